@@ -1,0 +1,69 @@
+# Compiler settings and the small helpers every module uses to declare its libraries and tests.
+
+add_compile_options(-Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ would otherwise emit function-local statics of inline functions as GNU_UNIQUE symbols,
+  # which the loader merges across libraries even with RTLD_LOCAL.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-gnu-unique>)
+endif()
+
+set(TOLVA_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (ASan + UBSan) or 'thread'")
+if(TOLVA_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(TOLVA_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT TOLVA_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "TOLVA_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# tolva_shared_module(<target> OUTPUT_NAME <name> EXPORTS <symbol>... SOURCES ... LIBS ...)
+# A loadable module that exports exactly the listed entry points and nothing else: hidden
+# visibility alone still exports weak template instances of the standard library.
+function(tolva_shared_module target)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "EXPORTS;SOURCES;LIBS" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports.map)
+  list(JOIN ARG_EXPORTS "; " globals)
+  file(WRITE ${script} "{\n  global: ${globals};\n  local: *;\n};\n")
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${script} -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
+endfunction()
+
+# tolva_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
+# One GoogleTest program; each test case becomes one ctest entry. Programs labelled "tsan" are
+# also collected in the target tolva_tsan_tests for the ThreadSanitizer run.
+function(tolva_add_test name)
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS "${ARG_LABELS}")
+  if("tsan" IN_LIST ARG_LABELS)
+    if(NOT TARGET tolva_tsan_tests)
+      add_custom_target(tolva_tsan_tests)
+    endif()
+    add_dependencies(tolva_tsan_tests ${name})
+  endif()
+endfunction()
+
+# tolva_add_tests_from_glob(<prefix> <dir> LIBS ... [LABELS ...])
+# One test program per <dir>/*_test.cpp, named <prefix>_<file stem>.
+function(tolva_add_tests_from_glob prefix dir)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  foreach(source IN LISTS test_sources)
+    get_filename_component(stem ${source} NAME_WE)
+    tolva_add_test(${prefix}_${stem} SOURCES ${source} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
+  endforeach()
+endfunction()
