@@ -1,0 +1,376 @@
+#include "basictools/XmlTools.h"
+
+#include "basictools/CException.h"
+
+#include <utf8cpp/utf8.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Corvane {
+
+bool ReadXml(const std::string& inPath, std::unique_ptr<rapidxml::xml_document<char>>& ioDocument,
+             std::string& ioBuffer, bool inFullParse)
+{
+    std::ifstream file(inPath, std::ios::in | std::ios::binary);
+    if (!file.is_open())
+        return false;
+    ioBuffer.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    file.close();
+    if (ioBuffer.empty())
+        return false;
+    if (!ioDocument)
+        ioDocument = std::make_unique<rapidxml::xml_document<char>>();
+    if (inFullParse)
+        ioDocument->parse<rapidxml::parse_full>(&ioBuffer[0]);
+    else
+        ioDocument->parse<rapidxml::parse_default>(&ioBuffer[0]);
+    return true;
+}
+
+} // namespace Corvane
+
+namespace xml_tools {
+
+namespace {
+
+constexpr int kPrintNoIndenting = 0x1; // RapidXml's print_no_indenting
+
+class Printer
+{
+public:
+    explicit Printer(int inFlags) : mIndenting(!(inFlags & kPrintNoIndenting)) {}
+
+    void Node(const XmlNode* inNode, int inIndent)
+    {
+        switch (inNode->type())
+        {
+        case rapidxml::node_document: Children(inNode, inIndent); break;
+        case rapidxml::node_element: Element(inNode, inIndent); break;
+        case rapidxml::node_data:
+            Indent(inIndent);
+            Expand(inNode->value(), inNode->value_size(), '\0');
+            break;
+        case rapidxml::node_cdata: Wrapped(inNode, inIndent, "<![CDATA[", "]]>"); break;
+        case rapidxml::node_declaration:
+            Indent(inIndent);
+            mOut += "<?xml";
+            Attributes(inNode);
+            mOut += "?>";
+            break;
+        case rapidxml::node_comment: Wrapped(inNode, inIndent, "<!--", "-->"); break;
+        case rapidxml::node_doctype: Wrapped(inNode, inIndent, "<!DOCTYPE ", ">"); break;
+        case rapidxml::node_pi:
+            Indent(inIndent);
+            mOut += "<?";
+            mOut.append(inNode->name(), inNode->name_size());
+            mOut += ' ';
+            mOut.append(inNode->value(), inNode->value_size());
+            mOut += "?>";
+            break;
+        }
+        if (mIndenting)
+            mOut += '\n';
+    }
+
+    std::string mOut;
+
+private:
+    void Indent(int inIndent)
+    {
+        if (mIndenting && inIndent > 0)
+            mOut.append(static_cast<std::size_t>(inIndent), '\t');
+    }
+
+    void Children(const XmlNode* inNode, int inIndent)
+    {
+        for (const XmlNode* child = inNode->first_node(); child; child = child->next_sibling())
+            Node(child, inIndent);
+    }
+
+    void Wrapped(const XmlNode* inNode, int inIndent, const char* inOpen, const char* inClose)
+    {
+        Indent(inIndent);
+        mOut += inOpen;
+        mOut.append(inNode->value(), inNode->value_size());
+        mOut += inClose;
+    }
+
+    void Attributes(const XmlNode* inNode)
+    {
+        for (const XmlAttribute* a = inNode->first_attribute(); a; a = a->next_attribute())
+        {
+            if (!a->name() || !a->value())
+                continue;
+            mOut += ' ';
+            mOut.append(a->name(), a->name_size());
+            mOut += '=';
+            const char* value = a->value();
+            const bool hasQuote = std::find(value, value + a->value_size(), '"') != value + a->value_size();
+            // A value holding a double quote is delimited by apostrophes, and the other way round.
+            const char quote = hasQuote ? '\'' : '"';
+            mOut += quote;
+            Expand(value, a->value_size(), hasQuote ? '"' : '\'');
+            mOut += quote;
+        }
+    }
+
+    void Element(const XmlNode* inNode, int inIndent)
+    {
+        Indent(inIndent);
+        mOut += '<';
+        mOut.append(inNode->name(), inNode->name_size());
+        Attributes(inNode);
+        const XmlNode* child = inNode->first_node();
+        if (inNode->value_size() == 0 && !child)
+        {
+            mOut += "/>";
+            return;
+        }
+        mOut += '>';
+        if (!child)
+            Expand(inNode->value(), inNode->value_size(), '\0');
+        else if (!child->next_sibling() && child->type() == rapidxml::node_data)
+            Expand(child->value(), child->value_size(), '\0');
+        else
+        {
+            if (mIndenting)
+                mOut += '\n';
+            Children(inNode, inIndent + 1);
+            Indent(inIndent);
+        }
+        mOut += "</";
+        mOut.append(inNode->name(), inNode->name_size());
+        mOut += '>';
+    }
+
+    // Escapes markup characters (except inNoExpand) and writes every non-ASCII character as a
+    // numeric character reference, so values and text come out in ASCII.
+    void Expand(const char* inText, std::size_t inSize, char inNoExpand)
+    {
+        const char* it = inText;
+        const char* end = inText + inSize;
+        while (it != end)
+        {
+            const char c = *it;
+            if (static_cast<unsigned char>(c) >= 0x80)
+            {
+                const std::uint32_t codePoint = utf8::next(it, end); // throws on invalid UTF-8
+                char reference[16];
+                std::snprintf(reference, sizeof(reference), "&#x%x;", static_cast<unsigned>(codePoint));
+                mOut += reference;
+                continue;
+            }
+            ++it;
+            if (c == inNoExpand)
+            {
+                mOut += c;
+                continue;
+            }
+            switch (c)
+            {
+            case '<': mOut += "&lt;"; break;
+            case '>': mOut += "&gt;"; break;
+            case '\'': mOut += "&apos;"; break;
+            case '"': mOut += "&quot;"; break;
+            case '&': mOut += "&amp;"; break;
+            default: mOut += c; break;
+            }
+        }
+    }
+
+    bool mIndenting;
+};
+
+// Unique name for the temporary file beside the target.
+std::string TemporaryPathFor(const std::string& inPath, int inAttempt)
+{
+    return inPath + ".tmp." + std::to_string(static_cast<long>(getpid())) + "." + std::to_string(inAttempt);
+}
+
+bool WriteAll(int inFd, const std::string& inText)
+{
+    const char* data = inText.data();
+    std::size_t left = inText.size();
+    while (left > 0)
+    {
+        const ssize_t written = ::write(inFd, data, left);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+void ThrowIfAttributeMissing(const XmlAttribute* inAttribute, const char* inFileName, int inLine,
+                             const std::string& inAttributeName, const std::string& inContext)
+{
+    if (inAttribute)
+        return;
+    std::string message;
+    if (!inContext.empty())
+        message = inContext + ": ";
+    message += "Attribute (" + inAttributeName + ") required not defined";
+    throw Corvane::CException(message, inFileName, inLine);
+}
+
+std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& inAttributeName)
+{
+    const XmlAttribute* attribute =
+        inNode ? inNode->first_attribute(inAttributeName.c_str(), inAttributeName.size(), true) : nullptr;
+    ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inAttributeName, std::string());
+    return std::string(attribute->value(), attribute->value_size());
+}
+
+std::string ReplaceConstants(const std::string& inText, const std::map<std::string, std::string>& inConstants)
+{
+    const auto whole = inConstants.find(inText);
+    if (whole != inConstants.end())
+        return whole->second;
+
+    std::string result = inText;
+    bool replaced = false;
+    for (const auto& [name, value] : inConstants)
+    {
+        if (name.empty())
+            continue;
+        std::size_t pos = 0;
+        while ((pos = result.find(name, pos)) != std::string::npos)
+        {
+            result.replace(pos, name.size(), value);
+            pos += value.size();
+            replaced = true;
+        }
+    }
+    if (replaced)
+    {
+        const auto again = inConstants.find(result);
+        if (again != inConstants.end())
+            return again->second;
+    }
+    return result;
+}
+
+bool StringToBool(const std::string& inText, const std::string& inNodeName, const std::string& inAttributeName)
+{
+    if (inText == "0")
+        return false;
+    if (inText == "1")
+        return true;
+    throw Corvane::CException("Invalid argument for attribute " + inAttributeName + " in node " + inNodeName +
+                                  ": required 0 or 1 instead of : " + inText,
+                              __FILE__, __LINE__);
+}
+
+bool GetBoolAttribute(const XmlAttribute* inAttribute, const std::string& inNodeName)
+{
+    if (!inAttribute)
+        throw Corvane::CException("Attribute empty for node " + inNodeName, __FILE__, __LINE__);
+    return StringToBool(std::string(inAttribute->value(), inAttribute->value_size()), inNodeName,
+                        std::string(inAttribute->name(), inAttribute->name_size()));
+}
+
+bool GetBoolAttributeWithConstants(const XmlAttribute* inAttribute, const std::string& inNodeName,
+                                   const std::map<std::string, double>& inConstants)
+{
+    if (!inAttribute)
+        throw Corvane::CException("Attribute empty for node " + inNodeName, __FILE__, __LINE__);
+    std::string text(inAttribute->value(), inAttribute->value_size());
+    const auto constant = inConstants.find(text);
+    if (constant != inConstants.end())
+    {
+        // Halves away from zero; values beyond the integer range are not 0 or 1 either.
+        const double rounded = std::round(constant->second);
+        if (std::isfinite(rounded) && std::fabs(rounded) < 1e15)
+            text = std::to_string(static_cast<long long>(rounded));
+        else
+            text = std::to_string(constant->second);
+    }
+    return StringToBool(text, inNodeName, std::string(inAttribute->name(), inAttribute->name_size()));
+}
+
+ChildNodeIterator::ChildNodeIterator(const XmlNode* inParent, const char* inChildName)
+    : mChildName(inChildName ? inChildName : "")
+{
+    if (!inParent)
+        return;
+    mCurrent = mChildName.empty() ? inParent->first_node()
+                                  : inParent->first_node(mChildName.c_str(), mChildName.size(), true);
+}
+
+ChildNodeIterator& ChildNodeIterator::operator++()
+{
+    if (mCurrent)
+        mCurrent = mChildName.empty() ? mCurrent->next_sibling()
+                                      : mCurrent->next_sibling(mChildName.c_str(), mChildName.size(), true);
+    return *this;
+}
+
+XmlNode* InitDocument(std::unique_ptr<XmlDocument>& ioDocument)
+{
+    if (!ioDocument)
+        return nullptr;
+    XmlDocument& document = *ioDocument;
+    XmlNode* declaration = document.allocate_node(rapidxml::node_declaration);
+    declaration->append_attribute(document.allocate_attribute("version", "1.0"));
+    declaration->append_attribute(document.allocate_attribute("encoding", "utf-8"));
+    document.append_node(declaration);
+    XmlNode* root = document.allocate_node(rapidxml::node_element, "rootnode");
+    document.append_node(root);
+    return root;
+}
+
+std::string PrintNodeToString(const XmlNode* inNode, int inFlags, int inIndent)
+{
+    Printer printer(inFlags);
+    if (inNode)
+        printer.Node(inNode, inIndent);
+    return printer.mOut;
+}
+
+bool WriteXmlFile(const std::string& inPath, const std::unique_ptr<XmlDocument>& inDocument)
+{
+    if (!inDocument)
+        return false;
+    // The top-level nodes one by one: the file ends with the root's closing line.
+    std::string text;
+    for (const XmlNode* node = inDocument->first_node(); node; node = node->next_sibling())
+        text += PrintNodeToString(node, 0, 0);
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        temporary = TemporaryPathFor(inPath, attempt);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = WriteAll(fd, text);
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = std::rename(temporary.c_str(), inPath.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+} // namespace xml_tools

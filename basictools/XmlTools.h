@@ -1,0 +1,75 @@
+#pragma once
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Corvane {
+
+// Reads the file's bytes, appended to ioBuffer, and parses them in place into ioDocument (which
+// keeps pointers into ioBuffer). False when the file cannot be opened or is empty; RapidXml's
+// parse_error passes through.
+bool ReadXml(const std::string& inPath, std::unique_ptr<rapidxml::xml_document<char>>& ioDocument,
+             std::string& ioBuffer, bool inFullParse);
+
+} // namespace Corvane
+
+namespace xml_tools {
+
+using XmlDocument = rapidxml::xml_document<char>;
+using XmlNode = rapidxml::xml_node<char>;
+using XmlAttribute = rapidxml::xml_attribute<char>;
+
+void ThrowIfAttributeMissing(const XmlAttribute* inAttribute, const char* inFileName, int inLine,
+                             const std::string& inAttributeName, const std::string& inContext);
+
+std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& inAttributeName);
+
+// Constant names are plain substrings: one pass in ascending name order (see the .cpp).
+std::string ReplaceConstants(const std::string& inText, const std::map<std::string, std::string>& inConstants);
+
+bool GetBoolAttribute(const XmlAttribute* inAttribute, const std::string& inNodeName);
+bool StringToBool(const std::string& inText, const std::string& inNodeName, const std::string& inAttributeName);
+bool GetBoolAttributeWithConstants(const XmlAttribute* inAttribute, const std::string& inNodeName,
+                                   const std::map<std::string, double>& inConstants);
+
+// The children of a node, all of them (null name) or those of one name.
+class ChildNodeIterator
+{
+public:
+    ChildNodeIterator(const XmlNode* inParent, const char* inChildName);
+
+    XmlNode* operator*() const { return mCurrent; }
+    XmlNode* operator->() const { return mCurrent; }
+    explicit operator bool() const { return mCurrent != nullptr; }
+    ChildNodeIterator& operator++();
+
+private:
+    XmlNode* mCurrent = nullptr;
+    std::string mChildName;
+};
+
+// Adds the declaration (version 1.0, utf-8) and the element "rootnode"; returns the root, or
+// null for an empty holder.
+XmlNode* InitDocument(std::unique_ptr<XmlDocument>& ioDocument);
+
+// Writes the document to a temporary file beside inPath and renames it over inPath, so that a
+// failure leaves the old file as it was. False on any failure of opening, writing or renaming.
+// A value that is not valid UTF-8 throws (std::exception) before anything is written.
+bool WriteXmlFile(const std::string& inPath, const std::unique_ptr<XmlDocument>& inDocument);
+
+// RapidXml's printing, except that values and text are written in ASCII: non-ASCII characters
+// become numeric character references. Throws on text that is not valid UTF-8.
+std::string PrintNodeToString(const XmlNode* inNode, int inFlags, int inIndent);
+
+template <typename OutIt>
+OutIt PrintNode(OutIt inOut, const XmlNode* inNode, int inFlags, int inIndent)
+{
+    const std::string text = PrintNodeToString(inNode, inFlags, inIndent);
+    return std::copy(text.begin(), text.end(), inOut);
+}
+
+} // namespace xml_tools

@@ -1,0 +1,59 @@
+# The JUCE modules the plug-in uses, compiled once into the static library `tolva_juce` from
+# Debian's juce-modules-source. Link it PRIVATE into the module that owns the JUCE copy: every
+# symbol stays hidden, so a host that carries its own JUCE never meets ours.
+#
+# Debian's "+ds" repack removes JUCE's bundled zlib, libpng and libjpeg: the system libraries
+# stand in for them.
+include_guard(GLOBAL)
+
+set(TOLVA_JUCE_MODULES_DIR /usr/share/juce/modules CACHE PATH "Folder holding the JUCE module folders")
+
+set(tolva_juce_modules
+  juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
+  juce_opengl juce_audio_basics)
+
+set(tolva_juce_sources)
+foreach(module IN LISTS tolva_juce_modules)
+  set(source ${TOLVA_JUCE_MODULES_DIR}/${module}/${module}.cpp)
+  if(NOT EXISTS ${source})
+    message(FATAL_ERROR "JUCE module source ${source} not found: install juce-modules-source")
+  endif()
+  list(APPEND tolva_juce_sources ${source})
+endforeach()
+
+add_library(tolva_juce STATIC ${tolva_juce_sources})
+
+find_package(PkgConfig REQUIRED)
+# GLOBAL: the target is linked from folders other than the one that first includes this file.
+pkg_check_modules(TOLVA_JUCE_DEPS REQUIRED IMPORTED_TARGET GLOBAL freetype2 libpng libjpeg zlib gl)
+
+# SYSTEM, so that code including JUCE headers is not flooded with JUCE's own warnings.
+target_include_directories(tolva_juce SYSTEM PUBLIC ${TOLVA_JUCE_MODULES_DIR})
+
+# The configuration every translation unit including a JUCE header must agree on: PUBLIC.
+# JUCE_DEBUG follows NDEBUG, which the build type already sets for every target alike.
+set(tolva_juce_definitions
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+  JUCE_STANDALONE_APPLICATION=0
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_REPORT_APP_USAGE=0
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_CURL=0
+  JUCE_MODAL_LOOPS_PERMITTED=0
+  JUCE_STRICT_REFCOUNTEDPOINTER=1
+  JUCE_INCLUDE_ZLIB_CODE=0
+  JUCE_INCLUDE_PNGLIB_CODE=0
+  JUCE_INCLUDE_JPEGLIB_CODE=0
+  JUCE_USE_FREETYPE=1
+  JUCE_USE_FREETYPE_AMALGAMATED=0)
+foreach(module IN LISTS tolva_juce_modules)
+  list(APPEND tolva_juce_definitions JUCE_MODULE_AVAILABLE_${module}=1)
+endforeach()
+target_compile_definitions(tolva_juce PUBLIC ${tolva_juce_definitions})
+
+# JUCE's code is not ours to make warning-free: silence it for this target only.
+target_compile_options(tolva_juce PRIVATE -w)
+
+# X11 and its extensions are loaded by JUCE itself at run time (dlopen of libX11.so.6), so only
+# their headers are needed here.
+target_link_libraries(tolva_juce PUBLIC PkgConfig::TOLVA_JUCE_DEPS Threads::Threads ${CMAKE_DL_LIBS} rt)

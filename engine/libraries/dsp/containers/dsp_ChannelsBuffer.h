@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+namespace dsp
+{
+
+namespace detail
+{
+// Report sites of the buffers, out of line so that the templates carry no report texts.
+void reportChannelsBufferChannelCount();
+void reportChannelsBufferSampleCount();
+void reportChannelsBufferChannelIndex();
+} // namespace detail
+
+// Up to MaxNumChannels rows of MaxNumSamples doubles, held inside the object, with a row
+// pointer per channel. Lives in the frame of the function that processes one block.
+template <int MaxNumChannels, int MaxNumSamples>
+class ChannelsBuffer
+{
+public:
+    static constexpr int kMaxNumChannels = MaxNumChannels;
+    static constexpr int kMaxNumSamples = MaxNumSamples;
+
+    // Points the rows and stores the counts; does not clear the samples. A count outside the
+    // capacity is reported and limited to it, so that nothing outside the rows is touched.
+    void init(int inNumChannels, int inNumSamples)
+    {
+        for (int c = 0; c < MaxNumChannels; ++c)
+            mChannels[c] = mSamples[c];
+        // Read as unsigned, a negative count fails like one above the capacity.
+        if (static_cast<std::uint32_t>(inNumChannels) > static_cast<std::uint32_t>(MaxNumChannels))
+        {
+            detail::reportChannelsBufferChannelCount();
+            inNumChannels = inNumChannels < 0 ? 0 : MaxNumChannels;
+        }
+        if (static_cast<std::uint32_t>(inNumSamples) > static_cast<std::uint32_t>(MaxNumSamples))
+        {
+            detail::reportChannelsBufferSampleCount();
+            inNumSamples = inNumSamples < 0 ? 0 : MaxNumSamples;
+        }
+        mNumChannels = inNumChannels;
+        mNumSamples = inNumSamples;
+    }
+
+    // The row of one channel; an index at or above the channel count is reported, and one
+    // outside the capacity is given the first row.
+    double* getChannel(int inChannel)
+    {
+        if (inChannel >= mNumChannels)
+            detail::reportChannelsBufferChannelIndex();
+        if (inChannel < 0 || inChannel >= MaxNumChannels)
+            return mChannels[0];
+        return mChannels[inChannel];
+    }
+
+    // The row pointers, indexed by channel, as the processing functions take them.
+    double* const* getChannels() { return mChannels; }
+
+    int getNumChannels() const { return mNumChannels; }
+    int getNumSamples() const { return mNumSamples; }
+
+private:
+    std::int32_t mNumChannels;
+    std::int32_t mNumSamples;
+    double* mChannels[MaxNumChannels];
+    alignas(64) double mSamples[MaxNumChannels][MaxNumSamples];
+};
+
+} // namespace dsp

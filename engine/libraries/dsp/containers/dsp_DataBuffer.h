@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+namespace dsp
+{
+
+namespace detail
+{
+void reportDataBufferChannelCount();
+void reportDataBufferSampleCount();
+} // namespace detail
+
+// One scratch row of at most 32 samples, not cleared, living in the frame of a stage function.
+class DataBuffer
+{
+public:
+    static constexpr int kMaxNumSamples = 32;
+
+    // A buffer holds one channel; a count outside the capacity is reported and limited to it.
+    DataBuffer(int inNumChannels, int inNumSamples)
+    {
+        if (static_cast<std::uint32_t>(inNumChannels) > 1u)
+            detail::reportDataBufferChannelCount();
+        if (static_cast<std::uint32_t>(inNumSamples) > static_cast<std::uint32_t>(kMaxNumSamples))
+        {
+            detail::reportDataBufferSampleCount();
+            inNumSamples = inNumSamples < 0 ? 0 : kMaxNumSamples;
+        }
+        mNumSamples = static_cast<std::uint32_t>(inNumSamples);
+    }
+
+    double* data() { return mSamples; }
+    int getNumSamples() const { return static_cast<int>(mNumSamples); }
+
+private:
+    std::uint32_t mNumSamples;
+    alignas(64) double mSamples[kMaxNumSamples];
+};
+
+} // namespace dsp

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/include/DrennikVEngine.h"
+#include "engine/model/drennikv_ModelCoefficients.h"
+#include "engine/model/drennikv_ModelState.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace drennikv
+{
+
+// The engine behind DrennikVEngine. Parameter changes are computed into a pending coefficient
+// block under the mutex and swapped in; process copies the current block under the same mutex
+// and runs the chain on its private copy.
+class DrennikVPrivateEngine final : public DrennikVEngine
+{
+public:
+    // Ready to process at 44100 Hz with the default parameters.
+    DrennikVPrivateEngine();
+    ~DrennikVPrivateEngine() override;
+
+    DrennikVPrivateEngine(const DrennikVPrivateEngine&) = delete;
+    DrennikVPrivateEngine& operator=(const DrennikVPrivateEngine&) = delete;
+
+    void resetParameters() override;
+    void setSampleRate(int inSampleRate) override;
+    void setParameter(int inParameterId, float inNormalizedValue) override;
+    float getParameter(int inParameterId) override;
+    void getParameterUnit(int inParameterId, char* outText, int inTextSize) override;
+    float getParameterPlainValue(int inParameterId) override;
+    float normalizedToPlain(int inParameterId, float inNormalizedValue) override;
+    void getParameterDisplay(int inParameterId, char* outText, int inTextSize) override;
+    void getParameterDisplayForValue(int inParameterId, char* outText, int inTextSize,
+                                     float inNormalizedValue) override;
+    void getParameterName(int inParameterId, char* outText, int inTextSize) override;
+    void process(const float* const* inBuffers, float** outBuffers, int inNumChannels, int inNumSamples) override;
+    float getMeter(int inMeterId) override;
+
+    // Coefficient update: the stored values and the sample rate turned into a block's targets.
+    // The band operations take normalised values; the block operations read the stored ones.
+    void computeAllCoefficients(ModelCoefficients& outBlock) const;
+    void computeInputGainCoefficients(ChannelCoefficients& outChannel, float inInputGain) const;
+    void computeHighShelfCoefficients(ChannelCoefficients& outChannel, float inGain) const;
+    void computePresenceCoefficients(ChannelCoefficients& outChannel, float inFrequency, float inGain) const;
+    void computeLowShelfCoefficients(ChannelCoefficients& outChannel, float inFrequency, float inGain) const;
+    void computeHighPassCoefficients(bool inOn, ChannelCoefficients& outChannel, float inFrequency) const;
+    void computeTransformerCoefficients(ModelCoefficients& outBlock) const;
+    void computeMatrixCoefficients(ModelCoefficients& outBlock) const;
+
+    // The block that process copies next (for inspection; not synchronised with updates).
+    const ModelCoefficients& currentBlock() const { return *mCurrentBlock; }
+
+private:
+    float value(int inParameterId) const { return mParameters[inParameterId].load(std::memory_order_relaxed); }
+    bool isLinked() const;
+    void storeDefaults();
+    void computeEnableFlags(ModelCoefficients& outBlock) const;
+    void computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const;
+
+    // Runs an update of the pending block under the mutex and swaps it in; a failed
+    // state-variable conversion keeps the current block.
+    template <typename Update>
+    void updatePendingBlock(Update inUpdate);
+    void swapAndRefresh();
+    void reportFailedUpdate();
+
+    ModelState* mState;
+    ModelCoefficients* mBlocks[3];
+    ModelCoefficients* mCurrentBlock;
+    ModelCoefficients* mPendingBlock;
+    std::mutex mMutex;
+    // Atomic, since getParameter reads them on other threads without the mutex.
+    std::atomic<float> mParameters[DrennikVParameterIds::kNumParameters];
+    float mSampleRate;
+    std::atomic<bool> mFailedUpdateReported;
+};
+
+} // namespace drennikv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/model/drennikv_ModelCoefficients.h"
+#include "engine/model/drennikv_ModelState.h"
+
+namespace drennikv
+{
+
+// Smoothing per sample of the equaliser's sections, and of the circuit side chain and the
+// transformer pre-filter.
+constexpr double kEqualiserSmoothing = 0.005;
+constexpr double kSlowSmoothing = 0.001;
+
+// Sections 1 to 12 of one channel's equaliser: shelves, bells, a fixed clip, the high-pass
+// sections (pass-through when it is off) and a fixed low-pass.
+void processEqualiser(const double* inSamples, double* outSamples, int inNumSamples,
+                      const ModelCoefficients& inCoefficients, ModelState& ioState, int inChannel);
+
+// The mildly non-linear gain stage with asymmetric clipping, on every channel.
+void processCircuit(const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                    int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
+
+// Pre-filter, saturating leaky flux integrator and differentiator, on every channel.
+void processTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                        int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
+
+} // namespace drennikv

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/include/DrennikVEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The built engine library, opened as the processor library opens it. TOLVA_ENGINE_LIBRARY is
+// its path, given by the build.
+class EngineLibrary
+{
+public:
+    EngineLibrary() : mHandle(dlopen(TOLVA_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL))
+    {
+        if (mHandle == nullptr)
+        {
+            mError = dlerror();
+            return;
+        }
+        mFactory = reinterpret_cast<CreateDrennikVEngineFunction>(dlsym(mHandle, "createDrennikVEngine"));
+        if (mFactory == nullptr)
+            mError = dlerror();
+    }
+
+    ~EngineLibrary()
+    {
+        if (mHandle != nullptr)
+            dlclose(mHandle);
+    }
+
+    EngineLibrary(const EngineLibrary&) = delete;
+    EngineLibrary& operator=(const EngineLibrary&) = delete;
+
+    bool isLoaded() const { return mFactory != nullptr; }
+    const std::string& error() const { return mError; }
+
+    std::unique_ptr<DrennikVEngine> create() const { return std::unique_ptr<DrennikVEngine>(mFactory()); }
+
+private:
+    void* mHandle;
+    CreateDrennikVEngineFunction mFactory = nullptr;
+    std::string mError;
+};
+
+// Loads the library once per test program; every engine made from it is deleted before it closes.
+class EngineLibraryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { sLibrary = new EngineLibrary(); }
+    static void TearDownTestSuite()
+    {
+        delete sLibrary;
+        sLibrary = nullptr;
+    }
+
+    void SetUp() override { ASSERT_TRUE(sLibrary->isLoaded()) << sLibrary->error(); }
+
+    static std::unique_ptr<DrennikVEngine> createEngine() { return sLibrary->create(); }
+
+    static inline EngineLibrary* sLibrary = nullptr;
+};
+
+// Runs whole signals through an engine in blocks of at most 32 samples.
+inline void processSignal(DrennikVEngine& ioEngine, const std::vector<std::vector<float>>& inSignal,
+                          std::vector<std::vector<float>>& outSignal)
+{
+    const int numChannels = static_cast<int>(inSignal.size());
+    const std::size_t length = inSignal[0].size();
+    outSignal.assign(numChannels, std::vector<float>(length, 0.0f));
+    for (std::size_t start = 0; start < length; start += kDrennikVMaxBufferSize)
+    {
+        const int count = static_cast<int>(std::min<std::size_t>(kDrennikVMaxBufferSize, length - start));
+        const float* inputs[kDrennikVMaxNumChannels] = {};
+        float* outputs[kDrennikVMaxNumChannels] = {};
+        for (int c = 0; c < numChannels; ++c)
+        {
+            inputs[c] = inSignal[c].data() + start;
+            outputs[c] = outSignal[c].data() + start;
+        }
+        ioEngine.process(inputs, outputs, numChannels, count);
+    }
+}
+
+inline std::vector<float> makeSine(double inFrequency, double inAmplitude, double inSampleRate, std::size_t inLength)
+{
+    std::vector<float> signal(inLength);
+    for (std::size_t i = 0; i < inLength; ++i)
+        signal[i] = static_cast<float>(inAmplitude * std::sin(2.0 * M_PI * inFrequency * i / inSampleRate));
+    return signal;
+}
+
+// Complex amplitude of one frequency in [inStart, end) of a signal, Hann-windowed; the ratio of
+// two of these over the same span is the response at that frequency.
+inline std::complex<double> toneAmplitude(const std::vector<float>& inSignal, std::size_t inStart,
+                                          double inFrequency, double inSampleRate)
+{
+    const std::size_t n = inSignal.size() - inStart;
+    std::complex<double> sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / n);
+        const double phase = 2.0 * M_PI * inFrequency * static_cast<double>(inStart + i) / inSampleRate;
+        sum += window * static_cast<double>(inSignal[inStart + i]) * std::complex<double>(std::cos(phase), -std::sin(phase));
+    }
+    return sum;
+}
+
+inline double toDb(double inGain)
+{
+    return 20.0 * std::log10(inGain);
+}

@@ -1,0 +1,72 @@
+#include "processor/src/dsp/VuMeter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvane {
+namespace dsp {
+
+namespace {
+
+constexpr float kPowerFloor = 1e-14f;
+// 10 log10(2): a sine's mean power is half its peak power.
+constexpr float kSineCorrectionDb = 3.0103f;
+constexpr float kLowestDb = -20.f;
+constexpr float kHighestDb = 3.f;
+// 2 x 0.3 s / ln(100): twice the time constant that reaches 99 % in 300 ms.
+constexpr float kRateFactor = 0.13028835f;
+constexpr uint32_t kCalibrationSteps = 3;
+constexpr float kReferenceDb[kCalibrationSteps] = {-18.f, -14.f, -8.f};
+
+} // namespace
+
+VuMeter::VuMeter()
+    : UnitModule("VuMeter", 1, 0, {ModuleParameter("Calibration", kCalibrationSteps), ModuleParameter("Output")})
+{
+}
+
+void VuMeter::OnSampleRateChanged(float inSampleRate)
+{
+    // Bilinear transform of 1 / (1 + tau p).
+    const float k = inSampleRate * kRateFactor;
+    mB0 = 1.f / (1.f + k);
+    mB1 = mB0;
+    mA1 = (1.f - k) / (1.f + k);
+}
+
+void VuMeter::OnReset()
+{
+    mDetectorState = 0.f;
+}
+
+bool VuMeter::UpdateParameters()
+{
+    if (IsChanged(kCalibration))
+    {
+        const float step = GetParameterPlain(kCalibration);
+        mReferenceDb = step == 1.f ? kReferenceDb[1] : step == 2.f ? kReferenceDb[2] : kReferenceDb[0];
+    }
+    return true;
+}
+
+bool VuMeter::DoProcess(const ModuleProcessData& inData)
+{
+    float power = 0.f;
+    if (inData.mNumInputs > 0 && inData.mInputs && inData.mInputs[0])
+    {
+        const float* input = inData.mInputs[0];
+        for (uint32_t i = 0; i < inData.mNumSamples; ++i)
+        {
+            const float squared = input[i] * input[i];
+            power = mB0 * squared + mDetectorState;
+            mDetectorState = mB1 * squared - mA1 * power;
+        }
+    }
+    const float levelDb = 10.f * std::log10(std::max(power, kPowerFloor)) - mReferenceDb + kSineCorrectionDb;
+    const float clamped = std::clamp(levelDb, kLowestDb, kHighestDb);
+    mParameters[kOutput].SetNormalizedValue((clamped - kLowestDb) / (kHighestDb - kLowestDb));
+    return true;
+}
+
+} // namespace dsp
+} // namespace Corvane

@@ -1,0 +1,186 @@
+#include "tools/vst3-testhost/RunLoop.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <iterator>
+
+using namespace Steinberg;
+
+namespace Vst3TestHost
+{
+
+RunLoop::RunLoop() : HostObject(Linux::IRunLoop_iid)
+{
+}
+
+bool RunLoop::IsFdRegistered(Linux::IEventHandler* inHandler, Linux::FileDescriptor inFd) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return std::any_of(mFds.begin(), mFds.end(), [&](const FdEntry& inEntry) {
+        return inEntry.mHandler.get() == inHandler && inEntry.mFd == inFd;
+    });
+}
+
+bool RunLoop::IsTimerRegistered(unsigned inSerial) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return std::any_of(mTimers.begin(), mTimers.end(),
+                       [&](const TimerEntry& inEntry) { return inEntry.mSerial == inSerial; });
+}
+
+int RunLoop::RunOnce(int inMaxWaitMs)
+{
+    std::vector<FdEntry> fdEntries;
+    Clock::time_point nextDue = Clock::time_point::max();
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        fdEntries = mFds;
+        for (const auto& timer : mTimers)
+            nextDue = std::min(nextDue, timer.mNextDue);
+    }
+
+    int waitMs = std::max(0, inMaxWaitMs);
+    if (nextDue != Clock::time_point::max())
+    {
+        const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(nextDue - Clock::now()).count();
+        waitMs = static_cast<int>(std::clamp<long long>(untilDue, 0, waitMs));
+    }
+
+    std::vector<pollfd> pollFds;
+    pollFds.reserve(fdEntries.size());
+    for (const auto& entry : fdEntries)
+        pollFds.push_back(pollfd{entry.mFd, POLLIN | POLLPRI, 0});
+
+    int calls = 0;
+    const int ready = poll(pollFds.data(), pollFds.size(), waitMs);
+    if (ready > 0)
+    {
+        for (std::size_t i = 0; i < pollFds.size(); ++i)
+        {
+            // A descriptor closed without unregistering stays invalid: skipping it keeps the loop
+            // from spinning on it.
+            const short events = pollFds[i].revents;
+            if (events == 0 || (events & POLLNVAL) != 0)
+                continue;
+            if (!IsFdRegistered(fdEntries[i].mHandler.get(), fdEntries[i].mFd))
+                continue;
+            fdEntries[i].mHandler->onFDIsSet(fdEntries[i].mFd);
+            ++calls;
+        }
+    }
+
+    std::vector<TimerEntry> dueTimers;
+    const auto now = Clock::now();
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const auto& timer : mTimers)
+            if (timer.mNextDue <= now)
+                dueTimers.push_back(timer);
+    }
+    for (const auto& timer : dueTimers)
+    {
+        if (!IsTimerRegistered(timer.mSerial))
+            continue;
+        timer.mHandler->onTimer();
+        ++calls;
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (auto& entry : mTimers)
+        {
+            if (entry.mSerial != timer.mSerial)
+                continue;
+            entry.mNextDue += entry.mInterval;
+            // A loop that was not run for a while fires once, not once per missed interval.
+            if (entry.mNextDue <= now)
+                entry.mNextDue = now + entry.mInterval;
+        }
+    }
+    return calls;
+}
+
+int RunLoop::RunFor(int inDurationMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(inDurationMs);
+    int calls = 0;
+    for (;;)
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0)
+            return calls;
+        calls += RunOnce(static_cast<int>(left));
+    }
+}
+
+bool RunLoop::RunUntil(const std::function<bool()>& inDone, int inTimeoutMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(inTimeoutMs);
+    while (!inDone())
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0)
+            return inDone();
+        // Short rounds: inDone() may turn true without any descriptor becoming readable.
+        RunOnce(static_cast<int>(std::min<long long>(left, 5)));
+    }
+    return true;
+}
+
+std::size_t RunLoop::GetEventHandlerCount() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mFds.size();
+}
+
+std::size_t RunLoop::GetTimerCount() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mTimers.size();
+}
+
+tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* inHandler, Linux::FileDescriptor inFd)
+{
+    if (!inHandler || inFd < 0)
+        return kInvalidArgument;
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFds.push_back(FdEntry{IPtr<Linux::IEventHandler>(inHandler), inFd});
+    return kResultTrue;
+}
+
+tresult PLUGIN_API RunLoop::unregisterEventHandler(Linux::IEventHandler* inHandler)
+{
+    std::vector<FdEntry> removed;  // released outside the lock: a release may re-enter
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        auto keep = std::stable_partition(mFds.begin(), mFds.end(),
+                                          [&](const FdEntry& inEntry) { return inEntry.mHandler.get() != inHandler; });
+        std::move(keep, mFds.end(), std::back_inserter(removed));
+        mFds.erase(keep, mFds.end());
+    }
+    return removed.empty() ? kInvalidArgument : kResultTrue;
+}
+
+tresult PLUGIN_API RunLoop::registerTimer(Linux::ITimerHandler* inHandler, Linux::TimerInterval inMilliseconds)
+{
+    if (!inHandler || inMilliseconds == 0)
+        return kInvalidArgument;
+    const std::chrono::milliseconds interval(inMilliseconds);
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTimers.push_back(TimerEntry{IPtr<Linux::ITimerHandler>(inHandler), interval, Clock::now() + interval, mNextSerial++});
+    return kResultTrue;
+}
+
+tresult PLUGIN_API RunLoop::unregisterTimer(Linux::ITimerHandler* inHandler)
+{
+    std::vector<TimerEntry> removed;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        auto keep = std::stable_partition(mTimers.begin(), mTimers.end(), [&](const TimerEntry& inEntry) {
+            return inEntry.mHandler.get() != inHandler;
+        });
+        std::move(keep, mTimers.end(), std::back_inserter(removed));
+        mTimers.erase(keep, mTimers.end());
+    }
+    return removed.empty() ? kInvalidArgument : kResultTrue;
+}
+
+}  // namespace Vst3TestHost

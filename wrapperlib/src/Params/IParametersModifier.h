@@ -1,0 +1,85 @@
+#pragma once
+
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
+
+#include "basictools/HeaderConstants.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Corvane::WrapperLib {
+
+// What both VST3 components share of the parameter model: the binding of their slots to
+// instrument descriptor tables, the ids of the reserved parameters of each slot (found once by
+// name), float access to any parameter over the component's own value operations, and the
+// state-synchronisation steps.
+class IParametersModifier
+{
+public:
+    static constexpr uint32_t kSlotCount = 3;
+    static constexpr uint32_t kUnresolvedId = 0xFFFFFFFFu;
+    static constexpr std::size_t kReservedInternalCount = kReservedInternalParamCount;
+    static constexpr std::size_t kReservedVstCount = kReservedVstParamCount;
+    static constexpr std::size_t kReservedParamCount = kReservedOtherParamCount;
+    static constexpr std::size_t kMidiControllerTargetCount = kMidiControllerParamCount;
+    static constexpr uint32_t kStateSynchronisationStepCount = 6;
+
+    IParametersModifier();
+    virtual ~IParametersModifier();
+
+    IParametersModifier(const IParametersModifier&) = delete;
+    IParametersModifier& operator=(const IParametersModifier&) = delete;
+
+    // The component's value operations.
+    virtual float GetVstParameterValue(uint32_t inParamId) = 0;
+    virtual void SetVstValue(uint32_t inParamId, uint32_t inReason, float inValue) = 0;
+    virtual void GetInternalValue(uint32_t inParamId, uint32_t& outByteSize, const void*& outBytes) = 0;
+    virtual bool SetInternalValue(uint32_t inParamId, uint32_t inByteSize, const void* inBytes, uint32_t inReason) = 0;
+
+    // Fills the slot's rows of the reserved internal, vst and other tables from its descriptors.
+    void ResolveParamIds(uint32_t inSlot);
+
+    // False for an index or slot out of range (outId untouched) and for an unresolved entry.
+    bool GetInternalParamId(uint32_t inIndex, uint32_t& outId, uint32_t inSlot) const;
+    bool GetVstParamId(uint32_t inIndex, uint32_t& outId, uint32_t inSlot) const;
+    bool GetReservedParamId(uint32_t inIndex, uint32_t& outId, uint32_t inSlot) const;
+
+    // Float value of any parameter; -1.0 when it cannot be read.
+    float GetParamNormalized(uint32_t inParamId);
+    // The same, telling apart a value that cannot be read.
+    bool ReadParamFloat(uint32_t inParamId, float& outValue);
+    void SetParamNormalized(uint32_t inParamId, uint32_t inReason, float inValue);
+
+    // Normalised position of a discrete parameter's processor value, and back.
+    float GetDiscreteIndex(const ParamDescriptor& inDescriptor, uint32_t inProcessorValue) const;
+    uint32_t GetDiscreteValue(const ParamDescriptor& inDescriptor, float inNormalised) const;
+
+    const ParamDescriptor& GetDescriptor(uint32_t inParamId) const;
+    InstrumentParamDescProxy& GetParamDescProxy() { return mParamDescProxy; }
+    const InstrumentParamDescProxy& GetParamDescProxy() const { return mParamDescProxy; }
+    // std::out_of_range for a slot that is not bound.
+    InstrumentParamDesc& GetInstrumentParamDesc(uint32_t inSlot);
+    const InstrumentParamDesc& GetInstrumentParamDesc(uint32_t inSlot) const;
+
+    // 0.0, 0.1, 0.2, 0.3, 0.4, 1.0 for steps 0 to 5; 0.0 above.
+    static float GetStateSynchronisationValue(uint32_t inStep);
+
+    bool mIsInitialized = false;
+
+protected:
+    template <std::size_t N>
+    using IdTable = std::array<std::array<uint32_t, N>, kSlotCount>;
+
+    IdTable<kReservedInternalCount> mReservedInternalIds;
+    IdTable<kReservedVstCount> mReservedVstIds;
+    IdTable<kReservedParamCount> mReservedParamIds;
+    IdTable<kMidiControllerTargetCount> mMidiControllerTargetIds;
+    InstrumentParamDescProxy mParamDescProxy;
+
+private:
+    template <std::size_t N>
+    void ResolveTable(uint32_t inSlot, IdTable<N>& ioTable, const std::array<std::string, N>& inNames,
+                      std::size_t inVacantIndex);
+};
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,319 @@
+#include "wrapperlib/src/Params/Preferences.h"
+
+#include "basictools/Resources.h"
+#include "wrapperlib/src/Params/WrapperLog.h"
+#include "basictools/logger/LogHandler.h"
+#include "basictools/XmlTools.h"
+#include "platform/PlatformPaths.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+namespace Corvane::WrapperLib {
+
+namespace {
+
+constexpr const char* kFileName = "plugin.pref.xml";
+constexpr const char* kFallbackPath = "/tmp/plugin.pref.xml";
+constexpr const char* kMakerFolder = "Corvane/";
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string EncodeBase64(const std::vector<uint8_t>& inBytes)
+{
+    std::string text;
+    text.reserve((inBytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= inBytes.size(); i += 3)
+    {
+        const uint32_t group = (uint32_t(inBytes[i]) << 16) | (uint32_t(inBytes[i + 1]) << 8) | inBytes[i + 2];
+        text += kBase64Alphabet[(group >> 18) & 0x3F];
+        text += kBase64Alphabet[(group >> 12) & 0x3F];
+        text += kBase64Alphabet[(group >> 6) & 0x3F];
+        text += kBase64Alphabet[group & 0x3F];
+    }
+    const std::size_t rest = inBytes.size() - i;
+    if (rest > 0)
+    {
+        uint32_t group = uint32_t(inBytes[i]) << 16;
+        if (rest == 2)
+            group |= uint32_t(inBytes[i + 1]) << 8;
+        text += kBase64Alphabet[(group >> 18) & 0x3F];
+        text += kBase64Alphabet[(group >> 12) & 0x3F];
+        text += rest == 2 ? kBase64Alphabet[(group >> 6) & 0x3F] : '=';
+        text += '=';
+    }
+    return text;
+}
+
+int Base64Value(char inChar)
+{
+    if (inChar >= 'A' && inChar <= 'Z')
+        return inChar - 'A';
+    if (inChar >= 'a' && inChar <= 'z')
+        return inChar - 'a' + 26;
+    if (inChar >= '0' && inChar <= '9')
+        return inChar - '0' + 52;
+    if (inChar == '+')
+        return 62;
+    if (inChar == '/')
+        return 63;
+    return -1;
+}
+
+// Decodes groups of four characters until the text ends or a group is faulty; the bytes of the
+// complete groups before a fault stay in outBytes. A padded group ends the text.
+bool DecodeBase64(const std::string& inText, std::vector<uint8_t>& outBytes)
+{
+    outBytes.clear();
+    outBytes.reserve(inText.size() / 4 * 3);
+    std::size_t pos = 0;
+    while (pos < inText.size())
+    {
+        if (inText.size() - pos < 4)
+            return false;
+        const char* group = inText.data() + pos;
+        const int a = Base64Value(group[0]);
+        const int b = Base64Value(group[1]);
+        if (a < 0 || b < 0)
+            return false;
+        const bool pad3 = group[2] == '=';
+        const bool pad4 = group[3] == '=';
+        const int c = pad3 ? 0 : Base64Value(group[2]);
+        const int d = pad4 ? 0 : Base64Value(group[3]);
+        if (c < 0 || d < 0 || (pad3 && !pad4))
+            return false;
+        const uint32_t bits = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
+        outBytes.push_back(uint8_t(bits >> 16));
+        if (!pad3)
+            outBytes.push_back(uint8_t(bits >> 8));
+        if (!pad4)
+            outBytes.push_back(uint8_t(bits));
+        pos += 4;
+        if (pad4)
+            return pos == inText.size();
+    }
+    return true;
+}
+
+std::string FloatText(float inValue)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%f", static_cast<double>(inValue));
+    return text;
+}
+
+void AppendElement(rapidxml::xml_document<char>& inDocument, rapidxml::xml_node<char>* inRoot, const char* inElement,
+                   const std::string& inName, const char* inAttribute, const std::string& inText)
+{
+    auto* node = inDocument.allocate_node(rapidxml::node_element, inElement);
+    node->append_attribute(inDocument.allocate_attribute("name", inDocument.allocate_string(inName.c_str(), inName.size() + 1)));
+    node->append_attribute(inDocument.allocate_attribute(inAttribute, inDocument.allocate_string(inText.c_str(), inText.size() + 1)));
+    inRoot->append_node(node);
+}
+
+template <typename Record>
+Record* FindRecord(std::vector<Record>& inRecords, const std::string& inName)
+{
+    for (auto& record : inRecords)
+        if (record.mName == inName)
+            return &record;
+    return nullptr;
+}
+
+} // namespace
+
+Preferences::Preferences() = default;
+
+Preferences::~Preferences() = default;
+
+void Preferences::SetValue(const std::string& inName, float inValue)
+{
+    if (auto* record = FindRecord(mParamValues, inName))
+        record->mValue = inValue;
+    else
+        mParamValues.push_back({inName, inValue});
+}
+
+void Preferences::SetData(const std::string& inName, const void* inBytes, int64_t inByteCount)
+{
+    if (inByteCount < 0 || (inBytes == nullptr && inByteCount > 0))
+    {
+        wlog::LogAt("Preferences ", kLogError, __FILE__, __LINE__, "SetData", " Bad data given for data pref ", inName);
+        return;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(inBytes);
+    std::vector<uint8_t> copy(bytes, bytes + inByteCount);
+    if (auto* record = FindRecord(mParamData, inName))
+        record->mData = std::move(copy);
+    else
+        mParamData.push_back({inName, std::move(copy)});
+}
+
+bool Preferences::GetValue(const std::string& inName, float& outValue) const
+{
+    const auto found = mGuiValues.find(inName);
+    if (found == mGuiValues.end())
+        return false;
+    outValue = found->second;
+    return true;
+}
+
+void Preferences::SetValueDirect(const std::string& inName, float inValue)
+{
+    mGuiValues[inName] = inValue;
+}
+
+void Preferences::Clear()
+{
+    mParamValues.clear();
+    mParamData.clear();
+    mGuiValues.clear();
+}
+
+void Preferences::SetFilePath(const std::string& inPath)
+{
+    mFilePath = inPath;
+}
+
+std::string Preferences::GetFilePath() const
+{
+    if (!mFilePath.empty())
+        return mFilePath;
+    bool isUserFolder = false;
+    return DefaultFilePath(isUserFolder);
+}
+
+// Without a resources folder the file is the shared fallback in /tmp. Otherwise it lives in
+// the user's configuration folder (the platform's place for what the original kept beside its
+// resources), in a folder of the maker and product.
+std::string Preferences::DefaultFilePath(bool& outIsUserFolder) const
+{
+    outIsUserFolder = false;
+    auto* resources = CSingleton<Corvane::Resources>::getInstance();
+    std::string folder = resources->GetResourcesFolder(); // logs when not yet defined
+    if (folder.empty())
+        return kFallbackPath;
+
+    const std::string configFolder = Platform::UserConfigFolder();
+    const std::string product = resources->GetProductName();
+    if (!configFolder.empty() && !product.empty())
+    {
+        outIsUserFolder = true;
+        return configFolder + kMakerFolder + product + "/" + kFileName;
+    }
+
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    const std::size_t slash = folder.rfind('/');
+    const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+    return parent + "/tmp/" + kFileName;
+}
+
+bool Preferences::Load()
+{
+    Clear();
+    const std::string path = GetFilePath();
+    try
+    {
+        auto document = std::make_unique<rapidxml::xml_document<char>>();
+        std::string text;
+        rapidxml::xml_node<char>* root = nullptr;
+        if (Corvane::ReadXml(path, document, text, false))
+            root = document->first_node("rootnode");
+        if (root == nullptr)
+        {
+            wlog::LogAt("gui", kLogError, __FILE__, __LINE__, "Load", " Error on opening preferences XML file : ", path);
+            return false;
+        }
+
+        for (auto* node = root->first_node(); node != nullptr; node = node->next_sibling())
+        {
+            if (node->type() != rapidxml::node_element)
+                continue;
+            auto* nameAttribute = node->first_attribute("name");
+            xml_tools::ThrowIfAttributeMissing(nameAttribute, __FILE__, __LINE__, "name", "");
+            const std::string name = nameAttribute->value();
+
+            if (auto* dataAttribute = node->first_attribute("data"))
+            {
+                std::vector<uint8_t> bytes;
+                if (!DecodeBase64(dataAttribute->value(), bytes))
+                    wlog::LogAt("Preferences ", kLogError, __FILE__, __LINE__, "Load", " Error while reading preference (bad data for data pref ", name, ")");
+                SetData(name, bytes.data(), static_cast<int64_t>(bytes.size()));
+                continue;
+            }
+
+            auto* valueAttribute = node->first_attribute("value");
+            xml_tools::ThrowIfAttributeMissing(valueAttribute, __FILE__, __LINE__, "value", "");
+            const float value = static_cast<float>(std::atof(valueAttribute->value()));
+            const std::string element(node->name(), node->name_size());
+            if (element == "param")
+                SetValue(name, value);
+            else if (element == "gui")
+                mGuiValues[name] = value;
+        }
+        return true;
+    }
+    catch (const std::exception& inError)
+    {
+        LogHandler::LogError("gui", "[XML] Error on parse preferences file " + path + " : " + inError.what());
+    }
+    catch (...)
+    {
+        LogHandler::LogError("gui", "[XML] Error on parse preferences file " + path);
+    }
+    return false;
+}
+
+bool Preferences::Save()
+{
+    bool isUserFolder = false;
+    const std::string path = mFilePath.empty() ? DefaultFilePath(isUserFolder) : mFilePath;
+    try
+    {
+        auto document = std::make_unique<rapidxml::xml_document<char>>();
+        auto* root = xml_tools::InitDocument(document);
+        if (root == nullptr)
+        {
+            wlog::LogAt("gui", kLogError, __FILE__, __LINE__, "Save", " Error on opening XML document.");
+            return false;
+        }
+        for (const auto& record : mParamValues)
+            AppendElement(*document, root, "param", record.mName, "value", FloatText(record.mValue));
+        for (const auto& entry : mGuiValues)
+            AppendElement(*document, root, "gui", entry.first, "value", FloatText(entry.second));
+        for (const auto& record : mParamData)
+            AppendElement(*document, root, "param", record.mName, "data", EncodeBase64(record.mData));
+
+        // The user's configuration folder is made on demand; a path set explicitly is used as is.
+        if (isUserFolder)
+        {
+            const std::size_t slash = path.rfind('/');
+            if (slash != std::string::npos)
+                Platform::CreateFolders(path.substr(0, slash));
+        }
+
+        if (!xml_tools::WriteXmlFile(path, document))
+        {
+            wlog::LogAt("gui", kLogError, __FILE__, __LINE__, "Save", " Failed to save preferences on file ", path);
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& inError)
+    {
+        LogHandler::LogError("gui", "[XML] Error on write preferences file " + path + " : " + inError.what());
+    }
+    catch (...)
+    {
+        LogHandler::LogError("gui", "[XML] Error on write preferences file " + path);
+    }
+    return false;
+}
+
+} // namespace Corvane::WrapperLib

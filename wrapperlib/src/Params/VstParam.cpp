@@ -1,0 +1,174 @@
+#include "wrapperlib/src/Params/VstParam.h"
+
+#include "basictools/Utf.h"
+
+#include <utf8cpp/utf8.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace Corvane::WrapperLib {
+
+namespace {
+
+constexpr std::size_t kMaxTextUnits = 127; // String128 keeps room for its terminator
+
+// UTF-8 text into a zero-filled String128, cut at 127 UTF-16 units. Invalid sequences are
+// replaced rather than refused: a title must always be shown.
+void CopyToString128(const std::string& inText, Steinberg::Vst::String128 outText)
+{
+    std::memset(outText, 0, sizeof(Steinberg::Vst::String128));
+    std::string valid;
+    utf8::replace_invalid(inText.begin(), inText.end(), std::back_inserter(valid));
+    std::u16string units;
+    utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(units));
+    const std::size_t count = std::min(units.size(), kMaxTextUnits);
+    for (std::size_t i = 0; i < count; ++i)
+        outText[i] = static_cast<Steinberg::Vst::TChar>(units[i]);
+}
+
+int32_t StepCount(std::size_t inItemCount)
+{
+    return inItemCount > 0 ? static_cast<int32_t>(inItemCount - 1) : 0;
+}
+
+// Digits after the point for a plain value: fewer as the value grows.
+int DecimalsFor(double inPlain)
+{
+    const double magnitude = std::fabs(inPlain);
+    if (magnitude >= 100.0)
+        return 0;
+    if (magnitude >= 10.0)
+        return 1;
+    if (magnitude >= 1.0)
+        return 2;
+    return 3;
+}
+
+} // namespace
+
+VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName, const std::string& inUnits,
+                   uint32_t inFlags, const std::vector<std::string>& inItems, int32_t inUnitId,
+                   const MappingTools::Mapping& inMapping, float inDefault)
+    : Steinberg::Vst::Parameter(), BaseParameter(inId, inName, inDiscrete, inItems, inUnits, inDefault),
+      mMapping(inMapping)
+{
+    info.id = inId;
+    CopyToString128(inName, info.title);
+    CopyToString128(inUnits, info.units);
+    info.defaultNormalizedValue = inDefault;
+    info.stepCount = StepCount(inItems.size());
+    info.flags = static_cast<Steinberg::int32>(inFlags);
+    info.unitId = inUnitId;
+
+    mValue.SetFloat(inDefault);
+    setNormalized(inDefault);
+    CopyToString128(inName, info.shortTitle);
+}
+
+VstParam::~VstParam() = default;
+
+ParamValue& VstParam::GetValue()
+{
+    mValue.SetFloat(static_cast<float>(getNormalized()));
+    return mValue;
+}
+
+void VstParam::SetValueVirtual(const ParamValue& inValue, uint32_t inReason)
+{
+    const float value = inValue.GetFloat();
+    if (inReason == 0 || inReason == 1)
+        valueNormalized = value;
+    else
+        setNormalized(value);
+}
+
+void VstParam::SetName(const std::string& inName)
+{
+    BaseParameter::SetName(inName);
+    CopyToString128(inName, info.title);
+    CopyToString128(inName, info.shortTitle);
+}
+
+Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue inNormalised) const
+{
+    if (!mDiscrete)
+        return mMapping.NormalizedToValue(static_cast<float>(inNormalised));
+
+    const std::size_t count = mItems.size();
+    if (count == 0)
+        return 0.0;
+    const double scaled = std::trunc(static_cast<double>(count) * inNormalised);
+    if (!(scaled > 0.0)) // negative positions and NaN give the first item
+        return 0.0;
+    return std::min(static_cast<double>(count - 1), scaled);
+}
+
+Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inPlain) const
+{
+    if (!mDiscrete)
+        return mMapping.ValueToNormalized(static_cast<float>(inPlain));
+
+    const std::size_t count = mItems.size();
+    if (count <= 1)
+        return 0.0;
+    return std::trunc(inPlain) / static_cast<double>(count - 1);
+}
+
+void VstParam::toString(Steinberg::Vst::ParamValue inNormalised, Steinberg::Vst::String128 outText) const
+{
+    std::memset(outText, 0, sizeof(Steinberg::Vst::String128));
+    const double plain = toPlain(inNormalised);
+    if (!mDiscrete)
+    {
+        char text[64];
+        std::snprintf(text, sizeof(text), "%.*lf", DecimalsFor(plain), plain);
+        CopyToString128(text, outText);
+        return;
+    }
+    const std::size_t index = static_cast<std::size_t>(plain);
+    if (index < mItems.size())
+        CopyToString128(mItems[index], outText);
+}
+
+bool VstParam::fromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::ParamValue& outNormalised) const
+{
+    if (inText == nullptr)
+        return false;
+    const std::string text = Utf16ToUtf8(reinterpret_cast<const char16_t*>(inText));
+
+    if (!mDiscrete)
+    {
+        char* end = nullptr;
+        const double number = std::strtod(text.c_str(), &end);
+        if (end == text.c_str())
+            return false;
+        outNormalised = toNormalized(number);
+        return true;
+    }
+
+    if (text.empty())
+        return false;
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+    {
+        if (mItems[i] == text)
+        {
+            outNormalised = toNormalized(static_cast<double>(i));
+            return true;
+        }
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE || number < 0 || number > info.stepCount)
+        return false;
+    outNormalised = toNormalized(static_cast<double>(number));
+    return true;
+}
+
+} // namespace Corvane::WrapperLib

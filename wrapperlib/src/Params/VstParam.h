@@ -1,0 +1,45 @@
+#pragma once
+
+#include "wrapperlib/src/Params/BaseParameter.h"
+
+#include "basictools/math/mapping/PotardMappingUtils.h"
+
+#include <public.sdk/source/vst/vstparameters.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Corvane::WrapperLib {
+
+// A host-visible parameter: a parameter object that is at the same time the VST3 SDK
+// parameter the host sees, with its title, units, step count, flags and text conversion.
+class VstParam : public Steinberg::Vst::Parameter, public BaseParameter
+{
+public:
+    VstParam(uint32_t inId, bool inDiscrete, const std::string& inName, const std::string& inUnits, uint32_t inFlags,
+             const std::vector<std::string>& inItems, int32_t inUnitId, const MappingTools::Mapping& inMapping,
+             float inDefault);
+    ~VstParam() override;
+
+    // The value field read back from the SDK's normalised value.
+    ParamValue& GetValue() override;
+    // Reasons 0 and 1 store the normalised value as is; other reasons go through setNormalized
+    // (clamped to 0..1, dependents told of a change).
+    void SetValueVirtual(const ParamValue& inValue, uint32_t inReason) override;
+    void SetName(const std::string& inName) override;
+
+    Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue inNormalised) const override;
+    Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue inPlain) const override;
+    void toString(Steinberg::Vst::ParamValue inNormalised, Steinberg::Vst::String128 outText) const override;
+    bool fromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::ParamValue& outNormalised) const override;
+
+    const MappingTools::Mapping& GetMapping() const { return mMapping; }
+
+    OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
+
+private:
+    MappingTools::Mapping mMapping;
+};
+
+} // namespace Corvane::WrapperLib
