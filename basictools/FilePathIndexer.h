@@ -62,9 +62,11 @@ public:
     // Lexical clean-up of "." and ".." components; touches no file system.
     static std::string NormalizePath(const std::string& inPath);
     static boost::filesystem::path NormalizePath(const boost::filesystem::path& inPath);
+    static std::string NormalizePath(const char* inPath) { return NormalizePath(std::string(inPath)); }
     // Canonical form of the longest existing leading part, followed by the normalised rest.
     static std::string CanonicalizePath(const std::string& inPath);
     static boost::filesystem::path CanonicalizePath(const boost::filesystem::path& inPath);
+    static std::string CanonicalizePath(const char* inPath) { return CanonicalizePath(std::string(inPath)); }
 
 private:
     friend class boost::serialization::access;

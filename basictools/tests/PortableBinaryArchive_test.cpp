@@ -42,7 +42,7 @@ std::string ToString(const Bytes& inBytes)
 std::string Header(unsigned char inVersion = 10, unsigned char inFlagsByte = 0)
 {
     std::string header = GoldenFile("portable_binary_header.bin");
-    header[24] = static_cast<char>(inVersion);
+    header[25] = static_cast<char>(inVersion);
     header[26] = static_cast<char>(inFlagsByte);
     return header;
 }
@@ -293,8 +293,11 @@ TEST(PortableBinaryArchiveTest, OlderLibraryVersionStillReadsItemVersions)
         archive << values;
     }
     std::string bytes = stream.str();
-    ASSERT_EQ(static_cast<unsigned char>(bytes[24]), 10);
-    bytes[24] = 3;
+    // Count, item version 0, then every element as a portable integer.
+    EXPECT_EQ(bytes.substr(kHeaderSize),
+              ToString({0x01, 0x03, 0x00, 0x01, 0x05, 0xFF, 0x07, 0x03, 0x70, 0x11, 0x01}));
+    ASSERT_EQ(static_cast<unsigned char>(bytes[25]), 10);
+    bytes[25] = 3;
     EXPECT_EQ(LoadFrom<std::vector<std::int32_t>>(bytes), values);
 }
 

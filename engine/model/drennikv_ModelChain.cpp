@@ -20,15 +20,24 @@ using Buffer = dsp::ChannelsBuffer<kDrennikVMaxNumChannels, kDrennikVMaxBufferSi
 const double kMeterGain = dsp::linearFromDb(21.15 - 2.5);
 constexpr double kMeterOffset = 0.1;
 
-// out = wet m + dry (1 - m), the mix moving towards its target after each sample; returns the
-// mix at the end of the block.
-double crossfade(const double* inWet, const double* inDry, double* outSamples, int inNumSamples, double inMix,
-                 double inTarget)
+// out = wet m + dry (1 - m) on every row, the mix moving towards its target after each sample;
+// returns the mix at the end of the block. A settled mix skips the glide (the same values).
+double crossfade(const double* const* inWet, const double* const* inDry, double* const* outRows, int inNumRows,
+                 int inNumSamples, double inMix, double inTarget)
 {
+    if (inMix == inTarget)
+    {
+        const double m = inMix;
+        for (int c = 0; c < inNumRows; ++c)
+            for (int i = 0; i < inNumSamples; ++i)
+                outRows[c][i] = inWet[c][i] * m + inDry[c][i] * (1.0 - m);
+        return m;
+    }
     double m = inMix;
     for (int i = 0; i < inNumSamples; ++i)
     {
-        outSamples[i] = inWet[i] * m + inDry[i] * (1.0 - m);
+        for (int c = 0; c < inNumRows; ++c)
+            outRows[c][i] = inWet[c][i] * m + inDry[c][i] * (1.0 - m);
         m = m + (inTarget - m) * kMixRate;
     }
     return m;
@@ -71,8 +80,9 @@ void processChannels(const double* const* inChannels, double* const* outChannels
 
     // 1. Noise floor: keeps the recursive sections off subnormal values on silent input.
     for (int c = 0; c < numChannels; ++c)
-    {
         ioState.mChannels[c].mNoise.fill(b[c], n);
+    for (int c = 0; c < numChannels; ++c)
+    {
         const double level = inCoefficients.mChannel[c].mNoiseLevel;
         for (int i = 0; i < n; ++i)
             a[c][i] = inChannels[c][i] + b[c][i] * level;
@@ -90,29 +100,36 @@ void processChannels(const double* const* inChannels, double* const* outChannels
                                      inCoefficients.mInputMatrixRate);
     }
 
+    // 3. Drive and input coupling.
+    for (int c = 0; c < numChannels; ++c)
+        ioState.mChannels[c].mDrive.process(b[c], a[c], n, inCoefficients.mChannel[c].mDrive);
+    processInputCoupling(a, b, n, numChannels, ioState);
+
+    // 4. Equaliser with its own crossfade per channel; skipped once it is off and faded out.
+    double mix[kNumModelChannels];
+    bool runs[kNumModelChannels];
     for (int c = 0; c < numChannels; ++c)
     {
-        ChannelState& channel = ioState.mChannels[c];
-
-        // 3. Drive and input coupling.
-        channel.mDrive.process(b[c], a[c], n, inCoefficients.mChannel[c].mDrive);
-        channel.mInputCoupling.process(a[c], b[c], n);
-
-        // 4. Equaliser with its own crossfade; skipped once it is off and faded out.
-        double mix = ioState.mEqMix[c];
-        const double target = inCoefficients.mEqMixTarget[c];
-        if (ioState.mFirstBlock)
-            mix = target;
-        if (inCoefficients.mEqOn[c] || mix > 0.0)
-        {
-            processEqualiser(b[c], a[c], n, inCoefficients, ioState, c);
-            mix = crossfade(a[c], b[c], a[c], n, mix, target);
-        }
+        mix[c] = ioState.mFirstBlock ? inCoefficients.mEqMixTarget[c] : ioState.mEqMix[c];
+        runs[c] = inCoefficients.mEqOn[c] || mix[c] > 0.0;
+    }
+    if (numChannels == 2 && runs[0] && runs[1])
+    {
+        processEqualiserPair(b, a, n, inCoefficients, ioState);
+    }
+    else
+    {
+        for (int c = 0; c < numChannels; ++c)
+            if (runs[c])
+                processEqualiser(b[c], a[c], n, inCoefficients, ioState, c);
+    }
+    for (int c = 0; c < numChannels; ++c)
+    {
+        if (runs[c])
+            mix[c] = crossfade(&a[c], &b[c], &a[c], 1, n, mix[c], inCoefficients.mEqMixTarget[c]);
         else
-        {
             std::copy(b[c], b[c] + n, a[c]);
-        }
-        ioState.mEqMix[c] = settleMix(mix);
+        ioState.mEqMix[c] = settleMix(mix[c]);
     }
 
     // 5, 6. Circuit and transformer stages.
@@ -144,9 +161,9 @@ void processModel(const double* const* inChannels, double* const* outChannels, i
     if (inCoefficients.mEffectOn || ioState.mEffectMix > 0.0)
     {
         processChannels(inChannels, outChannels, inNumSamples, inNumChannels, inCoefficients, ioState);
-        double mix = ioState.mEffectMix;
-        for (int c = 0; c < inNumChannels; ++c)
-            mix = crossfade(outChannels[c], inChannels[c], outChannels[c], inNumSamples, ioState.mEffectMix, target);
+        // One mix for all channels.
+        const double mix = crossfade(outChannels, inChannels, outChannels, inNumChannels, inNumSamples,
+                                     ioState.mEffectMix, target);
         ioState.mEffectMix = settleMix(mix);
     }
     else

@@ -16,6 +16,10 @@ constexpr double kSlowSmoothing = 0.001;
 void processEqualiser(const double* inSamples, double* outSamples, int inNumSamples,
                       const ModelCoefficients& inCoefficients, ModelState& ioState, int inChannel);
 
+// The same for both channels at once, each from its own row to its own row.
+void processEqualiserPair(const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                          const ModelCoefficients& inCoefficients, ModelState& ioState);
+
 // The mildly non-linear gain stage with asymmetric clipping, on every channel.
 void processCircuit(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                     int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
@@ -23,5 +27,9 @@ void processCircuit(const double* const* inChannels, double* const* outChannels,
 // Pre-filter, saturating leaky flux integrator and differentiator, on every channel.
 void processTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                         int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
+
+// The fixed input coupling high-pass of every channel.
+void processInputCoupling(const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                          int inNumChannels, ModelState& ioState);
 
 } // namespace drennikv

@@ -6,7 +6,7 @@ namespace {
 
 using Corvane::dsp::ModuleParameter;
 
-TEST(ModuleParameter, SteppedConversionsSplitTheRangeIntoEqualThirds)
+TEST(DspModuleParameter, SteppedConversionsSplitTheRangeIntoEqualThirds)
 {
     ModuleParameter parameter("Calibration", 3);
     EXPECT_TRUE(parameter.IsStepped());
@@ -27,7 +27,7 @@ TEST(ModuleParameter, SteppedConversionsSplitTheRangeIntoEqualThirds)
     EXPECT_FLOAT_EQ(parameter.ToNormalized(2.f), 1.f);
 }
 
-TEST(ModuleParameter, DefaultParameterPassesValuesThrough)
+TEST(DspModuleParameter, DefaultParameterPassesValuesThrough)
 {
     ModuleParameter parameter("Output");
     EXPECT_EQ(parameter.GetKind(), ModuleParameter::kNone);
@@ -37,7 +37,7 @@ TEST(ModuleParameter, DefaultParameterPassesValuesThrough)
     EXPECT_EQ(parameter.GetNormalizedValue(), 0.17f);
 }
 
-TEST(ModuleParameter, MappingTagsCarryOrderAndCentreWithDefaultFloatFormatting)
+TEST(DspModuleParameter, MappingTagsCarryOrderAndCentreWithDefaultFloatFormatting)
 {
     const struct
     {
@@ -64,7 +64,7 @@ TEST(ModuleParameter, MappingTagsCarryOrderAndCentreWithDefaultFloatFormatting)
         EXPECT_EQ(ModuleParameter::MappingTag(c.mKind, c.mOrder, c.mCentre), c.mTag) << "kind " << c.mKind;
 }
 
-TEST(ModuleParameter, MappedKindsConvertThroughTheirCurve)
+TEST(DspModuleParameter, MappedKindsConvertThroughTheirCurve)
 {
     // A falling line: position 0.25 is a quarter of the way from 20 down to 0.
     ModuleParameter falling("Time", ModuleParameter::kLinear, 20.f, 0.f, 1.f, 0.5f);
@@ -81,7 +81,7 @@ TEST(ModuleParameter, MappedKindsConvertThroughTheirCurve)
     EXPECT_FLOAT_EQ(square.GetNormalizedValue(), 0.8f);
 }
 
-TEST(ModuleParameter, SetMappingFromTakesTheMappingsRange)
+TEST(DspModuleParameter, SetMappingFromTakesTheMappingsRange)
 {
     ModuleParameter parameter("Frequency");
     parameter.SetNormalizedValue(0.9f);
@@ -94,7 +94,7 @@ TEST(ModuleParameter, SetMappingFromTakesTheMappingsRange)
     EXPECT_FLOAT_EQ(parameter.ToPlain(0.5f), 260.f);
 }
 
-TEST(ModuleParameter, ModulatedValuesStayInsideTheRange)
+TEST(DspModuleParameter, ModulatedValuesStayInsideTheRange)
 {
     ModuleParameter parameter("Gain", ModuleParameter::kLinear, 0.f, 10.f, 1.f, 0.5f);
     parameter.SetNormalizedValue(0.8f);

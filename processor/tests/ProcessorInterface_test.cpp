@@ -57,8 +57,12 @@ TEST(ProcessorInterface, ProcessorOperationsKeepTheirSlots)
         SlotOf(&IProcessor_V3::GetParameterDisplay),
     };
     for (long index = 0; index < static_cast<long>(std::size(slots)); ++index)
+    {
         if (slots[index] >= 0)
+        {
             EXPECT_EQ(slots[index], index) << "operation number " << index + 1;
+        }
+    }
 }
 
 TEST(ProcessorInterface, FactoryAndHandlerOperationsKeepTheirSlots)

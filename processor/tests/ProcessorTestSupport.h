@@ -145,6 +145,9 @@ private:
     long mIndex = 0;
 };
 
+// Output changes as (id, value) pairs, for comparing whole lists.
+using Changes = std::vector<std::pair<uint32_t, float>>;
+
 inline double DbToGain(double inDb)
 {
     return std::pow(10.0, inDb / 20.0);
@@ -183,13 +186,18 @@ protected:
         return value;
     }
 
-    std::vector<ParamChange> DrainChanges()
+    // Reads and empties the output queue; every change the processor makes sits at offset 0.
+    Changes DrainChanges()
     {
         ParamChange* list = nullptr;
         uint32_t count = 0;
-        std::vector<ParamChange> changes;
+        Changes changes;
         if (mProcessor->GetOutputParameterChanges(&list, &count))
-            changes.assign(list, list + count);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                EXPECT_EQ(list[i].mSampleOffset, 0u);
+                changes.emplace_back(list[i].mId, list[i].mValue);
+            }
         return changes;
     }
 

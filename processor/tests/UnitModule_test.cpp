@@ -50,7 +50,7 @@ ModuleProcessData Record(uint32_t inInputs, uint32_t inOutputs)
     return data;
 }
 
-TEST(UnitModule, ChangeFlagsFollowRealChangesUntilTheNextBlock)
+TEST(DspUnitModule, ChangeFlagsFollowRealChangesUntilTheNextBlock)
 {
     RecordingModule module;
     module.SetParameter(0, 0.f);
@@ -69,7 +69,7 @@ TEST(UnitModule, ChangeFlagsFollowRealChangesUntilTheNextBlock)
     EXPECT_EQ(module.GetParameterPlain(1), 3.f);
 }
 
-TEST(UnitModule, ProcessRefusesMoreChannelsThanDeclared)
+TEST(DspUnitModule, ProcessRefusesMoreChannelsThanDeclared)
 {
     RecordingModule module;
     module.SetParameter(1, 0.5f);
@@ -79,7 +79,7 @@ TEST(UnitModule, ProcessRefusesMoreChannelsThanDeclared)
     EXPECT_FALSE(module.IsChanged(1));
 }
 
-TEST(UnitModule, FailedUpdateKeepsTheFlags)
+TEST(DspUnitModule, FailedUpdateKeepsTheFlags)
 {
     RecordingModule module;
     module.mUpdateResult = false;
@@ -89,7 +89,7 @@ TEST(UnitModule, FailedUpdateKeepsTheFlags)
     EXPECT_EQ(module.mCalls, (std::vector<std::string>{"update"}));
 }
 
-TEST(UnitModule, SampleRateRetunesThenResetsAndMarksEverythingChanged)
+TEST(DspUnitModule, SampleRateRetunesThenResetsAndMarksEverythingChanged)
 {
     RecordingModule module;
     module.SetSampleRate(48000.f);
@@ -98,7 +98,7 @@ TEST(UnitModule, SampleRateRetunesThenResetsAndMarksEverythingChanged)
     EXPECT_TRUE(module.IsChanged(1));
 }
 
-TEST(UnitModule, FullNamesJoinModuleAndParameter)
+TEST(DspUnitModule, FullNamesJoinModuleAndParameter)
 {
     RecordingModule named("VuMeter");
     EXPECT_EQ(named.GetParameterFullName(0), "VuMeter_Output");
@@ -106,7 +106,7 @@ TEST(UnitModule, FullNamesJoinModuleAndParameter)
     EXPECT_EQ(unnamed.GetParameterFullName(1), "Drive");
 }
 
-TEST(UnitModule, ParameterShapeCanBeChangedAfterConstruction)
+TEST(DspUnitModule, ParameterShapeCanBeChangedAfterConstruction)
 {
     RecordingModule module;
     module.SetParameterSteps(1, 4);

@@ -46,7 +46,7 @@ double Reading(double inRelativeDb)
     return (std::clamp(inRelativeDb, -20.0, 3.0) + 20.0) / 23.0;
 }
 
-TEST(VuMeter, SettledSineReadsItsPeakAgainstTheCalibrationReference)
+TEST(DspVuMeter, SettledSineReadsItsPeakAgainstTheCalibrationReference)
 {
     const struct
     {
@@ -67,7 +67,7 @@ TEST(VuMeter, SettledSineReadsItsPeakAgainstTheCalibrationReference)
     }
 }
 
-TEST(VuMeter, StepReachesItsLevelWithAThreeHundredMillisecondRise)
+TEST(DspVuMeter, StepReachesItsLevelWithAThreeHundredMillisecondRise)
 {
     for (float rate : {44100.f, 48000.f, 96000.f})
     {
@@ -89,7 +89,7 @@ TEST(VuMeter, StepReachesItsLevelWithAThreeHundredMillisecondRise)
     }
 }
 
-TEST(VuMeter, SilenceAndEmptyBlocksReadZero)
+TEST(DspVuMeter, SilenceAndEmptyBlocksReadZero)
 {
     VuMeter meter;
     meter.SetSampleRate(44100.f);
@@ -101,7 +101,7 @@ TEST(VuMeter, SilenceAndEmptyBlocksReadZero)
     EXPECT_EQ(Feed(meter, 0, [](long) { return 0.f; }), 0.f) << "a block without samples";
 }
 
-TEST(VuMeter, CalibrationChangeAppliesFromTheNextBlock)
+TEST(DspVuMeter, CalibrationChangeAppliesFromTheNextBlock)
 {
     VuMeter meter;
     meter.SetSampleRate(44100.f);
@@ -112,7 +112,7 @@ TEST(VuMeter, CalibrationChangeAppliesFromTheNextBlock)
     EXPECT_NEAR(Feed(meter, 32, signal, 88200), Reading(-10.0), 1e-3);
 }
 
-TEST(VuMeter, TakesOneInputChannelOnly)
+TEST(DspVuMeter, TakesOneInputChannelOnly)
 {
     VuMeter meter;
     meter.SetSampleRate(44100.f);

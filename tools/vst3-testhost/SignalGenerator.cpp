@@ -1,5 +1,7 @@
 #include "tools/vst3-testhost/SignalGenerator.h"
 
+#include "tools/vst3-testhost/SplitMix64.h"
+
 #include <cmath>
 
 namespace Vst3TestHost
@@ -30,15 +32,10 @@ AudioData GenerateNoise(int inChannels, std::int64_t inFrames, double inSampleRa
     AudioData audio(inChannels, inFrames, inSampleRate);
     for (int c = 0; c < inChannels; ++c)
     {
-        // splitmix64: a fixed generator, so that a seed means the same signal everywhere.
-        std::uint64_t state = inSeed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(c + 1);
+        SplitMix64 random(inSeed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(c + 1));
         for (auto& sample : audio.mChannels[c])
         {
-            std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            z ^= z >> 31;
-            const double unit = static_cast<double>(z >> 11) * 0x1.0p-53;  // [0, 1)
+            const double unit = random.NextUnit();
             sample = static_cast<float>(inAmplitude * (2.0 * unit - 1.0));
         }
     }

@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -274,7 +276,7 @@ TEST(VstParam, TitlesAreUtf16AndCutAt127Units)
     param->SetName(longName);
     EXPECT_EQ(Text(param->getInfo().title), std::u16string(127, u'x'));
 
-    param->SetName("Pr\xC3\xA9" "ampli \xE2\x82\xAC"); // é and € in UTF-8
+    param->SetName("Pr\u00e9ampli \u20ac"); // UTF-8 text
     EXPECT_EQ(Text(param->getInfo().title), u"Pr\u00e9ampli \u20ac");
 }
 
@@ -289,6 +291,11 @@ struct PlainCase
     double mNormalised;
     double mPlain;
 };
+
+void PrintTo(const PlainCase& inCase, std::ostream* outStream)
+{
+    *outStream << inCase.mCurve << " " << inCase.mMin << ".." << inCase.mMax << " at " << inCase.mNormalised;
+}
 
 class VstParamContinuousPlain : public testing::TestWithParam<PlainCase>
 {
@@ -306,10 +313,8 @@ TEST_P(VstParamContinuousPlain, ToPlainAndBack)
 
 INSTANTIATE_TEST_SUITE_P(Table, VstParamContinuousPlain,
                          testing::Values(PlainCase{0, 200, "linear", 0.75, 150.0},
-                                         PlainCase{-1, 1, "linear", 0.375, -0.25},
-                                         PlainCase{0, 100, "X(2)", 0.5, 25.0},
-                                         PlainCase{0, 100, "X(2)", 0.9, 81.0},
-                                         PlainCase{10, 0, "linear", 0.25, 7.5},
+                                         PlainCase{-1, 1, "linear", 0.375, -0.25}, PlainCase{0, 100, "X(2)", 0.5, 25.0},
+                                         PlainCase{0, 100, "X(2)", 0.9, 81.0}, PlainCase{10, 0, "linear", 0.25, 7.5},
                                          PlainCase{0, 200, "linear", 1.5, 200.0},
                                          PlainCase{0, 200, "linear", -0.5, 0.0}));
 
@@ -329,6 +334,11 @@ struct TextCase
     double mNormalised;
     const char* mText;
 };
+
+void PrintTo(const TextCase& inCase, std::ostream* outStream)
+{
+    *outStream << "\"" << inCase.mText << "\"";
+}
 
 class VstParamContinuousText : public testing::TestWithParam<TextCase>
 {
@@ -414,8 +424,9 @@ TEST(VstParam, DiscreteToStringShowsTheItem)
     EXPECT_EQ(ToString(*param, 1.0), "Max");
     EXPECT_EQ(ToString(*Discrete({}), 0.5), "");
 
+    const std::string bridge = "Br\u00fccke"; // UTF-8 text
     String128 text;
-    Discrete({"Br\xC3\xBC" "cke"})->toString(0.0, text);
+    Discrete({bridge})->toString(0.0, text);
     EXPECT_EQ(Text(text), u"Br\u00fccke");
 }
 
@@ -425,6 +436,11 @@ struct FromStringCase
     bool mAccepted;
     double mNormalised;
 };
+
+void PrintTo(const FromStringCase& inCase, std::ostream* outStream)
+{
+    *outStream << (inCase.mAccepted ? "accepted " : "refused ") << inCase.mNormalised;
+}
 
 class VstParamDiscreteFromString : public testing::TestWithParam<FromStringCase>
 {
@@ -600,9 +616,9 @@ TEST(GuiParamController, EditsGoThroughTheManagerWithTheHandle)
         control.SetValue(ParamValue(0.7f));
         EXPECT_EQ(control.GetHandle(), static_cast<uint32_t>(std::stoul(handle)));
     }
-    EXPECT_EQ(manager.mCalls, (std::vector<std::string>{"begin " + handle + " 1", "fromx " + handle + " 1",
-                                                        "end " + handle + " 1", "move 1 2", "fromx " + handle + " 2",
-                                                        "unregister 2"}));
+    EXPECT_EQ(manager.mCalls,
+              (std::vector<std::string>{"begin " + handle + " 1", "fromx " + handle + " 1", "end " + handle + " 1",
+                                        "move 1 2", "fromx " + handle + " 2", "unregister 2"}));
     EXPECT_EQ(manager.Param(0x80000001u).GetListenerCount(), 0u);
     EXPECT_EQ(manager.Param(0x80000002u).GetListenerCount(), 0u);
 }

@@ -35,9 +35,9 @@ public:
         {
             const ParamDescriptor& d = vst[i];
             const uint32_t id = inSlot * kParamIdsPerSlot + i;
-            mParams[id] = std::make_unique<VstParam>(id, d.mIsDiscrete, d.mDisplayName, d.mUnitName, d.mVstFlags,
-                                                     d.mItems, d.mVstUnitId, d.mMapping,
-                                                     d.mData.IsFloat() ? d.mData.GetFloat() : 0.0f);
+            mParams[id] =
+                std::make_unique<VstParam>(id, d.mIsDiscrete, d.mDisplayName, d.mUnitName, d.mVstFlags, d.mItems,
+                                           d.mVstUnitId, d.mMapping, d.mData.IsFloat() ? d.mData.GetFloat() : 0.0f);
         }
         const auto& internal = table.GetInternalParamDescriptors();
         for (uint32_t i = 0; i < internal.size(); ++i)
@@ -173,8 +173,8 @@ public:
     {
         ParamValue value;
         value.Set(inBytes, inByteSize, GetDescriptor(inParamId).mData.GetType());
-        mCalls.push_back("set " + NameOf(inParamId) + " " + (value.IsFloat() ? Text(value.GetFloat()) : "data") +
-                         " r" + std::to_string(inReason));
+        mCalls.push_back("set " + NameOf(inParamId) + " " + (value.IsFloat() ? Text(value.GetFloat()) : "data") + " r" +
+                         std::to_string(inReason));
         BaseParameter* param = Find(inParamId);
         if (param == nullptr)
             return false;

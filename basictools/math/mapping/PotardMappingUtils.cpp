@@ -131,7 +131,7 @@ MixerTimeMapping::MixerTimeMapping(std::string inName)
 
 float VuMeterMapping::Inverse(float inValue) const
 {
-    if (std::isnan(inValue))
+    if (std::isnan(inValue) || inValue <= 0.f)
         return 0.f;
     const float amplitude = std::pow(10.f, -60.f * inValue / 20.f);
     const float logAmplitude = std::log10(amplitude);
@@ -320,9 +320,13 @@ Mapping::Mapping(const std::string& inTag, std::int32_t inPrecision, float inMin
 
 float Mapping::ValueToNormalized(float inValue) const
 {
-    const float low = std::min(mMin, mMax);
-    const float high = std::max(mMin, mMax);
-    const float value = std::isnan(inValue) ? mMin : std::min(std::max(inValue, low), high);
+    // The values the knob can reach: mMin to mMax for curves that run from 0 to 1, and the
+    // scaled table ends for the time curves, whose values are milliseconds.
+    const float atStart = NormalizedToValue(0.f);
+    const float atEnd = NormalizedToValue(1.f);
+    const float low = std::min(atStart, atEnd);
+    const float high = std::max(atStart, atEnd);
+    const float value = std::isnan(inValue) ? atStart : std::min(std::max(inValue, low), high);
 
     float curveValue = value;
     if (!mCurve->IsDirect())

@@ -88,7 +88,7 @@ class VuMeterMapping : public IPotardMapping
 {
 public:
     using IPotardMapping::IPotardMapping;
-    float Forward(float inPosition) const override { return inPosition == 1.f ? 1.f : 0.f; }
+    float Forward(float inPosition) const override { return ClampUnit(inPosition) == 1.f ? 1.f : 0.f; }
     float Inverse(float inValue) const override;
 };
 

@@ -116,3 +116,49 @@ inline double toDb(double inGain)
 {
     return 20.0 * std::log10(inGain);
 }
+
+// Sum of equal-amplitude sines: one run of the engine measures all of them at once. The tones
+// are far enough apart for the window to separate them.
+struct MultiTone
+{
+    std::vector<double> mFrequencies;
+    double mAmplitude;
+};
+
+inline std::vector<float> makeMultiTone(const MultiTone& inTones, double inSampleRate, std::size_t inLength)
+{
+    std::vector<float> signal(inLength, 0.0f);
+    for (std::size_t i = 0; i < inLength; ++i)
+    {
+        double sum = 0.0;
+        for (double frequency : inTones.mFrequencies)
+            sum += inTones.mAmplitude * std::sin(2.0 * M_PI * frequency * i / inSampleRate);
+        signal[i] = static_cast<float>(sum);
+    }
+    return signal;
+}
+
+// Responses of each output channel to each tone of each input channel, after the filters have
+// settled: response[out][in][tone]. Inputs without tones are silent.
+using Responses = std::vector<std::vector<std::vector<std::complex<double>>>>;
+
+inline Responses measureResponses(DrennikVEngine& ioEngine, const std::vector<MultiTone>& inInputs,
+                                  double inSampleRate, double inSettleSeconds = 0.5,
+                                  double inMeasureSeconds = 0.5)
+{
+    const std::size_t settle = static_cast<std::size_t>(inSettleSeconds * inSampleRate);
+    const std::size_t length = settle + static_cast<std::size_t>(inMeasureSeconds * inSampleRate);
+    std::vector<std::vector<float>> input;
+    for (const MultiTone& tones : inInputs)
+        input.push_back(makeMultiTone(tones, inSampleRate, length));
+    std::vector<std::vector<float>> output;
+    processSignal(ioEngine, input, output);
+
+    Responses responses(output.size(), std::vector<std::vector<std::complex<double>>>(inInputs.size()));
+    for (std::size_t out = 0; out < output.size(); ++out)
+        for (std::size_t in = 0; in < inInputs.size(); ++in)
+            for (double frequency : inInputs[in].mFrequencies)
+                responses[out][in].push_back(toneAmplitude(output[out], settle, frequency, inSampleRate)
+                                             / toneAmplitude(input[in], settle, frequency, inSampleRate));
+    return responses;
+}

@@ -54,13 +54,20 @@ bool VuMeter::DoProcess(const ModuleProcessData& inData)
     float power = 0.f;
     if (inData.mNumInputs > 0 && inData.mInputs && inData.mInputs[0])
     {
+        // y = b0 s + z, z' = b1 s - a1 y, with y substituted into z' so that only the state
+        // recursion is serial; y itself is needed for the last sample only.
         const float* input = inData.mInputs[0];
-        for (uint32_t i = 0; i < inData.mNumSamples; ++i)
+        const float stateGain = mB1 - mA1 * mB0;
+        float state = mDetectorState;
+        for (uint32_t i = 0; i + 1 < inData.mNumSamples; ++i)
+            state = stateGain * (input[i] * input[i]) - mA1 * state;
+        if (inData.mNumSamples > 0)
         {
-            const float squared = input[i] * input[i];
-            power = mB0 * squared + mDetectorState;
-            mDetectorState = mB1 * squared - mA1 * power;
+            const float squared = input[inData.mNumSamples - 1] * input[inData.mNumSamples - 1];
+            power = mB0 * squared + state;
+            state = mB1 * squared - mA1 * power;
         }
+        mDetectorState = state;
     }
     const float levelDb = 10.f * std::log10(std::max(power, kPowerFloor)) - mReferenceDb + kSineCorrectionDb;
     const float clamped = std::clamp(levelDb, kLowestDb, kHighestDb);

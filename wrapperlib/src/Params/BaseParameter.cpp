@@ -27,7 +27,8 @@ bool BaseParameter::RemoveListener(IParamListener* inListener)
     const auto found = std::find(mListeners.begin(), mListeners.end(), inListener);
     if (found == mListeners.end())
     {
-        wlog::LogAt("internal", kLogWarning, __FILE__, __LINE__, "RemoveListener", "could not find listener to remove ");
+        wlog::LogAt("internal", kLogWarning, __FILE__, __LINE__, "RemoveListener",
+                    "could not find listener to remove ");
         return false;
     }
     mListeners.erase(found);

@@ -33,9 +33,7 @@ void GuiParamController::OnParamChanged(uint32_t inParamId, const ParamValue& in
         OnValueChanged(inValue);
 }
 
-void GuiParamController::OnValueNotified(const ParamValue& /*inValue*/)
-{
-}
+void GuiParamController::OnValueNotified(const ParamValue& /*inValue*/) {}
 
 void GuiParamController::SetParamId(uint32_t inNewId)
 {

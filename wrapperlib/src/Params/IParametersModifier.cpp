@@ -22,8 +22,8 @@ constexpr std::size_t kVacantReservedIndex = 4;
 constexpr std::size_t kNoVacantIndex = std::numeric_limits<std::size_t>::max();
 
 // The single-precision floats nearest to the decimal step values; the last step is 1.0.
-constexpr float kStateSynchronisationValues[IParametersModifier::kStateSynchronisationStepCount] = {
-    0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 1.0f};
+constexpr float kStateSynchronisationValues[IParametersModifier::kStateSynchronisationStepCount] = {0.0f, 0.1f, 0.2f,
+                                                                                                    0.3f, 0.4f, 1.0f};
 
 template <std::size_t N>
 bool LookUp(const std::array<std::array<uint32_t, N>, IParametersModifier::kSlotCount>& inTable, uint32_t inIndex,

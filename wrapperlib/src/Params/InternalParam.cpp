@@ -9,8 +9,6 @@ ParamValue& InternalParam::GetValue()
     return mValue;
 }
 
-void InternalParam::SetValueVirtual(const ParamValue& /*inValue*/, uint32_t /*inReason*/)
-{
-}
+void InternalParam::SetValueVirtual(const ParamValue& /*inValue*/, uint32_t /*inReason*/) {}
 
 } // namespace Corvane::WrapperLib

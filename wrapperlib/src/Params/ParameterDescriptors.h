@@ -122,7 +122,7 @@ struct ParamDescriptor
     std::vector<std::string> mItems;
     std::vector<std::uint32_t> mDiscreteProcessorValues;
     std::vector<SVersionedItemList> mVersionedItemLists;
-    ParamValue mData;
+    ParamValue mData{0.5f};
     bool mResetable = false;
     float mResetValue = 0.5f;
     std::uint32_t mVstFlags = ParamVstFlags::kCanAutomate;
@@ -176,6 +176,8 @@ public:
     // Binds a VST3 MIDI controller number to a parameter; the parameter then only receives the
     // controller (no VST3 flags, not MIDI-learnable). Throws CException in the strict case.
     void LinkParamToSteinbergId(const std::string& inName, std::int32_t inControllerNumber, bool inMainInstrument);
+    // The binding itself; inStrict asks for the parameter and its two per-part twins to exist.
+    void BindSteinbergId(const std::string& inName, std::int32_t inControllerNumber, bool inStrict);
     // 0 when the parameter is bound to a controller (its number in outControllerNumber), else 1.
     std::int32_t GetSteinbergIdOfParam(std::uint32_t inLocalId, std::int32_t& outControllerNumber) const;
     // 0 when a parameter receives the controller (its local id in outLocalId), else 1.

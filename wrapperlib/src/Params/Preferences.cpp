@@ -111,8 +111,10 @@ void AppendElement(rapidxml::xml_document<char>& inDocument, rapidxml::xml_node<
                    const std::string& inName, const char* inAttribute, const std::string& inText)
 {
     auto* node = inDocument.allocate_node(rapidxml::node_element, inElement);
-    node->append_attribute(inDocument.allocate_attribute("name", inDocument.allocate_string(inName.c_str(), inName.size() + 1)));
-    node->append_attribute(inDocument.allocate_attribute(inAttribute, inDocument.allocate_string(inText.c_str(), inText.size() + 1)));
+    node->append_attribute(
+        inDocument.allocate_attribute("name", inDocument.allocate_string(inName.c_str(), inName.size() + 1)));
+    node->append_attribute(
+        inDocument.allocate_attribute(inAttribute, inDocument.allocate_string(inText.c_str(), inText.size() + 1)));
     inRoot->append_node(node);
 }
 
@@ -227,7 +229,8 @@ bool Preferences::Load()
             root = document->first_node("rootnode");
         if (root == nullptr)
         {
-            wlog::LogAt("gui", kLogError, __FILE__, __LINE__, "Load", " Error on opening preferences XML file : ", path);
+            wlog::LogAt("gui", kLogError, __FILE__, __LINE__, "Load",
+                        " Error on opening preferences XML file : ", path);
             return false;
         }
 
@@ -243,7 +246,8 @@ bool Preferences::Load()
             {
                 std::vector<uint8_t> bytes;
                 if (!DecodeBase64(dataAttribute->value(), bytes))
-                    wlog::LogAt("Preferences ", kLogError, __FILE__, __LINE__, "Load", " Error while reading preference (bad data for data pref ", name, ")");
+                    wlog::LogAt("Preferences ", kLogError, __FILE__, __LINE__, "Load",
+                                " Error while reading preference (bad data for data pref ", name, ")");
                 SetData(name, bytes.data(), static_cast<int64_t>(bytes.size()));
                 continue;
             }

@@ -18,8 +18,8 @@ constexpr uint32_t kInternalBit = 0x80000000u;
 } // namespace
 
 std::unique_ptr<ParamLinked> ParamLinked::Create(rapidxml::xml_node<char>* inNode, const std::string& inElementName,
-                                                 const ParamNameToIdFunction& inNameToId,
-                                                 IParamManager& inController, const ArrayConstants* inArrayConstants)
+                                                 const ParamNameToIdFunction& inNameToId, IParamManager& inController,
+                                                 const ArrayConstants* inArrayConstants)
 {
     const uint32_t linkId = inNameToId(ParamActionTools::ReadRequired(inNode, "link", inArrayConstants));
     if (!inController.GetParametersModifier().GetDescriptor(linkId).mData.IsFloat())
@@ -124,7 +124,8 @@ void ParamLinked::SwitchLink(bool inOn)
     if (!mController.GetParametersModifier().ReadParamFloat(mLinkedIds.front(), firstValue))
     {
         // Aligning on an unreadable value would overwrite every member with garbage.
-        wlog::LogAt("parameters", kLogError, __FILE__, __LINE__, "OnParamChanged", "[ParamLinked] cannot read the first linked parameter, group not aligned: ", mLinkedIds.front());
+        wlog::LogAt("parameters", kLogError, __FILE__, __LINE__, "OnParamChanged",
+                    "[ParamLinked] cannot read the first linked parameter, group not aligned: ", mLinkedIds.front());
         return;
     }
     mSharedValue = firstValue;

@@ -13,8 +13,8 @@
 namespace Corvane::WrapperLib {
 
 std::unique_ptr<ParamReseter> ParamReseter::Create(rapidxml::xml_node<char>* inNode, const std::string& inElementName,
-                                                   const ParamNameToIdFunction& inNameToId,
-                                                   IParamManager& inController, const ArrayConstants* inArrayConstants)
+                                                   const ParamNameToIdFunction& inNameToId, IParamManager& inController,
+                                                   const ArrayConstants* inArrayConstants)
 {
     IParametersModifier& modifier = inController.GetParametersModifier();
     const uint32_t sourceId = inNameToId(ParamActionTools::ReadRequired(inNode, "src", inArrayConstants));

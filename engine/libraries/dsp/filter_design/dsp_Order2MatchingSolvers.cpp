@@ -33,42 +33,114 @@ Condition stationaryCondition(double inX0, double inM0)
     return {0.0, 2.0 * inX0, 1.0, -inM0, 2.0 * inM0 * inX0};
 }
 
-// Gaussian elimination with partial pivoting; false for a singular or non-finite system.
+// Solves A z = b. The match conditions span many orders of magnitude from row to row, and a
+// magnitude is only met to the precision of its own row's residual, so the rows are
+// equilibrated, factored with partial pivoting, and the solution refined on the residuals of
+// the original rows. False for a singular or non-finite system.
 template <int N>
-bool solveLinear(double (&ioMatrix)[N][N], double (&ioRhs)[N], double (&outSolution)[N])
+class LinearSystem
 {
-    for (int column = 0; column < N; ++column)
+public:
+    LinearSystem(const double (&inMatrix)[N][N]) : mMatrix(inMatrix) {}
+
+    bool solve(const double (&inRhs)[N], double (&outSolution)[N])
     {
-        int pivot = column;
-        for (int row = column + 1; row < N; ++row)
-            if (std::fabs(ioMatrix[row][column]) > std::fabs(ioMatrix[pivot][column]))
-                pivot = row;
-        if (ioMatrix[pivot][column] == 0.0 || !std::isfinite(ioMatrix[pivot][column]))
+        if (!factor())
             return false;
-        if (pivot != column)
+        substitute(inRhs, outSolution);
+        for (int pass = 0; pass < kRefinements; ++pass)
         {
+            double residual[N];
+            for (int row = 0; row < N; ++row)
+            {
+                double sum = inRhs[row];
+                for (int k = 0; k < N; ++k)
+                    sum -= mMatrix[row][k] * outSolution[k];
+                residual[row] = sum;
+            }
+            double correction[N];
+            substitute(residual, correction);
             for (int k = 0; k < N; ++k)
-                std::swap(ioMatrix[pivot][k], ioMatrix[column][k]);
-            std::swap(ioRhs[pivot], ioRhs[column]);
+                outSolution[k] += correction[k];
         }
-        for (int row = column + 1; row < N; ++row)
-        {
-            const double factor = ioMatrix[row][column] / ioMatrix[column][column];
-            for (int k = column; k < N; ++k)
-                ioMatrix[row][k] -= factor * ioMatrix[column][k];
-            ioRhs[row] -= factor * ioRhs[column];
-        }
+        for (int k = 0; k < N; ++k)
+            if (!std::isfinite(outSolution[k]))
+                return false;
+        return true;
     }
-    for (int row = N - 1; row >= 0; --row)
+
+private:
+    static constexpr int kRefinements = 3;
+
+    bool factor()
     {
-        double sum = ioRhs[row];
-        for (int k = row + 1; k < N; ++k)
-            sum -= ioMatrix[row][k] * outSolution[k];
-        outSolution[row] = sum / ioMatrix[row][row];
-        if (!std::isfinite(outSolution[row]))
-            return false;
+        for (int row = 0; row < N; ++row)
+        {
+            double largest = 0.0;
+            for (int k = 0; k < N; ++k)
+                largest = std::max(largest, std::fabs(mMatrix[row][k]));
+            if (largest == 0.0 || !std::isfinite(largest))
+                return false;
+            mRowScale[row] = 1.0 / largest;
+            for (int k = 0; k < N; ++k)
+                mFactors[row][k] = mMatrix[row][k] * mRowScale[row];
+            mOrder[row] = row;
+        }
+        for (int column = 0; column < N; ++column)
+        {
+            int pivot = column;
+            for (int row = column + 1; row < N; ++row)
+                if (std::fabs(mFactors[row][column]) > std::fabs(mFactors[pivot][column]))
+                    pivot = row;
+            if (mFactors[pivot][column] == 0.0 || !std::isfinite(mFactors[pivot][column]))
+                return false;
+            if (pivot != column)
+            {
+                for (int k = 0; k < N; ++k)
+                    std::swap(mFactors[pivot][k], mFactors[column][k]);
+                std::swap(mOrder[pivot], mOrder[column]);
+            }
+            for (int row = column + 1; row < N; ++row)
+            {
+                const double factor = mFactors[row][column] / mFactors[column][column];
+                mFactors[row][column] = factor;
+                for (int k = column + 1; k < N; ++k)
+                    mFactors[row][k] -= factor * mFactors[column][k];
+            }
+        }
+        return true;
     }
-    return true;
+
+    void substitute(const double (&inRhs)[N], double (&outSolution)[N]) const
+    {
+        double y[N];
+        for (int row = 0; row < N; ++row)
+        {
+            double sum = inRhs[mOrder[row]] * mRowScale[mOrder[row]];
+            for (int k = 0; k < row; ++k)
+                sum -= mFactors[row][k] * y[k];
+            y[row] = sum;
+        }
+        for (int row = N - 1; row >= 0; --row)
+        {
+            double sum = y[row];
+            for (int k = row + 1; k < N; ++k)
+                sum -= mFactors[row][k] * outSolution[k];
+            outSolution[row] = sum / mFactors[row][row];
+        }
+    }
+
+    const double (&mMatrix)[N][N];
+    double mFactors[N][N];
+    double mRowScale[N];
+    int mOrder[N];
+};
+
+template <int N>
+bool solveLinear(const double (&inMatrix)[N][N], const double (&inRhs)[N], double (&outSolution)[N])
+{
+    LinearSystem<N> system(inMatrix);
+    return system.solve(inRhs, outSolution);
 }
 
 // Frequencies are divided by a scale s (the largest x) so that the columns of the system are of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/libraries/dsp/sections/dsp_Lanes.h"
+
 namespace dsp
 {
 
@@ -32,20 +34,44 @@ struct FirstOrderFilter
         mA1 = inCoefficients[3];
     }
 
+    // One block's work on one filter per lane, held in locals.
+    template <typename V>
+    class Runner
+    {
+    public:
+        static constexpr int kLanes = LaneTraits<V>::kCount;
+
+        explicit Runner(FirstOrderFilter* const* ioFilters) : mFilters(ioFilters)
+        {
+            mB0 = gatherLanes<V>([&](int k) { return ioFilters[k]->mB0; });
+            mB1 = gatherLanes<V>([&](int k) { return ioFilters[k]->mB1; });
+            mA1 = gatherLanes<V>([&](int k) { return ioFilters[k]->mA1; });
+            mS = gatherLanes<V>([&](int k) { return ioFilters[k]->mS; });
+        }
+
+        V step(V inX)
+        {
+            const V y = mB0 * inX + mS;
+            mS = mB1 * inX - mA1 * y;
+            return y;
+        }
+
+        void store()
+        {
+            for (int k = 0; k < kLanes; ++k)
+                mFilters[k]->mS = laneOf(mS, k);
+        }
+
+    private:
+        FirstOrderFilter* const* mFilters;
+        V mB0, mB1, mA1, mS;
+    };
+
     void process(const double* inSamples, double* outSamples, int inCount)
     {
-        const double b0 = mB0;
-        const double b1 = mB1;
-        const double a1 = mA1;
-        double s = mS;
-        for (int i = 0; i < inCount; ++i)
-        {
-            const double x = inSamples[i];
-            const double y = b0 * x + s;
-            s = b1 * x - a1 * y;
-            outSamples[i] = y;
-        }
-        mS = s;
+        FirstOrderFilter* self = this;
+        Runner<double> runner(&self);
+        runLanes<double>(runner, &inSamples, &outSamples, inCount);
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/libraries/dsp/sections/dsp_Lanes.h"
+
 #include <cstdint>
 
 namespace dsp
@@ -34,7 +36,7 @@ struct SmoothedBiquad
         mA2 = 0.0;
     }
 
-    void process(const double* inSamples, double* outSamples, int inCount, const double* inTarget, double inAlpha)
+    void snapTo(const double* inTarget)
     {
         if (mSnap)
         {
@@ -46,38 +48,73 @@ struct SmoothedBiquad
             mA2 = inTarget[5];
             mSnap = 0;
         }
-        const double t0 = inTarget[0];
-        const double t1 = inTarget[1];
-        const double t2 = inTarget[2];
-        const double t4 = inTarget[4];
-        const double t5 = inTarget[5];
-        double b0 = mB0;
-        double b1 = mB1;
-        double b2 = mB2;
-        double a1 = mA1;
-        double a2 = mA2;
-        double s1 = mS1;
-        double s2 = mS2;
-        for (int i = 0; i < inCount; ++i)
+    }
+
+    // One block's work on one section per lane, held in locals.
+    template <typename V>
+    class Runner
+    {
+    public:
+        static constexpr int kLanes = LaneTraits<V>::kCount;
+
+        Runner(SmoothedBiquad* const* ioSections, const double* const* inTargets, double inAlpha)
+            : mSections(ioSections), mAlpha(inAlpha)
         {
-            b0 = b0 + (t0 - b0) * inAlpha;
-            b1 = b1 + (t1 - b1) * inAlpha;
-            b2 = b2 + (t2 - b2) * inAlpha;
-            a1 = a1 + (t4 - a1) * inAlpha;
-            a2 = a2 + (t5 - a2) * inAlpha;
-            const double x = inSamples[i];
-            const double y = b0 * x + s1;
-            s1 = s2 + b1 * x - a1 * y;
-            s2 = b2 * x - a2 * y;
-            outSamples[i] = y;
+            for (int k = 0; k < kLanes; ++k)
+                ioSections[k]->snapTo(inTargets[k]);
+            mT0 = gatherLanes<V>([&](int k) { return inTargets[k][0]; });
+            mT1 = gatherLanes<V>([&](int k) { return inTargets[k][1]; });
+            mT2 = gatherLanes<V>([&](int k) { return inTargets[k][2]; });
+            mT4 = gatherLanes<V>([&](int k) { return inTargets[k][4]; });
+            mT5 = gatherLanes<V>([&](int k) { return inTargets[k][5]; });
+            mB0 = gatherLanes<V>([&](int k) { return ioSections[k]->mB0; });
+            mB1 = gatherLanes<V>([&](int k) { return ioSections[k]->mB1; });
+            mB2 = gatherLanes<V>([&](int k) { return ioSections[k]->mB2; });
+            mA1 = gatherLanes<V>([&](int k) { return ioSections[k]->mA1; });
+            mA2 = gatherLanes<V>([&](int k) { return ioSections[k]->mA2; });
+            mS1 = gatherLanes<V>([&](int k) { return ioSections[k]->mS1; });
+            mS2 = gatherLanes<V>([&](int k) { return ioSections[k]->mS2; });
         }
-        mB0 = b0;
-        mB1 = b1;
-        mB2 = b2;
-        mA1 = a1;
-        mA2 = a2;
-        mS1 = s1;
-        mS2 = s2;
+
+        V step(V inX)
+        {
+            mB0 = mB0 + (mT0 - mB0) * mAlpha;
+            mB1 = mB1 + (mT1 - mB1) * mAlpha;
+            mB2 = mB2 + (mT2 - mB2) * mAlpha;
+            mA1 = mA1 + (mT4 - mA1) * mAlpha;
+            mA2 = mA2 + (mT5 - mA2) * mAlpha;
+            const V y = mB0 * inX + mS1;
+            mS1 = mS2 + mB1 * inX - mA1 * y;
+            mS2 = mB2 * inX - mA2 * y;
+            return y;
+        }
+
+        void store()
+        {
+            for (int k = 0; k < kLanes; ++k)
+            {
+                mSections[k]->mB0 = laneOf(mB0, k);
+                mSections[k]->mB1 = laneOf(mB1, k);
+                mSections[k]->mB2 = laneOf(mB2, k);
+                mSections[k]->mA1 = laneOf(mA1, k);
+                mSections[k]->mA2 = laneOf(mA2, k);
+                mSections[k]->mS1 = laneOf(mS1, k);
+                mSections[k]->mS2 = laneOf(mS2, k);
+            }
+        }
+
+    private:
+        SmoothedBiquad* const* mSections;
+        double mAlpha;
+        V mT0, mT1, mT2, mT4, mT5;
+        V mB0, mB1, mB2, mA1, mA2, mS1, mS2;
+    };
+
+    void process(const double* inSamples, double* outSamples, int inCount, const double* inTarget, double inAlpha)
+    {
+        SmoothedBiquad* self = this;
+        Runner<double> runner(&self, &inTarget, inAlpha);
+        runLanes<double>(runner, &inSamples, &outSamples, inCount);
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/libraries/dsp/sections/dsp_Lanes.h"
+
 #include <cstdint>
 
 namespace dsp
@@ -28,7 +30,7 @@ struct SmoothedFirstOrder
         mA1 = 0.0;
     }
 
-    void process(const double* inSamples, double* outSamples, int inCount, const double* inTarget, double inAlpha)
+    void snapTo(const double* inTarget)
     {
         if (mSnap)
         {
@@ -38,27 +40,62 @@ struct SmoothedFirstOrder
             mA1 = inTarget[3];
             mSnap = 0;
         }
-        const double t0 = inTarget[0];
-        const double t1 = inTarget[1];
-        const double t3 = inTarget[3];
-        double b0 = mB0;
-        double b1 = mB1;
-        double a1 = mA1;
-        double s = mS;
-        for (int i = 0; i < inCount; ++i)
+    }
+
+    // One block's work on one section per lane, held in locals.
+    template <typename V>
+    class Runner
+    {
+    public:
+        static constexpr int kLanes = LaneTraits<V>::kCount;
+
+        Runner(SmoothedFirstOrder* const* ioSections, const double* const* inTargets, double inAlpha)
+            : mSections(ioSections), mAlpha(inAlpha)
         {
-            b0 = b0 + (t0 - b0) * inAlpha;
-            b1 = b1 + (t1 - b1) * inAlpha;
-            a1 = a1 + (t3 - a1) * inAlpha;
-            const double x = inSamples[i];
-            const double y = b0 * x + s;
-            s = b1 * x - a1 * y;
-            outSamples[i] = y;
+            for (int k = 0; k < kLanes; ++k)
+                ioSections[k]->snapTo(inTargets[k]);
+            mT0 = gatherLanes<V>([&](int k) { return inTargets[k][0]; });
+            mT1 = gatherLanes<V>([&](int k) { return inTargets[k][1]; });
+            mT3 = gatherLanes<V>([&](int k) { return inTargets[k][3]; });
+            mB0 = gatherLanes<V>([&](int k) { return ioSections[k]->mB0; });
+            mB1 = gatherLanes<V>([&](int k) { return ioSections[k]->mB1; });
+            mA1 = gatherLanes<V>([&](int k) { return ioSections[k]->mA1; });
+            mS = gatherLanes<V>([&](int k) { return ioSections[k]->mS; });
         }
-        mB0 = b0;
-        mB1 = b1;
-        mA1 = a1;
-        mS = s;
+
+        V step(V inX)
+        {
+            mB0 = mB0 + (mT0 - mB0) * mAlpha;
+            mB1 = mB1 + (mT1 - mB1) * mAlpha;
+            mA1 = mA1 + (mT3 - mA1) * mAlpha;
+            const V y = mB0 * inX + mS;
+            mS = mB1 * inX - mA1 * y;
+            return y;
+        }
+
+        void store()
+        {
+            for (int k = 0; k < kLanes; ++k)
+            {
+                mSections[k]->mB0 = laneOf(mB0, k);
+                mSections[k]->mB1 = laneOf(mB1, k);
+                mSections[k]->mA1 = laneOf(mA1, k);
+                mSections[k]->mS = laneOf(mS, k);
+            }
+        }
+
+    private:
+        SmoothedFirstOrder* const* mSections;
+        double mAlpha;
+        V mT0, mT1, mT3;
+        V mB0, mB1, mA1, mS;
+    };
+
+    void process(const double* inSamples, double* outSamples, int inCount, const double* inTarget, double inAlpha)
+    {
+        SmoothedFirstOrder* self = this;
+        Runner<double> runner(&self, &inTarget, inAlpha);
+        runLanes<double>(runner, &inSamples, &outSamples, inCount);
     }
 };
 

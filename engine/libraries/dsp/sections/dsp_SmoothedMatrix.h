@@ -52,14 +52,26 @@ struct SmoothedMatrix
         const double t1 = inTargets[1];
         const double t2 = inTargets[2];
         const double t3 = inTargets[3];
-        double g0 = mG[0];
-        double g1 = mG[1];
-        double g2 = mG[2];
-        double g3 = mG[3];
         const double* in0 = inRows[0];
         const double* in1 = inRows[1];
         double* out0 = outRows[0];
         double* out1 = outRows[1];
+        if (mG[0] == t0 && mG[1] == t1 && mG[2] == t2 && mG[3] == t3)
+        {
+            // Settled: the glide would leave every gain as it is.
+            for (int i = 0; i < inCount; ++i)
+            {
+                const double a = in0[i];
+                const double b = in1[i];
+                out0[i] = t0 * a + t2 * b;
+                out1[i] = t1 * a + t3 * b;
+            }
+            return;
+        }
+        double g0 = mG[0];
+        double g1 = mG[1];
+        double g2 = mG[2];
+        double g3 = mG[3];
         for (int i = 0; i < inCount; ++i)
         {
             g0 = g0 + (t0 - g0) * inRate;

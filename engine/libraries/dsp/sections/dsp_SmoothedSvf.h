@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/libraries/dsp/sections/dsp_Lanes.h"
+
 #include <cstdint>
 
 namespace dsp
@@ -29,7 +31,7 @@ struct SmoothedSvf
         mC[4] = 1.0;
     }
 
-    void process(const double* inSamples, double* outSamples, int inCount, const double* inTarget, double inAlpha)
+    void snapTo(const double* inTarget)
     {
         if (mSnap)
         {
@@ -37,51 +39,71 @@ struct SmoothedSvf
                 mC[k] = inTarget[k];
             mSnap = 0;
         }
-        const double t0 = inTarget[0];
-        const double t1 = inTarget[1];
-        const double t2 = inTarget[2];
-        const double t3 = inTarget[3];
-        const double t4 = inTarget[4];
-        const double t5 = inTarget[5];
-        const double t6 = inTarget[6];
-        double c0 = mC[0];
-        double c1 = mC[1];
-        double c2 = mC[2];
-        double c3 = mC[3];
-        double c4 = mC[4];
-        double c5 = mC[5];
-        double c6 = mC[6];
-        double xPrev = mXPrev;
-        double s1 = mS1;
-        double s2 = mS2;
-        for (int i = 0; i < inCount; ++i)
+    }
+
+    // One block's work on one section per lane, held in locals.
+    template <typename V>
+    class Runner
+    {
+    public:
+        static constexpr int kLanes = LaneTraits<V>::kCount;
+
+        Runner(SmoothedSvf* const* ioSections, const double* const* inTargets, double inAlpha)
+            : mSections(ioSections), mAlpha(inAlpha)
         {
-            c0 = c0 + (t0 - c0) * inAlpha;
-            c1 = c1 + (t1 - c1) * inAlpha;
-            c2 = c2 + (t2 - c2) * inAlpha;
-            c3 = c3 + (t3 - c3) * inAlpha;
-            c4 = c4 + (t4 - c4) * inAlpha;
-            c5 = c5 + (t5 - c5) * inAlpha;
-            c6 = c6 + (t6 - c6) * inAlpha;
-            const double x = inSamples[i];
-            const double v = x + xPrev - 2.0 * s2;
-            const double s1New = s1 + c0 * v + c1 * s1;
-            const double s2New = s2 + c2 * v + c3 * s1;
-            outSamples[i] = c4 * x + c5 * s1New + c6 * s2New;
-            xPrev = x;
-            s1 = s1New;
-            s2 = s2New;
+            for (int k = 0; k < kLanes; ++k)
+                ioSections[k]->snapTo(inTargets[k]);
+            for (int j = 0; j < kNumCoefficients; ++j)
+            {
+                mT[j] = gatherLanes<V>([&](int k) { return inTargets[k][j]; });
+                mC[j] = gatherLanes<V>([&](int k) { return ioSections[k]->mC[j]; });
+            }
+            mXPrev = gatherLanes<V>([&](int k) { return ioSections[k]->mXPrev; });
+            mS1 = gatherLanes<V>([&](int k) { return ioSections[k]->mS1; });
+            mS2 = gatherLanes<V>([&](int k) { return ioSections[k]->mS2; });
         }
-        mC[0] = c0;
-        mC[1] = c1;
-        mC[2] = c2;
-        mC[3] = c3;
-        mC[4] = c4;
-        mC[5] = c5;
-        mC[6] = c6;
-        mXPrev = xPrev;
-        mS1 = s1;
-        mS2 = s2;
+
+        // v = x + xPrev - 2 s2; s1' = s1 + c0 v + c1 s1; s2' = s2 + c2 v + c3 s1;
+        // y = c4 x + c5 s1' + c6 s2'.
+        V step(V inX)
+        {
+            for (int j = 0; j < kNumCoefficients; ++j)
+                mC[j] = mC[j] + (mT[j] - mC[j]) * mAlpha;
+            const V v = inX + mXPrev - 2.0 * mS2;
+            const V s1 = mS1 + mC[0] * v + mC[1] * mS1;
+            const V s2 = mS2 + mC[2] * v + mC[3] * mS1;
+            const V y = mC[4] * inX + mC[5] * s1 + mC[6] * s2;
+            mXPrev = inX;
+            mS1 = s1;
+            mS2 = s2;
+            return y;
+        }
+
+        void store()
+        {
+            for (int k = 0; k < kLanes; ++k)
+            {
+                for (int j = 0; j < kNumCoefficients; ++j)
+                    mSections[k]->mC[j] = laneOf(mC[j], k);
+                mSections[k]->mXPrev = laneOf(mXPrev, k);
+                mSections[k]->mS1 = laneOf(mS1, k);
+                mSections[k]->mS2 = laneOf(mS2, k);
+            }
+        }
+
+    private:
+        SmoothedSvf* const* mSections;
+        double mAlpha;
+        V mT[kNumCoefficients];
+        V mC[kNumCoefficients];
+        V mXPrev, mS1, mS2;
+    };
+
+    void process(const double* inSamples, double* outSamples, int inCount, const double* inTarget, double inAlpha)
+    {
+        SmoothedSvf* self = this;
+        Runner<double> runner(&self, &inTarget, inAlpha);
+        runLanes<double>(runner, &inSamples, &outSamples, inCount);
     }
 };
 

@@ -1,0 +1,339 @@
+#include "basictools/XmlTools.h"
+
+#include "basictools/CException.h"
+#include "basictools/tests/TestSupport.h"
+
+#include <rapidxml/rapidxml_print.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+using xml_tools::XmlDocument;
+using xml_tools::XmlNode;
+using ::testing::StartsWith;
+
+namespace {
+
+// A document owning the text it was parsed from.
+struct Parsed
+{
+    explicit Parsed(std::string inText, bool inFull = true) : mText(std::move(inText))
+    {
+        if (inFull)
+            mDocument->parse<rapidxml::parse_full>(&mText[0]);
+        else
+            mDocument->parse<rapidxml::parse_default>(&mText[0]);
+    }
+    std::string mText;
+    std::unique_ptr<XmlDocument> mDocument = std::make_unique<XmlDocument>();
+};
+
+// The element <a> with the attribute v = inValue, printed without indentation.
+std::string PrintAttribute(const std::string& inValue)
+{
+    XmlDocument document;
+    XmlNode* node = document.allocate_node(rapidxml::node_element, "a");
+    node->append_attribute(document.allocate_attribute("v", document.allocate_string(inValue.c_str())));
+    document.append_node(node);
+    return xml_tools::PrintNodeToString(node, rapidxml::print_no_indenting, 0);
+}
+
+std::string ExpectThrowMessage(const std::function<void()>& inCall)
+{
+    try
+    {
+        inCall();
+    }
+    catch (const Corvane::CException& e)
+    {
+        return e.what();
+    }
+    return "(no exception)";
+}
+
+} // namespace
+
+TEST(XmlWriter, InitDocumentWritesFourLines)
+{
+    TempDir dir;
+    auto document = std::make_unique<XmlDocument>();
+    XmlNode* root = xml_tools::InitDocument(document);
+    ASSERT_NE(root, nullptr);
+    XmlNode* a = document->allocate_node(rapidxml::node_element, "a");
+    a->append_attribute(document->allocate_attribute("x", "1"));
+    root->append_node(a);
+
+    ASSERT_TRUE(xml_tools::WriteXmlFile(dir / "out.xml", document));
+    EXPECT_EQ(ReadFile(dir / "out.xml"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<rootnode>\n"
+              "\t<a x=\"1\"/>\n"
+              "</rootnode>\n");
+}
+
+TEST(XmlWriter, EmptyHolder)
+{
+    std::unique_ptr<XmlDocument> none;
+    EXPECT_EQ(xml_tools::InitDocument(none), nullptr);
+    TempDir dir;
+    WriteFile(dir / "keep.xml", "old");
+    EXPECT_FALSE(xml_tools::WriteXmlFile(dir / "keep.xml", none));
+    EXPECT_EQ(ReadFile(dir / "keep.xml"), "old");
+}
+
+TEST(XmlWriter, NonAsciiBecomesNumericReferences)
+{
+    const struct
+    {
+        const char* value;
+        const char* printed;
+    } cases[] = {
+        {"\xC3\xA9", "<a v=\"&#xe9;\"/>"},
+        {"\xE2\x82\xAC", "<a v=\"&#x20ac;\"/>"},
+        {"\xF0\x9F\x98\x80", "<a v=\"&#x1f600;\"/>"},
+        {"a\xC3\xA9<b>&c", "<a v=\"a&#xe9;&lt;b&gt;&amp;c\"/>"},
+        {"\xC2\x80", "<a v=\"&#x80;\"/>"},
+        {"\xF4\x8F\xBF\xBF", "<a v=\"&#x10ffff;\"/>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrintAttribute(c.value), c.printed) << c.value;
+}
+
+TEST(XmlWriter, QuotesFollowTheDelimiter)
+{
+    EXPECT_EQ(PrintAttribute("say \"hi\""), "<a v='say \"hi\"'/>");
+    EXPECT_EQ(PrintAttribute("it's"), "<a v=\"it's\"/>");
+    EXPECT_EQ(PrintAttribute("<'&'>"), "<a v=\"&lt;'&amp;'&gt;\"/>");
+    EXPECT_EQ(PrintAttribute("a\"b'c"), "<a v='a\"b&apos;c'/>");
+}
+
+TEST(XmlWriter, TextIsExpandedButNamesAndCommentsAreNot)
+{
+    Parsed parsed("<r\xC3\xA9><!-- caf\xC3\xA9 --><t>caf\xC3\xA9 &amp; co</t><![CDATA[\xC3\xA9]]></r\xC3\xA9>");
+    EXPECT_EQ(xml_tools::PrintNodeToString(parsed.mDocument.get(), 0, 0),
+              "<r\xC3\xA9>\n"
+              "\t<!-- caf\xC3\xA9 -->\n"
+              "\t<t>caf&#xe9; &amp; co</t>\n"
+              "\t<![CDATA[\xC3\xA9]]>\n"
+              "</r\xC3\xA9>\n\n");
+}
+
+TEST(XmlWriter, AsciiDocumentsPrintExactlyAsRapidXml)
+{
+    const char* documents[] = {
+        "<?xml version=\"1.0\"?><!DOCTYPE r><r a='1' b=\"x&apos;y\"><?pi some data?><e/><f>text</f>"
+        "<g>mixed<h/>tail</g><!--c--><![CDATA[<raw>]]><i q='\"'/></r>",
+        "<root><a><b><c x=\"&lt;&gt;&amp;\">v</c></b></a></root>",
+    };
+    for (const char* text : documents)
+    {
+        for (int flags : {0, rapidxml::print_no_indenting})
+        {
+            Parsed parsed(text);
+            std::string expected;
+            rapidxml::print(std::back_inserter(expected), *parsed.mDocument, flags);
+            std::string printed;
+            xml_tools::PrintNode(std::back_inserter(printed), parsed.mDocument.get(), flags, 0);
+            EXPECT_EQ(printed, expected) << text << " flags " << flags;
+        }
+    }
+}
+
+TEST(XmlWriter, InvalidUtf8ThrowsAndKeepsTheOldFile)
+{
+    const char* invalid[] = {
+        "\x80",                 // stray continuation byte
+        "\xF8\x88\x80\x80\x80", // lead byte 11111xxx
+        "ab\xC3",               // truncated
+        "\xC0\xAF",             // overlong
+        "\xED\xA0\x80",         // surrogate
+        "\xF4\x90\x80\x80",     // above U+10FFFF
+    };
+    TempDir dir;
+    const std::string path = dir / "prefs.xml";
+    WriteFile(path, "previous");
+    for (const char* value : invalid)
+    {
+        auto document = std::make_unique<XmlDocument>();
+        XmlNode* root = xml_tools::InitDocument(document);
+        root->append_attribute(document->allocate_attribute("v", value));
+        EXPECT_THROW(xml_tools::WriteXmlFile(path, document), std::exception);
+        EXPECT_EQ(ReadFile(path), "previous");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
+}
+
+TEST(XmlWriter, ReplacesTheFileAndReportsFailures)
+{
+    TempDir dir;
+    const std::string path = dir / "prefs.xml";
+    WriteFile(path, "previous content that is longer than the new one");
+    auto document = std::make_unique<XmlDocument>();
+    xml_tools::InitDocument(document);
+    ASSERT_TRUE(xml_tools::WriteXmlFile(path, document));
+    EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode/>\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+    EXPECT_FALSE(xml_tools::WriteXmlFile(dir / "missing/prefs.xml", document));
+    std::filesystem::create_directories(dir / "folder.xml/sub");
+    EXPECT_FALSE(xml_tools::WriteXmlFile(dir / "folder.xml", document)) << "a folder cannot be replaced";
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.xml/sub"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+TEST(XmlReader, KeepsTheFileBytes)
+{
+    TempDir dir;
+    WriteFile(dir / "a.xml", "<a\nx=\"1\">line1\r\nline2</a>\n");
+    auto document = std::make_unique<XmlDocument>();
+    std::string buffer;
+    ASSERT_TRUE(Corvane::ReadXml(dir / "a.xml", document, buffer, false));
+    XmlNode* a = document->first_node("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(xml_tools::GetRequiredAttributeValue(a, "x"), "1");
+    EXPECT_EQ(std::string(a->value(), a->value_size()), "line1\r\nline2");
+}
+
+TEST(XmlReader, FullParseKeepsDeclarationAndComments)
+{
+    TempDir dir;
+    WriteFile(dir / "a.xml", "<?xml version=\"1.0\"?>\n<!-- c -->\n<a/>\n");
+    for (bool full : {true, false})
+    {
+        auto document = std::make_unique<XmlDocument>();
+        std::string buffer;
+        ASSERT_TRUE(Corvane::ReadXml(dir / "a.xml", document, buffer, full));
+        XmlNode* first = document->first_node();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->type(), full ? rapidxml::node_declaration : rapidxml::node_element);
+    }
+}
+
+TEST(XmlReader, MissingEmptyAndMalformedFiles)
+{
+    TempDir dir;
+    auto document = std::make_unique<XmlDocument>();
+    std::string buffer;
+    EXPECT_FALSE(Corvane::ReadXml(dir / "absent.xml", document, buffer, true));
+    WriteFile(dir / "empty.xml", "");
+    EXPECT_FALSE(Corvane::ReadXml(dir / "empty.xml", document, buffer, true));
+    WriteFile(dir / "bad.xml", "<a><b></a>");
+    EXPECT_THROW(Corvane::ReadXml(dir / "bad.xml", document, buffer, true), rapidxml::parse_error);
+}
+
+TEST(XmlAttributes, MissingAttributeMessages)
+{
+    EXPECT_EQ(ExpectThrowMessage([] { xml_tools::ThrowIfAttributeMissing(nullptr, "Builder.cpp", 7, "x", "ctx"); }),
+              "ctx: Attribute (x) required not defined(Builder.cpp::Line 7)");
+    EXPECT_EQ(ExpectThrowMessage([] { xml_tools::ThrowIfAttributeMissing(nullptr, "B.cpp", 8, "y", ""); }),
+              "Attribute (y) required not defined(B.cpp::Line 8)");
+
+    Parsed parsed("<n X=\"big\" x=\"\"/>");
+    XmlNode* n = parsed.mDocument->first_node();
+    EXPECT_NO_THROW(xml_tools::ThrowIfAttributeMissing(n->first_attribute(), "f", 1, "X", ""));
+    EXPECT_EQ(xml_tools::GetRequiredAttributeValue(n, "X"), "big");
+    EXPECT_EQ(xml_tools::GetRequiredAttributeValue(n, "x"), "");
+    EXPECT_THAT(ExpectThrowMessage([&] { xml_tools::GetRequiredAttributeValue(n, "Y"); }),
+                StartsWith("Attribute (Y) required not defined("));
+}
+
+TEST(XmlAttributes, BooleanTexts)
+{
+    EXPECT_TRUE(xml_tools::StringToBool("1", "n", "a"));
+    EXPECT_FALSE(xml_tools::StringToBool("0", "n", "a"));
+    for (const char* bad : {"true", " 1", "", "01", "1 "})
+        EXPECT_THAT(ExpectThrowMessage([&] { xml_tools::StringToBool(bad, "knob", "visible"); }),
+                    StartsWith(std::string("Invalid argument for attribute visible in node knob: required 0 or 1 "
+                                           "instead of : ") + bad + "("));
+
+    Parsed parsed("<n on=\"1\" off=\"0\" bad=\"yes\"/>");
+    XmlNode* n = parsed.mDocument->first_node();
+    EXPECT_TRUE(xml_tools::GetBoolAttribute(n->first_attribute("on"), "n"));
+    EXPECT_FALSE(xml_tools::GetBoolAttribute(n->first_attribute("off"), "n"));
+    EXPECT_THAT(ExpectThrowMessage([&] { xml_tools::GetBoolAttribute(n->first_attribute("bad"), "n"); }),
+                StartsWith("Invalid argument for attribute bad in node n: required 0 or 1 instead of : yes("));
+    EXPECT_THAT(ExpectThrowMessage([] { xml_tools::GetBoolAttribute(nullptr, "slider"); }),
+                StartsWith("Attribute empty for node slider("));
+}
+
+TEST(XmlAttributes, BooleansThroughNumericConstants)
+{
+    const std::map<std::string, double> constants = {{"ONE", 1},     {"HALF", 0.5}, {"ZERO", 0},
+                                                     {"LOW", 0.49},  {"TWO", 2},    {"NEG", -0.5}};
+    const struct
+    {
+        const char* value;
+        bool expected;
+    } ok[] = {{"ONE", true}, {"HALF", true}, {"ZERO", false}, {"LOW", false}, {"1", true}, {"0", false}};
+    for (const auto& c : ok)
+    {
+        Parsed parsed(std::string("<n a=\"") + c.value + "\"/>");
+        EXPECT_EQ(xml_tools::GetBoolAttributeWithConstants(parsed.mDocument->first_node()->first_attribute(), "n",
+                                                           constants),
+                  c.expected)
+            << c.value;
+    }
+    const struct
+    {
+        const char* value;
+        const char* shown;
+    } bad[] = {{"TWO", "2"}, {"NEG", "-1"}, {"THREE", "THREE"}};
+    for (const auto& c : bad)
+    {
+        Parsed parsed(std::string("<n a=\"") + c.value + "\"/>");
+        XmlNode* n = parsed.mDocument->first_node();
+        EXPECT_THAT(ExpectThrowMessage([&] { xml_tools::GetBoolAttributeWithConstants(n->first_attribute(), "n", constants); }),
+                    StartsWith(std::string("Invalid argument for attribute a in node n: required 0 or 1 instead of : ") +
+                               c.shown + "("));
+    }
+    EXPECT_THAT(ExpectThrowMessage([&] { xml_tools::GetBoolAttributeWithConstants(nullptr, "n", constants); }),
+                StartsWith("Attribute empty for node n("));
+}
+
+TEST(XmlConstants, OnePassInNameOrder)
+{
+    using Map = std::map<std::string, std::string>;
+    const struct
+    {
+        Map constants;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {{{"A", "x"}, {"AB", "y"}}, "AB", "y"},
+        {{{"A", "x"}, {"AB", "y"}}, "AB1", "xB1"},
+        {{{"C", "D"}, {"D", "7"}}, "C", "D"},
+        {{{"C", "D"}, {"D", "7"}}, "C+0", "7+0"},
+        {{{"Y", "1"}, {"Z", "Y"}}, "Z+1", "Y+1"},
+        {{{"ac", "1"}, {"b", "c"}}, "ab", "1"},
+        {{{"W", "WW"}}, "W-W", "WW-WW"},
+        {{{"", "e"}, {"k", "v"}}, "kk", "vv"},
+        {{{"k", "v"}}, "none", "none"},
+        {{{"k", "v"}}, "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(xml_tools::ReplaceConstants(c.text, c.constants), c.expected) << c.text;
+}
+
+TEST(XmlChildren, ByNameOrAll)
+{
+    Parsed parsed("<p><x i=\"1\"/><y/><x i=\"2\"/><X/></p>");
+    XmlNode* p = parsed.mDocument->first_node("p");
+    std::vector<std::string> named;
+    for (xml_tools::ChildNodeIterator it(p, "x"); it; ++it)
+        named.push_back(xml_tools::GetRequiredAttributeValue(*it, "i"));
+    EXPECT_EQ(named, (std::vector<std::string>{"1", "2"}));
+
+    int all = 0;
+    for (xml_tools::ChildNodeIterator it(p, nullptr); it; ++it)
+        ++all;
+    EXPECT_EQ(all, 4);
+
+    EXPECT_FALSE(xml_tools::ChildNodeIterator(p, "z"));
+    EXPECT_FALSE(xml_tools::ChildNodeIterator(nullptr, "x"));
+}

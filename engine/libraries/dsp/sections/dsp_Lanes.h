@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cmath>
+
+namespace dsp
+{
+
+// Two channels' values side by side: each arithmetic operation acts on both lanes with the same
+// IEEE double arithmetic as on one double, so a section run on a pair gives the results of two
+// separate runs. Interleaving the channels this way halves the cost of the recursions, whose
+// chains of dependent operations bound the speed of a channel.
+typedef double Double2 __attribute__((vector_size(16)));
+
+template <typename V>
+struct LaneTraits;
+
+template <>
+struct LaneTraits<double>
+{
+    static constexpr int kCount = 1;
+};
+
+template <>
+struct LaneTraits<Double2>
+{
+    static constexpr int kCount = 2;
+};
+
+// A value from one double per lane, given by inValueOf(lane).
+template <typename V, typename ValueOf>
+inline V gatherLanes(ValueOf inValueOf)
+{
+    if constexpr (LaneTraits<V>::kCount == 1)
+        return inValueOf(0);
+    else
+        return V{inValueOf(0), inValueOf(1)};
+}
+
+template <typename V>
+inline V splatLanes(double inValue)
+{
+    return gatherLanes<V>([&](int) { return inValue; });
+}
+
+inline double absLanes(double inValue)
+{
+    return std::fabs(inValue);
+}
+
+inline Double2 absLanes(Double2 inValue)
+{
+    // Clears the sign bits, as fabs does (a NaN stays a NaN).
+    typedef long long Int2 __attribute__((vector_size(16)));
+    const Int2 magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+    return reinterpret_cast<Double2>(reinterpret_cast<Int2>(inValue) & magnitude);
+}
+
+inline double laneOf(double inValue, int)
+{
+    return inValue;
+}
+
+inline double laneOf(Double2 inValue, int inLane)
+{
+    return inValue[inLane];
+}
+
+// Runs a section's runner over one row per lane, from inRows to outRows (which may be the same).
+// Runner: V step(V x) per sample, store() at the end.
+template <typename V, typename Runner>
+inline void runLanes(Runner& ioRunner, const double* const* inRows, double* const* outRows, int inCount)
+{
+    constexpr int kLanes = LaneTraits<V>::kCount;
+    for (int i = 0; i < inCount; ++i)
+    {
+        const V y = ioRunner.step(gatherLanes<V>([&](int k) { return inRows[k][i]; }));
+        for (int k = 0; k < kLanes; ++k)
+            outRows[k][i] = laneOf(y, k);
+    }
+    ioRunner.store();
+}
+
+} // namespace dsp

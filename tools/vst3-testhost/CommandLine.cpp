@@ -1,0 +1,374 @@
+#include "tools/vst3-testhost/CommandLine.h"
+
+#include "tools/vst3-testhost/SplitMix64.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace Vst3TestHost
+{
+
+namespace
+{
+
+// Largest host block the tool accepts on its command line; larger sizes are for the library's
+// callers, which test refusals.
+constexpr Steinberg::int32 kLargestBlockSize = 1 << 20;
+
+std::vector<std::string> Split(const std::string& inText, char inSeparator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;)
+    {
+        const auto at = inText.find(inSeparator, start);
+        parts.push_back(inText.substr(start, at - start));
+        if (at == std::string::npos)
+            return parts;
+        start = at + 1;
+    }
+}
+
+template <typename Integer>
+bool ParseInteger(const std::string& inText, Integer& outValue)
+{
+    const char* end = inText.data() + inText.size();
+    const auto [at, error] = std::from_chars(inText.data(), end, outValue);
+    return !inText.empty() && error == std::errc() && at == end;
+}
+
+bool ParseReal(const std::string& inText, double& outValue)
+{
+    if (inText.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    outValue = std::strtod(inText.c_str(), &end);
+    return errno == 0 && end == inText.c_str() + inText.size() && std::isfinite(outValue);
+}
+
+// Splits "TEXT@FRAME"; no "@" means frame 0.
+bool SplitFrame(const std::string& inText, std::string& outHead, std::int64_t& outFrame)
+{
+    const auto at = inText.rfind('@');
+    outHead = inText.substr(0, at);
+    outFrame = 0;
+    return at == std::string::npos || (ParseInteger(inText.substr(at + 1), outFrame) && outFrame >= 0);
+}
+
+}  // namespace
+
+bool ParseBlockSizes(const std::string& inText, std::vector<Steinberg::int32>& outSizes, std::string& outError)
+{
+    outSizes.clear();
+    const auto valid = [](Steinberg::int32 inSize) { return inSize >= 0 && inSize <= kLargestBlockSize; };
+    if (inText.compare(0, 7, "random:") == 0)
+    {
+        const auto fields = Split(inText.substr(7), ':');
+        const auto range = Split(fields[0], '-');
+        Steinberg::int32 low = 0;
+        Steinberg::int32 high = 0;
+        int count = 64;
+        std::uint64_t seed = 1;
+        if (fields.size() > 3 || range.size() != 2 || !ParseInteger(range[0], low) || !ParseInteger(range[1], high) ||
+            !valid(low) || !valid(high) || low > high || high == 0 ||
+            (fields.size() > 1 && (!ParseInteger(fields[1], count) || count <= 0 || count > 1000000)) ||
+            (fields.size() > 2 && !ParseInteger(fields[2], seed)))
+        {
+            outError = "bad random block sizes \"" + inText + "\" (random:MIN-MAX[:COUNT[:SEED]])";
+            return false;
+        }
+        SplitMix64 random(seed);
+        const std::uint64_t span = static_cast<std::uint64_t>(high - low) + 1;
+        for (int i = 0; i < count; ++i)
+            outSizes.push_back(low + static_cast<Steinberg::int32>(random.Next() % span));
+        return true;
+    }
+    for (const auto& field : Split(inText, ','))
+    {
+        Steinberg::int32 size = 0;
+        if (!ParseInteger(field, size) || !valid(size))
+        {
+            outError = "bad block size \"" + field + "\" (0 to " + std::to_string(kLargestBlockSize) + ")";
+            outSizes.clear();
+            return false;
+        }
+        outSizes.push_back(size);
+    }
+    bool anyFrames = false;
+    for (auto size : outSizes)
+        anyFrames = anyFrames || size > 0;
+    if (!anyFrames)
+    {
+        outError = "block sizes \"" + inText + "\" hold no frames";
+        outSizes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ParseParameterSetting(const std::string& inText, ParameterSetting& outSetting, std::string& outError)
+{
+    std::string head;
+    std::int64_t frame = 0;
+    const auto equals = inText.rfind('=');
+    double value = 0.0;
+    if (equals == std::string::npos || equals == 0 || !SplitFrame(inText.substr(equals + 1), head, frame) ||
+        !ParseReal(head, value))
+    {
+        outError = "bad parameter setting \"" + inText + "\" (NAME=VALUE or NAME=VALUE@FRAME)";
+        return false;
+    }
+    outSetting.mName = inText.substr(0, equals);
+    outSetting.mValue = value;
+    outSetting.mFrame = frame;
+    return true;
+}
+
+bool ParseNoteSetting(const std::string& inText, NoteSetting& outSetting, std::string& outError)
+{
+    std::string head;
+    std::int64_t frame = 0;
+    NoteSetting note;
+    bool ok = SplitFrame(inText, head, frame);
+    const auto fields = Split(head, ':');
+    ok = ok && fields.size() >= 2 && fields.size() <= 4 && (fields[0] == "on" || fields[0] == "off");
+    double velocity = 1.0;
+    ok = ok && ParseInteger(fields[1], note.mPitch) && note.mPitch >= 0 && note.mPitch <= 127;
+    ok = ok && (fields.size() < 3 || (ParseReal(fields[2], velocity) && velocity >= 0.0 && velocity <= 1.0));
+    ok = ok && (fields.size() < 4 || (ParseInteger(fields[3], note.mChannel) && note.mChannel >= 0 && note.mChannel <= 15));
+    if (!ok)
+    {
+        outError = "bad note \"" + inText + "\" (on|off:PITCH[:VELOCITY[:CHANNEL]]@FRAME)";
+        return false;
+    }
+    note.mOn = fields[0] == "on";
+    note.mVelocity = static_cast<float>(velocity);
+    note.mFrame = frame;
+    outSetting = note;
+    return true;
+}
+
+bool ParseSignalSpec(const std::string& inText, SignalSpec& outSpec, std::string& outError)
+{
+    const auto fields = Split(inText, ':');
+    SignalSpec spec;
+    double first = 0.0;
+    double amplitude = spec.mAmplitude;
+    bool ok = fields.size() <= 3;
+    if (ok && fields[0] == "sine")
+    {
+        spec.mKind = SignalSpec::Kind::kSine;
+        ok = fields.size() < 2 || (ParseReal(fields[1], first) && first > 0.0);
+        spec.mFrequency = fields.size() < 2 ? spec.mFrequency : first;
+        ok = ok && (fields.size() < 3 || ParseReal(fields[2], amplitude));
+    }
+    else if (ok && fields[0] == "impulse")
+    {
+        spec.mKind = SignalSpec::Kind::kImpulse;
+        amplitude = 1.0;
+        ok = fields.size() < 2 || (ParseInteger(fields[1], spec.mPosition) && spec.mPosition >= 0);
+        ok = ok && (fields.size() < 3 || ParseReal(fields[2], amplitude));
+    }
+    else if (ok && fields[0] == "noise")
+    {
+        spec.mKind = SignalSpec::Kind::kNoise;
+        ok = fields.size() < 2 || ParseReal(fields[1], amplitude);
+        ok = ok && (fields.size() < 3 || ParseInteger(fields[2], spec.mSeed));
+    }
+    else
+    {
+        ok = false;
+    }
+    if (!ok)
+    {
+        outError = "bad signal \"" + inText +
+                   "\" (sine[:FREQUENCY[:AMPLITUDE]], impulse[:FRAME[:AMPLITUDE]], noise[:AMPLITUDE[:SEED]])";
+        return false;
+    }
+    spec.mAmplitude = static_cast<float>(amplitude);
+    outSpec = spec;
+    return true;
+}
+
+bool ParseCommandLine(const std::vector<std::string>& inArgs, CommandLineOptions& outOptions, std::string& outError)
+{
+    CommandLineOptions options;
+    for (std::size_t i = 0; i < inArgs.size(); ++i)
+    {
+        const std::string& arg = inArgs[i];
+        const auto value = [&](std::string& outValue) {
+            if (i + 1 >= inArgs.size())
+            {
+                outError = arg + " needs a value";
+                return false;
+            }
+            outValue = inArgs[++i];
+            return true;
+        };
+        std::string text;
+        bool ok = true;
+        if (arg == "-h" || arg == "--help")
+        {
+            options.mHelp = true;
+        }
+        else if (arg == "--in")
+        {
+            ok = value(options.mInputFile);
+        }
+        else if (arg == "--out")
+        {
+            ok = value(options.mOutputFile);
+        }
+        else if (arg == "--signal")
+        {
+            ok = value(text) && ParseSignalSpec(text, options.mSignal, outError);
+        }
+        else if (arg == "--seconds")
+        {
+            ok = value(text) && ParseReal(text, options.mSeconds) && options.mSeconds > 0.0 && options.mSeconds <= 3600.0;
+            if (!ok && outError.empty())
+                outError = "--seconds needs a length from 0 to 3600";
+        }
+        else if (arg == "--rate")
+        {
+            ok = value(text) && ParseReal(text, options.mSampleRate) && options.mSampleRate >= 1000.0 &&
+                 options.mSampleRate <= 768000.0;
+            if (!ok && outError.empty())
+                outError = "--rate needs a sample rate from 1000 to 768000";
+        }
+        else if (arg == "--channels")
+        {
+            ok = value(text) && ParseInteger(text, options.mChannels) && options.mChannels >= 1 && options.mChannels <= 32;
+            if (!ok && outError.empty())
+                outError = "--channels needs 1 to 32";
+        }
+        else if (arg == "--block")
+        {
+            ok = value(text) && ParseBlockSizes(text, options.mBlockSizes, outError);
+        }
+        else if (arg == "--max-block")
+        {
+            ok = value(text) && ParseInteger(text, options.mMaxBlockSize) && options.mMaxBlockSize > 0;
+            if (!ok && outError.empty())
+                outError = "--max-block needs a positive size";
+        }
+        else if (arg == "--param" || arg == "--send")
+        {
+            ParameterSetting setting;
+            std::uint32_t id = 0;
+            ok = value(text) && ParseParameterSetting(text, setting, outError);
+            if (ok && arg == "--send" && !ParseInteger(setting.mName, id))
+            {
+                outError = "--send needs a numeric id: \"" + text + "\"";
+                ok = false;
+            }
+            if (ok)
+                (arg == "--param" ? options.mParameters : options.mMessages).push_back(setting);
+        }
+        else if (arg == "--note")
+        {
+            NoteSetting note;
+            ok = value(text) && ParseNoteSetting(text, note, outError);
+            if (ok)
+                options.mNotes.push_back(note);
+        }
+        else if (arg == "--tempo")
+        {
+            ok = value(text) && ParseReal(text, options.mTempo) && options.mTempo > 0.0 && options.mTempo <= 999.0;
+            if (!ok && outError.empty())
+                outError = "--tempo needs a tempo from 0 to 999";
+        }
+        else if (arg == "--pump-ms")
+        {
+            ok = value(text) && ParseInteger(text, options.mPumpMs) && options.mPumpMs >= 0;
+            if (!ok && outError.empty())
+                outError = "--pump-ms needs a duration in milliseconds";
+        }
+        else if (arg == "--playing")
+        {
+            options.mPlaying = true;
+        }
+        else if (arg == "--offline")
+        {
+            options.mOffline = true;
+        }
+        else if (arg == "--no-run-loop")
+        {
+            options.mRunLoop = false;
+        }
+        else if (arg == "--no-controller")
+        {
+            options.mController = false;
+        }
+        else if (arg == "--list")
+        {
+            options.mListOnly = true;
+        }
+        else if (arg == "--show-messages")
+        {
+            options.mShowMessages = true;
+        }
+        else if (!arg.empty() && arg[0] == '-')
+        {
+            outError = "unknown option " + arg;
+            ok = false;
+        }
+        else if (options.mBundle.empty())
+        {
+            options.mBundle = arg;
+        }
+        else
+        {
+            outError = "more than one bundle given: " + arg;
+            ok = false;
+        }
+        if (!ok)
+            return false;
+    }
+    if (options.mHelp)
+    {
+        outOptions = options;
+        return true;
+    }
+    if (options.mBundle.empty())
+    {
+        outError = "no bundle given";
+        return false;
+    }
+    if (!options.mInputFile.empty() && options.mSignal.mKind != SignalSpec::Kind::kNone)
+    {
+        outError = "--in and --signal exclude each other";
+        return false;
+    }
+    outOptions = options;
+    return true;
+}
+
+std::string UsageText()
+{
+    return "usage: vst3-testhost BUNDLE [options]\n"
+           "Loads a VST3 bundle (or its .so), renders audio through it and prints the output levels\n"
+           "and the messages the plug-in sent.\n"
+           "  --in FILE              input audio file (.wav, .aif, .flac, ...)\n"
+           "  --signal SPEC          generated input: sine[:HZ[:AMP]], impulse[:FRAME[:AMP]], noise[:AMP[:SEED]]\n"
+           "  --seconds S            length of a generated input (default 1)\n"
+           "  --out FILE             output file (.wav, .aif, .aiff, .flac)\n"
+           "  --rate HZ              sample rate (default: the input file's, else 48000)\n"
+           "  --channels N           channels of every audio bus (default 2)\n"
+           "  --block SIZES          host block sizes used in turn: 64 | 1,7,31 | random:MIN-MAX[:COUNT[:SEED]]\n"
+           "  --max-block N          maximum block size announced (default: the largest block size)\n"
+           "  --param NAME=V[@FRAME] parameter by title or id, normalised value, at a frame (default 0)\n"
+           "  --note on|off:PITCH[:VEL[:CH]]@FRAME   note event\n"
+           "  --send ID=V            \"setInternalParam\" float message to the component before rendering\n"
+           "  --tempo BPM, --playing, --offline      transport and process mode\n"
+           "  --no-run-loop          do not offer Linux::IRunLoop to the plug-in\n"
+           "  --no-controller        do not create the edit controller\n"
+           "  --pump-ms MS           message loop time after rendering (default 200)\n"
+           "  --show-messages        print every received message, not only the summary\n"
+           "  --list                 print the factory's classes and the parameters, render nothing\n";
+}
+
+}  // namespace Vst3TestHost

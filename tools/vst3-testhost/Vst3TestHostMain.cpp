@@ -1,0 +1,244 @@
+// vst3-testhost: renders audio through a VST3 bundle from the command line (see UsageText()).
+
+#include "tools/vst3-testhost/AudioFile.h"
+#include "tools/vst3-testhost/CommandLine.h"
+#include "tools/vst3-testhost/Meters.h"
+#include "tools/vst3-testhost/PluginHost.h"
+#include "tools/vst3-testhost/SignalGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Vst3TestHost;
+
+namespace
+{
+
+int Failure(const std::string& inText)
+{
+    std::fprintf(stderr, "vst3-testhost: %s\n", inText.c_str());
+    return 1;
+}
+
+std::string Decibels(double inLinear)
+{
+    const double db = ToDecibels(inLinear);
+    if (std::isinf(db))
+        return "-inf dBFS";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f dBFS", db);
+    return text;
+}
+
+void PrintModule(const PluginModule& inModule)
+{
+    const FactoryInfo factory = inModule.GetFactoryInfo();
+    std::printf("module: %s\n", inModule.GetBinaryPath().c_str());
+    std::printf("factory: vendor \"%s\", url \"%s\", e-mail \"%s\", flags %d\n", factory.mVendor.c_str(),
+                factory.mUrl.c_str(), factory.mEmail.c_str(), factory.mFlags);
+    for (const auto& info : inModule.GetClassInfos())
+        std::printf("class: \"%s\" \"%s\" version \"%s\" sdk \"%s\" sub-categories \"%s\" id %s\n", info.mCategory.c_str(),
+                    info.mName.c_str(), info.mVersion.c_str(), info.mSdkVersion.c_str(), info.mSubCategories.c_str(),
+                    info.mCidText.c_str());
+}
+
+void PrintParameters(const PluginHost& inHost)
+{
+    const auto parameters = inHost.GetParameters();
+    if (!inHost.GetController())
+    {
+        std::printf("parameters: no edit controller, give parameters by id\n");
+        return;
+    }
+    std::printf("parameters: %zu\n", parameters.size());
+    for (const auto& parameter : parameters)
+        std::printf("  %u \"%s\" (\"%s\") %s steps %d default %g flags 0x%x\n", parameter.mId, parameter.mTitle.c_str(),
+                    parameter.mShortTitle.c_str(), parameter.mUnits.c_str(), parameter.mStepCount, parameter.mDefault,
+                    static_cast<unsigned>(parameter.mFlags));
+}
+
+void PrintMessages(const std::vector<ReceivedMessage>& inMessages, bool inShowEach)
+{
+    std::printf("messages from the plug-in: %zu\n", inMessages.size());
+    struct Summary
+    {
+        std::size_t mCount = 0;
+        const ReceivedMessage* mLast = nullptr;
+    };
+    std::map<std::uint32_t, Summary> internalParams;
+    std::size_t others = 0;
+    for (const auto& message : inMessages)
+    {
+        if (inShowEach)
+        {
+            std::printf("  id \"%s\"", message.mId.c_str());
+            if (message.mHasInternalParam)
+            {
+                std::printf(" setInternalParam %u, %zu bytes%s", message.mParamId, message.mParamData.size(),
+                            message.mInternalParamCoherent ? "" : " (incoherent size)");
+                if (auto value = message.GetFloat())
+                    std::printf(", %g", *value);
+            }
+            if (message.mHasControllerToProcessor)
+                std::printf(" ContToProc, %zu bytes", message.mControllerToProcessor.size());
+            std::printf("\n");
+        }
+        if (message.mHasInternalParam && message.mInternalParamCoherent)
+        {
+            auto& summary = internalParams[message.mParamId];
+            ++summary.mCount;
+            summary.mLast = &message;
+        }
+        else
+        {
+            ++others;
+        }
+    }
+    for (const auto& [id, summary] : internalParams)
+    {
+        std::printf("  setInternalParam %u: %zu messages, last ", id, summary.mCount);
+        if (auto value = summary.mLast->GetFloat())
+            std::printf("%g\n", *value);
+        else
+            std::printf("%zu bytes\n", summary.mLast->mParamData.size());
+    }
+    if (others > 0)
+        std::printf("  other messages: %zu\n", others);
+}
+
+bool MakeInput(const CommandLineOptions& inOptions, AudioData& outInput, double& outSampleRate, std::string& outError)
+{
+    if (!inOptions.mInputFile.empty())
+    {
+        if (!ReadAudioFile(inOptions.mInputFile, outInput, outError))
+            return false;
+        if (inOptions.mSampleRate > 0.0 && inOptions.mSampleRate != outInput.mSampleRate)
+        {
+            outError = "the input is at " + std::to_string(outInput.mSampleRate) +
+                       " Hz and --rate asks another rate: this host does not resample";
+            return false;
+        }
+        outSampleRate = outInput.mSampleRate;
+        return true;
+    }
+    outSampleRate = inOptions.mSampleRate > 0.0 ? inOptions.mSampleRate : 48000.0;
+    const auto frames = static_cast<std::int64_t>(std::llround(inOptions.mSeconds * outSampleRate));
+    const SignalSpec& signal = inOptions.mSignal;
+    switch (signal.mKind)
+    {
+    case SignalSpec::Kind::kSine:
+        outInput = GenerateSine(inOptions.mChannels, frames, outSampleRate, signal.mFrequency, signal.mAmplitude);
+        break;
+    case SignalSpec::Kind::kImpulse:
+        outInput = GenerateImpulse(inOptions.mChannels, frames, outSampleRate, signal.mPosition, signal.mAmplitude);
+        break;
+    case SignalSpec::Kind::kNoise:
+        outInput = GenerateNoise(inOptions.mChannels, frames, outSampleRate, signal.mAmplitude, signal.mSeed);
+        break;
+    case SignalSpec::Kind::kNone:
+        outInput = AudioData(inOptions.mChannels, frames, outSampleRate);
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CommandLineOptions options;
+    std::string error;
+    if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error))
+    {
+        std::fprintf(stderr, "vst3-testhost: %s\n%s", error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (options.mHelp)
+    {
+        std::printf("%s", UsageText().c_str());
+        return 0;
+    }
+
+    HostOptions hostOptions;
+    hostOptions.mOfferRunLoop = options.mRunLoop;
+    hostOptions.mCreateController = options.mController;
+    PluginHost host(hostOptions);
+    if (!host.Load(options.mBundle))
+        return Failure(host.GetLastError());
+    PrintModule(*host.GetModule());
+    if (!host.Initialize())
+        return Failure(host.GetLastError());
+    std::printf("run loop offered: %s, edit controller: %s\n", options.mRunLoop ? "yes" : "no",
+                host.GetController() ? "yes" : "no");
+    if (options.mListOnly)
+    {
+        PrintParameters(host);
+        return 0;
+    }
+
+    RenderRequest request;
+    double sampleRate = 0.0;
+    if (!MakeInput(options, request.mInput, sampleRate, error))
+        return Failure(error);
+
+    ProcessConfig config;
+    config.mSampleRate = sampleRate;
+    config.mMaxBlockSize = options.mMaxBlockSize > 0
+                               ? options.mMaxBlockSize
+                               : std::max(1, *std::max_element(options.mBlockSizes.begin(), options.mBlockSizes.end()));
+    config.mOffline = options.mOffline;
+    config.mChannels = options.mChannels;
+    if (!host.Configure(config) || !host.Start())
+        return Failure(host.GetLastError());
+    std::printf("latency: %u samples\n", host.GetLatencySamples());
+
+    request.mBlockSizes = options.mBlockSizes;
+    for (const auto& setting : options.mParameters)
+    {
+        Steinberg::Vst::ParamID id = 0;
+        if (!host.FindParameter(setting.mName, id))
+            return Failure("unknown parameter \"" + setting.mName + "\"");
+        request.mAutomation.push_back(AutomationPoint{setting.mFrame, id, setting.mValue});
+    }
+    for (const auto& note : options.mNotes)
+        request.mEvents.push_back(TimedEvent{note.mFrame, note.mOn ? MakeNoteOn(note.mChannel, note.mPitch, note.mVelocity)
+                                                                   : MakeNoteOff(note.mChannel, note.mPitch, note.mVelocity)});
+    request.mTransport.mTempo = options.mTempo;
+    request.mTransport.mPlaying = options.mPlaying;
+
+    for (const auto& message : options.mMessages)
+    {
+        const auto id = static_cast<std::uint32_t>(std::stoul(message.mName));
+        const auto result = host.GetPeer().SendInternalParamFloat(id, static_cast<float>(message.mValue));
+        std::printf("sent setInternalParam %u = %g: result %d\n", id, message.mValue, result);
+    }
+
+    const RenderResult result = host.Render(request);
+    host.PumpMessages(options.mPumpMs);
+    std::printf("rendered: %lld frames in %zu calls, %d failed\n",
+                static_cast<long long>(result.mOutput.GetFrameCount()), result.mCalls.size(), result.mFailedCalls);
+    if (!result.mError.empty())
+        std::printf("render: %s\n", result.mError.c_str());
+    std::printf("output parameter changes: %zu, output events: %zu\n", result.mOutputParameterChanges.size(),
+                result.mOutputEvents.size());
+
+    const auto levels = MeasureLevels(result.mOutput);
+    std::printf("output levels:\n");
+    for (std::size_t c = 0; c < levels.size(); ++c)
+        std::printf("  channel %zu: peak %s, rms %s\n", c + 1, Decibels(levels[c].mPeak).c_str(),
+                    Decibels(levels[c].mRms).c_str());
+    PrintMessages(host.GetPeer().GetMessages(), options.mShowMessages);
+
+    if (!options.mOutputFile.empty())
+    {
+        if (!WriteAudioFile(options.mOutputFile, result.mOutput, error))
+            return Failure(error);
+        std::printf("wrote %s\n", options.mOutputFile.c_str());
+    }
+    host.Unload();
+    return result.mCompleted && result.mFailedCalls == 0 ? 0 : 1;
+}

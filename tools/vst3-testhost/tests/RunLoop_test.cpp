@@ -1,0 +1,141 @@
+#include "tools/vst3-testhost/RunLoop.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+using namespace Steinberg;
+using Vst3TestHost::RunLoop;
+
+namespace
+{
+
+// A handler for descriptors or timers that counts its calls and can run an action in them.
+class Handler final : public Linux::IEventHandler, public Linux::ITimerHandler
+{
+public:
+    void PLUGIN_API onFDIsSet(Linux::FileDescriptor inFd) override
+    {
+        char byte = 0;
+        EXPECT_EQ(read(inFd, &byte, 1), 1);
+        mFds.push_back(inFd);
+        if (mAction)
+            mAction();
+    }
+    void PLUGIN_API onTimer() override
+    {
+        ++mTimerCalls;
+        if (mAction)
+            mAction();
+    }
+    tresult PLUGIN_API queryInterface(const TUID, void** outObj) override
+    {
+        *outObj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return ++mRefCount; }
+    uint32 PLUGIN_API release() override { return --mRefCount; }
+
+    std::vector<int> mFds;
+    int mTimerCalls = 0;
+    std::function<void()> mAction;
+    std::atomic<uint32> mRefCount{1};
+};
+
+struct Pipe
+{
+    Pipe() { EXPECT_EQ(pipe(mFds), 0); }
+    ~Pipe()
+    {
+        close(mFds[0]);
+        close(mFds[1]);
+    }
+    void Signal() { EXPECT_EQ(write(mFds[1], "x", 1), 1); }
+    int ReadEnd() const { return mFds[0]; }
+
+    int mFds[2];
+};
+
+class RunLoopTest : public ::testing::Test
+{
+protected:
+    IPtr<RunLoop> mLoop = owned(new RunLoop);
+};
+
+TEST_F(RunLoopTest, ReadableDescriptorsReachTheirHandler)
+{
+    Pipe a;
+    Pipe b;
+    Handler handler;
+    ASSERT_EQ(mLoop->registerEventHandler(&handler, a.ReadEnd()), kResultTrue);
+    ASSERT_EQ(mLoop->registerEventHandler(&handler, b.ReadEnd()), kResultTrue);
+    EXPECT_EQ(handler.mRefCount, 3u) << "the loop holds a reference per registration";
+
+    EXPECT_EQ(mLoop->RunOnce(0), 0);
+    b.Signal();
+    EXPECT_EQ(mLoop->RunOnce(1000), 1);
+    EXPECT_EQ(handler.mFds, std::vector<int>{b.ReadEnd()});
+
+    ASSERT_EQ(mLoop->unregisterEventHandler(&handler), kResultTrue);
+    EXPECT_EQ(handler.mRefCount, 1u);
+    EXPECT_EQ(mLoop->GetEventHandlerCount(), 0u);
+    a.Signal();
+    EXPECT_EQ(mLoop->RunOnce(0), 0);
+    EXPECT_EQ(mLoop->unregisterEventHandler(&handler), kInvalidArgument);
+}
+
+TEST_F(RunLoopTest, AHandlerUnregisteredDuringARoundIsNotCalledInIt)
+{
+    Pipe a;
+    Pipe b;
+    Handler first;
+    Handler second;
+    first.mAction = [&] { mLoop->unregisterEventHandler(&second); };
+    second.mAction = [&] { mLoop->unregisterEventHandler(&first); };
+    ASSERT_EQ(mLoop->registerEventHandler(&first, a.ReadEnd()), kResultTrue);
+    ASSERT_EQ(mLoop->registerEventHandler(&second, b.ReadEnd()), kResultTrue);
+    a.Signal();
+    b.Signal();
+    EXPECT_EQ(mLoop->RunOnce(1000), 1);
+    EXPECT_EQ(first.mFds.size() + second.mFds.size(), 1u);
+}
+
+TEST_F(RunLoopTest, TimersRepeatUntilUnregistered)
+{
+    Handler handler;
+    EXPECT_EQ(mLoop->registerTimer(&handler, 0), kInvalidArgument);
+    ASSERT_EQ(mLoop->registerTimer(&handler, 2), kResultTrue);
+    ASSERT_TRUE(mLoop->RunUntil([&] { return handler.mTimerCalls >= 3; }, 5000));
+
+    // Unregistering from inside its own callback stops it for good.
+    handler.mAction = [&] { mLoop->unregisterTimer(&handler); };
+    ASSERT_TRUE(mLoop->RunUntil([&] { return mLoop->GetTimerCount() == 0; }, 5000));
+    const int calls = handler.mTimerCalls;
+    mLoop->RunFor(20);
+    EXPECT_EQ(handler.mTimerCalls, calls);
+    EXPECT_EQ(handler.mRefCount, 1u);
+}
+
+TEST_F(RunLoopTest, RunUntilGivesUpAtItsTimeout)
+{
+    EXPECT_FALSE(mLoop->RunUntil([] { return false; }, 20));
+    EXPECT_TRUE(mLoop->RunUntil([] { return true; }, 0));
+}
+
+TEST_F(RunLoopTest, RegistrationsStillHeldAtDestructionAreReleased)
+{
+    Pipe a;
+    Handler handler;
+    {
+        IPtr<RunLoop> loop = owned(new RunLoop);
+        loop->registerEventHandler(&handler, a.ReadEnd());
+        loop->registerTimer(&handler, 10);
+        EXPECT_EQ(handler.mRefCount, 3u);
+    }
+    EXPECT_EQ(handler.mRefCount, 1u);
+}
+
+}  // namespace
