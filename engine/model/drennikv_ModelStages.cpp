@@ -2,6 +2,7 @@
 
 #include "engine/libraries/dsp/containers/dsp_DataBuffer.h"
 #include "engine/libraries/dsp/dsp_VectorOps.h"
+#include "engine/libraries/dsp/sections/dsp_ClipRunner.h"
 #include "engine/libraries/dsp/sections/dsp_Lanes.h"
 
 #include <cmath>
@@ -47,10 +48,10 @@ Lanes<V> makeLanes(const double* const* inChannels, double* const* outChannels, 
     return lanes;
 }
 
-// A smoothed section of every lane, from the rows given to the rows given (possibly the same).
+// The runner of one smoothed section in every lane, towards the targets given per lane.
 template <typename V, typename Section, typename TargetOf>
-void runSmoothed(const Lanes<V>& inLanes, Section ChannelState::*inSection, TargetOf inTargetOf, double inAlpha,
-                 const double* const* inRows, double* const* outRows, int inCount)
+typename Section::template Runner<V> smoothedRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection,
+                                                     TargetOf inTargetOf, double inAlpha)
 {
     Section* sections[kLanes<V>];
     const double* targets[kLanes<V>];
@@ -59,61 +60,62 @@ void runSmoothed(const Lanes<V>& inLanes, Section ChannelState::*inSection, Targ
         sections[k] = &(inLanes.mStates[k]->*inSection);
         targets[k] = inTargetOf(k);
     }
-    typename Section::template Runner<V> runner(sections, targets, inAlpha);
-    dsp::runLanes<V>(runner, inRows, outRows, inCount);
+    return typename Section::template Runner<V>(sections, targets, inAlpha);
 }
 
-// A channel section whose target has the same name in the channel record.
+// The same for a section whose target has the same name in the channel record.
 template <typename V, typename Section, typename Target>
-void runChannelSection(const Lanes<V>& inLanes, Section ChannelState::*inSection,
-                       Target ChannelCoefficients::*inTarget, double inAlpha, const double* const* inRows,
-                       double* const* outRows, int inCount)
+typename Section::template Runner<V> channelRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection,
+                                                    Target ChannelCoefficients::*inTarget, double inAlpha)
 {
-    runSmoothed(
-        inLanes, inSection, [&](int k) -> const double* { return inLanes.mTargets[k]->*inTarget; }, inAlpha, inRows,
-        outRows, inCount);
+    return smoothedRunner(
+        inLanes, inSection, [&](int k) -> const double* { return inLanes.mTargets[k]->*inTarget; }, inAlpha);
 }
 
 template <typename V>
-void runFixed(const Lanes<V>& inLanes, dsp::FirstOrderFilter ChannelState::*inFilter, const double* const* inRows,
-              double* const* outRows, int inCount)
+dsp::FirstOrderFilter::Runner<V> fixedRunner(const Lanes<V>& inLanes, dsp::FirstOrderFilter ChannelState::*inFilter)
 {
     dsp::FirstOrderFilter* filters[kLanes<V>];
     for (int k = 0; k < kLanes<V>; ++k)
         filters[k] = &(inLanes.mStates[k]->*inFilter);
-    typename dsp::FirstOrderFilter::template Runner<V> runner(filters);
-    dsp::runLanes<V>(runner, inRows, outRows, inCount);
+    return dsp::FirstOrderFilter::Runner<V>(filters);
+}
+
+template <typename V>
+dsp::ClipRunner<V> clipRunner(const Lanes<V>& inLanes, dsp::ClipLimits ChannelState::*inLimits)
+{
+    const dsp::ClipLimits* limits[kLanes<V>];
+    for (int k = 0; k < kLanes<V>; ++k)
+        limits[k] = &(inLanes.mStates[k]->*inLimits);
+    return dsp::ClipRunner<V>(limits);
 }
 
 template <typename V>
 void equaliser(const Lanes<V>& inLanes, int inCount)
 {
     const double alpha = kEqualiserSmoothing;
-    double* const* rows = inLanes.mOut;
+    auto highShelfOrder1 = channelRunner(inLanes, &ChannelState::mHighShelfOrder1, &ChannelCoefficients::mHighShelfOrder1, alpha);
+    auto highShelfBell = channelRunner(inLanes, &ChannelState::mHighShelfBell, &ChannelCoefficients::mHighShelfBell, alpha);
+    auto lowShelf = channelRunner(inLanes, &ChannelState::mLowShelf, &ChannelCoefficients::mLowShelf, alpha);
+    auto lowShelfBell = channelRunner(inLanes, &ChannelState::mLowShelfBell, &ChannelCoefficients::mLowShelfBell, alpha);
+    auto presenceBell = channelRunner(inLanes, &ChannelState::mPresenceBell, &ChannelCoefficients::mPresenceBell, alpha);
+    auto presenceShelf = channelRunner(inLanes, &ChannelState::mPresenceShelf, &ChannelCoefficients::mPresenceShelf, alpha);
+    auto presenceOrder1 = channelRunner(inLanes, &ChannelState::mPresenceOrder1, &ChannelCoefficients::mPresenceOrder1, alpha);
+    auto clip = clipRunner(inLanes, &ChannelState::mEqClip);
+    auto highPassSvf = channelRunner(inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf, alpha);
+    auto highPassOrder1 = channelRunner(inLanes, &ChannelState::mHighPassOrder1, &ChannelCoefficients::mHighPassOrder1, alpha);
+    auto highPassShelf = channelRunner(inLanes, &ChannelState::mHighPassShelf, &ChannelCoefficients::mHighPassShelf, alpha);
+    auto lowPass = fixedRunner(inLanes, &ChannelState::mEqLowPass);
 
-    // The first section reads the input rows; the others work in place on the output rows.
-    runChannelSection(inLanes, &ChannelState::mHighShelfOrder1, &ChannelCoefficients::mHighShelfOrder1, alpha,
-                      inLanes.mIn, rows, inCount);
-    runChannelSection(inLanes, &ChannelState::mHighShelfBell, &ChannelCoefficients::mHighShelfBell, alpha, rows, rows,
-                      inCount);
-    runChannelSection(inLanes, &ChannelState::mLowShelf, &ChannelCoefficients::mLowShelf, alpha, rows, rows, inCount);
-    runChannelSection(inLanes, &ChannelState::mLowShelfBell, &ChannelCoefficients::mLowShelfBell, alpha, rows, rows,
-                      inCount);
-    runChannelSection(inLanes, &ChannelState::mPresenceBell, &ChannelCoefficients::mPresenceBell, alpha, rows, rows,
-                      inCount);
-    runChannelSection(inLanes, &ChannelState::mPresenceShelf, &ChannelCoefficients::mPresenceShelf, alpha, rows, rows,
-                      inCount);
-    runChannelSection(inLanes, &ChannelState::mPresenceOrder1, &ChannelCoefficients::mPresenceOrder1, alpha, rows,
-                      rows, inCount);
-    for (int k = 0; k < kLanes<V>; ++k)
-        dsp::clipBuffer(rows[k], rows[k], inCount, inLanes.mStates[k]->mEqClip);
-    runChannelSection(inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf, alpha, rows, rows,
-                      inCount);
-    runChannelSection(inLanes, &ChannelState::mHighPassOrder1, &ChannelCoefficients::mHighPassOrder1, alpha, rows,
-                      rows, inCount);
-    runChannelSection(inLanes, &ChannelState::mHighPassShelf, &ChannelCoefficients::mHighPassShelf, alpha, rows, rows,
-                      inCount);
-    runFixed(inLanes, &ChannelState::mEqLowPass, rows, rows, inCount);
+    // Sections 1 to 12 in order, two per loop (more would run out of registers); after the
+    // first pair the output rows are worked in place.
+    double* const* rows = inLanes.mOut;
+    dsp::runLanes<V>(inLanes.mIn, rows, inCount, highShelfOrder1, highShelfBell);
+    dsp::runLanes<V>(rows, rows, inCount, lowShelf, lowShelfBell);
+    dsp::runLanes<V>(rows, rows, inCount, presenceBell, presenceShelf);
+    dsp::runLanes<V>(rows, rows, inCount, presenceOrder1, clip);
+    dsp::runLanes<V>(rows, rows, inCount, highPassSvf, highPassOrder1);
+    dsp::runLanes<V>(rows, rows, inCount, highPassShelf, lowPass);
 }
 
 // Memory-less part of the circuit stage for one channel, from the input x: t1 becomes the side
@@ -156,81 +158,89 @@ void circuit(const Lanes<V>& inLanes, int inCount)
         // The output row serves as scratch until the last step.
         circuitShaping(*inLanes.mStates[k], inLanes.mIn[k], t1[k], t2[k], t3[k], inLanes.mOut[k], n);
     }
-    runChannelSection(inLanes, &ChannelState::mCircuitSideChain, &ChannelCoefficients::mCircuitSideChain,
-                      kSlowSmoothing, t1, t2, n);
+    auto sideChain = channelRunner(inLanes, &ChannelState::mCircuitSideChain, &ChannelCoefficients::mCircuitSideChain,
+                                   kSlowSmoothing);
+    dsp::runLanes<V>(t1, t2, n, sideChain);
     for (int k = 0; k < kLanes<V>; ++k)
     {
         // The clipped signal plus the filtered excess, clipped to the limits of the input gain.
         dsp::vec::add(t3[k], t2[k], t3[k], n);
         dsp::clipBuffer(t3[k], t2[k], n, inLanes.mTargets[k]->mCircuitOutputClip);
     }
-    runFixed(inLanes, &ChannelState::mCircuitHighPass, t2, inLanes.mOut, n);
+    auto highPass = fixedRunner(inLanes, &ChannelState::mCircuitHighPass);
+    dsp::runLanes<V>(t2, inLanes.mOut, n, highPass);
 }
 
 // The flux integrator of each lane, its leak through the saturation curve, and the
-// differentiator.
+// differentiator, as a step after the pre-filter.
 template <typename V>
-void transformerFlux(const Lanes<V>& inLanes, const double* const* inU, int inCount)
+class TransformerFluxRunner
 {
-    auto gather = [&](auto inValueOf) { return dsp::gatherLanes<V>(inValueOf); };
-    auto shaper = [&](int k) -> const dsp::TRK::Coefficients& { return inLanes.mTransformers[k]->mShaper; };
-    const V inputGain = gather([&](int k) { return shaper(k).inputGain; });
-    const V outputGain = gather([&](int k) { return shaper(k).outputGain; });
-    const V linearGain = inputGain * outputGain;
-    const V slope = gather([&](int k) { return shaper(k).slope; });
-    const V offset = gather([&](int k) { return shaper(k).offset; });
-    const V kneeStart = gather([&](int k) { return shaper(k).kneeStart; });
-    const V kneeEnd = gather([&](int k) { return shaper(k).kneeEnd; });
-    const V kneeA = gather([&](int k) { return shaper(k).kneeA; });
-    const V kneeB = gather([&](int k) { return shaper(k).kneeB; });
-    const V kneeC = gather([&](int k) { return shaper(k).kneeC; });
-    const V samplePeriod = gather([&](int k) { return inLanes.mStates[k]->mSamplePeriod; });
-    const V sampleRate = gather([&](int k) { return inLanes.mStates[k]->mSampleRate; });
-    const V rateRatio = gather([&](int k) { return inLanes.mStates[k]->mRateRatio; });
-    const V leak = gather([&](int k) { return inLanes.mStates[k]->mTransformerLeak; });
-    V flux = gather([&](int k) { return inLanes.mStates[k]->mTransformerFlux; });
-    V previous = gather([&](int k) { return inLanes.mStates[k]->mTransformerPrevious; });
-    const V zero = dsp::splatLanes<V>(0.0);
-    const V plusOne = dsp::splatLanes<V>(1.0);
-    const V minusOne = dsp::splatLanes<V>(-1.0);
+public:
+    explicit TransformerFluxRunner(const Lanes<V>& inLanes) : mLanes(inLanes)
+    {
+        auto gather = [](auto inValueOf) { return dsp::gatherLanes<V>(inValueOf); };
+        auto shaper = [&](int k) -> const dsp::TRK::Coefficients& { return inLanes.mTransformers[k]->mShaper; };
+        auto state = [&](int k) -> const ChannelState& { return *inLanes.mStates[k]; };
+        mInputGain = gather([&](int k) { return shaper(k).inputGain; });
+        mOutputGain = gather([&](int k) { return shaper(k).outputGain; });
+        mLinearGain = mInputGain * mOutputGain;
+        mSlope = gather([&](int k) { return shaper(k).slope; });
+        mOffset = gather([&](int k) { return shaper(k).offset; });
+        mKneeStart = gather([&](int k) { return shaper(k).kneeStart; });
+        mKneeEnd = gather([&](int k) { return shaper(k).kneeEnd; });
+        mKneeA = gather([&](int k) { return shaper(k).kneeA; });
+        mKneeB = gather([&](int k) { return shaper(k).kneeB; });
+        mKneeC = gather([&](int k) { return shaper(k).kneeC; });
+        mSamplePeriod = gather([&](int k) { return state(k).mSamplePeriod; });
+        mSampleRate = gather([&](int k) { return state(k).mSampleRate; });
+        mRateRatio = gather([&](int k) { return state(k).mRateRatio; });
+        mLeak = gather([&](int k) { return state(k).mTransformerLeak; });
+        mFlux = gather([&](int k) { return state(k).mTransformerFlux; });
+        mPrevious = gather([&](int k) { return state(k).mTransformerPrevious; });
+    }
 
-    for (int i = 0; i < inCount; ++i)
+    V step(V inU)
     {
-        const V u = gather([&](int k) { return inU[k][i]; });
+        const V zero = dsp::splatLanes<V>(0.0);
         // The flux integrates the pre-filtered signal; its leak passes through the curve.
-        const V x = u * samplePeriod + flux;
-        const V sign = x > zero ? plusOne : (x < zero ? minusOne : zero);
-        const V a = dsp::absLanes(x) * inputGain;
-        const V linear = linearGain * x;
-        const V knee = sign * (kneeA * (a * a) + kneeB * a + kneeC) * outputGain;
-        const V saturated = sign * (slope * a + offset) * outputGain;
+        const V x = inU * mSamplePeriod + mFlux;
+        const V sign = x > zero ? dsp::splatLanes<V>(1.0) : (x < zero ? dsp::splatLanes<V>(-1.0) : zero);
+        const V a = dsp::absLanes(x) * mInputGain;
+        const V linear = mLinearGain * x;
+        const V knee = sign * (mKneeA * (a * a) + mKneeB * a + mKneeC) * mOutputGain;
+        const V saturated = sign * (mSlope * a + mOffset) * mOutputGain;
         // A NaN magnitude fails both tests and takes the last branch.
-        const V y = a <= kneeStart ? linear : (a <= kneeEnd ? knee : saturated);
-        flux = (x - (x - y) * rateRatio) * leak;
-        const V out = (x - previous) * sampleRate;
-        previous = x;
-        for (int k = 0; k < kLanes<V>; ++k)
-            inLanes.mOut[k][i] = dsp::laneOf(out, k);
+        const V y = a <= mKneeStart ? linear : (a <= mKneeEnd ? knee : saturated);
+        mFlux = (x - (x - y) * mRateRatio) * mLeak;
+        const V out = (x - mPrevious) * mSampleRate;
+        mPrevious = x;
+        return out;
     }
-    for (int k = 0; k < kLanes<V>; ++k)
+
+    void store()
     {
-        inLanes.mStates[k]->mTransformerFlux = dsp::laneOf(flux, k);
-        inLanes.mStates[k]->mTransformerPrevious = dsp::laneOf(previous, k);
+        for (int k = 0; k < kLanes<V>; ++k)
+        {
+            mLanes.mStates[k]->mTransformerFlux = dsp::laneOf(mFlux, k);
+            mLanes.mStates[k]->mTransformerPrevious = dsp::laneOf(mPrevious, k);
+        }
     }
-}
+
+private:
+    const Lanes<V>& mLanes;
+    V mInputGain, mOutputGain, mLinearGain, mSlope, mOffset, mKneeStart, mKneeEnd, mKneeA, mKneeB, mKneeC;
+    V mSamplePeriod, mSampleRate, mRateRatio, mLeak, mFlux, mPrevious;
+};
 
 template <typename V>
 void transformer(const Lanes<V>& inLanes, int inCount)
 {
-    dsp::DataBuffer uBuffers[2] = {dsp::DataBuffer(1, inCount), dsp::DataBuffer(1, inCount)};
-    const int n = uBuffers[0].getNumSamples();
-    double* u[kLanes<V>];
-    for (int k = 0; k < kLanes<V>; ++k)
-        u[k] = uBuffers[k].data();
-    runSmoothed(
+    auto preFilter = smoothedRunner(
         inLanes, &ChannelState::mTransformerFilter,
-        [&](int k) -> const double* { return inLanes.mTransformers[k]->mFilter; }, kSlowSmoothing, inLanes.mIn, u, n);
-    transformerFlux(inLanes, u, n);
+        [&](int k) -> const double* { return inLanes.mTransformers[k]->mFilter; }, kSlowSmoothing);
+    TransformerFluxRunner<V> flux(inLanes);
+    dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, preFilter, flux);
 }
 
 constexpr int kFirstChannel[1] = {0};
@@ -259,12 +269,12 @@ void processInputCoupling(const double* const* inChannels, double* const* outCha
     if (inNumChannels == 2)
     {
         dsp::FirstOrderFilter::Runner<dsp::Double2> runner(filters);
-        dsp::runLanes<dsp::Double2>(runner, inChannels, outChannels, inNumSamples);
+        dsp::runLanes<dsp::Double2>(inChannels, outChannels, inNumSamples, runner);
     }
     else if (inNumChannels == 1)
     {
         dsp::FirstOrderFilter::Runner<double> runner(filters);
-        dsp::runLanes<double>(runner, inChannels, outChannels, inNumSamples);
+        dsp::runLanes<double>(inChannels, outChannels, inNumSamples, runner);
     }
 }
 

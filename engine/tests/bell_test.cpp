@@ -193,6 +193,25 @@ TEST(Bell, CentresAtOrAboveNyquistStayUsable)
                 }
 }
 
+// Where the near-Nyquist fit asks for a negative c^2 the design reports it and keeps the
+// unwarped prototype rather than taking the root of a negative number.
+TEST(Bell, NearNyquistFitWithoutARealSolutionKeepsThePrototype)
+{
+    ScopedAssertionCapture capture;
+    const double fs = 48000.0, f = 0.55924565309223495 * fs, q = 1.3967423309839022, g = 26.318391546904138;
+    const Design d = design({f, q, g, 0.0}, fs);
+    EXPECT_TRUE(capture.hasReport("primitives/order2/dsp_Bell", 170));
+    expectStableMinimumPhaseFinite(d.digital);
+    const std::vector<double> p = referencePrototype(f, q, g);
+    const double k = 2.0 * fs;
+    const double denominator = k * k + p[4] * k + p[5];
+    const double expected[6] = {(k * k + p[1] * k + p[2]) / denominator, 2.0 * (p[2] - k * k) / denominator,
+                                (k * k - p[1] * k + p[2]) / denominator, 1.0,
+                                2.0 * (p[5] - k * k) / denominator, (k * k - p[4] * k + p[5]) / denominator};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(d.digital[i], expected[i], 1e-12) << i;
+}
+
 TEST(Bell, ANonPositiveRateIsReportedAndGivesAFlatSection)
 {
     ScopedAssertionCapture capture;

@@ -193,8 +193,7 @@ TEST(Order2HighPass, CornersAboveNyquistAreReportedOnlyBeyondTwiceTheRate)
         ScopedAssertionCapture capture;
         const Design d = design({30000.0, 0.7, 0.0, 0.0}, fs);
         EXPECT_FALSE(capture.hasReport("order2/dsp_Order2HighPass", 183));
-        for (int i = 0; i < 6; ++i)
-            EXPECT_TRUE(std::isfinite(d.digital[i]));
+        expectStableFinite(d.digital);
     }
     {
         ScopedAssertionCapture capture;
@@ -206,6 +205,16 @@ TEST(Order2HighPass, CornersAboveNyquistAreReportedOnlyBeyondTwiceTheRate)
         double digital[6];
         Order2HighPassNaive::computeDigitalCoefficients({30000.0, 0.7, 0.0}, digital, fs);
         EXPECT_TRUE(capture.hasReport("order2/dsp_Order2HighPassNaive", 30));
+        expectStableFinite(digital); // designed below Nyquist instead
+        Order2LowPassNaive::computeDigitalCoefficients({22050.0, 2.0, 0.0}, digital, fs);
+        EXPECT_TRUE(capture.hasReport("order2/dsp_Order2LowPassNaive", 30));
+        expectStableFinite(digital);
+    }
+    // Resonant corners above Nyquist, where the matched design falls back to the naive one.
+    for (double q : {1.6, 11.3, 16.4})
+    {
+        const Design d = design({22608.0, q, 0.0, 0.0}, fs);
+        expectStableFinite(d.digital);
     }
 }
 

@@ -222,19 +222,20 @@ void PluginHost::ConnectPeers()
     mComponentConnection = FUnknownPtr<Vst::IConnectionPoint>(mComponent);
     if (!mComponentConnection)
         return;
-    if (mController && !mControllerIsComponent)
-        mControllerConnection = FUnknownPtr<Vst::IConnectionPoint>(mController);
-
-    if (mControllerConnection)
-    {
-        mControllerPeer = owned(new MessagePeer);
-        mPeer->SetForwardTarget(mControllerConnection);
-        mControllerPeer->SetForwardTarget(mComponentConnection);
-        mControllerPeer->connect(mControllerConnection);
-        mControllerConnection->connect(mControllerPeer);
-    }
+    // The component side first: a controller may send as soon as it is connected, and the
+    // component may answer at once.
     mPeer->connect(mComponentConnection);
     mComponentConnection->connect(mPeer);
+    if (!mController || mControllerIsComponent)
+        return;
+    mControllerConnection = FUnknownPtr<Vst::IConnectionPoint>(mController);
+    if (!mControllerConnection)
+        return;
+    mControllerPeer = owned(new MessagePeer);
+    mPeer->SetForwardTarget(mControllerConnection);
+    mControllerPeer->SetForwardTarget(mComponentConnection);
+    mControllerPeer->connect(mControllerConnection);
+    mControllerConnection->connect(mControllerPeer);
 }
 
 void PluginHost::DisconnectPeers()

@@ -25,27 +25,17 @@ namespace {
 
 ParamDescriptor Float(const std::string& inName, float inDefault = 0.5f)
 {
-    ParamDescriptor d;
-    d.mName = inName;
-    d.mDisplayName = inName;
-    d.mData.SetFloat(inDefault);
-    d.mResetValue = inDefault;
-    return d;
+    return Testing::FloatDescriptor(inName, inDefault);
 }
 
 ParamDescriptor Discrete(const std::string& inName, const std::vector<std::string>& inItems)
 {
-    ParamDescriptor d = Float(inName, 0.0f);
-    d.mIsDiscrete = true;
-    d.mItems = inItems;
-    return d;
+    return Testing::DiscreteDescriptor(inName, inItems);
 }
 
 ParamDescriptor Data(const std::string& inName)
 {
-    ParamDescriptor d = Float(inName);
-    d.mData.SetData(nullptr, 8);
-    return d;
+    return Testing::DataDescriptor(inName, 8);
 }
 
 void BuildTable()

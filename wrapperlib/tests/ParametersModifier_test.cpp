@@ -20,29 +20,20 @@ namespace {
 constexpr uint32_t kInternal = 0x80000000u;
 constexpr uint32_t kUnresolved = 0xFFFFFFFFu;
 
+using Testing::DataDescriptor;
+
 ParamDescriptor Float(const std::string& inName, float inDefault = 0.5f)
 {
-    ParamDescriptor d;
-    d.mName = inName;
-    d.mDisplayName = inName;
-    d.mData.SetFloat(inDefault);
-    return d;
-}
-
-ParamDescriptor Data(const std::string& inName, uint64_t inSize)
-{
-    ParamDescriptor d = Float(inName);
-    d.mData.SetData(nullptr, inSize);
-    return d;
+    return Testing::FloatDescriptor(inName, inDefault);
 }
 
 ParamDescriptor DiscreteValues(const std::vector<uint32_t>& inValues, float inDefault)
 {
-    ParamDescriptor d = Float("Choice", inDefault);
-    d.mIsDiscrete = true;
-    d.mDiscreteProcessorValues = inValues;
+    std::vector<std::string> items;
     for (uint32_t v : inValues)
-        d.mItems.push_back(std::to_string(v));
+        items.push_back(std::to_string(v));
+    ParamDescriptor d = Testing::DiscreteDescriptor("Choice", items, inDefault);
+    d.mDiscreteProcessorValues = inValues;
     return d;
 }
 
@@ -63,8 +54,8 @@ void BuildTables()
     for (const char* name : {"KeyboardNote1", "NoteColor1", "PresetLoading", "BuildNumber", "StateSynchronisation",
                              "ProductLite", "__Mapped__0", "MIDI Controller", "Preview Mode", "ShowLegacy"})
         main.AddInternalParam(Float(name));
-    main.AddInternalParam(Data("Blob", 8));
-    main.AddInternalParam(Data("Word", 4));
+    main.AddInternalParam(DataDescriptor("Blob", 8));
+    main.AddInternalParam(DataDescriptor("Word", 4));
 
     InstrumentParamDesc& other = array->GetInstrumentDesc(1);
     for (const char* name : {"Volume", "VST_PresetLoading"})

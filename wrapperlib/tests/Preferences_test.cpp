@@ -366,7 +366,7 @@ TEST(PreferencesLocation, DefaultPaths)
     EXPECT_TRUE(reloaded.GetValue("Zoom", zoom));
     EXPECT_EQ(zoom, 2.0f);
 
-    // Without any user folder: beside the resources folder, as the original kept it.
+    // Without any user folder: in "tmp" beside the resources folder.
     const char* home = std::getenv("HOME");
     const std::string savedHome = home ? home : "";
     ::unsetenv("XDG_CONFIG_HOME");

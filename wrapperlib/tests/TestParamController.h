@@ -23,6 +23,34 @@
 
 namespace Corvane::WrapperLib::Testing {
 
+// Descriptors for the tables that tests build: a float (its reset value is its default), a
+// data block of a fixed size, and a discrete parameter with its items.
+inline ParamDescriptor FloatDescriptor(const std::string& inName, float inDefault = 0.5f)
+{
+    ParamDescriptor d;
+    d.mName = inName;
+    d.mDisplayName = inName;
+    d.mData.SetFloat(inDefault);
+    d.mResetValue = inDefault;
+    return d;
+}
+
+inline ParamDescriptor DataDescriptor(const std::string& inName, uint64_t inSize)
+{
+    ParamDescriptor d = FloatDescriptor(inName);
+    d.mData.SetData(nullptr, inSize);
+    return d;
+}
+
+inline ParamDescriptor DiscreteDescriptor(const std::string& inName, const std::vector<std::string>& inItems,
+                                          float inDefault = 0.0f)
+{
+    ParamDescriptor d = FloatDescriptor(inName, inDefault);
+    d.mIsDiscrete = true;
+    d.mItems = inItems;
+    return d;
+}
+
 class TestParamController : public IParamManager, public IParametersModifier
 {
 public:

@@ -155,7 +155,8 @@ std::string Inflate(const std::string& inCompressed, std::uint32_t inExpectedSiz
         if (status == Z_BUF_ERROR || (status == Z_OK && produced == 0 && stream.avail_in == 0))
             failure = "has corrupt deflate data: data ends early";
         else if (status != Z_OK && status != Z_STREAM_END)
-            failure = std::string("has corrupt deflate data: ") + (stream.msg != nullptr ? stream.msg : "inflate error");
+            failure =
+                std::string("has corrupt deflate data: ") + (stream.msg != nullptr ? stream.msg : "inflate error");
         else if (output.size() + produced > inExpectedSize)
             failure = "inflates to more than its stated size of " + std::to_string(inExpectedSize) + " bytes";
         else
@@ -214,7 +215,7 @@ std::string CentralHeaderRecord(const ZipFile::DirectoryEntry& inEntry, std::uin
     return record;
 }
 
-void FailUnfit(const std::string& inReason, int inLine)
+[[noreturn]] void FailUnfit(const std::string& inReason, int inLine)
 {
     Fail("ZipFile cannot be written: " + inReason, inLine);
 }
@@ -265,8 +266,8 @@ bool ZipFile::AddFile(const std::string& inName, std::istream& inContent)
         const auto data = mDataMap.find(entry.mFileName);
         if (data == mDataMap.end())
         {
-            LogHandler::LogWarning(kLogCategory,
-                                   "This file " + entry.mFileName + " is in the directories entry but not in the data map");
+            LogHandler::LogWarning(kLogCategory, "This file " + entry.mFileName +
+                                                     " is in the directories entry but not in the data map");
             return false;
         }
         offset += kLocalHeaderSize + entry.mFileName.size() + data->second.size();
@@ -277,7 +278,8 @@ bool ZipFile::AddFile(const std::string& inName, std::istream& inContent)
         buffer != nullptr ? std::streamoff(buffer->pubseekoff(0, std::ios::end, std::ios::in)) : std::streamoff(-1);
     if (end < 0 || buffer->pubseekpos(0, std::ios::in) != 0)
     {
-        LogHandler::LogWarning(kLogCategory, "The file " + inName + " cannot be read: its stream does not allow seeking");
+        LogHandler::LogWarning(kLogCategory,
+                               "The file " + inName + " cannot be read: its stream does not allow seeking");
         return false;
     }
     if (static_cast<std::uint64_t>(end) > kMax32 || offset > kMax32)

@@ -347,8 +347,9 @@ TEST_F(ZipFileTest, RecordFaultsGiveTheirMessages)
 
     std::string bytes = good;
     Put16(bytes, kEnd + 4, 1);
-    EXPECT_TRUE(HasMessage(ReadError(bytes),
-                           "We dont support more than one disk, this disk id is 1the central dir records start on disk 0"));
+    EXPECT_TRUE(
+        HasMessage(ReadError(bytes),
+                   "We dont support more than one disk, this disk id is 1the central dir records start on disk 0"));
 
     bytes = good;
     Put16(bytes, kEnd + 10, 2);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -183,14 +185,14 @@ TEST_F(PluginHostTest, RefusedCallsAreCountedAndTheRenderGoesOn)
 {
     Open(HostOptions(), Config(2, 512));
     RenderRequest request;
-    request.mInput = GenerateSine(2, 2000, kRate, 1000.0, 0.5f);
+    request.mInput = GenerateSine(2, 2 * (512 + 600), kRate, 1000.0, 0.5f);
     request.mBlockSizes = {512, 600};
     const RenderResult result = mHost->Render(request);
     EXPECT_TRUE(result.mCompleted);
     ASSERT_EQ(result.mCalls.size(), 4u);
     EXPECT_EQ(result.mFailedCalls, 2);
-    EXPECT_EQ(result.mCalls[0].mResult, kResultOk);
-    EXPECT_NE(result.mCalls[1].mResult, kResultOk);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(result.mCalls[i].mResult == kResultOk, i % 2 == 0) << i;
 }
 
 TEST_F(PluginHostTest, BusArrangementsMonoStereoAndRefused)
@@ -256,16 +258,30 @@ TEST_F(PluginHostTest, HooksRunOnTheAudioThreadAroundEveryCall)
 TEST_F(PluginHostTest, ARenderCanBeStoppedFromTheMainThread)
 {
     Open();
+    std::atomic<bool> reached{false};
+    std::atomic<bool> stopRequested{false};
     RenderRequest request;
-    request.mFrames = 1 << 30;
+    request.mFrames = 6400;
     request.mBlockSizes = {64};
+    // The audio thread waits in call 3 until the stop is requested: it ends after that call.
+    request.mBeforeCall = [&](int inCall) {
+        if (inCall != 3)
+            return;
+        reached = true;
+        while (!stopRequested)
+            std::this_thread::yield();
+    };
     ASSERT_TRUE(mHost->StartRender(request));
     EXPECT_TRUE(mHost->IsRendering());
     EXPECT_FALSE(mHost->StartRender(request));
+    while (!reached)
+        std::this_thread::yield();
     mHost->RequestRenderStop();
+    stopRequested = true;
     const RenderResult result = mHost->FinishRender();
     EXPECT_FALSE(result.mCompleted);
-    EXPECT_NE(result.mError.find("render stopped after"), std::string::npos);
+    EXPECT_EQ(result.mCalls.size(), 4u);
+    EXPECT_EQ(result.mError, "render stopped after 256 of 6400 frames");
     EXPECT_FALSE(mHost->IsRendering());
 }
 
@@ -278,10 +294,16 @@ TEST_F(PluginHostTest, MessagesFlowThroughTheHostRunLoopOnTheMainThread)
     RenderRequest request;
     request.mInput = GenerateSine(2, 4800, kRate, 1000.0, 0.5f);
     mHost->Render(request);
-    ASSERT_TRUE(mHost->GetRunLoop()->RunUntil([&] { return mHost->GetPeer().GetMessageCount() > 0; }, 5000));
+    // The meter goes out every 10 ms: wait for one sent after the render.
+    const auto meterAfterRender = [&] {
+        for (const auto& message : mHost->GetPeer().GetMessages())
+            if (message.mParamId == FakeIds::kMeter && message.GetFloat() && *message.GetFloat() > 0.49f)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(mHost->GetRunLoop()->RunUntil(meterAfterRender, 5000));
     EXPECT_EQ(mHost->GetPeer().SendInternalParamFloat(5, 0.25f), kResultOk);
 
-    bool meter = false;
     bool answer = false;
     bool controllerSeen = false;
     for (const auto& message : mHost->GetPeer().GetMessages())
@@ -291,13 +313,12 @@ TEST_F(PluginHostTest, MessagesFlowThroughTheHostRunLoopOnTheMainThread)
         ASSERT_TRUE(message.mHasInternalParam && message.mInternalParamCoherent);
         if (message.mParamId == FakeIds::kMeter)
         {
-            meter = true;
-            EXPECT_NEAR(*message.GetFloat(), 0.5f, 1e-3f);
+            const float meter = *message.GetFloat();
+            EXPECT_TRUE(meter == 0.f || std::fabs(meter - 0.5f) < 1e-3f) << meter;
         }
         answer = answer || (message.mParamId == 5 + FakeIds::kEchoOffset && *message.GetFloat() == 0.25f);
         controllerSeen = controllerSeen || message.mParamId == FakeIds::kControllerSeen;
     }
-    EXPECT_TRUE(meter);
     EXPECT_TRUE(answer);
     EXPECT_TRUE(controllerSeen) << "the controller's ContToProc reached the component through the proxy";
 

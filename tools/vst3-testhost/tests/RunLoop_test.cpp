@@ -101,6 +101,8 @@ TEST_F(RunLoopTest, AHandlerUnregisteredDuringARoundIsNotCalledInIt)
     b.Signal();
     EXPECT_EQ(mLoop->RunOnce(1000), 1);
     EXPECT_EQ(first.mFds.size() + second.mFds.size(), 1u);
+    mLoop->unregisterEventHandler(&first);
+    mLoop->unregisterEventHandler(&second);
 }
 
 TEST_F(RunLoopTest, TimersRepeatUntilUnregistered)

@@ -200,6 +200,9 @@ void ContentLoader::ReadItemListReference(const XmlNode* inNode, const ItemLists
 void ContentLoader::ReadDiscreteParamAttributes(const XmlNode* inNode, const ItemLists& inItemLists,
                                                 ParamDescriptor& ioDescriptor) const
 {
+    // Names in messages: the parameter's composed name, or the list's own name.
+    const std::string owner =
+        ioDescriptor.mName.empty() ? Value(FindAttribute(inNode, "name")) : ioDescriptor.mName;
     ioDescriptor.mIsDiscrete = true;
     ioDescriptor.mItems.clear();
     ioDescriptor.mVersionedItemLists.clear();
@@ -212,9 +215,9 @@ void ContentLoader::ReadDiscreteParamAttributes(const XmlNode* inNode, const Ite
     }
     else
     {
-        auto addItem = [&ioDescriptor](std::string inText, std::uint32_t inValue) {
+        auto addItem = [&ioDescriptor, &owner](std::string inText, std::uint32_t inValue) {
             if (ioDescriptor.mItems.size() >= kMaxItemsPerList)
-                throw CException("Too many items for " + ioDescriptor.mName + ": more than " +
+                throw CException("Too many items for " + owner + ": more than " +
                                      std::to_string(kMaxItemsPerList),
                                  __FILE__, __LINE__);
             ioDescriptor.mItems.push_back(std::move(inText));
@@ -242,7 +245,7 @@ void ContentLoader::ReadDiscreteParamAttributes(const XmlNode* inNode, const Ite
                         wlog::Log(kCategory, kLogError, "item",
                                   " uses a non int discrete value, the items should be mapped to int values for the "
                                   "processor");
-                        throw CException(ioDescriptor.mName +
+                        throw CException(owner +
                                              " uses a non int discrete value, the items should be mapped to int "
                                              "values for the processor",
                                          __FILE__, __LINE__);
@@ -272,7 +275,7 @@ void ContentLoader::ReadDiscreteParamAttributes(const XmlNode* inNode, const Ite
                     counter = static_cast<std::uint32_t>(StrictInt(Value(firstValue)));
                 const std::int64_t count = std::llabs(static_cast<std::int64_t>(last) - first) + 1;
                 if (static_cast<std::uint64_t>(count) + ioDescriptor.mItems.size() > kMaxItemsPerList)
-                    throw CException("Too many items for " + ioDescriptor.mName + ": more than " +
+                    throw CException("Too many items for " + owner + ": more than " +
                                          std::to_string(kMaxItemsPerList),
                                      __FILE__, __LINE__);
                 const std::int64_t step = last >= first ? 1 : -1;
@@ -296,7 +299,7 @@ void ContentLoader::ReadDiscreteParamAttributes(const XmlNode* inNode, const Ite
     // An index outside the items would give a default outside 0..1.
     const std::int64_t index = LenientInt(Value(defaultItem));
     if (index < 0 || static_cast<std::uint64_t>(index) >= count)
-        throw CException("default_item " + Value(defaultItem) + " out of range for " + ioDescriptor.mName +
+        throw CException("default_item " + Value(defaultItem) + " out of range for " + owner +
                              " (0 to " + std::to_string(count - 1) + ")",
                          __FILE__, __LINE__);
     const float value = count == 1 ? 0.0f : static_cast<float>(index) / static_cast<float>(count - 1);

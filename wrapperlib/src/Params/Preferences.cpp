@@ -190,9 +190,9 @@ std::string Preferences::GetFilePath() const
     return DefaultFilePath(isUserFolder);
 }
 
-// Without a resources folder the file is the shared fallback in /tmp. Otherwise it lives in
-// the user's configuration folder (the platform's place for what the original kept beside its
-// resources), in a folder of the maker and product.
+// Without a resources folder the file is the shared fallback in /tmp. Otherwise it lives in a
+// folder of the maker and product in the user's configuration folder, and only when there is
+// none in "tmp" beside the resources folder (a bundle installed system-wide is not writable).
 std::string Preferences::DefaultFilePath(bool& outIsUserFolder) const
 {
     outIsUserFolder = false;

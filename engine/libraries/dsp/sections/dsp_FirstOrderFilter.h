@@ -41,8 +41,10 @@ struct FirstOrderFilter
     public:
         static constexpr int kLanes = LaneTraits<V>::kCount;
 
-        explicit Runner(FirstOrderFilter* const* ioFilters) : mFilters(ioFilters)
+        explicit Runner(FirstOrderFilter* const* ioFilters)
         {
+            for (int k = 0; k < kLanes; ++k)
+                mFilters[k] = ioFilters[k];
             mB0 = gatherLanes<V>([&](int k) { return ioFilters[k]->mB0; });
             mB1 = gatherLanes<V>([&](int k) { return ioFilters[k]->mB1; });
             mA1 = gatherLanes<V>([&](int k) { return ioFilters[k]->mA1; });
@@ -63,7 +65,7 @@ struct FirstOrderFilter
         }
 
     private:
-        FirstOrderFilter* const* mFilters;
+        FirstOrderFilter* mFilters[kLanes];
         V mB0, mB1, mA1, mS;
     };
 
@@ -71,7 +73,7 @@ struct FirstOrderFilter
     {
         FirstOrderFilter* self = this;
         Runner<double> runner(&self);
-        runLanes<double>(runner, &inSamples, &outSamples, inCount);
+        runLanes<double>(&inSamples, &outSamples, inCount, runner);
     }
 };
 

@@ -65,19 +65,21 @@ inline double laneOf(Double2 inValue, int inLane)
     return inValue[inLane];
 }
 
-// Runs a section's runner over one row per lane, from inRows to outRows (which may be the same).
-// Runner: V step(V x) per sample, store() at the end.
-template <typename V, typename Runner>
-inline void runLanes(Runner& ioRunner, const double* const* inRows, double* const* outRows, int inCount)
+// Runs sections in series over one row per lane, from inRows to outRows (which may be the
+// same): each sample passes through every runner in turn. A runner has V step(V x) per sample
+// and store() at the end. Running a few sections in one loop lets their recursions overlap.
+template <typename V, typename... Runners>
+inline void runLanes(const double* const* inRows, double* const* outRows, int inCount, Runners&... ioRunners)
 {
     constexpr int kLanes = LaneTraits<V>::kCount;
     for (int i = 0; i < inCount; ++i)
     {
-        const V y = ioRunner.step(gatherLanes<V>([&](int k) { return inRows[k][i]; }));
+        V x = gatherLanes<V>([&](int k) { return inRows[k][i]; });
+        ((x = ioRunners.step(x)), ...);
         for (int k = 0; k < kLanes; ++k)
-            outRows[k][i] = laneOf(y, k);
+            outRows[k][i] = laneOf(x, k);
     }
-    ioRunner.store();
+    (ioRunners.store(), ...);
 }
 
 } // namespace dsp

@@ -15,7 +15,17 @@ struct NoiseSource
     double next()
     {
         mState = mState * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(mState) * 1.0842021724855044e-19 - 1.0; // 2^-63
+        return toDouble(mState) * 1.0842021724855044e-19 - 1.0; // 2^-63
+    }
+
+    // The state as a double, rounded as a direct conversion rounds: both halves convert
+    // exactly, so the one rounding of their sum is the conversion's. Unlike the direct
+    // conversion on x86-64 it has no branch on the top bit, which noise takes half the time.
+    static double toDouble(std::uint64_t inValue)
+    {
+        const double high = static_cast<double>(static_cast<std::uint32_t>(inValue >> 32));
+        const double low = static_cast<double>(static_cast<std::uint32_t>(inValue));
+        return high * 4294967296.0 + low;
     }
 
     void fill(double* outSamples, int inCount)

@@ -58,8 +58,10 @@ struct SmoothedBiquad
         static constexpr int kLanes = LaneTraits<V>::kCount;
 
         Runner(SmoothedBiquad* const* ioSections, const double* const* inTargets, double inAlpha)
-            : mSections(ioSections), mAlpha(inAlpha)
+            : mAlpha(inAlpha)
         {
+            for (int k = 0; k < kLanes; ++k)
+                mSections[k] = ioSections[k];
             for (int k = 0; k < kLanes; ++k)
                 ioSections[k]->snapTo(inTargets[k]);
             mT0 = gatherLanes<V>([&](int k) { return inTargets[k][0]; });
@@ -104,7 +106,7 @@ struct SmoothedBiquad
         }
 
     private:
-        SmoothedBiquad* const* mSections;
+        SmoothedBiquad* mSections[kLanes];
         double mAlpha;
         V mT0, mT1, mT2, mT4, mT5;
         V mB0, mB1, mB2, mA1, mA2, mS1, mS2;
@@ -114,7 +116,7 @@ struct SmoothedBiquad
     {
         SmoothedBiquad* self = this;
         Runner<double> runner(&self, &inTarget, inAlpha);
-        runLanes<double>(runner, &inSamples, &outSamples, inCount);
+        runLanes<double>(&inSamples, &outSamples, inCount, runner);
     }
 };
 

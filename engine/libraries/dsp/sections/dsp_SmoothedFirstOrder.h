@@ -50,8 +50,10 @@ struct SmoothedFirstOrder
         static constexpr int kLanes = LaneTraits<V>::kCount;
 
         Runner(SmoothedFirstOrder* const* ioSections, const double* const* inTargets, double inAlpha)
-            : mSections(ioSections), mAlpha(inAlpha)
+            : mAlpha(inAlpha)
         {
+            for (int k = 0; k < kLanes; ++k)
+                mSections[k] = ioSections[k];
             for (int k = 0; k < kLanes; ++k)
                 ioSections[k]->snapTo(inTargets[k]);
             mT0 = gatherLanes<V>([&](int k) { return inTargets[k][0]; });
@@ -85,7 +87,7 @@ struct SmoothedFirstOrder
         }
 
     private:
-        SmoothedFirstOrder* const* mSections;
+        SmoothedFirstOrder* mSections[kLanes];
         double mAlpha;
         V mT0, mT1, mT3;
         V mB0, mB1, mA1, mS;
@@ -95,7 +97,7 @@ struct SmoothedFirstOrder
     {
         SmoothedFirstOrder* self = this;
         Runner<double> runner(&self, &inTarget, inAlpha);
-        runLanes<double>(runner, &inSamples, &outSamples, inCount);
+        runLanes<double>(&inSamples, &outSamples, inCount, runner);
     }
 };
 

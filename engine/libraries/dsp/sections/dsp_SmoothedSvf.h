@@ -49,8 +49,10 @@ struct SmoothedSvf
         static constexpr int kLanes = LaneTraits<V>::kCount;
 
         Runner(SmoothedSvf* const* ioSections, const double* const* inTargets, double inAlpha)
-            : mSections(ioSections), mAlpha(inAlpha)
+            : mAlpha(inAlpha)
         {
+            for (int k = 0; k < kLanes; ++k)
+                mSections[k] = ioSections[k];
             for (int k = 0; k < kLanes; ++k)
                 ioSections[k]->snapTo(inTargets[k]);
             for (int j = 0; j < kNumCoefficients; ++j)
@@ -92,7 +94,7 @@ struct SmoothedSvf
         }
 
     private:
-        SmoothedSvf* const* mSections;
+        SmoothedSvf* mSections[kLanes];
         double mAlpha;
         V mT[kNumCoefficients];
         V mC[kNumCoefficients];
@@ -103,7 +105,7 @@ struct SmoothedSvf
     {
         SmoothedSvf* self = this;
         Runner<double> runner(&self, &inTarget, inAlpha);
-        runLanes<double>(runner, &inSamples, &outSamples, inCount);
+        runLanes<double>(&inSamples, &outSamples, inCount, runner);
     }
 };
 

@@ -20,10 +20,13 @@ struct NaiveDenominator
     double a2;
 };
 
+// A corner at or above Nyquist (reported by the caller) is designed at 0.49 fs: warping it
+// would put the poles outside the unit circle.
 inline NaiveDenominator naiveDenominator(double inFrequency, double inQ, double inSampleRate)
 {
     const double k = 2.0 * inSampleRate;
-    const double ratio = k / warpFrequency(2.0 * M_PI * inFrequency, inSampleRate);
+    const double corner = 0.5 * inSampleRate > inFrequency ? inFrequency : 0.49 * inSampleRate;
+    const double ratio = k / warpFrequency(2.0 * M_PI * corner, inSampleRate);
     const double ratio2 = ratio * ratio;
     const double divisor = ratio2 + ratio / inQ + 1.0;
     return {ratio, divisor, 2.0 * (1.0 - ratio2) / divisor, (ratio2 - ratio / inQ + 1.0) / divisor};
