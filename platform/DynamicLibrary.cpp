@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <mutex>
 
 namespace Corvane {
 namespace WrapperLib {
@@ -14,6 +15,15 @@ namespace {
 // The VST3 module entry of a Linux bundle binary, called with the library handle.
 constexpr const char* kBundleEntrySymbol = "ModuleEntry";
 using BundleEntryFunction = bool (*)(void*);
+
+// Held around dlopen and dlclose. The loader runs a library's initialisers and finalisers under
+// a lock of its own that thread checkers cannot see; ours makes that ordering visible when
+// several threads of this module load and unload the same library.
+std::mutex& LoaderMutex()
+{
+    static std::mutex sMutex;
+    return sMutex;
+}
 
 std::string LoaderErrorText()
 {
@@ -39,6 +49,7 @@ bool DynamicLibrary::Load(const char* inPath, bool inIsBundle)
     }
     const std::string path = inIsBundle ? Platform::BundleBinaryPath(inPath) : std::string(inPath);
     // Symbols stay local so two modules carrying the same foundation code never bind to each other.
+    std::lock_guard<std::mutex> lock(LoaderMutex());
     mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!mHandle)
     {
@@ -85,7 +96,10 @@ void* DynamicLibrary::FindSymbol(const char* inSymbol, bool inCallBundleEntry)
 void DynamicLibrary::Close()
 {
     if (mHandle)
+    {
+        std::lock_guard<std::mutex> lock(LoaderMutex());
         dlclose(mHandle);
+    }
     mHandle = nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -51,10 +52,9 @@ void runBlocks(benchmark::State& state, Process&& inProcess)
         offset = (offset + kBlockSize) % (signal.samples.size() - kBlockSize);
     }
     state.SetItemsProcessed(state.iterations() * kBlockSize);
-    state.counters["ns/sample"] = benchmark::Counter(static_cast<double>(state.iterations() * kBlockSize),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                     benchmark::Counter::kIs1000);
-    state.counters["ns/sample"] = state.counters["ns/sample"] * 1e9 / 1e9;
+    // Seconds per sample (shown with an SI prefix: "1.5n" is 1.5 ns).
+    state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations() * kBlockSize),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FirstOrderSection(benchmark::State& state)
@@ -129,11 +129,11 @@ void BM_SmoothedBiquadSection(benchmark::State& state)
     });
 }
 
-// The state-variable recurrence with all seven coefficients smoothed; the values are a damped
-// resonator's, the cost does not depend on them.
+// The state-variable recurrence with all seven coefficients smoothed. The targets are any stable
+// set (the cost does not depend on them, as long as nothing decays into subnormal numbers).
 void BM_SmoothedStateVariableSection(benchmark::State& state)
 {
-    const double target[7] = {-0.05, -0.01, -0.05, 0.1, 0.5, 0.2, 0.1};
+    const double target[7] = {-0.0755252, -0.25488, 0.156347, -0.261738, 0.5, 0.2, 0.1};
     double c[7] = {0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0};
     double previous = 0.0, s1 = 0.0, s2 = 0.0;
     runBlocks(state, [&](const double* in, double* out) {
@@ -156,8 +156,10 @@ void BM_SmoothedStateVariableSection(benchmark::State& state)
 // The transformer curve per sample, in the stage's form (sign restored, output gain applied).
 void BM_TransformerShaper(benchmark::State& state)
 {
+    double values[dsp::TRK::kNumCoefficients];
+    dsp::TRK::computeCoefficients(values, -52.0, 0.7, 0.4, 0.0, 0.0);
     dsp::TRK::Coefficients t{};
-    dsp::TRK::computeCoefficients(&t.inputGain, -52.0, 0.7, 0.4, 0.0, 0.0);
+    std::memcpy(&t, values, sizeof(values));
     runBlocks(state, [&](const double* in, double* out) {
         for (int i = 0; i < kBlockSize; ++i)
         {

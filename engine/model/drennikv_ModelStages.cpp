@@ -118,57 +118,73 @@ void equaliser(const Lanes<V>& inLanes, int inCount)
     dsp::runLanes<V>(rows, rows, inCount, highPassShelf, lowPass);
 }
 
-// Memory-less part of the circuit stage for one channel, from the input x: t1 becomes the side
-// chain's input and t3 the lower-clipped signal; t2 and the scratch row are used on the way.
-void circuitShaping(const ChannelState& inState, const double* inX, double* outT1, double* ioT2, double* outT3,
-                    double* ioScratch, int inCount)
+// The circuit stage of each lane, per sample: a mildly non-linear gain on the symmetrically
+// clipped input, a lower clip whose excess (at most 0.08 deep) returns through the side chain's
+// low-pass, the output clip of the input gain and a high-pass. The clips are those of
+// dsp::clipBuffer (limits rounded to single precision, NaN passing through).
+template <typename V>
+class CircuitRunner
 {
-    // p = x + square x^2 + cube x^3 on the symmetrically clipped input.
-    dsp::clipBuffer(inX, outT1, inCount, inState.mCircuitInputClip);
-    dsp::vec::square(outT1, ioT2, inCount);
-    dsp::vec::multiplyByScalar(ioT2, inState.mCircuitSquare, outT3, inCount);
-    dsp::vec::multiply(outT1, ioT2, ioScratch, inCount);
-    dsp::vec::multiplyByScalar(ioScratch, inState.mCircuitCube, ioScratch, inCount);
-    dsp::vec::add(outT3, ioScratch, outT3, inCount);
-    dsp::vec::add(outT1, outT3, outT1, inCount);
+public:
+    CircuitRunner(const Lanes<V>& inLanes)
+        : mSideChain(channelRunner(inLanes, &ChannelState::mCircuitSideChain, &ChannelCoefficients::mCircuitSideChain,
+                                   kSlowSmoothing)),
+          mHighPass(fixedRunner(inLanes, &ChannelState::mCircuitHighPass))
+    {
+        auto gather = [](auto inValueOf) { return dsp::gatherLanes<V>(inValueOf); };
+        auto state = [&](int k) -> const ChannelState& { return *inLanes.mStates[k]; };
+        mInputLower = dsp::roundLanesToFloat(gather([&](int k) { return state(k).mCircuitInputClip.lower; }));
+        mInputUpper = dsp::roundLanesToFloat(gather([&](int k) { return state(k).mCircuitInputClip.upper; }));
+        mSquare = gather([&](int k) { return state(k).mCircuitSquare; });
+        mCube = gather([&](int k) { return state(k).mCircuitCube; });
+        mLowerLower = dsp::roundLanesToFloat(gather([&](int k) { return state(k).mCircuitLowerClip.lower; }));
+        mLowerUpper = dsp::roundLanesToFloat(gather([&](int k) { return state(k).mCircuitLowerClip.upper; }));
+        mOutputLower =
+            dsp::roundLanesToFloat(gather([&](int k) { return inLanes.mTargets[k]->mCircuitOutputClip.lower; }));
+        mOutputUpper =
+            dsp::roundLanesToFloat(gather([&](int k) { return inLanes.mTargets[k]->mCircuitOutputClip.upper; }));
+        mExcessFloor = dsp::splatLanes<V>(kCircuitExcessFloor);
+    }
 
-    // The part of p below the lower limit, at most 0.08 deep, comes back through the side
-    // chain's low-pass instead of being cut off.
-    dsp::clipBuffer(outT1, outT3, inCount, inState.mCircuitLowerClip);
-    dsp::vec::subtract(outT1, outT3, ioT2, inCount);
-    dsp::vec::threshold(ioT2, kCircuitExcessFloor, outT1, inCount);
-}
+    V step(V inX)
+    {
+        // p = x + square x^2 + cube x^3, in the order of the row operations it stands for.
+        V t1 = clip(inX, mInputLower, mInputUpper);
+        V t2 = t1 * t1;
+        V t3 = t2 * mSquare;
+        V cube = t1 * t2;
+        cube = cube * mCube;
+        t3 = t3 + cube;
+        t1 = t1 + t3;
+
+        t3 = clip(t1, mLowerLower, mLowerUpper);
+        t2 = t1 - t3;
+        t1 = t2 >= mExcessFloor ? t2 : mExcessFloor;
+        t2 = mSideChain.step(t1);
+        t3 = t3 + t2;
+        t2 = clip(t3, mOutputLower, mOutputUpper);
+        return mHighPass.step(t2);
+    }
+
+    void store()
+    {
+        mSideChain.store();
+        mHighPass.store();
+    }
+
+private:
+    static V clip(V inX, V inLower, V inUpper) { return inX < inLower ? inLower : (inX > inUpper ? inUpper : inX); }
+
+    dsp::SmoothedBiquad::Runner<V> mSideChain;
+    dsp::FirstOrderFilter::Runner<V> mHighPass;
+    V mInputLower, mInputUpper, mSquare, mCube, mLowerLower, mLowerUpper, mOutputLower, mOutputUpper, mExcessFloor;
+};
 
 template <typename V>
 void circuit(const Lanes<V>& inLanes, int inCount)
 {
-    // Scratch rows for up to two lanes.
-    dsp::DataBuffer t1Buffers[2] = {dsp::DataBuffer(1, inCount), dsp::DataBuffer(1, inCount)};
-    dsp::DataBuffer t2Buffers[2] = {dsp::DataBuffer(1, inCount), dsp::DataBuffer(1, inCount)};
-    dsp::DataBuffer t3Buffers[2] = {dsp::DataBuffer(1, inCount), dsp::DataBuffer(1, inCount)};
-    const int n = t1Buffers[0].getNumSamples();
-    double* t1[kLanes<V>];
-    double* t2[kLanes<V>];
-    double* t3[kLanes<V>];
-    for (int k = 0; k < kLanes<V>; ++k)
-    {
-        t1[k] = t1Buffers[k].data();
-        t2[k] = t2Buffers[k].data();
-        t3[k] = t3Buffers[k].data();
-        // The output row serves as scratch until the last step.
-        circuitShaping(*inLanes.mStates[k], inLanes.mIn[k], t1[k], t2[k], t3[k], inLanes.mOut[k], n);
-    }
-    auto sideChain = channelRunner(inLanes, &ChannelState::mCircuitSideChain, &ChannelCoefficients::mCircuitSideChain,
-                                   kSlowSmoothing);
-    dsp::runLanes<V>(t1, t2, n, sideChain);
-    for (int k = 0; k < kLanes<V>; ++k)
-    {
-        // The clipped signal plus the filtered excess, clipped to the limits of the input gain.
-        dsp::vec::add(t3[k], t2[k], t3[k], n);
-        dsp::clipBuffer(t3[k], t2[k], n, inLanes.mTargets[k]->mCircuitOutputClip);
-    }
-    auto highPass = fixedRunner(inLanes, &ChannelState::mCircuitHighPass);
-    dsp::runLanes<V>(t2, inLanes.mOut, n, highPass);
+    CircuitRunner<V> runner(inLanes);
+    dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, runner);
 }
 
 // The flux integrator of each lane, its leak through the saturation curve, and the
@@ -205,13 +221,23 @@ public:
         const V zero = dsp::splatLanes<V>(0.0);
         // The flux integrates the pre-filtered signal; its leak passes through the curve.
         const V x = inU * mSamplePeriod + mFlux;
-        const V sign = x > zero ? dsp::splatLanes<V>(1.0) : (x < zero ? dsp::splatLanes<V>(-1.0) : zero);
         const V a = dsp::absLanes(x) * mInputGain;
         const V linear = mLinearGain * x;
-        const V knee = sign * (mKneeA * (a * a) + mKneeB * a + mKneeC) * mOutputGain;
-        const V saturated = sign * (mSlope * a + mOffset) * mOutputGain;
-        // A NaN magnitude fails both tests and takes the last branch.
-        const V y = a <= mKneeStart ? linear : (a <= mKneeEnd ? knee : saturated);
+        V y;
+        // Below the knee in every lane, the usual case, the curve is linear; testing that first
+        // keeps the knee's arithmetic off the flux's chain of dependent operations.
+        if (dsp::allLanes(a <= mKneeStart))
+        {
+            y = linear;
+        }
+        else
+        {
+            const V sign = x > zero ? dsp::splatLanes<V>(1.0) : (x < zero ? dsp::splatLanes<V>(-1.0) : zero);
+            const V knee = sign * (mKneeA * (a * a) + mKneeB * a + mKneeC) * mOutputGain;
+            const V saturated = sign * (mSlope * a + mOffset) * mOutputGain;
+            // A NaN magnitude fails both tests and takes the last branch.
+            y = a <= mKneeStart ? linear : (a <= mKneeEnd ? knee : saturated);
+        }
         mFlux = (x - (x - y) * mRateRatio) * mLeak;
         const V out = (x - mPrevious) * mSampleRate;
         mPrevious = x;

@@ -1,6 +1,6 @@
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_Bell.h"
 #include "engine/tests/support/AssertionCapture.h"
-#include "engine/tests/support/FilterResponse.h"
+#include "engine/tests/support/DesignExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,11 @@ namespace
 using namespace response;
 using dsp::Bell;
 
-struct Design
-{
-    double digital[6];
-    double analog[6];
-};
+using Design = DesignResult<2>;
 
 Design design(const Bell::Parameters& inParameters, double inSampleRate)
 {
-    Design result{};
-    Bell::computeDigitalCoefficients(inParameters, result.digital, result.analog, inSampleRate);
-    return result;
+    return designOf<Bell>(inParameters, inSampleRate);
 }
 
 // The reciprocal prototype written out from its definition: a boost has the stated Q on its
@@ -37,22 +31,7 @@ std::vector<double> referencePrototype(double inFrequency, double inQ, double in
     return {1.0, omega / inQ, omega * omega, 1.0, omega / (inQ * g), omega * omega};
 }
 
-void expectMatchedAt(const Design& inDesign, double inOmega, double inSampleRate)
-{
-    const double digital = digitalMagnitude(inDesign.digital, 2, inOmega, inSampleRate);
-    const double analog = analogMagnitude(inDesign.analog, 2, inOmega);
-    EXPECT_LT(relativeError(digital, analog), matchTolerance(inDesign.digital, 2, inOmega, inSampleRate))
-        << "at " << inOmega / (2.0 * kPi) << " Hz: " << digital << " vs " << analog;
-}
 
-void expectStableMinimumPhaseFinite(const double* inDigital)
-{
-    for (int i = 0; i < 6; ++i)
-        ASSERT_TRUE(std::isfinite(inDigital[i]));
-    EXPECT_EQ(inDigital[3], 1.0);
-    EXPECT_LT(poleRadii(inDigital, 2)[0], 1.0);
-    EXPECT_LE(zeroRadii(inDigital, 2)[0], 1.0);
-}
 
 // The matched path's conditions: DC exactly 1, the extremum at the centre with the prototype's
 // peak and zero slope, and the prototype met at half the centre and near 0.4 fs.
@@ -72,7 +51,7 @@ void expectMatchedBell(double inFrequency, double inQ, double inGainDb, double i
     EXPECT_LT(std::fabs(digitalSlope(d.digital, 2, omega0, inSampleRate)) * omega0 / (peak * peak), 1e-6);
     expectMatchedAt(d, omega0 / 2.0, inSampleRate);
     expectMatchedAt(d, omegaM, inSampleRate);
-    expectStableMinimumPhaseFinite(d.digital);
+    expectStableMinimumPhaseFinite(d.digital, 2);
     EXPECT_EQ(capture.count(), 0u);
 }
 
@@ -141,15 +120,11 @@ TEST(Bell, VeryLowCentreUsesTheUnwarpedPrototype)
     ScopedAssertionCapture capture;
     const double fs = 44100.0;
     const Design d = design({9.0, 1.6, 6.1, 0.0}, fs);
-    const std::vector<double> p = referencePrototype(9.0, 1.6, 6.1);
-    const double k = 2.0 * fs;
-    const double denominator = k * k + p[4] * k + p[5];
-    const double expected[6] = {(k * k + p[1] * k + p[2]) / denominator, 2.0 * (p[2] - k * k) / denominator,
-                                (k * k - p[1] * k + p[2]) / denominator, 1.0,
-                                2.0 * (p[5] - k * k) / denominator, (k * k - p[4] * k + p[5]) / denominator};
+    double expected[6];
+    referenceBilinear(referencePrototype(9.0, 1.6, 6.1).data(), fs, expected);
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(d.digital[i], expected[i], 1e-14) << i;
-    expectStableMinimumPhaseFinite(d.digital);
+    expectStableMinimumPhaseFinite(d.digital, 2);
     EXPECT_EQ(capture.count(), 0u);
 }
 
@@ -165,7 +140,7 @@ TEST(Bell, NearNyquistCentres)
     {
         ScopedAssertionCapture capture;
         const Design d = design({c.frequency, c.q, c.gainDb, 0.0}, c.sampleRate);
-        expectStableMinimumPhaseFinite(d.digital);
+        expectStableMinimumPhaseFinite(d.digital, 2);
         const std::vector<double> radii = poleRadii(d.digital, 2);
         EXPECT_NEAR(radii[0], c.pole1, c.pole1 < 0.3 ? 0.005 : 0.0005) << c.frequency;
         EXPECT_NEAR(radii[1], c.pole2, c.pole2 < 0.3 ? 0.005 : 0.0005) << c.frequency;
@@ -187,7 +162,7 @@ TEST(Bell, CentresAtOrAboveNyquistStayUsable)
                 {
                     ScopedAssertionCapture capture;
                     const Design d = design({ratio * fs, q, g, 0.0}, fs);
-                    expectStableMinimumPhaseFinite(d.digital);
+                    expectStableMinimumPhaseFinite(d.digital, 2);
                     EXPECT_LT(relativeError(digitalMagnitude(d.digital, 2, 0.0, fs), 1.0), 1e-9);
                     EXPECT_EQ(capture.count(), 0u) << ratio << " " << g << " " << q << " at " << fs;
                 }
@@ -201,13 +176,9 @@ TEST(Bell, NearNyquistFitWithoutARealSolutionKeepsThePrototype)
     const double fs = 48000.0, f = 0.55924565309223495 * fs, q = 1.3967423309839022, g = 26.318391546904138;
     const Design d = design({f, q, g, 0.0}, fs);
     EXPECT_TRUE(capture.hasReport("primitives/order2/dsp_Bell", 170));
-    expectStableMinimumPhaseFinite(d.digital);
-    const std::vector<double> p = referencePrototype(f, q, g);
-    const double k = 2.0 * fs;
-    const double denominator = k * k + p[4] * k + p[5];
-    const double expected[6] = {(k * k + p[1] * k + p[2]) / denominator, 2.0 * (p[2] - k * k) / denominator,
-                                (k * k - p[1] * k + p[2]) / denominator, 1.0,
-                                2.0 * (p[5] - k * k) / denominator, (k * k - p[4] * k + p[5]) / denominator};
+    expectStableMinimumPhaseFinite(d.digital, 2);
+    double expected[6];
+    referenceBilinear(referencePrototype(f, q, g).data(), fs, expected);
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(d.digital[i], expected[i], 1e-12) << i;
 }

@@ -56,6 +56,17 @@ void expectRecovered(double inValue, double inExpected, const char* inName)
     EXPECT_LT(relativeError(inValue, inExpected), 1e-7) << inName << " = " << inValue << ", expected " << inExpected;
 }
 
+// The solver's outputs are the section's own values (c only where the solver gives it).
+void expectSection(const Section& inSection, double inD1Squared, double inD2Squared, double inW,
+                   double inC = std::nan(""))
+{
+    expectRecovered(inD1Squared, inSection.d1 * inSection.d1, "d1^2");
+    expectRecovered(inD2Squared, inSection.d2 * inSection.d2, "d2^2");
+    expectRecovered(inW, inSection.w, "w");
+    if (!std::isnan(inC))
+        expectRecovered(inC, inSection.c, "c");
+}
+
 // Bell-like (k = 1): one stationary point.
 const Section kBell{1.0, 2.0 * 6283.0 * 1.8, 2.0 * 6283.0 * 0.45, 6283.0 * 6283.0, 1.0};
 // Shelf with overshoot on both sides (k = 1, c = 4): two stationary points.
@@ -71,6 +82,7 @@ TEST(SolverFixtures, StationaryPointsAreStationary)
         for (double x : section.stationaryPoints())
             EXPECT_LT(std::fabs(relativeSlope(section, x)), 1e-6) << x;
     EXPECT_EQ(kBell.stationaryPoints().size(), 1u);
+    EXPECT_GE(kFloorFree.stationaryPoints().size(), 1u);
     EXPECT_EQ(kResonantShelf.stationaryPoints().size(), 2u);
     EXPECT_GE(kFloorHighPass.stationaryPoints().size(), 1u);
 }
@@ -100,10 +112,7 @@ TEST(Order2Solvers, ExtremumAndTwoPointsRecoversABell)
     double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, c = 0.0;
     dsp::matchOrder2ExtremumAndTwoPoints(x0, s.magnitude(x0), 0.25 * x0, s.magnitude(0.25 * x0), 30.0 * x0,
                                          s.magnitude(30.0 * x0), d1Squared, d2Squared, w, c);
-    expectRecovered(d1Squared, s.d1 * s.d1, "d1^2");
-    expectRecovered(d2Squared, s.d2 * s.d2, "d2^2");
-    expectRecovered(w, s.w, "w");
-    expectRecovered(c, s.c, "c");
+    expectSection(s, d1Squared, d2Squared, w, c);
 }
 
 TEST(Order2Solvers, TwoExtremaRecoversAResonantShelf)
@@ -112,10 +121,7 @@ TEST(Order2Solvers, TwoExtremaRecoversAResonantShelf)
     const std::vector<double> x = s.stationaryPoints();
     double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, c = 0.0;
     dsp::matchOrder2TwoExtrema(x[0], s.magnitude(x[0]), x[1], s.magnitude(x[1]), d1Squared, d2Squared, w, c);
-    expectRecovered(d1Squared, s.d1 * s.d1, "d1^2");
-    expectRecovered(d2Squared, s.d2 * s.d2, "d2^2");
-    expectRecovered(w, s.w, "w");
-    expectRecovered(c, s.c, "c");
+    expectSection(s, d1Squared, d2Squared, w, c);
 }
 
 TEST(Order2Solvers, FourPointsRecoversAnySection)
@@ -126,10 +132,7 @@ TEST(Order2Solvers, FourPointsRecoversAnySection)
         double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, c = 0.0;
         dsp::matchOrder2FourPoints(x[0], s.magnitude(x[0]), x[1], s.magnitude(x[1]), x[2], s.magnitude(x[2]), x[3],
                                    s.magnitude(x[3]), d1Squared, d2Squared, w, c);
-        expectRecovered(d1Squared, s.d1 * s.d1, "d1^2");
-        expectRecovered(d2Squared, s.d2 * s.d2, "d2^2");
-        expectRecovered(w, s.w, "w");
-        expectRecovered(c, s.c, "c");
+        expectSection(s, d1Squared, d2Squared, w, c);
     }
 }
 
@@ -143,9 +146,7 @@ TEST(Order2Solvers, ExtremumPairFindsTheOtherExtremum)
         double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, otherExtremum = 0.0;
         dsp::matchOrder2ExtremumPair(x[first], s.magnitude(x[first]), s.magnitude(x[other]), s.c, d1Squared,
                                      d2Squared, w, otherExtremum);
-        expectRecovered(d1Squared, s.d1 * s.d1, "d1^2");
-        expectRecovered(d2Squared, s.d2 * s.d2, "d2^2");
-        expectRecovered(w, s.w, "w");
+        expectSection(s, d1Squared, d2Squared, w);
         expectRecovered(otherExtremum, x[other], "other extremum");
     }
 }
@@ -157,13 +158,11 @@ TEST(Order2Solvers, ExtremumAndPointAndTwoPointsRecoverWithCOrWGiven)
     double d1Squared = 0.0, d2Squared = 0.0, w = 0.0;
     dsp::matchOrder2ExtremumAndPoint(xa, s.magnitude(xa), 0.01 * xa, s.magnitude(0.01 * xa), s.c, d1Squared,
                                      d2Squared, w);
-    expectRecovered(d1Squared, s.d1 * s.d1, "d1^2");
-    expectRecovered(d2Squared, s.d2 * s.d2, "d2^2");
-    expectRecovered(w, s.w, "w");
+    expectSection(s, d1Squared, d2Squared, w);
 
+    w = s.w; // given to the solver
     dsp::matchOrder2TwoPoints(2e6, s.magnitude(2e6), 5e7, s.magnitude(5e7), s.c, s.w, d1Squared, d2Squared);
-    expectRecovered(d1Squared, s.d1 * s.d1, "d1^2");
-    expectRecovered(d2Squared, s.d2 * s.d2, "d2^2");
+    expectSection(s, d1Squared, d2Squared, w);
 }
 
 TEST(Order2Solvers, FloorSolversRecoverTheirSections)
@@ -174,18 +173,12 @@ TEST(Order2Solvers, FloorSolversRecoverTheirSections)
         double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, c = 0.0;
         dsp::matchOrder2FloorExtremumAndTwoPoints(x0, s.magnitude(x0), 0.01 * x0, s.magnitude(0.01 * x0), 20.0 * x0,
                                                   s.magnitude(20.0 * x0), s.k, d1Squared, d2Squared, w, c);
-        expectRecovered(d1Squared, s.d1 * s.d1, "d1^2");
-        expectRecovered(d2Squared, s.d2 * s.d2, "d2^2");
-        expectRecovered(w, s.w, "w");
-        expectRecovered(c, s.c, "c");
+        expectSection(s, d1Squared, d2Squared, w, c);
 
         const double x[4] = {1e3, 5e4, 4e5, 9e6};
         dsp::matchOrder2FloorFourPoints(s.k, x[0], s.magnitude(x[0]), x[1], s.magnitude(x[1]), x[2],
                                         s.magnitude(x[2]), x[3], s.magnitude(x[3]), d1Squared, d2Squared, w, c);
-        expectRecovered(d1Squared, s.d1 * s.d1, "d1^2");
-        expectRecovered(d2Squared, s.d2 * s.d2, "d2^2");
-        expectRecovered(w, s.w, "w");
-        expectRecovered(c, s.c, "c");
+        expectSection(s, d1Squared, d2Squared, w, c);
     }
     {
         const Section& s = kFloorHighPass;
@@ -198,15 +191,11 @@ TEST(Order2Solvers, FloorSolversRecoverTheirSections)
         ASSERT_NEAR(s.magnitude(x1), 1.0, 1e-12);
         double d1Squared = 0.0, d2Squared = 0.0, w = 0.0;
         dsp::matchOrder2FloorExtremumAndUnityPoint(s.k, x0, s.magnitude(x0), x1, d1Squared, d2Squared, w);
-        expectRecovered(d1Squared, s.d1 * s.d1, "d1^2");
-        expectRecovered(d2Squared, s.d2 * s.d2, "d2^2");
-        expectRecovered(w, s.w, "w");
+        expectSection(s, d1Squared, d2Squared, w);
 
         dsp::matchOrder2FloorThreePoints(s.k, 4e4, s.magnitude(4e4), 3.6e5, s.magnitude(3.6e5), 5e6,
                                          s.magnitude(5e6), d1Squared, d2Squared, w);
-        expectRecovered(d1Squared, s.d1 * s.d1, "d1^2");
-        expectRecovered(d2Squared, s.d2 * s.d2, "d2^2");
-        expectRecovered(w, s.w, "w");
+        expectSection(s, d1Squared, d2Squared, w);
     }
 }
 

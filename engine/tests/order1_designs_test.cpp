@@ -2,7 +2,7 @@
 #include "engine/libraries/dsp/filter_design/primitives/order1/dsp_Order1HighShelf.h"
 #include "engine/libraries/dsp/filter_design/primitives/order1/dsp_Order1LowPass.h"
 #include "engine/tests/support/AssertionCapture.h"
-#include "engine/tests/support/FilterResponse.h"
+#include "engine/tests/support/DesignExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +19,7 @@ using dsp::Order1HighPass;
 using dsp::Order1HighShelf;
 using dsp::Order1LowPass;
 
-// Digital magnitude equals the prototype's at Omega (rad/s).
-void expectMatched(const double* inDigital, const double* inAnalog, double inOmega, double inSampleRate)
-{
-    const double digital = digitalMagnitude(inDigital, 1, inOmega, inSampleRate);
-    const double analog = analogMagnitude(inAnalog, 1, inOmega);
-    EXPECT_LT(relativeError(digital, analog), matchTolerance(inDigital, 1, inOmega, inSampleRate))
-        << "at " << inOmega / (2.0 * kPi) << " Hz: " << digital << " vs " << analog;
-}
 
-void expectStableMinimumPhaseFinite(const double* inDigital)
-{
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(std::isfinite(inDigital[i]));
-    EXPECT_EQ(inDigital[2], 1.0);
-    EXPECT_LT(poleRadii(inDigital, 1)[0], 1.0);
-    EXPECT_LE(zeroRadii(inDigital, 1)[0], 1.0 + 1e-12);
-}
 
 struct PassCase
 {
@@ -56,13 +40,13 @@ TEST(Order1HighPass, MatchesThePrototypeAtDcAndTwoHighFrequencies)
         Order1HighPass::computeDigitalCoefficients({c.frequency, c.floorGain, c.gainDb}, digital, analog,
                                                    c.sampleRate);
         const double omega2 = 1.5672 * c.sampleRate;
-        expectMatched(digital, analog, omega2, c.sampleRate);
-        expectMatched(digital, analog, std::min(0.8 * omega2, 2.0 * kPi * c.frequency), c.sampleRate);
+        expectMatchedAt(digital, analog, 1, omega2, c.sampleRate);
+        expectMatchedAt(digital, analog, 1, std::min(0.8 * omega2, 2.0 * kPi * c.frequency), c.sampleRate);
         if (c.floorGain > 0.0)
-            expectMatched(digital, analog, 0.0, c.sampleRate);
+            expectMatchedAt(digital, analog, 1, 0.0, c.sampleRate);
         else
             EXPECT_DOUBLE_EQ(digital[0], -digital[1]) << "zero at z = 1";
-        expectStableMinimumPhaseFinite(digital);
+        expectStableMinimumPhaseFinite(digital, 1);
         EXPECT_EQ(capture.count(), 0u);
     }
 }
@@ -92,9 +76,9 @@ TEST(Order1LowPass, MatchesDcExactlyAndTwoPointsEvenAboveNyquist)
         const double omega2 = 1.5672 * c.sampleRate;
         EXPECT_LT(relativeError(digitalMagnitude(digital, 1, 0.0, c.sampleRate), linearFromDbReference(c.gainDb)),
                   1e-12);
-        expectMatched(digital, analog, omega2, c.sampleRate);
-        expectMatched(digital, analog, std::min(0.8 * omega2, 2.0 * kPi * c.frequency), c.sampleRate);
-        expectStableMinimumPhaseFinite(digital);
+        expectMatchedAt(digital, analog, 1, omega2, c.sampleRate);
+        expectMatchedAt(digital, analog, 1, std::min(0.8 * omega2, 2.0 * kPi * c.frequency), c.sampleRate);
+        expectStableMinimumPhaseFinite(digital, 1);
         EXPECT_EQ(capture.count(), 0u);
     }
 }
@@ -168,10 +152,10 @@ TEST(Order1HighShelf, MatchesThePrototypeAtDcAndTwoPoints)
         ASSERT_GE(std::fabs(dbFromLinear(analogMagnitude(analog, 1, omega2) / analogMagnitude(analog, 1, omega1))),
                   0.1)
             << "case must not take the near-flat path";
-        expectMatched(digital, analog, 0.0, c.sampleRate);
-        expectMatched(digital, analog, omega1, c.sampleRate);
-        expectMatched(digital, analog, omega2, c.sampleRate);
-        expectStableMinimumPhaseFinite(digital);
+        expectMatchedAt(digital, analog, 1, 0.0, c.sampleRate);
+        expectMatchedAt(digital, analog, 1, omega1, c.sampleRate);
+        expectMatchedAt(digital, analog, 1, omega2, c.sampleRate);
+        expectStableMinimumPhaseFinite(digital, 1);
         EXPECT_EQ(capture.count(), 0u);
     }
 }
@@ -192,8 +176,8 @@ TEST(Order1HighShelf, NearlyFlatShelvesStayStableAndFinite)
             ScopedAssertionCapture capture;
             double digital[4], analog[4];
             Order1HighShelf::computeDigitalCoefficients({20000.0, gainDb, 0, 0.0}, digital, analog, fs);
-            expectStableMinimumPhaseFinite(digital);
-            expectMatched(digital, analog, 0.0, fs);
+            expectStableMinimumPhaseFinite(digital, 1);
+            expectMatchedAt(digital, analog, 1, 0.0, fs);
             EXPECT_EQ(capture.count(), 0u) << gainDb << " at " << fs;
         }
 }
@@ -208,21 +192,21 @@ TEST(Order1Designs, EngineRangesAreStableAtAllRates)
         for (double f : {5.0, 9.4, 27.0, 67.0, 90.0, 321.0})
         {
             Order1HighPass::computeDigitalCoefficients({f, 0.0, 0.0}, digital, fs);
-            expectStableMinimumPhaseFinite(digital);
+            expectStableMinimumPhaseFinite(digital, 1);
         }
         Order1LowPass::computeDigitalCoefficients({30000.0, 0.0, 0.2}, digital, fs);
-        expectStableMinimumPhaseFinite(digital);
+        expectStableMinimumPhaseFinite(digital, 1);
         for (double f : {1132.0, 1463.0, 1602.0, 1800.0})
             for (double g = -17.92; g <= 20.8; g += 1.3)
             {
                 Order1HighShelf::computeDigitalCoefficients({f, g, 0, 0.0}, digital, fs);
-                expectStableMinimumPhaseFinite(digital);
+                expectStableMinimumPhaseFinite(digital, 1);
             }
         for (double f : {5600.0, 7300.0, 8400.0, 9100.0, 10650.0, 20000.0})
             for (double g = -2.18; g <= 4.4; g += 0.37)
             {
                 Order1HighShelf::computeDigitalCoefficients({f, g, 0, 0.0}, digital, fs);
-                expectStableMinimumPhaseFinite(digital);
+                expectStableMinimumPhaseFinite(digital, 1);
             }
         EXPECT_EQ(capture.count(), 0u) << fs;
     }

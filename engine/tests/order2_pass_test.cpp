@@ -2,7 +2,7 @@
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_Order2HighPassNaive.h"
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_Order2LowPassNaive.h"
 #include "engine/tests/support/AssertionCapture.h"
-#include "engine/tests/support/FilterResponse.h"
+#include "engine/tests/support/DesignExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -18,34 +18,14 @@ using dsp::Order2HighPass;
 using dsp::Order2HighPassNaive;
 using dsp::Order2LowPassNaive;
 
-struct Design
-{
-    double digital[6];
-    double analog[6];
-};
+using Design = DesignResult<2>;
 
 Design design(const Order2HighPass::Parameters& inParameters, double inSampleRate)
 {
-    Design result{};
-    Order2HighPass::computeDigitalCoefficients(inParameters, result.digital, result.analog, inSampleRate);
-    return result;
+    return designOf<Order2HighPass>(inParameters, inSampleRate);
 }
 
-void expectMatchedAt(const Design& inDesign, double inOmega, double inSampleRate)
-{
-    const double digital = digitalMagnitude(inDesign.digital, 2, inOmega, inSampleRate);
-    const double analog = analogMagnitude(inDesign.analog, 2, inOmega);
-    EXPECT_LT(relativeError(digital, analog), matchTolerance(inDesign.digital, 2, inOmega, inSampleRate))
-        << "at " << inOmega / (2.0 * kPi) << " Hz: " << digital << " vs " << analog;
-}
 
-void expectStableFinite(const double* inDigital)
-{
-    for (int i = 0; i < 6; ++i)
-        ASSERT_TRUE(std::isfinite(inDigital[i]));
-    EXPECT_EQ(inDigital[3], 1.0);
-    EXPECT_LT(poleRadii(inDigital, 2)[0], 1.0);
-}
 
 // Textbook high-pass magnitude, and the same lifted onto the floor k (both squared).
 double textbookHighPass(double inX, double inOmega, double inQ)
@@ -98,7 +78,7 @@ TEST(Order2HighPass, PlainHighPassFitsTheTextbookAndMatchesFourPoints)
     EXPECT_NEAR(zeroSum, 2.0, 1e-6);
     EXPECT_NEAR(zeros[0], 1.0, 1e-6);
     EXPECT_NEAR(zeros[1], 1.0, 1e-6);
-    expectStableFinite(d.digital);
+    expectStableMinimumPhaseFinite(d.digital, 2, 1e-7);
     EXPECT_EQ(capture.count(), 0u);
 }
 
@@ -163,8 +143,7 @@ TEST(Order2HighPass, PeakMatchingOverTheEngineRanges)
                 expectMatchedAt(d, se > 0.2 * wt ? 0.03 * se : wt, fs);
                 const double m = digitalMagnitude(d.digital, 2, se, fs);
                 EXPECT_LT(std::fabs(digitalSlope(d.digital, 2, se, fs)) * se / (m * m), 1e-4);
-                expectStableFinite(d.digital);
-                EXPECT_LE(zeroRadii(d.digital, 2)[0], 1.0 + 1e-7);
+                expectStableMinimumPhaseFinite(d.digital, 2, 1e-7);
                 EXPECT_EQ(capture.count(), 0u);
             }
 }
@@ -182,7 +161,7 @@ TEST(Order2HighPass, HighPeakUsesFourPointsNearTheBandEdge)
     const double sc = 0.4 * 2.5645 * fs;
     for (double s : {std::min(2.9919 * fs, se), 2.5645 * fs, sc, 0.005 * sc})
         expectMatchedAt(d, s, fs);
-    expectStableFinite(d.digital);
+    expectStableMinimumPhaseFinite(d.digital, 2, 1e-7);
     EXPECT_EQ(capture.count(), 0u);
 }
 
@@ -193,7 +172,7 @@ TEST(Order2HighPass, CornersAboveNyquistAreReportedOnlyBeyondTwiceTheRate)
         ScopedAssertionCapture capture;
         const Design d = design({30000.0, 0.7, 0.0, 0.0}, fs);
         EXPECT_FALSE(capture.hasReport("order2/dsp_Order2HighPass", 183));
-        expectStableFinite(d.digital);
+        expectStableMinimumPhaseFinite(d.digital, 2, 1e-7);
     }
     {
         ScopedAssertionCapture capture;
@@ -205,16 +184,16 @@ TEST(Order2HighPass, CornersAboveNyquistAreReportedOnlyBeyondTwiceTheRate)
         double digital[6];
         Order2HighPassNaive::computeDigitalCoefficients({30000.0, 0.7, 0.0}, digital, fs);
         EXPECT_TRUE(capture.hasReport("order2/dsp_Order2HighPassNaive", 30));
-        expectStableFinite(digital); // designed below Nyquist instead
+        expectStableMinimumPhaseFinite(digital, 2, 1e-7); // designed below Nyquist instead
         Order2LowPassNaive::computeDigitalCoefficients({22050.0, 2.0, 0.0}, digital, fs);
         EXPECT_TRUE(capture.hasReport("order2/dsp_Order2LowPassNaive", 30));
-        expectStableFinite(digital);
+        expectStableMinimumPhaseFinite(digital, 2, 1e-7);
     }
     // Resonant corners above Nyquist, where the matched design falls back to the naive one.
     for (double q : {1.6, 11.3, 16.4})
     {
         const Design d = design({22608.0, q, 0.0, 0.0}, fs);
-        expectStableFinite(d.digital);
+        expectStableMinimumPhaseFinite(d.digital, 2, 1e-7);
     }
 }
 
@@ -245,8 +224,8 @@ TEST(NaivePasses, TextbookSectionsWithPrewarpedCorners)
         EXPECT_LT(relativeError(digitalMagnitude(lp, 2, 0.0, fs), g), 1e-12);
         EXPECT_NEAR(digitalMagnitude(hp, 2, 0.0, fs), 0.0, 1e-12);
         EXPECT_LT(relativeError(analogMagnitude(hpAnalog, 2, 2.0 * kPi * f), g * q), 1e-12);
-        expectStableFinite(hp);
-        expectStableFinite(lp);
+        expectStableMinimumPhaseFinite(hp, 2, 1e-7);
+        expectStableMinimumPhaseFinite(lp, 2, 1e-7);
         EXPECT_EQ(capture.count(), 0u);
     }
 }
@@ -262,7 +241,7 @@ TEST(NaivePasses, SideChainLowPassAt10Hz)
             EXPECT_DOUBLE_EQ(lp[0], lp[2]);
             EXPECT_DOUBLE_EQ(lp[0], lp[1] / 2.0);
             EXPECT_LT(relativeError(digitalMagnitude(lp, 2, 0.0, fs), linearFromDbReference(gainDb)), 1e-9);
-            expectStableFinite(lp);
+            expectStableMinimumPhaseFinite(lp, 2, 1e-7);
             EXPECT_EQ(capture.count(), 0u);
         }
 }

@@ -1,7 +1,7 @@
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_HighShelf2Q.h"
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_LowShelf2Q.h"
 #include "engine/tests/support/AssertionCapture.h"
-#include "engine/tests/support/FilterResponse.h"
+#include "engine/tests/support/DesignExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -16,35 +16,14 @@ using namespace response;
 using dsp::HighShelf2Q;
 using dsp::LowShelf2Q;
 
-struct Design
-{
-    double digital[6];
-    double analog[6];
-};
+using Design = DesignResult<2>;
 
 Design design(const HighShelf2Q::Parameters& inParameters, double inSampleRate)
 {
-    Design result{};
-    HighShelf2Q::computeDigitalCoefficients(inParameters, result.digital, result.analog, inSampleRate);
-    return result;
+    return designOf<HighShelf2Q>(inParameters, inSampleRate);
 }
 
-void expectMatchedAt(const Design& inDesign, double inOmega, double inSampleRate)
-{
-    const double digital = digitalMagnitude(inDesign.digital, 2, inOmega, inSampleRate);
-    const double analog = analogMagnitude(inDesign.analog, 2, inOmega);
-    EXPECT_LT(relativeError(digital, analog), matchTolerance(inDesign.digital, 2, inOmega, inSampleRate))
-        << "at " << inOmega / (2.0 * kPi) << " Hz: " << digital << " vs " << analog;
-}
 
-void expectStableMinimumPhaseFinite(const double* inDigital)
-{
-    for (int i = 0; i < 6; ++i)
-        ASSERT_TRUE(std::isfinite(inDigital[i]));
-    EXPECT_EQ(inDigital[3], 1.0);
-    EXPECT_LE(poleRadii(inDigital, 2)[0], 1.0 + 0.5e-8);
-    EXPECT_LE(zeroRadii(inDigital, 2)[0], 1.0 + 0.5e-8);
-}
 
 // Squared magnitude of the constant-Q shelf of its definition, for the extremum positions.
 double constantQShelf(double inA, double inOmegaC, double inQ, double inOmega)
@@ -166,7 +145,7 @@ TEST(HighShelf2Q, TwoAnchorRuleMatchesBothExtrema)
         const double analogSlope = (analogMagnitude(analog, 2, omega + h) - analogMagnitude(analog, 2, omega - h)) / h;
         EXPECT_LT(std::fabs(analogSlope) * omega / m, 1e-5);
     }
-    expectStableMinimumPhaseFinite(d.digital);
+    expectStableMinimumPhaseFinite(d.digital, 2, 0.5e-8, 0.5e-8);
     EXPECT_EQ(capture.count(), 0u);
 }
 
@@ -185,7 +164,7 @@ TEST(HighShelf2Q, FourPointRuleWithoutAnchors)
             for (double omega : {top, sA, sB, std::sqrt(sA * sB)})
                 expectMatchedAt(d, omega, fs);
             expectMatchedAt(d, 0.0, fs);
-            expectStableMinimumPhaseFinite(d.digital);
+            expectStableMinimumPhaseFinite(d.digital, 2, 0.5e-8, 0.5e-8);
             EXPECT_EQ(capture.count(), 0u);
         }
 }
@@ -197,13 +176,8 @@ TEST(HighShelf2Q, LowShelvesFarBelowTheRateUseThePlainTransform)
     const HighShelf2Q::Parameters parameters{120.0, 0.6, 0.6, 12.0, HighShelf2Q::kUpperCorner, 0.0};
     ASSERT_LE(120.0 / std::sqrt(linearFromDbReference(12.0)), 0.0011 * fs);
     const Design d = design(parameters, fs);
-    const double* p = d.analog;
-    const double k = 2.0 * fs;
-    const double denominator = k * k + p[4] * k + p[5];
-    const double expected[6] = {(p[0] * k * k + p[1] * k + p[2]) / denominator,
-                                2.0 * (p[2] - p[0] * k * k) / denominator,
-                                (p[0] * k * k - p[1] * k + p[2]) / denominator, 1.0,
-                                2.0 * (p[5] - k * k) / denominator, (k * k - p[4] * k + p[5]) / denominator};
+    double expected[6];
+    referenceBilinear(d.analog, fs, expected);
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(d.digital[i], expected[i], 1e-13) << i;
 }
@@ -226,7 +200,7 @@ TEST(LowShelf2Q, GainAtDcAndNoneNearNyquist)
                                                digital, fs);
         EXPECT_LT(relativeError(digitalMagnitude(digital, 2, 0.0, fs), linearFromDbReference(6.0)), 1e-10);
         EXPECT_LT(std::fabs(dbFromLinear(digitalMagnitude(digital, 2, 0.95 * kPi * fs, fs))), 0.01);
-        expectStableMinimumPhaseFinite(digital);
+        expectStableMinimumPhaseFinite(digital, 2, 0.5e-8, 0.5e-8);
         EXPECT_EQ(capture.count(), 0u);
     }
 }
@@ -285,7 +259,7 @@ TEST(Shelves, EngineRangesAreStableAndFollowThePrototype)
                                 EXPECT_LT(std::fabs(difference), 0.05) << hz << " Hz";
                             }
                         }
-                        expectStableMinimumPhaseFinite(digital);
+                        expectStableMinimumPhaseFinite(digital, 2, 0.5e-8, 0.5e-8);
                         EXPECT_EQ(capture.count(), 0u);
                     }
 }

@@ -350,9 +350,6 @@ protected:
         GetParameterDisplay(static_cast<uint32_t>(inValue), kToolTipSize, mToolTipText);
     }
 
-    char mToolTipText[kToolTipSize] = {};
-    bool mToolTipPending = false;
-
 private:
     bool IsMirrored(uint32_t inId) const
     {
@@ -494,7 +491,9 @@ protected:
 
     std::atomic<bool> mEngineOn{true};
     bool mStereoLink = false;
+    bool mToolTipPending = false;
     bool mPresetLoading = false;
+    char mToolTipText[kToolTipSize] = {};
     bool mBlockRefused = false;
 
     ParamChange mOutputParamChanges[kOutputQueueSize];

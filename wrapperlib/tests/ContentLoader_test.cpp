@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef TOLVA_PROCESSOR_LIBRARY
+#include "processor/include/ProcessorInterface.h"
+
+#include <dlfcn.h>
+#include <memory>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -581,3 +588,76 @@ TEST_F(ContentLoaderTest, LoaderOfAnInstrumentBeyondTheProductTable)
     EXPECT_EQ(LoadContents("", 1), 3);
     EXPECT_TRUE(log.Contains("[XML] File not initialized, unlock and exit."));
 }
+
+#ifdef TOLVA_PROCESSOR_LIBRARY
+namespace {
+
+class SilentHandler : public Corvane::Processor::IProcessorHandler
+{
+public:
+    void Log(const char*, int) override {}
+    void DumpData(const void*, std::uint32_t) override {}
+};
+
+// Name and default of every parameter the processor library reports.
+std::map<std::string, float> ProcessorParameters()
+{
+    using namespace Corvane::Processor;
+    std::map<std::string, float> parameters;
+    void* library = dlopen(TOLVA_PROCESSOR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+    {
+        ADD_FAILURE() << dlerror();
+        return parameters;
+    }
+    auto* entry = reinterpret_cast<GetProcessorFactoryFunction*>(dlsym(library, kGetProcessorFactorySymbol));
+    if (entry)
+    {
+        std::unique_ptr<IProcessorFactory> factory(entry());
+        std::unique_ptr<IProcessor_V3> processor(factory->CreateProcessor());
+        SilentHandler handler;
+        EXPECT_TRUE(processor->Init(&handler));
+        for (std::uint32_t index = 0; index < processor->GetParameterCount(); ++index)
+        {
+            ParamInfo info{};
+            info.mMax = 1.0f;
+            info.mType = ParamInfo::kType_Float;
+            std::uint32_t id = 0;
+            EXPECT_TRUE(processor->GetParameterInfoByIndex(index, &id, &info));
+            float value = -1.0f;
+            processor->GetParameter(id, &value);
+            parameters[info.mName] = value;
+        }
+        processor->Terminate();
+    }
+    dlclose(library);
+    return parameters;
+}
+
+} // namespace
+
+TEST_F(ContentLoaderTest, ProductFileBindsTheProcessorLibrary)
+{
+    const std::map<std::string, float> processor = ProcessorParameters();
+    ASSERT_EQ(processor.size(), 38u);
+
+    LogCapture log;
+    ASSERT_EQ(LoadContents(ProductFile()), 0) << log.Text();
+    std::map<std::string, const ParamDescriptor*> bound;
+    for (const auto* descriptors : {&Table().GetVstParamDescriptors(), &Table().GetInternalParamDescriptors()})
+        for (const ParamDescriptor& d : *descriptors)
+            if (d.mProcessorIndex == 0 && d.mHasProcessorParam)
+            {
+                EXPECT_TRUE(processor.count(d.mProcessorParamName)) << d.mProcessorParamName;
+                EXPECT_TRUE(bound.emplace(d.mProcessorParamName, &d).second) << d.mProcessorParamName;
+            }
+    EXPECT_EQ(bound.size(), 38u);
+    // The file's defaults are what the processor holds after its reset, for what it reports back.
+    for (const char* name : {"Enable Effect", "Stereo Mode", "Ch.1: Enable EQ", "Ch.2: Input Gain",
+                             "Ch.1: Presence Freq", "Ch.2: HighPass Freq", "Ch.1: Output Trim", "Bypass"})
+    {
+        ASSERT_TRUE(bound.count(name)) << name;
+        EXPECT_TRUE(bound[name]->mData == processor.at(name)) << name;
+    }
+}
+#endif

@@ -113,8 +113,16 @@ std::string buildMessage(const char (&inText)[N], T inValue)
                                 inKey.data(), inMessage);                                                 \
     } while (false)
 
-// A design check of severity 2 without message, from a file that defines kReportKey and
-// kSourceFile in its own scope.
+// A failed design check of severity 2 without message, from a scope that names its key and file
+// kReportKey and kSourceFile (a file's own constants, or template parameters of a shared design).
 #define CORE_REPORT_DESIGN_CHECK(inLine, inExpression)                                                    \
     CORE_REPORT_ASSERTION(::core::kSeverityAssertion, kReportKey, kSourceFile, inLine, inExpression,      \
                           std::string())
+
+// Reports the design check inExpression when inCondition does not hold.
+#define CORE_CHECK_DESIGN(inCondition, inLine, inExpression)                                               \
+    do                                                                                                    \
+    {                                                                                                     \
+        if (!(inCondition))                                                                               \
+            CORE_REPORT_DESIGN_CHECK(inLine, inExpression);                                               \
+    } while (false)

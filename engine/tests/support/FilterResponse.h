@@ -79,30 +79,40 @@ inline std::vector<Complex> quadraticRoots(double inP0, double inP1, double inP2
     return {(-inP1 + root) / (2.0 * inP0), (-inP1 - root) / (2.0 * inP0)};
 }
 
-// Moduli of the poles (order 1 or 2), largest first.
-inline std::vector<double> poleRadii(const double* inDigital, int inOrder)
+// Moduli of the roots of p0 z^N + .. + pN (order 1 or 2, p0 != 0), largest first.
+inline std::vector<double> rootRadii(const double* inPolynomial, int inOrder)
 {
     std::vector<double> radii;
     if (inOrder == 1)
-        radii.push_back(std::fabs(inDigital[3] / inDigital[2]));
+        radii.push_back(std::fabs(inPolynomial[1] / inPolynomial[0]));
     else
-        for (const Complex& p : quadraticRoots(inDigital[3], inDigital[4], inDigital[5]))
-            radii.push_back(std::abs(p));
+        for (const Complex& root : quadraticRoots(inPolynomial[0], inPolynomial[1], inPolynomial[2]))
+            radii.push_back(std::abs(root));
     std::sort(radii.rbegin(), radii.rend());
     return radii;
 }
 
-// Moduli of the zeros (order 1 or 2), largest first; b0 must not be 0.
+inline std::vector<double> poleRadii(const double* inDigital, int inOrder)
+{
+    return rootRadii(inDigital + inOrder + 1, inOrder);
+}
+
 inline std::vector<double> zeroRadii(const double* inDigital, int inOrder)
 {
-    std::vector<double> radii;
-    if (inOrder == 1)
-        radii.push_back(std::fabs(inDigital[1] / inDigital[0]));
-    else
-        for (const Complex& z : quadraticRoots(inDigital[0], inDigital[1], inDigital[2]))
-            radii.push_back(std::abs(z));
-    std::sort(radii.rbegin(), radii.rend());
-    return radii;
+    return rootRadii(inDigital, inOrder);
+}
+
+// The textbook bilinear transform (K = 2 fs) of a second-order analog section.
+inline void referenceBilinear(const double* inAnalog, double inSampleRate, double* outDigital)
+{
+    const double k = 2.0 * inSampleRate;
+    const double denominator = inAnalog[3] * k * k + inAnalog[4] * k + inAnalog[5];
+    outDigital[0] = (inAnalog[0] * k * k + inAnalog[1] * k + inAnalog[2]) / denominator;
+    outDigital[1] = 2.0 * (inAnalog[2] - inAnalog[0] * k * k) / denominator;
+    outDigital[2] = (inAnalog[0] * k * k - inAnalog[1] * k + inAnalog[2]) / denominator;
+    outDigital[3] = 1.0;
+    outDigital[4] = 2.0 * (inAnalog[5] - inAnalog[3] * k * k) / denominator;
+    outDigital[5] = (inAnalog[3] * k * k - inAnalog[4] * k + inAnalog[5]) / denominator;
 }
 
 inline double relativeError(double inValue, double inExpected)

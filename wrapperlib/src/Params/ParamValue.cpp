@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/ParamValue.h"
 
+#include "processor/include/ProcessorInterface.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
 #include <algorithm>
@@ -7,6 +8,10 @@
 
 namespace Corvane {
 namespace WrapperLib {
+
+static_assert(ParamValue::kTypeData == Processor::ParamInfo::kType_Data &&
+                  ParamValue::kTypeFloat == Processor::ParamInfo::kType_Float,
+              "parameter values carry the processor interface's types");
 
 namespace {
 

@@ -198,55 +198,56 @@ void DigitalIIRTools<N>::getZerosPolesGain(const double* inCoefficients, Root* o
     const int numZeros = findRoots<N>(numerator, outZeros);
     const int numPoles = findRoots<N>(denominator, outPoles);
     const double leadingDenominator = denominator[N - numPoles];
-    if (leadingDenominator == 0.0)
-        CORE_REPORT_DESIGN_CHECK(113, "leading denominator coefficient != 0");
+    CORE_CHECK_DESIGN(leadingDenominator != 0.0, 113, "leading denominator coefficient != 0");
     outGain = numerator[N - numZeros] / leadingDenominator;
 }
+
+namespace
+{
+// The roots of a section, for the checks.
+template <int N>
+struct RootsOf
+{
+    explicit RootsOf(const double* inCoefficients)
+    {
+        double gain = 0.0;
+        DigitalIIRTools<N>::getZerosPolesGain(inCoefficients, zeros, poles, gain);
+    }
+    Root zeros[N];
+    Root poles[N];
+};
+} // namespace
 
 template <int N>
 bool DigitalIIRTools<N>::isStable(const double* inCoefficients)
 {
-    Root zeros[N], poles[N];
-    double gain = 0.0;
-    getZerosPolesGain(inCoefficients, zeros, poles, gain);
-    return allWithin<N>(poles, 1.0);
+    return allWithin<N>(RootsOf<N>(inCoefficients).poles, 1.0);
 }
 
 template <int N>
 bool DigitalIIRTools<N>::isMinimumPhase(const double* inCoefficients)
 {
-    Root zeros[N], poles[N];
-    double gain = 0.0;
-    getZerosPolesGain(inCoefficients, zeros, poles, gain);
-    return allWithin<N>(zeros, 1.0);
+    return allWithin<N>(RootsOf<N>(inCoefficients).zeros, 1.0);
 }
 
 template <int N>
 bool DigitalIIRTools<N>::isAlmostStable(const double* inCoefficients, double inTolerance)
 {
-    Root zeros[N], poles[N];
-    double gain = 0.0;
-    getZerosPolesGain(inCoefficients, zeros, poles, gain);
-    return allAlmostWithin<N>(poles, inTolerance);
+    return allAlmostWithin<N>(RootsOf<N>(inCoefficients).poles, inTolerance);
 }
 
 template <int N>
 bool DigitalIIRTools<N>::isAlmostMinimumPhase(const double* inCoefficients, double inTolerance)
 {
-    Root zeros[N], poles[N];
-    double gain = 0.0;
-    getZerosPolesGain(inCoefficients, zeros, poles, gain);
-    return allAlmostWithin<N>(zeros, inTolerance);
+    return allAlmostWithin<N>(RootsOf<N>(inCoefficients).zeros, inTolerance);
 }
 
 template <>
 void DigitalIIRTools<2>::coefficientsFromZerosPolesGain(const Root* inZeros, const Root* inPoles, double inGain,
                                                         double* outCoefficients)
 {
-    if (!isRealOrConjugatePair(inZeros[0], inZeros[1]))
-        CORE_REPORT_DESIGN_CHECK(140, "zeros are real or a conjugate pair");
-    if (!isRealOrConjugatePair(inPoles[0], inPoles[1]))
-        CORE_REPORT_DESIGN_CHECK(141, "poles are real or a conjugate pair");
+    CORE_CHECK_DESIGN(isRealOrConjugatePair(inZeros[0], inZeros[1]), 140, "zeros are real or a conjugate pair");
+    CORE_CHECK_DESIGN(isRealOrConjugatePair(inPoles[0], inPoles[1]), 141, "poles are real or a conjugate pair");
     outCoefficients[0] = inGain;
     outCoefficients[1] = -(inZeros[0].real() + inZeros[1].real()) * inGain;
     outCoefficients[2] = (inZeros[0] * inZeros[1]).real() * inGain;

@@ -203,6 +203,21 @@ void requireRealSolution(bool inCondition)
         throw EquationSolutionException();
 }
 
+// The matched section of a solution in (u, r, alpha, beta); u and r must not be negative.
+struct MatchedSection
+{
+    double d1Squared, d2Squared, w, c;
+};
+
+MatchedSection matchedSection(const FourPointSolution& inSolution, double inK)
+{
+    requireRealSolution(inSolution.u >= 0.0);
+    requireRealSolution(inSolution.r >= 0.0);
+    const double w = std::sqrt(inSolution.u);
+    const double c = std::sqrt(inSolution.r);
+    return {inSolution.alpha + 2.0 * inK * c * w, inSolution.beta + 2.0 * w, w, c};
+}
+
 } // namespace
 
 bool solveOrder2FourPointSystem(double inK, const double* inX, const double* inM, FourPointSolution& outSolution)
@@ -267,13 +282,12 @@ void matchOrder2FourPoints(double inX1, double inM1, double inX2, double inM2, d
     const double m[4] = {inM1, inM2, inM3, inM4};
     FourPointSolution solution;
     requireRealSolution(solveOrder2FourPointSystem(1.0, x, m, solution) && std::isfinite(solution.r));
-    requireRealSolution(solution.u >= 0.0);
-    const double w = std::sqrt(solution.u);
-    const double c = std::sqrt(std::max(0.0, solution.r));
-    outD1Squared = solution.alpha + 2.0 * c * w;
-    outD2Squared = solution.beta + 2.0 * w;
-    outW = w;
-    outC = c;
+    solution.r = std::max(0.0, solution.r);
+    const MatchedSection section = matchedSection(solution, 1.0);
+    outD1Squared = section.d1Squared;
+    outD2Squared = section.d2Squared;
+    outW = section.w;
+    outC = section.c;
 }
 
 void matchOrder2ExtremumPair(double inXa, double inMa, double inMb, double inC, double& outD1Squared,
@@ -338,14 +352,11 @@ void matchOrder2FloorExtremumAndTwoPoints(double inX0, double inM0, double inXa,
         magnitudeCondition(inXa / scale, inMa, kSquared), magnitudeCondition(inXb / scale, inMb, kSquared)};
     FourPointSolution solution;
     requireRealSolution(solveFour(conditions, scale, solution));
-    requireRealSolution(solution.u >= 0.0);
-    requireRealSolution(solution.r >= 0.0);
-    const double w = std::sqrt(solution.u);
-    const double c = std::sqrt(solution.r);
-    outD1Squared = std::max(0.0, solution.alpha + 2.0 * inK * c * w);
-    outD2Squared = solution.beta + 2.0 * w;
-    outW = w;
-    outC = c;
+    const MatchedSection section = matchedSection(solution, inK);
+    outD1Squared = std::max(0.0, section.d1Squared);
+    outD2Squared = section.d2Squared;
+    outW = section.w;
+    outC = section.c;
 }
 
 void matchOrder2FloorExtremumAndUnityPoint(double inK, double inX0, double inM0, double inX1, double& outD1Squared,
@@ -404,14 +415,11 @@ void matchOrder2FloorFourPoints(double inK, double inX1, double inM1, double inX
     const double m[4] = {inM1, inM2, inM3, inM4};
     FourPointSolution solution;
     requireRealSolution(solveOrder2FourPointSystem(inK, x, m, solution) && std::isfinite(solution.r));
-    requireRealSolution(solution.u >= 0.0);
-    requireRealSolution(solution.r >= 0.0);
-    const double w = std::sqrt(solution.u);
-    const double c = std::sqrt(solution.r);
-    outD1Squared = std::max(0.0, solution.alpha + 2.0 * inK * c * w);
-    outD2Squared = solution.beta + 2.0 * w;
-    outW = w;
-    outC = c;
+    const MatchedSection section = matchedSection(solution, inK);
+    outD1Squared = std::max(0.0, section.d1Squared);
+    outD2Squared = section.d2Squared;
+    outW = section.w;
+    outC = section.c;
 }
 
 } // namespace dsp

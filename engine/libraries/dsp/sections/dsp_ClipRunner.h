@@ -14,8 +14,8 @@ class ClipRunner
 public:
     explicit ClipRunner(const ClipLimits* const* inLimits)
     {
-        mLower = gatherLanes<V>([&](int k) { return roundToFloat(inLimits[k]->lower); });
-        mUpper = gatherLanes<V>([&](int k) { return roundToFloat(inLimits[k]->upper); });
+        mLower = roundLanesToFloat(gatherLanes<V>([&](int k) { return inLimits[k]->lower; }));
+        mUpper = roundLanesToFloat(gatherLanes<V>([&](int k) { return inLimits[k]->upper; }));
     }
 
     V step(V inX) { return inX < mLower ? mLower : (inX > mUpper ? mUpper : inX); }
@@ -23,8 +23,6 @@ public:
     void store() {}
 
 private:
-    static double roundToFloat(double inValue) { return static_cast<double>(static_cast<float>(inValue)); }
-
     V mLower;
     V mUpper;
 };

@@ -55,6 +55,31 @@ inline Double2 absLanes(Double2 inValue)
     return reinterpret_cast<Double2>(reinterpret_cast<Int2>(inValue) & magnitude);
 }
 
+// Each lane rounded to single precision and widened again. Done on the whole vector: g++ 12
+// drops a (double)(float) round trip written per element of a vector being built.
+inline double roundLanesToFloat(double inValue)
+{
+    return static_cast<double>(static_cast<float>(inValue));
+}
+
+inline Double2 roundLanesToFloat(Double2 inValue)
+{
+    typedef float Float2 __attribute__((vector_size(8)));
+    return __builtin_convertvector(__builtin_convertvector(inValue, Float2), Double2);
+}
+
+// Whether a comparison holds in every lane.
+inline bool allLanes(bool inCondition)
+{
+    return inCondition;
+}
+
+template <typename Mask>
+inline bool allLanes(Mask inCondition)
+{
+    return inCondition[0] != 0 && inCondition[1] != 0;
+}
+
 inline double laneOf(double inValue, int)
 {
     return inValue;

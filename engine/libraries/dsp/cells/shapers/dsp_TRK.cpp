@@ -23,8 +23,7 @@ void TRK::computeCoefficients(double* outCoefficients, double inThresholdDb, dou
     const double kneeStart = std::max(0.0, threshold - inKneeWidth * threshold);
     // 2 L - kneeStart keeps the knee centred on L when its lower end is clamped at 0.
     const double kneeEnd = std::min(2.0 * threshold - kneeStart, threshold + inKneeWidth * threshold);
-    if (!(kneeEnd - kneeStart > 0.0))
-        CORE_REPORT_DESIGN_CHECK(73, "kneeEnd - kneeStart > 0");
+    CORE_CHECK_DESIGN((kneeEnd - kneeStart > 0.0), 73, "kneeEnd - kneeStart > 0");
     const double kneeA = (inSlope - 1.0) / (2.0 * (kneeEnd - kneeStart));
     const double kneeB = 1.0 - 2.0 * kneeA * kneeStart;
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// Steps shared by the first-order designs.
+// Steps shared by the first-order designs. The shared designs report with the key, file and
+// lines of the primitive that calls them.
 
+#include "engine/libraries/core/core_Assertion.h"
 #include "engine/libraries/dsp/filter_design/dsp_IIRToolsImpl.h"
 
 #include <algorithm>
@@ -43,14 +45,6 @@ inline MatchPoints highBandMatchPoints(const double* inAnalogCoefficients, doubl
             analogMagnitudeSquared<1>(inAnalogCoefficients, omega2)};
 }
 
-inline void setSection(double* outSection, double inB1, double inB0, double inA0)
-{
-    outSection[0] = inB1;
-    outSection[1] = inB0;
-    outSection[2] = 1.0;
-    outSection[3] = inA0;
-}
-
 // Bilinear transform of the unit-gain section, then the section's gain on both numerators.
 inline void transformWithGain(const double* inSection, double inGain, double inSampleRate, double* outCoefficients,
                               double* ioAnalogCoefficients)
@@ -72,6 +66,77 @@ inline void writeFlatSection(double inGain, double* outCoefficients, double* ioA
     outCoefficients[3] = 0.0;
     ioAnalogCoefficients[0] *= inGain;
     ioAnalogCoefficients[1] *= inGain;
+}
+
+// The prototype (inB1 s + inB0) / (s + inOmega), checked for finite values.
+template <const core::ScrambleKey& kReportKey, const auto& kSourceFile>
+void writePrototype(double inB1, double inB0, double inOmega, int inCheckLine, double* outAnalogCoefficients)
+{
+    outAnalogCoefficients[0] = inB1;
+    outAnalogCoefficients[1] = inB0;
+    outAnalogCoefficients[2] = 1.0;
+    outAnalogCoefficients[3] = inOmega;
+    CORE_CHECK_DESIGN(checkBuffer(outAnalogCoefficients, IIRBase<1>::kNumAnalogCoefficients), inCheckLine,
+                      "dsp::checkBuffer(outCoefficients, kNumAnalogCoefficients)");
+}
+
+// Where each first-order design reports its checks.
+struct CheckLines
+{
+    int finite, stable, minimumPhase;
+};
+
+template <const core::ScrambleKey& kReportKey, const auto& kSourceFile>
+void checkSection(const double* inCoefficients, const CheckLines& inLines)
+{
+    CORE_CHECK_DESIGN(checkBuffer(inCoefficients, IIRBase<1>::kNumCoefficients), inLines.finite,
+                      "dsp::checkBuffer(outCoefficients, kNumCoefficients)");
+    CORE_CHECK_DESIGN(DigitalIIRTools<1>::isStable(inCoefficients), inLines.stable,
+                      "DigitalIIRTools<1>::isStable(outCoefficients)");
+    CORE_CHECK_DESIGN(DigitalIIRTools<1>::isMinimumPhase(inCoefficients), inLines.minimumPhase,
+                      "DigitalIIRTools<1>::isMinimumPhase(outCoefficients)");
+}
+
+// The high-pass and the low-pass: a unit-gain prototype (in ioAnalogCoefficients) and a
+// prewarped fallback [inFallbackHigh, inFallbackLow omega_p, 1, omega_p], matched by inSolve at
+// DC and two high frequencies, transformed, given the gain and checked.
+struct PassLines
+{
+    int sampleRate, solver;
+    CheckLines checks;
+};
+
+template <const core::ScrambleKey& kReportKey, const auto& kSourceFile, typename Solve>
+void designMatchedPass(const PassLines& inLines, double inFrequency, double inFallbackHigh, double inFallbackLow,
+                       double inGain, double inSampleRate, Solve&& inSolve, double* outCoefficients,
+                       double* ioAnalogCoefficients)
+{
+    if (!(inSampleRate > 0.0))
+    {
+        CORE_REPORT_DESIGN_CHECK(inLines.sampleRate, "inSampleRate > 0");
+        writeFlatSection(inGain, outCoefficients, ioAnalogCoefficients);
+        return;
+    }
+
+    const double omegaP = prewarpedCorner(inFrequency, inSampleRate);
+    double section[IIRBase<1>::kNumAnalogCoefficients] = {inFallbackHigh, inFallbackLow * omegaP, 1.0, omegaP};
+    if (!isFlat(ioAnalogCoefficients))
+    {
+        try
+        {
+            double b1 = 0.0, b0 = 0.0, a0 = 0.0;
+            inSolve(highBandMatchPoints(ioAnalogCoefficients, inFrequency, inSampleRate), b1, b0, a0);
+            section[0] = b1;
+            section[1] = b0;
+            section[3] = a0;
+        }
+        catch (const EquationSolutionException&)
+        {
+            CORE_REPORT_DESIGN_CHECK(inLines.solver, "magnitude matching has a solution");
+        }
+    }
+    transformWithGain(section, inGain, inSampleRate, outCoefficients, ioAnalogCoefficients);
+    checkSection<kReportKey, kSourceFile>(outCoefficients, inLines.checks);
 }
 
 } // namespace order1

@@ -30,12 +30,8 @@ void buildPrototype(const Order1HighShelf::Parameters& inParameters, double inEf
     const double gain = shelfGain(inParameters.gainDb);
     const double outputGain = linearFromDb(inParameters.outputGainDb);
     const double omega = 2.0 * M_PI * inEffectiveFrequency;
-    outAnalogCoefficients[0] = gain * outputGain;
-    outAnalogCoefficients[1] = outputGain * omega;
-    outAnalogCoefficients[2] = 1.0;
-    outAnalogCoefficients[3] = omega;
-    if (!checkBuffer(outAnalogCoefficients, Order1HighShelf::kNumAnalogCoefficients))
-        CORE_REPORT_DESIGN_CHECK(46, "dsp::checkBuffer(outCoefficients, kNumAnalogCoefficients)");
+    order1::writePrototype<kReportKey, kSourceFile>(gain * outputGain, outputGain * omega, omega, 46,
+                                                    outAnalogCoefficients);
 }
 
 double magnitude(const double* inAnalogCoefficients, double inOmega)
@@ -69,7 +65,7 @@ void Order1HighShelf::computeAnalogCoefficients(const Parameters& inParameters, 
 }
 
 void Order1HighShelf::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                                 double inSampleRate)
+                                                double inSampleRate)
 {
     double analog[kNumAnalogCoefficients];
     computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
@@ -121,7 +117,9 @@ void Order1HighShelf::computeDigitalCoefficients(const Parameters& inParameters,
             double b1 = 0.0, b0 = 0.0, a0 = 0.0;
             matchOrder1UnityDcAndTwoPoints(warped2 * warped2, gain2 * gain2, warped1 * warped1, gain1 * gain1, b1, b0,
                                            a0);
-            order1::setSection(section, b1, b0, a0);
+            section[0] = b1;
+            section[1] = b0;
+            section[3] = a0;
         }
         catch (const EquationSolutionException&)
         {
@@ -130,13 +128,7 @@ void Order1HighShelf::computeDigitalCoefficients(const Parameters& inParameters,
     }
 
     order1::transformWithGain(section, outputGain, inSampleRate, outCoefficients, outAnalogCoefficients);
-
-    if (!checkBuffer(outCoefficients, kNumCoefficients))
-        CORE_REPORT_DESIGN_CHECK(129, "dsp::checkBuffer(outCoefficients, kNumCoefficients)");
-    if (!DigitalIIRTools<1>::isStable(outCoefficients))
-        CORE_REPORT_DESIGN_CHECK(130, "DigitalIIRTools<1>::isStable(outCoefficients)");
-    if (!DigitalIIRTools<1>::isMinimumPhase(outCoefficients))
-        CORE_REPORT_DESIGN_CHECK(131, "DigitalIIRTools<1>::isMinimumPhase(outCoefficients)");
+    order1::checkSection<kReportKey, kSourceFile>(outCoefficients, {129, 130, 131});
 }
 
 } // namespace dsp

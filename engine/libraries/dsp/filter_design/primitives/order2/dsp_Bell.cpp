@@ -122,11 +122,12 @@ void Bell::computeAnalogCoefficients(const Parameters& inParameters, double* out
     outAnalogCoefficients[3] = 1.0;
     outAnalogCoefficients[4] = omega0 / (qPrime * a);
     outAnalogCoefficients[5] = omega0 * omega0;
-    if (!checkBuffer(outAnalogCoefficients, kNumAnalogCoefficients))
-        CORE_REPORT_DESIGN_CHECK(28, "checkBuffer(outCoefficients, kNumAnalogCoefficients)");
+    CORE_CHECK_DESIGN(checkBuffer(outAnalogCoefficients, kNumAnalogCoefficients), 28,
+                      "checkBuffer(outCoefficients, kNumAnalogCoefficients)");
 }
 
-void Bell::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients, double inSampleRate)
+void Bell::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
+                                     double inSampleRate)
 {
     double analog[kNumAnalogCoefficients];
     computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
@@ -191,12 +192,12 @@ void Bell::computeDigitalCoefficients(const Parameters& inParameters, double* ou
     outAnalogCoefficients[1] *= outputGain;
     outAnalogCoefficients[2] *= outputGain;
 
-    if (!checkBuffer(outCoefficients, kNumCoefficients))
-        CORE_REPORT_DESIGN_CHECK(192, "dsp::checkBuffer(outCoefficients, kNumCoefficients)");
-    if (!DigitalIIRTools<2>::isStable(outCoefficients))
-        CORE_REPORT_DESIGN_CHECK(193, "dsp::DigitalIIRTools<2>::isStable(outCoefficients)");
-    if (!DigitalIIRTools<2>::isMinimumPhase(outCoefficients))
-        CORE_REPORT_DESIGN_CHECK(194, "DigitalIIRTools<2>::isMinimumPhase(outCoefficients)");
+    CORE_CHECK_DESIGN(checkBuffer(outCoefficients, kNumCoefficients), 192,
+                      "dsp::checkBuffer(outCoefficients, kNumCoefficients)");
+    CORE_CHECK_DESIGN(DigitalIIRTools<2>::isStable(outCoefficients), 193,
+                      "dsp::DigitalIIRTools<2>::isStable(outCoefficients)");
+    CORE_CHECK_DESIGN(DigitalIIRTools<2>::isMinimumPhase(outCoefficients), 194,
+                      "DigitalIIRTools<2>::isMinimumPhase(outCoefficients)");
 }
 
 } // namespace dsp

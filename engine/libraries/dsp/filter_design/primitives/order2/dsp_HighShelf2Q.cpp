@@ -331,8 +331,8 @@ void HighShelf2Q::computeAnalogCoefficients(const Parameters& inParameters, doub
         }
     }
 
-    if (!checkBuffer(outCoefficients, kNumCoefficients))
-        CORE_REPORT_DESIGN_CHECK(281, "checkBuffer(outCoefficients, HighShelf2Q::kNumCoefficients)");
+    CORE_CHECK_DESIGN(checkBuffer(outCoefficients, kNumCoefficients), 281,
+                      "checkBuffer(outCoefficients, HighShelf2Q::kNumCoefficients)");
     Root zeros[2], poles[2];
     double gain = 0.0;
     DigitalIIRTools<2>::getZerosPolesGain(outCoefficients, zeros, poles, gain);
@@ -341,7 +341,7 @@ void HighShelf2Q::computeAnalogCoefficients(const Parameters& inParameters, doub
 }
 
 void HighShelf2Q::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                             double inSampleRate)
+                                            double inSampleRate)
 {
     double analog[kNumAnalogCoefficients];
     computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
@@ -421,12 +421,12 @@ void HighShelf2Q::computeDigitalCoefficients(const Parameters& inParameters, dou
     outAnalogCoefficients[1] *= outputGain;
     outAnalogCoefficients[2] *= outputGain;
 
-    if (!checkBuffer(outCoefficients, kNumCoefficients))
-        CORE_REPORT_DESIGN_CHECK(540, "dsp::checkBuffer(outCoefficients, kNumCoefficients)");
-    if (!DigitalIIRTools<2>::isAlmostStable(outCoefficients, kCheckTolerance))
-        CORE_REPORT_DESIGN_CHECK(541, "DigitalIIRTools<2>::isAlmostStable(outCoefficients, 1.e-8)");
-    if (!DigitalIIRTools<2>::isAlmostMinimumPhase(outCoefficients, kCheckTolerance))
-        CORE_REPORT_DESIGN_CHECK(542, "DigitalIIRTools<2>::isAlmostMinimumPhase(outCoefficients, 1.e-8)");
+    CORE_CHECK_DESIGN(checkBuffer(outCoefficients, kNumCoefficients), 540,
+                      "dsp::checkBuffer(outCoefficients, kNumCoefficients)");
+    CORE_CHECK_DESIGN(DigitalIIRTools<2>::isAlmostStable(outCoefficients, kCheckTolerance), 541,
+                      "DigitalIIRTools<2>::isAlmostStable(outCoefficients, 1.e-8)");
+    CORE_CHECK_DESIGN(DigitalIIRTools<2>::isAlmostMinimumPhase(outCoefficients, kCheckTolerance), 542,
+                      "DigitalIIRTools<2>::isAlmostMinimumPhase(outCoefficients, 1.e-8)");
 }
 
 } // namespace dsp

@@ -35,9 +35,9 @@ public:
     };
 
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                           double* outAnalogCoefficients, double inSampleRate);
-    static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                            double inSampleRate);
+    static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
+                                           double* outAnalogCoefficients, double inSampleRate);
 
     // The prototype at `frequency` as given (no frequency mode), with the output gain.
     static void computeAnalogCoefficients(const Parameters& inParameters, double* outCoefficients);

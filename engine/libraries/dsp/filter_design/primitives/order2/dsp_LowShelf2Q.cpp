@@ -20,8 +20,8 @@ void LowShelf2Q::computeDigitalCoefficients(const Parameters& inParameters, doub
     highShelf.outputGainDb = inParameters.gainDb + inParameters.outputGainDb;
     double analog[kNumAnalogCoefficients];
     HighShelf2Q::computeDigitalCoefficients(highShelf, outCoefficients, analog, inSampleRate);
-    if (!checkBuffer(outCoefficients, kNumCoefficients))
-        CORE_REPORT_DESIGN_CHECK(34, "dsp::checkBuffer(outCoefficients, kNumAnalogCoefficients)");
+    CORE_CHECK_DESIGN(checkBuffer(outCoefficients, kNumCoefficients), 34,
+                      "dsp::checkBuffer(outCoefficients, kNumAnalogCoefficients)");
 }
 
 } // namespace dsp

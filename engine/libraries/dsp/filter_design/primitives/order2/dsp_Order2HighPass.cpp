@@ -113,12 +113,12 @@ void Order2HighPass::computeAnalogCoefficients(const Parameters& inParameters, d
     outCoefficients[3] = 1.0;
     outCoefficients[4] = std::sqrt(d2Squared);
     outCoefficients[5] = w;
-    if (!checkBuffer(outCoefficients, kNumAnalogCoefficients))
-        CORE_REPORT_DESIGN_CHECK(152, "dsp::checkBuffer(outCoefficients, kNumAnalogCoefficients)");
+    CORE_CHECK_DESIGN(checkBuffer(outCoefficients, kNumAnalogCoefficients), 152,
+                      "dsp::checkBuffer(outCoefficients, kNumAnalogCoefficients)");
 }
 
 void Order2HighPass::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                                double inSampleRate)
+                                               double inSampleRate)
 {
     double analog[kNumAnalogCoefficients];
     computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
@@ -227,12 +227,12 @@ void Order2HighPass::computeDigitalCoefficients(const Parameters& inParameters, 
 
     DigitalIIRTools<2>::reflectIntoUnitCircle(outCoefficients);
 
-    if (!checkBuffer(outCoefficients, kNumCoefficients))
-        CORE_REPORT_DESIGN_CHECK(308, "dsp::checkBuffer(outCoefficients, kNumCoefficients)");
-    if (!DigitalIIRTools<2>::isStable(outCoefficients))
-        CORE_REPORT_DESIGN_CHECK(309, "DigitalIIRTools<2>::isStable(outCoefficients)");
-    if (!DigitalIIRTools<2>::isAlmostMinimumPhase(outCoefficients, kMinimumPhaseTolerance))
-        CORE_REPORT_DESIGN_CHECK(310, "DigitalIIRTools<2>::isAlmostMinimumPhase(outCoefficients, 1.e-7)");
+    CORE_CHECK_DESIGN(checkBuffer(outCoefficients, kNumCoefficients), 308,
+                      "dsp::checkBuffer(outCoefficients, kNumCoefficients)");
+    CORE_CHECK_DESIGN(DigitalIIRTools<2>::isStable(outCoefficients), 309,
+                      "DigitalIIRTools<2>::isStable(outCoefficients)");
+    CORE_CHECK_DESIGN(DigitalIIRTools<2>::isAlmostMinimumPhase(outCoefficients, kMinimumPhaseTolerance), 310,
+                      "DigitalIIRTools<2>::isAlmostMinimumPhase(outCoefficients, 1.e-7)");
 }
 
 } // namespace dsp

@@ -20,9 +20,9 @@ public:
 
     static void computeAnalogCoefficients(const Parameters& inParameters, double* outCoefficients);
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                           double* outAnalogCoefficients, double inSampleRate);
-    static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                            double inSampleRate);
+    static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
+                                           double* outAnalogCoefficients, double inSampleRate);
 };
 
 } // namespace dsp

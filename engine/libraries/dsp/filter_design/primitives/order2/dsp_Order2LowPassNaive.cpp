@@ -1,7 +1,5 @@
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_Order2LowPassNaive.h"
 
-#include "engine/libraries/core/core_Assertion.h"
-#include "engine/libraries/dsp/dsp_Decibels.h"
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_Order2NaiveDesign.h"
 
 namespace dsp
@@ -16,25 +14,8 @@ constexpr char kSourceFile[] = "libraries/dsp/filter_design/primitives/order2/ds
 void Order2LowPassNaive::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                                     double inSampleRate)
 {
-    const double g = linearFromDb(inParameters.gainDb);
-    if (!(inSampleRate > 0.0))
-    {
-        CORE_REPORT_DESIGN_CHECK(29, "inSampleRate > 0");
-        order2::writeFlat(g, outCoefficients);
-        return;
-    }
-    if (!(0.5 * inSampleRate > inParameters.frequency))
-        CORE_REPORT_DESIGN_CHECK(30, "0.5 * inSampleRate > inParameters.frequency");
-
-    const order2::NaiveDenominator denominator = order2::naiveDenominator(inParameters.frequency, inParameters.q,
-                                                                          inSampleRate);
-    const double b0 = g / denominator.divisor;
-    order2::writeDigital(b0, 2.0 * b0, b0, denominator, outCoefficients);
-
-    if (!DigitalIIRTools<2>::isStable(outCoefficients))
-        CORE_REPORT_DESIGN_CHECK(41, "DigitalIIRTools<2>::isStable(outCoefficients)");
-    if (!DigitalIIRTools<2>::isMinimumPhase(outCoefficients))
-        CORE_REPORT_DESIGN_CHECK(42, "DigitalIIRTools<2>::isMinimumPhase(outCoefficients)");
+    order2::designNaive<kReportKey, kSourceFile>(order2::NaiveKind::kLowPass, inParameters.frequency, inParameters.q,
+                                                 inParameters.gainDb, inSampleRate, outCoefficients);
 }
 
 } // namespace dsp

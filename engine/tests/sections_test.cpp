@@ -1,0 +1,265 @@
+// Per-sample building blocks of the chain: gliding sections, gain ramps, the mixing matrix and
+// the noise source, against the recurrences and figures that define them.
+
+#include "engine/libraries/dsp/filter_design/primitives/order2/dsp_Order2LowPassNaive.h"
+#include "engine/libraries/dsp/sections/dsp_FirstOrderFilter.h"
+#include "engine/libraries/dsp/sections/dsp_GainRamp.h"
+#include "engine/libraries/dsp/sections/dsp_NoiseSource.h"
+#include "engine/libraries/dsp/sections/dsp_SmoothedBiquad.h"
+#include "engine/libraries/dsp/sections/dsp_SmoothedFirstOrder.h"
+#include "engine/libraries/dsp/sections/dsp_SmoothedMatrix.h"
+#include "engine/libraries/dsp/sections/dsp_SmoothedSvf.h"
+#include "engine/libraries/dsp/sections/dsp_SvfCoefficients.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+std::vector<double> impulse(int inLength)
+{
+    std::vector<double> signal(inLength, 0.0);
+    signal[0] = 1.0;
+    return signal;
+}
+
+// Plain transposed direct form II, the reference for the smoothed sections.
+std::vector<double> biquadResponse(const double* inCoefficients, const std::vector<double>& inSignal)
+{
+    std::vector<double> out(inSignal.size());
+    double s1 = 0.0, s2 = 0.0;
+    for (std::size_t i = 0; i < inSignal.size(); ++i)
+    {
+        const double x = inSignal[i];
+        const double y = inCoefficients[0] * x + s1;
+        s1 = s2 + inCoefficients[1] * x - inCoefficients[4] * y;
+        s2 = inCoefficients[2] * x - inCoefficients[5] * y;
+        out[i] = y;
+    }
+    return out;
+}
+
+TEST(SmoothedSections, AfterAResetPassTheInputAndSnapToTheirFirstTargets)
+{
+    dsp::SmoothedBiquad biquad;
+    biquad.reset();
+    const std::vector<double> input = impulse(32);
+    std::vector<double> output(32);
+    const double passThrough[6] = {1, 0, 0, 1, 0, 0};
+    biquad.process(input.data(), output.data(), 32, passThrough, 0.005);
+    EXPECT_EQ(output, input);
+
+    // The first block after a reset runs at exactly the target coefficients.
+    const double target[6] = {0.2, 0.3, 0.1, 1.0, -0.5, 0.2};
+    biquad.reset();
+    biquad.process(input.data(), output.data(), 32, target, 0.005);
+    EXPECT_EQ(output, biquadResponse(target, input));
+}
+
+TEST(SmoothedSections, CoefficientsGlideByTheirFractionBeforeEachSample)
+{
+    dsp::SmoothedFirstOrder section;
+    section.reset();
+    const double unity[4] = {1, 0, 1, 0};
+    const double half[4] = {0.5, 0, 1, 0};
+    const std::vector<double> ones(32, 1.0);
+    std::vector<double> output(32);
+    section.process(ones.data(), output.data(), 32, unity, 0.005);
+
+    // A constant input of 1 comes out as b0, which is 0.5 + 0.5 * 0.995^j after j samples.
+    for (int block = 0; block < 3; ++block)
+    {
+        section.process(ones.data(), output.data(), 32, half, 0.005);
+        for (int i = 0; i < 32; ++i)
+            EXPECT_NEAR(output[i], 0.5 + 0.5 * std::pow(0.995, block * 32 + i + 1), 1e-12);
+    }
+}
+
+TEST(SmoothedSections, EmptyBlockOnlyConsumesTheSnap)
+{
+    dsp::SmoothedBiquad biquad;
+    biquad.reset();
+    const double target[6] = {0.2, 0.3, 0.1, 1.0, -0.5, 0.2};
+    biquad.process(nullptr, nullptr, 0, target, 0.005);
+    EXPECT_EQ(biquad.mSnap, 0);
+    EXPECT_EQ(biquad.mB0, 0.2);
+    EXPECT_EQ(biquad.mS1, 0.0);
+}
+
+TEST(SmoothedSections, StateVariableFormHasTheImpulseResponseOfItsBiquad)
+{
+    for (const double sampleRate : {44100.0, 48000.0})
+    {
+        double biquad[6];
+        dsp::Order2LowPassNaive::computeDigitalCoefficients({1000.0, 0.7071, 0.0}, biquad, sampleRate);
+        double svf[7];
+        dsp::computeSvfCoefficients(biquad, svf);
+
+        dsp::SmoothedSvf section;
+        section.reset();
+        const std::vector<double> input = impulse(512);
+        std::vector<double> output(512);
+        for (int start = 0; start < 512; start += 32)
+            section.process(input.data() + start, output.data() + start, 32, svf, 0.005);
+        const std::vector<double> expected = biquadResponse(biquad, input);
+        for (int i = 0; i < 512; ++i)
+            EXPECT_NEAR(output[i], expected[i], 1e-14) << "sample " << i;
+    }
+}
+
+TEST(SmoothedSections, StateVariableConversionRefusesSectionsWithoutThatForm)
+{
+    double svf[7];
+    const double notNormalised[6] = {1, 0, 0, 2, 0.1, 0.2};
+    EXPECT_THROW(dsp::computeSvfCoefficients(notNormalised, svf), dsp::SvfCalculationException);
+    // A pole at z = 1: 1 - 1.5 z^-1 + 0.5 z^-2 = (1 - z^-1)(1 - 0.5 z^-1).
+    const double poleAtOne[6] = {1, 0, 0, 1, -1.5, 0.5};
+    EXPECT_THROW(dsp::computeSvfCoefficients(poleAtOne, svf), dsp::SvfCalculationException);
+}
+
+// Two channels side by side must give what each gives alone.
+TEST(SmoothedSections, PairedLanesMatchSeparateRunsBitForBit)
+{
+    std::mt19937 generator(3);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    std::vector<double> left(32), right(32);
+    for (int i = 0; i < 32; ++i)
+    {
+        left[i] = noise(generator);
+        right[i] = noise(generator);
+    }
+    const double targetLeft[6] = {0.2, 0.3, 0.1, 1.0, -0.5, 0.2};
+    const double targetRight[6] = {0.9, -1.2, 0.4, 1.0, -1.1, 0.3};
+    const double start[6] = {1, 0, 0, 1, 0, 0};
+
+    dsp::SmoothedBiquad alone[2], paired[2];
+    for (dsp::SmoothedBiquad* set : {alone, paired})
+        for (int k = 0; k < 2; ++k)
+        {
+            set[k].reset();
+            set[k].process(left.data(), std::vector<double>(32).data(), 32, start, 0.005);
+        }
+    std::vector<double> aloneOut[2] = {std::vector<double>(32), std::vector<double>(32)};
+    alone[0].process(left.data(), aloneOut[0].data(), 32, targetLeft, 0.005);
+    alone[1].process(right.data(), aloneOut[1].data(), 32, targetRight, 0.005);
+
+    std::vector<double> pairedOut[2] = {std::vector<double>(32), std::vector<double>(32)};
+    dsp::SmoothedBiquad* sections[2] = {&paired[0], &paired[1]};
+    const double* targets[2] = {targetLeft, targetRight};
+    dsp::SmoothedBiquad::Runner<dsp::Double2> runner(sections, targets, 0.005);
+    const double* in[2] = {left.data(), right.data()};
+    double* out[2] = {pairedOut[0].data(), pairedOut[1].data()};
+    dsp::runLanes<dsp::Double2>(in, out, 32, runner);
+
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_EQ(pairedOut[k], aloneOut[k]);
+        EXPECT_EQ(paired[k].mS1, alone[k].mS1);
+        EXPECT_EQ(paired[k].mA2, alone[k].mA2);
+    }
+}
+
+TEST(GainRamp, MovesByAConstantFactorAndJumpsWhenClose)
+{
+    dsp::GainRamp ramp;
+    ramp.reset();
+    const std::vector<double> ones(32, 1.0);
+    std::vector<double> output(32);
+    ramp.process(ones.data(), output.data(), 32, 1.0); // consumes the snap
+
+    // From 1 towards 2: 2^(1/480) per sample for 13 blocks, then the whole 14th block at 2.
+    for (int block = 0; block < 13; ++block)
+    {
+        ramp.process(ones.data(), output.data(), 32, 2.0);
+        for (int i = 0; i < 32; ++i)
+            EXPECT_NEAR(output[i], std::pow(2.0, (block * 32 + i + 1) / 480.0), 1e-12);
+    }
+    EXPECT_NEAR(ramp.mCurrent, std::pow(2.0, 416.0 / 480.0), 1e-12);
+    ramp.process(ones.data(), output.data(), 32, 2.0);
+    EXPECT_EQ(output, std::vector<double>(32, 2.0));
+
+    // Downwards by the reciprocal factor.
+    ramp.process(ones.data(), output.data(), 32, 1.0);
+    EXPECT_NEAR(output[0], 2.0 * std::pow(2.0, -1.0 / 480.0), 1e-12);
+}
+
+TEST(GainRamp, SnapAppliesTheTargetToTheWholeFirstBlock)
+{
+    dsp::GainRamp ramp;
+    ramp.reset();
+    const std::vector<double> ones(32, 1.0);
+    std::vector<double> output(32);
+    ramp.process(ones.data(), output.data(), 32, 0.1);
+    EXPECT_EQ(output, std::vector<double>(32, 0.1));
+}
+
+TEST(SmoothedMatrix, MixesTwoRowsAndUsesOnlyTheFirstGainForOne)
+{
+    const std::vector<double> a(32, 0.25), b(32, -0.5);
+    const double* in[2] = {a.data(), b.data()};
+    std::vector<double> out0(32), out1(32);
+    double* out[2] = {out0.data(), out1.data()};
+
+    dsp::SmoothedMatrix matrix;
+    matrix.reset();
+    const double identity[4] = {1, 0, 0, 1};
+    matrix.process(in, out, 32, 2, identity, 0.001);
+    EXPECT_EQ(out0, a);
+    EXPECT_EQ(out1, b);
+
+    // Mid/side at rest: out0 = g0 a + g2 b, out1 = g1 a + g3 b.
+    matrix.reset();
+    const double midSide[4] = {0.5, 0.5, 0.5, -0.5};
+    matrix.process(in, out, 32, 2, midSide, 0.001);
+    EXPECT_EQ(out0, std::vector<double>(32, 0.5 * 0.25 + 0.5 * -0.5));
+    EXPECT_EQ(out1, std::vector<double>(32, 0.5 * 0.25 - 0.5 * -0.5));
+
+    // Gliding: each gain moves by the rate before each sample.
+    const double halfway[4] = {1, 0, 0, 1};
+    matrix.process(in, out, 1, 2, halfway, 0.001);
+    const double g0 = 0.5 + (1 - 0.5) * 0.001;
+    const double g2 = 0.5 + (0 - 0.5) * 0.001;
+    EXPECT_DOUBLE_EQ(out0[0], g0 * 0.25 + g2 * -0.5);
+
+    matrix.reset();
+    const double gains[4] = {2, 7, 7, 7};
+    matrix.process(in, out, 32, 1, gains, 0.001);
+    EXPECT_EQ(out0, std::vector<double>(32, 0.5));
+    EXPECT_EQ(matrix.mG[1], 0.0);
+}
+
+TEST(NoiseSource, FollowsTheMmixGenerator)
+{
+    dsp::NoiseSource noise;
+    noise.seed(0);
+    EXPECT_DOUBLE_EQ(noise.next(), -0.8435826902434123);
+    EXPECT_EQ(noise.mState, 1442695040888963407ULL);
+    EXPECT_DOUBLE_EQ(noise.next(), -0.7966024794064138);
+
+    // The conversion of the state rounds as a direct conversion does, also with the top bit set.
+    std::mt19937_64 generator(11);
+    for (int i = 0; i < 10000; ++i)
+    {
+        const std::uint64_t value = generator() | (i % 2 == 0 ? 0x8000000000000000ULL : 0);
+        EXPECT_EQ(dsp::NoiseSource::toDouble(value), static_cast<double>(value));
+    }
+}
+
+TEST(FirstOrderFilter, FiltersWithItsFixedCoefficients)
+{
+    dsp::FirstOrderFilter filter;
+    filter.reset();
+    const double coefficients[4] = {0.5, 0.25, 1.0, -0.5};
+    filter.setCoefficients(coefficients);
+    const std::vector<double> input = impulse(4);
+    std::vector<double> output(4);
+    filter.process(input.data(), output.data(), 4);
+    // y0 = 0.5; s = 0.25 + 0.5 * 0.5; y1 = 0.5; then y = 0.5 y_prev.
+    EXPECT_EQ(output, (std::vector<double>{0.5, 0.5, 0.25, 0.125}));
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+# cmake -DBUNDLE=<path of Tolva-Pre.vst3> [-DDESTINATION=<folder>] -P InstallBundle.cmake
+# Replaces the bundle in DESTINATION (default: $HOME/.vst3) by a fresh copy.
+if(NOT BUNDLE OR NOT IS_DIRECTORY "${BUNDLE}")
+  message(FATAL_ERROR "BUNDLE must name the built Tolva-Pre.vst3 folder (got '${BUNDLE}')")
+endif()
+if(NOT DESTINATION)
+  if(NOT DEFINED ENV{HOME} OR "$ENV{HOME}" STREQUAL "")
+    message(FATAL_ERROR "HOME is not set: pass -DDESTINATION=<folder>")
+  endif()
+  set(DESTINATION "$ENV{HOME}/.vst3")
+endif()
+get_filename_component(name "${BUNDLE}" NAME)
+file(MAKE_DIRECTORY "${DESTINATION}")
+file(REMOVE_RECURSE "${DESTINATION}/${name}")
+file(COPY "${BUNDLE}" DESTINATION "${DESTINATION}")
+message(STATUS "Installed ${DESTINATION}/${name}")

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "processor/include/ProcessorInterface.h"
+#include "wrapperlib/src/CorvaneProcessor/HostProcessData.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace Corvane {
+namespace WrapperLib {
+
+class PlugInsManager;
+class ProcessDataManager;
+
+// Runs the slots for one host call on the audio thread: refuses calls over 4096 frames, builds one
+// processing record per slot (channels, time information with defaults 44100 Hz and 120 BPM),
+// lets the process-data manager fill it, runs the slot's processor (skipped while its handler
+// terminates), collects the slot's outputs and keeps a smoothed CPU load.
+//
+// Slot 0 writes the host outputs; a further loaded slot processes the same input into a buffer
+// of its own that is added to them. A slot that does not run leaves silence.
+//
+// CPU load: the time spent in Process divided by the duration of the call's audio, smoothed with
+// a one-pole filter of time constant kCpuLoadTimeConstant seconds of audio (0 to 1 and more when
+// late); read it from any thread.
+class PlugInsMixer
+{
+public:
+    static constexpr std::uint32_t kMaxBlockSize = 4096;
+    static constexpr float kDefaultSampleRate = 44100.f;
+    static constexpr float kDefaultTempo = 120.f;
+    static constexpr double kCpuLoadTimeConstant = 0.3;
+
+    enum class EResult
+    {
+        kProcessed,  // the outputs hold the call's audio
+        kEmpty,      // 0 frames: nothing processed (parameter changes were kept for the next call)
+        kRefused,    // over kMaxBlockSize frames: outputs cleared
+        kFailed      // a processor refused the record or threw: its part is silence
+    };
+
+    // Both must outlive the mixer.
+    PlugInsMixer(PlugInsManager& inPlugIns, ProcessDataManager& inData);
+    PlugInsMixer(const PlugInsMixer&) = delete;
+    PlugInsMixer& operator=(const PlugInsMixer&) = delete;
+
+    // --- Message thread
+
+    // Each host set-up (processing inactive): every loaded slot's processor gets its block size and
+    // the rate, the re-blockers are cleared, the feedback rings sized. False when a processor
+    // refused.
+    bool SetUpProcessing(float inSampleRate);
+    // setProcessing(false) / setActive(false): see ProcessDataManager::StopProcessing.
+    void StopProcessing();
+    // What the host is told: the main processor's block size (0 without processor).
+    std::uint32_t GetLatencySamples() const;
+    float GetCpuLoad() const { return mCpuLoad.load(std::memory_order_relaxed); }
+
+    // --- Audio thread
+    EResult Process(const HostProcessData& inHost);
+
+private:
+    void FillTimeInfo(const HostTimeInfo& inHost, Processor::TimeInfo& outInfo, float& outMusicalPosition) const;
+    void UpdateCpuLoad(double inSeconds, std::uint32_t inNumSamples, float inSampleRate);
+
+    PlugInsManager& mPlugIns;
+    ProcessDataManager& mData;
+    float mSetUpSampleRate = 0.f;
+    std::array<Processor::ProcessData_V3, 3> mSlotData{};
+    // Output buffers of the slots after the first.
+    std::vector<float> mScratchStorage;
+    std::vector<float*> mScratchOutputs;
+    std::atomic<float> mCpuLoad{0.f};
+};
+
+} // namespace WrapperLib
+} // namespace Corvane

@@ -1,0 +1,327 @@
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include "wrapperlib/src/Params/WrapperLog.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Corvane {
+namespace WrapperLib {
+
+using namespace Steinberg;
+
+namespace {
+
+constexpr const char* kCategory = "init";
+// The own thread also looks at JUCE's descriptor list this often, in case it changed.
+constexpr int kOwnThreadPollMs = 100;
+
+// Hands the host's descriptor callbacks to JUCE. One per module, registered with the attached
+// host run loop for every descriptor JUCE watches.
+class HostEventHandler final : public Linux::IEventHandler
+{
+public:
+    void PLUGIN_API onFDIsSet(Linux::FileDescriptor inFd) override
+    {
+        // The host dispatches on its main thread: that thread is JUCE's message thread from now.
+        if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
+            if (!manager->isThisTheMessageThread())
+                manager->setCurrentThreadAsMessageThread();
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(inFd);
+    }
+
+    tresult PLUGIN_API queryInterface(const TUID inIid, void** outObject) override
+    {
+        if (FUnknownPrivate::iidEqual(inIid, FUnknown::iid) ||
+            FUnknownPrivate::iidEqual(inIid, Linux::IEventHandler::iid))
+        {
+            addRef();
+            *outObject = static_cast<Linux::IEventHandler*>(this);
+            return kResultOk;
+        }
+        *outObject = nullptr;
+        return kNoInterface;
+    }
+    // Owned by the module state; the host's references never delete it.
+    uint32 PLUGIN_API addRef() override { return ++mRefCount; }
+    uint32 PLUGIN_API release() override { return --mRefCount; }
+
+private:
+    std::atomic<uint32> mRefCount{1};
+};
+
+// The module-wide message-thread state. Its mutex is held while attachments change, never while
+// JUCE dispatches.
+class MessageThreadState final : private juce::LinuxEventLoopInternal::Listener
+{
+public:
+    void Attach(Linux::IRunLoop* inRunLoop)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mUsers++ == 0)
+        {
+            // Created on the host's thread, which is JUCE's message thread until told otherwise.
+            mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+            juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
+        }
+        if (inRunLoop)
+        {
+            inRunLoop->addRef();
+            mRunLoops.push_back(inRunLoop);
+        }
+        UpdateDriverLocked();
+    }
+
+    void Detach(Linux::IRunLoop* inRunLoop)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (inRunLoop)
+        {
+            auto it = std::find(mRunLoops.begin(), mRunLoops.end(), inRunLoop);
+            if (it != mRunLoops.end())
+            {
+                mRunLoops.erase(it);
+                // Released after the handler left it (below), if it was the attached one.
+                mReleasedLoops.push_back(inRunLoop);
+            }
+        }
+        if (--mUsers > 0)
+        {
+            UpdateDriverLocked();
+            ReleaseLoopsLocked();
+            return;
+        }
+        DetachFromHostLocked();
+        StopOwnThreadLocked();
+        ReleaseLoopsLocked();
+        juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this);
+        // JUCE shuts down on the thread that started it, which is the message thread again.
+        if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
+            manager->setCurrentThreadAsMessageThread();
+        mJuce.reset();
+    }
+
+    bool IsOwnThreadRunning()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mOwnThread.joinable();
+    }
+
+private:
+    // Serves the instances with the first known host run loop, else with the module's own thread.
+    void UpdateDriverLocked()
+    {
+        Linux::IRunLoop* wanted = mRunLoops.empty() ? nullptr : mRunLoops.front();
+        Linux::IRunLoop* attached = nullptr;
+        {
+            std::lock_guard<std::mutex> loopLock(mLoopMutex);
+            attached = mAttachedLoop;
+        }
+        if (wanted == attached && (wanted || mOwnThread.joinable()))
+            return;
+        DetachFromHostLocked();
+        if (wanted)
+        {
+            StopOwnThreadLocked();
+            // Attachments are made on the host's thread: it dispatches from now on.
+            juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+            AttachToHostLocked(wanted);
+            wlog::Log(kCategory, kLogInfo, "[Processor] message thread: the host's run loop");
+        }
+        else
+        {
+            StartOwnThreadLocked();
+            wlog::Log(kCategory, kLogInfo, "[Processor] message thread: the plug-in's own");
+        }
+    }
+
+    void AttachToHostLocked(Linux::IRunLoop* inRunLoop)
+    {
+        std::lock_guard<std::mutex> loopLock(mLoopMutex);
+        mAttachedLoop = inRunLoop;
+        for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+            mAttachedLoop->registerEventHandler(&mHandler, fd);
+    }
+
+    void DetachFromHostLocked()
+    {
+        std::lock_guard<std::mutex> loopLock(mLoopMutex);
+        if (!mAttachedLoop)
+            return;
+        mAttachedLoop->unregisterEventHandler(&mHandler);
+        mAttachedLoop = nullptr;
+    }
+
+    void ReleaseLoopsLocked()
+    {
+        for (Linux::IRunLoop* loop : mReleasedLoops)
+            loop->release();
+        mReleasedLoops.clear();
+    }
+
+    // JUCE added or removed a descriptor: the host run loop must watch the new set. The host
+    // offers no way to drop one descriptor, so all are registered again. Called on whichever
+    // thread changed JUCE's set (the own thread may do so while mMutex waits for it to stop).
+    void fdCallbacksChanged() override
+    {
+        std::lock_guard<std::mutex> loopLock(mLoopMutex);
+        if (!mAttachedLoop)
+            return;
+        mAttachedLoop->unregisterEventHandler(&mHandler);
+        for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+            mAttachedLoop->registerEventHandler(&mHandler, fd);
+    }
+
+    void StartOwnThreadLocked()
+    {
+        if (mOwnThread.joinable())
+            return;
+        mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        mStop = false;
+        bool started = false;
+        std::condition_variable startedSignal;
+        std::mutex startedMutex;
+        mOwnThread = std::thread([this, &started, &startedSignal, &startedMutex] {
+            juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+            {
+                std::lock_guard<std::mutex> startedLock(startedMutex);
+                started = true;
+            }
+            startedSignal.notify_one();
+            RunOwnLoop();
+        });
+        std::unique_lock<std::mutex> startedLock(startedMutex);
+        startedSignal.wait(startedLock, [&started] { return started; });
+    }
+
+    void StopOwnThreadLocked()
+    {
+        if (!mOwnThread.joinable())
+            return;
+        mStop = true;
+        const uint64_t one = 1;
+        if (write(mWakeFd, &one, sizeof(one)) < 0)
+            wlog::Log(kCategory, kLogWarning, "[Processor] could not wake the message thread");
+        mOwnThread.join();
+        close(mWakeFd);
+        mWakeFd = -1;
+    }
+
+    // What a host's run loop does: wait on JUCE's descriptors, hand every ready one to JUCE.
+    void RunOwnLoop()
+    {
+        std::vector<pollfd> fds;
+        while (!mStop)
+        {
+            fds.clear();
+            fds.push_back({mWakeFd, POLLIN, 0});
+            for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+                fds.push_back({fd, POLLIN, 0});
+            if (poll(fds.data(), fds.size(), kOwnThreadPollMs) <= 0)
+                continue;
+            for (std::size_t i = 1; i < fds.size() && !mStop; ++i)
+                if (fds[i].revents != 0)
+                    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fds[i].fd);
+        }
+    }
+
+    std::mutex mMutex;
+    std::mutex mLoopMutex; // guards mAttachedLoop
+    int mUsers = 0;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
+    std::vector<Linux::IRunLoop*> mRunLoops; // one entry (and reference) per attachment
+    std::vector<Linux::IRunLoop*> mReleasedLoops;
+    Linux::IRunLoop* mAttachedLoop = nullptr;
+    HostEventHandler mHandler;
+    std::thread mOwnThread;
+    std::atomic<bool> mStop{false};
+    int mWakeFd = -1;
+};
+
+MessageThreadState& State()
+{
+    static MessageThreadState sState;
+    return sState;
+}
+
+} // namespace
+
+MessageThreadAttachment::MessageThreadAttachment(Linux::IRunLoop* inRunLoop) : mRunLoop(inRunLoop)
+{
+    State().Attach(mRunLoop);
+}
+
+MessageThreadAttachment::~MessageThreadAttachment()
+{
+    State().Detach(mRunLoop);
+}
+
+namespace MessageThread {
+
+Linux::IRunLoop* QueryRunLoop(FUnknown* inContext)
+{
+    if (!inContext)
+        return nullptr;
+    void* object = nullptr;
+    if (inContext->queryInterface(Linux::IRunLoop::iid, &object) != kResultOk)
+        return nullptr;
+    return static_cast<Linux::IRunLoop*>(object);
+}
+
+bool IsMessageThread()
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager && manager->isThisTheMessageThread();
+}
+
+bool IsOwnThreadRunning()
+{
+    return State().IsOwnThreadRunning();
+}
+
+bool Post(std::function<void()> inWork)
+{
+    if (IsMessageThread())
+    {
+        inWork();
+        return true;
+    }
+    return juce::MessageManager::callAsync(std::move(inWork));
+}
+
+bool RunAndWait(const std::function<void()>& inWork)
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (!manager)
+        return false;
+    if (manager->isThisTheMessageThread())
+    {
+        inWork();
+        return true;
+    }
+    auto call = [](void* inData) -> void* {
+        (*static_cast<const std::function<void()>*>(inData))();
+        return nullptr;
+    };
+    manager->callFunctionOnMessageThread(call, const_cast<std::function<void()>*>(&inWork));
+    return true;
+}
+
+} // namespace MessageThread
+
+} // namespace WrapperLib
+} // namespace Corvane

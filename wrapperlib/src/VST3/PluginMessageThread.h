@@ -1,0 +1,61 @@
+#pragma once
+
+#include "pluginterfaces/base/funknown.h"
+
+#include <functional>
+
+namespace Steinberg {
+namespace Linux {
+class IRunLoop;
+} // namespace Linux
+} // namespace Steinberg
+
+namespace Corvane {
+namespace WrapperLib {
+
+// JUCE's message thread inside the plug-in module. On Linux the host's main thread is JUCE's
+// message thread only when the host lends its run loop (Linux::IRunLoop): JUCE's descriptors are
+// then registered with it and JUCE's messages and timers run on the host's thread. Without one,
+// the module runs a message thread of its own. One module-wide state serves every instance; the
+// first host run loop offered wins, and the module's own thread runs only while none is known.
+//
+// Every instance holds one attachment from initialize to terminate, made and dropped on the
+// host's thread (the thread that calls initialize and terminate).
+class MessageThreadAttachment
+{
+public:
+    // inRunLoop null: the module's own message thread serves this instance.
+    explicit MessageThreadAttachment(Steinberg::Linux::IRunLoop* inRunLoop);
+    ~MessageThreadAttachment();
+
+    MessageThreadAttachment(const MessageThreadAttachment&) = delete;
+    MessageThreadAttachment& operator=(const MessageThreadAttachment&) = delete;
+
+    // True when this attachment came with a host run loop.
+    bool HasHostRunLoop() const { return mRunLoop != nullptr; }
+
+private:
+    Steinberg::Linux::IRunLoop* mRunLoop;
+};
+
+namespace MessageThread {
+
+// The host context's Linux::IRunLoop with one reference (release it), or null.
+Steinberg::Linux::IRunLoop* QueryRunLoop(Steinberg::FUnknown* inContext);
+
+// True when JUCE's message manager exists and the caller is its message thread.
+bool IsMessageThread();
+// True while the module's own message thread is running (no host run loop attached).
+bool IsOwnThreadRunning();
+
+// Runs inWork on the message thread; directly when called there. False when it cannot be posted
+// (no message manager).
+bool Post(std::function<void()> inWork);
+// Runs inWork on the message thread and waits for it; directly when called there. Must not be
+// called while the message thread waits for the caller.
+bool RunAndWait(const std::function<void()>& inWork);
+
+} // namespace MessageThread
+
+} // namespace WrapperLib
+} // namespace Corvane
