@@ -201,35 +201,51 @@ void runDesign(benchmark::State& state, Design&& inDesign)
 
 void BM_DesignOrder1HighPass(benchmark::State& state)
 {
-    runDesign(state, [](double f, double* c) { dsp::Order1HighPass::computeDigitalCoefficients({f, 0.0, 0.0}, c, kSampleRate); });
+    runDesign(state, [](double f, double* c) {
+        dsp::Order1HighPass::computeDigitalCoefficients({f, 0.0, 0.0}, c, kSampleRate);
+    });
 }
 void BM_DesignOrder1LowPass(benchmark::State& state)
 {
-    runDesign(state, [](double f, double* c) { dsp::Order1LowPass::computeDigitalCoefficients({f * 6.0, 0.0, 0.2}, c, kSampleRate); });
+    runDesign(state, [](double f, double* c) {
+        dsp::Order1LowPass::computeDigitalCoefficients({f * 6.0, 0.0, 0.2}, c, kSampleRate);
+    });
 }
 void BM_DesignOrder1HighShelf(benchmark::State& state)
 {
-    runDesign(state, [](double f, double* c) { dsp::Order1HighShelf::computeDigitalCoefficients({f, 8.3, 0, 0.0}, c, kSampleRate); });
+    runDesign(state, [](double f, double* c) {
+        dsp::Order1HighShelf::computeDigitalCoefficients({f, 8.3, 0, 0.0}, c, kSampleRate);
+    });
 }
 void BM_DesignBell(benchmark::State& state)
 {
-    runDesign(state, [](double f, double* c) { dsp::Bell::computeDigitalCoefficients({f, 1.2, 9.0, 0.0}, c, kSampleRate); });
+    runDesign(state, [](double f, double* c) {
+        dsp::Bell::computeDigitalCoefficients({f, 1.2, 9.0, 0.0}, c, kSampleRate);
+    });
 }
 void BM_DesignHighShelf2Q(benchmark::State& state)
 {
-    runDesign(state, [](double f, double* c) { dsp::HighShelf2Q::computeDigitalCoefficients({f * 2.0, 7.0, 7.0, 0.15, 1, 0.0}, c, kSampleRate); });
+    runDesign(state, [](double f, double* c) {
+        dsp::HighShelf2Q::computeDigitalCoefficients({f * 2.0, 7.0, 7.0, 0.15, 1, 0.0}, c, kSampleRate);
+    });
 }
 void BM_DesignLowShelf2Q(benchmark::State& state)
 {
-    runDesign(state, [](double f, double* c) { dsp::LowShelf2Q::computeDigitalCoefficients({f, 0.6, 0.6, 8.0, 2, 0.0}, c, kSampleRate); });
+    runDesign(state, [](double f, double* c) {
+        dsp::LowShelf2Q::computeDigitalCoefficients({f, 0.6, 0.6, 8.0, 2, 0.0}, c, kSampleRate);
+    });
 }
 void BM_DesignOrder2HighPass(benchmark::State& state)
 {
-    runDesign(state, [](double f, double* c) { dsp::Order2HighPass::computeDigitalCoefficients({f * 0.1, 1.5, 0.0, 0.0}, c, kSampleRate); });
+    runDesign(state, [](double f, double* c) {
+        dsp::Order2HighPass::computeDigitalCoefficients({f * 0.1, 1.5, 0.0, 0.0}, c, kSampleRate);
+    });
 }
 void BM_DesignOrder2LowPassNaive(benchmark::State& state)
 {
-    runDesign(state, [](double f, double* c) { dsp::Order2LowPassNaive::computeDigitalCoefficients({f * 0.1, 1.0, 15.0}, c, kSampleRate); });
+    runDesign(state, [](double f, double* c) {
+        dsp::Order2LowPassNaive::computeDigitalCoefficients({f * 0.1, 1.0, 15.0}, c, kSampleRate);
+    });
 }
 
 } // namespace

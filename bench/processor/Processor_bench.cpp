@@ -1,6 +1,7 @@
-// The processor with its engine against the engine alone, in the same run: stereo blocks of 32
-// samples with a parameter change every 16 blocks, both libraries loaded as the plug-in loads
-// them. The ratio of the two times printed at the end is the processor's overhead.
+// The processor with its engine against the engine alone: stereo blocks of 32 samples with a
+// parameter change every 16 blocks, both libraries loaded as the plug-in loads them. The two
+// are also run in alternating chunks within one benchmark, so that a busy machine slows both
+// alike; its counter "ratio" is the processor's time over the engine's (the overhead).
 
 #include "engine/include/DrennikVEngine.h"
 #include "processor/include/ProcessorInterface.h"
@@ -10,12 +11,10 @@
 #include <dlfcn.h>
 #include <xmmintrin.h>
 
+#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace {
@@ -24,21 +23,13 @@ using namespace Corvane::Processor;
 
 constexpr int kBlockSize = 32;
 constexpr int kBlocksPerChange = 16;
+constexpr int kBlocksPerChunk = 64;
 constexpr unsigned kFlushDenormals = 0x8040; // FTZ and DAZ, as the plug-in processes
-const char* const kEngineName = "BM_EngineAlone";
-const char* const kProcessorName = "BM_ProcessorWithEngine";
-
-void* Open(const char* inPath)
-{
-    void* handle = dlopen(inPath, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        throw std::runtime_error(dlerror());
-    return handle;
-}
 
 // One second of a stereo test signal, looped.
-struct Signal
+class Signal
 {
+public:
     explicit Signal(int inRate) : mLeft(inRate), mRight(inRate)
     {
         for (int i = 0; i < inRate; ++i)
@@ -47,12 +38,8 @@ struct Signal
             mRight[i] = static_cast<float>(0.4 * std::sin(2.0 * M_PI * 331.0 * i / inRate));
         }
     }
-    const float* mInputs[2] = {};
-    std::vector<float> mLeft;
-    std::vector<float> mRight;
-    int mPosition = 0;
 
-    const float* const* Next()
+    const float** Next()
     {
         mInputs[0] = mLeft.data() + mPosition;
         mInputs[1] = mRight.data() + mPosition;
@@ -61,145 +48,168 @@ struct Signal
             mPosition = 0;
         return mInputs;
     }
+
+private:
+    std::vector<float> mLeft;
+    std::vector<float> mRight;
+    const float* mInputs[2] = {};
+    int mPosition = 0;
 };
 
-// The moving parameter of the schedule both runs share: an equaliser gain or a trim.
-std::pair<int, float> Change(std::int64_t inBlock)
+// The moving parameter of the schedule both share: an equaliser gain or a trim.
+bool ChangeDue(std::int64_t inBlock, int& outId, float& outValue)
 {
+    if (inBlock % kBlocksPerChange != 0)
+        return false;
     const int ids[] = {15, 20, 11, 26};
     const std::int64_t change = inBlock / kBlocksPerChange;
-    return {ids[change % 4], 0.5f + 0.45f * static_cast<float>(std::sin(0.01 * static_cast<double>(change)))};
+    outId = ids[change % 4];
+    outValue = 0.5f + 0.45f * static_cast<float>(std::sin(0.01 * static_cast<double>(change)));
+    return true;
 }
 
-void BM_EngineAlone(benchmark::State& ioState)
-{
-    const int rate = static_cast<int>(ioState.range(0));
-    void* library = Open(TOLVA_ENGINE_LIBRARY);
-    auto create = reinterpret_cast<CreateDrennikVEngineFunction>(dlsym(library, "createDrennikVEngine"));
-    std::unique_ptr<DrennikVEngine> engine(create());
-    engine->setSampleRate(rate);
-    Signal signal(rate);
-    float out[2][kBlockSize];
-    float* outputs[2] = {out[0], out[1]};
-
-    const unsigned hostMode = _mm_getcsr();
-    _mm_setcsr(hostMode | kFlushDenormals);
-    std::int64_t blocks = 0;
-    for (auto _ : ioState)
-    {
-        if (blocks % kBlocksPerChange == 0)
-        {
-            const auto [id, value] = Change(blocks);
-            engine->setParameter(id, value);
-        }
-        engine->process(signal.Next(), outputs, 2, kBlockSize);
-        benchmark::DoNotOptimize(out);
-        ++blocks;
-    }
-    _mm_setcsr(hostMode);
-    engine.reset();
-    dlclose(library);
-}
-
-void BM_ProcessorWithEngine(benchmark::State& ioState)
-{
-    const int rate = static_cast<int>(ioState.range(0));
-    void* library = Open(TOLVA_PROCESSOR_LIBRARY);
-    auto entry = reinterpret_cast<GetProcessorFactoryFunction*>(dlsym(library, kGetProcessorFactorySymbol));
-    std::unique_ptr<IProcessorFactory> factory(entry());
-    std::unique_ptr<IProcessor_V3> processor(factory->CreateProcessor());
-    processor->Init(nullptr);
-    const float sampleRate = static_cast<float>(rate);
-    processor->SetUpProcessing(&sampleRate);
-    Signal signal(rate);
-    float out[2][kBlockSize];
-    float* outputs[2] = {out[0], out[1]};
-    ProcessData_V3 data{};
-    data.mTimeInfo.mSampleRate = sampleRate;
-    data.mTimeInfo.mTempo = 120.f;
-    data.mOutputs = outputs;
-    data.mNumInputs = 2;
-    data.mNumOutputs = 2;
-    data.mNumSamples = kBlockSize;
-
-    const unsigned hostMode = _mm_getcsr();
-    _mm_setcsr(hostMode | kFlushDenormals);
-    std::int64_t blocks = 0;
-    for (auto _ : ioState)
-    {
-        processor->BeginParameterChanges();
-        if (blocks % kBlocksPerChange == 0)
-        {
-            const auto [id, value] = Change(blocks);
-            processor->SetParameter(static_cast<uint32_t>(id), value);
-        }
-        processor->EndParameterChanges();
-        data.mInputs = const_cast<const float**>(signal.Next());
-        processor->Process(data);
-        ParamChange* changes = nullptr;
-        uint32_t count = 0;
-        processor->GetOutputParameterChanges(&changes, &count);
-        benchmark::DoNotOptimize(out);
-        ++blocks;
-    }
-    _mm_setcsr(hostMode);
-    processor.reset();
-    factory.reset();
-    dlclose(library);
-}
-
-BENCHMARK(BM_EngineAlone)->Arg(44100)->Arg(96000);
-BENCHMARK(BM_ProcessorWithEngine)->Arg(44100)->Arg(96000);
-
-// Prints the table as usual, then the processor's time over the engine's for each rate.
-class RatioReporter : public benchmark::ConsoleReporter
+class Library
 {
 public:
-    // With repetitions the median stands for a benchmark, otherwise its single run.
-    void ReportRuns(const std::vector<Run>& inRuns) override
+    explicit Library(const char* inPath) : mHandle(dlopen(inPath, RTLD_NOW | RTLD_LOCAL))
     {
-        ConsoleReporter::ReportRuns(inRuns);
-        for (const Run& run : inRuns)
-        {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                mMedians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                mTimes[name] = run.GetAdjustedRealTime();
-        }
-        for (const auto& [name, time] : mMedians)
-            mTimes[name] = time;
+        if (!mHandle)
+            throw std::runtime_error(dlerror());
+    }
+    ~Library() { dlclose(mHandle); }
+    void* Symbol(const char* inName) const { return dlsym(mHandle, inName); }
+
+private:
+    void* mHandle;
+};
+
+// The engine as the processor drives it, without the processor.
+class EngineRig
+{
+public:
+    explicit EngineRig(int inRate) : mLibrary(TOLVA_ENGINE_LIBRARY), mSignal(inRate)
+    {
+        auto create = reinterpret_cast<CreateDrennikVEngineFunction>(mLibrary.Symbol("createDrennikVEngine"));
+        mEngine.reset(create());
+        mEngine->setSampleRate(inRate);
     }
 
-    void Finalize() override
+    void Block()
     {
-        ConsoleReporter::Finalize();
-        for (const char* rate : {"44100", "96000"})
-        {
-            const auto engine = mTimes.find(std::string(kEngineName) + "/" + rate);
-            const auto processor = mTimes.find(std::string(kProcessorName) + "/" + rate);
-            if (engine != mTimes.end() && processor != mTimes.end() && engine->second > 0.0)
-                std::printf("processor + engine / engine alone at %s Hz: %.3f\n", rate,
-                            processor->second / engine->second);
-        }
+        int id = 0;
+        float value = 0.f;
+        if (ChangeDue(mBlocks++, id, value))
+            mEngine->setParameter(id, value);
+        mEngine->process(mSignal.Next(), mOutputs, 2, kBlockSize);
+        benchmark::DoNotOptimize(mOut);
     }
 
 private:
-    std::map<std::string, double> mTimes;
-    std::map<std::string, double> mMedians;
+    Library mLibrary;
+    std::unique_ptr<DrennikVEngine> mEngine;
+    Signal mSignal;
+    float mOut[2][kBlockSize] = {};
+    float* mOutputs[2] = {mOut[0], mOut[1]};
+    std::int64_t mBlocks = 0;
 };
+
+// The processor through its factory, driven as the plug-in drives it per block.
+class ProcessorRig
+{
+public:
+    explicit ProcessorRig(int inRate) : mLibrary(TOLVA_PROCESSOR_LIBRARY), mSignal(inRate)
+    {
+        auto entry = reinterpret_cast<GetProcessorFactoryFunction*>(mLibrary.Symbol(kGetProcessorFactorySymbol));
+        mFactory.reset(entry());
+        mProcessor.reset(mFactory->CreateProcessor());
+        mProcessor->Init(nullptr);
+        const float rate = static_cast<float>(inRate);
+        mProcessor->SetUpProcessing(&rate);
+        mData.mTimeInfo.mSampleRate = rate;
+        mData.mTimeInfo.mTempo = 120.f;
+        mData.mOutputs = mOutputs;
+        mData.mNumInputs = 2;
+        mData.mNumOutputs = 2;
+        mData.mNumSamples = kBlockSize;
+    }
+
+    void Block()
+    {
+        int id = 0;
+        float value = 0.f;
+        mProcessor->BeginParameterChanges();
+        if (ChangeDue(mBlocks++, id, value))
+            mProcessor->SetParameter(static_cast<uint32_t>(id), value);
+        mProcessor->EndParameterChanges();
+        mData.mInputs = mSignal.Next();
+        mProcessor->Process(mData);
+        ParamChange* changes = nullptr;
+        uint32_t count = 0;
+        mProcessor->GetOutputParameterChanges(&changes, &count);
+        benchmark::DoNotOptimize(mOut);
+    }
+
+private:
+    Library mLibrary;
+    std::unique_ptr<IProcessorFactory> mFactory;
+    std::unique_ptr<IProcessor_V3> mProcessor;
+    Signal mSignal;
+    float mOut[2][kBlockSize] = {};
+    float* mOutputs[2] = {mOut[0], mOut[1]};
+    ProcessData_V3 mData{};
+    std::int64_t mBlocks = 0;
+};
+
+// Runs with denormals flushed, restoring the caller's mode afterwards.
+class FlushDenormals
+{
+public:
+    FlushDenormals() : mMode(_mm_getcsr()) { _mm_setcsr(mMode | kFlushDenormals); }
+    ~FlushDenormals() { _mm_setcsr(mMode); }
+
+private:
+    unsigned mMode;
+};
+
+template <class Rig>
+void BM_Blocks(benchmark::State& ioState)
+{
+    Rig rig(static_cast<int>(ioState.range(0)));
+    FlushDenormals flush;
+    for (auto _ : ioState)
+        rig.Block();
+    ioState.SetItemsProcessed(ioState.iterations() * kBlockSize);
+}
+
+void BM_ProcessorOverEngine(benchmark::State& ioState)
+{
+    const int rate = static_cast<int>(ioState.range(0));
+    EngineRig engine(rate);
+    ProcessorRig processor(rate);
+    FlushDenormals flush;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{};
+    Clock::duration processorTime{};
+    for (auto _ : ioState)
+    {
+        const auto start = Clock::now();
+        for (int b = 0; b < kBlocksPerChunk; ++b)
+            engine.Block();
+        const auto middle = Clock::now();
+        for (int b = 0; b < kBlocksPerChunk; ++b)
+            processor.Block();
+        const auto end = Clock::now();
+        engineTime += middle - start;
+        processorTime += end - middle;
+    }
+    ioState.counters["ratio"] =
+        std::chrono::duration<double>(processorTime).count() / std::chrono::duration<double>(engineTime).count();
+}
+
+BENCHMARK_TEMPLATE(BM_Blocks, EngineRig)->Arg(44100)->Arg(96000);
+BENCHMARK_TEMPLATE(BM_Blocks, ProcessorRig)->Arg(44100)->Arg(96000);
+BENCHMARK(BM_ProcessorOverEngine)->Arg(44100)->Arg(96000);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include "engine/include/DrennikVEngine.h"
 #include "engine/libraries/dsp/containers/dsp_ChannelsBuffer.h"
 #include "engine/libraries/dsp/dsp_Decibels.h"
+#include "engine/libraries/dsp/sections/dsp_Lanes.h"
 #include "engine/model/drennikv_ModelStages.h"
 
 #include <algorithm>
@@ -21,11 +22,11 @@ const double kMeterGain = dsp::linearFromDb(21.15 - 2.5);
 constexpr double kMeterOffset = 0.1;
 
 // out = wet m + dry (1 - m) on every row, the mix moving towards its target after each sample;
-// returns the mix at the end of the block. A settled mix skips the glide (the same values).
+// returns the mix at the end of the block. A mix at rest skips the glide (the same values).
 double crossfade(const double* const* inWet, const double* const* inDry, double* const* outRows, int inNumRows,
                  int inNumSamples, double inMix, double inTarget)
 {
-    if (inMix == inTarget)
+    if (dsp::glideIsAtRest(inMix, inTarget, kMixRate))
     {
         const double m = inMix;
         for (int c = 0; c < inNumRows; ++c)
@@ -79,8 +80,10 @@ void processChannels(const double* const* inChannels, double* const* outChannels
     const int numChannels = bufferA.getNumChannels();
 
     // 1. Noise floor: keeps the recursive sections off subnormal values on silent input.
-    for (int c = 0; c < numChannels; ++c)
-        ioState.mChannels[c].mNoise.fill(b[c], n);
+    // The channels' generators interleaved, so that their multiply chains overlap.
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < numChannels; ++c)
+            b[c][i] = ioState.mChannels[c].mNoise.next();
     for (int c = 0; c < numChannels; ++c)
     {
         const double level = inCoefficients.mChannel[c].mNoiseLevel;

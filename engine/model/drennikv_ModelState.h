@@ -1,13 +1,10 @@
 #pragma once
 
 #include "engine/libraries/dsp/cells/shapers/dsp_HardClip.h"
-#include "engine/libraries/dsp/sections/dsp_FirstOrderFilter.h"
 #include "engine/libraries/dsp/sections/dsp_GainRamp.h"
 #include "engine/libraries/dsp/sections/dsp_NoiseSource.h"
-#include "engine/libraries/dsp/sections/dsp_SmoothedBiquad.h"
-#include "engine/libraries/dsp/sections/dsp_SmoothedFirstOrder.h"
 #include "engine/libraries/dsp/sections/dsp_SmoothedMatrix.h"
-#include "engine/libraries/dsp/sections/dsp_SmoothedSvf.h"
+#include "engine/libraries/dsp/sections/dsp_SmoothedSection.h"
 #include "engine/model/drennikv_ModelCoefficients.h"
 
 #include <cstdint>

@@ -216,10 +216,16 @@ struct Polynomials
 // Outputs start at a sentinel that a throwing solver must leave alone.
 constexpr double kUntouched = 12345.0;
 
+// A solver's outputs, in the order it writes them.
+struct Outputs
+{
+    double a = kUntouched, b = kUntouched, c = kUntouched, d = kUntouched;
+};
+
 struct ThrowCase
 {
     std::string name;
-    std::function<void(double&, double&, double&, double&)> call;
+    std::function<void(Outputs&)> call;
 };
 
 TEST(SolverFailures, ThrowWithoutWritingWhereTheEquationsHaveNoRealSolution)
@@ -232,48 +238,79 @@ TEST(SolverFailures, ThrowWithoutWritingWhereTheEquationsHaveNoRealSolution)
     ASSERT_GT(negativeC.magnitude(c0), 0.0);
 
     const std::vector<ThrowCase> cases = {
-        {"order 1 DC: x1 = x2", [](double& a, double& b, double& c, double&) { dsp::matchOrder1DcAndTwoPoints(1.0, 5.0, 2.0, 5.0, 3.0, a, b, c); }},
-        {"order 1 DC: denominator 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder1DcAndTwoPoints(1.0, 1.0, 1.0, 2.0, 1.0, a, b, c); }},
-        {"order 1 DC: A0^2 < 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder1DcAndTwoPoints(1.0, 1.0, 3.0, 2.0, 2.0, a, b, c); }},
-        {"order 1 DC: M0 A0^2 < 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder1DcAndTwoPoints(-1.0, 1.0, 0.5, 2.0, 0.6, a, b, c); }},
-        {"order 1 DC: B1^2 < 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder1DcAndTwoPoints(4.0, 1.0, 1.0, 2.0, 0.5, a, b, c); }},
-        {"order 1 unity: xa = xb", [](double& a, double& b, double& c, double&) { dsp::matchOrder1UnityDcAndTwoPoints(5.0, 2.0, 5.0, 3.0, a, b, c); }},
-        {"order 1 unity: denominator 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder1UnityDcAndTwoPoints(1.0, 1.0, 2.0, 1.0, a, b, c); }},
-        {"order 1 unity: A0^2 < 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder1UnityDcAndTwoPoints(1.0, 3.0, 2.0, 2.0, a, b, c); }},
-        {"order 1 unity: B1^2 < 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder1UnityDcAndTwoPoints(1.0, 0.9, 2.0, 0.5, a, b, c); }},
-        {"two extrema: Ma = Mb", [](double& a, double& b, double& c, double& d) { dsp::matchOrder2TwoExtrema(1.0, 2.0, 4.0, 2.0, a, b, c, d); }},
-        {"two extrema: Ma <= 0", [](double& a, double& b, double& c, double& d) { dsp::matchOrder2TwoExtrema(1.0, 0.0, 4.0, 2.0, a, b, c, d); }},
-        {"two extrema: Mb <= 0", [](double& a, double& b, double& c, double& d) { dsp::matchOrder2TwoExtrema(1.0, 2.0, 4.0, -1.0, a, b, c, d); }},
-        {"two extrema: negative square", [](double& a, double& b, double& c, double& d) { dsp::matchOrder2TwoExtrema(1.0, 2.0, 2.0, 3.0, a, b, c, d); }},
-        {"four points: c^2 not finite", [](double& a, double& b, double& c, double& d) { dsp::matchOrder2FourPoints(1.0, 2.0, 1.0, 2.0, 3.0, 1.5, 4.0, 1.2, a, b, c, d); }},
-        {"extremum pair: first ratio < 0", [](double& a, double& b, double& c, double& d) { dsp::matchOrder2ExtremumPair(1e6, 2.0, 0.5, 2.0, a, b, c, d); }},
-        {"extremum pair: second ratio < 0", [](double& a, double& b, double& c, double& d) { dsp::matchOrder2ExtremumPair(1e6, 0.5, 2.0, 2.0, a, b, c, d); }},
-        {"extremum and point: ratio < 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder2ExtremumAndPoint(1e6, 2.0, 4e6, 3.0, 2.0, a, b, c); }},
-        {"two points: xa = xb", [](double& a, double& b, double&, double&) { dsp::matchOrder2TwoPoints(1e6, 2.0, 1e6, 3.0, 2.0, 1e3, a, b); }},
-        {"two points: Ma = Mb", [](double& a, double& b, double&, double&) { dsp::matchOrder2TwoPoints(1e6, 2.0, 4e6, 2.0, 2.0, 1e3, a, b); }},
-        {"floor extremum and two points: c^2 < 0", [&](double& a, double& b, double& c, double& d) {
-             dsp::matchOrder2FloorExtremumAndTwoPoints(c0, negativeC.magnitude(c0), 0.1 * c0, negativeC.magnitude(0.1 * c0), 0.5 * c0, negativeC.magnitude(0.5 * c0), negativeC.k, a, b, c, d); }},
-        {"floor extremum and unity point: k^2 = M0", [](double& a, double& b, double& c, double&) { dsp::matchOrder2FloorExtremumAndUnityPoint(0.5, 1e6, 0.25, 2e5, a, b, c); }},
-        {"floor extremum and unity point: w^2 < 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder2FloorExtremumAndUnityPoint(0.0, 1e6, 0.5, 2e5, a, b, c); }},
-        {"floor extremum and unity point: (M0 - 1) x1 = 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder2FloorExtremumAndUnityPoint(0.5, 1e6, 1.0, 2e5, a, b, c); }},
-        {"floor three points: determinant 0", [](double& a, double& b, double& c, double&) { dsp::matchOrder2FloorThreePoints(0.5, 1e6, 0.8, 1e6, 0.8, 4e6, 0.9, a, b, c); }},
-        {"floor four points: c^2 < 0", [&](double& a, double& b, double& c, double& d) {
-             dsp::matchOrder2FloorFourPoints(negativeC.k, 1e4, negativeC.magnitude(1e4), 1e5, negativeC.magnitude(1e5), 5e5, negativeC.magnitude(5e5), 2e6, negativeC.magnitude(2e6), a, b, c, d); }},
+        {"order 1 DC: x1 = x2",
+         [](Outputs& o) { dsp::matchOrder1DcAndTwoPoints(1.0, 5.0, 2.0, 5.0, 3.0, o.a, o.b, o.c); }},
+        {"order 1 DC: denominator 0",
+         [](Outputs& o) { dsp::matchOrder1DcAndTwoPoints(1.0, 1.0, 1.0, 2.0, 1.0, o.a, o.b, o.c); }},
+        {"order 1 DC: A0^2 < 0",
+         [](Outputs& o) { dsp::matchOrder1DcAndTwoPoints(1.0, 1.0, 3.0, 2.0, 2.0, o.a, o.b, o.c); }},
+        {"order 1 DC: M0 A0^2 < 0",
+         [](Outputs& o) { dsp::matchOrder1DcAndTwoPoints(-1.0, 1.0, 0.5, 2.0, 0.6, o.a, o.b, o.c); }},
+        {"order 1 DC: B1^2 < 0",
+         [](Outputs& o) { dsp::matchOrder1DcAndTwoPoints(4.0, 1.0, 1.0, 2.0, 0.5, o.a, o.b, o.c); }},
+        {"order 1 unity: xa = xb",
+         [](Outputs& o) { dsp::matchOrder1UnityDcAndTwoPoints(5.0, 2.0, 5.0, 3.0, o.a, o.b, o.c); }},
+        {"order 1 unity: denominator 0",
+         [](Outputs& o) { dsp::matchOrder1UnityDcAndTwoPoints(1.0, 1.0, 2.0, 1.0, o.a, o.b, o.c); }},
+        {"order 1 unity: A0^2 < 0",
+         [](Outputs& o) { dsp::matchOrder1UnityDcAndTwoPoints(1.0, 3.0, 2.0, 2.0, o.a, o.b, o.c); }},
+        {"order 1 unity: B1^2 < 0",
+         [](Outputs& o) { dsp::matchOrder1UnityDcAndTwoPoints(1.0, 0.9, 2.0, 0.5, o.a, o.b, o.c); }},
+        {"two extrema: Ma = Mb",
+         [](Outputs& o) { dsp::matchOrder2TwoExtrema(1.0, 2.0, 4.0, 2.0, o.a, o.b, o.c, o.d); }},
+        {"two extrema: Ma <= 0",
+         [](Outputs& o) { dsp::matchOrder2TwoExtrema(1.0, 0.0, 4.0, 2.0, o.a, o.b, o.c, o.d); }},
+        {"two extrema: Mb <= 0",
+         [](Outputs& o) { dsp::matchOrder2TwoExtrema(1.0, 2.0, 4.0, -1.0, o.a, o.b, o.c, o.d); }},
+        {"two extrema: negative square",
+         [](Outputs& o) { dsp::matchOrder2TwoExtrema(1.0, 2.0, 2.0, 3.0, o.a, o.b, o.c, o.d); }},
+        {"four points: c^2 not finite",
+         [](Outputs& o) { dsp::matchOrder2FourPoints(1.0, 2.0, 1.0, 2.0, 3.0, 1.5, 4.0, 1.2, o.a, o.b, o.c, o.d); }},
+        {"extremum pair: first ratio < 0",
+         [](Outputs& o) { dsp::matchOrder2ExtremumPair(1e6, 2.0, 0.5, 2.0, o.a, o.b, o.c, o.d); }},
+        {"extremum pair: second ratio < 0",
+         [](Outputs& o) { dsp::matchOrder2ExtremumPair(1e6, 0.5, 2.0, 2.0, o.a, o.b, o.c, o.d); }},
+        {"extremum and point: ratio < 0",
+         [](Outputs& o) { dsp::matchOrder2ExtremumAndPoint(1e6, 2.0, 4e6, 3.0, 2.0, o.a, o.b, o.c); }},
+        {"two points: xa = xb",
+         [](Outputs& o) { dsp::matchOrder2TwoPoints(1e6, 2.0, 1e6, 3.0, 2.0, 1e3, o.a, o.b); }},
+        {"two points: Ma = Mb",
+         [](Outputs& o) { dsp::matchOrder2TwoPoints(1e6, 2.0, 4e6, 2.0, 2.0, 1e3, o.a, o.b); }},
+        {"floor extremum and two points: c^2 < 0",
+         [&](Outputs& o) {
+             const Polynomials& p = negativeC;
+             dsp::matchOrder2FloorExtremumAndTwoPoints(c0, p.magnitude(c0), 0.1 * c0, p.magnitude(0.1 * c0), 0.5 * c0,
+                                                       p.magnitude(0.5 * c0), p.k, o.a, o.b, o.c, o.d);
+         }},
+        {"floor extremum and unity point: k^2 = M0",
+         [](Outputs& o) { dsp::matchOrder2FloorExtremumAndUnityPoint(0.5, 1e6, 0.25, 2e5, o.a, o.b, o.c); }},
+        {"floor extremum and unity point: w^2 < 0",
+         [](Outputs& o) { dsp::matchOrder2FloorExtremumAndUnityPoint(0.0, 1e6, 0.5, 2e5, o.a, o.b, o.c); }},
+        {"floor extremum and unity point: (M0 - 1) x1 = 0",
+         [](Outputs& o) { dsp::matchOrder2FloorExtremumAndUnityPoint(0.5, 1e6, 1.0, 2e5, o.a, o.b, o.c); }},
+        {"floor three points: determinant 0",
+         [](Outputs& o) { dsp::matchOrder2FloorThreePoints(0.5, 1e6, 0.8, 1e6, 0.8, 4e6, 0.9, o.a, o.b, o.c); }},
+        {"floor four points: c^2 < 0",
+         [&](Outputs& o) {
+             const Polynomials& p = negativeC;
+             dsp::matchOrder2FloorFourPoints(p.k, 1e4, p.magnitude(1e4), 1e5, p.magnitude(1e5), 5e5, p.magnitude(5e5),
+                                             2e6, p.magnitude(2e6), o.a, o.b, o.c, o.d);
+         }},
     };
     for (const ThrowCase& throwCase : cases)
     {
-        double a = kUntouched, b = kUntouched, c = kUntouched, d = kUntouched;
-        EXPECT_THROW(throwCase.call(a, b, c, d), EquationSolutionException) << throwCase.name;
-        EXPECT_EQ(a, kUntouched) << throwCase.name;
-        EXPECT_EQ(b, kUntouched) << throwCase.name;
-        EXPECT_EQ(c, kUntouched) << throwCase.name;
-        EXPECT_EQ(d, kUntouched) << throwCase.name;
+        Outputs o;
+        EXPECT_THROW(throwCase.call(o), EquationSolutionException) << throwCase.name;
+        EXPECT_EQ(o.a, kUntouched) << throwCase.name;
+        EXPECT_EQ(o.b, kUntouched) << throwCase.name;
+        EXPECT_EQ(o.c, kUntouched) << throwCase.name;
+        EXPECT_EQ(o.d, kUntouched) << throwCase.name;
     }
     // Negative w^2 from otherwise consistent four-point floor targets.
-    double a = kUntouched, b = kUntouched, c = kUntouched, d = kUntouched;
+    Outputs o;
     EXPECT_THROW(dsp::matchOrder2FloorFourPoints(negativeW.k, 2e6, negativeW.magnitude(2e6), 5e6,
                                                  negativeW.magnitude(5e6), 2e7, negativeW.magnitude(2e7), 9e7,
-                                                 negativeW.magnitude(9e7), a, b, c, d),
+                                                 negativeW.magnitude(9e7), o.a, o.b, o.c, o.d),
                  dsp::EquationSolutionException);
 }
 

@@ -180,7 +180,7 @@ TEST_F(ModelFixture, CircuitShapesClipsAndRecoversTheExcess)
     };
     const ModelCoefficients& block = mBlock;
     // b0 of the fixed 5 Hz high-pass scales the first output sample.
-    const double highPassGain = mState->mChannels[0].mCircuitHighPass.mB0;
+    const double highPassGain = mState->mChannels[0].mCircuitHighPass.mCoefficients[0];
     EXPECT_NEAR(circuitOf(0.2), highPassGain * (0.2 + 0.001 * 0.04 + 0.001 * 0.008), 1e-15);
 
     // Above the output clip of the default input gain: the clip (rounded to single precision).
@@ -213,8 +213,8 @@ TEST_F(ModelFixture, EqualiserClipsAtItsFixedLimits)
     for (int i = 0; i < 32; ++i)
     {
         // Invert y = b0 x + s; s = b1 x - a1 y.
-        clipped[i] = (out[i] - s) / lowPass.mB0;
-        s = lowPass.mB1 * clipped[i] - lowPass.mA1 * out[i];
+        clipped[i] = (out[i] - s) / lowPass.mCoefficients[0];
+        s = lowPass.mCoefficients[1] * clipped[i] - lowPass.mCoefficients[3] * out[i];
     }
     double largest = 0.0, smallest = 0.0;
     for (double value : clipped)

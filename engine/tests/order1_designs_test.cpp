@@ -221,9 +221,12 @@ TEST(Order1Designs, ANonPositiveRateIsReportedAndGivesAFlatSection)
         std::function<void(double*)> design;
     };
     const Case cases[] = {
-        {"order1/dsp_Order1HighPass", 39, [](double* d) { Order1HighPass::computeDigitalCoefficients({100.0, 0.0, -6.0}, d, 0.0); }},
-        {"order1/dsp_Order1LowPass", 44, [](double* d) { Order1LowPass::computeDigitalCoefficients({100.0, 0.0, -6.0}, d, -1.0); }},
-        {"order1/dsp_Order1HighShelf", 66, [](double* d) { Order1HighShelf::computeDigitalCoefficients({100.0, 3.0, 0, -6.0}, d, 0.0); }},
+        {"order1/dsp_Order1HighPass", 39,
+         [](double* d) { Order1HighPass::computeDigitalCoefficients({100.0, 0.0, -6.0}, d, 0.0); }},
+        {"order1/dsp_Order1LowPass", 44,
+         [](double* d) { Order1LowPass::computeDigitalCoefficients({100.0, 0.0, -6.0}, d, -1.0); }},
+        {"order1/dsp_Order1HighShelf", 66,
+         [](double* d) { Order1HighShelf::computeDigitalCoefficients({100.0, 3.0, 0, -6.0}, d, 0.0); }},
     };
     for (const Case& c : cases)
     {

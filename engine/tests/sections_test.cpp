@@ -2,18 +2,17 @@
 // the noise source, against the recurrences and figures that define them.
 
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_Order2LowPassNaive.h"
-#include "engine/libraries/dsp/sections/dsp_FirstOrderFilter.h"
+#include "engine/libraries/dsp/sections/dsp_ClipRunner.h"
 #include "engine/libraries/dsp/sections/dsp_GainRamp.h"
 #include "engine/libraries/dsp/sections/dsp_NoiseSource.h"
-#include "engine/libraries/dsp/sections/dsp_SmoothedBiquad.h"
-#include "engine/libraries/dsp/sections/dsp_SmoothedFirstOrder.h"
 #include "engine/libraries/dsp/sections/dsp_SmoothedMatrix.h"
-#include "engine/libraries/dsp/sections/dsp_SmoothedSvf.h"
+#include "engine/libraries/dsp/sections/dsp_SmoothedSection.h"
 #include "engine/libraries/dsp/sections/dsp_SvfCoefficients.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -79,6 +78,41 @@ TEST(SmoothedSections, CoefficientsGlideByTheirFractionBeforeEachSample)
     }
 }
 
+// The literal glide and recursion, sample by sample, for as long as it takes to come to rest:
+// skipping a glide at rest must not change a bit.
+TEST(SmoothedSections, GlideToRestMatchesTheLiteralRecurrence)
+{
+    const double start[6] = {1, 0, 0, 1, 0, 0};
+    const double target[6] = {0.21, -0.33, 0.12, 1.0, -0.47, 0.19};
+    dsp::SmoothedBiquad biquad;
+    biquad.reset();
+    std::vector<double> block(32), output(32);
+    biquad.process(block.data(), output.data(), 32, start, 0.005);
+
+    double c[6] = {1, 0, 0, 1, 0, 0};
+    double s1 = 0.0, s2 = 0.0;
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    for (int b = 0; b < 400; ++b)
+    {
+        for (double& x : block)
+            x = noise(generator);
+        biquad.process(block.data(), output.data(), 32, target, 0.005);
+        for (int i = 0; i < 32; ++i)
+        {
+            for (int k : {0, 1, 2, 4, 5})
+                c[k] = c[k] + (target[k] - c[k]) * 0.005;
+            const double x = block[i];
+            const double y = c[0] * x + s1;
+            s1 = s2 + c[1] * x - c[4] * y;
+            s2 = c[2] * x - c[5] * y;
+            ASSERT_EQ(output[i], y) << "block " << b << " sample " << i;
+        }
+    }
+    // By now the glide has come to rest short of its target.
+    EXPECT_EQ(biquad.mCoefficients[0] + (target[0] - biquad.mCoefficients[0]) * 0.005, biquad.mCoefficients[0]);
+}
+
 TEST(SmoothedSections, EmptyBlockOnlyConsumesTheSnap)
 {
     dsp::SmoothedBiquad biquad;
@@ -86,8 +120,8 @@ TEST(SmoothedSections, EmptyBlockOnlyConsumesTheSnap)
     const double target[6] = {0.2, 0.3, 0.1, 1.0, -0.5, 0.2};
     biquad.process(nullptr, nullptr, 0, target, 0.005);
     EXPECT_EQ(biquad.mSnap, 0);
-    EXPECT_EQ(biquad.mB0, 0.2);
-    EXPECT_EQ(biquad.mS1, 0.0);
+    EXPECT_EQ(biquad.mCoefficients[0], 0.2);
+    EXPECT_EQ(biquad.mStates[0], 0.0);
 }
 
 TEST(SmoothedSections, StateVariableFormHasTheImpulseResponseOfItsBiquad)
@@ -158,9 +192,29 @@ TEST(SmoothedSections, PairedLanesMatchSeparateRunsBitForBit)
     for (int k = 0; k < 2; ++k)
     {
         EXPECT_EQ(pairedOut[k], aloneOut[k]);
-        EXPECT_EQ(paired[k].mS1, alone[k].mS1);
-        EXPECT_EQ(paired[k].mA2, alone[k].mA2);
+        EXPECT_EQ(paired[k].mStates[0], alone[k].mStates[0]);
+        EXPECT_EQ(paired[k].mCoefficients[5], alone[k].mCoefficients[5]);
     }
+}
+
+TEST(ClipRunner, LimitsEachLaneToItsLimitsRoundedToSinglePrecision)
+{
+    const dsp::ClipLimits equaliser{0.1995262314968879, -0.27384196342643613};
+    const dsp::ClipLimits lowerOnly{std::numeric_limits<double>::infinity(), -0.28183829312644537};
+    const dsp::ClipLimits* limits[2] = {&equaliser, &lowerOnly};
+    dsp::ClipRunner<dsp::Double2> paired(limits);
+    const dsp::Double2 high = paired.step(dsp::Double2{0.3, 5.0});
+    EXPECT_EQ(high[0], 0.19952623546123505);
+    EXPECT_EQ(high[1], 5.0);
+    const dsp::Double2 low = paired.step(dsp::Double2{-0.3, -1.0});
+    EXPECT_EQ(low[0], -0.2738419771194458);
+    EXPECT_EQ(low[1], static_cast<double>(static_cast<float>(-0.28183829312644537)));
+    const dsp::Double2 inside = paired.step(dsp::Double2{0.199526233, std::nan("")});
+    EXPECT_EQ(inside[0], 0.199526233);
+    EXPECT_TRUE(std::isnan(inside[1]));
+
+    dsp::ClipRunner<double> single(limits);
+    EXPECT_EQ(single.step(0.3), 0.19952623546123505);
 }
 
 TEST(GainRamp, MovesByAConstantFactorAndJumpsWhenClose)

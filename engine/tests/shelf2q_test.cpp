@@ -228,7 +228,11 @@ TEST(Shelves, EngineRangesAreStableAndFollowThePrototype)
     };
     const Range ranges[] = {
         {{12182.0, 12281.0, 12420.0, 12480.0}, {7.0}, {-0.2, -0.15, -0.1, 0.1, 0.15}, 1, false},
-        {{120.0, 176.0, 240.0, 435.0, 635.0, 770.0}, {0.5, 0.55, 0.6, 0.66}, {-18.5, -9.2, -6.73, 6.4, 8.45, 15.66}, 2, true},
+        {{120.0, 176.0, 240.0, 435.0, 635.0, 770.0},
+         {0.5, 0.55, 0.6, 0.66},
+         {-18.5, -9.2, -6.73, 6.4, 8.45, 15.66},
+         2,
+         true},
         {{120.0, 254.0, 400.0, 580.0}, {0.54}, {-4.1, -5.18, -7.8, -5.5}, 2, true},
     };
     for (double fs : kSampleRates)
@@ -254,9 +258,10 @@ TEST(Shelves, EngineRangesAreStableAndFollowThePrototype)
                             expectMatchedAt(d, 0.0, fs);
                             for (double hz = 20.0; hz < 0.45 * fs && hz < 20000.0; hz *= 1.5)
                             {
-                                const double difference = dbFromLinear(digitalMagnitude(d.digital, 2, 2 * kPi * hz, fs) /
-                                                                       analogMagnitude(d.analog, 2, 2 * kPi * hz));
-                                EXPECT_LT(std::fabs(difference), 0.05) << hz << " Hz";
+                                const double omega = 2.0 * kPi * hz;
+                                const double digital = digitalMagnitude(d.digital, 2, omega, fs);
+                                EXPECT_LT(std::fabs(dbFromLinear(digital / analogMagnitude(d.analog, 2, omega))), 0.05)
+                                    << hz << " Hz";
                             }
                         }
                         expectStableMinimumPhaseFinite(digital, 2, 0.5e-8, 0.5e-8);

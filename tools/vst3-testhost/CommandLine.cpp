@@ -193,73 +193,122 @@ bool ParseSignalSpec(const std::string& inText, SignalSpec& outSpec, std::string
     return true;
 }
 
+namespace
+{
+
+using Options = CommandLineOptions;
+
+struct FlagOption
+{
+    const char* mName;
+    bool Options::*mMember;
+    bool mValue;
+};
+constexpr FlagOption kFlagOptions[] = {
+    {"--help", &Options::mHelp, true},           {"-h", &Options::mHelp, true},
+    {"--playing", &Options::mPlaying, true},     {"--offline", &Options::mOffline, true},
+    {"--no-run-loop", &Options::mRunLoop, false}, {"--no-controller", &Options::mController, false},
+    {"--list", &Options::mListOnly, true},       {"--show-messages", &Options::mShowMessages, true},
+};
+
+struct RealOption
+{
+    const char* mName;
+    double Options::*mMember;
+    double mLow;  // excluded when mLowExcluded
+    double mHigh;
+    bool mLowExcluded;
+    const char* mError;
+};
+constexpr RealOption kRealOptions[] = {
+    {"--seconds", &Options::mSeconds, 0.0, 3600.0, true, "--seconds needs a length from 0 to 3600"},
+    {"--rate", &Options::mSampleRate, 1000.0, 768000.0, false, "--rate needs a sample rate from 1000 to 768000"},
+    {"--tempo", &Options::mTempo, 0.0, 999.0, true, "--tempo needs a tempo from 0 to 999"},
+};
+
+struct IntegerOption
+{
+    const char* mName;
+    int Options::*mMember;
+    int mLow;
+    int mHigh;
+    const char* mError;
+};
+constexpr IntegerOption kIntegerOptions[] = {
+    {"--channels", &Options::mChannels, 1, 32, "--channels needs 1 to 32"},
+    {"--max-block", &Options::mMaxBlockSize, 1, kLargestBlockSize, "--max-block needs a size from 1 to 1048576"},
+    {"--pump-ms", &Options::mPumpMs, 0, 600000, "--pump-ms needs a duration from 0 to 600000 milliseconds"},
+};
+
+template <typename Table>
+const auto* FindOption(const Table& inTable, const std::string& inName)
+{
+    for (const auto& option : inTable)
+        if (inName == option.mName)
+            return &option;
+    return static_cast<decltype(&inTable[0])>(nullptr);
+}
+
+}  // namespace
+
 bool ParseCommandLine(const std::vector<std::string>& inArgs, CommandLineOptions& outOptions, std::string& outError)
 {
     CommandLineOptions options;
     for (std::size_t i = 0; i < inArgs.size(); ++i)
     {
         const std::string& arg = inArgs[i];
-        const auto value = [&](std::string& outValue) {
+        std::string text;
+        const auto value = [&]() {
             if (i + 1 >= inArgs.size())
             {
                 outError = arg + " needs a value";
                 return false;
             }
-            outValue = inArgs[++i];
+            text = inArgs[++i];
             return true;
         };
-        std::string text;
         bool ok = true;
-        if (arg == "-h" || arg == "--help")
+        if (const auto* flag = FindOption(kFlagOptions, arg))
         {
-            options.mHelp = true;
+            options.*flag->mMember = flag->mValue;
         }
-        else if (arg == "--in")
+        else if (const auto* real = FindOption(kRealOptions, arg))
         {
-            ok = value(options.mInputFile);
+            double number = 0.0;
+            ok = value() && ParseReal(text, number) && (real->mLowExcluded ? number > real->mLow : number >= real->mLow) &&
+                 number <= real->mHigh;
+            if (ok)
+                options.*real->mMember = number;
+            else if (outError.empty())
+                outError = real->mError;
         }
-        else if (arg == "--out")
+        else if (const auto* integer = FindOption(kIntegerOptions, arg))
         {
-            ok = value(options.mOutputFile);
+            int number = 0;
+            ok = value() && ParseInteger(text, number) && number >= integer->mLow && number <= integer->mHigh;
+            if (ok)
+                options.*integer->mMember = number;
+            else if (outError.empty())
+                outError = integer->mError;
+        }
+        else if (arg == "--in" || arg == "--out")
+        {
+            ok = value();
+            (arg == "--in" ? options.mInputFile : options.mOutputFile) = text;
         }
         else if (arg == "--signal")
         {
-            ok = value(text) && ParseSignalSpec(text, options.mSignal, outError);
-        }
-        else if (arg == "--seconds")
-        {
-            ok = value(text) && ParseReal(text, options.mSeconds) && options.mSeconds > 0.0 && options.mSeconds <= 3600.0;
-            if (!ok && outError.empty())
-                outError = "--seconds needs a length from 0 to 3600";
-        }
-        else if (arg == "--rate")
-        {
-            ok = value(text) && ParseReal(text, options.mSampleRate) && options.mSampleRate >= 1000.0 &&
-                 options.mSampleRate <= 768000.0;
-            if (!ok && outError.empty())
-                outError = "--rate needs a sample rate from 1000 to 768000";
-        }
-        else if (arg == "--channels")
-        {
-            ok = value(text) && ParseInteger(text, options.mChannels) && options.mChannels >= 1 && options.mChannels <= 32;
-            if (!ok && outError.empty())
-                outError = "--channels needs 1 to 32";
+            ok = value() && ParseSignalSpec(text, options.mSignal, outError);
         }
         else if (arg == "--block")
         {
-            ok = value(text) && ParseBlockSizes(text, options.mBlockSizes, outError);
-        }
-        else if (arg == "--max-block")
-        {
-            ok = value(text) && ParseInteger(text, options.mMaxBlockSize) && options.mMaxBlockSize > 0;
-            if (!ok && outError.empty())
-                outError = "--max-block needs a positive size";
+            ok = value() && ParseBlockSizes(text, options.mBlockSizes, outError);
         }
         else if (arg == "--param" || arg == "--send")
         {
             ParameterSetting setting;
             std::uint32_t id = 0;
-            ok = value(text) && ParseParameterSetting(text, setting, outError);
+            ok = value() && ParseParameterSetting(text, setting, outError);
             if (ok && arg == "--send" && !ParseInteger(setting.mName, id))
             {
                 outError = "--send needs a numeric id: \"" + text + "\"";
@@ -271,45 +320,9 @@ bool ParseCommandLine(const std::vector<std::string>& inArgs, CommandLineOptions
         else if (arg == "--note")
         {
             NoteSetting note;
-            ok = value(text) && ParseNoteSetting(text, note, outError);
+            ok = value() && ParseNoteSetting(text, note, outError);
             if (ok)
                 options.mNotes.push_back(note);
-        }
-        else if (arg == "--tempo")
-        {
-            ok = value(text) && ParseReal(text, options.mTempo) && options.mTempo > 0.0 && options.mTempo <= 999.0;
-            if (!ok && outError.empty())
-                outError = "--tempo needs a tempo from 0 to 999";
-        }
-        else if (arg == "--pump-ms")
-        {
-            ok = value(text) && ParseInteger(text, options.mPumpMs) && options.mPumpMs >= 0;
-            if (!ok && outError.empty())
-                outError = "--pump-ms needs a duration in milliseconds";
-        }
-        else if (arg == "--playing")
-        {
-            options.mPlaying = true;
-        }
-        else if (arg == "--offline")
-        {
-            options.mOffline = true;
-        }
-        else if (arg == "--no-run-loop")
-        {
-            options.mRunLoop = false;
-        }
-        else if (arg == "--no-controller")
-        {
-            options.mController = false;
-        }
-        else if (arg == "--list")
-        {
-            options.mListOnly = true;
-        }
-        else if (arg == "--show-messages")
-        {
-            options.mShowMessages = true;
         }
         else if (!arg.empty() && arg[0] == '-')
         {

@@ -27,33 +27,30 @@ tresult PLUGIN_API EventList::addEvent(Vst::Event& inEvent)
 
 namespace
 {
-Vst::Event MakeNoteEvent(uint16 inType)
+// Note-on and note-off share these fields under different union members.
+template <typename Note>
+Vst::Event MakeNoteEvent(uint16 inType, Note Vst::Event::*inNote, int16 inChannel, int16 inPitch, float inVelocity)
 {
     Vst::Event event{};
     event.busIndex = 0;
     event.type = inType;
+    Note& note = event.*inNote;
+    note.channel = inChannel;
+    note.pitch = inPitch;
+    note.velocity = inVelocity;
+    note.noteId = -1;
     return event;
 }
 }  // namespace
 
 Vst::Event MakeNoteOn(int16 inChannel, int16 inPitch, float inVelocity)
 {
-    Vst::Event event = MakeNoteEvent(Vst::Event::kNoteOnEvent);
-    event.noteOn.channel = inChannel;
-    event.noteOn.pitch = inPitch;
-    event.noteOn.velocity = inVelocity;
-    event.noteOn.noteId = -1;
-    return event;
+    return MakeNoteEvent(Vst::Event::kNoteOnEvent, &Vst::Event::noteOn, inChannel, inPitch, inVelocity);
 }
 
 Vst::Event MakeNoteOff(int16 inChannel, int16 inPitch, float inVelocity)
 {
-    Vst::Event event = MakeNoteEvent(Vst::Event::kNoteOffEvent);
-    event.noteOff.channel = inChannel;
-    event.noteOff.pitch = inPitch;
-    event.noteOff.velocity = inVelocity;
-    event.noteOff.noteId = -1;
-    return event;
+    return MakeNoteEvent(Vst::Event::kNoteOffEvent, &Vst::Event::noteOff, inChannel, inPitch, inVelocity);
 }
 
 }  // namespace Vst3TestHost

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -39,10 +40,10 @@ IPtr<HostMessage> MakeBlockMessage(const std::vector<std::uint8_t>& inBlock)
 
 std::vector<std::uint8_t> Block(std::uint32_t inId, std::uint32_t inDeclaredSize, std::vector<std::uint8_t> inBytes)
 {
-    std::vector<std::uint8_t> block(8);
+    std::vector<std::uint8_t> block(8 + inBytes.size());
     std::memcpy(block.data(), &inId, 4);
     std::memcpy(block.data() + 4, &inDeclaredSize, 4);
-    block.insert(block.end(), inBytes.begin(), inBytes.end());
+    std::copy(inBytes.begin(), inBytes.end(), block.begin() + 8);
     return block;
 }
 

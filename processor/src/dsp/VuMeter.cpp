@@ -32,6 +32,18 @@ void VuMeter::OnSampleRateChanged(float inSampleRate)
     mB0 = 1.f / (1.f + k);
     mB1 = mB0;
     mA1 = (1.f - k) / (1.f + k);
+
+    // The state recursion z' = c s - a1 z (with c = b1 - a1 b0, the output substituted), and the
+    // same recursion taken four samples at a time, so that only one multiply-add per four samples
+    // waits for the previous state.
+    const double a1 = mA1;
+    const double c = static_cast<double>(mB1) - a1 * mB0;
+    mStateGain = static_cast<float>(c);
+    mQuadGains[0] = static_cast<float>(c);
+    mQuadGains[1] = static_cast<float>(-a1 * c);
+    mQuadGains[2] = static_cast<float>(a1 * a1 * c);
+    mQuadGains[3] = static_cast<float>(-a1 * a1 * a1 * c);
+    mQuadDecay = static_cast<float>(a1 * a1 * a1 * a1);
 }
 
 void VuMeter::OnReset()
@@ -54,13 +66,20 @@ bool VuMeter::DoProcess(const ModuleProcessData& inData)
     float power = 0.f;
     if (inData.mNumInputs > 0 && inData.mInputs && inData.mInputs[0])
     {
-        // y = b0 s + z, z' = b1 s - a1 y, with y substituted into z' so that only the state
-        // recursion is serial; y itself is needed for the last sample only.
+        // y = b0 s + z, z' = b1 s - a1 y; y itself is needed for the last sample only.
         const float* input = inData.mInputs[0];
-        const float stateGain = mB1 - mA1 * mB0;
+        const uint32_t stateSamples = inData.mNumSamples > 0 ? inData.mNumSamples - 1 : 0;
         float state = mDetectorState;
-        for (uint32_t i = 0; i + 1 < inData.mNumSamples; ++i)
-            state = stateGain * (input[i] * input[i]) - mA1 * state;
+        uint32_t i = 0;
+        for (; i + 4 <= stateSamples; i += 4)
+        {
+            const float weighted = mQuadGains[3] * (input[i] * input[i]) + mQuadGains[2] * (input[i + 1] * input[i + 1]) +
+                                   mQuadGains[1] * (input[i + 2] * input[i + 2]) +
+                                   mQuadGains[0] * (input[i + 3] * input[i + 3]);
+            state = mQuadDecay * state + weighted;
+        }
+        for (; i < stateSamples; ++i)
+            state = mStateGain * (input[i] * input[i]) - mA1 * state;
         if (inData.mNumSamples > 0)
         {
             const float squared = input[inData.mNumSamples - 1] * input[inData.mNumSamples - 1];

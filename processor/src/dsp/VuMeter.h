@@ -30,6 +30,10 @@ private:
     float mA1 = 0.f;
     float mDetectorState = 0.f;
     float mReferenceDb = -18.f;
+    // Derived from the three coefficients for the state-only recursion.
+    float mStateGain = 0.f;
+    float mQuadGains[4] = {};
+    float mQuadDecay = 0.f;
 };
 
 } // namespace dsp

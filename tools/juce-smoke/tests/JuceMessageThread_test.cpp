@@ -51,6 +51,14 @@ struct RunResult
     bool initialiserThreadWasMessageThread = false;
 };
 
+void ExpectCleanRun(const RunResult& inResult)
+{
+    EXPECT_TRUE(inResult.initialiserThreadWasMessageThread);
+    EXPECT_EQ(inResult.calls, kCallbacksWanted);
+    EXPECT_EQ(inResult.offThreadCalls, 0);
+    EXPECT_EQ(juce::MessageManager::getInstanceWithoutCreating(), nullptr);
+}
+
 TEST(JuceMessageThread, TimerFiresOnAThreadOfItsOwnAndShutsDownCleanly)
 {
     RunResult result;
@@ -68,10 +76,7 @@ TEST(JuceMessageThread, TimerFiresOnAThreadOfItsOwnAndShutsDownCleanly)
     });
     messageThread.join();
 
-    EXPECT_TRUE(result.initialiserThreadWasMessageThread);
-    EXPECT_EQ(result.calls, kCallbacksWanted);
-    EXPECT_EQ(result.offThreadCalls, 0);
-    EXPECT_EQ(juce::MessageManager::getInstanceWithoutCreating(), nullptr);
+    ExpectCleanRun(result);
 }
 
 // What a host offering Linux::IRunLoop does: poll JUCE's registered descriptors on its own thread
@@ -107,10 +112,7 @@ TEST(JuceMessageThread, HostPollLoopDrivesTimersThroughRegisteredDescriptors)
     });
     hostThread.join();
 
-    EXPECT_TRUE(result.initialiserThreadWasMessageThread);
-    EXPECT_EQ(result.calls, kCallbacksWanted);
-    EXPECT_EQ(result.offThreadCalls, 0);
-    EXPECT_EQ(juce::MessageManager::getInstanceWithoutCreating(), nullptr);
+    ExpectCleanRun(result);
 }
 
 }  // namespace

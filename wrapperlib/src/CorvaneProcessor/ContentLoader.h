@@ -30,9 +30,9 @@ public:
     static constexpr std::int64_t kMaxIndexerPaths = 256;
     static constexpr std::size_t kMaxItemsPerList = 16384;
     static constexpr std::size_t kMaxItemTextLength = 256;
-    // Parameters generated after each section (Part of every instrument).
-    static constexpr std::uint32_t kReservedVstParamCount = 17;
-    static constexpr std::uint32_t kReservedInternalParamCount = 50;
+    // Parameters generated after each section for every instrument (MIDI CC helpers aside).
+    static constexpr std::uint32_t kGeneratedVstParamCount = 17;
+    static constexpr std::uint32_t kGeneratedInternalParamCount = 50;
 
     struct ItemListEntry
     {

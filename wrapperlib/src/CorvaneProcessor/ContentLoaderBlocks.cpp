@@ -65,8 +65,8 @@ void ContentLoader::ReadParamsSection(const XmlNode* inSection, const ItemLists&
 {
     const std::uint64_t count = CountParamsInNode(inSection, ioContext.mBlockParamCounts);
     const std::uint64_t generated =
-        ioContext.mIsVst ? kReservedVstParamCount + (ioContext.mIsFirstInstrument ? kMidiHelperCount : 0)
-                         : kReservedInternalParamCount;
+        ioContext.mIsVst ? kGeneratedVstParamCount + (ioContext.mIsFirstInstrument ? kMidiHelperCount : 0)
+                         : kGeneratedInternalParamCount;
     if (count + generated >= kParamIdsPerSlot)
         throw CException("Too many parameters in " + NodeName(inSection) + ": " + std::to_string(count) + " and " +
                              std::to_string(generated) + " generated (fewer than " +

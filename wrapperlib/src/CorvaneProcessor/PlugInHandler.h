@@ -155,7 +155,8 @@ private:
     bool CheckHostRecord(const Processor::ProcessData_V3& inHostData);
     void CollectOutputs(Processor::ProcessData_V3& ioHostData);
     void LogBlockError(const char* inText);
-    void LogProcessorException(const char* inOperation, const char* inWhat);
+    // On the audio thread once per run of failing blocks, like the block errors.
+    void LogProcessorException(const char* inOperation, const char* inWhat, bool inAudioThread);
 
     std::mutex mMutex;
     std::atomic<bool> mAudioStarted{false};
@@ -201,11 +202,11 @@ bool PlugInHandler::ApplyBeforeAudioStarted(Apply&& inApply)
     }
     catch (const std::exception& e)
     {
-        LogProcessorException("direct call", e.what());
+        LogProcessorException("direct call", e.what(), false);
     }
     catch (...)
     {
-        LogProcessorException("direct call", "unknown exception");
+        LogProcessorException("direct call", "unknown exception", false);
     }
     return true;
 }
@@ -223,11 +224,11 @@ void PlugInHandler::StopAudio(Flush&& inFlush)
     }
     catch (const std::exception& e)
     {
-        LogProcessorException("flush", e.what());
+        LogProcessorException("flush", e.what(), false);
     }
     catch (...)
     {
-        LogProcessorException("flush", "unknown exception");
+        LogProcessorException("flush", "unknown exception", false);
     }
 }
 

@@ -103,7 +103,9 @@ private:
     std::vector<Processor::MidiPacket> mPendingMidi;
     std::uint32_t mNumPendingMidi = 0;
     std::vector<Processor::MidiPacket> mSortedMidi;
-    std::vector<std::uint32_t> mBucketStarts; // one per block of a call, plus the pending bucket, plus end
+    // Where each block of a call begins in the sorted events, then the pending block, then the end.
+    std::vector<std::uint32_t> mBucketStarts;
+    std::vector<std::uint32_t> mMidiBucketStarts;
     std::vector<std::uint32_t> mEventBlocks;  // block of each incoming event of the call
 
     std::atomic<std::uint32_t> mDroppedEvents{0};

@@ -22,6 +22,15 @@ struct IIRBase
     static constexpr int kNumAnalogCoefficients = 2 * N + 2;
 };
 
+// Runs a design's entry that also writes the analog prototype, and drops the prototype.
+template <typename Design>
+void computeWithoutAnalog(const typename Design::Parameters& inParameters, double* outCoefficients,
+                          double inSampleRate)
+{
+    double analog[Design::kNumAnalogCoefficients];
+    Design::computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
+}
+
 // Thrown by the matching solvers when their equations have no real solution.
 class EquationSolutionException : public core::Exception
 {

@@ -181,7 +181,8 @@ bool solveAlphaBeta(double inU, double inR, const Condition& inFirst, const Cond
                     double& outBeta)
 {
     double matrix[2][2] = {{inFirst.alpha, inFirst.beta}, {inSecond.alpha, inSecond.beta}};
-    double rhs[2] = {inFirst.rhs - inFirst.u * inU - inFirst.r * inR, inSecond.rhs - inSecond.u * inU - inSecond.r * inR};
+    double rhs[2] = {inFirst.rhs - inFirst.u * inU - inFirst.r * inR,
+                     inSecond.rhs - inSecond.u * inU - inSecond.r * inR};
     double solution[2];
     if (!solveLinear<2>(matrix, rhs, solution))
         return false;

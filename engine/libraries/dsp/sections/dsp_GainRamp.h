@@ -33,7 +33,7 @@ struct GainRamp
     void process(const double* inSamples, double* outSamples, int inCount, double inTarget)
     {
         const double distance = std::fabs(inTarget - mCurrent);
-        if (mSnap || (std::exp(mK * inCount) - 1.0) * inTarget > distance)
+        if (mSnap || jumpThreshold(inCount) * inTarget > distance)
         {
             mCurrent = inTarget;
             mSnap = 0;
@@ -50,6 +50,29 @@ struct GainRamp
         }
         mCurrent = current;
     }
+
+    // e^(k n) - 1: the share of the target within which a block of n samples jumps to it.
+    double jumpThreshold(int inCount) const
+    {
+        if (mK == kLogStep && inCount >= 0 && inCount <= kMaxTabulatedCount)
+            return sThresholds.mValues[inCount];
+        return std::exp(mK * inCount) - 1.0;
+    }
+
+private:
+    static constexpr int kMaxTabulatedCount = 32;
+
+    // The thresholds of the usual step for every block size, computed once when the library loads.
+    struct Thresholds
+    {
+        Thresholds()
+        {
+            for (int n = 0; n <= kMaxTabulatedCount; ++n)
+                mValues[n] = std::exp(kLogStep * n) - 1.0;
+        }
+        double mValues[kMaxTabulatedCount + 1];
+    };
+    static inline const Thresholds sThresholds;
 };
 
 } // namespace dsp

@@ -80,6 +80,15 @@ inline bool allLanes(Mask inCondition)
     return inCondition[0] != 0 && inCondition[1] != 0;
 }
 
+// Whether one glide step c + (t - c) a leaves c as it is in every lane. It then does so for good:
+// the step is a function of c and t alone, so a glide that has come to rest (within one step of
+// its target, where the step rounds away) can be skipped without changing the result.
+template <typename V>
+inline bool glideIsAtRest(V inCurrent, V inTarget, double inAlpha)
+{
+    return allLanes(inCurrent + (inTarget - inCurrent) * inAlpha == inCurrent);
+}
+
 inline double laneOf(double inValue, int)
 {
     return inValue;

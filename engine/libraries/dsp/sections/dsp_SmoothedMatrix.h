@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/libraries/dsp/sections/dsp_Lanes.h"
+
 #include <cstdint>
 
 namespace dsp
@@ -56,15 +58,20 @@ struct SmoothedMatrix
         const double* in1 = inRows[1];
         double* out0 = outRows[0];
         double* out1 = outRows[1];
-        if (mG[0] == t0 && mG[1] == t1 && mG[2] == t2 && mG[3] == t3)
+        if (glideIsAtRest(mG[0], t0, inRate) && glideIsAtRest(mG[1], t1, inRate) && glideIsAtRest(mG[2], t2, inRate)
+            && glideIsAtRest(mG[3], t3, inRate))
         {
-            // Settled: the glide would leave every gain as it is.
+            // At rest: the glide would leave every gain as it is.
+            const double g0 = mG[0];
+            const double g1 = mG[1];
+            const double g2 = mG[2];
+            const double g3 = mG[3];
             for (int i = 0; i < inCount; ++i)
             {
                 const double a = in0[i];
                 const double b = in1[i];
-                out0[i] = t0 * a + t2 * b;
-                out1[i] = t1 * a + t3 * b;
+                out0[i] = g0 * a + g2 * b;
+                out1[i] = g1 * a + g3 * b;
             }
             return;
         }

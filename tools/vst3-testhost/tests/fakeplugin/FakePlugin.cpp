@@ -23,6 +23,7 @@
 #include "pluginterfaces/vst/vstspeaker.h"
 #include "public.sdk/source/vst/vstcomponent.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
+#include "tools/vst3-testhost/HostObject.h"
 
 #include <algorithm>
 #include <atomic>
@@ -76,34 +77,14 @@ IPtr<Vst::IMessage> MakeInternalParamMessage(const Vst::ComponentBase& inSender,
 class FakeProcessor;
 
 // Calls back into the processor from the host's run loop.
-class MeterTimer final : public Linux::ITimerHandler
+class MeterTimer final : public Vst3TestHost::HostObject<Linux::ITimerHandler>
 {
 public:
-    explicit MeterTimer(FakeProcessor& inOwner) : mOwner(inOwner) {}
+    explicit MeterTimer(FakeProcessor& inOwner) : HostObject(Linux::ITimerHandler_iid), mOwner(inOwner) {}
     void PLUGIN_API onTimer() override;
-    tresult PLUGIN_API queryInterface(const TUID inIid, void** outObj) override
-    {
-        if (FUnknownPrivate::iidEqual(inIid, Linux::ITimerHandler_iid) || FUnknownPrivate::iidEqual(inIid, FUnknown::iid))
-        {
-            addRef();
-            *outObj = static_cast<Linux::ITimerHandler*>(this);
-            return kResultOk;
-        }
-        *outObj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return ++mRefCount; }
-    uint32 PLUGIN_API release() override
-    {
-        const uint32 left = --mRefCount;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
 private:
     FakeProcessor& mOwner;
-    std::atomic<uint32> mRefCount{1};
 };
 
 class FakeProcessor final : public Vst::Component, public Vst::IAudioProcessor

@@ -97,15 +97,16 @@ void checkSection(const double* inCoefficients, const CheckLines& inLines)
                       "DigitalIIRTools<1>::isMinimumPhase(outCoefficients)");
 }
 
-// The high-pass and the low-pass: a unit-gain prototype (in ioAnalogCoefficients) and a
-// prewarped fallback [inFallbackHigh, inFallbackLow omega_p, 1, omega_p], matched by inSolve at
-// DC and two high frequencies, transformed, given the gain and checked.
+// Where the high-pass and the low-pass report.
 struct PassLines
 {
     int sampleRate, solver;
     CheckLines checks;
 };
 
+// The high-pass and the low-pass: a unit-gain prototype (in ioAnalogCoefficients) and a
+// prewarped fallback [inFallbackHigh, inFallbackLow omega_p, 1, omega_p], matched by inSolve at
+// DC and two high frequencies, transformed, given the gain and checked.
 template <const core::ScrambleKey& kReportKey, const auto& kSourceFile, typename Solve>
 void designMatchedPass(const PassLines& inLines, double inFrequency, double inFallbackHigh, double inFallbackLow,
                        double inGain, double inSampleRate, Solve&& inSolve, double* outCoefficients,

@@ -26,13 +26,6 @@ void Order1HighPass::computeAnalogCoefficients(const Parameters& inParameters, d
 }
 
 void Order1HighPass::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                               double inSampleRate)
-{
-    double analog[kNumAnalogCoefficients];
-    computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
-}
-
-void Order1HighPass::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                                 double* outAnalogCoefficients, double inSampleRate)
 {
     Parameters unitGain = inParameters;

@@ -18,7 +18,10 @@ public:
     };
 
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                           double inSampleRate);
+                                           double inSampleRate)
+    {
+        computeWithoutAnalog<Order1HighPass>(inParameters, outCoefficients, inSampleRate);
+    }
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                            double* outAnalogCoefficients, double inSampleRate);
     static void computeAnalogCoefficients(const Parameters& inParameters, double* outAnalogCoefficients);

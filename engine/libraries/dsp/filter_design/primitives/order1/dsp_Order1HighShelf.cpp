@@ -65,13 +65,6 @@ void Order1HighShelf::computeAnalogCoefficients(const Parameters& inParameters, 
 }
 
 void Order1HighShelf::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                                double inSampleRate)
-{
-    double analog[kNumAnalogCoefficients];
-    computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
-}
-
-void Order1HighShelf::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                                  double* outAnalogCoefficients, double inSampleRate)
 {
     Parameters unitGain = inParameters;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/libraries/dsp/filter_design/dsp_IIRToolsImpl.h"
+#include "engine/libraries/dsp/filter_design/primitives/dsp_ShelfFrequencyMode.h"
 
 #include <cstdint>
 
@@ -8,17 +9,9 @@ namespace dsp
 {
 
 // First-order high shelf Go (G s + omega') / (s + omega') whose corner follows the gain.
-class Order1HighShelf : public IIRBase<1>
+class Order1HighShelf : public IIRBase<1>, public ShelfFrequencyModes
 {
 public:
-    // Where `frequency` sits on the transition.
-    enum FrequencyMode : std::uint32_t
-    {
-        kLowerCorner = 0,
-        kCentre = 1,
-        kUpperCorner = 2
-    };
-
     struct Parameters
     {
         double frequency;            // nominal shelf frequency, Hz
@@ -28,7 +21,10 @@ public:
     };
 
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                           double inSampleRate);
+                                           double inSampleRate)
+    {
+        computeWithoutAnalog<Order1HighShelf>(inParameters, outCoefficients, inSampleRate);
+    }
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                            double* outAnalogCoefficients, double inSampleRate);
     static void computeAnalogCoefficients(const Parameters& inParameters, double* outAnalogCoefficients);

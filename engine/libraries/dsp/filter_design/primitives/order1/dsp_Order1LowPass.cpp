@@ -26,13 +26,6 @@ void Order1LowPass::computeAnalogCoefficients(const Parameters& inParameters, do
 }
 
 void Order1LowPass::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                              double inSampleRate)
-{
-    double analog[kNumAnalogCoefficients];
-    computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
-}
-
-void Order1LowPass::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                                double* outAnalogCoefficients, double inSampleRate)
 {
     Parameters unitGain = inParameters;

@@ -127,13 +127,6 @@ void Bell::computeAnalogCoefficients(const Parameters& inParameters, double* out
 }
 
 void Bell::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                     double inSampleRate)
-{
-    double analog[kNumAnalogCoefficients];
-    computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
-}
-
-void Bell::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                       double* outAnalogCoefficients, double inSampleRate)
 {
     const double outputGain = linearFromDb(inParameters.outputGainDb);

@@ -20,7 +20,10 @@ public:
     };
 
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                           double inSampleRate);
+                                           double inSampleRate)
+    {
+        computeWithoutAnalog<Bell>(inParameters, outCoefficients, inSampleRate);
+    }
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                            double* outAnalogCoefficients, double inSampleRate);
     static void computeAnalogCoefficients(const Parameters& inParameters, double* outAnalogCoefficients);

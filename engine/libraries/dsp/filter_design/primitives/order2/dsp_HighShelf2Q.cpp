@@ -341,13 +341,6 @@ void HighShelf2Q::computeAnalogCoefficients(const Parameters& inParameters, doub
 }
 
 void HighShelf2Q::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                            double inSampleRate)
-{
-    double analog[kNumAnalogCoefficients];
-    computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
-}
-
-void HighShelf2Q::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                              double* outAnalogCoefficients, double inSampleRate)
 {
     const double fs = inSampleRate;

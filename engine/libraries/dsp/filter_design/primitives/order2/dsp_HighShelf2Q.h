@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/libraries/dsp/filter_design/dsp_IIRToolsImpl.h"
+#include "engine/libraries/dsp/filter_design/primitives/dsp_ShelfFrequencyMode.h"
 
 #include <cstdint>
 
@@ -13,17 +14,9 @@ namespace dsp
 bool constantQShelfExtrema(double inQ, double inGain, double inScale, double& outLower, double& outUpper);
 
 // Second-order high shelf whose low and high sides of the transition have their own Q.
-class HighShelf2Q : public IIRBase<2>
+class HighShelf2Q : public IIRBase<2>, public ShelfFrequencyModes
 {
 public:
-    // Where `frequency` sits on the transition.
-    enum FrequencyMode : std::uint32_t
-    {
-        kLowerCorner = 0,
-        kCentre = 1,
-        kUpperCorner = 2
-    };
-
     struct Parameters
     {
         double frequency;            // nominal shelf frequency, Hz
@@ -35,7 +28,10 @@ public:
     };
 
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                           double inSampleRate);
+                                           double inSampleRate)
+    {
+        computeWithoutAnalog<HighShelf2Q>(inParameters, outCoefficients, inSampleRate);
+    }
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                            double* outAnalogCoefficients, double inSampleRate);
 

@@ -7,11 +7,10 @@ namespace dsp
 
 // Second-order low shelf: the high shelf of the opposite gain raised by the gain, so `gainDb`
 // applies at DC and 0 dB at high frequencies (plus `outputGainDb` throughout).
-class LowShelf2Q : public IIRBase<2>
+class LowShelf2Q : public IIRBase<2>, public ShelfFrequencyModes
 {
 public:
     using Parameters = HighShelf2Q::Parameters;
-    using FrequencyMode = HighShelf2Q::FrequencyMode;
 
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                            double inSampleRate);

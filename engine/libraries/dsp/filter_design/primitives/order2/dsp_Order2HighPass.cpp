@@ -118,13 +118,6 @@ void Order2HighPass::computeAnalogCoefficients(const Parameters& inParameters, d
 }
 
 void Order2HighPass::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                               double inSampleRate)
-{
-    double analog[kNumAnalogCoefficients];
-    computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
-}
-
-void Order2HighPass::computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                                 double* outAnalogCoefficients, double inSampleRate)
 {
     const double fs = inSampleRate;

@@ -20,7 +20,10 @@ public:
 
     static void computeAnalogCoefficients(const Parameters& inParameters, double* outCoefficients);
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
-                                           double inSampleRate);
+                                           double inSampleRate)
+    {
+        computeWithoutAnalog<Order2HighPass>(inParameters, outCoefficients, inSampleRate);
+    }
     static void computeDigitalCoefficients(const Parameters& inParameters, double* outCoefficients,
                                            double* outAnalogCoefficients, double inSampleRate);
 };

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <utility>
+
+namespace dsp
+{
+
+template <typename Function, int... I>
+inline void staticFor(Function&& inFunction, std::integer_sequence<int, I...>)
+{
+    (inFunction(std::integral_constant<int, I>()), ...);
+}
+
+// Calls inFunction(std::integral_constant<int, i>) for i = 0 .. N - 1, unrolled.
+template <int N, typename Function>
+inline void staticFor(Function&& inFunction)
+{
+    staticFor(inFunction, std::make_integer_sequence<int, N>());
+}
+
+// The recursions of the engine's filter sections. Each form names its states and coefficients,
+// which of the coefficients glide towards their targets, the coefficients with which it passes
+// its input unchanged, and one sample's work on values of a lane type V (double or Double2).
+
+// First order, transposed direct form II: coefficients b0, b1, a0, a1 (a0 = 1 is kept, not used).
+struct FirstOrderForm
+{
+    static constexpr int kNumStates = 1;
+    static constexpr int kNumCoefficients = 4;
+    static constexpr bool kGlides[kNumCoefficients] = {true, true, false, true};
+    static constexpr double kPassThrough[kNumCoefficients] = {1.0, 0.0, 1.0, 0.0};
+
+    // y = b0 x + s; s = b1 x - a1 y.
+    template <typename V>
+    static V step(const V* inC, V* ioS, V inX)
+    {
+        const V y = inC[0] * inX + ioS[0];
+        ioS[0] = inC[1] * inX - inC[3] * y;
+        return y;
+    }
+};
+
+// Second order, transposed direct form II: b0, b1, b2, a0, a1, a2 (a0 = 1 kept, not used).
+struct BiquadForm
+{
+    static constexpr int kNumStates = 2;
+    static constexpr int kNumCoefficients = 6;
+    static constexpr bool kGlides[kNumCoefficients] = {true, true, true, false, true, true};
+    static constexpr double kPassThrough[kNumCoefficients] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+
+    // y = b0 x + s1; s1 = s2 + b1 x - a1 y; s2 = b2 x - a2 y.
+    template <typename V>
+    static V step(const V* inC, V* ioS, V inX)
+    {
+        const V y = inC[0] * inX + ioS[0];
+        ioS[0] = ioS[1] + inC[1] * inX - inC[4] * y;
+        ioS[1] = inC[2] * inX - inC[5] * y;
+        return y;
+    }
+};
+
+// State-variable form of a biquad (see computeSvfCoefficients): coefficients c0 .. c6, states
+// previous input, s1, s2. Unlike the direct forms it tolerates coefficient motion without bursts.
+struct SvfForm
+{
+    static constexpr int kNumStates = 3;
+    static constexpr int kNumCoefficients = 7;
+    static constexpr bool kGlides[kNumCoefficients] = {true, true, true, true, true, true, true};
+    static constexpr double kPassThrough[kNumCoefficients] = {0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+
+    // v = x + xPrev - 2 s2; s1' = s1 + c0 v + c1 s1; s2' = s2 + c2 v + c3 s1;
+    // y = c4 x + c5 s1' + c6 s2'.
+    template <typename V>
+    static V step(const V* inC, V* ioS, V inX)
+    {
+        const V v = inX + ioS[0] - 2.0 * ioS[2];
+        const V s1 = ioS[1] + inC[0] * v + inC[1] * ioS[1];
+        const V s2 = ioS[2] + inC[2] * v + inC[3] * ioS[1];
+        const V y = inC[4] * inX + inC[5] * s1 + inC[6] * s2;
+        ioS[0] = inX;
+        ioS[1] = s1;
+        ioS[2] = s2;
+        return y;
+    }
+};
+
+} // namespace dsp

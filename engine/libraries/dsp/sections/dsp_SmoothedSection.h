@@ -1,0 +1,174 @@
+#pragma once
+
+#include "engine/libraries/dsp/sections/dsp_Lanes.h"
+#include "engine/libraries/dsp/sections/dsp_SectionForms.h"
+
+#include <cstdint>
+
+namespace dsp
+{
+
+// A filter section whose coefficients glide towards a target record by a fixed fraction of the
+// remaining distance per sample, smoothing before use: c = c + (t - c) alpha. A set snap flag
+// (every reset sets it) makes the next block start at the targets. Form is one of the forms of
+// dsp_SectionForms.h.
+template <typename Form>
+struct SmoothedSection
+{
+    static constexpr int kNumStates = Form::kNumStates;
+    static constexpr int kNumCoefficients = Form::kNumCoefficients;
+
+    std::uint8_t mSnap;
+    double mStates[kNumStates];
+    double mCoefficients[kNumCoefficients];
+
+    // Memories cleared, passing its input unchanged until the next block snaps to its targets.
+    void reset()
+    {
+        mSnap = 1;
+        for (double& state : mStates)
+            state = 0.0;
+        for (int j = 0; j < kNumCoefficients; ++j)
+            mCoefficients[j] = Form::kPassThrough[j];
+    }
+
+    void snapTo(const double* inTarget)
+    {
+        if (!mSnap)
+            return;
+        for (int j = 0; j < kNumCoefficients; ++j)
+            mCoefficients[j] = inTarget[j];
+        mSnap = 0;
+    }
+
+    // One block's work on one section per lane, held in locals (see runLanes).
+    template <typename V>
+    class Runner
+    {
+    public:
+        static constexpr int kLanes = LaneTraits<V>::kCount;
+
+        Runner(SmoothedSection* const* ioSections, const double* const* inTargets, double inAlpha)
+            : mAlpha(inAlpha), mAtRest(true)
+        {
+            for (int k = 0; k < kLanes; ++k)
+            {
+                mSections[k] = ioSections[k];
+                ioSections[k]->snapTo(inTargets[k]);
+            }
+            staticFor<kNumCoefficients>([&](auto j) {
+                mTargets[j] = gatherLanes<V>([&](int k) { return inTargets[k][j]; });
+                mCoefficients[j] = gatherLanes<V>([&](int k) { return ioSections[k]->mCoefficients[j]; });
+                if constexpr (Form::kGlides[j])
+                    mAtRest = mAtRest && glideIsAtRest(mCoefficients[j], mTargets[j], inAlpha);
+            });
+            staticFor<kNumStates>(
+                [&](auto j) { mStates[j] = gatherLanes<V>([&](int k) { return ioSections[k]->mStates[j]; }); });
+        }
+
+        V step(V inX)
+        {
+            if (!mAtRest)
+                staticFor<kNumCoefficients>([&](auto j) {
+                    if constexpr (Form::kGlides[j])
+                        mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * mAlpha;
+                });
+            return Form::step(mCoefficients, mStates, inX);
+        }
+
+        void store()
+        {
+            for (int k = 0; k < kLanes; ++k)
+            {
+                staticFor<kNumCoefficients>(
+                    [&](auto j) { mSections[k]->mCoefficients[j] = laneOf(mCoefficients[j], k); });
+                staticFor<kNumStates>([&](auto j) { mSections[k]->mStates[j] = laneOf(mStates[j], k); });
+            }
+        }
+
+    private:
+        SmoothedSection* mSections[kLanes];
+        double mAlpha;
+        // A glide at rest stays at rest: the block skips it.
+        bool mAtRest;
+        V mTargets[kNumCoefficients];
+        V mCoefficients[kNumCoefficients];
+        V mStates[kNumStates];
+    };
+
+    void process(const double* inSamples, double* outSamples, int inCount, const double* inTarget, double inAlpha)
+    {
+        SmoothedSection* self = this;
+        Runner<double> runner(&self, &inTarget, inAlpha);
+        runLanes<double>(&inSamples, &outSamples, inCount, runner);
+    }
+};
+
+// The engine's gliding sections: state s, coefficients b0, b1, a0, a1.
+using SmoothedFirstOrder = SmoothedSection<FirstOrderForm>;
+// States s1, s2; coefficients b0, b1, b2, a0, a1, a2.
+using SmoothedBiquad = SmoothedSection<BiquadForm>;
+// States previous input, s1, s2; coefficients c0 .. c6.
+using SmoothedSvf = SmoothedSection<SvfForm>;
+
+// A first-order section with fixed coefficients (b0, b1, a0, a1), designed when the sample rate
+// is set.
+struct FirstOrderFilter
+{
+    static constexpr int kNumCoefficients = FirstOrderForm::kNumCoefficients;
+
+    double mStates[FirstOrderForm::kNumStates];
+    double mCoefficients[kNumCoefficients];
+
+    void reset()
+    {
+        mStates[0] = 0.0;
+        setCoefficients(FirstOrderForm::kPassThrough);
+    }
+
+    void setCoefficients(const double* inCoefficients)
+    {
+        for (int j = 0; j < kNumCoefficients; ++j)
+            mCoefficients[j] = inCoefficients[j];
+    }
+
+    // One block's work on one filter per lane, held in locals (see runLanes).
+    template <typename V>
+    class Runner
+    {
+    public:
+        static constexpr int kLanes = LaneTraits<V>::kCount;
+
+        explicit Runner(FirstOrderFilter* const* ioFilters)
+        {
+            for (int k = 0; k < kLanes; ++k)
+                mFilters[k] = ioFilters[k];
+            staticFor<kNumCoefficients>([&](auto j) {
+                mCoefficients[j] = gatherLanes<V>([&](int k) { return ioFilters[k]->mCoefficients[j]; });
+            });
+            mStates[0] = gatherLanes<V>([&](int k) { return ioFilters[k]->mStates[0]; });
+        }
+
+        V step(V inX) { return FirstOrderForm::step(mCoefficients, mStates, inX); }
+
+        void store()
+        {
+            for (int k = 0; k < kLanes; ++k)
+                mFilters[k]->mStates[0] = laneOf(mStates[0], k);
+        }
+
+    private:
+        FirstOrderFilter* mFilters[kLanes];
+        V mCoefficients[kNumCoefficients];
+        V mStates[FirstOrderForm::kNumStates];
+    };
+
+    void process(const double* inSamples, double* outSamples, int inCount)
+    {
+        FirstOrderFilter* self = this;
+        Runner<double> runner(&self);
+        runLanes<double>(&inSamples, &outSamples, inCount, runner);
+    }
+};
+
+} // namespace dsp

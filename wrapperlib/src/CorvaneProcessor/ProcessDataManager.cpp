@@ -1,0 +1,552 @@
+#include "wrapperlib/src/CorvaneProcessor/ProcessDataManager.h"
+
+#include "wrapperlib/src/CorvaneProcessor/PlugInHandler.h"
+#include "wrapperlib/src/CorvaneProcessor/PlugInsManager.h"
+#include "wrapperlib/src/Params/IParametersModifier.h"
+#include "wrapperlib/src/Params/WrapperLog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace Corvane {
+namespace WrapperLib {
+
+namespace {
+
+std::uint32_t GlobalId(std::uint32_t inSlot, std::uint32_t inLocalId)
+{
+    return (inSlot * kParamIdsPerSlot + InternalParamIds::GetParamIndex(inLocalId)) |
+           (inLocalId & InternalParamIds::kInternalBit);
+}
+
+} // namespace
+
+struct ProcessDataManager::Slot
+{
+    Slot()
+        : mChanges(kMaxParamChangesPerCall), mDataChanges(kMaxDataChangesPerCall), mTakenData(kMaxDataChangesPerCall),
+          mMidiEvents(kMaxMidiEventsPerCall)
+    {
+    }
+
+    // Rings between the two threads.
+    SpscRing<ValuePacket, kParamInRingSize> mParamIn;
+    SpscRing<DataInPacket, kDataInRingSize> mDataIn;
+    SpscRing<Processor::MidiPacket, kMidiInRingSize> mMidiIn;
+    SpscRing<ValuePacket, kValueOutRingSize> mValueOut;
+    SpscRing<DataOutPacket, kDataOutRingSize> mDataOut;
+    SpscRing<std::uint8_t*, kReturnRingSize> mReturn;
+    std::atomic<std::uint32_t> mDropped{0};
+
+    // Message thread: what did not fit in the input rings, in order; what was last reported.
+    std::deque<ValuePacket> mParamOverflow;
+    std::deque<DataInPacket> mDataOverflow;
+    std::map<std::uint32_t, float> mLastValues;
+    std::map<std::uint32_t, const void*> mPublished;
+    // Feedback records: never removed, so that published addresses stay valid.
+    std::vector<std::unique_ptr<AudioSampleRingBuffer>> mFeedbackRecords;
+    std::uint32_t mFeedbackCount = 0;
+
+    // Written under the handler's mutex, read by the audio thread: host-visible index -> processor
+    // parameter id or -1.
+    std::vector<std::int32_t> mHostToProcessor;
+
+    // Audio thread: the record's incoming lists.
+    std::vector<Processor::ParamChange> mChanges;
+    std::vector<Processor::ParamDataChange> mDataChanges;
+    std::vector<std::uint8_t*> mTakenData;
+    std::uint32_t mNumTakenData = 0;
+    std::vector<Processor::MidiPacket> mMidiEvents;
+};
+
+ProcessDataManager::ProcessDataManager(PlugInsManager& inPlugIns, IParametersModifier& inModifier)
+    : mPlugIns(inPlugIns), mModifier(inModifier)
+{
+    for (std::unique_ptr<Slot>& slot : mSlots)
+        slot = std::make_unique<Slot>();
+}
+
+ProcessDataManager::~ProcessDataManager()
+{
+    for (std::unique_ptr<Slot>& slot : mSlots)
+    {
+        DataInPacket data;
+        while (slot->mDataIn.Pop(data))
+            delete[] data.mData;
+        for (const DataInPacket& waiting : slot->mDataOverflow)
+            delete[] waiting.mData;
+        for (std::uint32_t i = 0; i < slot->mNumTakenData; ++i)
+            delete[] slot->mTakenData[i];
+        FreeReturnedData(*slot);
+    }
+}
+
+PlugInHandler* ProcessDataManager::HandlerOf(std::uint32_t inSlot) const
+{
+    PlugInHandler* handler = mPlugIns.GetSlotHandler(inSlot);
+    return handler && handler->IsLoaded() ? handler : nullptr;
+}
+
+bool ProcessDataManager::ToGlobalId(std::uint32_t inSlot, std::uint32_t inProcessorParamId,
+                                    std::uint32_t& outParamId) const
+{
+    return mModifier.GetParamDescProxy().FindByProcessorId(inSlot, inProcessorParamId, outParamId);
+}
+
+void ProcessDataManager::AttachSlots()
+{
+    InstrumentParamDescProxy& proxy = mModifier.GetParamDescProxy();
+    for (std::uint32_t slotIndex = 0; slotIndex < kSlotCount; ++slotIndex)
+    {
+        Slot& slot = *mSlots[slotIndex];
+        PlugInHandler* handler = HandlerOf(slotIndex);
+        const std::int32_t processorId = mPlugIns.GetSlotProcessorId(slotIndex);
+
+        std::vector<std::int32_t> hostToProcessor;
+        if (handler && proxy.IsSlotMapped(slotIndex))
+        {
+            try
+            {
+                const InstrumentParamDesc& table = mModifier.GetInstrumentParamDesc(slotIndex);
+                hostToProcessor.assign(table.GetVstParamCount(), -1);
+                for (std::uint32_t index = 0; index < table.GetVstParamCount(); ++index)
+                {
+                    const ParamDescriptor& descriptor = table.GetDescriptor(index);
+                    if (descriptor.mProcessorIndex == processorId && descriptor.mHasProcessorParam &&
+                        descriptor.mProcessorParamId >= 0 && descriptor.HasFlag(ParamFlags::kTransmittedToProcessor))
+                        hostToProcessor[index] = descriptor.mProcessorParamId;
+                }
+            }
+            catch (const std::out_of_range&)
+            {
+                hostToProcessor.clear();
+            }
+        }
+
+        slot.mFeedbackCount = handler ? handler->GetInfo().mNumFeedbacks : 0;
+        while (slot.mFeedbackRecords.size() < slot.mFeedbackCount)
+            slot.mFeedbackRecords.push_back(std::make_unique<AudioSampleRingBuffer>());
+        std::vector<AudioSampleRingBuffer*> records;
+        for (std::uint32_t channel = 0; channel < slot.mFeedbackCount; ++channel)
+            records.push_back(slot.mFeedbackRecords[channel].get());
+
+        if (handler)
+        {
+            handler->RunExclusive([&] { slot.mHostToProcessor.swap(hostToProcessor); });
+            handler->SetFeedbackRecords(records.data(), static_cast<std::uint32_t>(records.size()));
+        }
+        else
+        {
+            slot.mHostToProcessor.swap(hostToProcessor);
+        }
+    }
+}
+
+void ProcessDataManager::SetSampleRate(float inSampleRate)
+{
+    for (std::uint32_t slotIndex = 0; slotIndex < kSlotCount; ++slotIndex)
+    {
+        Slot& slot = *mSlots[slotIndex];
+        auto apply = [&] {
+            for (const std::unique_ptr<AudioSampleRingBuffer>& record : slot.mFeedbackRecords)
+                record->SetSampleRate(inSampleRate);
+        };
+        if (PlugInHandler* handler = HandlerOf(slotIndex))
+            handler->RunExclusive(apply);
+        else
+            apply();
+    }
+}
+
+bool ProcessDataManager::SendValueToProcessor(std::uint32_t inParamId, const void* inData, std::uint32_t inSize)
+{
+    const std::uint32_t slot = InternalParamIds::GetParamIndex(inParamId) / kParamIdsPerSlot;
+    if (slot >= kSlotCount || !HandlerOf(slot))
+        return false;
+    const ParamDescriptor& descriptor = mModifier.GetDescriptor(inParamId);
+    if (descriptor.mName.empty() || !descriptor.mHasProcessorParam || descriptor.mProcessorParamId < 0 ||
+        !descriptor.HasFlag(ParamFlags::kTransmittedToProcessor) ||
+        descriptor.mProcessorIndex != mPlugIns.GetSlotProcessorId(slot))
+        return false;
+
+    const std::uint32_t processorParamId = static_cast<std::uint32_t>(descriptor.mProcessorParamId);
+    if (descriptor.mData.IsFloat())
+    {
+        if (!inData || inSize != sizeof(float))
+            return false;
+        float value = 0.f;
+        std::memcpy(&value, inData, sizeof(value));
+        SendProcessorParameter(slot, processorParamId, value);
+        return true;
+    }
+    if (!inData && inSize > 0)
+        return false;
+    SendProcessorData(slot, processorParamId, inData, inSize);
+    return true;
+}
+
+void ProcessDataManager::SendProcessorParameter(std::uint32_t inSlot, std::uint32_t inProcessorParamId, float inValue)
+{
+    PlugInHandler* handler = inSlot < kSlotCount ? HandlerOf(inSlot) : nullptr;
+    if (!handler)
+        return;
+    Slot& slot = *mSlots[inSlot];
+    // Values waiting in the list go first, whatever the audio thread does.
+    if (slot.mParamOverflow.empty() &&
+        handler->ApplyBeforeAudioStarted([&](Processor::IProcessor_V3& ioProcessor) {
+            ioProcessor.SetParameter(inProcessorParamId, inValue);
+        }))
+        return;
+    QueueValue(slot, ValuePacket{inProcessorParamId, inValue});
+}
+
+void ProcessDataManager::SendProcessorData(std::uint32_t inSlot, std::uint32_t inProcessorParamId, const void* inData,
+                                           std::uint32_t inSize)
+{
+    PlugInHandler* handler = inSlot < kSlotCount ? HandlerOf(inSlot) : nullptr;
+    if (!handler)
+        return;
+    Slot& slot = *mSlots[inSlot];
+    if (slot.mDataOverflow.empty() &&
+        handler->ApplyBeforeAudioStarted([&](Processor::IProcessor_V3& ioProcessor) {
+            ioProcessor.SetParameterData(inProcessorParamId, inData, inSize);
+        }))
+        return;
+
+    DataInPacket packet{inProcessorParamId, inSize, nullptr};
+    if (inSize > 0)
+    {
+        packet.mData = new std::uint8_t[inSize];
+        std::memcpy(packet.mData, inData, inSize);
+    }
+    QueueData(slot, packet);
+}
+
+void ProcessDataManager::SendMidiToProcessor(std::uint32_t inSlot, const Processor::MidiPacket& inEvent)
+{
+    if (inSlot >= kSlotCount)
+        return;
+    Slot& slot = *mSlots[inSlot];
+    if (!slot.mMidiIn.Push(inEvent))
+        slot.mDropped.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ProcessDataManager::QueueValue(Slot& ioSlot, const ValuePacket& inValue)
+{
+    if (!ioSlot.mParamOverflow.empty() || !ioSlot.mParamIn.Push(inValue))
+        ioSlot.mParamOverflow.push_back(inValue);
+}
+
+void ProcessDataManager::QueueData(Slot& ioSlot, const DataInPacket& inData)
+{
+    if (!ioSlot.mDataOverflow.empty() || !ioSlot.mDataIn.Push(inData))
+        ioSlot.mDataOverflow.push_back(inData);
+}
+
+void ProcessDataManager::MoveOverflowIntoRings(Slot& ioSlot)
+{
+    while (!ioSlot.mParamOverflow.empty() && ioSlot.mParamIn.Push(ioSlot.mParamOverflow.front()))
+        ioSlot.mParamOverflow.pop_front();
+    while (!ioSlot.mDataOverflow.empty() && ioSlot.mDataIn.Push(ioSlot.mDataOverflow.front()))
+        ioSlot.mDataOverflow.pop_front();
+}
+
+void ProcessDataManager::FreeReturnedData(Slot& ioSlot)
+{
+    std::uint8_t* data = nullptr;
+    while (ioSlot.mReturn.Pop(data))
+        delete[] data;
+}
+
+void ProcessDataManager::StopProcessing()
+{
+    for (std::uint32_t slotIndex = 0; slotIndex < kSlotCount; ++slotIndex)
+    {
+        Slot& slot = *mSlots[slotIndex];
+        PlugInHandler* handler = HandlerOf(slotIndex);
+        if (!handler)
+            continue;
+        // Under the handler's mutex the audio thread cannot be emptying the rings: this thread
+        // takes its place as their reader.
+        handler->StopAudio([&](Processor::IProcessor_V3& ioProcessor) {
+            ValuePacket value;
+            while (slot.mParamIn.Pop(value))
+                ioProcessor.SetParameter(value.mProcessorParamId, value.mValue);
+            while (!slot.mParamOverflow.empty())
+            {
+                value = slot.mParamOverflow.front();
+                slot.mParamOverflow.pop_front();
+                ioProcessor.SetParameter(value.mProcessorParamId, value.mValue);
+            }
+            DataInPacket data;
+            while (slot.mDataIn.Pop(data))
+            {
+                std::unique_ptr<std::uint8_t[]> owner(data.mData);
+                ioProcessor.SetParameterData(data.mProcessorParamId, data.mData, data.mSize);
+            }
+            while (!slot.mDataOverflow.empty())
+            {
+                data = slot.mDataOverflow.front();
+                slot.mDataOverflow.pop_front();
+                std::unique_ptr<std::uint8_t[]> owner(data.mData);
+                ioProcessor.SetParameterData(data.mProcessorParamId, data.mData, data.mSize);
+            }
+            // Notes of a stopped stream are not played later.
+            Processor::MidiPacket event;
+            while (slot.mMidiIn.Pop(event))
+            {
+            }
+        });
+        FreeReturnedData(slot);
+    }
+}
+
+void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const HostProcessData& inHost,
+                                                 Processor::ProcessData_V3& ioSlotData)
+{
+    Slot& slot = *mSlots[inSlot];
+    std::uint32_t dropped = 0;
+
+    // Values of the controller first, at the start of the call.
+    std::uint32_t count = 0;
+    ValuePacket value;
+    while (count < kMaxParamChangesPerCall && slot.mParamIn.Pop(value))
+        slot.mChanges[count++] = Processor::ParamChange{value.mProcessorParamId, 0, value.mValue};
+
+    // Host automation of this slot's parameters, with processor ids.
+    const std::vector<std::int32_t>& hostToProcessor = slot.mHostToProcessor;
+    for (std::uint32_t i = 0; inHost.mParamChanges && i < inHost.mNumParamChanges; ++i)
+    {
+        const Processor::ParamChange& change = inHost.mParamChanges[i];
+        if (InternalParamIds::IsInternalParam(change.mId) || change.mId / kParamIdsPerSlot != inSlot)
+            continue;
+        const std::uint32_t index = change.mId % kParamIdsPerSlot;
+        if (index >= hostToProcessor.size() || hostToProcessor[index] < 0)
+            continue;
+        if (count == kMaxParamChangesPerCall)
+        {
+            ++dropped;
+            continue;
+        }
+        slot.mChanges[count++] =
+            Processor::ParamChange{static_cast<std::uint32_t>(hostToProcessor[index]), change.mSampleOffset, change.mValue};
+    }
+    ioSlotData.mParamChanges = slot.mChanges.data();
+    ioSlotData.mNumParamChanges = count;
+
+    // Data blocks are only taken while the return ring is sure to take them back.
+    const std::uint32_t room =
+        static_cast<std::uint32_t>(std::min<std::size_t>(kMaxDataChangesPerCall, slot.mReturn.FreeSpace()));
+    std::uint32_t taken = 0;
+    DataInPacket data;
+    while (taken < room && slot.mDataIn.Pop(data))
+    {
+        slot.mDataChanges[taken] = Processor::ParamDataChange{data.mProcessorParamId, 0, data.mSize, data.mData};
+        slot.mTakenData[taken] = data.mData;
+        ++taken;
+    }
+    slot.mNumTakenData = taken;
+    ioSlotData.mParamDataChanges = slot.mDataChanges.data();
+    ioSlotData.mNumParamDataChanges = taken;
+
+    if (dropped > 0)
+        slot.mDropped.fetch_add(dropped, std::memory_order_relaxed);
+}
+
+void ProcessDataManager::ProcessMidiEventInSlots(std::uint32_t inSlot, const HostProcessData& inHost,
+                                                 Processor::ProcessData_V3& ioSlotData)
+{
+    Slot& slot = *mSlots[inSlot];
+    std::uint32_t count = 0;
+    std::uint32_t dropped = 0;
+    for (std::uint32_t i = 0; inHost.mMidiEvents && i < inHost.mNumMidiEvents; ++i)
+    {
+        if (count == kMaxMidiEventsPerCall)
+        {
+            ++dropped;
+            continue;
+        }
+        slot.mMidiEvents[count++] = inHost.mMidiEvents[i];
+    }
+    Processor::MidiPacket event;
+    while (count < kMaxMidiEventsPerCall && slot.mMidiIn.Pop(event))
+    {
+        event.mSampleOffset = 0;
+        slot.mMidiEvents[count++] = event;
+    }
+    ioSlotData.mMidiEvents = slot.mMidiEvents.data();
+    ioSlotData.mNumMidiEvents = count;
+    if (dropped > 0)
+        slot.mDropped.fetch_add(dropped, std::memory_order_relaxed);
+}
+
+void ProcessDataManager::CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData)
+{
+    Slot& slot = *mSlots[inSlot];
+    std::uint32_t dropped = 0;
+
+    for (std::uint32_t i = 0; inSlotData.mOutParamChanges && i < inSlotData.mNumOutParamChanges; ++i)
+    {
+        const Processor::ParamChange& change = inSlotData.mOutParamChanges[i];
+        if (!slot.mValueOut.Push(ValuePacket{change.mId, change.mValue}))
+            ++dropped;
+    }
+    for (std::uint32_t i = 0; inSlotData.mOutParamDataChanges && i < inSlotData.mNumOutParamDataChanges; ++i)
+    {
+        const Processor::ParamDataChange& change = inSlotData.mOutParamDataChanges[i];
+        DataOutPacket* packet = change.mSize <= kMaxOutputDataSize ? slot.mDataOut.BeginWrite() : nullptr;
+        if (!packet || (!change.mData && change.mSize > 0))
+        {
+            ++dropped;
+            continue;
+        }
+        packet->mProcessorParamId = change.mId;
+        packet->mSize = static_cast<std::uint32_t>(change.mSize);
+        if (change.mSize > 0)
+            std::memcpy(packet->mBytes, change.mData, change.mSize);
+        slot.mDataOut.CommitWrite();
+    }
+
+    // The call's data blocks go back to be freed where they were allocated.
+    for (std::uint32_t i = 0; i < slot.mNumTakenData; ++i)
+        if (!slot.mReturn.Push(slot.mTakenData[i]))
+            ++dropped;
+    slot.mNumTakenData = 0;
+
+    if (dropped > 0)
+        slot.mDropped.fetch_add(dropped, std::memory_order_relaxed);
+}
+
+void ProcessDataManager::timerCallback()
+{
+    for (std::uint32_t slotIndex = 0; slotIndex < kSlotCount; ++slotIndex)
+    {
+        Slot& slot = *mSlots[slotIndex];
+        FreeReturnedData(slot);
+        MoveOverflowIntoRings(slot);
+        DrainOutputs(slotIndex, slot);
+        PollEngineListeners(slotIndex, slot);
+        PublishStreams(slotIndex, slot);
+        ReportDrops(slotIndex, slot);
+    }
+}
+
+void ProcessDataManager::DrainOutputs(std::uint32_t inSlot, Slot& ioSlot)
+{
+    ValuePacket value;
+    while (ioSlot.mValueOut.Pop(value))
+    {
+        std::uint32_t paramId = 0;
+        if (!ToGlobalId(inSlot, value.mProcessorParamId, paramId))
+            continue;
+        ioSlot.mLastValues[paramId] = value.mValue;
+        Report(paramId, &value.mValue, sizeof(value.mValue));
+    }
+    while (const DataOutPacket* packet = ioSlot.mDataOut.BeginRead())
+    {
+        std::uint32_t paramId = 0;
+        if (ToGlobalId(inSlot, packet->mProcessorParamId, paramId))
+            Report(paramId, packet->mBytes, packet->mSize);
+        ioSlot.mDataOut.EndRead();
+    }
+}
+
+void ProcessDataManager::PollEngineListeners(std::uint32_t inSlot, Slot& ioSlot)
+{
+    PlugInHandler* handler = HandlerOf(inSlot);
+    if (!handler || !mModifier.GetParamDescProxy().IsSlotMapped(inSlot))
+        return;
+    const std::int32_t processorId = mPlugIns.GetSlotProcessorId(inSlot);
+    const InstrumentParamDesc& table = mModifier.GetInstrumentParamDesc(inSlot);
+    for (const std::uint32_t localId : table.GetEngineListenerParams())
+    {
+        const ParamDescriptor& descriptor = table.GetDescriptor(localId);
+        if (!descriptor.mData.IsFloat() || descriptor.mProcessorParamId < 0 || descriptor.mProcessorIndex != processorId)
+            continue;
+        float value = 0.f;
+        if (!handler->GetParameter(static_cast<std::uint32_t>(descriptor.mProcessorParamId), value))
+            continue;
+        const std::uint32_t paramId = GlobalId(inSlot, localId);
+        const auto last = ioSlot.mLastValues.find(paramId);
+        if (last != ioSlot.mLastValues.end() && last->second == value)
+            continue;
+        ioSlot.mLastValues[paramId] = value;
+        Report(paramId, &value, sizeof(value));
+    }
+}
+
+void ProcessDataManager::PublishStreams(std::uint32_t inSlot, Slot& ioSlot)
+{
+    if (!HandlerOf(inSlot) || !mModifier.GetParamDescProxy().IsSlotMapped(inSlot))
+        return;
+    const std::int32_t processorId = mPlugIns.GetSlotProcessorId(inSlot);
+    const InstrumentParamDesc& table = mModifier.GetInstrumentParamDesc(inSlot);
+    for (const std::uint32_t localId : table.GetStreamParams())
+    {
+        const ParamDescriptor& descriptor = table.GetDescriptor(localId);
+        if (descriptor.mProcessorIndex != processorId || descriptor.mStreamId < 0 ||
+            static_cast<std::uint32_t>(descriptor.mStreamId) >= ioSlot.mFeedbackCount)
+            continue;
+        const void* address = ioSlot.mFeedbackRecords[static_cast<std::size_t>(descriptor.mStreamId)].get();
+        const std::uint32_t paramId = GlobalId(inSlot, localId);
+        const auto published = ioSlot.mPublished.find(paramId);
+        if (published != ioSlot.mPublished.end() && published->second == address)
+            continue;
+        ioSlot.mPublished[paramId] = address;
+        Report(paramId, &address, sizeof(address));
+    }
+}
+
+void ProcessDataManager::UnpublishStreams()
+{
+    for (std::unique_ptr<Slot>& slot : mSlots)
+    {
+        for (auto& published : slot->mPublished)
+        {
+            if (!published.second)
+                continue;
+            published.second = nullptr;
+            const void* none = nullptr;
+            Report(published.first, &none, sizeof(none));
+        }
+    }
+}
+
+void ProcessDataManager::ReportDrops(std::uint32_t inSlot, Slot& ioSlot)
+{
+    std::uint32_t dropped = ioSlot.mDropped.exchange(0, std::memory_order_relaxed);
+    if (PlugInHandler* handler = HandlerOf(inSlot))
+        dropped += handler->TakeDroppedOutputCount();
+    if (dropped > 0)
+        wlog::Log("process", kLogError, "[Processor] slot ", inSlot, ": ", dropped,
+                  " values, events or outputs could not be passed on (queues full)");
+}
+
+void ProcessDataManager::Report(std::uint32_t inParamId, const void* inData, std::uint32_t inSize)
+{
+    if (mSender)
+        mSender->SendValueToController(inParamId, inData, inSize);
+}
+
+std::uint32_t ProcessDataManager::GetFeedbackRecordCount(std::uint32_t inSlot) const
+{
+    return inSlot < kSlotCount ? mSlots[inSlot]->mFeedbackCount : 0;
+}
+
+AudioSampleRingBuffer* ProcessDataManager::GetFeedbackRecord(std::uint32_t inSlot, std::uint32_t inChannel) const
+{
+    if (inSlot >= kSlotCount || inChannel >= mSlots[inSlot]->mFeedbackCount)
+        return nullptr;
+    return mSlots[inSlot]->mFeedbackRecords[inChannel].get();
+}
+
+std::int32_t ProcessDataManager::GetHostProcessorParamId(std::uint32_t inSlot, std::uint32_t inVstIndex) const
+{
+    if (inSlot >= kSlotCount || inVstIndex >= mSlots[inSlot]->mHostToProcessor.size())
+        return -1;
+    return mSlots[inSlot]->mHostToProcessor[inVstIndex];
+}
+
+} // namespace WrapperLib
+} // namespace Corvane

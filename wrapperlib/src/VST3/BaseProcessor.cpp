@@ -1,0 +1,803 @@
+#include "wrapperlib/src/VST3/BaseProcessor.h"
+
+#include "basictools/HostApplicationName.h"
+#include "basictools/Resources.h"
+#include "basictools/logger/LogHandler.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Params/Vst3Messages.h"
+#include "wrapperlib/src/Params/WrapperLog.h"
+#include "wrapperlib/src/VST3/EntryLog.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstmessage.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "public.sdk/source/vst/vstbus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+namespace Corvane {
+namespace WrapperLib {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr const char* kInitCategory = "init";
+constexpr const char* kExitCategory = "exit";
+constexpr const char* kProcessCategory = "process";
+constexpr const char* kMessageCategory = "message";
+constexpr const char* kParametersCategory = "parameters";
+
+// The only arrangements the processor can serve; input and output alike.
+bool IsSupportedArrangement(SpeakerArrangement inArrangement)
+{
+    return inArrangement == SpeakerArr::kStereo || inArrangement == SpeakerArr::kMono;
+}
+
+std::uint8_t ToMidiByte(float inNormalised)
+{
+    const float scaled = std::round(std::clamp(inNormalised, 0.f, 1.f) * 127.f);
+    return static_cast<std::uint8_t>(scaled);
+}
+
+// Logs and answers the host's failure result for whatever a host entry point let escape.
+template <typename Body>
+tresult GuardHostEntry(const char* inCategory, const char* inOperation, Body&& inBody)
+{
+    try
+    {
+        return inBody();
+    }
+    catch (const std::exception& e)
+    {
+        wlog::Log(inCategory, kLogError, "exception in ", inOperation, " : ", e.what());
+    }
+    catch (...)
+    {
+        wlog::Log(inCategory, kLogError, "exception in ", inOperation);
+    }
+    return kResultFalse;
+}
+
+} // namespace
+
+FUnknown* BaseProcessor::CreateInstance(const FUID& inControllerClassId)
+{
+    try
+    {
+        return static_cast<IAudioProcessor*>(new BaseProcessor(inControllerClassId));
+    }
+    catch (const std::exception& e)
+    {
+        wlog::Log(kInitCategory, kLogError, "could not create instance of processor : ", e.what());
+    }
+    catch (...)
+    {
+        wlog::Log(kInitCategory, kLogError, "could not create instance of processor");
+    }
+    return nullptr;
+}
+
+BaseProcessor::BaseProcessor(const FUID& inControllerClassId)
+    : mPlugIns(*this), mData(mPlugIns, *this), mMixer(mPlugIns, mData),
+      mParamChanges(kMaxParamChangesPerCall), mMidiEvents(kMaxMidiEventsPerCall)
+{
+    LogHandler::Init();
+    WRAPPER_ENTRY_LOG(kInitCategory, "BaseProcessor");
+    setControllerClass(inControllerClassId);
+    // The parameter description is named after the module's own file.
+    const std::string product = Resources::getInstance()->GetProductName();
+    if (!product.empty())
+        mDescriptionFileName = product + ".xml";
+}
+
+BaseProcessor::~BaseProcessor()
+{
+    try
+    {
+        WRAPPER_ENTRY_LOG(kExitCategory, "~BaseProcessor");
+        mPump.Stop();
+        Lock lock(mMessageLock);
+        if (mInitialized)
+            ShutDownLocked();
+        // The core unloads its libraries before the logger reference goes.
+        mPlugIns.TerminateAll();
+    }
+    catch (...)
+    {
+    }
+    LogHandler::Release("BaseProcessor");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+tresult PLUGIN_API BaseProcessor::initialize(FUnknown* inContext)
+{
+    return GuardHostEntry(kInitCategory, "initialize", [&]() -> tresult {
+        WRAPPER_ENTRY_LOG(kInitCategory, "initialize");
+        Lock lock(mMessageLock);
+        if (mInitialized)
+        {
+            wlog::Log(kInitCategory, kLogError, "[Processor] initialize called twice without terminate");
+            return kResultFalse;
+        }
+        const tresult base = Component::initialize(inContext);
+        if (base != kResultOk)
+        {
+            wlog::Log(kInitCategory, kLogError, "[Processor] the SDK's component initialisation failed");
+            return base;
+        }
+        bool ok = false;
+        try
+        {
+            ok = InitializeLocked(inContext);
+        }
+        catch (const std::exception& e)
+        {
+            wlog::Log(kInitCategory, kLogError, "[Processor] initialisation failed : ", e.what());
+        }
+        if (!ok)
+        {
+            ShutDownLocked();
+            return kResultFalse;
+        }
+        mInitialized = true;
+        mIsInitialized = true;
+        // The pump's first round comes from the message thread, after this lock is released.
+        mPump.Start([this] { PumpValues(); });
+        return kResultOk;
+    });
+}
+
+bool BaseProcessor::InitializeLocked(FUnknown* inContext)
+{
+    mHostApplicationName = ::GetHostApplicationName(inContext);
+    wlog::Log(kInitCategory, kLogNotice, "[Processor] host application: ", mHostApplicationName);
+
+    Linux::IRunLoop* runLoop = MessageThread::QueryRunLoop(inContext);
+    mMessageThread = std::make_unique<MessageThreadAttachment>(runLoop);
+    if (runLoop)
+        runLoop->release();
+
+    if (!ReadContents())
+        return false;
+
+    // Slot 0 is the main instrument, bound to instrument 0 from construction.
+    if (!mInternalValues[0].IsInitialized())
+        mInternalValues[0].Init(GetInstrumentParamDesc(0));
+    SetUpSlotValues(0);
+    ResolveParamIds(0);
+
+    if (!mPlugIns.LoadAll())
+    {
+        wlog::Log(kInitCategory, kLogError, "[Processor] could not load the processor libraries");
+        return false;
+    }
+    mData.AttachSlots();
+    mData.SetValueSender(this);
+
+    const PlugInHandler* main = mPlugIns.GetSlotHandler(0);
+    AddBuses(main && main->GetInfo().mNumInputs > 0);
+
+    mStagingAttributes = owned(new HostAttributeList());
+    return true;
+}
+
+bool BaseProcessor::ReadContents()
+{
+    if (mDescriptionFileName.empty())
+    {
+        wlog::Log(kInitCategory, kLogError, "[Processor] the module's name is unknown: no contents file to read");
+        return false;
+    }
+    Resources* resources = Resources::getInstance();
+    std::string folder;
+    if (!resources->FindFile(mDescriptionFileName, folder, true))
+    {
+        wlog::Log(kInitCategory, kLogError, "[Processor] contents file not found: ", mDescriptionFileName);
+        return false;
+    }
+    // The folder of the contents file is the resources folder of the plug-in.
+    resources->AddNewResourcesPath(folder);
+
+    const std::string path = folder + mDescriptionFileName;
+    ContentLoader loader(0, std::vector<std::string>());
+    const int result = loader.Init(path, mHostApplicationName);
+    if (result != 0 && result != 1)
+    {
+        wlog::Log(kInitCategory, kLogError, "[Processor] could not read the contents file ", path, " (", result, ")");
+        return false;
+    }
+    return true;
+}
+
+void BaseProcessor::SetUpSlotValues(std::uint32_t inSlot)
+{
+    const InstrumentParamDesc& table = GetInstrumentParamDesc(inSlot);
+    const std::uint32_t count = table.GetVstParamCount();
+    SVstValues& values = mVstValues[inSlot];
+    // The storage keeps its address once made: process() may still run on another thread.
+    if (!values.mValues || values.mCount != count)
+    {
+        values.mValues.reset(new std::atomic<float>[count]);
+        values.mCount = count;
+    }
+    for (std::uint32_t index = 0; index < count; ++index)
+        values.mValues[index].store(table.GetDescriptor(index).mData.GetFloat(), std::memory_order_relaxed);
+}
+
+void BaseProcessor::AddBuses(bool inWithInput)
+{
+    removeAllBusses();
+    audioOutputs.push_back(
+        owned(new AudioBus(STR16("Stereo Out"), kMain, BusInfo::kDefaultActive, SpeakerArr::kStereo)));
+    eventInputs.push_back(owned(new EventBus(STR16("Midi In"), kMain, BusInfo::kDefaultActive, 16)));
+    if (inWithInput)
+        audioInputs.push_back(
+            owned(new AudioBus(STR16("Stereo In"), kMain, BusInfo::kDefaultActive, SpeakerArr::kStereo)));
+}
+
+tresult PLUGIN_API BaseProcessor::terminate()
+{
+    return GuardHostEntry(kExitCategory, "terminate", [&]() -> tresult {
+        WRAPPER_ENTRY_LOG(kExitCategory, "terminate");
+        // Before the lock: a pump round under way holds the pump's link and waits for the lock.
+        mPump.Stop();
+        Lock lock(mMessageLock);
+        if (!mInitialized)
+            return kResultOk;
+        ShutDownLocked();
+        return kResultOk;
+    });
+}
+
+void BaseProcessor::ShutDownLocked()
+{
+    mIsInitialized = false;
+    mInitialized = false;
+    // Published addresses become null for the controller before the records may go away.
+    mData.UnpublishStreams();
+    mData.SetValueSender(nullptr);
+    mPlugIns.TerminateAll();
+    removeAllBusses();
+    mStagingAttributes = nullptr;
+    mControllerToProcessor = 0;
+    Component::terminate();
+    mMessageThread.reset();
+}
+
+tresult PLUGIN_API BaseProcessor::setActive(TBool inState)
+{
+    return GuardHostEntry(kInitCategory, "setActive", [&]() -> tresult {
+        WRAPPER_ENTRY_LOG(kInitCategory, "setActive");
+        Lock lock(mMessageLock);
+        const tresult result = Component::setActive(inState);
+        if (!inState)
+            mMixer.StopProcessing();
+        return result;
+    });
+}
+
+tresult PLUGIN_API BaseProcessor::setProcessing(TBool inState)
+{
+    return GuardHostEntry(kInitCategory, "setProcessing", [&]() -> tresult {
+        WRAPPER_ENTRY_LOG(kInitCategory, "setProcessing");
+        Lock lock(mMessageLock);
+        if (!mInitialized)
+            return kNotInitialized;
+        if (!inState)
+            mMixer.StopProcessing();
+        return kResultOk;
+    });
+}
+
+tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
+{
+    return GuardHostEntry(kInitCategory, "setupProcessing", [&]() -> tresult {
+        WRAPPER_ENTRY_LOG(kInitCategory, "setupProcessing");
+        Lock lock(mMessageLock);
+        if (!mInitialized)
+            return kNotInitialized;
+        if (inSetup.symbolicSampleSize != kSample32)
+        {
+            wlog::Log(kInitCategory, kLogError, "[Processor] only 32-bit samples are processed");
+            return kResultFalse;
+        }
+        if (inSetup.maxSamplesPerBlock > static_cast<int32>(kMaxHostBlockSize))
+            wlog::Log(kInitCategory, kLogWarning, "[Processor] blocks over ", kMaxHostBlockSize,
+                      " frames will be refused; the host announces ", inSetup.maxSamplesPerBlock);
+        mProcessMode = inSetup.processMode;
+        if (!mMixer.SetUpProcessing(static_cast<float>(inSetup.sampleRate)))
+        {
+            wlog::Log(kInitCategory, kLogError, "[Processor] a processor refused the set-up at ", inSetup.sampleRate,
+                      " Hz");
+            return kResultFalse;
+        }
+        return kResultOk;
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buses and formats
+
+tresult PLUGIN_API BaseProcessor::setBusArrangements(SpeakerArrangement* inInputs, int32 inNumIns,
+                                                     SpeakerArrangement* inOutputs, int32 inNumOuts)
+{
+    return GuardHostEntry(kInitCategory, "setBusArrangements", [&]() -> tresult {
+        WRAPPER_ENTRY_LOG(kInitCategory, "setBusArrangements");
+        Lock lock(mMessageLock);
+        if (inNumIns < 0 || inNumOuts < 0 || (inNumIns > 0 && !inInputs) || (inNumOuts > 0 && !inOutputs))
+            return kInvalidArgument;
+        if (static_cast<std::size_t>(inNumIns) != audioInputs.size() ||
+            static_cast<std::size_t>(inNumOuts) != audioOutputs.size())
+            return kResultFalse;
+        // Stereo by default, mono accepted; one width for the whole plug-in.
+        const SpeakerArrangement wanted = inNumOuts > 0 ? inOutputs[0] : (inNumIns > 0 ? inInputs[0] : 0);
+        if (!IsSupportedArrangement(wanted))
+            return kResultFalse;
+        for (int32 i = 0; i < inNumIns; ++i)
+            if (inInputs[i] != wanted)
+                return kResultFalse;
+        for (int32 i = 0; i < inNumOuts; ++i)
+            if (inOutputs[i] != wanted)
+                return kResultFalse;
+        for (auto& bus : audioInputs)
+            static_cast<AudioBus*>(bus.get())->setArrangement(wanted);
+        for (auto& bus : audioOutputs)
+            static_cast<AudioBus*>(bus.get())->setArrangement(wanted);
+        wlog::Log(kInitCategory, kLogInfo, "[Processor] bus arrangement: ",
+                  wanted == SpeakerArr::kMono ? "mono" : "stereo");
+        return kResultTrue;
+    });
+}
+
+tresult PLUGIN_API BaseProcessor::getBusArrangement(BusDirection inDirection, int32 inIndex,
+                                                    SpeakerArrangement& outArrangement)
+{
+    return GuardHostEntry(kInitCategory, "getBusArrangement", [&]() -> tresult {
+        Lock lock(mMessageLock);
+        BusList* list = getBusList(kAudio, inDirection);
+        if (!list || inIndex < 0 || static_cast<std::size_t>(inIndex) >= list->size())
+            return kInvalidArgument;
+        outArrangement = static_cast<AudioBus*>(list->at(static_cast<std::size_t>(inIndex)).get())->getArrangement();
+        return kResultTrue;
+    });
+}
+
+tresult PLUGIN_API BaseProcessor::canProcessSampleSize(int32 inSymbolicSampleSize)
+{
+    return inSymbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
+}
+
+uint32 PLUGIN_API BaseProcessor::getLatencySamples()
+{
+    try
+    {
+        Lock lock(mMessageLock);
+        return mMixer.GetLatencySamples();
+    }
+    catch (...)
+    {
+        wlog::Log(kInitCategory, kLogError, "exception in getLatencySamples");
+    }
+    return 0;
+}
+
+uint32 PLUGIN_API BaseProcessor::getTailSamples()
+{
+    return kNoTail;
+}
+
+uint32 PLUGIN_API BaseProcessor::getProcessContextRequirements()
+{
+    return IProcessContextRequirements::kNeedTempo | IProcessContextRequirements::kNeedTransportState |
+           IProcessContextRequirements::kNeedProjectTimeMusic;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Processing (audio thread: no allocation, no lock of our own, no log below error)
+
+tresult PLUGIN_API BaseProcessor::process(ProcessData& ioData)
+{
+    try
+    {
+        const bool hasChanges = ioData.inputParameterChanges && ioData.inputParameterChanges->getParameterCount() > 0;
+        if (ioData.numSamples == 0 && !hasChanges)
+            return kResultOk;
+        if (ioData.numSamples < 0)
+            return kInvalidArgument;
+        if (ioData.symbolicSampleSize != kSample32)
+            return kResultFalse;
+
+        HostProcessData host;
+        std::array<const float*, kMaxChannels> inputs{};
+        std::array<float*, kMaxChannels> outputs{};
+        if (ioData.numInputs > 0 && ioData.inputs && ioData.inputs[0].channelBuffers32)
+        {
+            const AudioBusBuffers& bus = ioData.inputs[0];
+            const std::uint32_t count = std::min<std::uint32_t>(std::max(bus.numChannels, 0), kMaxChannels);
+            // A channel the host flags as silent may hold anything: it reads as silence.
+            for (std::uint32_t c = 0; c < count; ++c)
+                inputs[c] = (bus.silenceFlags & (std::uint64_t(1) << c)) ? nullptr : bus.channelBuffers32[c];
+            host.mInputs = inputs.data();
+            host.mNumInputs = count;
+        }
+        if (ioData.numOutputs > 0 && ioData.outputs && ioData.outputs[0].channelBuffers32)
+        {
+            AudioBusBuffers& bus = ioData.outputs[0];
+            const std::uint32_t count = std::min<std::uint32_t>(std::max(bus.numChannels, 0), kMaxChannels);
+            for (std::uint32_t c = 0; c < count; ++c)
+                outputs[c] = bus.channelBuffers32[c];
+            // The re-blocked output is one block late: never silent by the input's flags alone.
+            bus.silenceFlags = 0;
+            host.mOutputs = outputs.data();
+            host.mNumOutputs = count;
+        }
+        host.mNumSamples = static_cast<std::uint32_t>(ioData.numSamples);
+        host.mParamChanges = mParamChanges.data();
+        host.mNumParamChanges = CollectParameterChanges(ioData.inputParameterChanges);
+        host.mMidiEvents = mMidiEvents.data();
+        host.mNumMidiEvents = CollectMidiEvents(ioData.inputEvents);
+
+        HostTimeInfo& time = host.mTimeInfo;
+        time.mOffline = ioData.processMode == kOffline;
+        if (const ProcessContext* context = ioData.processContext)
+        {
+            time.mSampleRate = context->sampleRate;
+            time.mTempoValid = (context->state & ProcessContext::kTempoValid) != 0;
+            time.mTempo = context->tempo;
+            time.mPlaying = (context->state & ProcessContext::kPlaying) != 0;
+            time.mMusicalPositionValid = (context->state & ProcessContext::kProjectTimeMusicValid) != 0;
+            time.mMusicalPosition = context->projectTimeMusic;
+        }
+
+        switch (mMixer.Process(host))
+        {
+        case PlugInsMixer::EResult::kProcessed:
+        case PlugInsMixer::EResult::kEmpty:
+            mProcessFailureLogged.store(false, std::memory_order_relaxed);
+            return kResultOk;
+        case PlugInsMixer::EResult::kRefused:
+            LogProcessFailure("[Processor] host block refused: more frames than ", "4096");
+            return kResultFalse;
+        case PlugInsMixer::EResult::kFailed:
+            LogProcessFailure("[Processor] a processor failed to process the block", "");
+            return kResultFalse;
+        }
+        return kResultFalse;
+    }
+    catch (const std::exception& e)
+    {
+        LogProcessFailure("exception in process : ", e.what());
+    }
+    catch (...)
+    {
+        LogProcessFailure("exception in process", "");
+    }
+    return kResultFalse;
+}
+
+void BaseProcessor::LogProcessFailure(const char* inText, const char* inWhat)
+{
+    // Once per run of failing calls: the logger writes synchronously.
+    if (mProcessFailureLogged.exchange(true, std::memory_order_relaxed))
+        return;
+    try
+    {
+        wlog::Log(kProcessCategory, kLogError, inText, inWhat);
+    }
+    catch (...)
+    {
+    }
+}
+
+std::uint32_t BaseProcessor::CollectParameterChanges(IParameterChanges* inChanges)
+{
+    if (!inChanges)
+        return 0;
+    std::uint32_t count = 0;
+    const int32 queues = inChanges->getParameterCount();
+    for (int32 q = 0; q < queues; ++q)
+    {
+        IParamValueQueue* queue = inChanges->getParameterData(q);
+        if (!queue)
+            continue;
+        const ParamID id = queue->getParameterId();
+        const int32 points = queue->getPointCount();
+        Vst::ParamValue value = 0.0;
+        int32 offset = 0;
+        for (int32 p = 0; p < points; ++p)
+        {
+            if (queue->getPoint(p, offset, value) != kResultOk)
+                continue;
+            if (count < kMaxParamChangesPerCall)
+                mParamChanges[count++] =
+                    Processor::ParamChange{id, static_cast<std::uint32_t>(std::max(offset, 0)), static_cast<float>(value)};
+        }
+        if (points > 0)
+            StoreHostValue(id, static_cast<float>(value));
+    }
+    return count;
+}
+
+std::uint32_t BaseProcessor::CollectMidiEvents(IEventList* inEvents)
+{
+    if (!inEvents)
+        return 0;
+    std::uint32_t count = 0;
+    const int32 events = inEvents->getEventCount();
+    for (int32 i = 0; i < events && count < kMaxMidiEventsPerCall; ++i)
+    {
+        Event event{};
+        if (inEvents->getEvent(i, event) != kResultOk)
+            continue;
+        Processor::MidiPacket packet{};
+        switch (event.type)
+        {
+        case Event::kNoteOnEvent:
+            packet.mStatus = static_cast<std::uint8_t>(0x90 | (event.noteOn.channel & 0x0F));
+            packet.mData1 = static_cast<std::uint8_t>(event.noteOn.pitch & 0x7F);
+            packet.mData2 = ToMidiByte(event.noteOn.velocity);
+            break;
+        case Event::kNoteOffEvent:
+            packet.mStatus = static_cast<std::uint8_t>(0x80 | (event.noteOff.channel & 0x0F));
+            packet.mData1 = static_cast<std::uint8_t>(event.noteOff.pitch & 0x7F);
+            packet.mData2 = ToMidiByte(event.noteOff.velocity);
+            break;
+        case Event::kPolyPressureEvent:
+            packet.mStatus = static_cast<std::uint8_t>(0xA0 | (event.polyPressure.channel & 0x0F));
+            packet.mData1 = static_cast<std::uint8_t>(event.polyPressure.pitch & 0x7F);
+            packet.mData2 = ToMidiByte(event.polyPressure.pressure);
+            break;
+        default:
+            continue; // other events carry nothing a processor reads
+        }
+        packet.mSampleOffset = static_cast<std::uint32_t>(std::max(event.sampleOffset, 0));
+        packet.mLength = 3;
+        mMidiEvents[count++] = packet;
+    }
+    return count;
+}
+
+void BaseProcessor::StoreHostValue(std::uint32_t inParamId, float inValue)
+{
+    if (InternalParamIds::IsInternalParam(inParamId))
+        return;
+    const std::uint32_t slot = inParamId / kParamIdsPerSlot;
+    const std::uint32_t index = inParamId % kParamIdsPerSlot;
+    if (slot >= kSlotCount)
+        return;
+    const SVstValues& values = mVstValues[slot];
+    if (values.mValues && index < values.mCount)
+        values.mValues[index].store(inValue, std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages and the value pump (message thread)
+
+tresult PLUGIN_API BaseProcessor::connect(IConnectionPoint* inOther)
+{
+    return GuardHostEntry(kMessageCategory, "connect", [&]() -> tresult {
+        WRAPPER_ENTRY_LOG(kInitCategory, "connect");
+        Lock lock(mMessageLock);
+        return Component::connect(inOther);
+    });
+}
+
+tresult PLUGIN_API BaseProcessor::disconnect(IConnectionPoint* inOther)
+{
+    return GuardHostEntry(kMessageCategory, "disconnect", [&]() -> tresult {
+        WRAPPER_ENTRY_LOG(kExitCategory, "disconnect");
+        Lock lock(mMessageLock);
+        return Component::disconnect(inOther);
+    });
+}
+
+tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
+{
+    try
+    {
+        if (!inMessage)
+            return kInvalidArgument;
+        Lock lock(mMessageLock);
+        tresult result = kResultOk;
+        bool handled = false;
+
+        std::uint32_t id = 0;
+        const void* data = nullptr;
+        std::uint32_t size = 0;
+        if (ReadVst3Message(inMessage, id, data, size))
+        {
+            handled = true;
+            bool applied = false;
+            if (InternalParamIds::IsInternalParam(id))
+            {
+                applied = SetInternalValue(id, size, data, kReasonController);
+            }
+            else if (size == sizeof(float))
+            {
+                float value = 0.f;
+                std::memcpy(&value, data, sizeof(float));
+                SetVstValue(id, kReasonController, value);
+                applied = true;
+            }
+            if (!applied)
+            {
+                wlog::Log(kMessageCategory, kLogError, "could not process the paramdata (id:", id,
+                          ", name:", GetDescriptor(id).mName, ")");
+                result = kResultFalse;
+            }
+        }
+
+        std::uint8_t address[kControllerToProcessorSize] = {};
+        if (ReadControllerToProcessorMessage(inMessage, address))
+        {
+            handled = true;
+            // Kept as a plain value: it is used only once confirmed to name a live mapping
+            // manager of this process, which the mapping subsystem does.
+            std::uint64_t value = 0;
+            std::memcpy(&value, address, sizeof(value));
+            mControllerToProcessor.store(value);
+        }
+
+        if (!handled)
+            result = Component::notify(inMessage);
+        if (result != kResultOk)
+            wlog::ReportAssert(kMessageCategory, "res == Steinberg::kResultOk", __FILE__, __LINE__,
+                               "could not convert message");
+        return result;
+    }
+    catch (const std::exception& e)
+    {
+        wlog::Log(kMessageCategory, kLogError, "exception in notify : ", e.what());
+    }
+    catch (...)
+    {
+        wlog::Log(kMessageCategory, kLogError, "exception in notify");
+    }
+    return kResultFalse;
+}
+
+bool BaseProcessor::SendMessageToController(std::uint32_t inParamId, const void* inData, std::uint32_t inSize)
+{
+    Lock lock(mMessageLock);
+    // Without a connected controller there is nobody to tell.
+    if (!getPeer())
+        return false;
+    IPtr<IMessage> message = owned(allocateMessage());
+    if (!message || !WriteVst3Message(inParamId, inData, inSize, message, mStagingAttributes) ||
+        sendMessage(message) != kResultOk)
+    {
+        wlog::Log(kMessageCategory, kLogError, "BP::could not send message to the controller - idx = ", inParamId);
+        return false;
+    }
+    return true;
+}
+
+void BaseProcessor::SendValueToController(std::uint32_t inParamId, const void* inData, std::uint32_t inSize)
+{
+    SendMessageToController(inParamId, inData, inSize);
+}
+
+void BaseProcessor::PumpValues()
+{
+    Lock lock(mMessageLock);
+    if (mInitialized)
+        mData.timerCallback();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameter values (message thread)
+
+float BaseProcessor::GetVstParameterValue(std::uint32_t inParamId)
+{
+    Lock lock(mMessageLock);
+    const std::uint32_t slot = inParamId / kParamIdsPerSlot;
+    const std::uint32_t index = inParamId % kParamIdsPerSlot;
+    if (!InternalParamIds::IsInternalParam(inParamId) && slot < kSlotCount && mVstValues[slot].mValues &&
+        index < mVstValues[slot].mCount)
+        return mVstValues[slot].mValues[index].load(std::memory_order_relaxed);
+    wlog::Log(kParametersCategory, kLogError, "GetVstParameterValue: bad param id: ", inParamId);
+    return -1.0f;
+}
+
+void BaseProcessor::SetVstValue(std::uint32_t inParamId, std::uint32_t /*inReason*/, float inValue)
+{
+    Lock lock(mMessageLock);
+    const std::uint32_t slot = inParamId / kParamIdsPerSlot;
+    const std::uint32_t index = inParamId % kParamIdsPerSlot;
+    if (InternalParamIds::IsInternalParam(inParamId) || slot >= kSlotCount || !mVstValues[slot].mValues ||
+        index >= mVstValues[slot].mCount)
+    {
+        wlog::Log(kParametersCategory, kLogError, "SetVstValue: bad param id: ", inParamId);
+        return;
+    }
+    mVstValues[slot].mValues[index].store(inValue, std::memory_order_relaxed);
+    mData.SendValueToProcessor(inParamId, &inValue, sizeof(inValue));
+}
+
+void BaseProcessor::GetInternalValue(std::uint32_t inParamId, std::uint32_t& outByteSize, const void*& outBytes)
+{
+    Lock lock(mMessageLock);
+    outByteSize = 0;
+    outBytes = nullptr;
+    const std::uint32_t slot = InternalParamIds::GetParamIndex(inParamId) / kParamIdsPerSlot;
+    const std::uint32_t index = InternalParamIds::GetParamIndex(inParamId) % kParamIdsPerSlot;
+    ParamValue* value = nullptr;
+    if (InternalParamIds::IsInternalParam(inParamId) && slot < kSlotCount && mInternalValues[slot].IsInitialized())
+        value = mInternalValues[slot].GetValue(index | InternalParamIds::kInternalBit);
+    if (!value)
+    {
+        wlog::Log(kParametersCategory, kLogError, "BaseProcessor: internal param id does not exist: ", inParamId);
+        return;
+    }
+    outByteSize = static_cast<std::uint32_t>(value->GetDataSize());
+    outBytes = value->GetData();
+}
+
+bool BaseProcessor::SetInternalValue(std::uint32_t inParamId, std::uint32_t inByteSize, const void* inBytes,
+                                     std::uint32_t /*inReason*/)
+{
+    Lock lock(mMessageLock);
+    const std::uint32_t slot = InternalParamIds::GetParamIndex(inParamId) / kParamIdsPerSlot;
+    const std::uint32_t index = InternalParamIds::GetParamIndex(inParamId) % kParamIdsPerSlot;
+    ParamValue* value = nullptr;
+    if (InternalParamIds::IsInternalParam(inParamId) && slot < kSlotCount && mInternalValues[slot].IsInitialized())
+        value = mInternalValues[slot].GetValue(index | InternalParamIds::kInternalBit);
+    if (!value)
+    {
+        wlog::Log(kParametersCategory, kLogError, "BaseProcessor: internal param id does not exist: ", inParamId);
+        return false;
+    }
+    if (inByteSize > value->GetDataSize())
+    {
+        wlog::Log(kParametersCategory, kLogError, " desc size shorter than param size received ",
+                  WLOG_NAMED(inParamId), WLOG_NAMED(inByteSize));
+        return false;
+    }
+    mInternalValues[slot].SetValue(index | InternalParamIds::kInternalBit, inByteSize, inBytes);
+    mData.SendValueToProcessor(inParamId, inBytes, inByteSize);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Session state: the preset model's seam
+
+void BaseProcessor::SetStateHooks(StateHooks inHooks)
+{
+    Lock lock(mMessageLock);
+    mStateHooks = std::move(inHooks);
+}
+
+tresult PLUGIN_API BaseProcessor::setState(IBStream* inState)
+{
+    return GuardHostEntry("state", "setState", [&]() -> tresult {
+        WRAPPER_ENTRY_LOG("state", "setState");
+        Lock lock(mMessageLock);
+        if (!mStateHooks.mSetState)
+            return kNotImplemented;
+        return mStateHooks.mSetState(*this, inState);
+    });
+}
+
+tresult PLUGIN_API BaseProcessor::getState(IBStream* outState)
+{
+    return GuardHostEntry("state", "getState", [&]() -> tresult {
+        WRAPPER_ENTRY_LOG("state", "getState");
+        Lock lock(mMessageLock);
+        if (!mStateHooks.mGetState)
+            return kNotImplemented;
+        return mStateHooks.mGetState(*this, outState);
+    });
+}
+
+} // namespace WrapperLib
+} // namespace Corvane

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "wrapperlib/src/CorvaneProcessor/IControllerValueSender.h"
+#include "wrapperlib/src/CorvaneProcessor/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/Params/IParametersModifier.h"
+#include "wrapperlib/src/Params/InternalParamValues.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ValuePump.h"
+
+#include "pluginterfaces/vst/ivstattributes.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "public.sdk/source/vst/vstcomponent.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+namespace WrapperLib {
+
+// The VST3 audio component. It reads the processor contents file, loads the processor libraries
+// and hands each host call to the processing core (PlugInsMixer, ProcessDataManager); the value
+// pump sends what the processors report back to the connected edit controller.
+//
+// Threads. Host calls other than process() come from the host's main thread; the value pump and
+// JUCE's messages run on JUCE's message thread, which is the host's main thread when the host
+// lends its run loop, else a thread of the module's own. Everything that touches the core's
+// message-thread side (host calls, notify, the pump) holds mMessageLock, so the core sees one
+// message thread at a time whichever thread the work comes from. process() takes no lock of its
+// own; it may run on any thread and may overlap terminate() (the core skips the block).
+class BaseProcessor : public Steinberg::Vst::Component,
+                      public Steinberg::Vst::IAudioProcessor,
+                      public Steinberg::Vst::IProcessContextRequirements,
+                      public IParametersModifier,
+                      private IControllerValueSender
+{
+public:
+    static constexpr std::uint32_t kMaxHostBlockSize = PlugInsMixer::kMaxBlockSize;
+    static constexpr std::uint32_t kMaxChannels = 2;
+    static constexpr std::uint32_t kMaxParamChangesPerCall = ProcessDataManager::kMaxParamChangesPerCall;
+    static constexpr std::uint32_t kMaxMidiEventsPerCall = ProcessDataManager::kMaxMidiEventsPerCall;
+    static constexpr std::uint32_t kReasonController = 2;
+
+    // The session-state seam: until the preset model installs its hooks, getState and setState
+    // answer kNotImplemented.
+    struct StateHooks
+    {
+        std::function<Steinberg::tresult(BaseProcessor&, Steinberg::IBStream*)> mGetState;
+        std::function<Steinberg::tresult(BaseProcessor&, Steinberg::IBStream*)> mSetState;
+    };
+
+    // The factory's creation function: a new component with one reference, null on failure.
+    static Steinberg::FUnknown* CreateInstance(const Steinberg::FUID& inControllerClassId);
+
+    explicit BaseProcessor(const Steinberg::FUID& inControllerClassId);
+    ~BaseProcessor() override;
+
+    // --- IPluginBase
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* inContext) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+
+    // --- IComponent
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool inState) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* inState) override;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* outState) override;
+
+    // --- IConnectionPoint
+    Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* inOther) override;
+    Steinberg::tresult PLUGIN_API disconnect(Steinberg::Vst::IConnectionPoint* inOther) override;
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* inMessage) override;
+
+    // --- IAudioProcessor
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inInputs,
+                                                     Steinberg::int32 inNumIns,
+                                                     Steinberg::Vst::SpeakerArrangement* inOutputs,
+                                                     Steinberg::int32 inNumOuts) override;
+    Steinberg::tresult PLUGIN_API getBusArrangement(Steinberg::Vst::BusDirection inDirection, Steinberg::int32 inIndex,
+                                                    Steinberg::Vst::SpeakerArrangement& outArrangement) override;
+    Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 inSymbolicSampleSize) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& inSetup) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool inState) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& ioData) override;
+    Steinberg::uint32 PLUGIN_API getTailSamples() override;
+
+    // --- IProcessContextRequirements
+    Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
+
+    // --- IParametersModifier (message thread)
+    float GetVstParameterValue(std::uint32_t inParamId) override;
+    void SetVstValue(std::uint32_t inParamId, std::uint32_t inReason, float inValue) override;
+    void GetInternalValue(std::uint32_t inParamId, std::uint32_t& outByteSize, const void*& outBytes) override;
+    bool SetInternalValue(std::uint32_t inParamId, std::uint32_t inByteSize, const void* inBytes,
+                          std::uint32_t inReason) override;
+
+    // One parameter value to the edit controller as a "setInternalParam" message; false (and a
+    // log line) when it could not be sent. Message thread.
+    bool SendMessageToController(std::uint32_t inParamId, const void* inData, std::uint32_t inSize);
+
+    void SetStateHooks(StateHooks inHooks);
+
+    // For tests and diagnostics.
+    const std::string& GetHostApplicationName() const { return mHostApplicationName; }
+    bool HasHostRunLoop() const { return mMessageThread && mMessageThread->HasHostRunLoop(); }
+    std::uint64_t GetControllerToProcessorAddress() const { return mControllerToProcessor.load(); }
+    float GetCpuLoad() const { return mMixer.GetCpuLoad(); }
+
+    OBJ_METHODS(BaseProcessor, Steinberg::Vst::Component)
+    DEFINE_INTERFACES
+        DEF_INTERFACE(Steinberg::Vst::IAudioProcessor)
+        DEF_INTERFACE(Steinberg::Vst::IProcessContextRequirements)
+    END_DEFINE_INTERFACES(Steinberg::Vst::Component)
+    REFCOUNT_METHODS(Steinberg::Vst::Component)
+
+private:
+    using Lock = std::lock_guard<std::recursive_mutex>;
+
+    // The host-visible values of one slot, written by the message thread and by host automation
+    // on the audio thread.
+    struct SVstValues
+    {
+        std::unique_ptr<std::atomic<float>[]> mValues;
+        std::uint32_t mCount = 0;
+    };
+
+    bool InitializeLocked(Steinberg::FUnknown* inContext);
+    bool ReadContents();
+    void SetUpSlotValues(std::uint32_t inSlot);
+    void AddBuses(bool inWithInput);
+    void ShutDownLocked();
+    void PumpValues();
+    void SendValueToController(std::uint32_t inParamId, const void* inData, std::uint32_t inSize) override;
+
+    // Audio thread: the host's changes and events into the core's records; the last value of
+    // each host parameter into the value store. Count of entries written.
+    std::uint32_t CollectParameterChanges(Steinberg::Vst::IParameterChanges* inChanges);
+    std::uint32_t CollectMidiEvents(Steinberg::Vst::IEventList* inEvents);
+    void StoreHostValue(std::uint32_t inParamId, float inValue);
+    void LogProcessFailure(const char* inText, const char* inWhat);
+
+    std::recursive_mutex mMessageLock;
+    std::string mDescriptionFileName;
+    std::string mHostApplicationName;
+    bool mInitialized = false;
+    Steinberg::int32 mProcessMode = Steinberg::Vst::kRealtime;
+    std::atomic<std::uint64_t> mControllerToProcessor{0};
+    StateHooks mStateHooks;
+
+    std::array<InternalParamValues, kSlotCount> mInternalValues;
+    std::array<SVstValues, kSlotCount> mVstValues;
+
+    // Members of the core in this order: destroyed mixer first, manager last.
+    PlugInsManager mPlugIns;
+    ProcessDataManager mData;
+    PlugInsMixer mMixer;
+
+    std::unique_ptr<MessageThreadAttachment> mMessageThread;
+    ValuePump mPump;
+    Steinberg::IPtr<Steinberg::Vst::IAttributeList> mStagingAttributes;
+
+    // Audio thread storage, sized once.
+    std::vector<Processor::ParamChange> mParamChanges;
+    std::vector<Processor::MidiPacket> mMidiEvents;
+    std::atomic<bool> mProcessFailureLogged{false};
+};
+
+} // namespace WrapperLib
+} // namespace Corvane
