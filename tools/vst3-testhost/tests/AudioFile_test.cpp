@@ -1,12 +1,9 @@
 #include "tools/vst3-testhost/AudioFile.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
+#include "tools/vst3-testhost/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 using namespace Vst3TestHost;
@@ -17,15 +14,8 @@ namespace
 class AudioFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vst3host-audiofile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mFolder = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + mFolder + "'").c_str()); }
-
-    std::string mFolder;
+    TempFolder mTemp;
+    const std::string& mFolder = mTemp.Path();
 };
 
 TEST_F(AudioFileTest, FloatContainersRoundTripExactly)

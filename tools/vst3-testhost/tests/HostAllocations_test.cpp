@@ -3,7 +3,7 @@
 
 #include "tools/vst3-testhost/PluginHost.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
-#include "tools/vst3-testhost/tests/TestBundles.h"
+#include "tools/vst3-testhost/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "tools/vst3-testhost/PluginModule.h"
-#include "tools/vst3-testhost/tests/TestBundles.h"
+#include "tools/vst3-testhost/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,22 +11,6 @@ using namespace Vst3TestHost;
 
 namespace
 {
-
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/vst3host-module-XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        mPath = pattern;
-    }
-    ~TempFolder() { std::system(("rm -rf '" + mPath + "'").c_str()); }
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 TEST(PluginModule, ResolvesBundleFoldersToTheirLinuxBinary)
 {

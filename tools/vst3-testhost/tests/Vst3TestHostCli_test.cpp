@@ -2,7 +2,7 @@
 
 #include "tools/vst3-testhost/AudioFile.h"
 #include "tools/vst3-testhost/Meters.h"
-#include "tools/vst3-testhost/tests/TestBundles.h"
+#include "tools/vst3-testhost/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -40,9 +40,8 @@ ProgramRun RunHost(const std::string& inArguments)
 
 TEST(Vst3TestHostCli, RendersASignalWithAutomationAndWritesTheOutput)
 {
-    char folder[] = "/tmp/vst3host-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string output = std::string(folder) + "/out.wav";
+    TempFolder temp;
+    const std::string output = temp.Path() + "/out.wav";
 
     const ProgramRun run = RunHost("'" + FakeBundle("FakeGain") +
                             "' --signal sine:1000:0.5 --seconds 0.2 --block 1,7,31,32,33,511,4096 "
@@ -62,7 +61,6 @@ TEST(Vst3TestHostCli, RendersASignalWithAutomationAndWritesTheOutput)
     // 0.5 * 0.5 up to frame 4800, 0.5 * 0.25 after it.
     EXPECT_NEAR(MeasureLevels(written)[0].mPeak, 0.25, 1e-6);
     EXPECT_NEAR(MeasureLevels(written, 4800)[0].mPeak, 0.125, 1e-6);
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 TEST(Vst3TestHostCli, ExitCodesForBadUseAndFailures)

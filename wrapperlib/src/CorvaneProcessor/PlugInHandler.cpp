@@ -376,7 +376,8 @@ bool PlugInHandler::ProcessLocked(Processor::ProcessData_V3& ioHostData)
         LogBlockError("Ctor failed or no output channel");
         return false;
     }
-    if (!CheckHostRecord(ioHostData))
+    // A call without frames (a parameter flush) only hands its events on.
+    if (ioHostData.mNumSamples > 0 && !CheckHostRecord(ioHostData))
     {
         if (ioHostData.mOutputs)
             for (std::uint32_t channel = 0; channel < ioHostData.mNumOutputs; ++channel)

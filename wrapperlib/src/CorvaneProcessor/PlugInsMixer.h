@@ -46,7 +46,7 @@ public:
     PlugInsMixer(const PlugInsMixer&) = delete;
     PlugInsMixer& operator=(const PlugInsMixer&) = delete;
 
-    // --- Message thread
+    // --- Message thread (SetUpProcessing only while the host does not process, as VST3 ensures)
 
     // Each host set-up (processing inactive): every loaded slot's processor gets its block size and
     // the rate, the re-blockers are cleared, the feedback rings sized. False when a processor
@@ -67,9 +67,12 @@ private:
 
     PlugInsManager& mPlugIns;
     ProcessDataManager& mData;
-    float mSetUpSampleRate = 0.f;
+    std::atomic<float> mSetUpSampleRate{0.f};
     std::array<Processor::ProcessData_V3, 3> mSlotData{};
-    // Output buffers of the slots after the first.
+    // With more than one slot: the host input kept aside (the host may process in place) and the
+    // output of the slots after the first. Sized by SetUpProcessing.
+    std::vector<float> mInputCopyStorage;
+    std::vector<float*> mInputCopy;
     std::vector<float> mScratchStorage;
     std::vector<float*> mScratchOutputs;
     std::atomic<float> mCpuLoad{0.f};

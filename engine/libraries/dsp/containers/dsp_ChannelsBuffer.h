@@ -1,17 +1,11 @@
 #pragma once
 
+#include "engine/libraries/dsp/containers/dsp_BufferChecks.h"
+
 #include <cstdint>
 
 namespace dsp
 {
-
-namespace detail
-{
-// Report sites of the buffers, out of line so that the templates carry no report texts.
-void reportChannelsBufferChannelCount();
-void reportChannelsBufferSampleCount();
-void reportChannelsBufferChannelIndex();
-} // namespace detail
 
 // Up to MaxNumChannels rows of MaxNumSamples doubles, held inside the object, with a row
 // pointer per channel. Lives in the frame of the function that processes one block.

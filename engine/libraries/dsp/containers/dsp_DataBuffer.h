@@ -1,15 +1,11 @@
 #pragma once
 
+#include "engine/libraries/dsp/containers/dsp_BufferChecks.h"
+
 #include <cstdint>
 
 namespace dsp
 {
-
-namespace detail
-{
-void reportDataBufferChannelCount();
-void reportDataBufferSampleCount();
-} // namespace detail
 
 // One scratch row of at most 32 samples, not cleared, living in the frame of a stage function.
 class DataBuffer
