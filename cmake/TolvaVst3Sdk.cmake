@@ -37,7 +37,9 @@ add_library(vst3sdk STATIC
   ${_sdk}/public.sdk/source/vst/vstbus.cpp
   ${_sdk}/public.sdk/source/vst/vsteditcontroller.cpp
   ${_sdk}/public.sdk/source/vst/vstparameters.cpp
-  ${_sdk}/public.sdk/source/common/pluginview.cpp)
+  ${_sdk}/public.sdk/source/common/pluginview.cpp
+  # interface ids the copy declares but does not define
+  ${CMAKE_CURRENT_LIST_DIR}/vst3sdk/PlugViewInterfaceIds.cpp)
 unset(_sdk)
 
 # The SDK's own headers are system headers for everyone who includes them, so their warnings

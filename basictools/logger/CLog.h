@@ -89,7 +89,6 @@ public:
         if (!Passes(inCategory, inLevel))
             return;
         std::ostringstream message;
-        (void)message;
         ((message << inParts), ...);
         WriteLine(getLogMsg(inCategory, inLevel, message));
     }

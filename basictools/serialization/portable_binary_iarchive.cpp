@@ -81,7 +81,8 @@ void portable_binary_iarchive::load_impl(std::intmax_t& outValue, char inWidth)
     outValue = static_cast<std::intmax_t>(magnitude);
 }
 
-void portable_binary_iarchive::load(std::string& outValue)
+template <class CharT>
+void portable_binary_iarchive::loadChunked(std::basic_string<CharT>& outValue)
 {
     std::size_t length = 0;
     load(length);
@@ -90,23 +91,19 @@ void portable_binary_iarchive::load(std::string& outValue)
     {
         const std::size_t chunk = std::min(length - done, kStringChunk);
         outValue.resize(done + chunk);
-        load_binary(&outValue[done], chunk);
+        load_binary(&outValue[done], chunk * sizeof(CharT));
         done += chunk;
     }
 }
 
+void portable_binary_iarchive::load(std::string& outValue)
+{
+    loadChunked(outValue);
+}
+
 void portable_binary_iarchive::load(std::wstring& outValue)
 {
-    std::size_t length = 0;
-    load(length);
-    outValue.clear();
-    for (std::size_t done = 0; done < length;)
-    {
-        const std::size_t chunk = std::min(length - done, kStringChunk);
-        outValue.resize(done + chunk);
-        load_binary(&outValue[done], chunk * sizeof(wchar_t));
-        done += chunk;
-    }
+    loadChunked(outValue);
 }
 
 void portable_binary_iarchive::load(class_name_type& outValue)

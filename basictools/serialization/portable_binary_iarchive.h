@@ -99,6 +99,10 @@ private:
         load(base);
     }
 
+    // The narrow and the wide string: a stored length, then the characters, read in pieces.
+    template <class CharT>
+    void loadChunked(std::basic_string<CharT>& outValue);
+
     void init(unsigned int inFlags);
 
     std::uint32_t mFlags = 0;

@@ -102,7 +102,7 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         return mLines;
     }
-    // The lines whose message text (after the last column separator) contains inText.
+    // The lines that contain inText anywhere.
     std::vector<std::string> LinesContaining(const std::string& inText) const
     {
         std::vector<std::string> found;

@@ -136,8 +136,8 @@ void processChannels(const double* const* inChannels, double* const* outChannels
     }
 
     // 5, 6. Circuit and transformer stages.
-    processCircuit(a, b, n, numChannels, inCoefficients, ioState);
-    processTransformer(b, a, n, numChannels, inCoefficients, ioState);
+    processCircuitAndTransformer(a, b, n, numChannels, inCoefficients, ioState);
+    std::swap(a, b);
 
     for (int c = 0; c < numChannels; ++c)
     {

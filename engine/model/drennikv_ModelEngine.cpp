@@ -141,7 +141,8 @@ void DrennikVPrivateEngine::setParameter(int inParameterId, float inNormalizedVa
         inNormalizedValue = inNormalizedValue < 0.0f ? 0.0f : 1.0f;
     }
     mParameters[inParameterId].store(inNormalizedValue, std::memory_order_relaxed);
-    updatePendingBlock([this, inParameterId](ModelCoefficients& block) { computeParameterUpdate(inParameterId, block); });
+    updatePendingBlock(
+        [this, inParameterId](ModelCoefficients& block) { computeParameterUpdate(inParameterId, block); });
 }
 
 float DrennikVPrivateEngine::getParameter(int inParameterId)
@@ -257,24 +258,6 @@ float DrennikVPrivateEngine::getMeter(int inMeterId)
         return 0.0f;
     }
     return static_cast<float>(mState->mChannels[inMeterId].mMeter);
-}
-
-template <typename Update>
-void DrennikVPrivateEngine::updatePendingBlock(Update inUpdate)
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    try
-    {
-        inUpdate(*mPendingBlock);
-        swapAndRefresh();
-    }
-    catch (const dsp::SvfCalculationException&)
-    {
-        // Thrown on the caller's thread, possibly the audio thread: keep the complete current
-        // block and start the next update from it.
-        *mPendingBlock = *mCurrentBlock;
-        reportFailedUpdate();
-    }
 }
 
 void DrennikVPrivateEngine::swapAndRefresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/include/DrennikVEngine.h"
+#include "engine/libraries/dsp/sections/dsp_SvfCoefficients.h"
 #include "engine/model/drennikv_ModelCoefficients.h"
 #include "engine/model/drennikv_ModelState.h"
 
@@ -51,6 +52,26 @@ public:
     // The block that process copies next (for inspection; not synchronised with updates).
     const ModelCoefficients& currentBlock() const { return *mCurrentBlock; }
 
+    // Runs an update of the pending block under the mutex and swaps it in. A biquad without a
+    // state-variable form ends the update: it may be thrown on the audio thread, so it is
+    // caught here, reported once, and the complete current block stays in use.
+    template <typename Update>
+    void updatePendingBlock(Update inUpdate)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        try
+        {
+            inUpdate(*mPendingBlock);
+            swapAndRefresh();
+        }
+        catch (const dsp::SvfCalculationException&)
+        {
+            // The next update starts from a complete block again.
+            *mPendingBlock = *mCurrentBlock;
+            reportFailedUpdate();
+        }
+    }
+
 private:
     float value(int inParameterId) const { return mParameters[inParameterId].load(std::memory_order_relaxed); }
     bool isLinked() const;
@@ -58,10 +79,6 @@ private:
     void computeEnableFlags(ModelCoefficients& outBlock) const;
     void computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const;
 
-    // Runs an update of the pending block under the mutex and swaps it in; a failed
-    // state-variable conversion keeps the current block.
-    template <typename Update>
-    void updatePendingBlock(Update inUpdate);
     void swapAndRefresh();
     void reportFailedUpdate();
 

@@ -1,7 +1,5 @@
 #include "engine/model/drennikv_ModelStages.h"
 
-#include "engine/libraries/dsp/containers/dsp_DataBuffer.h"
-#include "engine/libraries/dsp/dsp_VectorOps.h"
 #include "engine/libraries/dsp/sections/dsp_ClipRunner.h"
 #include "engine/libraries/dsp/sections/dsp_Lanes.h"
 
@@ -93,18 +91,20 @@ dsp::ClipRunner<V> clipRunner(const Lanes<V>& inLanes, dsp::ClipLimits ChannelSt
 template <typename V>
 void equaliser(const Lanes<V>& inLanes, int inCount)
 {
-    const double alpha = kEqualiserSmoothing;
-    auto highShelfOrder1 = channelRunner(inLanes, &ChannelState::mHighShelfOrder1, &ChannelCoefficients::mHighShelfOrder1, alpha);
-    auto highShelfBell = channelRunner(inLanes, &ChannelState::mHighShelfBell, &ChannelCoefficients::mHighShelfBell, alpha);
-    auto lowShelf = channelRunner(inLanes, &ChannelState::mLowShelf, &ChannelCoefficients::mLowShelf, alpha);
-    auto lowShelfBell = channelRunner(inLanes, &ChannelState::mLowShelfBell, &ChannelCoefficients::mLowShelfBell, alpha);
-    auto presenceBell = channelRunner(inLanes, &ChannelState::mPresenceBell, &ChannelCoefficients::mPresenceBell, alpha);
-    auto presenceShelf = channelRunner(inLanes, &ChannelState::mPresenceShelf, &ChannelCoefficients::mPresenceShelf, alpha);
-    auto presenceOrder1 = channelRunner(inLanes, &ChannelState::mPresenceOrder1, &ChannelCoefficients::mPresenceOrder1, alpha);
+    auto section = [&](auto inSection, auto inTarget) {
+        return channelRunner(inLanes, inSection, inTarget, kEqualiserSmoothing);
+    };
+    auto highShelfOrder1 = section(&ChannelState::mHighShelfOrder1, &ChannelCoefficients::mHighShelfOrder1);
+    auto highShelfBell = section(&ChannelState::mHighShelfBell, &ChannelCoefficients::mHighShelfBell);
+    auto lowShelf = section(&ChannelState::mLowShelf, &ChannelCoefficients::mLowShelf);
+    auto lowShelfBell = section(&ChannelState::mLowShelfBell, &ChannelCoefficients::mLowShelfBell);
+    auto presenceBell = section(&ChannelState::mPresenceBell, &ChannelCoefficients::mPresenceBell);
+    auto presenceShelf = section(&ChannelState::mPresenceShelf, &ChannelCoefficients::mPresenceShelf);
+    auto presenceOrder1 = section(&ChannelState::mPresenceOrder1, &ChannelCoefficients::mPresenceOrder1);
     auto clip = clipRunner(inLanes, &ChannelState::mEqClip);
-    auto highPassSvf = channelRunner(inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf, alpha);
-    auto highPassOrder1 = channelRunner(inLanes, &ChannelState::mHighPassOrder1, &ChannelCoefficients::mHighPassOrder1, alpha);
-    auto highPassShelf = channelRunner(inLanes, &ChannelState::mHighPassShelf, &ChannelCoefficients::mHighPassShelf, alpha);
+    auto highPassSvf = section(&ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf);
+    auto highPassOrder1 = section(&ChannelState::mHighPassOrder1, &ChannelCoefficients::mHighPassOrder1);
+    auto highPassShelf = section(&ChannelState::mHighPassShelf, &ChannelCoefficients::mHighPassShelf);
     auto lowPass = fixedRunner(inLanes, &ChannelState::mEqLowPass);
 
     // Sections 1 to 12 in order, two per loop (more would run out of registers); after the
@@ -269,8 +269,31 @@ void transformer(const Lanes<V>& inLanes, int inCount)
     dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, preFilter, flux);
 }
 
+// Both stages in one loop, so that their recursions overlap.
+template <typename V>
+void circuitAndTransformer(const Lanes<V>& inLanes, int inCount)
+{
+    CircuitRunner<V> circuit(inLanes);
+    auto preFilter = smoothedRunner(
+        inLanes, &ChannelState::mTransformerFilter,
+        [&](int k) -> const double* { return inLanes.mTransformers[k]->mFilter; }, kSlowSmoothing);
+    TransformerFluxRunner<V> flux(inLanes);
+    dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, circuit, preFilter, flux);
+}
+
 constexpr int kFirstChannel[1] = {0};
 constexpr int kBothChannels[2] = {0, 1};
+
+// Runs a stage on both channels as a pair of lanes, or on the first channel alone.
+template <typename Stage>
+void runOnChannels(Stage inStage, const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                   int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState)
+{
+    if (inNumChannels == 2)
+        inStage(makeLanes<dsp::Double2>(inChannels, outChannels, kBothChannels, inCoefficients, ioState), inNumSamples);
+    else if (inNumChannels == 1)
+        inStage(makeLanes<double>(inChannels, outChannels, kFirstChannel, inCoefficients, ioState), inNumSamples);
+}
 
 } // namespace
 
@@ -307,19 +330,22 @@ void processInputCoupling(const double* const* inChannels, double* const* outCha
 void processCircuit(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                     int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState)
 {
-    if (inNumChannels == 2)
-        circuit(makeLanes<dsp::Double2>(inChannels, outChannels, kBothChannels, inCoefficients, ioState), inNumSamples);
-    else if (inNumChannels == 1)
-        circuit(makeLanes<double>(inChannels, outChannels, kFirstChannel, inCoefficients, ioState), inNumSamples);
+    runOnChannels([](const auto& inLanes, int inCount) { circuit(inLanes, inCount); }, inChannels, outChannels,
+                  inNumSamples, inNumChannels, inCoefficients, ioState);
+}
+
+void processCircuitAndTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                                  int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState)
+{
+    runOnChannels([](const auto& inLanes, int inCount) { circuitAndTransformer(inLanes, inCount); }, inChannels,
+                  outChannels, inNumSamples, inNumChannels, inCoefficients, ioState);
 }
 
 void processTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                         int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState)
 {
-    if (inNumChannels == 2)
-        transformer(makeLanes<dsp::Double2>(inChannels, outChannels, kBothChannels, inCoefficients, ioState), inNumSamples);
-    else if (inNumChannels == 1)
-        transformer(makeLanes<double>(inChannels, outChannels, kFirstChannel, inCoefficients, ioState), inNumSamples);
+    runOnChannels([](const auto& inLanes, int inCount) { transformer(inLanes, inCount); }, inChannels, outChannels,
+                  inNumSamples, inNumChannels, inCoefficients, ioState);
 }
 
 } // namespace drennikv

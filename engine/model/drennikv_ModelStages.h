@@ -28,6 +28,10 @@ void processCircuit(const double* const* inChannels, double* const* outChannels,
 void processTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                         int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
 
+// processCircuit followed by processTransformer, in one pass.
+void processCircuitAndTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                                  int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
+
 // The fixed input coupling high-pass of every channel.
 void processInputCoupling(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                           int inNumChannels, ModelState& ioState);

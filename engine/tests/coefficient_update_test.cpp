@@ -267,6 +267,24 @@ TEST_F(EngineChecks, InvalidRatesAndCountsAreReportedAndLeaveTheEngineAsItWas)
     EXPECT_TRUE(mCapture.hasReport("model/drennikv_ModelEngine", 371));
 }
 
+TEST_F(EngineChecks, UpdateWithoutStateVariableFormKeepsTheCurrentBlockAndReportsOnce)
+{
+    const ModelCoefficients before = mEngine.currentBlock();
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_NO_THROW(mEngine.updatePendingBlock([](ModelCoefficients& ioPending) {
+            ioPending.mEffectMixTarget = 0.25; // half written when the design fails
+            throw dsp::SvfCalculationException();
+        }));
+    EXPECT_TRUE(sameBlock(before, mEngine.currentBlock()));
+    EXPECT_EQ(mCapture.count(), 1u);
+
+    // The lock was released and the next update starts from a complete block.
+    mEngine.setParameter(Ids::kCh1OutputTrim, 0.75f);
+    ModelCoefficients expected = before;
+    mEngine.computeMatrixCoefficients(expected);
+    EXPECT_TRUE(sameBlock(expected, mEngine.currentBlock()));
+}
+
 TEST_F(EngineChecks, ResetParametersRecomputesTheBlock)
 {
     mEngine.setParameter(Ids::kCh1OutputTrim, 1.0f);

@@ -1,10 +1,9 @@
 // The library loader this library carries (its own copy of the plug-in's), over dlopen.
 
 #include "platform/DynamicLibrary.h"
+#include "processor/tests/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,18 +20,11 @@ class DynamicLibraryBundle : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tolva-bundle-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mRoot = pattern;
         mBundle = mRoot / "TestBundle.vst3";
         fs::create_directories(mBundle / "Contents" / "x86_64-linux");
         fs::copy_file(TOLVA_TEST_BUNDLE_BINARY, mBundle / "Contents" / "x86_64-linux" / "TestBundle.so");
     }
-    void TearDown() override
-    {
-        unsetenv("TOLVA_TEST_BUNDLE_ENTRY");
-        fs::remove_all(mRoot);
-    }
+    void TearDown() override { unsetenv("TOLVA_TEST_BUNDLE_ENTRY"); }
 
     // Standard output written while inAction runs.
     template <typename Action>
@@ -44,7 +36,8 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
-    fs::path mRoot;
+    processortest::TemporaryFolder mFolder;
+    const fs::path& mRoot = mFolder.Path();
     fs::path mBundle;
 };
 

@@ -2,9 +2,9 @@
 // the binding of the engine library.
 
 #include "processor/tests/ProcessorTestSupport.h"
+#include "processor/tests/TemporaryFolder.h"
 
 #include <elf.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -171,9 +171,6 @@ class ProcessorEngineBinding : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tolva-processor-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mRoot = pattern;
         mLibraryFolder = mRoot / "lib";
         fs::create_directories(mLibraryFolder);
         fs::create_directories(mRoot / "cwd");
@@ -183,11 +180,7 @@ protected:
         mLibrary = std::make_unique<ProcessorLibrary>((mLibraryFolder / "libTolvaProcessor.so").string());
     }
 
-    void TearDown() override
-    {
-        mLibrary.reset();
-        fs::remove_all(mRoot);
-    }
+    void TearDown() override { mLibrary.reset(); }
 
     // The text of the exception that creating a processor throws; empty when none is thrown.
     std::string CreationError()
@@ -204,7 +197,8 @@ protected:
         return std::string();
     }
 
-    fs::path mRoot;
+    TemporaryFolder mFolder;
+    const fs::path& mRoot = mFolder.Path();
     fs::path mLibraryFolder;
     std::unique_ptr<ProcessorLibrary> mLibrary;
 };

@@ -171,19 +171,25 @@ std::string Inflate(const std::string& inCompressed, std::uint32_t inExpectedSiz
     return output;
 }
 
+// The fields the local and the central header share, from "version needed" to the name length.
+void PutSharedHeaderFields(std::string& ioRecord, const ZipFile::DirectoryEntry& inEntry)
+{
+    Put16(ioRecord, inEntry.mVersionNeeded);
+    Put16(ioRecord, inEntry.mFlags);
+    Put16(ioRecord, inEntry.mCompressionMethod);
+    Put16(ioRecord, inEntry.mLastModTime);
+    Put16(ioRecord, inEntry.mLastModDate);
+    Put32(ioRecord, inEntry.mCrc32);
+    Put32(ioRecord, inEntry.mCompressedSize);
+    Put32(ioRecord, inEntry.mUncompressedSize);
+    Put16(ioRecord, inEntry.mFileName.size());
+}
+
 std::string LocalHeaderRecord(const ZipFile::DirectoryEntry& inEntry)
 {
     std::string record;
     Put32(record, kLocalHeaderSignature);
-    Put16(record, inEntry.mVersionNeeded);
-    Put16(record, inEntry.mFlags);
-    Put16(record, inEntry.mCompressionMethod);
-    Put16(record, inEntry.mLastModTime);
-    Put16(record, inEntry.mLastModDate);
-    Put32(record, inEntry.mCrc32);
-    Put32(record, inEntry.mCompressedSize);
-    Put32(record, inEntry.mUncompressedSize);
-    Put16(record, inEntry.mFileName.size());
+    PutSharedHeaderFields(record, inEntry);
     Put16(record, 0); // no extra field in local headers
     record += inEntry.mFileName;
     return record;
@@ -194,15 +200,7 @@ std::string CentralHeaderRecord(const ZipFile::DirectoryEntry& inEntry, std::uin
     std::string record;
     Put32(record, kCentralHeaderSignature);
     Put16(record, inEntry.mVersionMadeBy);
-    Put16(record, inEntry.mVersionNeeded);
-    Put16(record, inEntry.mFlags);
-    Put16(record, inEntry.mCompressionMethod);
-    Put16(record, inEntry.mLastModTime);
-    Put16(record, inEntry.mLastModDate);
-    Put32(record, inEntry.mCrc32);
-    Put32(record, inEntry.mCompressedSize);
-    Put32(record, inEntry.mUncompressedSize);
-    Put16(record, inEntry.mFileName.size());
+    PutSharedHeaderFields(record, inEntry);
     Put16(record, inEntry.mExtraField.size());
     Put16(record, inEntry.mFileComment.size());
     Put16(record, inEntry.mDiskNumberStart);

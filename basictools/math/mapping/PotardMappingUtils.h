@@ -123,34 +123,34 @@ inline float ExpScale(float inOrder)
     return inOrder == 0.f ? 0.f : 1.f / (std::exp(inOrder) - 1.f);
 }
 
-class ExponentialPotardMapping : public IPotardMapping
+// The order and its k, shared by the exponential curves.
+class ExpScaledPotardMapping : public IPotardMapping
 {
 public:
-    ExponentialPotardMapping(std::string inName, float inOrder)
+    ExpScaledPotardMapping(std::string inName, float inOrder)
         : IPotardMapping(std::move(inName)), mOrder(inOrder), mK(ExpScale(inOrder))
     {
     }
-    float Forward(float inPosition) const override;
-    float Inverse(float inValue) const override;
 
-private:
+protected:
     float mOrder;
     float mK;
 };
 
-class BipolarExpPotardMapping : public IPotardMapping
+class ExponentialPotardMapping : public ExpScaledPotardMapping
 {
 public:
-    BipolarExpPotardMapping(std::string inName, float inOrder)
-        : IPotardMapping(std::move(inName)), mOrder(inOrder), mK(ExpScale(inOrder))
-    {
-    }
+    using ExpScaledPotardMapping::ExpScaledPotardMapping;
     float Forward(float inPosition) const override;
     float Inverse(float inValue) const override;
+};
 
-private:
-    float mOrder;
-    float mK;
+class BipolarExpPotardMapping : public ExpScaledPotardMapping
+{
+public:
+    using ExpScaledPotardMapping::ExpScaledPotardMapping;
+    float Forward(float inPosition) const override;
+    float Inverse(float inValue) const override;
 };
 
 class BipolarPolynomialPotardMapping : public IPotardMapping

@@ -50,7 +50,7 @@ struct ScrambledText
 // XOR with the key again (period 32); the inverse of ScrambledText.
 std::string unscramble(const char* inText, const char* inKey);
 
-// The alert that the original platform showed modally. Kind 0: a single "OK" button.
+// An alert for the user. Kind 0: a single "OK" button.
 struct AlertRequest
 {
     int mKind = 0;

@@ -8,7 +8,7 @@ namespace dsp
 namespace vec
 {
 
-// out[i] = float(in[i])
+// out[i] = double(in[i])
 inline void floatToDouble(const float* inSamples, double* outSamples, int inCount)
 {
     for (int i = 0; i < inCount; ++i)
@@ -50,7 +50,7 @@ inline void add(const double* inA, const double* inB, double* outSamples, int in
         outSamples[i] = inA[i] + inB[i];
 }
 
-// out[i] = a[i] - b[i] (minuend first, unlike the platform routine it replaces)
+// out[i] = a[i] - b[i] (minuend first)
 inline void subtract(const double* inMinuend, const double* inSubtrahend, double* outSamples, int inCount)
 {
     for (int i = 0; i < inCount; ++i)

@@ -107,7 +107,8 @@ inline std::complex<double> toneAmplitude(const std::vector<float>& inSignal, st
     {
         const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / n);
         const double phase = 2.0 * M_PI * inFrequency * static_cast<double>(inStart + i) / inSampleRate;
-        sum += window * static_cast<double>(inSignal[inStart + i]) * std::complex<double>(std::cos(phase), -std::sin(phase));
+        const std::complex<double> rotation(std::cos(phase), -std::sin(phase));
+        sum += window * static_cast<double>(inSignal[inStart + i]) * rotation;
     }
     return sum;
 }

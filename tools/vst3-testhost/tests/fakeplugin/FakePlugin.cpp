@@ -35,10 +35,6 @@
 
 using namespace Steinberg;
 
-// The SDK copy defines no IPlugView::iid, which the edit controller base refers to. Weak, so
-// that a definition in the SDK library, should it gain one, takes precedence.
-__attribute__((weak)) const FUID IPlugView::iid(IPlugView_iid);
-
 namespace
 {
 

@@ -1,0 +1,139 @@
+#pragma once
+
+// What the tests of the real bundle share: where the bundle is, the parameter ids its contents
+// file gives, bundle copies with a part missing or broken (and a log file of their own), and a
+// host configured the usual way.
+
+#include "tools/vst3-testhost/PluginHost.h"
+#include "tools/vst3-testhost/SignalGenerator.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace PluginTest {
+
+namespace fs = std::filesystem;
+
+constexpr double kRate = 48000.0;
+constexpr std::uint32_t kProcessorBlock = 32;
+
+inline std::string BundlePath()
+{
+    return TOLVA_BUNDLE_DIR;
+}
+
+inline std::string ResourcesOf(const std::string& inBundle)
+{
+    return inBundle + "/Contents/Resources";
+}
+
+inline Vst3TestHost::ProcessConfig Config(int inChannels = 2, Steinberg::int32 inMaxBlock = 4096)
+{
+    Vst3TestHost::ProcessConfig config;
+    config.mSampleRate = kRate;
+    config.mMaxBlockSize = inMaxBlock;
+    config.mChannels = inChannels;
+    return config;
+}
+
+// Global ids of the bundle's parameters, read from its contents file by this program's own copy
+// of the contents loader (slot 0: the id is the table's local id).
+class ContentIds
+{
+public:
+    static std::uint32_t Of(const std::string& inName)
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            Corvane::WrapperLib::ContentLoader loader(0, {});
+            if (loader.Init(ResourcesOf(BundlePath()) + "/Tolva-Pre.xml", "") > 1)
+                throw std::runtime_error("the bundle's contents file does not read");
+        });
+        std::uint32_t id = 0;
+        auto* tables = Corvane::WrapperLib::InstrumentParamDescArray::getInstance();
+        if (!tables->GetInstrumentDesc(0).GetParamIdByName(inName, id))
+            throw std::runtime_error("no parameter " + inName + " in the contents file");
+        return id;
+    }
+};
+
+// A temporary folder, removed with its contents.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/tolva_plugin_XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("mkdtemp failed");
+        mPath = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(mPath, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+// A copy of the built bundle in a temporary folder, with a log.conf that sends the plug-in's log
+// to a file of the copy's own. HOME and XDG_DATA_HOME point into the folder, so no other place
+// can stand in for a file the test removes.
+class BundleCopy
+{
+public:
+    BundleCopy()
+    {
+        mBundle = mFolder.Path() + "/Tolva-Pre.vst3";
+        fs::copy(BundlePath(), mBundle, fs::copy_options::recursive);
+        mLog = mFolder.Path() + "/plugin.log";
+        Write("Contents/Resources/log.conf",
+              "OutputFile " + mLog + "\nExtendedFilename 0\ninit debug\nexit debug\nmessage debug\n");
+        setenv("HOME", mFolder.Path().c_str(), 1);
+        setenv("XDG_DATA_HOME", (mFolder.Path() + "/data").c_str(), 1);
+    }
+
+    const std::string& Path() const { return mBundle; }
+
+    void Remove(const std::string& inRelativePath) { fs::remove(mBundle + "/" + inRelativePath); }
+    void Write(const std::string& inRelativePath, const std::string& inText)
+    {
+        std::ofstream(mBundle + "/" + inRelativePath, std::ios::binary | std::ios::trunc) << inText;
+    }
+
+    std::string ReadLog() const
+    {
+        std::ifstream file(mLog, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+private:
+    TempFolder mFolder;
+    std::string mBundle;
+    std::string mLog;
+};
+
+// White noise with a fixed seed, each channel its own.
+inline Vst3TestHost::AudioData Noise(int inChannels, std::int64_t inFrames, float inAmplitude = 0.25f)
+{
+    return Vst3TestHost::GenerateNoise(inChannels, inFrames, kRate, inAmplitude, 7);
+}
+
+} // namespace PluginTest

@@ -1,0 +1,115 @@
+#include "wrapperlib/src/CorvaneProcessor/AudioSampleRingBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+using Corvane::AudioSampleRing;
+using Corvane::AudioSampleRingBuffer;
+
+// The reader in the GUI relies on this layout.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(AudioSampleRingBuffer, mBusy) == 0 && offsetof(AudioSampleRingBuffer, mRing) == 8 &&
+                  offsetof(AudioSampleRingBuffer, mSampleRate) == 16,
+              "record layout");
+static_assert(offsetof(AudioSampleRing, mWritePosition) == 0 && offsetof(AudioSampleRing, mReadPosition) == 64 &&
+                  offsetof(AudioSampleRing, mCellCount) == 128 && offsetof(AudioSampleRing, mCells) == 136,
+              "ring layout: the two positions on cache lines of their own");
+#pragma GCC diagnostic pop
+
+TEST(AudioSampleRingBuffer, RingHoldsEightyMillisecondsOfTheRate)
+{
+    struct Case
+    {
+        float mRate;
+        std::uint64_t mCells; // rate / 12.5 + 1
+    };
+    for (const Case& c : {Case{44100.f, 3529}, Case{48000.f, 3841}, Case{96000.f, 7681}, Case{22050.f, 1765}})
+    {
+        AudioSampleRingBuffer record;
+        EXPECT_EQ(record.mRing, nullptr) << "no ring before a rate is set";
+        record.SetSampleRate(c.mRate);
+        ASSERT_NE(record.mRing, nullptr);
+        EXPECT_EQ(record.mRing->mCellCount, c.mCells) << c.mRate;
+        EXPECT_EQ(record.mSampleRate, c.mRate);
+        EXPECT_EQ(record.mBusy.load(), 0) << "flag given back";
+    }
+}
+
+TEST(AudioSampleRingBuffer, SameRateKeepsTheRingAnotherRateEmptiesIt)
+{
+    AudioSampleRingBuffer record;
+    record.SetSampleRate(44100.f);
+    const float samples[3] = {1.f, 2.f, 3.f};
+    ASSERT_EQ(record.Append(samples, 3), 3u);
+    AudioSampleRing* ring = record.mRing;
+
+    record.SetSampleRate(44100.f);
+    EXPECT_EQ(record.mRing, ring);
+    EXPECT_EQ(record.mRing->mWritePosition.load(), 3u) << "contents kept";
+
+    record.SetSampleRate(48000.f);
+    ASSERT_NE(record.mRing, nullptr);
+    EXPECT_EQ(record.mRing->mCellCount, 3841u);
+    EXPECT_EQ(record.mRing->mWritePosition.load(), 0u);
+    EXPECT_EQ(record.mRing->mReadPosition.load(), 0u);
+
+    record.SetSampleRate(0.f);
+    EXPECT_EQ(record.mRing, nullptr) << "no usable rate, no ring";
+    EXPECT_EQ(record.Append(samples, 3), 0u);
+}
+
+TEST(AudioSampleRingBuffer, AppendTakesOnlyWhatFitsAndReadsWrapAround)
+{
+    AudioSampleRingBuffer record;
+    record.SetSampleRate(100.f); // 100 / 12.5 + 1 = 9 cells, 8 samples
+    ASSERT_EQ(record.mRing->mCellCount, 9u);
+
+    std::vector<float> input(20);
+    std::iota(input.begin(), input.end(), 1.f);
+    EXPECT_EQ(record.Append(input.data(), 20), 8u);
+    EXPECT_EQ(record.Append(input.data(), 1), 0u) << "full";
+
+    std::vector<float> out(20, 0.f);
+    record.AcquireBusyFlag();
+    EXPECT_EQ(record.ReadSamples(out.data(), 5), 5u);
+    record.ReleaseBusyFlag();
+    EXPECT_EQ(out[0], 1.f);
+    EXPECT_EQ(out[4], 5.f);
+
+    // The write now wraps past the end of the cells.
+    EXPECT_EQ(record.Append(input.data() + 10, 6), 5u);
+    record.AcquireBusyFlag();
+    EXPECT_EQ(record.ReadSamples(out.data(), 20), 8u);
+    record.ReleaseBusyFlag();
+    const std::vector<float> expected = {6.f, 7.f, 8.f, 11.f, 12.f, 13.f, 14.f, 15.f};
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 8), expected);
+    EXPECT_EQ(record.mRing->mReadPosition.load(), record.mRing->mWritePosition.load()) << "empty";
+}
+
+TEST(AudioSampleRingBuffer, RateChangeWaitsForTheReaderToLetGo)
+{
+    AudioSampleRingBuffer record;
+    record.SetSampleRate(44100.f);
+    AudioSampleRing* ring = record.mRing;
+
+    record.AcquireBusyFlag();
+    std::atomic<bool> done{false};
+    std::thread changer([&] {
+        record.SetSampleRate(48000.f);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(done.load()) << "the ring must not be replaced under a reader";
+    EXPECT_EQ(record.mRing, ring);
+    record.ReleaseBusyFlag();
+    changer.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(record.mRing->mCellCount, 3841u);
+}
