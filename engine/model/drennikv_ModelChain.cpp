@@ -50,20 +50,117 @@ double settleMix(double inMix)
     return inMix < kMixFloor ? 0.0 : inMix;
 }
 
+template <typename V>
+constexpr int kLanes = dsp::LaneTraits<V>::kCount;
+
+// The noise floor added to each channel: keeps the recursive sections off subnormal values on
+// silent input.
+template <typename V>
+class NoiseFloorRunner
+{
+public:
+    NoiseFloorRunner(const ModelCoefficients& inCoefficients, ModelState& ioState)
+    {
+        for (int k = 0; k < kLanes<V>; ++k)
+            mNoise[k] = &ioState.mChannels[k].mNoise;
+        mLevel = dsp::gatherLanes<V>([&](int k) { return inCoefficients.mChannel[k].mNoiseLevel; });
+    }
+
+    V step(V inX) { return inX + dsp::gatherLanes<V>([&](int k) { return mNoise[k]->next(); }) * mLevel; }
+
+    void store() {}
+
+private:
+    dsp::NoiseSource* mNoise[kLanes<V>];
+    V mLevel;
+};
+
+// The meter of each channel: the block's extremes, passing the samples on.
+template <typename V>
+class MeterRunner
+{
+public:
+    MeterRunner(ModelState& ioState, const double* const* inRows, int inCount) : mState(ioState), mEmpty(inCount <= 0)
+    {
+        mLargest = dsp::gatherLanes<V>([&](int k) { return mEmpty ? 0.0 : inRows[k][0]; });
+        mSmallest = mLargest;
+    }
+
+    V step(V inX)
+    {
+        // As std::max and std::min.
+        mLargest = mLargest < inX ? inX : mLargest;
+        mSmallest = inX < mSmallest ? inX : mSmallest;
+        return inX;
+    }
+
+    void store()
+    {
+        for (int k = 0; k < kLanes<V>; ++k)
+            mState.mChannels[k].mMeter =
+                mEmpty ? 0.0 : meterOfExtremes(dsp::laneOf(mLargest, k), dsp::laneOf(mSmallest, k));
+    }
+
+private:
+    ModelState& mState;
+    bool mEmpty;
+    V mLargest;
+    V mSmallest;
+};
+
+// A gain ramp of each channel towards the channel record's field.
+template <typename V>
+typename dsp::GainRamp::Runner<V> rampRunner(ModelState& ioState, dsp::GainRamp ChannelState::*inRamp,
+                                             const ModelCoefficients& inCoefficients,
+                                             double ChannelCoefficients::*inTarget, int inCount)
+{
+    dsp::GainRamp* ramps[kLanes<V>];
+    double targets[kLanes<V>];
+    for (int k = 0; k < kLanes<V>; ++k)
+    {
+        ramps[k] = &(ioState.mChannels[k].*inRamp);
+        targets[k] = inCoefficients.mChannel[k].*inTarget;
+    }
+    return typename dsp::GainRamp::Runner<V>(ramps, targets, inCount);
+}
+
+// Steps 1 to 3: noise floor, input matrix (phase reverse, mid/side encoding), drive and input
+// coupling, in one pass.
+template <typename V>
+void inputPath(const double* const* inRows, double* const* outRows, int inCount,
+               const ModelCoefficients& inCoefficients, ModelState& ioState)
+{
+    NoiseFloorRunner<V> noise(inCoefficients, ioState);
+    const double monoTargets[4] = {inCoefficients.mMonoInputGain, 0.0, 0.0, 0.0};
+    dsp::SmoothedMatrix::Runner<V> matrix(ioState.mInputMatrix,
+                                          kLanes<V> == 1 ? monoTargets : inCoefficients.mInputMatrix,
+                                          inCoefficients.mInputMatrixRate);
+    auto drive = rampRunner<V>(ioState, &ChannelState::mDrive, inCoefficients, &ChannelCoefficients::mDrive, inCount);
+    dsp::FirstOrderFilter* couplings[kLanes<V>];
+    for (int k = 0; k < kLanes<V>; ++k)
+        couplings[k] = &ioState.mChannels[k].mInputCoupling;
+    dsp::FirstOrderFilter::Runner<V> coupling(couplings);
+    dsp::runLanes<V>(inRows, outRows, inCount, noise, matrix, drive, coupling);
+}
+
+// Steps 7 to 9: meters, compensation, output matrix (output gains, mid/side decoding).
+template <typename V>
+void outputPath(const double* const* inRows, double* const* outRows, int inCount,
+                const ModelCoefficients& inCoefficients, ModelState& ioState)
+{
+    MeterRunner<V> meter(ioState, inRows, inCount);
+    auto compensation = rampRunner<V>(ioState, &ChannelState::mCompensation, inCoefficients,
+                                      &ChannelCoefficients::mCompensation, inCount);
+    dsp::SmoothedMatrix::Runner<V> matrix(ioState.mOutputMatrix, inCoefficients.mOutputMatrix,
+                                          inCoefficients.mOutputMatrixRate);
+    dsp::runLanes<V>(inRows, outRows, inCount, meter, compensation, matrix);
+}
+
 } // namespace
 
-double computeMeter(const double* inSamples, int inNumSamples)
+double meterOfExtremes(double inLargest, double inSmallest)
 {
-    if (inNumSamples <= 0)
-        return 0.0;
-    double largest = inSamples[0];
-    double smallest = inSamples[0];
-    for (int i = 1; i < inNumSamples; ++i)
-    {
-        largest = std::max(largest, inSamples[i]);
-        smallest = std::min(smallest, inSamples[i]);
-    }
-    const double peak = std::max(std::fabs(largest), std::fabs(smallest));
+    const double peak = std::max(std::fabs(inLargest), std::fabs(inSmallest));
     return std::clamp(peak * kMeterGain - kMeterOffset, 0.0, 1.0);
 }
 
@@ -78,35 +175,13 @@ void processChannels(const double* const* inChannels, double* const* outChannels
     double* const* b = bufferB.getChannels();
     const int n = bufferA.getNumSamples();
     const int numChannels = bufferA.getNumChannels();
+    const bool stereo = numChannels == 2;
 
-    // 1. Noise floor: keeps the recursive sections off subnormal values on silent input.
-    // The channels' generators interleaved, so that their multiply chains overlap.
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c < numChannels; ++c)
-            b[c][i] = ioState.mChannels[c].mNoise.next();
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const double level = inCoefficients.mChannel[c].mNoiseLevel;
-        for (int i = 0; i < n; ++i)
-            a[c][i] = inChannels[c][i] + b[c][i] * level;
-    }
-
-    // 2. Input matrix: phase reverse and mid/side encoding.
-    if (numChannels == 1)
-    {
-        const double monoTargets[4] = {inCoefficients.mMonoInputGain, 0.0, 0.0, 0.0};
-        ioState.mInputMatrix.process(a, b, n, 1, monoTargets, inCoefficients.mInputMatrixRate);
-    }
+    // 1 to 3. Noise floor, input matrix, drive and input coupling, into b.
+    if (stereo)
+        inputPath<dsp::Double2>(inChannels, b, n, inCoefficients, ioState);
     else
-    {
-        ioState.mInputMatrix.process(a, b, n, numChannels, inCoefficients.mInputMatrix,
-                                     inCoefficients.mInputMatrixRate);
-    }
-
-    // 3. Drive and input coupling.
-    for (int c = 0; c < numChannels; ++c)
-        ioState.mChannels[c].mDrive.process(b[c], a[c], n, inCoefficients.mChannel[c].mDrive);
-    processInputCoupling(a, b, n, numChannels, ioState);
+        inputPath<double>(inChannels, b, n, inCoefficients, ioState);
 
     // 4. Equaliser with its own crossfade per channel; skipped once it is off and faded out.
     double mix[kNumModelChannels];
@@ -116,7 +191,7 @@ void processChannels(const double* const* inChannels, double* const* outChannels
         mix[c] = ioState.mFirstBlock ? inCoefficients.mEqMixTarget[c] : ioState.mEqMix[c];
         runs[c] = inCoefficients.mEqOn[c] || mix[c] > 0.0;
     }
-    if (numChannels == 2 && runs[0] && runs[1])
+    if (stereo && runs[0] && runs[1])
     {
         processEqualiserPair(b, a, n, inCoefficients, ioState);
     }
@@ -135,21 +210,14 @@ void processChannels(const double* const* inChannels, double* const* outChannels
         ioState.mEqMix[c] = settleMix(mix[c]);
     }
 
-    // 5, 6. Circuit and transformer stages.
+    // 5, 6. Circuit and transformer stages, into b.
     processCircuitAndTransformer(a, b, n, numChannels, inCoefficients, ioState);
-    std::swap(a, b);
 
-    for (int c = 0; c < numChannels; ++c)
-    {
-        // 7. Meter, before the compensation gain.
-        ioState.mChannels[c].mMeter = computeMeter(a[c], n);
-        // 8. Compensation.
-        ioState.mChannels[c].mCompensation.process(a[c], b[c], n, inCoefficients.mChannel[c].mCompensation);
-    }
-
-    // 9. Output matrix: output gains and mid/side decoding.
-    ioState.mOutputMatrix.process(b, outChannels, n, numChannels, inCoefficients.mOutputMatrix,
-                                  inCoefficients.mOutputMatrixRate);
+    // 7 to 9. Meters, compensation and output matrix.
+    if (stereo)
+        outputPath<dsp::Double2>(b, outChannels, n, inCoefficients, ioState);
+    else
+        outputPath<double>(b, outChannels, n, inCoefficients, ioState);
 }
 
 void processModel(const double* const* inChannels, double* const* outChannels, int inNumSamples,

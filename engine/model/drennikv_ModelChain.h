@@ -20,7 +20,8 @@ void processModel(const double* const* inChannels, double* const* outChannels, i
 void processChannels(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                      int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
 
-// Meter of one block: its peak magnitude on the meter's scale, 0 to 1.
-double computeMeter(const double* inSamples, int inNumSamples);
+// The meter of a block, 0 to 1, from its largest and smallest samples: the peak magnitude on the
+// meter's scale.
+double meterOfExtremes(double inLargest, double inSmallest);
 
 } // namespace drennikv

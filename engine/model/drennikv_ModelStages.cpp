@@ -310,23 +310,6 @@ void processEqualiserPair(const double* const* inChannels, double* const* outCha
     equaliser(makeLanes<dsp::Double2>(inChannels, outChannels, kBothChannels, inCoefficients, ioState), inNumSamples);
 }
 
-void processInputCoupling(const double* const* inChannels, double* const* outChannels, int inNumSamples,
-                          int inNumChannels, ModelState& ioState)
-{
-    dsp::FirstOrderFilter* filters[kNumModelChannels] = {&ioState.mChannels[0].mInputCoupling,
-                                                         &ioState.mChannels[1].mInputCoupling};
-    if (inNumChannels == 2)
-    {
-        dsp::FirstOrderFilter::Runner<dsp::Double2> runner(filters);
-        dsp::runLanes<dsp::Double2>(inChannels, outChannels, inNumSamples, runner);
-    }
-    else if (inNumChannels == 1)
-    {
-        dsp::FirstOrderFilter::Runner<double> runner(filters);
-        dsp::runLanes<double>(inChannels, outChannels, inNumSamples, runner);
-    }
-}
-
 void processCircuit(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                     int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState)
 {

@@ -32,8 +32,4 @@ void processTransformer(const double* const* inChannels, double* const* outChann
 void processCircuitAndTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                                   int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
 
-// The fixed input coupling high-pass of every channel.
-void processInputCoupling(const double* const* inChannels, double* const* outChannels, int inNumSamples,
-                          int inNumChannels, ModelState& ioState);
-
 } // namespace drennikv

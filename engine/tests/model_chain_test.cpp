@@ -156,14 +156,18 @@ TEST_F(ModelFixture, EqualiserOffFadesOnlyItsChannel)
 TEST_F(ModelFixture, MeterReadsTheBlockPeakOnItsScale)
 {
     const double peakScale = std::exp((21.15 - 2.5) * 0.1151292546497023);
-    std::vector<double> block(32, 0.0);
-    EXPECT_EQ(drennikv::computeMeter(block.data(), 32), 0.0);
-    block[5] = 0.05;
-    block[9] = -0.02;
-    EXPECT_NEAR(drennikv::computeMeter(block.data(), 32), 0.05 * peakScale - 0.1, 1e-12);
+    EXPECT_EQ(drennikv::meterOfExtremes(0.0, 0.0), 0.0);
+    EXPECT_NEAR(drennikv::meterOfExtremes(0.05, -0.02), 0.05 * peakScale - 0.1, 1e-12);
     EXPECT_NEAR(0.05 * peakScale - 0.1, 0.3280, 1e-4);
-    block[31] = -0.2; // the last sample counts too
-    EXPECT_EQ(drennikv::computeMeter(block.data(), 32), 1.0);
+    EXPECT_EQ(drennikv::meterOfExtremes(0.01, -0.2), 1.0);
+    EXPECT_EQ(drennikv::meterOfExtremes(0.01, -0.011), 0.0); // below 0.01168
+
+    // Through the chain: the block's last sample counts too, and the meter is taken before the
+    // compensation gain. A silent block with one late spike reads the spike's level.
+    std::vector<double> block(32, 0.0);
+    block[31] = 1.0;
+    run({block});
+    EXPECT_GT(mState->mChannels[0].mMeter, 0.0);
 }
 
 TEST_F(ModelFixture, CircuitShapesClipsAndRecoversTheExcess)

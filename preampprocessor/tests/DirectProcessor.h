@@ -4,6 +4,7 @@
 // the processor's block size, time information filled in, no parameter changes. The reference
 // of the end-to-end tests and of the plug-in benchmark.
 
+#include "platform/ScopedNoDenormals.h"
 #include "processor/include/ProcessorInterface.h"
 
 #include <dlfcn.h>
@@ -56,7 +57,8 @@ public:
         return mProcessor->SetUpProcessing(&inSampleRate);
     }
 
-    // inFrames must be a whole number of blocks; channel pointers are advanced block by block.
+    // inFrames must be a whole number of blocks, processed with denormals flushed as the contract
+    // asks.
     bool Process(const float* const* inInputs, float* const* outOutputs, std::uint32_t inChannels,
                  std::uint32_t inFrames)
     {
@@ -79,6 +81,7 @@ public:
                 inputs[c] = inInputs[c] + start;
                 outputs[c] = outOutputs[c] + start;
             }
+            const Corvane::Platform::ScopedNoDenormals noDenormals;
             mProcessor->BeginParameterChanges();
             mProcessor->EndParameterChanges();
             ok = mProcessor->Process(data) && ok;

@@ -166,8 +166,8 @@ TEST_F(PlugInHandlerTest, BlocksGetTheirChangesAndMidiThenProcessAndOutputsAreRe
     const std::vector<ECall> expected = {
         kCallSetParameterData,
         kCallBeginParameterChanges, kCallSetParameter, kCallEndParameterChanges, kCallProcess,
-        kCallBeginParameterChanges, kCallSetParameter, kCallEndParameterChanges, kCallProcessMidiEvent, kCallProcess,
-        kCallBeginParameterChanges, kCallEndParameterChanges, kCallProcess,
+        kCallBeginParameterChanges, kCallSetParameter, kCallEndParameterChanges, kCallProcess,
+        kCallBeginParameterChanges, kCallEndParameterChanges, kCallProcessMidiEvent, kCallProcess,
         kCallGetOutputParameterChanges, kCallGetOutputParameterData, kCallGetOutputMidiEvents};
     EXPECT_EQ(calls, expected);
     const std::int64_t midiCall = mControl->Find(kCallProcessMidiEvent, first);
@@ -284,7 +284,9 @@ TEST_F(PlugInHandlerTest, RecordsThatDoNotFitTheProcessorAreRefusedSilencedAndLo
         EXPECT_EQ(mControl->Count(kCallProcess), processed) << c.mName;
         EXPECT_TRUE(log.Has("external", "error", c.mLogText)) << c.mName << "\n" << log.Text();
         if (c.mOutputs > 0)
+        {
             EXPECT_EQ(buffers.mOut[0][10], 0.f) << c.mName << ": silence, not what was in the buffer";
+        }
         // The same fault again is not logged again.
         record = Record(buffers, 64, c.mFeedbacks);
         Process(handler, record);

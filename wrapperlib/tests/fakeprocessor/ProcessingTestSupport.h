@@ -300,3 +300,63 @@ protected:
 };
 
 } // namespace ProcessingTest
+
+namespace ProcessingTest {
+
+// An event of a whole run, at an absolute sample position.
+struct TimedChange
+{
+    std::uint32_t mPosition;
+    Processor::ParamChange mChange; // mId: global host id
+};
+
+// Runs a signal ([channel][sample]) through the mixer in calls of the given sizes (cycled),
+// passing each change in the call that holds its position; returns the output.
+inline std::vector<std::vector<float>> RunThroughMixer(PlugInsMixer& ioMixer, const std::vector<std::vector<float>>& inInput,
+                                                       const std::vector<std::uint32_t>& inSizes,
+                                                       const std::vector<TimedChange>& inChanges = {})
+{
+    const std::uint32_t channels = static_cast<std::uint32_t>(inInput.size());
+    const std::uint32_t length = static_cast<std::uint32_t>(inInput[0].size());
+    std::vector<std::vector<float>> output(channels, std::vector<float>(length, 0.f));
+    Buffers buffers(channels);
+    std::uint32_t position = 0;
+    std::size_t call = 0;
+    while (position < length)
+    {
+        const std::uint32_t size = std::min(inSizes[call++ % inSizes.size()], length - position);
+        for (std::uint32_t c = 0; c < channels; ++c)
+            std::copy(inInput[c].begin() + position, inInput[c].begin() + position + size, buffers.mIn[c].begin());
+        std::vector<Processor::ParamChange> changes;
+        for (const TimedChange& change : inChanges)
+            if (change.mPosition >= position && change.mPosition < position + size)
+            {
+                changes.push_back(change.mChange);
+                changes.back().mSampleOffset = change.mPosition - position;
+            }
+        HostProcessData data = buffers.Call(size);
+        data.mParamChanges = changes.data();
+        data.mNumParamChanges = static_cast<std::uint32_t>(changes.size());
+        const PlugInsMixer::EResult result = ioMixer.Process(data);
+        EXPECT_TRUE(result == PlugInsMixer::EResult::kProcessed || (size == 0 && result == PlugInsMixer::EResult::kEmpty));
+        for (std::uint32_t c = 0; c < channels; ++c)
+            std::copy(buffers.mOut[c].begin(), buffers.mOut[c].begin() + size, output[c].begin() + position);
+        position += size;
+    }
+    return output;
+}
+
+inline std::vector<std::vector<float>> NoiseSignal(std::uint32_t inChannels, std::uint32_t inLength, unsigned inSeed)
+{
+    std::vector<std::vector<float>> signal(inChannels, std::vector<float>(inLength));
+    std::uint32_t state = inSeed * 2654435761u + 1;
+    for (auto& channel : signal)
+        for (float& sample : channel)
+        {
+            state = state * 1664525u + 1013904223u;
+            sample = static_cast<float>(state >> 8) / 8388608.f - 1.f;
+        }
+    return signal;
+}
+
+} // namespace ProcessingTest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/libraries/dsp/sections/dsp_Lanes.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -30,25 +32,64 @@ struct GainRamp
         mK = kLogStep;
     }
 
-    void process(const double* inSamples, double* outSamples, int inCount, double inTarget)
+    // Decides the block's course: a set snap or a distance below the jump threshold applies the
+    // target to the whole block; otherwise the gain moves by the up or down factor per sample.
+    // Returns the factor per sample (1 for a jump, whose gain is then the target already).
+    double startBlock(int inCount, double inTarget)
     {
         const double distance = std::fabs(inTarget - mCurrent);
         if (mSnap || jumpThreshold(inCount) * inTarget > distance)
         {
             mCurrent = inTarget;
             mSnap = 0;
-            for (int i = 0; i < inCount; ++i)
-                outSamples[i] = inSamples[i] * inTarget;
-            return;
+            return 1.0;
         }
-        const double factor = inTarget - mCurrent > 0.0 ? mUp : mDown;
-        double current = mCurrent;
-        for (int i = 0; i < inCount; ++i)
+        return inTarget - mCurrent > 0.0 ? mUp : mDown;
+    }
+
+    // One block's work on one ramp per lane (see runLanes): the gain is updated before it is
+    // applied. A jumping lane keeps its gain, since multiplying by 1 is exact.
+    template <typename V>
+    class Runner
+    {
+    public:
+        static constexpr int kLanes = LaneTraits<V>::kCount;
+
+        Runner(GainRamp* const* ioRamps, const double* inTargets, int inCount)
         {
-            current = current * factor;
-            outSamples[i] = inSamples[i] * current;
+            double factors[kLanes];
+            for (int k = 0; k < kLanes; ++k)
+            {
+                mRamps[k] = ioRamps[k];
+                factors[k] = ioRamps[k]->startBlock(inCount, inTargets[k]);
+            }
+            mFactor = gatherLanes<V>([&](int k) { return factors[k]; });
+            mCurrent = gatherLanes<V>([&](int k) { return ioRamps[k]->mCurrent; });
         }
-        mCurrent = current;
+
+        V step(V inX)
+        {
+            mCurrent = mCurrent * mFactor;
+            return inX * mCurrent;
+        }
+
+        void store()
+        {
+            for (int k = 0; k < kLanes; ++k)
+                mRamps[k]->mCurrent = laneOf(mCurrent, k);
+        }
+
+    private:
+        GainRamp* mRamps[kLanes];
+        V mFactor;
+        V mCurrent;
+    };
+
+    void process(const double* inSamples, double* outSamples, int inCount, double inTarget)
+    {
+        GainRamp* self = this;
+        Runner<double> runner(&self, &inTarget, inCount);
+        runLanes<double>(&inSamples, &outSamples, inCount, runner);
     }
 
     // e^(k n) - 1: the share of the target within which a block of n samples jumps to it.

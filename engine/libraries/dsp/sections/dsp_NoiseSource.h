@@ -27,12 +27,6 @@ struct NoiseSource
         const double low = static_cast<double>(static_cast<std::uint32_t>(inValue));
         return high * 4294967296.0 + low;
     }
-
-    void fill(double* outSamples, int inCount)
-    {
-        for (int i = 0; i < inCount; ++i)
-            outSamples[i] = next();
-    }
 };
 
 } // namespace dsp

@@ -21,80 +21,107 @@ struct SmoothedMatrix
             g = 0.0;
     }
 
-    void process(const double* const* inRows, double* const* outRows, int inCount, int inNumChannels,
-                 const double* inTargets, double inRate)
-    {
-        if (inNumChannels < 2)
-        {
-            if (mSnap)
-            {
-                mG[0] = inTargets[0];
-                mSnap = 0;
-            }
-            const double t0 = inTargets[0];
-            double g0 = mG[0];
-            const double* in0 = inRows[0];
-            double* out0 = outRows[0];
-            for (int i = 0; i < inCount; ++i)
-            {
-                g0 = g0 + (t0 - g0) * inRate;
-                out0[i] = g0 * in0[i];
-            }
-            mG[0] = g0;
-            return;
-        }
+    // One block's work (see runLanes): a double carries one channel, which uses only g0; a
+    // Double2 carries both channels and mixes them. Gains glide before they are used.
+    template <typename V>
+    class Runner;
 
-        if (mSnap)
+    void process(const double* const* inRows, double* const* outRows, int inCount, int inNumChannels,
+                 const double* inTargets, double inRate);
+};
+
+template <>
+class SmoothedMatrix::Runner<double>
+{
+public:
+    Runner(SmoothedMatrix& ioMatrix, const double* inTargets, double inRate)
+        : mMatrix(ioMatrix), mTarget(inTargets[0]), mRate(inRate)
+    {
+        if (ioMatrix.mSnap)
+        {
+            ioMatrix.mG[0] = inTargets[0];
+            ioMatrix.mSnap = 0;
+        }
+        mGain = ioMatrix.mG[0];
+        mAtRest = glideIsAtRest(mGain, mTarget, inRate);
+    }
+
+    double step(double inX)
+    {
+        if (!mAtRest)
+            mGain = mGain + (mTarget - mGain) * mRate;
+        return mGain * inX;
+    }
+
+    void store() { mMatrix.mG[0] = mGain; }
+
+private:
+    SmoothedMatrix& mMatrix;
+    double mTarget;
+    double mRate;
+    double mGain;
+    bool mAtRest;
+};
+
+template <>
+class SmoothedMatrix::Runner<Double2>
+{
+public:
+    Runner(SmoothedMatrix& ioMatrix, const double* inTargets, double inRate) : mMatrix(ioMatrix), mRate(inRate)
+    {
+        if (ioMatrix.mSnap)
         {
             for (int k = 0; k < 4; ++k)
-                mG[k] = inTargets[k];
-            mSnap = 0;
+                ioMatrix.mG[k] = inTargets[k];
+            ioMatrix.mSnap = 0;
         }
-        const double t0 = inTargets[0];
-        const double t1 = inTargets[1];
-        const double t2 = inTargets[2];
-        const double t3 = inTargets[3];
-        const double* in0 = inRows[0];
-        const double* in1 = inRows[1];
-        double* out0 = outRows[0];
-        double* out1 = outRows[1];
-        if (glideIsAtRest(mG[0], t0, inRate) && glideIsAtRest(mG[1], t1, inRate) && glideIsAtRest(mG[2], t2, inRate)
-            && glideIsAtRest(mG[3], t3, inRate))
-        {
-            // At rest: the glide would leave every gain as it is.
-            const double g0 = mG[0];
-            const double g1 = mG[1];
-            const double g2 = mG[2];
-            const double g3 = mG[3];
-            for (int i = 0; i < inCount; ++i)
-            {
-                const double a = in0[i];
-                const double b = in1[i];
-                out0[i] = g0 * a + g2 * b;
-                out1[i] = g1 * a + g3 * b;
-            }
-            return;
-        }
-        double g0 = mG[0];
-        double g1 = mG[1];
-        double g2 = mG[2];
-        double g3 = mG[3];
-        for (int i = 0; i < inCount; ++i)
-        {
-            g0 = g0 + (t0 - g0) * inRate;
-            g1 = g1 + (t1 - g1) * inRate;
-            g2 = g2 + (t2 - g2) * inRate;
-            g3 = g3 + (t3 - g3) * inRate;
-            const double a = in0[i];
-            const double b = in1[i];
-            out0[i] = g0 * a + g2 * b;
-            out1[i] = g1 * a + g3 * b;
-        }
-        mG[0] = g0;
-        mG[1] = g1;
-        mG[2] = g2;
-        mG[3] = g3;
+        // (g0, g1) weigh the first input row, (g2, g3) the second.
+        mFirst = Double2{ioMatrix.mG[0], ioMatrix.mG[1]};
+        mSecond = Double2{ioMatrix.mG[2], ioMatrix.mG[3]};
+        mFirstTarget = Double2{inTargets[0], inTargets[1]};
+        mSecondTarget = Double2{inTargets[2], inTargets[3]};
+        mAtRest = glideIsAtRest(mFirst, mFirstTarget, inRate) && glideIsAtRest(mSecond, mSecondTarget, inRate);
     }
+
+    // out0 = g0 in0 + g2 in1, out1 = g1 in0 + g3 in1.
+    Double2 step(Double2 inX)
+    {
+        if (!mAtRest)
+        {
+            mFirst = mFirst + (mFirstTarget - mFirst) * mRate;
+            mSecond = mSecond + (mSecondTarget - mSecond) * mRate;
+        }
+        return mFirst * Double2{inX[0], inX[0]} + mSecond * Double2{inX[1], inX[1]};
+    }
+
+    void store()
+    {
+        mMatrix.mG[0] = mFirst[0];
+        mMatrix.mG[1] = mFirst[1];
+        mMatrix.mG[2] = mSecond[0];
+        mMatrix.mG[3] = mSecond[1];
+    }
+
+private:
+    SmoothedMatrix& mMatrix;
+    double mRate;
+    Double2 mFirst, mSecond, mFirstTarget, mSecondTarget;
+    bool mAtRest;
 };
+
+inline void SmoothedMatrix::process(const double* const* inRows, double* const* outRows, int inCount,
+                                    int inNumChannels, const double* inTargets, double inRate)
+{
+    if (inNumChannels < 2)
+    {
+        Runner<double> runner(*this, inTargets, inRate);
+        runLanes<double>(inRows, outRows, inCount, runner);
+    }
+    else
+    {
+        Runner<Double2> runner(*this, inTargets, inRate);
+        runLanes<Double2>(inRows, outRows, inCount, runner);
+    }
+}
 
 } // namespace dsp

@@ -1,0 +1,279 @@
+// The audio road through the real bundle, processor and engine: re-blocking of any host block
+// size with one processor block of latency, automation timing, the limits of a call, the bus
+// arrangements, life-cycle repetitions and the audio thread's allocations.
+
+#include "preampprocessor/tests/DirectProcessor.h"
+#include "preampprocessor/tests/PluginTestSupport.h"
+#include "tests/support/AllocationCounter.h"
+#include "tools/vst3-testhost/SplitMix64.h"
+#include "tools/vst3-testhost/TestHostContext.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace Steinberg;
+using namespace PluginTest;
+using Vst3TestHost::AudioData;
+using Vst3TestHost::PluginHost;
+using Vst3TestHost::RenderRequest;
+using Vst3TestHost::RenderResult;
+
+namespace {
+
+constexpr std::int64_t kFrames = 400 * kProcessorBlock;
+
+// What the processor library makes of the input in whole blocks, without the plug-in. It starts
+// from its own defaults, which the contents file repeats.
+AudioData Reference(const AudioData& inInput)
+{
+    DirectProcessor processor(TOLVA_PROCESSOR_LIBRARY);
+    EXPECT_EQ(processor.GetBlockSize(), kProcessorBlock);
+    EXPECT_TRUE(processor.SetUp(static_cast<float>(kRate)));
+    AudioData output(inInput.GetChannelCount(), inInput.GetFrameCount(), kRate);
+    const float* inputs[2] = {};
+    float* outputs[2] = {};
+    for (int c = 0; c < inInput.GetChannelCount(); ++c)
+    {
+        inputs[c] = inInput.mChannels[c].data();
+        outputs[c] = output.mChannels[c].data();
+    }
+    EXPECT_TRUE(processor.Process(inputs, outputs, static_cast<std::uint32_t>(inInput.GetChannelCount()),
+                                  static_cast<std::uint32_t>(inInput.GetFrameCount())));
+    return output;
+}
+
+// Two processor instances never agree to the bit: the engine adds a noise floor at -120 dB from a
+// clock-seeded source. They agree far below anything a misplaced sample or block would show
+// (white noise at -12 dB).
+constexpr float kNoiseFloorTolerance = 1.0e-4f;
+
+// The first frame from which the plug-in's output is not the reference delayed by inLatency
+// (silence before it), or the length when it matches throughout.
+std::int64_t FirstMismatch(const AudioData& inOutput, const AudioData& inReference, std::int64_t inLatency,
+                           float inTolerance = kNoiseFloorTolerance)
+{
+    for (std::int64_t n = 0; n < inOutput.GetFrameCount(); ++n)
+        for (int c = 0; c < inOutput.GetChannelCount(); ++c)
+        {
+            const float expected = n < inLatency ? 0.f : inReference.mChannels[c][n - inLatency];
+            if (!(std::abs(inOutput.mChannels[c][n] - expected) <= inTolerance))
+                return n;
+        }
+    return inOutput.GetFrameCount();
+}
+
+std::unique_ptr<PluginHost> OpenHost(Vst3TestHost::ProcessConfig inConfig = Config())
+{
+    auto host = std::make_unique<PluginHost>();
+    EXPECT_TRUE(host->Open(BundlePath(), inConfig)) << host->GetLastError();
+    return host;
+}
+
+RenderResult Render(PluginHost& ioHost, const AudioData& inInput, std::vector<int32> inBlocks)
+{
+    RenderRequest request;
+    request.mInput = inInput;
+    request.mBlockSizes = std::move(inBlocks);
+    RenderResult result = ioHost.Render(request);
+    EXPECT_TRUE(result.mCompleted) << result.mError;
+    return result;
+}
+
+TEST(PluginProcessing, AnyHostBlockSizesGiveTheProcessorsBlocksDelayedByTheReportedLatency)
+{
+    const AudioData input = Noise(2, kFrames);
+    const AudioData reference = Reference(input);
+
+    std::vector<int32> random;
+    Vst3TestHost::SplitMix64 generator(11);
+    for (int i = 0; i < 64; ++i)
+        random.push_back(static_cast<int32>(1 + generator.Next() % 700));
+    const std::vector<std::vector<int32>> plans = {
+        {1}, {7}, {31}, {32}, {33}, {511}, {4096}, {1, 7, 31, 32, 33, 511, 4096}, random};
+    for (const auto& plan : plans)
+    {
+        SCOPED_TRACE("first block size " + std::to_string(plan.front()) + ", " + std::to_string(plan.size()) +
+                     " sizes");
+        auto host = OpenHost();
+        ASSERT_EQ(host->GetLatencySamples(), kProcessorBlock);
+        const RenderResult result = Render(*host, input, plan);
+        EXPECT_EQ(result.mFailedCalls, 0);
+        EXPECT_EQ(FirstMismatch(result.mOutput, reference, host->GetLatencySamples()), kFrames);
+    }
+}
+
+TEST(PluginProcessing, MonoIsProcessedLikeOneChannelOfTheProcessor)
+{
+    const AudioData input = Noise(1, kFrames);
+    auto host = OpenHost(Config(1));
+    EXPECT_EQ(host->GetBusChannelCount(Vst::kOutput, 0), 1);
+    EXPECT_EQ(host->GetBusChannelCount(Vst::kInput, 0), 1);
+    const RenderResult result = Render(*host, input, {100});
+    EXPECT_EQ(FirstMismatch(result.mOutput, Reference(input), kProcessorBlock), kFrames);
+}
+
+TEST(PluginProcessing, RefusesOtherArrangementsAndSampleSizes)
+{
+    PluginHost host;
+    ASSERT_TRUE(host.Load(BundlePath()) && host.Initialize()) << host.GetLastError();
+    for (int channels : {3, 6})
+        EXPECT_FALSE(host.Configure(Config(channels))) << channels << " channels";
+    Vst::IAudioProcessor* processor = host.GetProcessor();
+    Vst::SpeakerArrangement stereo = Vst::SpeakerArr::kStereo;
+    Vst::SpeakerArrangement mono = Vst::SpeakerArr::kMono;
+    EXPECT_EQ(processor->setBusArrangements(&mono, 1, &stereo, 1), kResultFalse) << "mixed widths";
+    EXPECT_EQ(processor->canProcessSampleSize(Vst::kSample32), kResultTrue);
+    EXPECT_EQ(processor->canProcessSampleSize(Vst::kSample64), kResultFalse);
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample64, 512, kRate};
+    EXPECT_EQ(processor->setupProcessing(setup), kResultFalse);
+    EXPECT_EQ(processor->getTailSamples(), Vst::kNoTail);
+}
+
+TEST(PluginProcessing, HostAutomationLandsInTheProcessorBlockHoldingItsOffset)
+{
+    // Bypass copies the input exactly, so the first processed block shows where a change landed.
+    const std::uint32_t bypass = ContentIds::Of("Bypass");
+    const AudioData input = Noise(2, 4096);
+    struct Case
+    {
+        std::int64_t mFrame; // of the change that ends the bypass
+        std::vector<int32> mBlocks;
+    };
+    const Case cases[] = {{1000, {100}}, {1023, {7}}, {1024, {7}}, {1056, {1}}, {2047, {4096}}, {64, {33, 31}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("change at frame " + std::to_string(c.mFrame));
+        auto host = OpenHost();
+        RenderRequest request;
+        request.mInput = input;
+        request.mBlockSizes = c.mBlocks;
+        request.mAutomation = {{0, bypass, 1.0}, {c.mFrame, bypass, 0.0}};
+        const RenderResult result = host->Render(request);
+        ASSERT_TRUE(result.mCompleted) << result.mError;
+        // Up to the block holding the change the input comes back delayed by one block.
+        const std::int64_t landed = c.mFrame / kProcessorBlock * kProcessorBlock + kProcessorBlock;
+        EXPECT_EQ(FirstMismatch(result.mOutput, input, kProcessorBlock, 0.f), landed);
+    }
+}
+
+TEST(PluginProcessing, EmptyCallsChangeNothingAndOversizedCallsAreRefused)
+{
+    const AudioData input = Noise(2, 8192);
+    const AudioData reference = Reference(input);
+
+    auto host = OpenHost(Config(2, 8192));
+    const RenderResult withEmpty = Render(*host, input, {0, 64, 0, 0, 128});
+    EXPECT_EQ(withEmpty.mFailedCalls, 0);
+    EXPECT_EQ(FirstMismatch(withEmpty.mOutput, reference, kProcessorBlock), input.GetFrameCount());
+
+    auto refusing = OpenHost(Config(2, 8192));
+    RenderResult oversized = Render(*refusing, input, {4097});
+    ASSERT_EQ(oversized.mCalls.size(), 2u);
+    EXPECT_EQ(oversized.mCalls[0].mResult, kResultFalse);
+    EXPECT_TRUE(std::all_of(oversized.mOutput.mChannels[0].begin(), oversized.mOutput.mChannels[0].begin() + 4097,
+                            [](float inSample) { return inSample == 0.f; }))
+        << "a refused call leaves silence";
+    EXPECT_EQ(oversized.mCalls[1].mResult, kResultOk) << "the limit itself is accepted";
+}
+
+TEST(PluginProcessing, InputChannelsFlaggedSilentReadAsSilence)
+{
+    auto host = OpenHost();
+    std::vector<float> garbage(64, 1.0e30f);
+    std::vector<float> left(64), right(64);
+    float* inputs[2] = {garbage.data(), garbage.data()};
+    float* outputs[2] = {left.data(), right.data()};
+    Vst::AudioBusBuffers in{};
+    in.numChannels = 2;
+    in.silenceFlags = 3;
+    in.channelBuffers32 = inputs;
+    Vst::AudioBusBuffers out{};
+    out.numChannels = 2;
+    out.channelBuffers32 = outputs;
+    Vst::ProcessData data;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = 64;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &in;
+    data.outputs = &out;
+    // Called from this thread rather than the host's audio thread, as some hosts do.
+    for (int call = 0; call < 4; ++call)
+    {
+        ASSERT_EQ(host->GetProcessor()->process(data), kResultOk);
+        for (float sample : left)
+            ASSERT_LT(std::abs(sample), 1.0e-3f);
+    }
+}
+
+TEST(PluginProcessing, SurvivesRepeatedActivationAndInitialisation)
+{
+    const AudioData input = Noise(2, kFrames);
+    const AudioData reference = Reference(input);
+    // Outlives the component that keeps a reference to it; no run loop, so that the component
+    // also moves between the host's loop and a message thread of its own.
+    Vst3TestHost::TestHostContext context("second host context", nullptr);
+    PluginHost host;
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    Vst::IComponent* component = host.GetComponent();
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round > 0)
+        {
+            ASSERT_TRUE(host.Stop());
+            ASSERT_EQ(component->terminate(), kResultOk);
+            ASSERT_EQ(component->initialize(&context), kResultOk);
+            ASSERT_TRUE(host.Configure(Config()) && host.Start()) << host.GetLastError();
+        }
+        // A freshly loaded processor gives the reference again.
+        EXPECT_EQ(FirstMismatch(Render(host, input, {256}).mOutput, reference, kProcessorBlock), kFrames);
+        for (int cycle = 0; cycle < 3; ++cycle)
+        {
+            ASSERT_TRUE(host.Stop() && host.Configure(Config()) && host.Start()) << host.GetLastError();
+            EXPECT_EQ(Render(host, input, {64}).mFailedCalls, 0);
+            EXPECT_EQ(host.GetLatencySamples(), kProcessorBlock);
+        }
+    }
+}
+
+TEST(PluginProcessing, AudioThreadAllocatesNothingAfterWarmUp)
+{
+    constexpr int kWarmUpCalls = 8;
+    auto host = OpenHost();
+    RenderRequest request;
+    request.mInput = Noise(2, 64 * 300);
+    request.mBlockSizes = {64, 1, 511, 32};
+    const std::uint32_t gain = ContentIds::Of("Ch1InputGain");
+    for (std::int64_t frame = 0; frame < request.mInput.GetFrameCount(); frame += 997)
+        request.mAutomation.push_back({frame, gain, 0.3 + 0.4 * ((frame / 997) % 2)});
+    for (std::int64_t frame = 5; frame < request.mInput.GetFrameCount(); frame += 1500)
+        request.mEvents.push_back({frame, Vst3TestHost::MakeNoteOn(0, 60, 0.8f)});
+
+    // The counter lives in storage made before the audio thread starts.
+    std::optional<testsupport::ScopedAllocationCounter> counter;
+    std::size_t allocations = 0;
+    std::size_t deallocations = 0;
+    request.mBeforeCall = [&](int inCall) {
+        if (inCall >= kWarmUpCalls)
+            counter.emplace();
+    };
+    request.mAfterCall = [&](int, tresult) {
+        if (!counter)
+            return;
+        allocations += counter->allocations();
+        deallocations += counter->deallocations();
+        counter.reset();
+    };
+    const RenderResult result = host->Render(request);
+    ASSERT_TRUE(result.mCompleted) << result.mError;
+    EXPECT_EQ(result.mFailedCalls, 0);
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(deallocations, 0u);
+}
+
+} // namespace

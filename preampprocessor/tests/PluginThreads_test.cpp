@@ -1,0 +1,246 @@
+// The plug-in's threads: the value pump on the host's run loop or on a message thread of the
+// plug-in's own, controller messages applied while the audio thread runs, and terminate while a
+// block is being processed.
+
+#include "preampprocessor/tests/PluginTestSupport.h"
+
+#include "pluginterfaces/vst/ivstcomponent.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <thread>
+
+using namespace Steinberg;
+using namespace PluginTest;
+using Vst3TestHost::AudioData;
+using Vst3TestHost::HostOptions;
+using Vst3TestHost::PluginHost;
+using Vst3TestHost::ReceivedMessage;
+using Vst3TestHost::RenderRequest;
+using Vst3TestHost::RenderResult;
+
+namespace {
+
+HostOptions WithRunLoop(bool inOffered)
+{
+    HostOptions options;
+    options.mOfferRunLoop = inOffered;
+    return options;
+}
+
+// The last value the peer received for an id, if any.
+std::optional<float> LastValue(const std::vector<ReceivedMessage>& inMessages, std::uint32_t inId)
+{
+    std::optional<float> value;
+    for (const auto& message : inMessages)
+        if (message.mHasInternalParam && message.mParamId == inId)
+            value = message.GetFloat();
+    return value;
+}
+
+bool HasMeterReadings(const std::vector<ReceivedMessage>& inMessages)
+{
+    for (const char* meter : {"Ch1OutputVumeter", "Ch2OutputVumeter"})
+    {
+        const auto value = LastValue(inMessages, ContentIds::Of(meter));
+        if (!value || !(*value > 0.f))
+            return false;
+    }
+    return true;
+}
+
+RenderResult RenderSine(PluginHost& ioHost, double inSeconds)
+{
+    RenderRequest request;
+    request.mInput = Vst3TestHost::GenerateSine(2, static_cast<std::int64_t>(kRate * inSeconds), kRate, 1000.0, 0.5f);
+    request.mBlockSizes = {256};
+    RenderResult result = ioHost.Render(request);
+    EXPECT_TRUE(result.mCompleted) << result.mError;
+    return result;
+}
+
+bool OutputIsDelayedInput(const AudioData& inOutput, const AudioData& inInput, std::int64_t inFrom, std::int64_t inTo)
+{
+    for (std::int64_t n = std::max<std::int64_t>(inFrom, kProcessorBlock); n < inTo; ++n)
+        for (int c = 0; c < inOutput.GetChannelCount(); ++c)
+            if (inOutput.mChannels[c][n] != inInput.mChannels[c][n - kProcessorBlock])
+                return false;
+    return true;
+}
+
+TEST(PluginValuePump, RunsOnTheHostsRunLoopWhenOffered)
+{
+    PluginHost host(WithRunLoop(true));
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    EXPECT_GT(host.GetRunLoop()->GetEventHandlerCount(), 0u) << "JUCE's descriptors registered with the host";
+    RenderSine(host, 0.5);
+    host.PumpMessages(100);
+
+    const auto messages = host.GetPeer().GetMessages();
+    EXPECT_TRUE(HasMeterReadings(messages));
+    for (const auto& message : messages)
+    {
+        EXPECT_EQ(message.mId, "corvanewrapperlibmsg");
+        EXPECT_TRUE(message.mHasInternalParam && message.mInternalParamCoherent);
+        EXPECT_EQ(message.mThread, std::this_thread::get_id()) << "the host's main thread";
+    }
+    host.Unload();
+    EXPECT_EQ(host.GetRunLoop()->GetEventHandlerCount(), 0u) << "nothing left registered after unloading";
+}
+
+TEST(PluginValuePump, RunsOnAMessageThreadOfItsOwnWithoutRunLoop)
+{
+    PluginHost host(WithRunLoop(false));
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    const RenderResult result = RenderSine(host, 0.5);
+    ASSERT_TRUE(host.GetPeer().WaitForMessages(HasMeterReadings, 5000));
+
+    std::set<std::thread::id> threads;
+    for (const auto& message : host.GetPeer().GetMessages())
+        threads.insert(message.mThread);
+    ASSERT_EQ(threads.size(), 1u) << "one message thread";
+    EXPECT_NE(*threads.begin(), std::this_thread::get_id());
+    EXPECT_NE(*threads.begin(), result.mAudioThread);
+}
+
+TEST(PluginValuePump, ReportsClipsTheProcessorSignals)
+{
+    // Full-scale input at the highest input gain drives the output stage into its clipper.
+    PluginHost host;
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    RenderRequest request;
+    request.mInput = Vst3TestHost::GenerateSine(2, 24000, kRate, 200.0, 1.0f);
+    request.mAutomation = {{0, ContentIds::Of("Ch1InputGain"), 1.0}, {0, ContentIds::Of("Ch2InputGain"), 1.0}};
+    ASSERT_TRUE(host.Render(request).mCompleted);
+    host.PumpMessages(100);
+    const auto messages = host.GetPeer().GetMessages();
+    EXPECT_EQ(LastValue(messages, ContentIds::Of("Ch1OutputClip")), std::optional<float>(1.f));
+    EXPECT_EQ(LastValue(messages, ContentIds::Of("Ch2OutputClip")), std::optional<float>(1.f));
+}
+
+class PluginControllerMessages : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(PluginControllerMessages, ApplyBeforeProcessingAndWhileTheAudioThreadRuns)
+{
+    PluginHost host(WithRunLoop(GetParam()));
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    const std::uint32_t bypass = ContentIds::Of("Bypass");
+    constexpr int kBlock = 64;
+    constexpr int kCallOfChange = 40;
+    const AudioData input = Noise(2, kBlock * 100);
+
+    // Before processing: applied at once, the very first block is bypassed.
+    ASSERT_EQ(host.GetPeer().SendInternalParamFloat(bypass, 1.f), kResultOk);
+    RenderRequest request;
+    request.mInput = input;
+    request.mFrames = kBlock * 10;
+    request.mBlockSizes = {kBlock};
+    RenderResult result = host.Render(request);
+    ASSERT_TRUE(result.mCompleted) << result.mError;
+    EXPECT_TRUE(OutputIsDelayedInput(result.mOutput, input, 0, request.mFrames));
+
+    // While processing: the audio thread waits before one call until the message went in; the
+    // change reaches that call.
+    std::atomic<bool> reached{false};
+    std::atomic<bool> sent{false};
+    request.mFrames = -1;
+    request.mBeforeCall = [&](int inCall) {
+        if (inCall != kCallOfChange)
+            return;
+        reached = true;
+        while (!sent)
+            std::this_thread::yield();
+    };
+    ASSERT_TRUE(host.StartRender(request));
+    while (!reached)
+        std::this_thread::yield();
+    EXPECT_EQ(host.GetPeer().SendInternalParamFloat(bypass, 0.f), kResultOk);
+    sent = true;
+    result = host.FinishRender();
+    ASSERT_TRUE(result.mCompleted) << result.mError;
+    const std::int64_t landed = kCallOfChange * kBlock + kProcessorBlock;
+    EXPECT_TRUE(OutputIsDelayedInput(result.mOutput, input, 0, landed)) << "bypassed up to the change";
+    EXPECT_FALSE(OutputIsDelayedInput(result.mOutput, input, landed, landed + kProcessorBlock))
+        << "processed from the block of the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(RunLoop, PluginControllerMessages, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& inInfo) {
+                             return std::string(inInfo.param ? "HostRunLoop" : "OwnMessageThread");
+                         });
+
+TEST(PluginControllerMessagesFaults, RefusesBlocksItCannotApply)
+{
+    BundleCopy bundle;
+    PluginHost host;
+    ASSERT_TRUE(host.Open(bundle.Path(), Config())) << host.GetLastError();
+    const std::uint32_t bypass = ContentIds::Of("Bypass");
+    const std::uint32_t meter = ContentIds::Of("Ch1OutputVumeter");
+    const std::uint8_t threeBytes[3] = {1, 2, 3};
+    const std::uint8_t tooLong[300] = {};
+    Vst3TestHost::MessagePeer& peer = host.GetPeer();
+    EXPECT_EQ(peer.SendInternalParam(bypass, threeBytes, sizeof(threeBytes)), kResultFalse);
+    EXPECT_EQ(peer.SendInternalParam(meter, tooLong, sizeof(tooLong)), kResultFalse);
+    EXPECT_EQ(peer.SendInternalParamFloat(0x80000000u | 59999u, 1.f), kResultFalse);
+    EXPECT_EQ(peer.SendInternalParamFloat(meter, 0.25f), kResultOk);
+    EXPECT_EQ(peer.SendControllerToProcessor(0x1234), kResultOk);
+    host.Unload();
+
+    const std::string log = bundle.ReadLog();
+    EXPECT_NE(log.find("could not process the paramdata (id:" + std::to_string(bypass) + ", name:Bypass)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" desc size shorter than param size received "), std::string::npos) << log;
+    EXPECT_NE(log.find("BaseProcessor: internal param id does not exist: "), std::string::npos) << log;
+}
+
+TEST(PluginInstances, ShareOneMessageThreadAndFallBackWhenTheRunLoopGoes)
+{
+    PluginHost withLoop(WithRunLoop(true));
+    PluginHost withoutLoop(WithRunLoop(false));
+    ASSERT_TRUE(withLoop.Open(BundlePath(), Config())) << withLoop.GetLastError();
+    ASSERT_TRUE(withoutLoop.Open(BundlePath(), Config())) << withoutLoop.GetLastError();
+
+    // The first host run loop offered serves both instances.
+    RenderSine(withoutLoop, 0.25);
+    withLoop.PumpMessages(150);
+    EXPECT_TRUE(HasMeterReadings(withoutLoop.GetPeer().GetMessages()));
+    for (const auto& message : withoutLoop.GetPeer().GetMessages())
+        EXPECT_EQ(message.mThread, std::this_thread::get_id());
+
+    // Without it the plug-in's own message thread takes over.
+    withLoop.Unload();
+    withoutLoop.GetPeer().ClearMessages();
+    RenderSine(withoutLoop, 0.25);
+    EXPECT_TRUE(withoutLoop.GetPeer().WaitForMessages(HasMeterReadings, 5000));
+}
+
+TEST(PluginTermination, TerminateWhileProcessingSkipsBlocksAndUnloadsCleanly)
+{
+    PluginHost host;
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    RenderRequest request;
+    request.mInput = Noise(2, static_cast<std::int64_t>(kRate) * 20);
+    request.mBlockSizes = {64};
+    ASSERT_TRUE(host.StartRender(request));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(host.GetComponent()->terminate(), kResultOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    host.RequestRenderStop();
+    const RenderResult result = host.FinishRender();
+    ASSERT_FALSE(result.mCalls.empty());
+    // After terminate the processor is gone: the last call gives silence.
+    const auto& last = result.mCalls.back();
+    for (int c = 0; c < 2; ++c)
+        for (std::int64_t n = last.mStartFrame; n < last.mStartFrame + last.mFrames; ++n)
+            ASSERT_EQ(result.mOutput.mChannels[c][n], 0.f) << "frame " << n;
+    host.Unload();
+}
+
+} // namespace
