@@ -124,6 +124,8 @@ TEST(PluginBundle, CreatesTheComponentOnlyAndRefusesWhatItDoesNotHave)
     TUID controllerOfComponent = {};
     ASSERT_EQ(created->getControllerClassId(controllerOfComponent), kResultOk);
     EXPECT_EQ(std::memcmp(controllerOfComponent, controller->mCid.data(), sizeof(TUID)), 0);
+    EXPECT_EQ(created->getState(nullptr), kNotImplemented) << "the session state comes with the preset model";
+    EXPECT_EQ(created->setState(nullptr), kNotImplemented);
     created = nullptr;
 
     object = reinterpret_cast<void*>(1);

@@ -48,19 +48,25 @@ inline Vst3TestHost::ProcessConfig Config(int inChannels = 2, Steinberg::int32 i
     return config;
 }
 
-// Global ids of the bundle's parameters, read from its contents file by this program's own copy
-// of the contents loader (slot 0: the id is the table's local id).
+// Global ids of the parameters of a contents file (by default the bundle's), read by this
+// program's own copy of the contents loader: one file per program, as in a plug-in module.
 class ContentIds
 {
 public:
-    static std::uint32_t Of(const std::string& inName)
+    static void Read(const std::string& inContentsPath)
     {
         static std::once_flag once;
-        std::call_once(once, [] {
+        std::call_once(once, [&inContentsPath] {
             Corvane::WrapperLib::ContentLoader loader(0, {});
-            if (loader.Init(ResourcesOf(BundlePath()) + "/Tolva-Pre.xml", "") > 1)
-                throw std::runtime_error("the bundle's contents file does not read");
+            if (loader.Init(inContentsPath, "") > 1)
+                throw std::runtime_error("the contents file " + inContentsPath + " does not read");
         });
+    }
+
+    // Slot 0: the global id is the table's local id.
+    static std::uint32_t Of(const std::string& inName)
+    {
+        Read(ResourcesOf(BundlePath()) + "/Tolva-Pre.xml");
         std::uint32_t id = 0;
         auto* tables = Corvane::WrapperLib::InstrumentParamDescArray::getInstance();
         if (!tables->GetInstrumentDesc(0).GetParamIdByName(inName, id))

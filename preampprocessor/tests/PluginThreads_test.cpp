@@ -214,11 +214,18 @@ TEST(PluginInstances, ShareOneMessageThreadAndFallBackWhenTheRunLoopGoes)
     for (const auto& message : withoutLoop.GetPeer().GetMessages())
         EXPECT_EQ(message.mThread, std::this_thread::get_id());
 
-    // Without it the plug-in's own message thread takes over.
+    // Without it the plug-in's own message thread takes over; silence makes the meters fall, so
+    // that they have news to report.
     withLoop.Unload();
     withoutLoop.GetPeer().ClearMessages();
-    RenderSine(withoutLoop, 0.25);
-    EXPECT_TRUE(withoutLoop.GetPeer().WaitForMessages(HasMeterReadings, 5000));
+    RenderRequest silence;
+    silence.mInput = AudioData(2, static_cast<std::int64_t>(kRate / 4), kRate);
+    ASSERT_TRUE(withoutLoop.Render(silence).mCompleted);
+    const std::uint32_t meter = ContentIds::Of("Ch1OutputVumeter");
+    ASSERT_TRUE(withoutLoop.GetPeer().WaitForMessages(
+        [meter](const std::vector<ReceivedMessage>& inMessages) { return LastValue(inMessages, meter).has_value(); },
+        5000));
+    EXPECT_NE(withoutLoop.GetPeer().GetMessages().front().mThread, std::this_thread::get_id());
 }
 
 TEST(PluginTermination, TerminateWhileProcessingSkipsBlocksAndUnloadsCleanly)

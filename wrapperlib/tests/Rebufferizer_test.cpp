@@ -103,6 +103,21 @@ Signal Expected(const Signal& inInput)
     return out;
 }
 
+// A one-channel host call.
+ProcessData_V3 MonoCall(const float** inInputs, float** inOutputs, std::uint32_t inFrames,
+                        ParamChange* inChanges = nullptr, std::uint32_t inNumChanges = 0)
+{
+    ProcessData_V3 data{};
+    data.mInputs = inInputs;
+    data.mNumInputs = 1;
+    data.mOutputs = inOutputs;
+    data.mNumOutputs = 1;
+    data.mNumSamples = inFrames;
+    data.mParamChanges = inChanges;
+    data.mNumParamChanges = inNumChanges;
+    return data;
+}
+
 struct HostRun
 {
     Signal mOutput;
@@ -269,14 +284,7 @@ TEST(Rebufferizer, OffsetsPastTheCallCountAsItsLastSample)
     const float* inputs[] = {in.data()};
     float* outputs[] = {out.data()};
     ParamChange change{5, 1000, 1.f}; // host offset beyond the 40 frames
-    ProcessData_V3 data{};
-    data.mInputs = inputs;
-    data.mNumInputs = 1;
-    data.mOutputs = outputs;
-    data.mNumOutputs = 1;
-    data.mNumSamples = 40;
-    data.mParamChanges = &change;
-    data.mNumParamChanges = 1;
+    ProcessData_V3 data = MonoCall(inputs, outputs, 40, &change, 1);
     EXPECT_EQ(rebufferizer.Process(data, processor), 1u);
     EXPECT_TRUE(processor.mChanges.empty()) << "sample 39 lies in the second block, still being filled";
     data.mNumParamChanges = 0;
@@ -298,14 +306,7 @@ TEST(Rebufferizer, EmptyCallKeepsItsEventsAndOversizedCallIsIgnored)
     float* outputs[] = {buffer.data()};
     const float* inputs[] = {buffer.data()};
     ParamChange flush{3, 0, 0.25f};
-    ProcessData_V3 data{};
-    data.mInputs = inputs;
-    data.mNumInputs = 1;
-    data.mOutputs = outputs;
-    data.mNumOutputs = 1;
-    data.mNumSamples = 0;
-    data.mParamChanges = &flush;
-    data.mNumParamChanges = 1;
+    ProcessData_V3 data = MonoCall(inputs, outputs, 0, &flush, 1);
     EXPECT_EQ(rebufferizer.Process(data, processor), 0u);
 
     data.mNumParamChanges = 0;
@@ -330,21 +331,15 @@ TEST(Rebufferizer, FewerHostChannelsAndMissingInputsAreSilence)
     Rebufferizer rebufferizer;
     ASSERT_TRUE(rebufferizer.Configure(2, 2, kBlock));
     RecordingProcessor processor;
-    std::vector<float> out(64, -1.f);
+    std::vector<float> out(96, -1.f);
     const float* inputs[] = {nullptr};
     float* outputs[] = {out.data()};
-    ProcessData_V3 data{};
-    data.mInputs = inputs;
-    data.mNumInputs = 1;
-    data.mOutputs = outputs;
-    data.mNumOutputs = 1;
-    data.mNumSamples = 64;
-    EXPECT_EQ(rebufferizer.Process(data, processor), 2u);
-    // Block 0 of silence shaped: 0 + 0.001 x 0 for the first block's output, seen from sample 32.
-    for (std::uint32_t i = 0; i < 32; ++i)
-        EXPECT_EQ(out[i], 0.f);
-    for (std::uint32_t i = 32; i < 64; ++i)
-        EXPECT_EQ(out[i], 0.f) << "the first block's shaped silence";
+    EXPECT_EQ(rebufferizer.Process(MonoCall(inputs, outputs, 96), processor), 3u);
+    // Silence shaped: block k gives 0.001 x k, heard one block later.
+    for (std::uint32_t i = 0; i < 64; ++i)
+        EXPECT_EQ(out[i], 0.f) << i;
+    for (std::uint32_t i = 64; i < 96; ++i)
+        EXPECT_EQ(out[i], 0.001f) << i;
 }
 
 TEST(Rebufferizer, RefusesImpossibleBlockSizesAndCountsEventsItCannotKeep)
@@ -360,14 +355,7 @@ TEST(Rebufferizer, RefusesImpossibleBlockSizesAndCountsEventsItCannotKeep)
     std::vector<float> buffer(1, 0.f);
     const float* inputs[] = {buffer.data()};
     float* outputs[] = {buffer.data()};
-    ProcessData_V3 data{};
-    data.mInputs = inputs;
-    data.mNumInputs = 1;
-    data.mOutputs = outputs;
-    data.mNumOutputs = 1;
-    data.mNumSamples = 1;
-    data.mParamChanges = changes.data();
-    data.mNumParamChanges = static_cast<std::uint32_t>(changes.size());
+    ProcessData_V3 data = MonoCall(inputs, outputs, 1, changes.data(), static_cast<std::uint32_t>(changes.size()));
     for (int call = 0; call < 6; ++call)
         rebufferizer.Process(data, processor);
     EXPECT_EQ(rebufferizer.TakeDroppedEventCount(), 2 * changes.size());

@@ -216,23 +216,10 @@ bool PlugInHandler::Terminate()
     if (!mLibrary && !mProcessor && !mFactory)
         return false;
 
-    bool terminated = mProcessor != nullptr;
+    bool terminated = false;
     if (mProcessor)
     {
-        try
-        {
-            terminated = mProcessor->Terminate();
-        }
-        catch (const std::exception& e)
-        {
-            terminated = false;
-            LogProcessorException("Terminate", e.what(), false);
-        }
-        catch (...)
-        {
-            terminated = false;
-            LogProcessorException("Terminate", "unknown exception", false);
-        }
+        Guarded("Terminate", false, [&] { terminated = mProcessor->Terminate(); });
         if (!terminated)
             wlog::Log("exit", kLogError, "[Processor] Terminate of the processor of ", mLibraryPath, " failed");
     }
@@ -261,26 +248,18 @@ bool PlugInHandler::SetUpProcessing(float inSampleRate)
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mProcessor)
         return false;
-    try
-    {
+    bool setUp = false;
+    Guarded("SetUpProcessing", false, [&] {
         if (mInterfaceVersion >= 3)
         {
             const std::uint32_t blockSize = mProcessor->GetBlockSize();
             if (blockSize != mRebufferizer.GetBlockSize() && !ConfigureBlocks(blockSize))
-                return false;
+                return;
         }
         mRebufferizer.Reset();
-        return mProcessor->SetUpProcessing(&inSampleRate);
-    }
-    catch (const std::exception& e)
-    {
-        LogProcessorException("SetUpProcessing", e.what(), false);
-    }
-    catch (...)
-    {
-        LogProcessorException("SetUpProcessing", "unknown exception", false);
-    }
-    return false;
+        setUp = mProcessor->SetUpProcessing(&inSampleRate);
+    });
+    return setUp;
 }
 
 void PlugInHandler::Reset()
@@ -322,6 +301,7 @@ bool PlugInHandler::GetParameter(std::uint32_t inId, float& outValue)
     }
     catch (...)
     {
+        // Polled every 20 ms: not logged.
         return false;
     }
 }
@@ -387,25 +367,15 @@ bool PlugInHandler::ProcessLocked(Processor::ProcessData_V3& ioHostData)
     }
 
     mProcessorFailed = false;
-    try
-    {
+    if (!Guarded("SetParameterData", true, [&] {
         for (std::uint32_t i = 0; ioHostData.mParamDataChanges && i < ioHostData.mNumParamDataChanges; ++i)
         {
             const Processor::ParamDataChange& change = ioHostData.mParamDataChanges[i];
             const std::uint32_t size = static_cast<std::uint32_t>(change.mSize);
             mProcessor->SetParameterData(change.mId, change.mData, size);
         }
-    }
-    catch (const std::exception& e)
-    {
+    }))
         mProcessorFailed = true;
-        LogProcessorException("SetParameterData", e.what(), true);
-    }
-    catch (...)
-    {
-        mProcessorFailed = true;
-        LogProcessorException("SetParameterData", "unknown exception", true);
-    }
 
     mBlockData.mTimeInfo = ioHostData.mTimeInfo;
     if (mInterfaceVersion >= 3)
@@ -439,8 +409,7 @@ void PlugInHandler::ProcessBlock(const Rebufferizer::Block& inBlock)
     mBlockData.mNumFeedbacks = mInfo.mNumFeedbacks;
     std::fill(mFeedbackStorage.begin(), mFeedbackStorage.end(), 0.f);
 
-    try
-    {
+    if (!Guarded("Process", true, [&] {
         if (mProcessorV2)
         {
             mBlockData.mParamChanges = nullptr;
@@ -467,17 +436,8 @@ void PlugInHandler::ProcessBlock(const Rebufferizer::Block& inBlock)
             mProcessor->Process(static_cast<const Processor::ProcessData_V3&>(mBlockData));
         else
             mProcessor->Process(&mBlockData);
-    }
-    catch (const std::exception& e)
-    {
+    }))
         mProcessorFailed = true;
-        LogProcessorException("Process", e.what(), true);
-    }
-    catch (...)
-    {
-        mProcessorFailed = true;
-        LogProcessorException("Process", "unknown exception", true);
-    }
 
     if (mProcessorFailed)
     {
@@ -494,8 +454,7 @@ void PlugInHandler::ProcessBlock(const Rebufferizer::Block& inBlock)
 void PlugInHandler::CollectOutputs(Processor::ProcessData_V3& ioHostData)
 {
     std::uint32_t dropped = 0;
-    try
-    {
+    if (!Guarded("output lists", true, [&] {
         Processor::ParamChange* changes = nullptr;
         std::uint32_t count = 0;
         if (mProcessorV2->GetOutputParameterChanges(&changes, &count))
@@ -543,17 +502,8 @@ void PlugInHandler::CollectOutputs(Processor::ProcessData_V3& ioHostData)
             ioHostData.mNumOutMidiEvents = kept;
             dropped += count - kept;
         }
-    }
-    catch (const std::exception& e)
-    {
+    }))
         mProcessorFailed = true;
-        LogProcessorException("output lists", e.what(), true);
-    }
-    catch (...)
-    {
-        mProcessorFailed = true;
-        LogProcessorException("output lists", "unknown exception", true);
-    }
     if (dropped > 0)
         mDroppedOutputs.fetch_add(dropped, std::memory_order_relaxed);
 }

@@ -157,6 +157,10 @@ private:
     void LogBlockError(const char* inText);
     // On the audio thread once per run of failing blocks, like the block errors.
     void LogProcessorException(const char* inOperation, const char* inWhat, bool inAudioThread);
+    // Runs inCall; an exception (the processor's, across the library boundary) is logged and
+    // gives false.
+    template <typename Call>
+    bool Guarded(const char* inOperation, bool inAudioThread, Call&& inCall);
 
     std::mutex mMutex;
     std::atomic<bool> mAudioStarted{false};
@@ -190,24 +194,32 @@ private:
     std::atomic<std::uint32_t> mDroppedOutputs{0};
 };
 
+template <typename Call>
+bool PlugInHandler::Guarded(const char* inOperation, bool inAudioThread, Call&& inCall)
+{
+    try
+    {
+        inCall();
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        LogProcessorException(inOperation, e.what(), inAudioThread);
+    }
+    catch (...)
+    {
+        LogProcessorException(inOperation, "unknown exception", inAudioThread);
+    }
+    return false;
+}
+
 template <typename Apply>
 bool PlugInHandler::ApplyBeforeAudioStarted(Apply&& inApply)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     if (mAudioStarted.load(std::memory_order_relaxed) || !mProcessor)
         return false;
-    try
-    {
-        inApply(*mProcessor);
-    }
-    catch (const std::exception& e)
-    {
-        LogProcessorException("direct call", e.what(), false);
-    }
-    catch (...)
-    {
-        LogProcessorException("direct call", "unknown exception", false);
-    }
+    Guarded("direct call", false, [&] { inApply(*mProcessor); });
     return true;
 }
 
@@ -216,20 +228,8 @@ void PlugInHandler::StopAudio(Flush&& inFlush)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mAudioStarted.store(false, std::memory_order_release);
-    if (!mProcessor)
-        return;
-    try
-    {
-        inFlush(*mProcessor);
-    }
-    catch (const std::exception& e)
-    {
-        LogProcessorException("flush", e.what(), false);
-    }
-    catch (...)
-    {
-        LogProcessorException("flush", "unknown exception", false);
-    }
+    if (mProcessor)
+        Guarded("flush", false, [&] { inFlush(*mProcessor); });
 }
 
 template <typename Work>

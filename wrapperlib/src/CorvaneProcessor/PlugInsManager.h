@@ -18,7 +18,8 @@ class IParametersModifier;
 // the process-wide processor descriptors (handler index = processor id); each of the three slots
 // names the processor that serves it (slot 0: the main processor, the others none until a later
 // subsystem gives them an instrument). Binding a slot ties the descriptors of the slot's
-// instrument table to the processor's parameters. Message thread only.
+// instrument table to the processor's parameters. Message thread only; LoadAll and the slot
+// assignments only while the audio thread does not process (the mixer reads them without lock).
 class PlugInsManager
 {
 public:

@@ -282,6 +282,7 @@ tresult PLUGIN_API BaseProcessor::setActive(TBool inState)
         const tresult result = Component::setActive(inState);
         if (!inState)
             mMixer.StopProcessing();
+        ReportProcessFailures();
         return result;
     });
 }
@@ -295,8 +296,17 @@ tresult PLUGIN_API BaseProcessor::setProcessing(TBool inState)
             return kNotInitialized;
         if (!inState)
             mMixer.StopProcessing();
+        ReportProcessFailures();
         return kResultOk;
     });
+}
+
+void BaseProcessor::ReportProcessFailures()
+{
+    const std::uint32_t failures = mProcessFailures.exchange(0, std::memory_order_relaxed);
+    if (failures > 1)
+        wlog::Log(kProcessCategory, kLogError, "[Processor] ", failures, " host calls failed in the last run");
+    mProcessFailureLogged.store(false, std::memory_order_relaxed);
 }
 
 tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
@@ -463,7 +473,6 @@ tresult PLUGIN_API BaseProcessor::process(ProcessData& ioData)
         {
         case PlugInsMixer::EResult::kProcessed:
         case PlugInsMixer::EResult::kEmpty:
-            mProcessFailureLogged.store(false, std::memory_order_relaxed);
             return kResultOk;
         case PlugInsMixer::EResult::kRefused:
             LogProcessFailure("[Processor] host block refused: more frames than ", "4096");
@@ -487,7 +496,9 @@ tresult PLUGIN_API BaseProcessor::process(ProcessData& ioData)
 
 void BaseProcessor::LogProcessFailure(const char* inText, const char* inWhat)
 {
-    // Once per run of failing calls: the logger writes synchronously.
+    // The first failure of a processing run is logged, the others only counted: the logger
+    // writes synchronously, and a processor that fails once tends to fail every call.
+    mProcessFailures.fetch_add(1, std::memory_order_relaxed);
     if (mProcessFailureLogged.exchange(true, std::memory_order_relaxed))
         return;
     try

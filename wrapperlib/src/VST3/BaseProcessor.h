@@ -35,6 +35,18 @@ namespace WrapperLib {
 // message-thread side (host calls, notify, the pump) holds mMessageLock, so the core sees one
 // message thread at a time whichever thread the work comes from. process() takes no lock of its
 // own; it may run on any thread and may overlap terminate() (the core skips the block).
+//
+// Decisions where the description leaves a choice:
+// - Every host entry, initialize included, catches what escapes and answers the host's failure
+//   result with a log line: a description reader's exception must not reach the host.
+// - Work from the host's thread is serialised with the value pump by mMessageLock rather than
+//   posted to JUCE's thread: host calls need no round trip through JUCE's queue, and notify()
+//   has applied its value when it returns, with or without a host run loop.
+// - One arrangement for all buses: stereo (default) or mono. The bus names stay "Stereo In" and
+//   "Stereo Out". Telling the controller about mono ("Mono" = 1) comes with the controller.
+// - Output silence flags are never set: the output is one block late, so an input flagged silent
+//   says nothing about it. Input channels flagged silent are read as silence.
+// - A failing call is logged once per processing run; the count follows at the next stop.
 class BaseProcessor : public Steinberg::Vst::Component,
                       public Steinberg::Vst::IAudioProcessor,
                       public Steinberg::Vst::IProcessContextRequirements,
@@ -144,6 +156,8 @@ private:
     std::uint32_t CollectMidiEvents(Steinberg::Vst::IEventList* inEvents);
     void StoreHostValue(std::uint32_t inParamId, float inValue);
     void LogProcessFailure(const char* inText, const char* inWhat);
+    // Message thread, at each start or stop of processing.
+    void ReportProcessFailures();
 
     std::recursive_mutex mMessageLock;
     std::string mDescriptionFileName;
@@ -169,6 +183,7 @@ private:
     std::vector<Processor::ParamChange> mParamChanges;
     std::vector<Processor::MidiPacket> mMidiEvents;
     std::atomic<bool> mProcessFailureLogged{false};
+    std::atomic<std::uint32_t> mProcessFailures{0};
 };
 
 } // namespace WrapperLib

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -192,20 +192,15 @@ private:
             return;
         mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         mStop = false;
-        bool started = false;
-        std::condition_variable startedSignal;
-        std::mutex startedMutex;
-        mOwnThread = std::thread([this, &started, &startedSignal, &startedMutex] {
+        std::promise<void> started;
+        std::future<void> startedFuture = started.get_future();
+        mOwnThread = std::thread([this, started = std::move(started)]() mutable {
             juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-            {
-                std::lock_guard<std::mutex> startedLock(startedMutex);
-                started = true;
-            }
-            startedSignal.notify_one();
+            started.set_value();
             RunOwnLoop();
         });
-        std::unique_lock<std::mutex> startedLock(startedMutex);
-        startedSignal.wait(startedLock, [&started] { return started; });
+        // Until the thread has claimed JUCE's message thread, the caller still is it.
+        startedFuture.wait();
     }
 
     void StopOwnThreadLocked()

@@ -225,13 +225,17 @@ inline void ResetProcessWideTables()
     InstrumentParamDescArray::deleteInstance();
 }
 
-// The audio component's processing objects over the fake processor.
+// The audio component's processing objects.
 struct Host
 {
-    explicit Host(bool inLoad = true, float inSampleRate = 48000.f)
+    // inOverFake: the test table and the fake processor; otherwise the tables as they are.
+    explicit Host(bool inLoad = true, float inSampleRate = 48000.f, bool inOverFake = true)
     {
-        BuildTestTable(mModifier.GetInstrumentParamDesc(0));
-        ProcessorDescriptors::getInstance()->AddDescriptor(FakeLibrary(), "Fake", true);
+        if (inOverFake)
+        {
+            BuildTestTable(mModifier.GetInstrumentParamDesc(0));
+            ProcessorDescriptors::getInstance()->AddDescriptor(FakeLibrary(), "Fake", true);
+        }
         mData.SetValueSender(&mSender);
         if (inLoad)
         {

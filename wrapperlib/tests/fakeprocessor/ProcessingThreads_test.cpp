@@ -157,7 +157,7 @@ TEST_F(ProcessingThreadsTest, TerminateWhileTheAudioThreadProcessesSkipsBlocksAn
 
     EXPECT_GT(mControl->mBlocks.load(), 0u);
     EXPECT_EQ(mControl->mLiveProcessors.load(), 0u);
-    EXPECT_EQ(mControl->Count(kCallTerminate), 1u);
+    EXPECT_FALSE(host.Handler().IsLoaded());
     EXPECT_FALSE(IsLibraryLoaded(FakeLibrary()));
     EXPECT_EQ(lastAfterTerminate, 0.f) << "silence once the processor is gone";
     host.mData.timerCallback();

@@ -61,6 +61,19 @@ public:
     Processor::IProcessor_V3& operator*() { return *mProcessor; }
     Processor::IProcessor_V3* operator->() { return mProcessor.get(); }
 
+    // The processor's id of a parameter, from its own descriptions; -1 when it has none.
+    std::int64_t IdOf(const std::string& inName)
+    {
+        for (std::uint32_t index = 0; index < mProcessor->GetParameterCount(); ++index)
+        {
+            Processor::ParamInfo info{};
+            std::uint32_t id = 0;
+            if (mProcessor->GetParameterInfoByIndex(index, &id, &info) && inName == info.mName)
+                return id;
+        }
+        return -1;
+    }
+
 private:
     void* mLibrary = nullptr;
     std::unique_ptr<Processor::IProcessorFactory> mFactory;
@@ -83,40 +96,29 @@ protected:
     }
     void TearDown() override { ResetProcessWideTables(); }
 
-    struct RealHost
+    // The host over the product's processor.
+    struct RealHost : Host
     {
-        explicit RealHost(float inSampleRate = 48000.f)
-        {
-            mData.SetValueSender(&mSender);
-            mLoaded = mPlugIns.LoadAll();
-            mData.AttachSlots();
-            mMixer.SetUpProcessing(inSampleRate);
-        }
-        ~RealHost() { mPlugIns.TerminateAll(); }
-        TestModifier mModifier;
-        PlugInsManager mPlugIns{mModifier};
-        ProcessDataManager mData{mPlugIns, mModifier};
-        PlugInsMixer mMixer{mPlugIns, mData};
-        RecordingSender mSender;
-        bool mLoaded = false;
+        RealHost() : Host(true, 48000.f, false) {}
     };
 
-    // What loading the library sends: every bound parameter that is not ignored on load gets its
-    // default, host-visible ones first.
-    static void ApplyLoadValues(const InstrumentParamDesc& inTable, Processor::IProcessor_V3& ioProcessor)
+    // What loading the library sends: every parameter of the (only) processor with a processor
+    // parameter that is not ignored on load gets its default, host-visible ones first.
+    static void ApplyLoadValues(const InstrumentParamDesc& inTable, DirectProcessor& ioProcessor)
     {
         for (const auto* descriptors : {&inTable.GetVstParamDescriptors(), &inTable.GetInternalParamDescriptors()})
             for (const ParamDescriptor& d : *descriptors)
             {
-                if (d.mProcessorParamId < 0 || !d.mHasProcessorParam || d.HasFlag(ParamFlags::kIgnoreOnLoad))
+                if (d.mProcessorIndex != 0 || !d.mHasProcessorParam || d.HasFlag(ParamFlags::kIgnoreOnLoad))
                     continue;
-                const std::uint32_t id = static_cast<std::uint32_t>(d.mProcessorParamId);
+                const std::int64_t id = ioProcessor.IdOf(d.mProcessorParamName);
+                ASSERT_GE(id, 0) << d.mProcessorParamName;
                 if (d.mData.IsFloat())
-                    ioProcessor.SetParameter(id, d.mData.GetFloat());
+                    ioProcessor->SetParameter(static_cast<std::uint32_t>(id), d.mData.GetFloat());
                 else
                 {
                     const std::uint32_t size = static_cast<std::uint32_t>(d.mData.GetDataSize());
-                    ioProcessor.SetParameterData(id, d.mData.GetData(), size);
+                    ioProcessor->SetParameterData(static_cast<std::uint32_t>(id), d.mData.GetData(), size);
                 }
             }
     }
@@ -191,7 +193,7 @@ TEST_F(RealProcessorTest, AnyHostBlockSizeEqualsBlockProcessingDelayedByOneBlock
     std::vector<std::vector<float>> reference(2, std::vector<float>(length, 0.f));
     {
         DirectProcessor direct;
-        ApplyLoadValues(table, *direct);
+        ApplyLoadValues(table, direct);
         float rate = 48000.f;
         direct->SetUpProcessing(&rate);
         std::vector<float> in[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
@@ -204,8 +206,9 @@ TEST_F(RealProcessorTest, AnyHostBlockSizeEqualsBlockProcessingDelayedByOneBlock
             direct->BeginParameterChanges();
             for (const TimedChange& change : automation)
                 if (change.mPosition / kBlock == start / kBlock)
-                    direct->SetParameter(static_cast<std::uint32_t>(table.GetDescriptor(change.mChange.mId).mProcessorParamId),
-                                         change.mChange.mValue);
+                    direct->SetParameter(
+                        static_cast<std::uint32_t>(direct.IdOf(table.GetDescriptor(change.mChange.mId).mProcessorParamName)),
+                        change.mChange.mValue);
             direct->EndParameterChanges();
             for (int c = 0; c < 2; ++c)
                 std::copy(input[c].begin() + start, input[c].begin() + start + kBlock, in[c].begin());
@@ -241,7 +244,7 @@ TEST_F(RealProcessorTest, AnyHostBlockSizeEqualsBlockProcessingDelayedByOneBlock
             std::size_t first = 0;
             while (first < length && std::fabs(output[c][first] - reference[c][first]) <= kNoiseTolerance)
                 ++first;
-            EXPECT_EQ(first, length) << "first size " << sizes[0] << " channel " << c << ": from sample " << first
+            ASSERT_EQ(first, length) << "first size " << sizes[0] << " channel " << c << ": from sample " << first
                                      << " " << output[c][first] << " instead of " << reference[c][first];
         }
     }
@@ -303,18 +306,4 @@ TEST_F(RealProcessorTest, TheAudioThreadAllocatesNothingWithTheRealProcessor)
     });
     audio.join();
     EXPECT_EQ(allocations, 0u);
-}
-TEST_F(RealProcessorTest, DebugCompareLoadValues)
-{
-    const InstrumentParamDesc& table = InstrumentParamDescArray::getInstance()->GetInstrumentDesc(0);
-    DirectProcessor direct;
-    ApplyLoadValues(table, *direct);
-    RealHost host;
-    for (std::uint32_t id = 0; id < 38; ++id)
-    {
-        float a = -5, b = -5;
-        direct->GetParameter(id, &a);
-        host.mPlugIns.GetSlotHandler(0)->GetParameter(id, b);
-        EXPECT_EQ(a, b) << id;
-    }
 }

@@ -1,0 +1,203 @@
+// The whole plug-in (bundle module, processing core, processor, engine) at a 64-frame host block,
+// stereo, 48 kHz, against the processor library driven directly in its 32-sample blocks. The two
+// also run in alternating chunks within one benchmark, so that a busy machine slows both alike;
+// its counter "ratio" is the plug-in's time over the processor's (the plug-in's overhead).
+
+#include "preampprocessor/tests/DirectProcessor.h"
+#include "tools/vst3-testhost/PluginModule.h"
+#include "tools/vst3-testhost/TestHostContext.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using namespace Steinberg;
+
+constexpr int kHostBlock = 64;
+constexpr double kRate = 48000.0;
+constexpr int kCallsPerChunk = 64;
+
+// One second of a stereo test signal, looped in host blocks.
+class Signal
+{
+public:
+    Signal() : mLeft(static_cast<int>(kRate)), mRight(static_cast<int>(kRate))
+    {
+        for (std::size_t i = 0; i < mLeft.size(); ++i)
+        {
+            mLeft[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 220.0 * i / kRate));
+            mRight[i] = static_cast<float>(0.4 * std::sin(2.0 * M_PI * 331.0 * i / kRate));
+        }
+    }
+
+    float** Next()
+    {
+        mChannels[0] = mLeft.data() + mPosition;
+        mChannels[1] = mRight.data() + mPosition;
+        mPosition += kHostBlock;
+        if (mPosition + kHostBlock > mLeft.size())
+            mPosition = 0;
+        return mChannels;
+    }
+
+private:
+    std::vector<float> mLeft;
+    std::vector<float> mRight;
+    float* mChannels[2] = {};
+    std::size_t mPosition = 0;
+};
+
+// The bundle loaded, its component initialised, configured and processing, as a host has it.
+class Plugin
+{
+public:
+    Plugin() : mContext(std::make_unique<Vst3TestHost::TestHostContext>("plugin_bench", nullptr))
+    {
+        std::string error;
+        mModule = Vst3TestHost::PluginModule::Open(TOLVA_BUNDLE_DIR, error);
+        if (!mModule)
+            throw std::runtime_error(error);
+        const auto component = mModule->FindClass(kVstAudioEffectClass);
+        void* object = nullptr;
+        if (!component || mModule->GetFactory()->createInstance(component->mCid.data(), Vst::IComponent::iid,
+                                                                &object) != kResultOk)
+            throw std::runtime_error("no audio component");
+        mComponent = owned(static_cast<Vst::IComponent*>(object));
+        if (mComponent->initialize(mContext.get()) != kResultOk)
+            throw std::runtime_error("initialize failed");
+        mProcessor = FUnknownPtr<Vst::IAudioProcessor>(mComponent);
+        Vst::SpeakerArrangement stereo = Vst::SpeakerArr::kStereo;
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kHostBlock, kRate};
+        if (mProcessor->setBusArrangements(&stereo, 1, &stereo, 1) != kResultTrue ||
+            mProcessor->setupProcessing(setup) != kResultOk || mComponent->setActive(true) != kResultOk ||
+            mProcessor->setProcessing(true) != kResultOk)
+            throw std::runtime_error("the plug-in refused the set-up");
+
+        mOutputs[0] = mLeft.data();
+        mOutputs[1] = mRight.data();
+        mInputBus.numChannels = 2;
+        mOutputBus.numChannels = 2;
+        mOutputBus.channelBuffers32 = mOutputs;
+        mData.symbolicSampleSize = Vst::kSample32;
+        mData.numSamples = kHostBlock;
+        mData.numInputs = 1;
+        mData.numOutputs = 1;
+        mData.inputs = &mInputBus;
+        mData.outputs = &mOutputBus;
+    }
+
+    ~Plugin()
+    {
+        mProcessor->setProcessing(false);
+        mComponent->setActive(false);
+        mComponent->terminate();
+        mProcessor = nullptr;
+        mComponent = nullptr;
+        mModule.reset();
+    }
+
+    void Process(float** inInputs)
+    {
+        mInputBus.channelBuffers32 = inInputs;
+        mInputBus.silenceFlags = 0;
+        if (mProcessor->process(mData) != kResultOk)
+            throw std::runtime_error("process failed");
+        benchmark::DoNotOptimize(mLeft[0]);
+    }
+
+private:
+    std::unique_ptr<Vst3TestHost::TestHostContext> mContext;
+    std::unique_ptr<Vst3TestHost::PluginModule> mModule;
+    IPtr<Vst::IComponent> mComponent;
+    IPtr<Vst::IAudioProcessor> mProcessor;
+    std::vector<float> mLeft = std::vector<float>(kHostBlock);
+    std::vector<float> mRight = std::vector<float>(kHostBlock);
+    float* mOutputs[2] = {};
+    Vst::AudioBusBuffers mInputBus{};
+    Vst::AudioBusBuffers mOutputBus{};
+    Vst::ProcessData mData;
+};
+
+// The processor library alone, fed the same host blocks.
+class Direct
+{
+public:
+    Direct() : mProcessor(TOLVA_PROCESSOR_LIBRARY)
+    {
+        if (!mProcessor.SetUp(static_cast<float>(kRate)))
+            throw std::runtime_error("the processor refused the set-up");
+        mOutputs[0] = mLeft.data();
+        mOutputs[1] = mRight.data();
+    }
+
+    void Process(float** inInputs)
+    {
+        mProcessor.Process(inInputs, mOutputs, 2, kHostBlock);
+        benchmark::DoNotOptimize(mLeft[0]);
+    }
+
+private:
+    PluginTest::DirectProcessor mProcessor;
+    std::vector<float> mLeft = std::vector<float>(kHostBlock);
+    std::vector<float> mRight = std::vector<float>(kHostBlock);
+    float* mOutputs[2] = {};
+};
+
+template <typename Runner>
+void BM_Alone(benchmark::State& ioState)
+{
+    Runner runner;
+    Signal signal;
+    for (auto _ : ioState)
+        runner.Process(signal.Next());
+    ioState.SetItemsProcessed(ioState.iterations() * kHostBlock);
+}
+
+// Chunks of calls of each in turn; the ratio of their summed times.
+void BM_PluginOverProcessor(benchmark::State& ioState)
+{
+    Plugin plugin;
+    Direct direct;
+    Signal pluginSignal;
+    Signal directSignal;
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](auto&& inWork) {
+        const auto start = Clock::now();
+        inWork();
+        return Clock::now() - start;
+    };
+    Clock::duration pluginTime{};
+    Clock::duration directTime{};
+    for (auto _ : ioState)
+    {
+        pluginTime += timed([&] {
+            for (int i = 0; i < kCallsPerChunk; ++i)
+                plugin.Process(pluginSignal.Next());
+        });
+        directTime += timed([&] {
+            for (int i = 0; i < kCallsPerChunk; ++i)
+                direct.Process(directSignal.Next());
+        });
+    }
+    ioState.counters["ratio"] = std::chrono::duration<double>(pluginTime).count() /
+                                std::chrono::duration<double>(directTime).count();
+    ioState.SetItemsProcessed(ioState.iterations() * kCallsPerChunk * kHostBlock * 2);
+}
+
+BENCHMARK_TEMPLATE(BM_Alone, Plugin)->Name("Plugin/64frames")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Alone, Direct)->Name("Processor/64frames")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PluginOverProcessor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
