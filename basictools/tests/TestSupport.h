@@ -1,49 +1,22 @@
 #pragma once
 
-// Small helpers shared by the foundation tests: temporary folders, environment overrides, a
-// capturing log sink and a standard-output capture.
+// Small helpers shared by the foundation tests: files, environment overrides, a standard-output
+// capture and a configured logger; temporary folders and the capturing sink come from tests/support.
 #include "basictools/logger/CLog.h"
+#include "tests/support/CapturingSink.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace testsupport {
-
-// A fresh folder under the system's temporary folder, removed with its content.
-class TempDir
-{
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tolva-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        mPath = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return mPath; }
-    // Path of an entry inside the folder.
-    std::string operator/(const std::string& inRelative) const { return mPath + "/" + inRelative; }
-
-private:
-    std::string mPath;
-};
 
 inline void WriteFile(const std::string& inPath, const std::string& inContent)
 {
@@ -86,35 +59,6 @@ public:
 private:
     std::string mName;
     std::optional<std::string> mOld;
-};
-
-// Collects the lines handed to the logger's sink.
-class CapturingSink : public CLog::Output
-{
-public:
-    void Write(const std::string& inLine) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.push_back(inLine);
-    }
-    std::vector<std::string> Lines() const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mLines;
-    }
-    // The lines that contain inText anywhere.
-    std::vector<std::string> LinesContaining(const std::string& inText) const
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : Lines())
-            if (line.find(inText) != std::string::npos)
-                found.push_back(line);
-        return found;
-    }
-
-private:
-    mutable std::mutex mMutex;
-    std::vector<std::string> mLines;
 };
 
 // Redirects std::cout into a string for the scope.

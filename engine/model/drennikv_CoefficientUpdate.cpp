@@ -9,6 +9,7 @@
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_LowShelf2Q.h"
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_Order2HighPass.h"
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_Order2LowPassNaive.h"
+#include "engine/libraries/dsp/sections/dsp_SectionForms.h"
 #include "engine/libraries/dsp/sections/dsp_SvfCoefficients.h"
 #include "engine/model/drennikv_ModelEngine.h"
 #include "engine/model/drennikv_Parameters.h"
@@ -247,9 +248,9 @@ void DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoeffi
     if (!inOn)
     {
         // The sections keep running and glide to pass-through, so the high-pass fades out.
-        dsp::setSvfPassThrough(outChannel.mHighPassSvf);
-        setSection(outChannel.mHighPassOrder1, {1.0, 0.0, 1.0, 0.0});
-        setSection(outChannel.mHighPassShelf, {1.0, 0.0, 0.0, 1.0, 0.0, 0.0});
+        dsp::setPassThrough<dsp::SvfForm>(outChannel.mHighPassSvf);
+        dsp::setPassThrough<dsp::FirstOrderForm>(outChannel.mHighPassOrder1);
+        dsp::setPassThrough<dsp::BiquadForm>(outChannel.mHighPassShelf);
         return;
     }
 
@@ -300,7 +301,7 @@ void DrennikVPrivateEngine::computeTransformerCoefficients(ModelCoefficients& ou
         }
         else
         {
-            dsp::setSvfPassThrough(transformer.mFilter);
+            dsp::setPassThrough<dsp::SvfForm>(transformer.mFilter);
         }
         double shaper[dsp::TRK::kNumCoefficients];
         dsp::TRK::computeCoefficients(shaper, curve.mThresholdDb, curve.mSlope, curve.mKneeWidth,

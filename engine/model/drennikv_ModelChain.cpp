@@ -50,9 +50,6 @@ double settleMix(double inMix)
     return inMix < kMixFloor ? 0.0 : inMix;
 }
 
-template <typename V>
-constexpr int kLanes = dsp::LaneTraits<V>::kCount;
-
 // The noise floor added to each channel: keeps the recursive sections off subnormal values on
 // silent input.
 template <typename V>
@@ -61,7 +58,7 @@ class NoiseFloorRunner
 public:
     NoiseFloorRunner(const ModelCoefficients& inCoefficients, ModelState& ioState)
     {
-        for (int k = 0; k < kLanes<V>; ++k)
+        for (int k = 0; k < dsp::kLaneCount<V>; ++k)
             mNoise[k] = &ioState.mChannels[k].mNoise;
         mLevel = dsp::gatherLanes<V>([&](int k) { return inCoefficients.mChannel[k].mNoiseLevel; });
     }
@@ -71,7 +68,7 @@ public:
     void store() {}
 
 private:
-    dsp::NoiseSource* mNoise[kLanes<V>];
+    dsp::NoiseSource* mNoise[dsp::kLaneCount<V>];
     V mLevel;
 };
 
@@ -96,7 +93,7 @@ public:
 
     void store()
     {
-        for (int k = 0; k < kLanes<V>; ++k)
+        for (int k = 0; k < dsp::kLaneCount<V>; ++k)
             mState.mChannels[k].mMeter =
                 mEmpty ? 0.0 : meterOfExtremes(dsp::laneOf(mLargest, k), dsp::laneOf(mSmallest, k));
     }
@@ -114,9 +111,9 @@ typename dsp::GainRamp::Runner<V> rampRunner(ModelState& ioState, dsp::GainRamp 
                                              const ModelCoefficients& inCoefficients,
                                              double ChannelCoefficients::*inTarget, int inCount)
 {
-    dsp::GainRamp* ramps[kLanes<V>];
-    double targets[kLanes<V>];
-    for (int k = 0; k < kLanes<V>; ++k)
+    dsp::GainRamp* ramps[dsp::kLaneCount<V>];
+    double targets[dsp::kLaneCount<V>];
+    for (int k = 0; k < dsp::kLaneCount<V>; ++k)
     {
         ramps[k] = &(ioState.mChannels[k].*inRamp);
         targets[k] = inCoefficients.mChannel[k].*inTarget;
@@ -133,11 +130,11 @@ void inputPath(const double* const* inRows, double* const* outRows, int inCount,
     NoiseFloorRunner<V> noise(inCoefficients, ioState);
     const double monoTargets[4] = {inCoefficients.mMonoInputGain, 0.0, 0.0, 0.0};
     dsp::SmoothedMatrix::Runner<V> matrix(ioState.mInputMatrix,
-                                          kLanes<V> == 1 ? monoTargets : inCoefficients.mInputMatrix,
+                                          dsp::kLaneCount<V> == 1 ? monoTargets : inCoefficients.mInputMatrix,
                                           inCoefficients.mInputMatrixRate);
     auto drive = rampRunner<V>(ioState, &ChannelState::mDrive, inCoefficients, &ChannelCoefficients::mDrive, inCount);
-    dsp::FirstOrderFilter* couplings[kLanes<V>];
-    for (int k = 0; k < kLanes<V>; ++k)
+    dsp::FirstOrderFilter* couplings[dsp::kLaneCount<V>];
+    for (int k = 0; k < dsp::kLaneCount<V>; ++k)
         couplings[k] = &ioState.mChannels[k].mInputCoupling;
     dsp::FirstOrderFilter::Runner<V> coupling(couplings);
     dsp::runLanes<V>(inRows, outRows, inCount, noise, matrix, drive, coupling);

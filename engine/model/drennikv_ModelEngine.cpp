@@ -74,9 +74,7 @@ DrennikVPrivateEngine::DrennikVPrivateEngine()
     }
     catch (...)
     {
-        freeBlock(mState);
-        for (ModelCoefficients*& block : mBlocks)
-            freeBlock(block);
+        freeBlocks();
         throw;
     }
     mCurrentBlock = mBlocks[0];
@@ -89,6 +87,11 @@ DrennikVPrivateEngine::DrennikVPrivateEngine()
 DrennikVPrivateEngine::~DrennikVPrivateEngine()
 {
     std::lock_guard<std::mutex> lock(mMutex);
+    freeBlocks();
+}
+
+void DrennikVPrivateEngine::freeBlocks()
+{
     freeBlock(mState);
     for (ModelCoefficients*& block : mBlocks)
         freeBlock(block);

@@ -76,6 +76,8 @@ private:
     float value(int inParameterId) const { return mParameters[inParameterId].load(std::memory_order_relaxed); }
     bool isLinked() const;
     void storeDefaults();
+    // Frees the state and the coefficient blocks that were allocated.
+    void freeBlocks();
     void computeEnableFlags(ModelCoefficients& outBlock) const;
     void computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const;
 

@@ -15,18 +15,15 @@ namespace
 // Depth to which the circuit's negative excess is let through to its side chain.
 constexpr double kCircuitExcessFloor = -0.08;
 
-template <typename V>
-constexpr int kLanes = dsp::LaneTraits<V>::kCount;
-
 // The channels that a stage runs together: one lane of V per channel.
 template <typename V>
 struct Lanes
 {
-    ChannelState* mStates[kLanes<V>];
-    const ChannelCoefficients* mTargets[kLanes<V>];
-    const TransformerCoefficients* mTransformers[kLanes<V>];
-    const double* mIn[kLanes<V>];
-    double* mOut[kLanes<V>];
+    ChannelState* mStates[dsp::kLaneCount<V>];
+    const ChannelCoefficients* mTargets[dsp::kLaneCount<V>];
+    const TransformerCoefficients* mTransformers[dsp::kLaneCount<V>];
+    const double* mIn[dsp::kLaneCount<V>];
+    double* mOut[dsp::kLaneCount<V>];
 };
 
 template <typename V>
@@ -34,7 +31,7 @@ Lanes<V> makeLanes(const double* const* inChannels, double* const* outChannels, 
                    const ModelCoefficients& inCoefficients, ModelState& ioState)
 {
     Lanes<V> lanes;
-    for (int k = 0; k < kLanes<V>; ++k)
+    for (int k = 0; k < dsp::kLaneCount<V>; ++k)
     {
         const int c = inChannelIndices[k];
         lanes.mStates[k] = &ioState.mChannels[c];
@@ -51,9 +48,9 @@ template <typename V, typename Section, typename TargetOf>
 typename Section::template Runner<V> smoothedRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection,
                                                      TargetOf inTargetOf, double inAlpha)
 {
-    Section* sections[kLanes<V>];
-    const double* targets[kLanes<V>];
-    for (int k = 0; k < kLanes<V>; ++k)
+    Section* sections[dsp::kLaneCount<V>];
+    const double* targets[dsp::kLaneCount<V>];
+    for (int k = 0; k < dsp::kLaneCount<V>; ++k)
     {
         sections[k] = &(inLanes.mStates[k]->*inSection);
         targets[k] = inTargetOf(k);
@@ -73,8 +70,8 @@ typename Section::template Runner<V> channelRunner(const Lanes<V>& inLanes, Sect
 template <typename V>
 dsp::FirstOrderFilter::Runner<V> fixedRunner(const Lanes<V>& inLanes, dsp::FirstOrderFilter ChannelState::*inFilter)
 {
-    dsp::FirstOrderFilter* filters[kLanes<V>];
-    for (int k = 0; k < kLanes<V>; ++k)
+    dsp::FirstOrderFilter* filters[dsp::kLaneCount<V>];
+    for (int k = 0; k < dsp::kLaneCount<V>; ++k)
         filters[k] = &(inLanes.mStates[k]->*inFilter);
     return dsp::FirstOrderFilter::Runner<V>(filters);
 }
@@ -82,8 +79,8 @@ dsp::FirstOrderFilter::Runner<V> fixedRunner(const Lanes<V>& inLanes, dsp::First
 template <typename V>
 dsp::ClipRunner<V> clipRunner(const Lanes<V>& inLanes, dsp::ClipLimits ChannelState::*inLimits)
 {
-    const dsp::ClipLimits* limits[kLanes<V>];
-    for (int k = 0; k < kLanes<V>; ++k)
+    const dsp::ClipLimits* limits[dsp::kLaneCount<V>];
+    for (int k = 0; k < dsp::kLaneCount<V>; ++k)
         limits[k] = &(inLanes.mStates[k]->*inLimits);
     return dsp::ClipRunner<V>(limits);
 }
@@ -149,7 +146,7 @@ public:
     V step(V inX)
     {
         // p = x + square x^2 + cube x^3, in the order of the row operations it stands for.
-        V t1 = clip(inX, mInputLower, mInputUpper);
+        V t1 = dsp::clipLanes(inX, mInputLower, mInputUpper);
         V t2 = t1 * t1;
         V t3 = t2 * mSquare;
         V cube = t1 * t2;
@@ -157,12 +154,12 @@ public:
         t3 = t3 + cube;
         t1 = t1 + t3;
 
-        t3 = clip(t1, mLowerLower, mLowerUpper);
+        t3 = dsp::clipLanes(t1, mLowerLower, mLowerUpper);
         t2 = t1 - t3;
         t1 = t2 >= mExcessFloor ? t2 : mExcessFloor;
         t2 = mSideChain.step(t1);
         t3 = t3 + t2;
-        t2 = clip(t3, mOutputLower, mOutputUpper);
+        t2 = dsp::clipLanes(t3, mOutputLower, mOutputUpper);
         return mHighPass.step(t2);
     }
 
@@ -173,8 +170,6 @@ public:
     }
 
 private:
-    static V clip(V inX, V inLower, V inUpper) { return inX < inLower ? inLower : (inX > inUpper ? inUpper : inX); }
-
     dsp::SmoothedBiquad::Runner<V> mSideChain;
     dsp::FirstOrderFilter::Runner<V> mHighPass;
     V mInputLower, mInputUpper, mSquare, mCube, mLowerLower, mLowerUpper, mOutputLower, mOutputUpper, mExcessFloor;
@@ -246,7 +241,7 @@ public:
 
     void store()
     {
-        for (int k = 0; k < kLanes<V>; ++k)
+        for (int k = 0; k < dsp::kLaneCount<V>; ++k)
         {
             mLanes.mStates[k]->mTransformerFlux = dsp::laneOf(mFlux, k);
             mLanes.mStates[k]->mTransformerPrevious = dsp::laneOf(mPrevious, k);
@@ -260,11 +255,17 @@ private:
 };
 
 template <typename V>
-void transformer(const Lanes<V>& inLanes, int inCount)
+dsp::SmoothedSvf::Runner<V> transformerPreFilter(const Lanes<V>& inLanes)
 {
-    auto preFilter = smoothedRunner(
+    return smoothedRunner(
         inLanes, &ChannelState::mTransformerFilter,
         [&](int k) -> const double* { return inLanes.mTransformers[k]->mFilter; }, kSlowSmoothing);
+}
+
+template <typename V>
+void transformer(const Lanes<V>& inLanes, int inCount)
+{
+    auto preFilter = transformerPreFilter(inLanes);
     TransformerFluxRunner<V> flux(inLanes);
     dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, preFilter, flux);
 }
@@ -274,9 +275,7 @@ template <typename V>
 void circuitAndTransformer(const Lanes<V>& inLanes, int inCount)
 {
     CircuitRunner<V> circuit(inLanes);
-    auto preFilter = smoothedRunner(
-        inLanes, &ChannelState::mTransformerFilter,
-        [&](int k) -> const double* { return inLanes.mTransformers[k]->mFilter; }, kSlowSmoothing);
+    auto preFilter = transformerPreFilter(inLanes);
     TransformerFluxRunner<V> flux(inLanes);
     dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, circuit, preFilter, flux);
 }

@@ -19,11 +19,12 @@ namespace
 
 using Ids = DrennikVParameterIds;
 using reference::Complex;
+using response::dbFromLinear;
+using response::linearFromDbReference;
 
 const MultiTone kAudioBand{{20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 16000}, 0.002};
 
-// Matched digital designs follow their prototypes closely below a few kHz and drift a little
-// towards Nyquist.
+// A tolerance in dB by frequency.
 using Tolerance = std::function<double(double)>;
 
 // The fixed path's first-order sections follow their prototypes closely below a few kHz and
@@ -48,7 +49,8 @@ void expectResponse(const std::vector<Complex>& inMeasured, const MultiTone& inT
     for (std::size_t k = 0; k < inMeasured.size(); ++k)
     {
         const double frequency = inTones.mFrequencies[k];
-        EXPECT_NEAR(toDb(std::abs(inMeasured[k])), toDb(std::abs(inExpected(frequency))), toleranceDb(frequency))
+        EXPECT_NEAR(dbFromLinear(std::abs(inMeasured[k])), dbFromLinear(std::abs(inExpected(frequency))),
+                    toleranceDb(frequency))
             << inWhat << " at " << frequency << " Hz";
     }
 }
@@ -130,7 +132,8 @@ TEST_P(DefaultChain, FollowsTheFixedPathAtEveryFrequency)
                        "channel " + std::to_string(c));
     }
     // Unity gain at 1 kHz, within the low-pass's +0.2 dB shelf.
-    EXPECT_NEAR(toDb(std::abs(responses[0][0][5])), toDb(std::abs(reference::fixedChain(1000, sampleRate))), 0.005);
+    EXPECT_NEAR(dbFromLinear(std::abs(responses[0][0][5])),
+                dbFromLinear(std::abs(reference::fixedChain(1000, sampleRate))), 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleRates, DefaultChain, ::testing::Values(44100, 48000));
@@ -161,7 +164,7 @@ TEST_F(RelativeResponse, OutputTrimIsFortyEightDecibelsOverItsRange)
     for (float trim : {0.0f, 0.25f, 0.75f, 1.0f})
     {
         const std::vector<Complex> gain = relative({{Ids::kCh1OutputTrim, trim}}, tone);
-        EXPECT_NEAR(toDb(std::abs(gain[0])), 48.0 * trim - 24.0, 0.01) << "trim " << trim;
+        EXPECT_NEAR(dbFromLinear(std::abs(gain[0])), 48.0 * trim - 24.0, 0.01) << "trim " << trim;
     }
 }
 
@@ -173,7 +176,7 @@ TEST_F(RelativeResponse, InputGainDrivesTheModelAndOnlyTheTopHalfRaisesTheOutput
     for (const auto& [gain, levelDb] : cases)
     {
         const std::vector<Complex> response = relative({{Ids::kCh1InputGain, gain}}, tone);
-        EXPECT_NEAR(toDb(std::abs(response[0])), levelDb, 0.01) << "input gain " << gain;
+        EXPECT_NEAR(dbFromLinear(std::abs(response[0])), levelDb, 0.01) << "input gain " << gain;
     }
 }
 
@@ -236,7 +239,7 @@ TEST_F(RelativeResponse, EqualiserGainsAtZeroAreFlatWhateverTheFrequencySwitches
     const std::vector<Complex> response =
         relative({{Ids::kCh1PresenceFreq, 1.0f}, {Ids::kCh1LowShelfFreq, 0.0f}, {Ids::kCh1HighPassFreq, 1.0f}});
     for (const Complex& value : response)
-        EXPECT_NEAR(toDb(std::abs(value)), 0.0, 1e-3);
+        EXPECT_NEAR(dbFromLinear(std::abs(value)), 0.0, 1e-3);
 }
 
 TEST_F(RelativeResponse, HighPassSettingsFollowTheirPrototypes)
@@ -280,7 +283,7 @@ protected:
     static constexpr int kSampleRate = 48000;
     const MultiTone mTone{{1000}, 0.01};
     const MultiTone mSilence{{}, 0.0};
-    const double mG2 = reference::lin(12.0);
+    const double mG2 = linearFromDbReference(12.0);
     Complex mPath;
 
     void SetUp() override
@@ -402,7 +405,7 @@ protected:
 
     static double meterLaw(double inPeak)
     {
-        return std::clamp(inPeak * reference::lin(18.65) - 0.1, 0.0, 1.0);
+        return std::clamp(inPeak * linearFromDbReference(18.65) - 0.1, 0.0, 1.0);
     }
 
     // Largest meter reading over the last 50 blocks of a 1 kHz sine.
@@ -425,7 +428,7 @@ protected:
     // Level inside the model at 1 kHz: drive times the fixed path (the compensation comes later).
     static double internalGain(double inDriveDb)
     {
-        return reference::lin(inDriveDb) * std::abs(reference::fixedChain(1000, kSampleRate));
+        return linearFromDbReference(inDriveDb) * std::abs(reference::fixedChain(1000, kSampleRate));
     }
 };
 
@@ -442,7 +445,8 @@ TEST_F(Meter, ReadsThePeakOnItsScaleAtZeroAndMinusTwentyDecibels)
     EXPECT_NEAR(meterForSine(*engine, 0.1), meterLaw(0.1 * internalGain(-8.0)), 3e-3);
 }
 
-// Faults of the original behaviour that the engine mends.
+// Faults the engine must not have: values out of range, no or a bad sample rate, counts beyond
+// the buffers, a reset that is heard late.
 class Mended : public EngineLibraryTest
 {
 };
@@ -459,7 +463,8 @@ TEST_F(Mended, OutOfRangeValuesAreClampedAndNaNIsIgnored)
 
     // The audio stays finite and at the clamped trim (-24 dB).
     const Responses responses = measureResponses(*engine, {MultiTone{{1000}, 0.01}}, 44100);
-    EXPECT_NEAR(toDb(std::abs(responses[0][0][0])), -24.0 + toDb(std::abs(reference::fixedChain(1000, 44100))), 0.01);
+    EXPECT_NEAR(dbFromLinear(std::abs(responses[0][0][0])),
+                -24.0 + dbFromLinear(std::abs(reference::fixedChain(1000, 44100))), 0.01);
 }
 
 TEST_F(Mended, EngineIsReadyWithoutASampleRateAndIgnoresInvalidRates)
@@ -493,7 +498,8 @@ TEST_F(Mended, ResetParametersIsHeardAtOnce)
     EXPECT_EQ(engine->getParameter(Ids::kCh1OutputTrim), 0.5f);
     // Trim back at 0 dB and the effect on again (its fade-in settles within the settle time).
     const Responses responses = measureResponses(*engine, {MultiTone{{1000}, 0.01}}, 44100, 1.0);
-    EXPECT_NEAR(toDb(std::abs(responses[0][0][0])), toDb(std::abs(reference::fixedChain(1000, 44100))), 0.01);
+    EXPECT_NEAR(dbFromLinear(std::abs(responses[0][0][0])),
+                dbFromLinear(std::abs(reference::fixedChain(1000, 44100))), 0.01);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // file gives, bundle copies with a part missing or broken (and a log file of their own), and a
 // host configured the usual way.
 
+#include "tests/support/TempDir.h"
 #include "tools/vst3-testhost/PluginHost.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
@@ -75,30 +76,6 @@ public:
     }
 };
 
-// A temporary folder, removed with its contents.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/tolva_plugin_XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("mkdtemp failed");
-        mPath = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(mPath, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
-
 // A copy of the built bundle in a temporary folder, with a log.conf that sends the plug-in's log
 // to a file of the copy's own. HOME and XDG_DATA_HOME point into the folder, so no other place
 // can stand in for a file the test removes.
@@ -131,7 +108,7 @@ public:
     }
 
 private:
-    TempFolder mFolder;
+    testsupport::TempDir mFolder;
     std::string mBundle;
     std::string mLog;
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace Corvane {
@@ -43,11 +42,7 @@ bool DrennikProcessor::SetParameter(uint32_t inId, float inValue)
         return SetCombinedHighPass(inId, inValue);
     if (inId == kToolTipUpdateId &&
         (inValue == static_cast<float>(kCh1HighPassId) || inValue == static_cast<float>(kCh2HighPassId)))
-    {
-        mToolTipPending = true;
-        std::memset(mToolTipText, 0, sizeof(mToolTipText));
-        return GetParameterDisplay(static_cast<uint32_t>(inValue), kToolTipSize, mToolTipText);
-    }
+        return WriteToolTip(static_cast<uint32_t>(inValue));
     return DrennikPreampProcessor::SetParameter(inId, inValue);
 }
 

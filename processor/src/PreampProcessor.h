@@ -345,9 +345,15 @@ protected:
     {
         if (!(inValue >= 0.f && inValue < static_cast<float>(kNumPreampParameters)))
             return;
+        WriteToolTip(static_cast<uint32_t>(inValue));
+    }
+
+    // Fills the tooltip with the display text of a parameter and marks it for sending.
+    bool WriteToolTip(uint32_t inId)
+    {
         mToolTipPending = true;
         std::memset(mToolTipText, 0, sizeof(mToolTipText));
-        GetParameterDisplay(static_cast<uint32_t>(inValue), kToolTipSize, mToolTipText);
+        return GetParameterDisplay(inId, kToolTipSize, mToolTipText);
     }
 
 private:

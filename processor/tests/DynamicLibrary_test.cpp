@@ -1,7 +1,7 @@
 // The library loader this library carries (its own copy of the plug-in's), over dlopen.
 
 #include "platform/DynamicLibrary.h"
-#include "processor/tests/TemporaryFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
-    processortest::TemporaryFolder mFolder;
-    const fs::path& mRoot = mFolder.Path();
+    testsupport::TempDir mFolder;
+    const fs::path mRoot{mFolder.Path()};
     fs::path mBundle;
 };
 

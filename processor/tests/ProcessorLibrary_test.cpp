@@ -2,7 +2,7 @@
 // the binding of the engine library.
 
 #include "processor/tests/ProcessorTestSupport.h"
-#include "processor/tests/TemporaryFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <elf.h>
 
@@ -197,8 +197,8 @@ protected:
         return std::string();
     }
 
-    TemporaryFolder mFolder;
-    const fs::path& mRoot = mFolder.Path();
+    testsupport::TempDir mFolder;
+    const fs::path mRoot{mFolder.Path()};
     fs::path mLibraryFolder;
     std::unique_ptr<ProcessorLibrary> mLibrary;
 };

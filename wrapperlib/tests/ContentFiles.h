@@ -4,6 +4,8 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
+#include "tests/support/TempDir.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -28,22 +30,14 @@ class TempContentFile
 {
 public:
     explicit TempContentFile(const std::string& inText, const std::string& inFileName = "contents.xml")
+        : mPath(mFolder / inFileName)
     {
-        char folder[] = "/tmp/wrapperlib_contents_XXXXXX";
-        if (mkdtemp(folder))
-            mFolder = folder;
-        mPath = mFolder + "/" + inFileName;
         std::ofstream(mPath, std::ios::binary) << inText;
-    }
-    ~TempContentFile()
-    {
-        std::remove(mPath.c_str());
-        rmdir(mFolder.c_str());
     }
     const std::string& Path() const { return mPath; }
 
 private:
-    std::string mFolder;
+    testsupport::TempDir mFolder;
     std::string mPath;
 };
 

@@ -4,6 +4,8 @@
 
 #include "wrapperlib/tests/LogCapture.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -45,14 +47,9 @@ class PreferencesFile : public testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/wrapperlib_prefs_XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        mFolder = folder;
         mPath = mFolder + "/plugin.pref.xml";
         mPrefs.SetFilePath(mPath);
     }
-
-    void TearDown() override { std::system(("rm -rf '" + mFolder + "'").c_str()); }
 
     std::vector<uint8_t> DataOf(const Preferences& inPrefs, const std::string& inName)
     {
@@ -63,7 +60,8 @@ protected:
         return {};
     }
 
-    std::string mFolder;
+    testsupport::TempDir mTemp;
+    const std::string& mFolder = mTemp.Path();
     std::string mPath;
     Preferences mPrefs;
 };
@@ -336,9 +334,8 @@ TEST_F(PreferencesFile, SaveReplacesASymbolicLinkInsteadOfWritingThroughIt)
 
 TEST(PreferencesLocation, DefaultPaths)
 {
-    char folder[] = "/tmp/wrapperlib_prefs_loc_XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string root = folder;
+    testsupport::TempDir folder;
+    const std::string& root = folder.Path();
     auto* resources = Corvane::Resources::getInstance();
     const std::string product = resources->GetProductName();
     ASSERT_FALSE(product.empty());
@@ -378,5 +375,4 @@ TEST(PreferencesLocation, DefaultPaths)
         ::unsetenv("HOME");
 
     resources->SetResourcesFolder("");
-    std::system(("rm -rf '" + root + "'").c_str());
 }

@@ -3,6 +3,8 @@
 // Reference responses for the engine tests, derived from the analog prototypes and the
 // recurrences that define the model, independently of the engine's own designs.
 
+#include "engine/tests/support/FilterResponse.h"
+
 #include <cmath>
 #include <complex>
 
@@ -13,10 +15,7 @@ using Complex = std::complex<double>;
 
 constexpr double kTwoPi = 2.0 * M_PI;
 
-inline double lin(double inDb)
-{
-    return std::pow(10.0, inDb / 20.0);
-}
+using response::linearFromDbReference;
 
 inline Complex jw(double inFrequency)
 {
@@ -28,7 +27,7 @@ inline Complex order1HighPass(double inCorner, double inFrequency, double inGain
 {
     const Complex s = jw(inFrequency);
     const double w = kTwoPi * inCorner;
-    return lin(inGainDb) * s / (s + w);
+    return linearFromDbReference(inGainDb) * s / (s + w);
 }
 
 // g w / (s + w)
@@ -36,13 +35,13 @@ inline Complex order1LowPass(double inCorner, double inFrequency, double inGainD
 {
     const Complex s = jw(inFrequency);
     const double w = kTwoPi * inCorner;
-    return lin(inGainDb) * w / (s + w);
+    return linearFromDbReference(inGainDb) * w / (s + w);
 }
 
 // (G s + w') / (s + w'), the corner w' = 2 pi f G for a boost ("lower corner" placement).
 inline Complex order1HighShelfLowerCorner(double inShelfFrequency, double inGainDb, double inFrequency)
 {
-    const double g = lin(inGainDb);
+    const double g = linearFromDbReference(inGainDb);
     const double corner = g > 1.0 ? inShelfFrequency * g : inShelfFrequency;
     const Complex s = jw(inFrequency);
     const double w = kTwoPi * corner;
@@ -54,7 +53,7 @@ inline Complex bell(double inCentre, double inQ, double inGainDb, double inFrequ
 {
     const Complex s = jw(inFrequency);
     const double w0 = kTwoPi * inCentre;
-    const double g = lin(inGainDb);
+    const double g = linearFromDbReference(inGainDb);
     if (g >= 1.0)
         return (s * s + (g / inQ) * w0 * s + w0 * w0) / (s * s + (1.0 / inQ) * w0 * s + w0 * w0);
     return (s * s + (1.0 / inQ) * w0 * s + w0 * w0) / (s * s + (1.0 / (inQ * g)) * w0 * s + w0 * w0);
@@ -65,7 +64,7 @@ inline Complex bell(double inCentre, double inQ, double inGainDb, double inFrequ
 // high-side Q this is the two-Q shelf's prototype.
 inline Complex constantQHighShelf(double inShelfFrequency, double inQ, double inGainDb, double inFrequency)
 {
-    const double a = lin(inGainDb);
+    const double a = linearFromDbReference(inGainDb);
     const double w0 = kTwoPi * inShelfFrequency;
     const double wc = a < 1.0 ? w0 * std::sqrt(a) : w0;
     const Complex s = jw(inFrequency);
@@ -83,7 +82,7 @@ inline Complex highShelfCentre(double inShelfFrequency, double inQ, double inGai
 // of the opposite gain raised by the gain.
 inline Complex lowShelfUpperCorner(double inShelfFrequency, double inQ, double inGainDb, double inFrequency)
 {
-    return lin(inGainDb) * constantQHighShelf(inShelfFrequency, inQ, -inGainDb, inFrequency);
+    return linearFromDbReference(inGainDb) * constantQHighShelf(inShelfFrequency, inQ, -inGainDb, inFrequency);
 }
 
 // Textbook second-order high-pass s^2 / (s^2 + w/Q s + w^2).

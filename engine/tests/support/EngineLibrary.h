@@ -113,11 +113,6 @@ inline std::complex<double> toneAmplitude(const std::vector<float>& inSignal, st
     return sum;
 }
 
-inline double toDb(double inGain)
-{
-    return 20.0 * std::log10(inGain);
-}
-
 // Sum of equal-amplitude sines: one run of the engine measures all of them at once. The tones
 // are far enough apart for the window to separate them.
 struct MultiTone

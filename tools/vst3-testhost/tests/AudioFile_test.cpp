@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "tools/vst3-testhost/AudioFile.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
 #include "tools/vst3-testhost/tests/TestSupport.h"
@@ -14,7 +15,7 @@ namespace
 class AudioFileTest : public ::testing::Test
 {
 protected:
-    TempFolder mTemp;
+    testsupport::TempDir mTemp;
     const std::string& mFolder = mTemp.Path();
 };
 

@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "tools/vst3-testhost/PluginModule.h"
 #include "tools/vst3-testhost/tests/TestSupport.h"
 
@@ -14,7 +15,7 @@ namespace
 
 TEST(PluginModule, ResolvesBundleFoldersToTheirLinuxBinary)
 {
-    TempFolder temp;
+    testsupport::TempDir temp;
     const std::string bundle = temp.Path() + "/My Plug.vst3";
     const std::string odd = temp.Path() + "/odd";
     ASSERT_EQ(mkdir(bundle.c_str(), 0755), 0);
@@ -38,7 +39,7 @@ TEST(PluginModule, ResolvesBundleFoldersToTheirLinuxBinary)
 
 TEST(PluginModule, FailsCleanlyOnBrokenModules)
 {
-    TempFolder temp;
+    testsupport::TempDir temp;
     const std::string notALibrary = temp.Path() + "/Text.vst3/Contents/x86_64-linux";
     ASSERT_EQ(std::system(("mkdir -p '" + notALibrary + "'").c_str()), 0);
     std::ofstream(notALibrary + "/Text.so") << "not a library";

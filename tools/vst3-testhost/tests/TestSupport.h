@@ -1,12 +1,8 @@
 #pragma once
 
-// What the host's tests share: where the build puts the fake plug-in bundles, the ids the fake
-// reports under, and a temporary folder.
+// What the host's tests share: where the build puts the fake plug-in bundles and the ids the fake
+// reports under.
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <cstdlib>
 #include <string>
 
 namespace Vst3TestHost
@@ -31,25 +27,5 @@ constexpr unsigned kCallFrames = 204;
 constexpr unsigned kControllerSeen = 300;
 constexpr unsigned kLatency = 16;
 }  // namespace FakeIds
-
-// A fresh folder under /tmp, removed with everything in it at the end of the scope.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/vst3host-test-XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        mPath = pattern;
-    }
-    ~TempFolder() { std::system(("rm -rf '" + mPath + "'").c_str()); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 }  // namespace Vst3TestHost

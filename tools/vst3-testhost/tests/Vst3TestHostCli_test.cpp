@@ -1,5 +1,6 @@
 // The command-line program end to end: exit codes, what it prints, the file it writes.
 
+#include "tests/support/TempDir.h"
 #include "tools/vst3-testhost/AudioFile.h"
 #include "tools/vst3-testhost/Meters.h"
 #include "tools/vst3-testhost/tests/TestSupport.h"
@@ -40,7 +41,7 @@ ProgramRun RunHost(const std::string& inArguments)
 
 TEST(Vst3TestHostCli, RendersASignalWithAutomationAndWritesTheOutput)
 {
-    TempFolder temp;
+    testsupport::TempDir temp;
     const std::string output = temp.Path() + "/out.wav";
 
     const ProgramRun run = RunHost("'" + FakeBundle("FakeGain") +

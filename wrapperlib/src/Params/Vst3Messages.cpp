@@ -22,6 +22,19 @@ std::uint32_t ReadU32(const std::uint8_t* inBytes)
     return value;
 }
 
+// The attributes of an outgoing message, after giving it this library's id; null (logged when
+// the host gave no attribute list) if there is nothing to write into.
+Steinberg::Vst::IAttributeList* StampedAttributes(Steinberg::Vst::IMessage* inMessage)
+{
+    if (!inMessage)
+        return nullptr;
+    inMessage->setMessageID(kWrapperMessageId);
+    Steinberg::Vst::IAttributeList* attributes = inMessage->getAttributes();
+    if (!attributes)
+        wlog::Log("message", kLogError, "could not retrive attributes");
+    return attributes;
+}
+
 } // namespace
 
 Steinberg::Vst::IAttributeList* GetMessageAttributes(Steinberg::Vst::IMessage* inMessage)
@@ -85,15 +98,9 @@ bool ReadVst3Message(Steinberg::Vst::IMessage* inMessage, std::uint32_t& outPara
 bool WriteVst3Message(std::uint32_t inParamId, const void* inData, std::uint32_t inSize,
                       Steinberg::Vst::IMessage* inMessage, Steinberg::Vst::IAttributeList* inStagingList)
 {
-    if (!inMessage)
-        return false;
-    inMessage->setMessageID(kWrapperMessageId);
-    Steinberg::Vst::IAttributeList* attributes = inMessage->getAttributes();
+    Steinberg::Vst::IAttributeList* attributes = StampedAttributes(inMessage);
     if (!attributes)
-    {
-        wlog::Log("message", kLogError, "could not retrive attributes");
         return false;
-    }
     if (!inData && inSize > 0)
     {
         wlog::Log("internal", kLogError, "set binary of vst3 message to processor failed: ");
@@ -149,15 +156,9 @@ bool ReadControllerToProcessorMessage(Steinberg::Vst::IMessage* inMessage,
 
 bool WriteControllerToProcessorMessage(const void* inAddress, Steinberg::Vst::IMessage* inMessage)
 {
-    if (!inMessage)
-        return false;
-    inMessage->setMessageID(kWrapperMessageId);
-    Steinberg::Vst::IAttributeList* attributes = inMessage->getAttributes();
+    Steinberg::Vst::IAttributeList* attributes = StampedAttributes(inMessage);
     if (!attributes)
-    {
-        wlog::Log("message", kLogError, "could not retrive attributes");
         return false;
-    }
     if (!inAddress ||
         attributes->setBinary(kControllerToProcessorAttribute, inAddress, kControllerToProcessorSize) !=
             Steinberg::kResultOk)

@@ -735,21 +735,26 @@ void BaseProcessor::SetVstValue(std::uint32_t inParamId, std::uint32_t /*inReaso
     mData.SendValueToProcessor(inParamId, &inValue, sizeof(inValue));
 }
 
-void BaseProcessor::GetInternalValue(std::uint32_t inParamId, std::uint32_t& outByteSize, const void*& outBytes)
+ParamValue* BaseProcessor::FindInternalValue(std::uint32_t inParamId)
 {
-    Lock lock(mMessageLock);
-    outByteSize = 0;
-    outBytes = nullptr;
     const std::uint32_t slot = InternalParamIds::GetParamIndex(inParamId) / kParamIdsPerSlot;
     const std::uint32_t index = InternalParamIds::GetParamIndex(inParamId) % kParamIdsPerSlot;
     ParamValue* value = nullptr;
     if (InternalParamIds::IsInternalParam(inParamId) && slot < kSlotCount && mInternalValues[slot].IsInitialized())
         value = mInternalValues[slot].GetValue(index | InternalParamIds::kInternalBit);
     if (!value)
-    {
         wlog::Log(kParametersCategory, kLogError, "BaseProcessor: internal param id does not exist: ", inParamId);
+    return value;
+}
+
+void BaseProcessor::GetInternalValue(std::uint32_t inParamId, std::uint32_t& outByteSize, const void*& outBytes)
+{
+    Lock lock(mMessageLock);
+    outByteSize = 0;
+    outBytes = nullptr;
+    const ParamValue* value = FindInternalValue(inParamId);
+    if (!value)
         return;
-    }
     outByteSize = static_cast<std::uint32_t>(value->GetDataSize());
     outBytes = value->GetData();
 }
@@ -758,22 +763,17 @@ bool BaseProcessor::SetInternalValue(std::uint32_t inParamId, std::uint32_t inBy
                                      std::uint32_t /*inReason*/)
 {
     Lock lock(mMessageLock);
-    const std::uint32_t slot = InternalParamIds::GetParamIndex(inParamId) / kParamIdsPerSlot;
-    const std::uint32_t index = InternalParamIds::GetParamIndex(inParamId) % kParamIdsPerSlot;
-    ParamValue* value = nullptr;
-    if (InternalParamIds::IsInternalParam(inParamId) && slot < kSlotCount && mInternalValues[slot].IsInitialized())
-        value = mInternalValues[slot].GetValue(index | InternalParamIds::kInternalBit);
+    const ParamValue* value = FindInternalValue(inParamId);
     if (!value)
-    {
-        wlog::Log(kParametersCategory, kLogError, "BaseProcessor: internal param id does not exist: ", inParamId);
         return false;
-    }
     if (inByteSize > value->GetDataSize())
     {
         wlog::Log(kParametersCategory, kLogError, " desc size shorter than param size received ",
                   WLOG_NAMED(inParamId), WLOG_NAMED(inByteSize));
         return false;
     }
+    const std::uint32_t slot = InternalParamIds::GetParamIndex(inParamId) / kParamIdsPerSlot;
+    const std::uint32_t index = InternalParamIds::GetParamIndex(inParamId) % kParamIdsPerSlot;
     mInternalValues[slot].SetValue(index | InternalParamIds::kInternalBit, inByteSize, inBytes);
     mData.SendValueToProcessor(inParamId, inBytes, inByteSize);
     return true;

@@ -155,6 +155,8 @@ private:
     std::uint32_t CollectParameterChanges(Steinberg::Vst::IParameterChanges* inChanges);
     std::uint32_t CollectMidiEvents(Steinberg::Vst::IEventList* inEvents);
     void StoreHostValue(std::uint32_t inParamId, float inValue);
+    // The value of an internal parameter id, or null (logged) when no slot holds it.
+    ParamValue* FindInternalValue(std::uint32_t inParamId);
     void LogProcessFailure(const char* inText, const char* inWhat);
     // Message thread, at each start or stop of processing.
     void ReportProcessFailures();

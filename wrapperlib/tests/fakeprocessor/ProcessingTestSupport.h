@@ -73,13 +73,7 @@ public:
         return false;
     }
     std::size_t Count(const std::string& inText) const { return mSink.LinesContaining(inText).size(); }
-    std::string Text() const
-    {
-        std::string text;
-        for (const std::string& line : mSink.Lines())
-            text += line;
-        return text;
-    }
+    std::string Text() const { return mSink.Text(); }
 
 private:
     testsupport::TempDir mFolder;

@@ -13,28 +13,14 @@ template <int MaxNumChannels, int MaxNumSamples>
 class ChannelsBuffer
 {
 public:
-    static constexpr int kMaxNumChannels = MaxNumChannels;
-    static constexpr int kMaxNumSamples = MaxNumSamples;
-
     // Points the rows and stores the counts; does not clear the samples. A count outside the
-    // capacity is reported and limited to it, so that nothing outside the rows is touched.
+    // capacity is reported and limited to it.
     void init(int inNumChannels, int inNumSamples)
     {
         for (int c = 0; c < MaxNumChannels; ++c)
             mChannels[c] = mSamples[c];
-        // Read as unsigned, a negative count fails like one above the capacity.
-        if (static_cast<std::uint32_t>(inNumChannels) > static_cast<std::uint32_t>(MaxNumChannels))
-        {
-            detail::reportChannelsBufferChannelCount();
-            inNumChannels = inNumChannels < 0 ? 0 : MaxNumChannels;
-        }
-        if (static_cast<std::uint32_t>(inNumSamples) > static_cast<std::uint32_t>(MaxNumSamples))
-        {
-            detail::reportChannelsBufferSampleCount();
-            inNumSamples = inNumSamples < 0 ? 0 : MaxNumSamples;
-        }
-        mNumChannels = inNumChannels;
-        mNumSamples = inNumSamples;
+        mNumChannels = detail::limitCount(inNumChannels, MaxNumChannels, detail::reportChannelsBufferChannelCount);
+        mNumSamples = detail::limitCount(inNumSamples, MaxNumSamples, detail::reportChannelsBufferSampleCount);
     }
 
     // The row of one channel; an index at or above the channel count is reported, and one

@@ -18,12 +18,8 @@ public:
     {
         if (static_cast<std::uint32_t>(inNumChannels) > 1u)
             detail::reportDataBufferChannelCount();
-        if (static_cast<std::uint32_t>(inNumSamples) > static_cast<std::uint32_t>(kMaxNumSamples))
-        {
-            detail::reportDataBufferSampleCount();
-            inNumSamples = inNumSamples < 0 ? 0 : kMaxNumSamples;
-        }
-        mNumSamples = static_cast<std::uint32_t>(inNumSamples);
+        mNumSamples = static_cast<std::uint32_t>(
+            detail::limitCount(inNumSamples, kMaxNumSamples, detail::reportDataBufferSampleCount));
     }
 
     double* data() { return mSamples; }

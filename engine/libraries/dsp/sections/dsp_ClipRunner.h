@@ -6,6 +6,13 @@
 namespace dsp
 {
 
+// x limited to [lower, upper] in each lane; a NaN passes through.
+template <typename V>
+inline V clipLanes(V inX, V inLower, V inUpper)
+{
+    return inX < inLower ? inLower : (inX > inUpper ? inUpper : inX);
+}
+
 // The hard clip of clipBuffer as a step of a series of sections (see runLanes): each lane
 // limited to its own limits, both rounded to single precision first; a NaN passes through.
 template <typename V>
@@ -18,7 +25,7 @@ public:
         mUpper = roundLanesToFloat(gatherLanes<V>([&](int k) { return inLimits[k]->upper; }));
     }
 
-    V step(V inX) { return inX < mLower ? mLower : (inX > mUpper ? mUpper : inX); }
+    V step(V inX) { return clipLanes(inX, mLower, mUpper); }
 
     void store() {}
 

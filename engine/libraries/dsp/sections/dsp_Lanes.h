@@ -26,6 +26,10 @@ struct LaneTraits<Double2>
     static constexpr int kCount = 2;
 };
 
+// How many channels a value of V carries.
+template <typename V>
+constexpr int kLaneCount = LaneTraits<V>::kCount;
+
 // A value from one double per lane, given by inValueOf(lane).
 template <typename V, typename ValueOf>
 inline V gatherLanes(ValueOf inValueOf)

@@ -84,4 +84,12 @@ struct SvfForm
     }
 };
 
+// Writes the coefficients with which a section of Form passes its input unchanged.
+template <typename Form>
+inline void setPassThrough(double* outCoefficients)
+{
+    for (int j = 0; j < Form::kNumCoefficients; ++j)
+        outCoefficients[j] = Form::kPassThrough[j];
+}
+
 } // namespace dsp

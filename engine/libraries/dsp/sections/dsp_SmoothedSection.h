@@ -28,8 +28,7 @@ struct SmoothedSection
         mSnap = 1;
         for (double& state : mStates)
             state = 0.0;
-        for (int j = 0; j < kNumCoefficients; ++j)
-            mCoefficients[j] = Form::kPassThrough[j];
+        setPassThrough<Form>(mCoefficients);
     }
 
     void snapTo(const double* inTarget)

@@ -47,11 +47,4 @@ void computeSvfCoefficients(const double* inDfCoefficients, double* outSvfCoeffi
     outSvfCoefficients[6] = (2.0 / d) * (a1 * b2 + a1 * b0 - b1 - a2 * b1);
 }
 
-void setSvfPassThrough(double* outSvfCoefficients)
-{
-    for (int k = 0; k < 7; ++k)
-        outSvfCoefficients[k] = 0.0;
-    outSvfCoefficients[4] = 1.0;
-}
-
 } // namespace dsp

@@ -14,7 +14,4 @@ class SvfCalculationException : public core::Exception
 // the same transfer function to rounding. Throws SvfCalculationException.
 void computeSvfCoefficients(const double* inDfCoefficients, double* outSvfCoefficients);
 
-// The coefficients with which SmoothedSvf passes its input unchanged.
-void setSvfPassThrough(double* outSvfCoefficients);
-
 } // namespace dsp
