@@ -139,6 +139,9 @@ class Plugin:
             output = read_wav(stem + "-out.wav")[:, 0]
         except (OSError, ValueError) as error:
             fail("cannot read the test host's output: %s" % error)
+        for name in (stem + "-in.wav", stem + "-out.wav"):
+            if os.path.exists(name):
+                os.remove(name)
         if meter is None:
             return output
         found = re.search(r"setInternalParam %d: \d+ messages, last (\S+)" % self.ids[meter], text)
