@@ -1,6 +1,8 @@
-# The JUCE modules the plug-in uses, compiled once into the static library `tolva_juce` from
-# Debian's juce-modules-source. Link it PRIVATE into the module that owns the JUCE copy: every
-# symbol stays hidden, so a host that carries its own JUCE never meets ours.
+# The JUCE modules the plug-in uses, compiled from Debian's juce-modules-source into two static
+# libraries: `tolva::juce_core` (core, events, data structures, audio basics) for code that needs a
+# message loop but draws nothing, and `tolva::juce_gui` (graphics, GUI, OpenGL) on top of it. Link
+# them PRIVATE into the module that owns the JUCE copy: every symbol stays hidden, so a host that
+# carries its own JUCE never meets ours.
 #
 # Debian's "+ds" repack removes JUCE's bundled zlib, libpng and libjpeg: the system libraries
 # stand in for them.
@@ -8,27 +10,13 @@ include_guard(GLOBAL)
 
 set(TOLVA_JUCE_MODULES_DIR /usr/share/juce/modules CACHE PATH "Folder holding the JUCE module folders")
 
-set(tolva_juce_modules
-  juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
-  juce_opengl juce_audio_basics)
-
-set(tolva_juce_sources)
-foreach(module IN LISTS tolva_juce_modules)
-  set(source ${TOLVA_JUCE_MODULES_DIR}/${module}/${module}.cpp)
-  if(NOT EXISTS ${source})
-    message(FATAL_ERROR "JUCE module source ${source} not found: install juce-modules-source")
-  endif()
-  list(APPEND tolva_juce_sources ${source})
-endforeach()
-
-add_library(tolva_juce STATIC ${tolva_juce_sources})
+set(tolva_juce_core_modules juce_core juce_events juce_data_structures juce_audio_basics)
+set(tolva_juce_gui_modules juce_graphics juce_gui_basics juce_gui_extra juce_opengl)
 
 find_package(PkgConfig REQUIRED)
-# GLOBAL: the target is linked from folders other than the one that first includes this file.
-pkg_check_modules(TOLVA_JUCE_DEPS REQUIRED IMPORTED_TARGET GLOBAL freetype2 libpng libjpeg zlib gl)
-
-# SYSTEM, so that code including JUCE headers is not flooded with JUCE's own warnings.
-target_include_directories(tolva_juce SYSTEM PUBLIC ${TOLVA_JUCE_MODULES_DIR})
+# GLOBAL: the targets are linked from folders other than the one that first includes this file.
+pkg_check_modules(TOLVA_JUCE_CORE_DEPS REQUIRED IMPORTED_TARGET GLOBAL zlib)
+pkg_check_modules(TOLVA_JUCE_GUI_DEPS REQUIRED IMPORTED_TARGET GLOBAL freetype2 libpng libjpeg gl)
 
 # The configuration every translation unit including a JUCE header must agree on: PUBLIC.
 # JUCE_DEBUG follows NDEBUG, which the build type already sets for every target alike.
@@ -46,14 +34,33 @@ set(tolva_juce_definitions
   JUCE_INCLUDE_JPEGLIB_CODE=0
   JUCE_USE_FREETYPE=1
   JUCE_USE_FREETYPE_AMALGAMATED=0)
-foreach(module IN LISTS tolva_juce_modules)
-  list(APPEND tolva_juce_definitions JUCE_MODULE_AVAILABLE_${module}=1)
-endforeach()
-target_compile_definitions(tolva_juce PUBLIC ${tolva_juce_definitions})
 
-# JUCE's code is not ours to make warning-free: silence it for this target only.
-target_compile_options(tolva_juce PRIVATE -w)
+# tolva_juce_group(<target> <modules>...): one static library of the given modules.
+function(tolva_juce_group target)
+  set(sources)
+  set(definitions)
+  foreach(module IN LISTS ARGN)
+    set(source ${TOLVA_JUCE_MODULES_DIR}/${module}/${module}.cpp)
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "JUCE module source ${source} not found: install juce-modules-source")
+    endif()
+    list(APPEND sources ${source})
+    list(APPEND definitions JUCE_MODULE_AVAILABLE_${module}=1)
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  # SYSTEM, so that code including JUCE headers is not flooded with JUCE's own warnings.
+  target_include_directories(${target} SYSTEM PUBLIC ${TOLVA_JUCE_MODULES_DIR})
+  target_compile_definitions(${target} PUBLIC ${tolva_juce_definitions} ${definitions})
+  # JUCE's code is not ours to make warning-free: silence it for these targets only.
+  target_compile_options(${target} PRIVATE -w)
+endfunction()
+
+tolva_juce_group(tolva_juce_core ${tolva_juce_core_modules})
+tolva_juce_group(tolva_juce_gui ${tolva_juce_gui_modules})
+add_library(tolva::juce_core ALIAS tolva_juce_core)
+add_library(tolva::juce_gui ALIAS tolva_juce_gui)
 
 # X11 and its extensions are loaded by JUCE itself at run time (dlopen of libX11.so.6), so only
 # their headers are needed here.
-target_link_libraries(tolva_juce PUBLIC PkgConfig::TOLVA_JUCE_DEPS Threads::Threads ${CMAKE_DL_LIBS} rt)
+target_link_libraries(tolva_juce_core PUBLIC PkgConfig::TOLVA_JUCE_CORE_DEPS Threads::Threads ${CMAKE_DL_LIBS} rt)
+target_link_libraries(tolva_juce_gui PUBLIC tolva_juce_core PkgConfig::TOLVA_JUCE_GUI_DEPS)

@@ -3,6 +3,7 @@
 // also run in alternating chunks within one benchmark, so that a busy machine slows both alike;
 // its counter "ratio" is the plug-in's time over the processor's (the plug-in's overhead).
 
+#include "bench/support/StereoSignal.h"
 #include "preampprocessor/tests/DirectProcessor.h"
 #include "tools/vst3-testhost/PluginModule.h"
 #include "tools/vst3-testhost/TestHostContext.h"
@@ -27,33 +28,6 @@ constexpr int kHostBlock = 64;
 constexpr double kRate = 48000.0;
 constexpr int kCallsPerChunk = 64;
 
-// One second of a stereo test signal, looped in host blocks.
-class Signal
-{
-public:
-    Signal() : mLeft(static_cast<int>(kRate)), mRight(static_cast<int>(kRate))
-    {
-        for (std::size_t i = 0; i < mLeft.size(); ++i)
-        {
-            mLeft[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 220.0 * i / kRate));
-            mRight[i] = static_cast<float>(0.4 * std::sin(2.0 * M_PI * 331.0 * i / kRate));
-        }
-    }
-
-    float** Next()
-    {
-        mChannels[0] = mLeft.data() + mPosition;
-        mChannels[1] = mRight.data() + mPosition;
-        mPosition += kHostBlock;
-        if (mPosition + kHostBlock > mLeft.size())
-            mPosition = 0;
-        return mChannels;
-    }
-
-private:
-    std::vector<float> mLeft;
-    std::vector<float> mRight;
-    float* mChannels[2] = {};
     std::size_t mPosition = 0;
 };
 
@@ -157,7 +131,7 @@ template <typename Runner>
 void BM_Alone(benchmark::State& ioState)
 {
     Runner runner;
-    Signal signal;
+    TolvaBench::StereoSignal signal(static_cast<int>(kRate), kHostBlock);
     for (auto _ : ioState)
         runner.Process(signal.Next());
     ioState.SetItemsProcessed(ioState.iterations() * kHostBlock);
@@ -168,8 +142,8 @@ void BM_PluginOverProcessor(benchmark::State& ioState)
 {
     Plugin plugin;
     Direct direct;
-    Signal pluginSignal;
-    Signal directSignal;
+    TolvaBench::StereoSignal pluginSignal(static_cast<int>(kRate), kHostBlock);
+    TolvaBench::StereoSignal directSignal(static_cast<int>(kRate), kHostBlock);
     using Clock = std::chrono::steady_clock;
     const auto timed = [](auto&& inWork) {
         const auto start = Clock::now();

@@ -3,6 +3,7 @@
 // are also run in alternating chunks within one benchmark, so that a busy machine slows both
 // alike; its counter "ratio" is the processor's time over the engine's (the overhead).
 
+#include "bench/support/StereoSignal.h"
 #include "engine/include/DrennikVEngine.h"
 #include "processor/include/ProcessorInterface.h"
 
@@ -26,33 +27,6 @@ constexpr int kBlocksPerChange = 16;
 constexpr int kBlocksPerChunk = 64;
 constexpr unsigned kFlushDenormals = 0x8040; // FTZ and DAZ, as the plug-in processes
 
-// One second of a stereo test signal, looped.
-class Signal
-{
-public:
-    explicit Signal(int inRate) : mLeft(inRate), mRight(inRate)
-    {
-        for (int i = 0; i < inRate; ++i)
-        {
-            mLeft[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 220.0 * i / inRate));
-            mRight[i] = static_cast<float>(0.4 * std::sin(2.0 * M_PI * 331.0 * i / inRate));
-        }
-    }
-
-    const float** Next()
-    {
-        mInputs[0] = mLeft.data() + mPosition;
-        mInputs[1] = mRight.data() + mPosition;
-        mPosition += kBlockSize;
-        if (mPosition + kBlockSize > static_cast<int>(mLeft.size()))
-            mPosition = 0;
-        return mInputs;
-    }
-
-private:
-    std::vector<float> mLeft;
-    std::vector<float> mRight;
-    const float* mInputs[2] = {};
     int mPosition = 0;
 };
 
@@ -87,7 +61,7 @@ private:
 class EngineRig
 {
 public:
-    explicit EngineRig(int inRate) : mLibrary(TOLVA_ENGINE_LIBRARY), mSignal(inRate)
+    explicit EngineRig(int inRate) : mLibrary(TOLVA_ENGINE_LIBRARY), mSignal(inRate, kBlockSize)
     {
         auto create = reinterpret_cast<CreateDrennikVEngineFunction>(mLibrary.Symbol("createDrennikVEngine"));
         mEngine.reset(create());
@@ -107,7 +81,7 @@ public:
 private:
     Library mLibrary;
     std::unique_ptr<DrennikVEngine> mEngine;
-    Signal mSignal;
+    TolvaBench::StereoSignal mSignal;
     float mOut[2][kBlockSize] = {};
     float* mOutputs[2] = {mOut[0], mOut[1]};
     std::int64_t mBlocks = 0;
@@ -117,7 +91,7 @@ private:
 class ProcessorRig
 {
 public:
-    explicit ProcessorRig(int inRate) : mLibrary(TOLVA_PROCESSOR_LIBRARY), mSignal(inRate)
+    explicit ProcessorRig(int inRate) : mLibrary(TOLVA_PROCESSOR_LIBRARY), mSignal(inRate, kBlockSize)
     {
         auto entry = reinterpret_cast<GetProcessorFactoryFunction*>(mLibrary.Symbol(kGetProcessorFactorySymbol));
         mFactory.reset(entry());
@@ -153,7 +127,7 @@ private:
     Library mLibrary;
     std::unique_ptr<IProcessorFactory> mFactory;
     std::unique_ptr<IProcessor_V3> mProcessor;
-    Signal mSignal;
+    TolvaBench::StereoSignal mSignal;
     float mOut[2][kBlockSize] = {};
     float* mOutputs[2] = {mOut[0], mOut[1]};
     ProcessData_V3 mData{};

@@ -3,10 +3,12 @@
 // The engine's 27 parameters: names, defaults, units, plain values and switch texts. Values are
 // normalised to 0 .. 1; ids are those of DrennikVParameterIds.
 
+#include "engine/include/DrennikVEngine.h"
+
 namespace drennikv
 {
 
-constexpr int kNumParameters = 27;
+constexpr int kNumParameters = DrennikVParameterIds::kNumParameters;
 
 enum class ParameterKind
 {

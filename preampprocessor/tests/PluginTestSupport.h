@@ -7,7 +7,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/vst3-testhost/PluginHost.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
-#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include <gtest/gtest.h>

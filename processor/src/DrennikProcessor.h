@@ -6,7 +6,14 @@
 namespace Corvane {
 namespace Processor {
 
-using DrennikPreampProcessor = PreampProcessor<DrennikVEngine, 27u, 1u, 2u, 7u, 5u, 3u, 26u, 135ul>;
+// Stereo link mirrors the channel pairs from the transformer circuits to the output trims, except
+// phase reverse; the EQ switches stay linked even while a preset loads. The output queue holds
+// every change one block can report.
+using DrennikPreampProcessor =
+    PreampProcessor<DrennikVEngine, DrennikVParameterIds::kNumParameters, DrennikVParameterIds::kStereoLink,
+                    DrennikVParameterIds::kStereoMode, DrennikVParameterIds::kCh1PhaseReverse,
+                    DrennikVParameterIds::kCh1EnableEQ, DrennikVParameterIds::kCh1TransformerCircuit,
+                    DrennikVParameterIds::kCh2OutputTrim, 135ul>;
 
 // The product's processor: the preamp processor over the Drennik engine, plus one combined
 // high-pass control (switch and frequency on one knob) per channel.

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/actions/AudioSample.h"
+#include "wrapperlib/src/Contents/AudioSample.h"
 
 #include "wrapperlib/tests/LogCapture.h"
 

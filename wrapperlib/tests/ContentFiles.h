@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
+#include "wrapperlib/src/Contents/ProcessorDescriptors.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include "tests/support/TempDir.h"

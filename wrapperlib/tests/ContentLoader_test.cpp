@@ -1,4 +1,4 @@
-#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
 
 #include "wrapperlib/tests/ContentFiles.h"
 #include "wrapperlib/tests/LogCapture.h"

@@ -1,9 +1,9 @@
 // One "param" element, items, block expansion and block-index references.
-#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
 
 #include "basictools/CException.h"
 #include "basictools/FilePathIndexer.h"
-#include "wrapperlib/src/actions/AudioSample.h"
+#include "wrapperlib/src/Contents/AudioSample.h"
 #include "wrapperlib/tests/ContentFiles.h"
 #include "wrapperlib/tests/LogCapture.h"
 

@@ -6,7 +6,7 @@
 #include "wrapperlib/src/Params/ListenerHandleAllocator.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/VstParam.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
 #include "wrapperlib/tests/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/CorvaneProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/Contents/ProcessorDescriptors.h"
 
 #include "wrapperlib/tests/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/CorvaneProcessor/XMLReader.h"
+#include "wrapperlib/src/Contents/XMLReader.h"
 
 #include "basictools/Resources.h"
 #include "wrapperlib/tests/ContentFiles.h"

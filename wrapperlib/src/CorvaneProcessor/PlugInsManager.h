@@ -1,7 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/CorvaneProcessor/PlugInHandler.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/Contents/ProcessorDescriptors.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Params/GuiParamController.h"
 
 #include "wrapperlib/src/Params/ChangeReason.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
 namespace Corvane::WrapperLib {
 

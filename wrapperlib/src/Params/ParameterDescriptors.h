@@ -2,6 +2,7 @@
 
 #include "basictools/CSingleton.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
 #include <array>
@@ -29,7 +30,7 @@ constexpr std::uint32_t kInvalidParamId = 0xFFFFFFFFu;
 constexpr std::uint32_t kSlotCount = 3;
 // One instrument table per row of the product table, created up front so that no table moves
 // once a component has bound a slot to it.
-constexpr std::uint32_t kMaxInstrumentCount = 34;
+constexpr std::uint32_t kMaxInstrumentCount = JuceCorvaneLib::PresetUtils::kProductCount;
 // MIDI CC helpers: 16 channels x 130 controllers, preceded by the 17 reserved vst parameters.
 constexpr std::uint32_t kMidiHelperCount = 2080;
 constexpr std::uint32_t kMidiHelperHeadCount = 17;

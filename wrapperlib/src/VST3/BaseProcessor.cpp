@@ -3,7 +3,7 @@
 #include "basictools/HostApplicationName.h"
 #include "basictools/Resources.h"
 #include "basictools/logger/LogHandler.h"
-#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/Params/Vst3Messages.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "wrapperlib/src/VST3/EntryLog.h"

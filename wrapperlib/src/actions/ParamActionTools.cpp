@@ -1,7 +1,7 @@
 #include "wrapperlib/src/actions/ParamActionTools.h"
 
 #include "wrapperlib/src/Params/BaseParameter.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
 #include "basictools/XmlTools.h"
 

@@ -10,7 +10,7 @@
 #include "wrapperlib/src/CorvaneProcessor/PlugInsManager.h"
 #include "wrapperlib/src/CorvaneProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/Contents/ProcessorDescriptors.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/tests/fakeprocessor/FakeProcessorControl.h"

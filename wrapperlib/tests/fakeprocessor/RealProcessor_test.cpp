@@ -5,7 +5,7 @@
 #include "basictools/Resources.h"
 #include "platform/ScopedNoDenormals.h"
 #include "tests/support/AllocationCounter.h"
-#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
 
 #include <cmath>
 #include <thread>

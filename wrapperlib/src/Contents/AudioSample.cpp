@@ -1,4 +1,4 @@
-#include "wrapperlib/src/actions/AudioSample.h"
+#include "wrapperlib/src/Contents/AudioSample.h"
 
 #include "basictools/serialization/portable_binary_iarchive.h"
 #include "basictools/serialization/portable_binary_oarchive.h"

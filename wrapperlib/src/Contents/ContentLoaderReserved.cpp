@@ -1,6 +1,6 @@
 // The parameters every instrument gets beside those of its contents file, and the binding of
 // the VST3 MIDI controller parameters.
-#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
 
 #include "basictools/HeaderConstants.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/CorvaneProcessor/XMLReader.h"
+#include "wrapperlib/src/Contents/XMLReader.h"
 
 #include "basictools/XmlTools.h"
 #include "wrapperlib/src/Params/WrapperLog.h"

@@ -1,12 +1,12 @@
-#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
 
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
 #include "basictools/HeaderConstants.h"
 #include "basictools/XmlTools.h"
 #include "platform/PlatformPaths.h"
-#include "wrapperlib/src/CorvaneProcessor/ContentLoaderTools.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/Contents/ContentLoaderTools.h"
+#include "wrapperlib/src/Contents/ProcessorDescriptors.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 // One "param" element of the processor contents file into one parameter descriptor.
-#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
 
 #include "basictools/CException.h"
 #include "basictools/FilePathIndexer.h"
 #include "basictools/XmlTools.h"
-#include "wrapperlib/src/CorvaneProcessor/ContentLoaderTools.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessorDescriptors.h"
-#include "wrapperlib/src/actions/AudioSample.h"
+#include "wrapperlib/src/Contents/ContentLoaderTools.h"
+#include "wrapperlib/src/Contents/ProcessorDescriptors.h"
+#include "wrapperlib/src/Contents/AudioSample.h"
 
 #include <cctype>
 #include <cstring>

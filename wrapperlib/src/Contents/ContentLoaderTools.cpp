@@ -1,4 +1,4 @@
-#include "wrapperlib/src/CorvaneProcessor/ContentLoaderTools.h"
+#include "wrapperlib/src/Contents/ContentLoaderTools.h"
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"

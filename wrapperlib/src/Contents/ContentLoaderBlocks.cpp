@@ -1,9 +1,9 @@
 // The two parameter sections of the contents file: counting, and the expansion of blocks into
 // numbered parameters.
-#include "wrapperlib/src/CorvaneProcessor/ContentLoader.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
 
 #include "basictools/CException.h"
-#include "wrapperlib/src/CorvaneProcessor/ContentLoaderTools.h"
+#include "wrapperlib/src/Contents/ContentLoaderTools.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
 #include <algorithm>

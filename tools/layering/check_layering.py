@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of an area its own area may not reach.
+
+usage: check_layering.py <source root> [<layers file>]
+Reads every `#include "<path>"` of the .h/.cpp files below the areas listed in the layers file
+(default: layers.txt beside this script) and prints each forbidden edge as
+`<file>:<line>: <from area> -> <to area> (<included path>)`.
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.cc', '.inl')
+# Folders that hold no product code, at any depth.
+SKIPPED_FOLDERS = {'tests', 'test', 'bench', 'fuzz', 'tools', 'build', '.git'}
+
+
+class LayersError(Exception):
+    pass
+
+
+def read_layers(path):
+    prefixes = []  # (prefix, area)
+    allowed = {}
+    with open(path, encoding='utf-8') as layers:
+        for number, raw in enumerate(layers, 1):
+            words = raw.split('#', 1)[0].split()
+            if not words:
+                continue
+            if words[0] == 'area' and len(words) >= 3:
+                allowed.setdefault(words[1], set())
+                prefixes.extend((prefix, words[1]) for prefix in words[2:])
+            elif words[0] == 'allow' and len(words) >= 4 and words[2] == '->':
+                if words[1] not in allowed:
+                    raise LayersError(f'{path}:{number}: unknown area {words[1]}')
+                for target in words[3:]:
+                    if target not in allowed:
+                        raise LayersError(f'{path}:{number}: unknown area {target}')
+                allowed[words[1]].update(words[3:])
+            else:
+                raise LayersError(f'{path}:{number}: cannot read "{raw.strip()}"')
+    prefixes.sort(key=lambda item: len(item[0]), reverse=True)
+    return prefixes, close_over(allowed)
+
+
+def close_over(allowed):
+    """Each area reaches itself, what it is allowed, and what those reach in turn."""
+    reach = {}
+    for area in allowed:
+        seen = {area}
+        todo = [area]
+        while todo:
+            for target in allowed[todo.pop()]:
+                if target not in seen:
+                    seen.add(target)
+                    todo.append(target)
+        reach[area] = seen
+    return reach
+
+
+def area_of(path, prefixes):
+    for prefix, area in prefixes:
+        if path.startswith(prefix):
+            return area
+    return None
+
+
+def forbidden_edges(root, prefixes, reach):
+    for folder, subfolders, files in os.walk(root):
+        subfolders[:] = sorted(d for d in subfolders if d not in SKIPPED_FOLDERS)
+        for name in sorted(files):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            full = os.path.join(folder, name)
+            relative = os.path.relpath(full, root).replace(os.sep, '/')
+            source_area = area_of(relative, prefixes)
+            if source_area is None:
+                continue
+            with open(full, encoding='utf-8', errors='replace') as source:
+                for number, line in enumerate(source, 1):
+                    match = INCLUDE.match(line)
+                    if not match:
+                        continue
+                    target_area = area_of(match.group(1), prefixes)
+                    if target_area is not None and target_area not in reach[source_area]:
+                        yield f'{relative}:{number}: {source_area} -> {target_area} ({match.group(1)})'
+
+
+def main(argv):
+    if len(argv) not in (2, 3):
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    layers = argv[2] if len(argv) == 3 else os.path.join(os.path.dirname(os.path.abspath(__file__)), 'layers.txt')
+    try:
+        prefixes, reach = read_layers(layers)
+    except (OSError, LayersError) as error:
+        print(f'layering: {error}', file=sys.stderr)
+        return 2
+    edges = list(forbidden_edges(argv[1], prefixes, reach))
+    for edge in edges:
+        print(edge)
+    if edges:
+        print(f'layering: {len(edges)} forbidden include(s); see {layers}', file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""The layering check over a small fixture tree: clean, then with forbidden includes added."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, '..', 'check_layering.py')
+FIXTURE = os.path.join(HERE, 'fixture')
+
+
+class LayeringCheck(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix='layering-')
+        self.tree = os.path.join(self.root, 'tree')
+        shutil.copytree(FIXTURE, self.tree)
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def run_check(self):
+        result = subprocess.run([sys.executable, SCRIPT, self.tree, os.path.join(self.tree, 'layers.txt')],
+                                capture_output=True, text=True)
+        return result.returncode, result.stdout.splitlines()
+
+    def add_line(self, relative, line):
+        with open(os.path.join(self.tree, relative), 'a', encoding='utf-8') as source:
+            source.write(line + '\n')
+
+    def test_allowed_and_transitive_edges_pass(self):
+        self.assertEqual(self.run_check(), (0, []))
+
+    def test_forbidden_includes_are_reported_with_place_and_edge(self):
+        cases = [
+            # an upward edge
+            ('base/Base.h', '#include "gui/View.h"', 'base/Base.h:2: base -> gui (gui/View.h)'),
+            # the longest prefix decides: the interface may not reach the implementation
+            ('model/iface/Api.h', '#include "model/Model.h"', 'model/iface/Api.h:3: model_iface -> model (model/Model.h)'),
+            # an edge is not symmetric
+            ('model/Model.cpp', '#  include "gui/View.h"', 'model/Model.cpp:5: model -> gui (gui/View.h)'),
+        ]
+        for relative, line, expected in cases:
+            with self.subTest(relative=relative):
+                shutil.rmtree(self.tree)
+                shutil.copytree(FIXTURE, self.tree)
+                self.add_line(relative, line)
+                self.assertEqual(self.run_check(), (1, [expected]))
+
+    def test_unknown_area_in_the_table_is_an_error(self):
+        self.add_line('layers.txt', 'allow gui -> nowhere')
+        code, _ = self.run_check()
+        self.assertEqual(code, 2)
+
+
+if __name__ == '__main__':
+    unittest.main()
