@@ -31,6 +31,10 @@ public:
         return reinterpret_cast<T* (*)()>(address);
     }
 
+    // Any exported symbol of the library; null when it is missing (the loader's text is then
+    // in GetLastError).
+    void* GetSymbolAddress(const char* inSymbol) { return FindSymbol(inSymbol, false); }
+
     bool IsLoaded() const { return mHandle != nullptr; }
     bool IsBundle() const { return mIsBundle; }
     const std::string& GetLastError() const { return mLastError; }
