@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+// What the update program needs to know about the system it runs on.
+namespace Corvane {
+namespace Platform {
+
+// Platform word of the update server's resources request.
+constexpr const char* kUpdatePlatform = "linux";
+
+// Folder that receives downloaded installers, before "~" is expanded.
+constexpr const char* kDownloadFolder = "~/Downloads/";
+
+// The install helper's Unix stream socket, and the variable that names another one (tests).
+constexpr const char* kInstallHelperSocket = "/run/corvane/install-helper.sock";
+constexpr const char* kInstallHelperSocketVariable = "CORVANE_INSTALL_HELPER_SOCKET";
+// Name of the install helper's service.
+constexpr const char* kInstallHelperService = "InstallHelper";
+
+// The socket of a named service: the install helper's (kInstallHelperSocketVariable when set,
+// else kInstallHelperSocket); "" for any other name.
+std::string ServiceSocketPath(const std::string& inServiceName);
+
+// kDownloadFolder with "~" replaced by $HOME when it is set.
+std::string DownloadFolder();
+
+// The running system's version as "major.minor.release". There is no single version of a Linux
+// system to compare an update's platform range with, so it reads "0.0.0" (unknown), which every
+// range admits.
+std::string SystemVersionText();
+
+} // namespace Platform
+} // namespace Corvane
