@@ -1,0 +1,187 @@
+#include "updatemanager/src/resources/ZipExtractor.h"
+
+#include "tests/support/TempDir.h"
+#include "ziptool/src/ZipFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace UM = Corvane::UpdateManager;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SEntry
+{
+    std::string mName;
+    std::string mContent;
+    std::uint32_t mMode = 0; // st_mode with its type bits; 0: no Unix attributes
+    bool mBadCrc = false;
+};
+
+void WriteZip(const std::string& inPath, const std::vector<SEntry>& inEntries)
+{
+    Corvane::ZipFile zip;
+    for (const SEntry& entry : inEntries)
+    {
+        std::istringstream content(entry.mContent);
+        ASSERT_TRUE(zip.AddFile(entry.mName, content)) << entry.mName;
+        Corvane::ZipFile::DirectoryEntry& record = zip.mDirectoryEntries.back();
+        if (entry.mMode)
+        {
+            record.mVersionMadeBy = (3 << 8) | 20;
+            record.mExternalAttributes = entry.mMode << 16;
+        }
+        if (entry.mBadCrc)
+            record.mCrc32 ^= 1;
+    }
+    std::ofstream file(inPath, std::ios::binary | std::ios::trunc);
+    Corvane::ZipFile::Write(file, zip);
+}
+
+// Every path under a folder with its kind and content, for before/after comparisons.
+std::map<std::string, std::string> Snapshot(const std::string& inFolder)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(inFolder))
+    {
+        const std::string name = fs::relative(entry.path(), inFolder).string();
+        if (entry.is_symlink())
+            tree[name] = "link -> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            tree[name] = "folder";
+        else
+        {
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << file.rdbuf();
+            tree[name] = bytes.str();
+        }
+    }
+    return tree;
+}
+
+mode_t ModeOf(const std::string& inPath)
+{
+    struct stat info{};
+    lstat(inPath.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+class ZipExtractorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(mTarget);
+        fs::create_directories(mOutside);
+        std::ofstream(mTarget + "/existing.txt") << "old";
+        fs::create_directory_symlink(mOutside, mTarget + "/elsewhere");
+    }
+
+    testsupport::TempDir mFolder;
+    std::string mTarget = mFolder / "target";
+    std::string mOutside = mFolder / "outside";
+    std::string mArchive = mFolder / "installer.zip";
+};
+
+} // namespace
+
+TEST_F(ZipExtractorTest, UnpacksWithSafeModes)
+{
+    WriteZip(mArchive, {{"Tolva/", "", S_IFDIR | 0777},
+                        {"Tolva/bin/tool", "#!/bin/sh\n", S_IFREG | 04777},
+                        {"Tolva/readme.txt", "hello", S_IFREG | 0664},
+                        {"Tolva/plain.txt", "no unix attributes"},
+                        {"existing.txt", "new"}});
+    UM::ZipExtractor extractor;
+    ASSERT_TRUE(extractor.Extract(mArchive, mTarget)) << extractor.GetError();
+    const auto tree = Snapshot(mTarget);
+    EXPECT_EQ(tree.at("Tolva/bin/tool"), "#!/bin/sh\n");
+    EXPECT_EQ(tree.at("existing.txt"), "new");
+    EXPECT_EQ(tree.at("Tolva/plain.txt"), "no unix attributes");
+    EXPECT_EQ(ModeOf(mTarget + "/Tolva/bin/tool"), 0775u);
+    EXPECT_EQ(ModeOf(mTarget + "/Tolva/readme.txt"), 0664u);
+    EXPECT_EQ(ModeOf(mTarget + "/Tolva/plain.txt"), 0644u);
+    EXPECT_EQ(ModeOf(mTarget + "/Tolva"), 0775u);
+    // The staging folder is gone.
+    for (const auto& entry : tree)
+        EXPECT_EQ(entry.first.find(".unpack-"), std::string::npos) << entry.first;
+
+    // A missing target is created.
+    ASSERT_TRUE(extractor.Extract(mArchive, mFolder / "new/target")) << extractor.GetError();
+    EXPECT_TRUE(fs::exists(mFolder / "new/target/Tolva/readme.txt"));
+}
+
+TEST_F(ZipExtractorTest, HostileEntriesRefuseTheWholeArchive)
+{
+    const std::vector<SEntry> hostile = {
+        {"../escape.txt", "x"},
+        {"/tmp/absolute.txt", "x"},
+        {"~/home.txt", "x"},
+        {"\\windows.txt", "x"},
+        {"a/../../escape.txt", "x"},
+        {"a/./b.txt", "x"},
+        {"a//b.txt", "x"},
+        {std::string("nul\0name", 8), "x"},
+        {"bell\a.txt", "x"},
+        {"link", "/etc", S_IFLNK | 0777},
+        {"fifo", "", S_IFIFO | 0644},
+        {"device", "", S_IFCHR | 0644},
+        {"socket", "", S_IFSOCK | 0644},
+        {"elsewhere/through-link.txt", "x"},
+        {"existing.txt/below.txt", "x"},
+        {"corrupt.txt", "content", 0, true},
+    };
+    const auto before = Snapshot(mTarget);
+    for (const SEntry& bad : hostile)
+    {
+        // The bad entry comes after good ones: nothing of them may land either.
+        WriteZip(mArchive, {{"good/first.txt", "1"}, {"existing.txt", "replaced"}, bad});
+        UM::ZipExtractor extractor;
+        EXPECT_FALSE(extractor.Extract(mArchive, mTarget)) << bad.mName;
+        EXPECT_FALSE(extractor.GetError().empty());
+        EXPECT_EQ(Snapshot(mTarget), before) << bad.mName;
+        EXPECT_TRUE(fs::is_empty(mOutside)) << bad.mName;
+        EXPECT_FALSE(fs::exists(mFolder / "escape.txt")) << bad.mName;
+    }
+
+    std::vector<SEntry> all = {{"good/first.txt", "1"}};
+    all.insert(all.end(), hostile.begin(), hostile.end());
+    WriteZip(mArchive, all);
+    UM::ZipExtractor extractor;
+    EXPECT_FALSE(extractor.Extract(mArchive, mTarget));
+    EXPECT_EQ(Snapshot(mTarget), before);
+    EXPECT_TRUE(fs::is_empty(mOutside));
+}
+
+TEST_F(ZipExtractorTest, SizeCapAndUnreadableArchives)
+{
+    WriteZip(mArchive, {{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}});
+    const auto before = Snapshot(mTarget);
+    UM::ZipExtractor small(1000);
+    EXPECT_FALSE(small.Extract(mArchive, mTarget));
+    EXPECT_NE(small.GetError().find("b.bin"), std::string::npos) << small.GetError();
+    EXPECT_EQ(Snapshot(mTarget), before);
+    UM::ZipExtractor enough(1200);
+    EXPECT_TRUE(enough.Extract(mArchive, mTarget)) << enough.GetError();
+
+    std::ofstream(mFolder / "text.zip") << "this is no archive at all, just some text";
+    UM::ZipExtractor extractor;
+    EXPECT_FALSE(extractor.Extract(mFolder / "text.zip", mTarget));
+    EXPECT_FALSE(extractor.Extract(mFolder / "absent.zip", mTarget));
+}
+
+TEST(ZipExtractorNames, SafeNames)
+{
+    for (const char* name : {"a", "a/b", "a/b/", "dir/", ".hidden", "a..b", "a/.b", "with space.txt"})
+        EXPECT_TRUE(UM::ZipExtractor::IsSafeName(name)) << name;
+    for (const char* name : {"", ".", "..", "./a", "a/..", "/a", "~a", "\\a", "a//b", "a\tb", "a\x7f"})
+        EXPECT_FALSE(UM::ZipExtractor::IsSafeName(name)) << name;
+}
