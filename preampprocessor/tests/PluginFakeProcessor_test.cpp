@@ -89,41 +89,102 @@ protected:
 
 TEST_F(FakeBundle, MidiEventsAndAutomationReachTheBlockHoldingTheirOffset)
 {
-    Open();
-    const std::uint32_t before = mControl->mNumCalls.load();
-    RenderRequest request;
-    request.mInput = Noise(2, 32 * 20);
-    request.mBlockSizes = {kBlock};
-    const std::int64_t frames[] = {3, 31, 32, 100, 415};
-    for (std::int64_t frame : frames)
+    // Small calls, and calls over the processing core's 4096 frames, which are cut in parts.
+    for (const int32 callSize : {kBlock, 8192})
     {
-        request.mEvents.push_back({frame, Vst3TestHost::MakeNoteOn(2, static_cast<int16>(40 + frame % 50), 1.f)});
-        request.mAutomation.push_back({frame, ContentIds::Of("Offset"), 0.001 * static_cast<double>(frame)});
-    }
-    ASSERT_EQ(mHost->Render(request).mFailedCalls, 0);
+        SCOPED_TRACE("calls of " + std::to_string(callSize) + " frames");
+        mHost = std::make_unique<PluginHost>();
+        ASSERT_TRUE(mHost->Open(mBundle.Path(), Config(2, 8192))) << mHost->GetLastError();
+        const std::uint32_t before = mControl->mNumCalls.load();
+        const std::uint32_t blocksBefore = mControl->mBlocks.load();
+        RenderRequest request;
+        request.mInput = Noise(2, 32 * 200);
+        request.mBlockSizes = {callSize};
+        const std::int64_t frames[] = {3, 31, 32, 100, 415, 4095, 4096, 5000, 6399};
+        for (std::int64_t frame : frames)
+        {
+            request.mEvents.push_back({frame, Vst3TestHost::MakeNoteOn(2, static_cast<int16>(40 + frame % 50), 1.f)});
+            request.mAutomation.push_back({frame, ContentIds::Of("Offset"), 0.0001 * static_cast<double>(frame)});
+        }
+        ASSERT_EQ(mHost->Render(request).mFailedCalls, 0);
 
-    std::vector<CallRecord> midi;
-    std::vector<CallRecord> changes;
-    for (std::uint32_t i = before; i < mControl->mNumCalls.load(); ++i)
-    {
-        if (mControl->mCalls[i].mCall == kCallProcessMidiEvent)
-            midi.push_back(mControl->mCalls[i]);
-        if (mControl->mCalls[i].mCall == kCallSetParameter)
-            changes.push_back(mControl->mCalls[i]);
+        std::vector<CallRecord> midi;
+        std::vector<CallRecord> changes;
+        for (std::uint32_t i = before; i < mControl->mNumCalls.load(); ++i)
+        {
+            if (mControl->mCalls[i].mCall == kCallProcessMidiEvent)
+                midi.push_back(mControl->mCalls[i]);
+            if (mControl->mCalls[i].mCall == kCallSetParameter)
+                changes.push_back(mControl->mCalls[i]);
+        }
+        const std::size_t delivered = std::size(frames);
+        ASSERT_EQ(midi.size(), delivered);
+        ASSERT_EQ(changes.size(), delivered);
+        for (std::size_t i = 0; i < delivered; ++i)
+        {
+            SCOPED_TRACE("event at frame " + std::to_string(frames[i]));
+            EXPECT_EQ(midi[i].mBlock - blocksBefore, frames[i] / 32);
+            EXPECT_EQ(midi[i].mDetail, frames[i] % 32) << "offset inside the block";
+            EXPECT_EQ(midi[i].mId, 0x92u) << "note-on, channel 3";
+            EXPECT_EQ(midi[i].mValue, static_cast<float>(40 + frames[i] % 50));
+            EXPECT_EQ(changes[i].mBlock - blocksBefore, frames[i] / 32);
+            EXPECT_EQ(changes[i].mId, kOffsetId) << "the processor's id, not the host's";
+            EXPECT_FLOAT_EQ(changes[i].mValue, 0.0001f * static_cast<float>(frames[i]));
+        }
+        mHost.reset();
     }
-    ASSERT_EQ(midi.size(), std::size(frames));
-    ASSERT_EQ(changes.size(), std::size(frames));
-    for (std::size_t i = 0; i < std::size(frames); ++i)
+}
+
+TEST_F(FakeBundle, ValuesAroundAStopApplyOnceInTheirOrder)
+{
+    // Host automation waiting in the unfinished block, a controller value waiting in the ring,
+    // then a value sent while stopped: each reaches the processor once, in that order, whether
+    // the host sets processing up again or not before restarting.
+    for (const bool setUpAgain : {false, true})
     {
-        SCOPED_TRACE("event at frame " + std::to_string(frames[i]));
-        EXPECT_EQ(midi[i].mBlock, frames[i] / 32);
-        EXPECT_EQ(midi[i].mDetail, frames[i] % 32) << "offset inside the block";
-        EXPECT_EQ(midi[i].mId, 0x92u) << "note-on, channel 3";
-        EXPECT_EQ(midi[i].mValue, static_cast<float>(40 + frames[i] % 50));
-        EXPECT_EQ(changes[i].mBlock, frames[i] / 32);
-        EXPECT_EQ(changes[i].mId, kOffsetId) << "the processor's id, not the host's";
-        EXPECT_FLOAT_EQ(changes[i].mValue, 0.001f * static_cast<float>(frames[i]));
+        SCOPED_TRACE(setUpAgain ? "set up again" : "restarted as it was");
+        Open();
+        const std::uint32_t offset = ContentIds::Of("Offset");
+        RenderRequest request;
+        request.mInput = Noise(2, 25);
+        request.mBlockSizes = {kBlock};
+        request.mAutomation = {{21, offset, 0.25}};
+        ASSERT_EQ(mHost->Render(request).mFailedCalls, 0);
+        const std::uint32_t before = mControl->mNumCalls.load();
+        ASSERT_EQ(mHost->GetPeer().SendInternalParamFloat(offset, 0.5f), kResultOk);
+        ASSERT_TRUE(mHost->Stop());
+        ASSERT_EQ(mHost->GetPeer().SendInternalParamFloat(offset, 0.75f), kResultOk);
+        if (setUpAgain)
+        {
+            ASSERT_TRUE(mHost->Configure(Config())) << mHost->GetLastError();
+        }
+        ASSERT_TRUE(mHost->Start()) << mHost->GetLastError();
+        request.mInput = Noise(2, 32 * 4);
+        request.mAutomation.clear();
+        ASSERT_EQ(mHost->Render(request).mFailedCalls, 0);
+
+        std::vector<float> values;
+        for (std::uint32_t i = before; i < mControl->mNumCalls.load(); ++i)
+            if (mControl->mCalls[i].mCall == kCallSetParameter && mControl->mCalls[i].mId == kOffsetId)
+                values.push_back(mControl->mCalls[i].mValue);
+        EXPECT_EQ(values, (std::vector<float>{0.25f, 0.5f, 0.75f}));
+        EXPECT_EQ(mControl->mParams[kOffsetId - kFirstParamId].load(), 0.75f);
+        mHost.reset();
     }
+}
+
+TEST_F(FakeBundle, ValuesOfACallTheProcessorRefusesStillReachIt)
+{
+    // A processor of one output refuses the stereo host's records; the values they carried came
+    // out of their queues and are applied all the same.
+    mControl->mNumOutputs = 1;
+    Open();
+    RenderRequest request;
+    request.mInput = Noise(2, 32 * 4);
+    request.mBlockSizes = {kBlock};
+    request.mAutomation = {{5, ContentIds::Of("Offset"), 0.25}};
+    EXPECT_GT(mHost->Render(request).mFailedCalls, 0);
+    EXPECT_EQ(mControl->mParams[kOffsetId - kFirstParamId].load(), 0.25f);
 }
 
 TEST_F(FakeBundle, TheHostsTimeInformationReachesTheProcessor)

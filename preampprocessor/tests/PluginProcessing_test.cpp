@@ -130,7 +130,6 @@ TEST(PluginProcessing, RefusesOtherArrangementsAndSampleSizes)
     EXPECT_EQ(processor->canProcessSampleSize(Vst::kSample64), kResultFalse);
     Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample64, 512, kRate};
     EXPECT_EQ(processor->setupProcessing(setup), kResultFalse);
-    EXPECT_EQ(processor->getTailSamples(), Vst::kNoTail);
 }
 
 TEST(PluginProcessing, HostAutomationLandsInTheProcessorBlockHoldingItsOffset)
@@ -160,9 +159,9 @@ TEST(PluginProcessing, HostAutomationLandsInTheProcessorBlockHoldingItsOffset)
     }
 }
 
-TEST(PluginProcessing, EmptyCallsChangeNothingAndOversizedCallsAreRefused)
+TEST(PluginProcessing, EmptyCallsChangeNothingAndLargeCallsMatchSmallOnes)
 {
-    const AudioData input = Noise(2, 8192);
+    const AudioData input = Noise(2, 3 * 8192);
     const AudioData reference = Reference(input);
 
     auto host = OpenHost(Config(2, 8192));
@@ -170,14 +169,25 @@ TEST(PluginProcessing, EmptyCallsChangeNothingAndOversizedCallsAreRefused)
     EXPECT_EQ(withEmpty.mFailedCalls, 0);
     EXPECT_EQ(FirstMismatch(withEmpty.mOutput, reference, kProcessorBlock), input.GetFrameCount());
 
-    auto refusing = OpenHost(Config(2, 8192));
-    RenderResult oversized = Render(*refusing, input, {4097});
-    ASSERT_EQ(oversized.mCalls.size(), 2u);
-    EXPECT_EQ(oversized.mCalls[0].mResult, kResultFalse);
-    EXPECT_TRUE(std::all_of(oversized.mOutput.mChannels[0].begin(), oversized.mOutput.mChannels[0].begin() + 4097,
-                            [](float inSample) { return inSample == 0.f; }))
-        << "a refused call leaves silence";
-    EXPECT_EQ(oversized.mCalls[1].mResult, kResultOk) << "the limit itself is accepted";
+    // Hosts announce and send calls over the processing core's 4096 frames (8192 for JACK and
+    // offline renders, 5007 in the SDK validator): their audio and their automation come out as
+    // with small calls.
+    const std::uint32_t bypass = ContentIds::Of("Bypass");
+    RenderRequest request;
+    request.mInput = input;
+    request.mAutomation = {{0, bypass, 1.0}, {6001, bypass, 0.0}, {13000, bypass, 1.0}, {20000, bypass, 0.0}};
+    request.mBlockSizes = {64};
+    const RenderResult small = OpenHost(Config(2, 8192))->Render(request);
+    ASSERT_EQ(small.mFailedCalls, 0);
+    for (const std::vector<int32>& plan : {std::vector<int32>{8192}, {5007}, {4097, 8192, 1}})
+    {
+        SCOPED_TRACE("first call of " + std::to_string(plan.front()) + " frames");
+        request.mBlockSizes = plan;
+        const RenderResult large = OpenHost(Config(2, 8192))->Render(request);
+        ASSERT_TRUE(large.mCompleted) << large.mError;
+        EXPECT_EQ(large.mFailedCalls, 0);
+        EXPECT_EQ(FirstMismatch(large.mOutput, small.mOutput, 0), input.GetFrameCount());
+    }
 }
 
 TEST(PluginProcessing, InputChannelsFlaggedSilentReadAsSilence)
@@ -259,8 +269,9 @@ TEST(PluginProcessing, AudioThreadAllocatesNothingAfterWarmUp)
     std::size_t allocations = 0;
     std::size_t deallocations = 0;
     request.mBeforeCall = [&](int inCall) {
-        if (inCall >= kWarmUpCalls)
-            counter.emplace();
+        if (inCall < kWarmUpCalls)
+            return;
+        counter.emplace();
     };
     request.mAfterCall = [&](int, tresult) {
         if (!counter)

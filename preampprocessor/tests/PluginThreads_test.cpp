@@ -14,6 +14,9 @@
 #include <set>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace Steinberg;
 using namespace PluginTest;
 using Vst3TestHost::AudioData;
@@ -175,6 +178,40 @@ INSTANTIATE_TEST_SUITE_P(RunLoop, PluginControllerMessages, ::testing::Values(tr
                              return std::string(inInfo.param ? "HostRunLoop" : "OwnMessageThread");
                          });
 
+TEST_P(PluginControllerMessages, ValuesSentWhileTheAudioThreadRunsCostNoBlock)
+{
+    // A controller that keeps sending (a knob being turned) must never make the audio thread
+    // find its processor busy: a skipped call would show as silence in the bypassed signal.
+    PluginHost host(WithRunLoop(GetParam()));
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    ASSERT_EQ(host.GetPeer().SendInternalParamFloat(ContentIds::Of("Bypass"), 1.f), kResultOk);
+    constexpr int kCalls = 30000;
+    constexpr int kBlock = 32;
+    const AudioData input = Noise(2, std::int64_t{kCalls} * kBlock);
+    std::atomic<int> calls{0};
+    RenderRequest request;
+    request.mInput = input;
+    request.mBlockSizes = {kBlock};
+    request.mAfterCall = [&](int, tresult) { calls.fetch_add(1, std::memory_order_relaxed); };
+    ASSERT_TRUE(host.StartRender(request));
+    // Values sent before the first call are applied directly, under the lock that first call
+    // try-locks: the test sends from the first call on.
+    while (calls.load(std::memory_order_relaxed) == 0)
+        std::this_thread::yield();
+    const std::uint32_t gain = ContentIds::Of("Ch1InputGain");
+    int sent = 0;
+    while (calls.load(std::memory_order_relaxed) < kCalls)
+    {
+        ASSERT_EQ(host.GetPeer().SendInternalParamFloat(gain, static_cast<float>(sent % 100) / 100.f), kResultOk);
+        ++sent;
+    }
+    const RenderResult result = host.FinishRender();
+    ASSERT_TRUE(result.mCompleted) << result.mError;
+    EXPECT_EQ(result.mFailedCalls, 0);
+    EXPECT_GT(sent, kCalls / 10);
+    EXPECT_TRUE(OutputIsDelayedInput(result.mOutput, input, 0, input.GetFrameCount()));
+}
+
 TEST(PluginControllerMessagesFaults, RefusesBlocksItCannotApply)
 {
     BundleCopy bundle;
@@ -228,6 +265,64 @@ TEST(PluginInstances, ShareOneMessageThreadAndFallBackWhenTheRunLoopGoes)
     EXPECT_NE(withoutLoop.GetPeer().GetMessages().front().mThread, std::this_thread::get_id());
 }
 
+class PluginExit : public ::testing::TestWithParam<bool>
+{
+};
+
+bool gLiveInstanceAtExit = false;
+
+TEST_P(PluginExit, AHostQuittingWithALiveInstanceExitsCleanly)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // A host that quits without terminating or releasing the plug-in.
+        gLiveInstanceAtExit = true;
+        auto* host = new PluginHost(WithRunLoop(GetParam()));
+        if (!host->Open(BundlePath(), Config()))
+            std::_Exit(3);
+        RenderRequest request;
+        request.mInput = Noise(2, 4800);
+        if (!host->Render(request).mCompleted)
+            std::_Exit(4);
+        host->PumpMessages(50);
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunLoop, PluginExit, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& inInfo) {
+                             return std::string(inInfo.param ? "HostRunLoop" : "OwnMessageThread");
+                         });
+
+TEST(PluginInstances, MoreInstancesStartWhileTheFirstOneRuns)
+{
+    // The parameter tables belong to the process: later instances find them bound while the
+    // first instance's value pump reads them (ThreadSanitizer watches the two).
+    PluginHost first(WithRunLoop(false));
+    ASSERT_TRUE(first.Open(BundlePath(), Config())) << first.GetLastError();
+    RenderRequest request;
+    request.mInput = Vst3TestHost::GenerateSine(2, static_cast<std::int64_t>(kRate) * 20, kRate, 1000.0, 0.5f);
+    request.mBlockSizes = {256};
+    ASSERT_TRUE(first.StartRender(request));
+    for (int round = 0; round < 3; ++round)
+    {
+        PluginHost later(WithRunLoop(false));
+        ASSERT_TRUE(later.Open(BundlePath(), Config())) << later.GetLastError();
+        const RenderResult result = RenderSine(later, 0.1);
+        EXPECT_EQ(result.mFailedCalls, 0);
+        EXPECT_TRUE(later.GetPeer().WaitForMessages(HasMeterReadings, 5000)) << "round " << round;
+    }
+    first.RequestRenderStop();
+    EXPECT_EQ(first.FinishRender().mFailedCalls, 0);
+    EXPECT_TRUE(first.GetPeer().WaitForMessages(HasMeterReadings, 5000));
+}
+
 TEST(PluginTermination, TerminateWhileProcessingSkipsBlocksAndUnloadsCleanly)
 {
     PluginHost host;
@@ -251,3 +346,9 @@ TEST(PluginTermination, TerminateWhileProcessingSkipsBlocksAndUnloadsCleanly)
 }
 
 } // namespace
+
+// The leak check would count what a host that quits without releasing leaves behind.
+extern "C" int __lsan_is_turned_off()
+{
+    return gLiveInstanceAtExit ? 1 : 0;
+}

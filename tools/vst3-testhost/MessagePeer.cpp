@@ -28,6 +28,12 @@ void MessagePeer::SetForwardTarget(Vst::IConnectionPoint* inTarget)
     mForwardTarget = inTarget;
 }
 
+void MessagePeer::SetNotifyHook(std::function<tresult()> inHook)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mNotifyHook = std::move(inHook);
+}
+
 bool MessagePeer::IsConnected() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -164,6 +170,17 @@ tresult PLUGIN_API MessagePeer::notify(Vst::IMessage* inMessage)
 {
     if (!inMessage)
         return kInvalidArgument;
+    std::function<tresult()> hook;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        hook = mNotifyHook;
+    }
+    if (hook)
+    {
+        const tresult result = hook();
+        if (result != kResultOk)
+            return result;
+    }
     ReceivedMessage received = Decode(inMessage);
     Vst::IConnectionPoint* forwardTarget = nullptr;
     {

@@ -52,6 +52,10 @@ public:
 
     // Messages received through notify() are passed on to inTarget after being recorded.
     void SetForwardTarget(Steinberg::Vst::IConnectionPoint* inTarget);
+    // Runs first in notify(), on the sender's thread: a result other than kResultOk drops the
+    // message and is returned to the sender (a host's connection proxy refusing messages from
+    // threads other than its main thread); it may also hold the sender. Null: none.
+    void SetNotifyHook(std::function<Steinberg::tresult()> inHook);
     bool IsConnected() const;
 
     // Sends to the connected component (its notify()); kNotInitialized when not connected.
@@ -82,6 +86,7 @@ private:
     std::vector<ReceivedMessage> mMessages;
     Steinberg::Vst::IConnectionPoint* mOther = nullptr;  // not owned, as in the SDK's components
     Steinberg::Vst::IConnectionPoint* mForwardTarget = nullptr;
+    std::function<Steinberg::tresult()> mNotifyHook;
 };
 
 }  // namespace Vst3TestHost

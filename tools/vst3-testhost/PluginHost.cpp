@@ -114,8 +114,11 @@ PluginHost::PluginHost(HostOptions inOptions)
     : mOptions(std::move(inOptions)),
       mRunLoop(owned(new RunLoop)),
       mOfferedRunLoop(mOptions.mOfferRunLoop),
-      mContext(std::make_unique<TestHostContext>(mOptions.mHostName,
-                                                 mOptions.mOfferRunLoop ? mRunLoop : IPtr<RunLoop>())),
+      mContext(std::make_unique<TestHostContext>(
+          mOptions.mHostName,
+          mOptions.mOfferRunLoop && !mOptions.mRunLoopThroughFactoryOnly ? mRunLoop : IPtr<RunLoop>())),
+      mFactoryContext(
+          std::make_unique<TestHostContext>(mOptions.mHostName, mOptions.mOfferRunLoop ? mRunLoop : IPtr<RunLoop>())),
       mPeer(owned(new MessagePeer))
 {
 }
@@ -142,7 +145,12 @@ bool PluginHost::Load(const std::string& inBundlePath)
         return Fail("a module is already loaded");
     std::string error;
     mModule = PluginModule::Open(inBundlePath, error);
-    return mModule ? true : Fail(error);
+    if (!mModule)
+        return Fail(error);
+    // As hosts do: the factory learns the host context before it creates anything.
+    if (FUnknownPtr<IPluginFactory3> factory3{mModule->GetFactory()})
+        factory3->setHostContext(mFactoryContext.get());
+    return true;
 }
 
 bool PluginHost::Initialize()
@@ -358,6 +366,10 @@ void PluginHost::Terminate()
 void PluginHost::Unload()
 {
     Terminate();
+    // The factory may outlive this host when another one shares the module.
+    if (mModule)
+        if (FUnknownPtr<IPluginFactory3> factory3{mModule->GetFactory()})
+            factory3->setHostContext(nullptr);
     mModule.reset();
 }
 

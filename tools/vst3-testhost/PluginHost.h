@@ -65,6 +65,9 @@ struct HostOptions
     // Answer Linux::IRunLoop from the host context; off, the plug-in must run its own message
     // thread.
     bool mOfferRunLoop = true;
+    // With mOfferRunLoop: offer the run loop only through the context given to the factory
+    // (IPluginFactory3::setHostContext), not through the one given to initialize().
+    bool mRunLoopThroughFactoryOnly = false;
     // Create the edit controller named by the component, when the factory can make it.
     bool mCreateController = true;
     std::string mHostName = "Tolva VST3 test host";
@@ -216,6 +219,8 @@ private:
     Steinberg::IPtr<RunLoop> mRunLoop;
     bool mOfferedRunLoop;
     std::unique_ptr<TestHostContext> mContext;
+    // Given to the module's factory; taken back before the module is released.
+    std::unique_ptr<TestHostContext> mFactoryContext;
     std::unique_ptr<PluginModule> mModule;
     Steinberg::IPtr<Steinberg::Vst::IComponent> mComponent;
     Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> mProcessor;

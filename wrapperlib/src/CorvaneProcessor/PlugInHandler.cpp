@@ -207,6 +207,7 @@ bool PlugInHandler::ConfigureBlocks(std::uint32_t inBlockSize)
     mOutDataBytes.resize(kMaxOutputDataBytes);
     mOutMidiEvents.resize(kMaxOutputMidiEvents);
     mBlockData = Processor::ProcessData_V3{};
+    mLatencySamples.store(mRebufferizer.GetLatencySamples(), std::memory_order_relaxed);
     return true;
 }
 
@@ -241,6 +242,9 @@ void PlugInHandler::Unload()
     mInfo = Processor::ProcessorInfo{};
     mParameters.clear();
     mRebufferizer.Reset();
+    mSampleRate = 0.f;
+    mRestartRequested.store(false, std::memory_order_relaxed);
+    mLatencySamples.store(0, std::memory_order_relaxed);
 }
 
 bool PlugInHandler::SetUpProcessing(float inSampleRate)
@@ -256,16 +260,51 @@ bool PlugInHandler::SetUpProcessing(float inSampleRate)
             if (blockSize != mRebufferizer.GetBlockSize() && !ConfigureBlocks(blockSize))
                 return;
         }
+        ApplyPendingChanges(false);
         mRebufferizer.Reset();
         setUp = mProcessor->SetUpProcessing(&inSampleRate);
     });
+    mSampleRate = inSampleRate;
+    // The processor was just set up: nothing left to restart.
+    mRestartRequested.store(false, std::memory_order_relaxed);
     return setUp;
 }
 
-void PlugInHandler::Reset()
+void PlugInHandler::ApplyPendingChanges(bool inAudioThread)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    const std::uint32_t count = mRebufferizer.GetNumPendingChanges();
+    const Processor::ParamChange* changes = mRebufferizer.GetPendingChanges();
+    if (mProcessor && count > 0)
+        Guarded("SetParameter", inAudioThread, [&] {
+            for (std::uint32_t i = 0; i < count; ++i)
+                mProcessor->SetParameter(changes[i].mId, changes[i].mValue);
+        });
+    mRebufferizer.DropPendingEvents();
+}
+
+void PlugInHandler::RestartLocked()
+{
+    ApplyPendingChanges(true);
     mRebufferizer.Reset();
+    if (mSampleRate > 0.f)
+        Guarded("SetUpProcessing", true, [&] {
+            float rate = mSampleRate;
+            mProcessor->SetUpProcessing(&rate);
+        });
+}
+
+void PlugInHandler::ApplyRecordChanges(const Processor::ProcessData_V3& inHostData)
+{
+    Guarded("SetParameter", true, [&] {
+        for (std::uint32_t i = 0; inHostData.mParamChanges && i < inHostData.mNumParamChanges; ++i)
+            mProcessor->SetParameter(inHostData.mParamChanges[i].mId, inHostData.mParamChanges[i].mValue);
+        for (std::uint32_t i = 0; inHostData.mParamDataChanges && i < inHostData.mNumParamDataChanges; ++i)
+        {
+            const Processor::ParamDataChange& change = inHostData.mParamDataChanges[i];
+            const std::uint32_t size = static_cast<std::uint32_t>(change.mSize);
+            mProcessor->SetParameterData(change.mId, change.mData, size);
+        }
+    });
 }
 
 bool PlugInHandler::FindParameterByName(const std::string& inName, std::uint32_t& outId) const
@@ -356,9 +395,13 @@ bool PlugInHandler::ProcessLocked(Processor::ProcessData_V3& ioHostData)
         LogBlockError("Ctor failed or no output channel");
         return false;
     }
+    if (mRestartRequested.load(std::memory_order_acquire) && mRestartRequested.exchange(false))
+        RestartLocked();
     // A call without frames (a parameter flush) only hands its events on.
     if (ioHostData.mNumSamples > 0 && !CheckHostRecord(ioHostData))
     {
+        // The values came out of their queues for this call: they are not lost with its audio.
+        ApplyRecordChanges(ioHostData);
         if (ioHostData.mOutputs)
             for (std::uint32_t channel = 0; channel < ioHostData.mNumOutputs; ++channel)
                 if (ioHostData.mOutputs[channel])

@@ -63,10 +63,15 @@ public:
     bool IsLoaded() const { return mProcessor != nullptr; }
 
     // Each host set-up: the block size (GetBlockSize for version-3 processors) and the sample
-    // rate go to the processor; the re-blocker is resized and cleared. Under the mutex.
+    // rate go to the processor; the re-blocker is resized and cleared, the changes waiting in it
+    // applied first. Under the mutex.
     bool SetUpProcessing(float inSampleRate);
-    // Clears the re-blocker (silence, no pending events). Under the mutex.
-    void Reset();
+    // Any thread, wait-free (hosts may start processing from their audio thread): the next
+    // processed call starts afresh, as hosts expect after an activation or a start of
+    // processing. The changes waiting in the re-blocker are applied, the re-blocker cleared and
+    // the processor set up again at the last rate, which clears its signal state but keeps its
+    // parameters.
+    void RequestRestart() { mRestartRequested.store(true, std::memory_order_release); }
 
     // The info record as used: for a processor that is not version 2 or later, only the first
     // three fields are kept (the others 0).
@@ -74,7 +79,8 @@ public:
     // 1, 2 or 3: which calls the processor gets.
     std::uint32_t GetInterfaceVersion() const { return mInterfaceVersion; }
     std::uint32_t GetBlockSize() const { return mRebufferizer.GetBlockSize(); }
-    std::uint32_t GetLatencySamples() const { return mRebufferizer.GetLatencySamples(); }
+    // Any thread.
+    std::uint32_t GetLatencySamples() const { return mLatencySamples.load(std::memory_order_relaxed); }
     const std::vector<ParameterEntry>& GetParameters() const { return mParameters; }
     // The processor parameter whose description has exactly this name.
     bool FindParameterByName(const std::string& inName, std::uint32_t& outId) const;
@@ -99,8 +105,9 @@ public:
     template <typename Apply>
     bool ApplyBeforeAudioStarted(Apply&& inApply);
     // Processing has stopped: under the mutex (waiting for a running block), the handler forgets
-    // that the audio thread started and runs inFlush(processor) so that queued values are applied
-    // before any later direct value. Later values are applied directly again.
+    // that the audio thread started, applies the changes waiting in the re-blocker and runs
+    // inFlush(processor) so that queued values are applied, in their order, before any later
+    // direct value. Later values are applied directly again.
     template <typename Flush>
     void StopAudio(Flush&& inFlush);
     // Runs inWork() under the mutex (waits for a running block); for changes that the audio
@@ -149,6 +156,13 @@ public:
 
 private:
     void ProcessBlock(const Rebufferizer::Block& inBlock) override;
+    // Under the mutex: the re-blocker's waiting changes go to the processor directly, its waiting
+    // MIDI events are dropped (the block they were for is not played).
+    void ApplyPendingChanges(bool inAudioThread);
+    // Under the mutex, from the audio thread: what RequestRestart asked for.
+    void RestartLocked();
+    // Under the mutex: a record's changes the processor cannot process are applied directly.
+    void ApplyRecordChanges(const Processor::ProcessData_V3& inHostData);
     void Unload();
     bool ReadProcessorDescription();
     bool ConfigureBlocks(std::uint32_t inBlockSize);
@@ -164,6 +178,9 @@ private:
 
     std::mutex mMutex;
     std::atomic<bool> mAudioStarted{false};
+    std::atomic<bool> mRestartRequested{false};
+    std::atomic<std::uint32_t> mLatencySamples{0};
+    float mSampleRate = 0.f; // of the last set-up
 
     std::unique_ptr<DynamicLibrary> mLibrary;
     Processor::IProcessorFactory* mFactory = nullptr;
@@ -216,6 +233,10 @@ bool PlugInHandler::Guarded(const char* inOperation, bool inAudioThread, Call&& 
 template <typename Apply>
 bool PlugInHandler::ApplyBeforeAudioStarted(Apply&& inApply)
 {
+    // Once the audio thread runs, the mutex is left alone: the audio thread only try-locks it
+    // and would skip its call.
+    if (mAudioStarted.load(std::memory_order_acquire))
+        return false;
     std::lock_guard<std::mutex> lock(mMutex);
     if (mAudioStarted.load(std::memory_order_relaxed) || !mProcessor)
         return false;
@@ -228,6 +249,7 @@ void PlugInHandler::StopAudio(Flush&& inFlush)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mAudioStarted.store(false, std::memory_order_release);
+    ApplyPendingChanges(false);
     if (mProcessor)
         Guarded("flush", false, [&] { inFlush(*mProcessor); });
 }

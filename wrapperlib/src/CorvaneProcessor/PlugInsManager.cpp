@@ -5,6 +5,7 @@
 #include "wrapperlib/src/Params/WrapperLog.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace Corvane {
 namespace WrapperLib {
@@ -155,13 +156,27 @@ bool PlugInsManager::BindSlotParameters(std::uint32_t inSlot)
     {
         return false;
     }
-    bool allBound = true;
-    const std::uint32_t vstCount = table->GetVstParamCount();
-    for (std::uint32_t index = 0; index < vstCount; ++index)
-        allBound = InitBindingParamId(*handler, inSlot, index) && allBound;
-    const std::uint32_t internalCount = table->GetInternalParamCount();
-    for (std::uint32_t index = 0; index < internalCount; ++index)
-        allBound = InitBindingParamId(*handler, inSlot, index | InternalParamIds::kInternalBit) && allBound;
+    std::vector<std::uint32_t> localIds;
+    for (std::uint32_t index = 0; index < table->GetVstParamCount(); ++index)
+        localIds.push_back(index);
+    for (std::uint32_t index = 0; index < table->GetInternalParamCount(); ++index)
+        localIds.push_back(index | InternalParamIds::kInternalBit);
+
+    // The tables belong to the process: the first component binds them, later ones (whose
+    // value pumps may already read them) find them bound and only read.
+    const bool allBound = table->BindOnce([&] {
+        bool bound = true;
+        for (const std::uint32_t localId : localIds)
+            bound = InitBindingParamId(*handler, inSlot, localId) && bound;
+        return bound;
+    });
+    for (const std::uint32_t localId : localIds)
+    {
+        const ParamDescriptor& descriptor = table->GetDescriptor(localId);
+        if (descriptor.mProcessorIndex == GetSlotProcessorId(inSlot) && descriptor.mHasProcessorParam &&
+            descriptor.mProcessorParamId >= 0 && !descriptor.HasFlag(ParamFlags::kIgnoreOnLoad))
+            SendInitialValue(*handler, inSlot, localId, static_cast<std::uint32_t>(descriptor.mProcessorParamId));
+    }
     return allBound;
 }
 
@@ -205,8 +220,6 @@ bool PlugInsManager::InitBindingParamId(PlugInHandler& inProcessor, std::uint32_
     }
     if (descriptor.mEngineListener)
         table->AddEngineListenerParam(inLocalParamId);
-    if (!descriptor.HasFlag(ParamFlags::kIgnoreOnLoad))
-        SendInitialValue(inProcessor, inSlot, inLocalParamId, processorParamId);
     return true;
 }
 

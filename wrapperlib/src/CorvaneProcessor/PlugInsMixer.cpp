@@ -22,7 +22,9 @@ void ClearChannels(float* const* inChannels, std::uint32_t inNumChannels, std::u
 
 } // namespace
 
-PlugInsMixer::PlugInsMixer(PlugInsManager& inPlugIns, ProcessDataManager& inData) : mPlugIns(inPlugIns), mData(inData)
+PlugInsMixer::PlugInsMixer(PlugInsManager& inPlugIns, ProcessDataManager& inData)
+    : mPlugIns(inPlugIns), mData(inData), mSplitter(kMaxBlockSize, kMaxChannels, ProcessDataManager::kMaxParamChangesPerCall,
+                ProcessDataManager::kMaxMidiEventsPerCall)
 {
 }
 
@@ -60,10 +62,41 @@ bool PlugInsMixer::SetUpProcessing(float inSampleRate)
 
 void PlugInsMixer::StopProcessing() { mData.StopProcessing(); }
 
+void PlugInsMixer::RequestRestart()
+{
+    for (std::uint32_t slot = 0; slot < PlugInsManager::kSlotCount; ++slot)
+        if (PlugInHandler* handler = mPlugIns.GetSlotHandler(slot))
+            handler->RequestRestart();
+}
+
+void PlugInsMixer::SetProcessing(bool inProcessing)
+{
+    if (inProcessing)
+        RequestRestart();
+    mProcessing.store(inProcessing, std::memory_order_relaxed);
+    mProcessingChanged.store(true, std::memory_order_release);
+}
+
+bool PlugInsMixer::ApplyProcessingChange()
+{
+    if (!mProcessingChanged.exchange(false, std::memory_order_acquire))
+        return false;
+    if (!mProcessing.load(std::memory_order_relaxed))
+        StopProcessing();
+    return true;
+}
+
 std::uint32_t PlugInsMixer::GetLatencySamples() const
 {
     PlugInHandler* handler = mPlugIns.GetSlotHandler(0);
-    return handler && handler->IsLoaded() ? handler->GetLatencySamples() : 0;
+    return handler ? handler->GetLatencySamples() : 0;
+}
+
+std::uint32_t PlugInsMixer::GetTailSamples() const
+{
+    const double rate = mSetUpSampleRate.load(std::memory_order_relaxed);
+    const double ringing = rate > 0.0 ? std::ceil(kTailSeconds * rate) : 0.0;
+    return GetLatencySamples() + static_cast<std::uint32_t>(ringing);
 }
 
 void PlugInsMixer::FillTimeInfo(const HostTimeInfo& inHost, Processor::TimeInfo& outInfo,
@@ -86,14 +119,25 @@ void PlugInsMixer::FillTimeInfo(const HostTimeInfo& inHost, Processor::TimeInfo&
 
 PlugInsMixer::EResult PlugInsMixer::Process(const HostProcessData& inHost)
 {
+    const std::uint32_t parts = mSplitter.SplitCount(inHost);
+    if (parts == 1)
+        return ProcessPart(inHost);
+    // Hosts send more than the core's buffers hold (8192 frames and above): part by part.
+    bool failed = false;
+    HostProcessData part;
+    for (std::uint32_t index = 0; index < parts; ++index)
+    {
+        mSplitter.MakePart(inHost, index, part);
+        failed = ProcessPart(part) == EResult::kFailed || failed;
+    }
+    return failed ? EResult::kFailed : EResult::kProcessed;
+}
+
+PlugInsMixer::EResult PlugInsMixer::ProcessPart(const HostProcessData& inHost)
+{
     const std::uint32_t numSamples = inHost.mNumSamples;
     if (numSamples == 0 && inHost.mNumParamChanges == 0 && inHost.mNumMidiEvents == 0)
         return EResult::kEmpty;
-    if (numSamples > kMaxBlockSize)
-    {
-        ClearChannels(inHost.mOutputs, inHost.mNumOutputs, numSamples);
-        return EResult::kRefused;
-    }
 
     const auto start = std::chrono::steady_clock::now();
 

@@ -105,6 +105,12 @@ void Rebufferizer::Reset()
     mNumPendingMidi = 0;
 }
 
+void Rebufferizer::DropPendingEvents()
+{
+    mNumPendingChanges = 0;
+    mNumPendingMidi = 0;
+}
+
 void Rebufferizer::ClearBlocks() { std::fill(mOutputStorage.begin(), mOutputStorage.end(), 0.f); }
 
 std::uint32_t Rebufferizer::Process(const Processor::ProcessData_V3& inHost, IBlockProcessor& inProcessor)

@@ -65,6 +65,12 @@ public:
     bool Configure(std::uint32_t inMaxInputs, std::uint32_t inMaxOutputs, std::uint32_t inBlockSize);
     // Silence in both blocks, no pending events, fill position 0.
     void Reset();
+    // The parameter changes waiting for the block being filled, in their order; valid until the
+    // next Process, Reset or DropPendingEvents.
+    const Processor::ParamChange* GetPendingChanges() const { return mPendingChanges.data(); }
+    std::uint32_t GetNumPendingChanges() const { return mNumPendingChanges; }
+    // Forgets the waiting changes and MIDI events; the audio stays.
+    void DropPendingEvents();
 
     std::uint32_t GetBlockSize() const { return mBlockSize; }
     std::uint32_t GetLatencySamples() const { return mBlockSize; }

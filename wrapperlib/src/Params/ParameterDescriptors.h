@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -207,6 +208,21 @@ public:
     bool IsClaimed() const { return mClaimed.load(std::memory_order_acquire); }
     bool Claim() { return !mClaimed.exchange(true, std::memory_order_acq_rel); }
 
+    // Runs inBind (which binds the descriptors to a processor's parameters) the first time only,
+    // under the table's own lock, and returns its result to every caller: a bound table is read
+    // without locks by every component of the process and is never written again.
+    template <typename Bind>
+    bool BindOnce(Bind&& inBind)
+    {
+        std::lock_guard<std::mutex> lock(mBindMutex);
+        if (!mBindDone)
+        {
+            mBindResult = inBind();
+            mBindDone = true;
+        }
+        return mBindResult;
+    }
+
 private:
     void RegisterVst(const ParamDescriptor& inDescriptor, bool inIsMidiHelper);
 
@@ -224,6 +240,9 @@ private:
     std::map<std::string, std::uint32_t> mNameToId;
     std::map<std::uint32_t, std::uint32_t> mProcessorIdToLocalId;
     std::atomic<bool> mClaimed{false};
+    std::mutex mBindMutex;
+    bool mBindDone = false;
+    bool mBindResult = false;
 };
 
 // Every instrument table of the process. The storage for all rows of the product table is

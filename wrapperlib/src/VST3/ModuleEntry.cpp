@@ -77,6 +77,13 @@ int GetEntryCount()
     return state.mEntryCount;
 }
 
+Steinberg::IPtr<Steinberg::FUnknown> GetHostContext()
+{
+    SModuleState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    return state.mFactory ? state.mFactory->GetHostContext() : nullptr;
+}
+
 Steinberg::IPluginFactory* GetFactory(PluginFactory* (*inBuild)())
 {
     try

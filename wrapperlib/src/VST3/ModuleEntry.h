@@ -23,6 +23,9 @@ int GetEntryCount();
 // (a new factory holding one reference) the first time. Null when inBuild fails or throws.
 Steinberg::IPluginFactory* GetFactory(PluginFactory* (*inBuild)());
 
+// The host context the host gave the module's factory (IPluginFactory3::setHostContext), or null.
+Steinberg::IPtr<Steinberg::FUnknown> GetHostContext();
+
 } // namespace PluginModule
 
 } // namespace WrapperLib

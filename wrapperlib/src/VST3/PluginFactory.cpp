@@ -50,7 +50,7 @@ bool PluginFactory::SetCreateFunction(const TUID inClassId, CreateFunction inCre
     return true;
 }
 
-FUnknown* PluginFactory::GetHostContext() const
+IPtr<FUnknown> PluginFactory::GetHostContext() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mHostContext;

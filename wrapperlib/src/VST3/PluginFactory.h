@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/base/smartpointer.h"
 
 #include <atomic>
 #include <mutex>
@@ -29,8 +30,8 @@ public:
     // Installs (or removes, with null) the creation function of a registered class.
     bool SetCreateFunction(const Steinberg::TUID inClassId, CreateFunction inCreate, void* inContext = nullptr);
 
-    // The host context given through setHostContext (not owned beyond the factory's life), or null.
-    Steinberg::FUnknown* GetHostContext() const;
+    // The host context given through setHostContext, or null.
+    Steinberg::IPtr<Steinberg::FUnknown> GetHostContext() const;
 
     // IPluginFactory
     Steinberg::tresult PLUGIN_API getFactoryInfo(Steinberg::PFactoryInfo* outInfo) override;

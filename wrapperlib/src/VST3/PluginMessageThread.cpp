@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -64,8 +65,16 @@ private:
     std::atomic<uint32> mRefCount{1};
 };
 
+void OnModuleExit();
+
 // The module-wide message-thread state. Its mutex is held while attachments change, never while
 // JUCE dispatches.
+//
+// JUCE starts with the first attachment and shuts down with the last one. A host may also quit
+// (or unload the module) with instances still attached: the exit hook, registered once JUCE runs
+// so that it comes before JUCE's own static objects go, then only stops the module's thread. The
+// state is left as it is, JUCE is not called again, and nothing is destroyed that a late caller
+// could still reach.
 class MessageThreadState final : private juce::LinuxEventLoopInternal::Listener
 {
 public:
@@ -77,6 +86,8 @@ public:
             // Created on the host's thread, which is JUCE's message thread until told otherwise.
             mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
             juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
+            if (!mExitHookRegistered)
+                mExitHookRegistered = std::atexit(&OnModuleExit) == 0;
         }
         if (inRunLoop)
         {
@@ -121,6 +132,16 @@ public:
         return mOwnThread.joinable();
     }
 
+    // At process exit or module unload. True when the state can go: nobody is attached.
+    bool ShutDownAtExit()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mUsers == 0)
+            return true;
+        StopOwnThreadLocked();
+        return false;
+    }
+
 private:
     // Serves the instances with the first known host run loop, else with the module's own thread.
     void UpdateDriverLocked()
@@ -139,22 +160,32 @@ private:
             StopOwnThreadLocked();
             // Attachments are made on the host's thread: it dispatches from now on.
             juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-            AttachToHostLocked(wanted);
-            wlog::Log(kCategory, kLogInfo, "[Processor] message thread: the host's run loop");
+            if (AttachToHostLocked(wanted))
+            {
+                wlog::Log(kCategory, kLogInfo, "[Processor] message thread: the host's run loop");
+                return;
+            }
+            wlog::Log(kCategory, kLogError,
+                      "[Processor] the host's run loop refused a descriptor: the plug-in's own message thread serves");
         }
-        else
-        {
-            StartOwnThreadLocked();
-            wlog::Log(kCategory, kLogInfo, "[Processor] message thread: the plug-in's own");
-        }
+        StartOwnThreadLocked();
+        wlog::Log(kCategory, kLogInfo, "[Processor] message thread: the plug-in's own");
     }
 
-    void AttachToHostLocked(Linux::IRunLoop* inRunLoop)
+    // False (nothing left registered) when the host refuses one of JUCE's descriptors.
+    bool AttachToHostLocked(Linux::IRunLoop* inRunLoop)
     {
         std::lock_guard<std::mutex> loopLock(mLoopMutex);
-        mAttachedLoop = inRunLoop;
         for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-            mAttachedLoop->registerEventHandler(&mHandler, fd);
+        {
+            if (inRunLoop->registerEventHandler(&mHandler, fd) != kResultOk)
+            {
+                inRunLoop->unregisterEventHandler(&mHandler);
+                return false;
+            }
+        }
+        mAttachedLoop = inRunLoop;
+        return true;
     }
 
     void DetachFromHostLocked()
@@ -183,7 +214,8 @@ private:
             return;
         mAttachedLoop->unregisterEventHandler(&mHandler);
         for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-            mAttachedLoop->registerEventHandler(&mHandler, fd);
+            if (mAttachedLoop->registerEventHandler(&mHandler, fd) != kResultOk)
+                wlog::Log(kCategory, kLogError, "[Processor] the host's run loop refused descriptor ", fd);
     }
 
     void StartOwnThreadLocked()
@@ -245,12 +277,30 @@ private:
     std::thread mOwnThread;
     std::atomic<bool> mStop{false};
     int mWakeFd = -1;
+    bool mExitHookRegistered = false;
 };
+
+// Not a static object: its destruction is the exit hook's decision.
+std::mutex sStateMutex;
+MessageThreadState* sState = nullptr;
 
 MessageThreadState& State()
 {
-    static MessageThreadState sState;
-    return sState;
+    std::lock_guard<std::mutex> lock(sStateMutex);
+    if (!sState)
+        sState = new MessageThreadState;
+    return *sState;
+}
+
+// Runs at process exit, or when the module is unloaded (the hook belongs to the module).
+void OnModuleExit()
+{
+    std::lock_guard<std::mutex> lock(sStateMutex);
+    if (sState && sState->ShutDownAtExit())
+    {
+        delete sState;
+        sState = nullptr;
+    }
 }
 
 } // namespace

@@ -206,17 +206,13 @@ TEST_F(ProcessingHostTest, MidiArrivesInItsBlockAtItsOffsetInsideTheBlock)
     EXPECT_EQ(mControl->mCalls[queued].mId, 0x91u);
 }
 
-TEST_F(ProcessingHostTest, EmptyAndOversizedCallsDoNotProcess)
+TEST_F(ProcessingHostTest, EmptyCallsDoNotProcessAndLargeCallsGoInParts)
 {
     Host host;
     Buffers buffers(2, 5000);
-    for (auto& channel : buffers.mOut)
-        std::fill(channel.begin(), channel.end(), 9.f);
     EXPECT_EQ(host.mMixer.Process(buffers.Call(0)), PlugInsMixer::EResult::kEmpty);
-    EXPECT_EQ(host.mMixer.Process(buffers.Call(4097)), PlugInsMixer::EResult::kRefused);
     EXPECT_EQ(mControl->Count(kCallProcess), 0u);
     EXPECT_EQ(mControl->Count(kCallBeginParameterChanges), 0u);
-    EXPECT_EQ(buffers.mOut[1][4096], 0.f) << "a refused call leaves silence";
 
     // A parameter flush (no frames) is not lost: it reaches the first block that follows.
     Processor::ParamChange flush{kHostGain, 0, 0.5f};
@@ -230,6 +226,11 @@ TEST_F(ProcessingHostTest, EmptyAndOversizedCallsDoNotProcess)
     ASSERT_EQ(gain.size(), 2u); // the initial value, then the flushed one
     EXPECT_EQ(gain[1].mValue, 0.5f);
     EXPECT_EQ(gain[1].mBlock, 0u);
+
+    // More frames than the core's buffers hold go through in parts, none left out.
+    const std::uint32_t before = mControl->mBlocks.load();
+    EXPECT_EQ(host.mMixer.Process(buffers.Call(5000)), PlugInsMixer::EResult::kProcessed);
+    EXPECT_EQ(mControl->mBlocks.load() - before, 5000u / 32u);
 }
 
 TEST_F(ProcessingHostTest, TimeInformationWithItsDefaults)
