@@ -1,0 +1,278 @@
+#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+
+#include "basictools/XmlTools.h"
+#include "basictools/logger/CLog.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "platform/PlatformPaths.h"
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <cstdlib>
+#include <fstream>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace fs = boost::filesystem;
+
+std::string PlaylistComponent::sPlaylistConfFile;
+std::string PlaylistComponent::sPresetsFolder;
+
+namespace {
+
+template <typename... Parts>
+void Log(const char* inCategory, ELogLevel inLevel, const Parts&... inParts)
+{
+    CLog::getInstance()->buildLog(inCategory, inLevel, inParts...);
+}
+
+// The presets root without trailing separator, symbolic links resolved; "" when it cannot be.
+std::string CanonicalPresetsFolder()
+{
+    boost::system::error_code error;
+    const fs::path folder = fs::canonical(PlaylistComponent::sPresetsFolder, error);
+    return error ? std::string() : folder.string();
+}
+
+xml_tools::XmlNode* AppendElement(xml_tools::XmlDocument& ioDocument, xml_tools::XmlNode* inParent, const char* inName,
+                                  std::initializer_list<std::pair<const char*, std::string>> inAttributes)
+{
+    xml_tools::XmlNode* node = ioDocument.allocate_node(rapidxml::node_element, inName);
+    for (const auto& attribute : inAttributes)
+        node->append_attribute(ioDocument.allocate_attribute(
+            attribute.first, ioDocument.allocate_string(attribute.second.c_str(), attribute.second.size() + 1),
+            0, attribute.second.size()));
+    inParent->append_node(node);
+    return node;
+}
+
+bool IsReadable(const std::string& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    return file.is_open();
+}
+
+} // namespace
+
+void PlaylistComponent::GetPlaylistFilePath()
+{
+    const std::string data = Platform::ProgramDataFolder();
+    if (data.empty())
+    {
+        Log("description", kLogError, "Resources Folder not yet defined");
+        return;
+    }
+    const std::string folder = data + "Corvane/" + PresetUtils::kThisProductName + "/User";
+    Platform::CreateFolders(folder);
+    sPlaylistConfFile = folder + "/" + kPlaylistFileName;
+    sPresetsFolder = PresetUtils::GetPresetsFolder();
+}
+
+void PlaylistComponent::MarkPlaylistsSynced(Database& inDatabase)
+{
+    PresetBrowserModel::WriteStatus(inDatabase, kPlaylistsSyncedStatus, "1");
+}
+
+bool PlaylistComponent::ArePlaylistsSynced(Database& inDatabase)
+{
+    std::string value;
+    std::uint64_t stamp = 0;
+    PresetBrowserModel::ReadStatus(inDatabase, kPlaylistsSyncedStatus, value, stamp);
+    return value == "1";
+}
+
+bool PlaylistComponent::SaveToFile(PresetBrowserController* inController)
+{
+    const std::string path = sPlaylistConfFile;
+    if (path.empty())
+    {
+        Log("gui", kLogError, " Cannot save playlist to file because sPlaylistConfFile is empty");
+        return false;
+    }
+    if (!inController || !ArePlaylistsSynced(inController->GetModel().GetDatabase()))
+    {
+        Log("gui", kLogNotice, " Playlists not saved: the playlist file was not read into the index yet");
+        return false;
+    }
+    try
+    {
+        const std::string presets = CanonicalPresetsFolder();
+        auto document = std::make_unique<xml_tools::XmlDocument>();
+        xml_tools::XmlNode* root = xml_tools::InitDocument(document);
+        if (!root)
+        {
+            Log("gui", kLogError, " Error on opening playlist XML document.");
+            return false;
+        }
+        for (const SPlaylistEntry& playlist : inController->GetPlaylists())
+        {
+            xml_tools::XmlNode* node = AppendElement(*document, root, "playlist",
+                                                     {{"idx", std::to_string(playlist.mIndex)}, {"name", playlist.mName}});
+            for (const SPlaylistPlace& place : inController->GetPlaylistPresets(playlist.mIndex))
+            {
+                if (place.mFilePath.empty())
+                    continue;
+                std::string stored = place.mFilePath;
+                if (!presets.empty() && stored.size() > presets.size() && stored.compare(0, presets.size(), presets) == 0 &&
+                    stored[presets.size()] == '/')
+                    stored.erase(0, presets.size());
+                AppendElement(*document, node, "item", {{"idx", std::to_string(place.mPosition)}, {"path", stored}});
+            }
+        }
+        boost::system::error_code error;
+        if (fs::exists(path, error))
+            fs::copy_file(path, path + ".bak", fs::copy_option::overwrite_if_exists, error);
+        if (!xml_tools::WriteXmlFile(path, document))
+        {
+            Log("gui", kLogError, " Failed to save playlist on file ", path);
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& exception)
+    {
+        Log("gui", kLogError, "[XML] Error on write playlist file ", path, " : ", exception.what());
+    }
+    catch (...)
+    {
+        Log("gui", kLogError, "[XML] Error on write playlist file ", path);
+    }
+    return false;
+}
+
+bool PlaylistComponent::ParseFromFile(SPlaylists& outPlaylists, bool* outAbsent)
+{
+    outPlaylists.mPlaylists.clear();
+    outPlaylists.mPlaylists.reserve(PresetBrowserController::kPlaylistPlaces);
+    if (outAbsent)
+        *outAbsent = false;
+    const std::string path = sPlaylistConfFile;
+    try
+    {
+        struct stat info{};
+        if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        {
+            Log("gui", kLogInfo, " File not found : ", path);
+            // Only a file that is certainly not there counts as absent (not an unreadable folder).
+            if (outAbsent)
+                *outAbsent = !path.empty() && errno == ENOENT;
+            return false;
+        }
+        std::unique_ptr<xml_tools::XmlDocument> document;
+        std::string buffer;
+        const xml_tools::XmlNode* root = nullptr;
+        if (ReadXml(path, document, buffer, false))
+            root = document->first_node("rootnode");
+        if (!root)
+        {
+            Log("gui", kLogError, " Error on opening playlist XML file : ", path);
+            return false;
+        }
+        for (xml_tools::ChildNodeIterator playlistNode(root, "playlist"); playlistNode; ++playlistNode)
+        {
+            SPlaylistInfo playlist;
+            const std::string index = xml_tools::GetRequiredAttributeValue(*playlistNode, "idx");
+            playlist.mName = xml_tools::GetRequiredAttributeValue(*playlistNode, "name");
+            playlist.mIndex = std::atoi(index.c_str());
+            playlist.mPresets.reserve(PresetBrowserController::kPlaylistPlaces);
+            for (xml_tools::ChildNodeIterator item(*playlistNode, "item"); item; ++item)
+            {
+                SPresetInfo entry;
+                const std::string position = xml_tools::GetRequiredAttributeValue(*item, "idx");
+                entry.mPresetPath = xml_tools::GetRequiredAttributeValue(*item, "path");
+                entry.mIndex = std::atoi(position.c_str());
+                playlist.mPresets.push_back(std::move(entry));
+            }
+            outPlaylists.mPlaylists.push_back(std::move(playlist));
+        }
+        return true;
+    }
+    catch (const std::exception& exception)
+    {
+        Log("gui", kLogError, "[XML] Error on parse playlist file ", path, " : ", exception.what());
+    }
+    catch (...)
+    {
+        Log("gui", kLogError, "[XML] Error on parse playlist file ", path);
+    }
+    return false;
+}
+
+void PlaylistComponent::CleaningPlaylistDB(PresetBrowserController* inController, const SPlaylists& inPlaylists)
+{
+    DatabaseTransaction transaction(inController->GetConnection());
+    for (const SPlaylistEntry& playlist : inController->GetPlaylists())
+    {
+        const SPlaylistInfo* inFile = nullptr;
+        for (const SPlaylistInfo& candidate : inPlaylists.mPlaylists)
+            if (candidate.mIndex == playlist.mIndex)
+            {
+                inFile = &candidate;
+                break;
+            }
+        if (!inFile)
+        {
+            Log("preset", kLogError, "[Playlist Cleaning] Playlist ", playlist.mName, " [idx:", playlist.mIndex,
+                "] on db not found on file : Delete");
+            inController->DeletePlaylist(playlist.mIndex);
+            continue;
+        }
+        for (const SPlaylistPlace& place : inController->GetPlaylistPresets(playlist.mIndex))
+        {
+            if (place.mFilePath.empty())
+                continue;
+            const bool listed = std::any_of(inFile->mPresets.begin(), inFile->mPresets.end(),
+                                            [&place](const SPresetInfo& inEntry) { return inEntry.mIndex == place.mPosition; });
+            if (!listed)
+            {
+                Log("preset", kLogError, "[Playlist Cleaning] Preset ", place.mFilePath, " [playlist idx:",
+                    playlist.mIndex, "] on db not found on file : Delete");
+                inController->RemovePresetFromPlaylist(place.mFilePath, playlist.mIndex);
+            }
+            else if (!IsReadable(place.mFilePath))
+            {
+                Log("preset", kLogError, "[Playlist Cleaning] Preset ", place.mFilePath, " [playlist idx:",
+                    playlist.mIndex, "] on db not found filesystem : Delete");
+                inController->RemovePresetFromPlaylist(place.mFilePath, playlist.mIndex);
+            }
+        }
+    }
+    transaction.commit();
+}
+
+bool PlaylistComponent::LoadFromFileIntoDB(PresetBrowserController* inController, const SPlaylists& inPlaylists,
+                                           bool inPathsRelative)
+{
+    const std::string presets = CanonicalPresetsFolder();
+    // One transaction for the whole file instead of one per place.
+    DatabaseTransaction transaction(inController->GetConnection());
+    for (const SPlaylistInfo& playlist : inPlaylists.mPlaylists)
+    {
+        inController->SavePlaylist(playlist.mName, playlist.mIndex);
+        for (const SPresetInfo& entry : playlist.mPresets)
+        {
+            if (!inPathsRelative)
+            {
+                inController->AddPresetToPlaylist(entry.mPresetPath, playlist.mIndex, entry.mIndex);
+                continue;
+            }
+            const std::string full = presets + "/" + entry.mPresetPath;
+            if (!IsReadable(full))
+            {
+                Log("preset", kLogError, "[Playlist] Preset ", full, " not found on filesystem for playlist ",
+                    playlist.mName);
+                continue;
+            }
+            inController->AddPresetToPlaylist(full, playlist.mIndex, entry.mIndex);
+        }
+    }
+    transaction.commit();
+    return true;
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

@@ -1,0 +1,345 @@
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "basictools/logger/CLog.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace {
+
+constexpr const char* kCategory = "database";
+constexpr const char* kUpdateMarker = "DBUpdate";
+constexpr const char* kUpdateCounter = "UpdateCounter";
+
+// The update task's connection, for the thread that runs it.
+struct STaskConnection
+{
+    const PresetBrowserController* mController = nullptr;
+    Database* mDatabase = nullptr;
+};
+thread_local STaskConnection tTaskConnection;
+
+template <typename... Parts>
+void Log(ELogLevel inLevel, const Parts&... inParts)
+{
+    CLog::getInstance()->buildLog(kCategory, inLevel, inParts...);
+}
+
+std::uint64_t NowInSeconds()
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+} // namespace
+
+PresetBrowserController::PresetBrowserController(const std::string& inDatabasePath, IPresetManager* inPresetManager,
+                                                 const std::vector<std::string>& inProductNames)
+    : mPresetManager(inPresetManager)
+    , mModel(inDatabasePath, inProductNames)
+    , mInstrumentId(PresetUtils::GetCurrentInstrumentId())
+    , mIsEffect(PresetUtils::IsCurrentProductEffect())
+{
+    std::string former = "1";
+    std::uint64_t stamp = 0;
+    const int code = mModel.ExchangeStatus(kUpdateMarker, former, stamp, SQLITE_CHECKPOINT_FULL);
+    mHoldsUpdateMarker = true;
+    if (code != 0)
+    {
+        startTimer(kWatchTimer, kWatchPeriodMs);
+        return;
+    }
+    const std::uint64_t now = NowInSeconds();
+    const std::uint64_t age = now > stamp ? now - stamp : stamp - now;
+    if (age <= kUpdateMarkerLifetimeSeconds && !former.empty() && former != "0")
+    {
+        // Another instance runs the update; its counter tells this one when to refresh.
+        startTimer(kWatchTimer, kWatchPeriodMs);
+        return;
+    }
+    StartUpdate();
+    startTimer(kWatchTimer, kWatchPeriodWhileUpdatingMs);
+}
+
+PresetBrowserController::~PresetBrowserController()
+{
+    stopTimer(kWatchTimer);
+    stopTimer(kCursorTimer);
+    if (mUpdateTask.valid())
+    {
+        mStopUpdate.store(true);
+        mHandshake.notify_all();
+        try
+        {
+            mUpdateTask.get();
+        }
+        catch (const std::exception& error)
+        {
+            Log(kLogError, "Database update ended with an exception: ", error.what());
+        }
+        catch (...)
+        {
+            Log(kLogError, "Database update ended with an unknown exception");
+        }
+        mUpdatePending.store(false);
+    }
+    try
+    {
+        PlaylistComponent::SaveToFile(this);
+    }
+    catch (...)
+    {
+        Log(kLogError, "Playlists not saved when the preset browser closed");
+    }
+}
+
+void PresetBrowserController::StartUpdate()
+{
+    mUpdatePending.store(true);
+    mUpdateTask = std::async(std::launch::async, [this] { RunUpdateTask(); });
+}
+
+void PresetBrowserController::RunUpdateTask()
+{
+    try
+    {
+        // The task writes through a connection of its own, so message-thread statements never
+        // land inside its transactions.
+        Database database(mModel.GetDatabasePath(), PresetBrowserModel::kBusyTimeoutMs, false);
+        tTaskConnection = STaskConnection{this, &database};
+        populateDatabase();
+        tTaskConnection = STaskConnection{};
+    }
+    catch (const std::exception& error)
+    {
+        tTaskConnection = STaskConnection{};
+        Log(kLogError, "Error during populateDatabase: ", error.what());
+        FinishDatabaseUpdate();
+    }
+}
+
+bool PresetBrowserController::IsOnUpdateTask() const
+{
+    return tTaskConnection.mController == this && tTaskConnection.mDatabase;
+}
+
+Database& PresetBrowserController::Db()
+{
+    if (tTaskConnection.mController == this && tTaskConnection.mDatabase)
+        return *tTaskConnection.mDatabase;
+    return mModel.GetDatabase();
+}
+
+void PresetBrowserController::timerCallback(int inTimerId)
+{
+    // Nothing may leave a timer callback into the message loop.
+    try
+    {
+        if (inTimerId == kWatchTimer)
+            WatchTimer();
+        else if (inTimerId == kCursorTimer)
+            CursorTimer();
+    }
+    catch (const std::exception& error)
+    {
+        Log(kLogError, "Preset browser timer ", inTimerId, ": ", error.what());
+    }
+    catch (...)
+    {
+        Log(kLogError, "Preset browser timer ", inTimerId, ": unknown exception");
+    }
+}
+
+void PresetBrowserController::CollectUpdateTask()
+{
+    mUpdateTask.get();
+    mUpdatePending.store(false);
+    mResultsChanged.store(false);
+    RefreshAttachedBrowser();
+    if (mPlaylistsChangedDuringUpdate.exchange(false))
+        OnPlaylistsChanged();
+    startTimer(kWatchTimer, kWatchPeriodMs);
+}
+
+void PresetBrowserController::WatchTimer()
+{
+    if (mUpdateTask.valid() &&
+        mUpdateTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
+    {
+        CollectUpdateTask();
+        return;
+    }
+    if (mResultsChanged.load())
+    {
+        RefreshAttachedBrowser();
+        {
+            // Releases the task, which waits for the rows of each folder to be shown.
+            std::lock_guard<std::mutex> lock(mHandshakeMutex);
+            mResultsChanged.store(false);
+        }
+        mHandshake.notify_all();
+        return;
+    }
+    if (mUpdateTask.valid())
+        return;
+
+    std::string counter;
+    std::uint64_t stamp = 0;
+    bool changed = mModel.ReadStatus(kUpdateCounter, counter, stamp) == 0 && counter != mLastUpdateCounter;
+    std::string marker;
+    const bool finished =
+        mHoldsUpdateMarker.load() && mModel.ReadStatus(kUpdateMarker, marker, stamp) == 0 && marker == "0";
+
+    Database& database = Db();
+    std::vector<std::string> names;
+    database.executeForList("SELECT DISTINCT name FROM Instruments WHERE category_id IS NULL", names);
+    if (!names.empty())
+    {
+        Log(kLogWarning, "Categories invalid, refresh instrument id on database.");
+        changed = true;
+        mModel.AddInstruments(names, false);
+    }
+    std::vector<std::string> paths;
+    database.executeForList("SELECT DISTINCT pi.file_path FROM Preset_Id pi INNER JOIN Instruments i ON i.key_id = "
+                            "pi.instrument_key INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id "
+                            "WHERE v.name IN ('Undefined', 'Dual', 'Split', 'Multi')",
+                            paths);
+    for (const std::string& path : paths)
+    {
+        Log(kLogWarning, path, " with variations invalid : update on database.");
+        RefreshPresetVariation(path);
+    }
+    if (!paths.empty() || changed || finished)
+    {
+        mLastUpdateCounter = counter;
+        UpdateVariations();
+        RefreshAttachedBrowser();
+    }
+    if (finished)
+        mHoldsUpdateMarker = false;
+}
+
+void PresetBrowserController::CursorTimer()
+{
+    stopTimer(kCursorTimer);
+    const std::int32_t row = mModel.CommitCursor();
+    if (row != -1 && mPresetBrowser)
+    {
+        mPresetBrowser->SelectResultRow(row);
+        mPresetBrowser->ScrollToRow(-1);
+    }
+}
+
+void PresetBrowserController::RefreshAttachedBrowser()
+{
+    if (mPresetBrowser)
+        mPresetBrowser->UpdateResults(true, true);
+}
+
+void PresetBrowserController::MarkResultsChanged()
+{
+    std::lock_guard<std::mutex> lock(mHandshakeMutex);
+    mResultsChanged.store(true);
+}
+
+bool PresetBrowserController::WaitForResultsShown()
+{
+    std::unique_lock<std::mutex> lock(mHandshakeMutex);
+    mHandshake.wait(lock, [this] { return !mResultsChanged.load() || mStopUpdate.load(); });
+    return !mStopUpdate.load();
+}
+
+void PresetBrowserController::RefreshUpdateMarker()
+{
+    // A long update keeps its marker young, so no other instance starts a second one.
+    PresetBrowserModel::WriteStatus(Db(), kUpdateMarker, "1");
+}
+
+void PresetBrowserController::FinishDatabaseUpdate()
+{
+    Database& database = Db();
+    PresetBrowserModel::WriteStatus(database, kUpdateMarker, "0");
+    PresetBrowserModel::WriteStatus(database, kUpdateCounter, "0");
+    database.WalCheckpoint(SQLITE_CHECKPOINT_PASSIVE);
+    mHoldsUpdateMarker = false;
+}
+
+void PresetBrowserController::IncrementUpdateCounter()
+{
+    Database& database = Db();
+    std::string value;
+    std::uint64_t stamp = 0;
+    if (PresetBrowserModel::ReadStatus(database, kUpdateCounter, value, stamp) == 0)
+    {
+        const unsigned long long count = value.empty() ? 0ULL : std::strtoull(value.c_str(), nullptr, 10) + 1;
+        PresetBrowserModel::WriteStatus(database, kUpdateCounter, value.empty() ? "0" : std::to_string(count));
+    }
+    database.WalCheckpoint(SQLITE_CHECKPOINT_PASSIVE);
+}
+
+std::string PresetBrowserController::BuildInstrumentCondition(const std::vector<std::string>& inInstrumentIds,
+                                                              bool inWithoutModeTerms,
+                                                              bool inShowPairedInstruments) const
+{
+    if (inInstrumentIds.empty())
+        return std::string();
+    std::string condition;
+    for (const std::string& text : inInstrumentIds)
+    {
+        // The ids are the model's own decimal texts; anything else never reaches the SQL.
+        char* end = nullptr;
+        const long id = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0')
+            continue;
+        condition += condition.empty() ? "(" : " OR ";
+        condition += "(pi.instrument_key='" + std::to_string(id) + "'";
+        if (!inWithoutModeTerms)
+        {
+            const int rule = PresetUtils::GetPresetModeFilter(static_cast<int>(id));
+            if (rule == 1)
+                condition += " AND pi.mode=1";
+            else if (rule == 0)
+                condition += " AND pi.mode=0";
+        }
+        condition += ")";
+    }
+    if (condition.empty())
+        return condition;
+    condition += ")";
+    const std::string exclusion = GetPairedInstrumentExclusion(inShowPairedInstruments);
+    if (!exclusion.empty())
+        condition += " AND " + exclusion;
+    return condition;
+}
+
+std::string PresetBrowserController::GetPairedInstrumentExclusion(bool inShowPaired) const
+{
+    if (inShowPaired || PresetUtils::GetCurrentInstrumentId() != PresetUtils::kPresetHostRow)
+        return std::string();
+    std::string exclusion;
+    for (const auto& pair : PresetUtils::kPairedInstruments)
+    {
+        exclusion += exclusion.empty() ? "(" : " AND ";
+        exclusion += "pi.instrument_key!='" + std::to_string(pair.first) + "'";
+    }
+    if (!exclusion.empty())
+        exclusion += ")";
+    return exclusion;
+}
+
+std::string PresetBrowserController::GetCanonicalPath(const std::string& inPath)
+{
+    boost::system::error_code error;
+    const boost::filesystem::path canonical = boost::filesystem::canonical(inPath, error);
+    return error ? inPath : canonical.string();
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

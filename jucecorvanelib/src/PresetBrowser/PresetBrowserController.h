@@ -1,0 +1,240 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserViews.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+class IPresetManager;
+
+// (name, index) of one playlist of the controller's instrument.
+struct SPlaylistEntry
+{
+    std::string mName;
+    std::int32_t mIndex = 0;
+};
+
+// One place of a playlist: its position and the preset's file path ("" for an empty place).
+struct SPlaylistPlace
+{
+    std::int32_t mPosition = 0;
+    std::string mFilePath;
+};
+
+// The model behind the preset browser: owns the preset index, keeps it up to date from the
+// preset folders on a task of its own (with a connection of its own) while the editor stays
+// usable, and keeps the playlists in the index and in the playlist file. Everything but the
+// update task runs on the message thread.
+class PresetBrowserController : public juce::MultiTimer
+{
+public:
+    static constexpr int kWatchTimer = 0;
+    static constexpr int kCursorTimer = 1;
+    static constexpr int kWatchPeriodWhileUpdatingMs = 100;
+    static constexpr int kWatchPeriodMs = 5000;
+    // An update marker younger than this belongs to another running instance.
+    static constexpr std::uint64_t kUpdateMarkerLifetimeSeconds = 120;
+    static constexpr int kPlaylistPlaces = 128;
+    static constexpr int kRowsPerBatch = 31;
+
+    // Opens the index (DatabaseError when it cannot be opened) and starts its update unless
+    // another instance runs one.
+    PresetBrowserController(const std::string& inDatabasePath, IPresetManager* inPresetManager,
+                            const std::vector<std::string>& inProductNames);
+    ~PresetBrowserController() override;
+
+    void timerCallback(int inTimerId) override;
+
+    // ---- attached views (not owned; they detach themselves with null)
+    void SetPresetBrowser(IPresetBrowserView* inBrowser) { mPresetBrowser = inBrowser; }
+    void SetPlaylistsPanel(IPlaylistPanelView* inPanel) { mPlaylistsPanel = inPanel; }
+    bool IsUpdatePending() const { return mUpdatePending.load(); }
+
+    // ---- preset rows. Paths are made canonical here, so one file has one row and one key.
+    virtual std::int64_t UpdatePresetInDatabase(const PresetDataId& inId, const std::string& inPath,
+                                                std::uint64_t inTimeLastSave, bool inOwnTransaction);
+    // The row of a file whose pack, type and sound designer rows exist; -1 on failure.
+    virtual std::int64_t addPresetFromFile(const PresetDataId& inId, const std::string& inPath,
+                                           std::uint64_t inTimeLastSave, bool inOwnTransaction, bool inHidden);
+    // The file of this identity (name, instrument, pack and factory flag); "" when none.
+    virtual std::string GetPresetFilePath(const PresetDataId& inId);
+    virtual bool PresetNameExists(const std::string& inName);
+    virtual bool PackExists(const std::string& inName);
+    virtual PresetDataId GetPreset(std::int64_t inKey);
+    virtual std::uint64_t GetPresetCount();
+    virtual std::uint64_t GetVisiblePresetCount();
+
+    PresetDataId GetPresetByFilePath(const std::string& inPath);
+    std::int64_t GetPresetKey(const std::string& inPath);
+    std::string GetPresetFilePathFromKey(std::int64_t inKey);
+    // Removes the rows of a preset, its links and metadata, empties its playlist places and
+    // deletes its file. False when the file could not be deleted (the rows then stay).
+    bool DeletePreset(std::int64_t inKey, const std::string& inPath);
+    bool DeletePresetByKey(std::int64_t inKey);
+    bool DeletePresetByPath(const std::string& inPath);
+    // The presets of a user pack (of a factory pack too in sound-design mode) for this instrument
+    // (every instrument on the preset-hosting product), and the pack's ".json" beside the index.
+    // False, with a log line, when the ".json" could not be removed.
+    bool DeletePackPresets(const std::string& inPack, int inInstrumentId);
+    void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
+
+    void SelectNextLoadableRow(std::int32_t inRow);
+    void SelectPreviousLoadableRow(std::int32_t inRow);
+
+    // ---- playlists of the controller's instrument
+    virtual void SavePlaylist(const std::string& inName, std::int32_t inIndex);
+    virtual void AddPresetToPlaylist(const std::string& inPath, std::int32_t inIndex, std::int32_t inPosition);
+    virtual void DeletePlaylist(std::int32_t inIndex);
+    virtual void DeleteAllPlaylists();
+    virtual void RemovePresetFromPlaylist(const std::string& inPath, std::int32_t inIndex);
+    virtual std::vector<SPlaylistEntry> GetPlaylists();
+    virtual std::vector<std::pair<std::int32_t, std::string>> GetPlaylistsOfPreset(const std::string& inPath);
+    virtual std::vector<SPlaylistPlace> GetPlaylistPresets(std::int32_t inIndex);
+    virtual void MovePlaylist(const std::string& inName, std::int32_t inOldIndex, std::int32_t inNewIndex);
+
+    int GetPlaylistPresetCount(std::int32_t inIndex);
+    std::int32_t GetPlaylistEndIndex(std::int32_t inIndex);
+    std::int32_t GetNewPlaylistIndex();
+    bool PrepareImportedPlaylists(std::vector<PresetData>& ioPresets, std::vector<SPlaylistInfo>& ioPlaylists);
+    // Writes the playlist file and recounts the panel, unless the update task is pending (then
+    // the file is written once when the task is collected).
+    void OnPlaylistsChanged();
+
+    // ---- status shared by the instances that open the same file
+    void FinishDatabaseUpdate();
+    void IncrementUpdateCounter();
+
+    // The instrument terms of the queries, built from the program's own integer ids.
+    std::string BuildInstrumentCondition(const std::vector<std::string>& inInstrumentIds, bool inWithoutModeTerms,
+                                         bool inShowPairedInstruments) const;
+    std::string GetPairedInstrumentExclusion(bool inShowPaired) const;
+    // Canonical form of a path, or the path unchanged when it cannot be made canonical.
+    static std::string GetCanonicalPath(const std::string& inPath);
+
+    PresetBrowserModel& GetModel() { return mModel; }
+    // The connection of the calling thread (the update task's own on the task).
+    Database& GetConnection() { return Db(); }
+    int GetInstrumentId() const { return mInstrumentId; }
+
+    // ---- the update (runs on the task; public for tests of its steps)
+    void populateDatabase();
+    void processPresetsFiles(const std::string& inFolder);
+    void removeMissingPresets();
+    void RemoveUnusedFilterValues(bool inOwnTransaction);
+    void UpdateVariations();
+    void populateFeatured();
+    void populateVariations();
+    bool RefreshPresetVariation(const std::string& inPath);
+
+protected:
+    bool IsOnUpdateTask() const;
+    // The connection of the calling thread: the task's own while it runs there, else the
+    // message thread's.
+    Database& Db();
+
+private:
+    struct SSnapshotRow
+    {
+        std::uint64_t mTimeLastSave = 0;
+        std::int64_t mKey = 0;
+        bool mTimeValid = true;
+    };
+    struct SPendingPreset
+    {
+        PresetDataId mId;
+        std::string mPath;
+        std::int64_t mKey = 0;
+        std::uint64_t mTime = 0;
+    };
+    struct SFilterValues
+    {
+        std::set<unsigned> mInstruments;
+        std::set<std::pair<std::string, bool>> mPacks;
+        std::set<std::string> mTypes;
+        std::set<std::string> mSoundDesigners;
+        std::set<std::string> mCharacteristics;
+    };
+
+    void StartUpdate();
+    void RunUpdateTask();
+    void CollectUpdateTask();
+    void WatchTimer();
+    void CursorTimer();
+    void RefreshAttachedBrowser();
+    bool WaitForResultsShown();
+    void MarkResultsChanged();
+    void RefreshUpdateMarker();
+
+    void updatePresetFromFile(const PresetDataId& inId, std::int64_t inKey, std::uint64_t inTimeLastSave);
+    std::int64_t InsertPresetRow(const PresetDataId& inId, std::int64_t inTypeKey, std::int64_t inSoundDesignerKey,
+                                 std::int64_t inPackKey, std::int64_t inVariationKey, const std::string& inCanonicalPath,
+                                 std::uint64_t inTimeLastSave, bool inHidden);
+    void UpdatePresetRow(std::int64_t inKey, const PresetDataId& inId, std::int64_t inTypeKey,
+                         std::int64_t inSoundDesignerKey, std::int64_t inPackKey, std::int64_t inVariationKey,
+                         std::uint64_t inTimeLastSave);
+    std::int64_t LookUpKey(const std::string& inSql, const SqlValues& inValues);
+    std::int64_t GetOrAddSoundDesigner(const std::string& inName);
+    std::int64_t GetOrAddPack(const std::string& inName, bool inFactory);
+    std::int64_t GetOrAddType(const std::string& inName);
+    void AddInstrumentRow(unsigned inInstrumentId);
+    std::int64_t GetVariationKey(int inVariation, unsigned inInstrumentId, bool inWrite);
+    void SetPresetProductIds(std::int64_t inKey, const std::vector<std::int32_t>& inProductIds);
+    void SetPresetMetadata(std::int64_t inKey, const std::map<std::string, std::string>& inMetadata);
+    void linkPresetToCharacteristics(const std::vector<std::string>& inNames, std::int64_t inKey);
+    void AddCharacteristics(const std::vector<std::string>& inNames);
+    PresetDataId ReadPresetRow(const std::string& inCondition, const SqlValues& inValues, std::int64_t& outKey);
+    int GetVariationIndex(std::int64_t inVariationKey);
+    // The one place that removes a preset's rows: links, metadata, playlist places emptied.
+    void DeletePresetRows(std::int64_t inKey);
+    void WriteFilterValues(const SFilterValues& inValues);
+    bool ReadPendingPreset(const std::string& inPath, std::uint64_t inTime, PresetDataId& outId);
+    void FillSnapshot();
+    std::uint64_t TimeOfFile(const std::string& inPath);
+    std::string GetPlaylistKey(std::int32_t inIndex);
+    void SelectLoadableRow(std::int32_t inRow, int inStep);
+
+    IPresetManager* mPresetManager;
+    PresetBrowserModel mModel;
+    bool mSoundDesignMode = false;
+    bool mShowPairedInstruments = false;
+    bool mPlaylistMode = false;
+    IPresetBrowserView* mPresetBrowser = nullptr;
+    IPlaylistPanelView* mPlaylistsPanel = nullptr;
+
+    std::future<void> mUpdateTask;
+    // Set before the task starts and cleared when the message thread collects it: read by code
+    // that may run on the task.
+    std::atomic<bool> mUpdatePending{false};
+    std::atomic<bool> mResultsChanged{false};
+    std::atomic<bool> mStopUpdate{false};
+    std::atomic<bool> mPlaylistsChangedDuringUpdate{false};
+    std::mutex mHandshakeMutex;
+    std::condition_variable mHandshake;
+    std::string mLastUpdateCounter = "0";
+    std::atomic<bool> mHoldsUpdateMarker{false};
+    int mInstrumentId;
+    bool mIsEffect;
+    // Used by the update task only: the rows found at its start, by path, and the unreadable
+    // preset files already reported with the modification time reported.
+    std::map<std::string, SSnapshotRow> mSnapshot;
+    std::map<std::string, std::uint64_t> mReportedUnreadable;
+};
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

@@ -1,0 +1,308 @@
+#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace {
+
+using test::DatabaseLog;
+using test::FakePlaylistPanel;
+using test::PresetTree;
+using test::PumpMessagesUntil;
+
+class PresetBrowserPlaylists : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mController = NewController();
+        mController->SetPlaylistsPanel(&mPanel);
+    }
+    void TearDown() override
+    {
+        if (mController)
+            mController->SetPlaylistsPanel(nullptr);
+    }
+    std::unique_ptr<PresetBrowserController> NewController()
+    {
+        auto controller = std::make_unique<PresetBrowserController>(mTree.DatabasePath(), nullptr,
+                                                                    std::vector<std::string>{mTree.Product()});
+        EXPECT_TRUE(PumpMessagesUntil([&] { return !controller->IsUpdatePending(); }));
+        return controller;
+    }
+    // An indexed preset of the running product.
+    std::string Preset(const std::string& inPack, const std::string& inName, bool inFactory = false)
+    {
+        const std::string path = mTree.Write(mTree.Product(), inFactory, inPack, inName);
+        PresetDataId id;
+        id.mName = inName;
+        id.mPack = inPack;
+        id.mFactory = inFactory;
+        id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+        EXPECT_GT(mController->UpdatePresetInDatabase(id, path, 0, true), 0);
+        return PresetBrowserController::GetCanonicalPath(path);
+    }
+    std::vector<std::int32_t> Indexes()
+    {
+        std::vector<std::int32_t> indexes;
+        for (const SPlaylistEntry& entry : mController->GetPlaylists())
+            indexes.push_back(entry.mIndex);
+        return indexes;
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    PresetTree mTree;
+    FakePlaylistPanel mPanel;
+    std::unique_ptr<PresetBrowserController> mController;
+};
+
+TEST_F(PresetBrowserPlaylists, NewPlaylistHas128EmptyPlacesAndRenameKeepsThem)
+{
+    mController->SavePlaylist("Live", 0);
+    const auto places = mController->GetPlaylistPresets(0);
+    ASSERT_EQ(places.size(), 128u);
+    for (int i = 0; i < 128; ++i)
+    {
+        EXPECT_EQ(places[static_cast<std::size_t>(i)].mPosition, i);
+        EXPECT_TRUE(places[static_cast<std::size_t>(i)].mFilePath.empty());
+    }
+    EXPECT_EQ(mController->GetPlaylistEndIndex(0), 0);
+    EXPECT_EQ(mController->GetNewPlaylistIndex(), 1);
+    EXPECT_EQ(mPanel.mRecounts, 1);
+
+    const std::string warm = Preset("Pack", "Warm");
+    mController->AddPresetToPlaylist(warm, 0, 5);
+    mController->SavePlaylist("O'Brien's Gig", 0);
+    ASSERT_EQ(mController->GetPlaylists().size(), 1u);
+    EXPECT_EQ(mController->GetPlaylists()[0].mName, "O'Brien's Gig");
+    EXPECT_EQ(mController->GetPlaylistPresets(0)[5].mFilePath, warm);
+
+    // Refused: nothing written, the file included.
+    const std::string before = test::ReadFile(mTree.PlaylistFile());
+    const int recounts = mPanel.mRecounts;
+    mController->SavePlaylist("", 1);
+    mController->SavePlaylist("Negative", -1);
+    EXPECT_EQ(Indexes(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(test::ReadFile(mTree.PlaylistFile()), before);
+    EXPECT_EQ(mPanel.mRecounts, recounts);
+}
+
+TEST_F(PresetBrowserPlaylists, PlacesFillEmptyAndCount)
+{
+    const std::string warm = Preset("Pack", "Warm");
+    const std::string cold = Preset("Pack", "Cold");
+    mController->SavePlaylist("Live", 0);
+    mController->AddPresetToPlaylist(warm, 0, 5);
+    EXPECT_EQ(mController->GetPlaylistEndIndex(0), 6);
+    EXPECT_EQ(mController->GetPlaylistPresetCount(0), 1);
+
+    mController->AddPresetToPlaylist(mTree.Root() + "/not/indexed", 0, 5);
+    EXPECT_EQ(mController->GetPlaylistPresetCount(0), 0) << "an unknown preset empties the place";
+
+    mController->AddPresetToPlaylist(cold, 0, 2);
+    mController->AddPresetToPlaylist(cold, 0, 7);
+    EXPECT_EQ(mController->GetPlaylistsOfPreset(cold), (std::vector<std::pair<std::int32_t, std::string>>{{0, "Live"}}));
+    mController->RemovePresetFromPlaylist(cold, 0);
+    EXPECT_EQ(mController->GetPlaylistPresetCount(0), 0);
+    EXPECT_EQ(mController->GetPlaylistPresets(0).size(), 128u);
+
+    mController->AddPresetToPlaylist(warm, 0, 127);
+    EXPECT_EQ(mController->GetPlaylistEndIndex(0), -1) << "full";
+    EXPECT_EQ(mController->GetPlaylistEndIndex(9), -1) << "no such playlist";
+}
+
+TEST_F(PresetBrowserPlaylists, IndexesAreKeptAndHandedOut)
+{
+    for (int i = 0; i < 3; ++i)
+        mController->SavePlaylist("P" + std::to_string(i), i);
+    mController->DeletePlaylist(1);
+    EXPECT_EQ(Indexes(), (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(mController->GetNewPlaylistIndex(), 3);
+    mController->MovePlaylist("P2", 2, 127);
+    EXPECT_EQ(Indexes(), (std::vector<std::int32_t>{0, 127}));
+    EXPECT_EQ(mController->GetNewPlaylistIndex(), -1);
+    EXPECT_EQ(mController->GetModel().GetDatabase().executeForCount("SELECT COUNT(*) FROM Preset_Playlists"), 256u);
+    mController->DeleteAllPlaylists();
+    EXPECT_TRUE(Indexes().empty());
+    EXPECT_EQ(mController->GetModel().GetDatabase().executeForCount("SELECT COUNT(*) FROM Preset_Playlists"), 0u);
+}
+
+TEST_F(PresetBrowserPlaylists, ImportFindsFreeIndexesAndNewNames)
+{
+    Preset("Pack", "Taken");
+    Preset("Pack", "Taken_1");
+    for (int index : {0, 1, 5})
+        mController->SavePlaylist("Mine", index);
+
+    PresetData preset;
+    preset.mId.mName = "Taken";
+    preset.mId.mPack = "Pack";
+    preset.mId.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+    const std::string product = PresetUtils::GetProductName(static_cast<unsigned>(preset.mId.mInstrumentId));
+    const std::string oldPath = PresetUtils::GetPresetFilePath(preset.mId, product);
+    std::vector<PresetData> presets{preset};
+    std::vector<SPlaylistInfo> playlists(3);
+    playlists[0].mPresets.push_back(SPresetInfo{0, oldPath});
+
+    EXPECT_TRUE(mController->PrepareImportedPlaylists(presets, playlists));
+    EXPECT_EQ(playlists[0].mIndex, 2);
+    EXPECT_EQ(playlists[1].mIndex, 3);
+    EXPECT_EQ(playlists[2].mIndex, 4);
+    EXPECT_EQ(presets[0].mId.mName, "Taken_2");
+    EXPECT_EQ(playlists[0].mPresets[0].mPresetPath, PresetUtils::GetPresetFilePath(presets[0].mId, product));
+
+    // Indexes 0 to 125 taken (rows only: no file to write for each).
+    for (int index : {2, 3, 4})
+        mController->SavePlaylist("Imported", index);
+    for (int index = 6; index < 126; ++index)
+        mController->GetModel().GetDatabase().execute("INSERT INTO Playlists (name, idx, instrument_id) VALUES (?, ?, ?)",
+                                                      {"Full", index, mController->GetInstrumentId()});
+    DatabaseLog log;
+    EXPECT_FALSE(mController->PrepareImportedPlaylists(presets, playlists));
+    EXPECT_TRUE(presets.empty());
+    EXPECT_TRUE(playlists.empty());
+    EXPECT_TRUE(log.Contains("[Import Playlist] Not enough space to import playlist")) << log.Text();
+}
+
+// The file's exact bytes for the worked example: relative paths below the presets folder, an
+// absolute one elsewhere, entities and a playlist without entries.
+TEST_F(PresetBrowserPlaylists, FileHoldsTheExactBytes)
+{
+    const std::string warm = Preset("My Pack", "Warm Keys");
+    const std::string deep = Preset("Bass", "Deep Sub", true);
+    PresetDataId loose;
+    loose.mName = "Loose Preset";
+    loose.mPack = "Other";
+    loose.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+    mController->UpdatePresetInDatabase(loose, "/Other/Loose Preset", 1, true);
+    mController->SavePlaylist("Live set", 0);
+    mController->AddPresetToPlaylist(warm, 0, 0);
+    mController->AddPresetToPlaylist(deep, 0, 1);
+    mController->AddPresetToPlaylist("/Other/Loose Preset", 0, 3);
+    mController->SavePlaylist("Ideas & \"Drafts\" \xc3\xa9", 2);
+
+    const std::string product = "/" + mTree.Product();
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<rootnode>\n"
+                                 "\t<playlist idx=\"0\" name=\"Live set\">\n"
+                                 "\t\t<item idx=\"0\" path=\"" + product + "/User/My Pack/Warm Keys\"/>\n"
+                                 "\t\t<item idx=\"1\" path=\"" + product + "/Factory/Bass/Deep Sub\"/>\n"
+                                 "\t\t<item idx=\"3\" path=\"/Other/Loose Preset\"/>\n"
+                                 "\t</playlist>\n"
+                                 "\t<playlist idx=\"2\" name='Ideas &amp; \"Drafts\" &#xe9;'/>\n"
+                                 "</rootnode>\n";
+    EXPECT_EQ(test::ReadFile(mTree.PlaylistFile()), expected);
+
+    SPlaylists read;
+    ASSERT_TRUE(PlaylistComponent::ParseFromFile(read));
+    ASSERT_EQ(read.mPlaylists.size(), 2u);
+    EXPECT_EQ(read.mPlaylists[1].mName, "Ideas & \"Drafts\" \xc3\xa9");
+    EXPECT_TRUE(read.mPlaylists[1].mPresets.empty());
+    ASSERT_EQ(read.mPlaylists[0].mPresets.size(), 3u);
+    EXPECT_EQ(read.mPlaylists[0].mPresets[2].mIndex, 3);
+    EXPECT_EQ(read.mPlaylists[0].mPresets[2].mPresetPath, "/Other/Loose Preset");
+}
+
+TEST_F(PresetBrowserPlaylists, ReadingEdgeCases)
+{
+    struct SCase
+    {
+        const char* mName;
+        const char* mText;
+        bool mResult;
+        std::size_t mPlaylists;
+    };
+    const SCase cases[] = {
+        {"empty root", "<?xml version=\"1.0\"?>\n<rootnode/>\n", true, 0},
+        {"missing idx keeps the playlists before",
+         "<rootnode><playlist idx=\"1\" name=\"a\"/><playlist name=\"b\"/><playlist idx=\"3\" name=\"c\"/></rootnode>",
+         false, 1},
+        {"missing item path", "<rootnode><playlist idx=\"1\" name=\"a\"><item idx=\"0\"/></playlist></rootnode>", false, 0},
+        {"other letter case and other elements are ignored",
+         "<rootnode><Playlist idx=\"1\" name=\"a\"/><other/><playlist name=\"n\" idx=\"x\"/></rootnode>", true, 1},
+        {"no rootnode", "<other/>", false, 0},
+        {"malformed", "<rootnode><playlist", false, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        test::WriteFile(mTree.PlaylistFile(), c.mText);
+        SPlaylists read;
+        bool absent = true;
+        EXPECT_EQ(PlaylistComponent::ParseFromFile(read, &absent), c.mResult);
+        EXPECT_FALSE(absent);
+        EXPECT_EQ(read.mPlaylists.size(), c.mPlaylists);
+    }
+    std::remove(mTree.PlaylistFile().c_str());
+    SPlaylists read;
+    bool absent = false;
+    EXPECT_FALSE(PlaylistComponent::ParseFromFile(read, &absent));
+    EXPECT_TRUE(absent);
+}
+
+TEST_F(PresetBrowserPlaylists, PlaylistsAndFavouritesSurviveARebuild)
+{
+    const std::string warm = mTree.Write(mTree.Product(), false, "Pack", "Warm", 1600000000,
+                                         [](PresetDataId& ioId) { ioId.mFavorite = true; });
+    mController->SetPlaylistsPanel(nullptr);
+    mController.reset();
+    mController = NewController();
+    mController->SavePlaylist("Live", 0);
+    mController->AddPresetToPlaylist(warm, 0, 4);
+    mController.reset();
+    const std::string file = test::ReadFile(mTree.PlaylistFile());
+    ASSERT_NE(file.find("Warm"), std::string::npos);
+
+    // An outdated schema: the index is emptied and rebuilt from the files.
+    {
+        Database database(mTree.DatabasePath(), 1000);
+        database.SetUserVersion(19);
+    }
+    mController = NewController();
+    const auto places = mController->GetPlaylistPresets(0);
+    ASSERT_EQ(places.size(), 128u);
+    EXPECT_EQ(places[4].mFilePath, PresetBrowserController::GetCanonicalPath(warm));
+    EXPECT_TRUE(mController->GetPresetByFilePath(warm).mFavorite);
+    mController.reset();
+    EXPECT_EQ(test::ReadFile(mTree.PlaylistFile()), file);
+}
+
+TEST_F(PresetBrowserPlaylists, DestroyRightAfterARebuildLeavesTheFileAlone)
+{
+    const std::string warm = Preset("Pack", "Warm");
+    mController->SavePlaylist("Live", 0);
+    mController->AddPresetToPlaylist(warm, 0, 1);
+    mController->SetPlaylistsPanel(nullptr);
+    mController.reset();
+    const std::string file = test::ReadFile(mTree.PlaylistFile());
+    {
+        Database database(mTree.DatabasePath(), 1000);
+        database.SetUserVersion(19);
+    }
+    // Rebuilt, and another instance's update marker is fresh: this instance never reads the file
+    // back before it is destroyed, and must not write its empty playlists over it.
+    {
+        PresetBrowserModel rebuilt(mTree.DatabasePath(), {});
+        ASSERT_EQ(rebuilt.GetDatabase().executeForCount("SELECT COUNT(*) FROM Playlists"), 0u);
+        rebuilt.WriteStatus("DBUpdate", "1");
+    }
+    {
+        PresetBrowserController early(mTree.DatabasePath(), nullptr, {mTree.Product()});
+        EXPECT_FALSE(early.IsUpdatePending());
+    }
+    EXPECT_EQ(test::ReadFile(mTree.PlaylistFile()), file);
+    EXPECT_EQ(test::ReadFile(mTree.PlaylistFile() + ".bak").empty(), false);
+}
+
+TEST_F(PresetBrowserPlaylists, NoFileWithoutAPath)
+{
+    PlaylistComponent::sPlaylistConfFile.clear();
+    DatabaseLog log;
+    EXPECT_FALSE(PlaylistComponent::SaveToFile(mController.get()));
+    EXPECT_TRUE(log.Contains(" Cannot save playlist to file because sPlaylistConfFile is empty")) << log.Text();
+}
+
+} // namespace
+} // namespace JuceCorvaneLib
+} // namespace Corvane

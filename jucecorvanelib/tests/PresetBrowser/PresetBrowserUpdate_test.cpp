@@ -1,0 +1,249 @@
+#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <thread>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace {
+
+using test::DatabaseLog;
+using test::FakeBrowser;
+using test::PresetTree;
+using test::PumpMessagesUntil;
+
+class PresetBrowserUpdate : public ::testing::Test
+{
+protected:
+    std::unique_ptr<PresetBrowserController> MakeController()
+    {
+        return std::make_unique<PresetBrowserController>(mTree.DatabasePath(), nullptr,
+                                                         std::vector<std::string>{mTree.Product()});
+    }
+    // Builds a controller and runs the message loop until its update is collected.
+    std::unique_ptr<PresetBrowserController> UpdatedController(FakeBrowser* inBrowser = nullptr)
+    {
+        auto controller = MakeController();
+        controller->SetPresetBrowser(inBrowser);
+        EXPECT_TRUE(PumpMessagesUntil([&] { return !controller->IsUpdatePending(); }));
+        return controller;
+    }
+    std::map<std::string, std::int64_t> KeysByPath(PresetBrowserController& inController)
+    {
+        std::map<std::string, std::int64_t> keys;
+        inController.GetModel().GetDatabase().execute(
+            "SELECT file_path, key_id FROM Preset_Id", {},
+            [&keys](const DatabaseRow& inRow) { keys[inRow.GetText(0)] = inRow.GetInteger(1); });
+        return keys;
+    }
+    std::string StatusOf(PresetBrowserController& inController, const std::string& inName)
+    {
+        std::string value;
+        std::uint64_t stamp = 0;
+        inController.GetModel().ReadStatus(inName, value, stamp);
+        return value;
+    }
+    std::string Canonical(const std::string& inPath) { return PresetBrowserController::GetCanonicalPath(inPath); }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    PresetTree mTree;
+};
+
+TEST_F(PresetBrowserUpdate, IndexesExactlyTwoLevelsBelowEachProductFolder)
+{
+    const std::string product = mTree.Product();
+    const std::string other = PresetUtils::GetProductName(2);
+    std::set<std::string> expected;
+    expected.insert(Canonical(mTree.Write(product, false, "Pack A", "Warm")));
+    expected.insert(Canonical(mTree.Write(product, true, "Pack A", "x")));
+    expected.insert(Canonical(mTree.Write(other, false, "Leads", "Other Product Lead")));
+    mTree.Write(product, false, "Pack A", ".hidden");
+    // Too shallow and too deep.
+    test::WriteFile(mTree.Root() + "/" + product + "/User/Loose", "x");
+    test::WriteFile(mTree.Root() + "/" + product + "/Top", "x");
+    Platform::CreateFolders(mTree.Root() + "/" + product + "/User/Pack A/Deeper");
+    test::WriteFile(mTree.Root() + "/" + product + "/User/Pack A/Deeper/Too Deep", "x");
+
+    FakeBrowser browser;
+    auto controller = UpdatedController(&browser);
+    std::set<std::string> indexed;
+    for (const auto& entry : KeysByPath(*controller))
+        indexed.insert(entry.first);
+    EXPECT_EQ(indexed, expected);
+    EXPECT_EQ(StatusOf(*controller, "DBUpdate"), "0");
+    EXPECT_GE(browser.mUpdates, 1);
+
+    const PresetDataId warm = controller->GetPresetByFilePath(mTree.Root() + "/" + product + "/User/Pack A/Warm");
+    EXPECT_EQ(warm.mName, "Warm");
+    EXPECT_EQ(warm.mPack, "Pack A");
+    EXPECT_EQ(warm.mType, "Standard");
+    EXPECT_EQ(warm.mSoundDesigner, "Tester");
+    EXPECT_EQ(warm.mTimeLastSave, 1600000000u);
+}
+
+TEST_F(PresetBrowserUpdate, KeysStayAndNothingIsRewrittenAcrossRuns)
+{
+    const std::string product = mTree.Product();
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i)
+        files.push_back(mTree.Write(product, i % 2 == 0, "Pack " + std::to_string(i % 3), "Preset " + std::to_string(i)));
+    std::map<std::string, std::string> bytes;
+    for (const std::string& file : files)
+        bytes[file] = test::ReadFile(file);
+
+    std::map<std::string, std::int64_t> first;
+    {
+        auto controller = UpdatedController();
+        first = KeysByPath(*controller);
+    }
+    ASSERT_EQ(first.size(), files.size());
+
+    // One file touched, one removed, one added.
+    PresetTree::SetTime(files[5], 1700000000);
+    ASSERT_EQ(std::remove(files[6].c_str()), 0);
+    const std::string added = mTree.Write(product, false, "Pack 9", "Added");
+
+    FakeBrowser browser;
+    auto controller = UpdatedController(&browser);
+    const std::map<std::string, std::int64_t> second = KeysByPath(*controller);
+    for (const auto& entry : first)
+    {
+        if (entry.first == Canonical(files[6]) || entry.first.empty())
+            continue;
+        ASSERT_TRUE(second.count(entry.first)) << entry.first;
+        EXPECT_EQ(second.at(entry.first), entry.second) << entry.first;
+    }
+    EXPECT_FALSE(second.count(Canonical(files[6])));
+    EXPECT_TRUE(second.count(Canonical(added)));
+    EXPECT_EQ(controller->GetPreset(second.at(Canonical(files[5]))).mTimeLastSave, 1700000000u);
+    for (const std::string& file : files)
+    {
+        if (file == files[6])
+            continue;
+        EXPECT_EQ(test::ReadFile(file), bytes[file]) << "rewritten: " << file;
+        EXPECT_EQ(PresetTree::TimeOf(file), file == files[5] ? 1700000000u : 1600000000u) << file;
+    }
+}
+
+TEST_F(PresetBrowserUpdate, UnreadableFileIsSkippedLoggedOnceAndCausesNoRefreshLoop)
+{
+    const std::string product = mTree.Product();
+    mTree.Write(product, false, "Pack", "Good");
+    const std::string broken = mTree.Root() + "/" + product + "/User/Pack/Broken";
+    test::WriteFile(broken, "not a preset");
+    PresetTree::SetTime(broken, 1600000000);
+
+    DatabaseLog log;
+    {
+        auto controller = UpdatedController();
+        EXPECT_EQ(controller->GetPresetCount(), 1u);
+    }
+    EXPECT_EQ(log.Count("Unreadable preset file not indexed : " + Canonical(broken)), 1u) << log.Text();
+
+    // Nothing changed: the second run writes no preset row and asks for no refresh of its own.
+    FakeBrowser browser;
+    auto controller = UpdatedController(&browser);
+    EXPECT_EQ(controller->GetPresetCount(), 1u);
+    EXPECT_EQ(browser.mUpdates, 1) << "only the refresh when the update is collected";
+}
+
+TEST_F(PresetBrowserUpdate, StopDuringTheHandshakeReturnsQuicklyAndFinishes)
+{
+    // Two product folders: after the first the task waits for the message thread, which never runs.
+    mTree.Write(mTree.Product(), false, "Pack", "One");
+    mTree.Write(PresetUtils::GetProductName(2), false, "Pack", "Two");
+    auto controller = MakeController();
+    ASSERT_TRUE(controller->IsUpdatePending());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const std::string path = mTree.DatabasePath();
+    const auto start = std::chrono::steady_clock::now();
+    controller.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    Database database(path, 1000);
+    std::string marker;
+    database.executeForText("SELECT value FROM Status WHERE name = 'DBUpdate'", marker);
+    EXPECT_EQ(marker, "0");
+    EXPECT_EQ(database.executeForCount("SELECT COUNT(*) FROM Preset_Id"), 1u) << "the second folder was skipped";
+}
+
+TEST_F(PresetBrowserUpdate, AnotherInstancesRecentMarkerSkipsTheUpdate)
+{
+    struct SCase
+    {
+        const char* mName;
+        const char* mValue;
+        std::int64_t mAge;
+        bool mRuns;
+    };
+    const SCase cases[] = {
+        {"recent marker of a running update", "1", 10, false},
+        {"marker older than 120 s (crashed instance)", "1", 200, true},
+        {"finished update", "0", 10, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        {
+            PresetBrowserModel model(mTree.DatabasePath(), {});
+            model.GetDatabase().execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('DBUpdate', ?, ?)",
+                                        {c.mValue, std::to_string(std::stoll(Database::GetCurrentTimestamp()) - c.mAge)});
+        }
+        auto controller = MakeController();
+        EXPECT_EQ(controller->IsUpdatePending(), c.mRuns);
+        PumpMessagesUntil([&] { return !controller->IsUpdatePending(); });
+    }
+}
+
+TEST_F(PresetBrowserUpdate, SecondInstanceRefreshesWhenTheCounterChanges)
+{
+    mTree.Write(mTree.Product(), false, "Pack", "One");
+    auto first = MakeController();
+    // The second instance finds the first one's marker and waits for its counter.
+    FakeBrowser browser;
+    PresetBrowserController second(mTree.DatabasePath(), nullptr, {mTree.Product()});
+    second.SetPresetBrowser(&browser);
+    EXPECT_FALSE(second.IsUpdatePending());
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !first->IsUpdatePending(); }));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return browser.mUpdates > 0; }, 7000)) << "the finished marker is seen";
+    EXPECT_EQ(second.GetPresetCount(), 1u);
+}
+
+TEST_F(PresetBrowserUpdate, MessageThreadEditsDuringTheUpdateSurvive)
+{
+    for (int i = 0; i < 5; ++i)
+        mTree.Write(mTree.Product(), false, "Pack", "P" + std::to_string(i));
+    mTree.Write(PresetUtils::GetProductName(2), false, "Pack", "Other");
+    DatabaseLog log;
+    auto controller = MakeController();
+    ASSERT_TRUE(controller->IsUpdatePending());
+
+    // While the task waits for the message thread: a playlist and a saved preset.
+    controller->SavePlaylist("Live", 0);
+    PresetDataId id;
+    id.mName = "Saved Meanwhile";
+    id.mPack = "Pack";
+    id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+    const std::string saved = mTree.Write(mTree.Product(), false, "Pack", "Saved Meanwhile");
+    EXPECT_GT(controller->UpdatePresetInDatabase(id, saved, 0, true), 0);
+    controller->AddPresetToPlaylist(saved, 0, 3);
+    EXPECT_FALSE(std::ifstream(mTree.PlaylistFile()).is_open()) << "no file written while the task is pending";
+
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !controller->IsUpdatePending(); }));
+    EXPECT_TRUE(PlaylistComponent::ArePlaylistsSynced(controller->GetModel().GetDatabase()));
+    const auto places = controller->GetPlaylistPresets(0);
+    ASSERT_EQ(places.size(), 128u);
+    EXPECT_EQ(places[3].mFilePath, Canonical(saved));
+    EXPECT_EQ(controller->GetPresetCount(), 7u);
+    EXPECT_NE(test::ReadFile(mTree.PlaylistFile()).find("Saved Meanwhile"), std::string::npos)
+        << "written once the update was collected" << log.Text();
+}
+
+} // namespace
+} // namespace JuceCorvaneLib
+} // namespace Corvane
