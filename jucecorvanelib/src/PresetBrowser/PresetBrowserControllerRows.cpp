@@ -171,7 +171,8 @@ std::int64_t PresetBrowserController::InsertPresetRow(const PresetDataId& inId, 
                  {inId.mName, inTypeKey, inId.mInstrumentId, inSoundDesignerKey, inPackKey, inVariationKey,
                   inCanonicalPath, std::to_string(inTimeLastSave), inId.mComment, inId.mMode, inId.mFavorite ? 1 : 0,
                   inHidden ? 1 : 0});
-    const std::int64_t key = GetPresetKey(inCanonicalPath);
+    // The path is canonical already: looked up as it is.
+    const std::int64_t key = LookUpKey("SELECT key_id FROM Preset_Id WHERE file_path = ?", {inCanonicalPath});
     if (key != 0)
     {
         SetPresetProductIds(key, inId.mProductIds);
