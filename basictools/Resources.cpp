@@ -90,12 +90,14 @@ void Resources::BuildSearchPathsLocked()
     const std::string binaryFolder = parent(binary, 1) + "/";
     add("[CONF] Get Current Binary Folder absolute path:", binaryFolder);
     add(nullptr, binaryFolder + "resources/");
-    const std::string bundleHolder = parent(binary, 4) + "/";
-    add("[CONF] Get Current Bundle absolute path:", bundleHolder);
-    add(nullptr, bundleHolder + "resources/");
+    // The bundle's own resources before the folder that holds it: a host's plug-in folder
+    // (~/.vst3) may hold other bundles' files of the same names.
     const std::string bundleResources = parent(binary, 2) + "/Resources/";
     add("[CONF] Get Current Bundle Resources path:", bundleResources);
     add(nullptr, bundleResources + "resources/");
+    const std::string bundleHolder = parent(binary, 4) + "/";
+    add("[CONF] Get Current Bundle absolute path:", bundleHolder);
+    add(nullptr, bundleHolder + "resources/");
     add("[CONF] Get Working copy resources folder:", parent(binary, 6) + "/data/resources/");
     // Lets an absolute name be found as it is.
     add(nullptr, std::string());

@@ -1,18 +1,15 @@
 #include "basictools/logger/CLog.h"
 
-#include "basictools/ModulePath.h"
 #include "basictools/StlUtils.h"
 #include "platform/PlatformPaths.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <iomanip>
 #include <iostream>
 #include <pthread.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -48,103 +45,42 @@ const char* GetLogLevelName(ELogLevel inLevel)
 }
 
 // ---------------------------------------------------------------------------------------------
-// CLogBuffers
-
-CLogBuffers::CLogBuffers()
-    : mModulePath(GetDyLibFullPath())
-    , mRingBlock(new char[kBlockSize]())
-{
-}
-
-CLogBuffers::~CLogBuffers()
-{
-    StopWorkingThread();
-}
-
-void CLogBuffers::StartWorkingThread()
-{
-    std::lock_guard<std::mutex> lock(mThreadMutex);
-    if (mWriter.valid())
-        return;
-    mStop.store(false);
-    mWriter = std::async(std::launch::async, [this] { WriterLoop(); });
-}
-
-void CLogBuffers::StopWorkingThread()
-{
-    std::lock_guard<std::mutex> lock(mThreadMutex);
-    if (!mWriter.valid())
-        return;
-    mStop.store(true);
-    mWriter.get();
-}
-
-void CLogBuffers::WriterLoop()
-{
-    for (;;)
-    {
-        const bool stopRequested = mStop.load();
-        for (std::size_t slot = 0; slot < kSlotCount; ++slot)
-            DrainSlot(slot);
-        if (stopRequested)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-}
-
-void CLogBuffers::DrainSlot(std::size_t inSlot)
-{
-    SSlot& slot = mSlots[inSlot];
-    const std::uint64_t w = slot.mWritePos.load();
-    const std::uint64_t r = slot.mReadPos.load();
-    if (w == r || !slot.mActive.load() || w > kSlotSize || r > kSlotSize)
-        return;
-    char* ring = mRingBlock.get() + inSlot * kSlotSize;
-    char* scratch = mRingBlock.get() + kScratchOffset;
-    std::memset(scratch, 0, kSlotSize);
-    std::size_t length = 0;
-    if (w > r)
-    {
-        length = static_cast<std::size_t>(w - r);
-        std::memcpy(scratch, ring + r, length);
-    }
-    else
-    {
-        const std::size_t tail = static_cast<std::size_t>(kSlotSize - r);
-        std::memcpy(scratch, ring + r, tail);
-        std::memcpy(scratch + tail, ring, static_cast<std::size_t>(w));
-        length = tail + static_cast<std::size_t>(w);
-    }
-    slot.mReadPos.exchange(w);
-    // The scratch area holds one ring's worth; keep the terminator inside it.
-    if (length >= kSlotSize)
-        length = kSlotSize - 1;
-    scratch[length] = '\0';
-    std::cout << scratch;
-    std::cout.flush();
-}
-
-// ---------------------------------------------------------------------------------------------
 // CLog
 
-CLog::CLog()
+std::int64_t CLog::NowMicroseconds()
 {
-    std::cout.clear();
-    mStartTime = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
-    StartWorkingThread();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+CLog::CLog() : mStartTime(NowMicroseconds())
+{
 }
 
 CLog::~CLog()
 {
-    StopWorkingThread();
-    if (mStdoutBuffer)
-    {
-        std::cout.rdbuf(mStdoutBuffer);
-        mStdoutBuffer = nullptr;
-    }
-    mFileOpen.store(false);
+    CloseOutputFile();
+}
+
+void CLog::CloseOutputFile()
+{
+    std::lock_guard<std::mutex> lock(mWriteMutex);
+    mFileOpen.store(false, std::memory_order_release);
     if (mOutputFile.is_open())
         mOutputFile.close();
+}
+
+void CLog::Reset()
+{
+    CloseOutputFile();
+    {
+        std::lock_guard<std::mutex> lock(mCategoryMutex);
+        mCategories.clear();
+        mOutputFileName.clear();
+    }
+    mExtendedFileName.store(true);
+    mOutput.store(nullptr, std::memory_order_release);
+    mStartTime.store(NowMicroseconds());
 }
 
 bool CLog::Passes(const char* inCategory, ELogLevel inLevel)
@@ -161,8 +97,7 @@ ELogLevel CLog::GetLevel(const char* inCategory)
 
 std::string CLog::getLogMsg(const char* inCategory, ELogLevel inLevel, std::ostringstream& inMessage) const
 {
-    const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
-    const long long elapsedMs = static_cast<long long>((now - mStartTime).count() / 1000);
+    const long long elapsedMs = static_cast<long long>((NowMicroseconds() - mStartTime.load()) / 1000);
 
     std::ostringstream line;
     line << std::left;
@@ -180,7 +115,8 @@ void CLog::WriteLine(const std::string& inLine)
     if (mFileOpen.load(std::memory_order_acquire))
     {
         std::lock_guard<std::mutex> lock(mWriteMutex);
-        std::cout << inLine;
+        if (mOutputFile.is_open())
+            mOutputFile << inLine;
     }
     if (Output* output = mOutput.load(std::memory_order_acquire))
         output->Write(inLine);
@@ -194,7 +130,8 @@ std::string CLog::GetOutputFileName() const
 
 std::string CLog::TimeStampText() const
 {
-    const std::time_t start = std::chrono::system_clock::to_time_t(mStartTime);
+    const std::time_t start = std::chrono::system_clock::to_time_t(
+        std::chrono::system_clock::time_point(std::chrono::microseconds(mStartTime.load())));
     char buffer[64] = {};
     std::tm local{};
     localtime_r(&start, &local);
@@ -229,7 +166,6 @@ void CLog::LoadConfigFile(const std::string& inConfigPath, const std::string& in
     }
     else
     {
-        std::cout.setf(std::ios::left, std::ios::adjustfield);
         if (inVerbose)
             Say("## Config File : " + inConfigPath);
         std::ifstream probe(inConfigPath);
@@ -261,7 +197,7 @@ void CLog::LoadConfigFile(const std::string& inConfigPath, const std::string& in
         {
             if (mOutputFileName.find_first_of("/\\") == std::string::npos)
                 mOutputFileName = Corvane::Platform::LogFolderText() + "/" + mOutputFileName;
-            if (mExtendedFileName)
+            if (mExtendedFileName.load())
                 mOutputFileName += "_" + TimeStampText();
         }
         name = mOutputFileName;
@@ -269,15 +205,16 @@ void CLog::LoadConfigFile(const std::string& inConfigPath, const std::string& in
     if (inVerbose)
         Say("## Final Output File : " + name);
 
-    if (mOutputFile.is_open() || name.empty())
+    if (name.empty())
+        return;
+    std::unique_lock<std::mutex> lock(mWriteMutex);
+    if (mOutputFile.is_open())
         return;
     mOutputFile.open(name, std::ios::out | std::ios::trunc);
     if (mOutputFile.is_open())
     {
-        std::lock_guard<std::mutex> lock(mWriteMutex);
-        mStdoutBuffer = std::cout.rdbuf(mOutputFile.rdbuf());
+        mOutputFile << "#### Log redirected to file " << name << std::endl;
         mFileOpen.store(true, std::memory_order_release);
-        Say("#### Stdout redirected to file " + name);
     }
     else if (inVerbose)
     {
@@ -321,7 +258,7 @@ void CLog::ReadConfigLines(const std::string& inConfigPath, bool inVerbose)
         else if (key == "ExtendedFilename")
         {
             Say("## ExtendedFilename : " + value);
-            mExtendedFileName = std::atoi(value.c_str()) > 0;
+            mExtendedFileName.store(std::atoi(value.c_str()) > 0);
         }
         else if (key == "DebugAllFlag")
         {

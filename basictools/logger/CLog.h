@@ -2,18 +2,14 @@
 
 #include "basictools/CSingleton.h"
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
-#include <future>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
-#include <streambuf>
 #include <string>
 
 enum ELogLevel : int
@@ -32,44 +28,15 @@ constexpr int kLogLevelCount = 7;
 // Name of a level as written in log lines and read from "log.conf"; "" outside 0..6.
 const char* GetLogLevelName(ELogLevel inLevel);
 
-// The byte rings and their writer thread. Nothing feeds the rings at present; the thread is
-// still run with the logger so that the life cycle stays the same.
-class CLogBuffers
-{
-public:
-    static constexpr std::size_t kSlotCount = 20;
-    static constexpr std::size_t kSlotSize = 10000;
-    static constexpr std::size_t kScratchOffset = kSlotCount * kSlotSize;
-    static constexpr std::size_t kBlockSize = kScratchOffset + kSlotSize;
-
-    CLogBuffers();
-    ~CLogBuffers();
-    CLogBuffers(const CLogBuffers&) = delete;
-    CLogBuffers& operator=(const CLogBuffers&) = delete;
-
-    void StartWorkingThread();
-    void StopWorkingThread();
-
-protected:
-    struct SSlot
-    {
-        std::atomic<bool> mActive{false};
-        std::atomic<std::uint64_t> mReadPos{0};
-        std::atomic<std::uint64_t> mWritePos{0};
-    };
-
-    void WriterLoop();
-    void DrainSlot(std::size_t inSlot);
-
-    std::string mModulePath;
-    std::mutex mThreadMutex;
-    std::atomic<bool> mStop{true};
-    std::future<void> mWriter;
-    std::unique_ptr<char[]> mRingBlock;
-    std::array<SSlot, kSlotCount> mSlots;
-};
-
-class CLog : public CLogBuffers, public CSingleton<CLog>
+// The module's logger. Every line is formatted and written in the calling thread: to the output
+// file when the log configuration opened one (through the logger's own stream: the process's
+// standard streams belong to the host) and to the optional sink.
+//
+// Lifetime: the instance lives until the module unloads or deleteInstance is called. The last
+// LogHandler::Release does not delete it but resets it to the state of a new logger, so that a
+// thread that logs at that moment (factory code, a processor's audio thread) never meets a
+// deleted logger.
+class CLog : public CSingleton<CLog>
 {
 public:
     // Receives every written line (with its newline), in the logging thread.
@@ -93,8 +60,8 @@ public:
         WriteLine(getLogMsg(inCategory, inLevel, message));
     }
 
-    // Logs a failed check at level error, stops the writer thread and throws std::logic_error
-    // with the expression, unless the category is at level assert.
+    // Logs a failed check at level error and throws std::logic_error with the expression, unless
+    // the category is at level assert.
     template <typename... Parts>
     void buildAssertLog(bool inCondition, const char* inExpression, int inLine, const char* inFileName,
                         const char* inCategory, const Parts&... inParts)
@@ -103,7 +70,6 @@ public:
             return;
         buildLog(inCategory, kLogError, "assert fail  => ", inExpression, "\n", "at file : ", inFileName, " +",
                  inLine, "\n", inParts...);
-        StopWorkingThread();
         if (GetLevel(inCategory) == kLogAssert)
             return;
         throw std::logic_error(inExpression ? inExpression : "");
@@ -115,11 +81,14 @@ public:
     std::string getLogMsg(const char* inCategory, ELogLevel inLevel, std::ostringstream& inMessage) const;
 
     void LoadConfigFile(const std::string& inConfigPath, const std::string& inOutputFileOverride, bool inVerbose);
+    // Back to the state of a new logger: default levels, output file closed and forgotten, no
+    // sink, a new start time. Safe while other threads log.
+    void Reset();
 
     // The configured output file name (after LoadConfigFile: the final, expanded name).
     std::string GetOutputFileName() const;
-    bool GetExtendedFileName() const { return mExtendedFileName; }
-    bool IsOutputFileOpen() const { return mOutputFile.is_open(); }
+    bool GetExtendedFileName() const { return mExtendedFileName.load(); }
+    bool IsOutputFileOpen() const { return mFileOpen.load(std::memory_order_acquire); }
 
     std::atomic<Output*> mOutput{nullptr};
 
@@ -128,14 +97,16 @@ private:
     void WriteLine(const std::string& inLine);
     void ReadConfigLines(const std::string& inConfigPath, bool inVerbose);
     std::string TimeStampText() const;
+    void CloseOutputFile();
 
-    mutable std::mutex mCategoryMutex;
+    static std::int64_t NowMicroseconds();
+
+    mutable std::mutex mCategoryMutex; // guards mCategories and mOutputFileName
     std::map<std::string, ELogLevel> mCategories;
     std::string mOutputFileName;
-    bool mExtendedFileName = true;
+    std::atomic<bool> mExtendedFileName{true};
+    std::mutex mWriteMutex; // guards mOutputFile
     std::ofstream mOutputFile;
-    std::atomic<bool> mFileOpen{false}; // standard output switched to mOutputFile
-    std::mutex mWriteMutex;
-    std::streambuf* mStdoutBuffer = nullptr; // cout's buffer before the switch to the file
-    std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds> mStartTime;
+    std::atomic<bool> mFileOpen{false};
+    std::atomic<std::int64_t> mStartTime{0}; // microseconds of the system clock
 };

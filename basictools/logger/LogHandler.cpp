@@ -72,8 +72,11 @@ void Release(const std::string& /*inCaller*/)
 {
     std::lock_guard<std::mutex> lock(sMutex);
     const int before = sRefCount--;
+    // Reset rather than deleted: code that logs without a reference (the factory, a processor
+    // library's threads) may be inside a log call right now.
     if (before <= 1)
-        CSingleton<CLog>::deleteInstance();
+        if (CLog* log = CSingleton<CLog>::peekInstance())
+            log->Reset();
 }
 
 int GetRefCount()

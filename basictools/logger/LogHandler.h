@@ -19,7 +19,8 @@ void Init();
 // Takes a reference on the logger without reading any configuration (modules whose logger
 // stays unconfigured, such as the processor library).
 void Acquire();
-// Drops a reference taken by Init or Acquire; the last one deletes the logger.
+// Drops a reference taken by Init or Acquire; the last one resets the logger to the state of a
+// new one (CLog::Reset), so that the next Init reads the configuration again.
 void Release(const std::string& inCaller);
 int GetRefCount();
 

@@ -149,15 +149,17 @@ TEST_F(LogConfigTest, OutputFileReceivesLinesAndIsEmptiedOnOpen)
         log->LoadConfigFile(mDir / "log.conf", "", false);
         EXPECT_EQ(log->GetOutputFileName(), logPath);
         log->buildLog("gui", kLogInfo, "to the file");
+        // The host's own output stays the host's.
+        std::cout << "host output";
         log->buildLog("gui", kLogDebug, "filtered");
-        CSingleton<CLog>::deleteInstance(); // closes the file and gives standard output back
+        CSingleton<CLog>::deleteInstance(); // closes the file
     }
-    std::cout << "after";
-    EXPECT_THAT(mCapture->Text(), ::testing::EndsWith("after"));
+    EXPECT_THAT(mCapture->Text(), ::testing::EndsWith("host output"));
     EXPECT_THAT(mCapture->Text(), ::testing::Not(HasSubstr("to the file")));
 
     const std::string content = ReadFile(logPath);
-    EXPECT_THAT(content, ::testing::StartsWith("#### Stdout redirected to file " + logPath + "\n"));
+    EXPECT_THAT(content, ::testing::StartsWith("#### Log redirected to file " + logPath + "\n"));
+    EXPECT_THAT(content, ::testing::Not(HasSubstr("host output")));
     EXPECT_THAT(content, HasSubstr("| gui             | info   | to the file\n"));
     EXPECT_THAT(content, ::testing::Not(HasSubstr("old content")));
     EXPECT_THAT(content, ::testing::Not(HasSubstr("filtered")));
@@ -246,7 +248,7 @@ protected:
     TempDir mDir;
 };
 
-TEST_F(LogHandlerTest, FirstInitReadsConfigurationLastReleaseDeletesLogger)
+TEST_F(LogHandlerTest, FirstInitReadsConfigurationLastReleaseResetsLogger)
 {
     WriteFile(mDir / "log.conf", "gui debug\n");
     LogHandler::Init();
@@ -267,7 +269,9 @@ TEST_F(LogHandlerTest, FirstInitReadsConfigurationLastReleaseDeletesLogger)
 
     LogHandler::Release("processor");
     EXPECT_EQ(LogHandler::GetRefCount(), 0);
-    EXPECT_EQ(CSingleton<CLog>::peekInstance(), nullptr);
+    // The same object, back to the state of a new logger: a thread logging at this moment
+    // never meets a deleted one.
+    EXPECT_EQ(CSingleton<CLog>::peekInstance(), first);
 
     EXPECT_EQ(CSingleton<CLog>::getInstance()->GetLevel("gui"), kLogWarning);
     LogHandler::Init();
@@ -298,7 +302,7 @@ TEST_F(LogHandlerTest, LoggerLivesWhileAnyHolderDoes)
     log->mOutput = nullptr;
 
     LogHandler::Release("second processor");
-    EXPECT_EQ(CSingleton<CLog>::peekInstance(), nullptr);
+    EXPECT_EQ(log->mOutput.load(), nullptr) << "the last release forgets the sink";
 }
 
 TEST_F(LogHandlerTest, AcquireReadsNoConfiguration)

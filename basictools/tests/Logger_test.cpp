@@ -236,20 +236,6 @@ TEST_F(LoggerTest, NewLoggerAfterDeletionHasDefaultLevels)
     EXPECT_EQ(fresh->mOutput.load(), nullptr);
 }
 
-TEST_F(LoggerTest, WriterThreadStopsOnceAndStopIsRepeatable)
-{
-    mLog->StopWorkingThread();
-    mLog->StopWorkingThread();
-    mLog->StartWorkingThread();
-    mLog->StartWorkingThread();
-    mLog->StopWorkingThread();
-    // Deleting a logger whose thread is sleeping returns after its next pass.
-    mLog->StartWorkingThread();
-    mLog->mOutput = nullptr;
-    CSingleton<CLog>::deleteInstance();
-    EXPECT_EQ(CSingleton<CLog>::peekInstance(), nullptr);
-}
-
 TEST(LogLevelNames, TableHasSevenNames)
 {
     const char* expected[] = {"debug", "info", "notice", "warning", "error", "except", "assert"};

@@ -60,10 +60,10 @@ TEST_F(SearchListTest, EntriesFollowTheBundleLayout)
     const std::vector<std::string> expected = {
         binaryFolder,
         binaryFolder + "resources/",
-        holder,
-        holder + "resources/",
         contentsResources,
         contentsResources + "resources/",
+        holder,
+        holder + "resources/",
         mRoot + "/wc/data/resources/",
         "",
         mBundle + "/data/resources/",

@@ -136,7 +136,7 @@ TEST(ProcessorLibrary, ProcessorDescribesItselfThroughItsRecordAndBase)
     EXPECT_TRUE(processor->Terminate());
 }
 
-TEST(ProcessorLibrary, EngineLibraryAndLoggerLiveExactlyAsLongAsTheProcessors)
+TEST(ProcessorLibrary, EngineLibraryLivesExactlyAsLongAsTheProcessors)
 {
     ProcessorLibrary library;
     auto factory = library.NewFactory();
@@ -146,12 +146,9 @@ TEST(ProcessorLibrary, EngineLibraryAndLoggerLiveExactlyAsLongAsTheProcessors)
     std::unique_ptr<IProcessor_V3> first(factory->CreateProcessor());
     std::unique_ptr<IProcessor_V3> second(factory->CreateProcessor());
     EXPECT_TRUE(EngineLoaded());
-    const std::size_t threadsWithLogger = ThreadCount();
-    EXPECT_GT(threadsWithLogger, threadsBefore) << "the library's logger runs a writer thread";
 
     first.reset();
     EXPECT_TRUE(EngineLoaded());
-    EXPECT_EQ(ThreadCount(), threadsWithLogger) << "the logger outlives the first processor";
 
     // The survivor still works, and a new processor still binds and logs.
     std::unique_ptr<IProcessor_V3> third(factory->CreateProcessor());
@@ -161,7 +158,7 @@ TEST(ProcessorLibrary, EngineLibraryAndLoggerLiveExactlyAsLongAsTheProcessors)
 
     second.reset();
     EXPECT_FALSE(EngineLoaded()) << "the engine library closes with its last processor";
-    EXPECT_EQ(ThreadCount(), threadsBefore) << "no logger thread is left behind";
+    EXPECT_EQ(ThreadCount(), threadsBefore) << "no thread is left behind";
 }
 
 // A copy of the processor library alone in a temporary folder, with no engine anywhere on its

@@ -1,9 +1,11 @@
+#include "basictools/Resources.h"
 #include "basictools/logger/CLog.h"
 #include "basictools/logger/LogHandler.h"
 #include "basictools/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <regex>
 #include <set>
 #include <thread>
@@ -44,7 +46,6 @@ TEST(LoggerThreads, EveryLineArrivesWholeInTheSinkAndTheFile)
     CSingleton<CLog>::deleteInstance();
     testsupport::TempDir dir;
     CapturingSink sink;
-    testsupport::CoutCapture capture; // outlives the logger, which gives it back
     const std::string logPath = dir / "threads.log";
     testsupport::ConfiguredLogger(dir, "OutputFile " + logPath + "\nExtendedFilename 0\n", &sink);
 
@@ -65,7 +66,7 @@ TEST(LoggerThreads, EveryLineArrivesWholeInTheSinkAndTheFile)
     // In the file, lines of different threads are never interleaved.
     std::istringstream file(testsupport::ReadFile(logPath));
     std::string line;
-    std::getline(file, line); // "#### Stdout redirected to file ..."
+    std::getline(file, line); // "#### Log redirected to file ..."
     std::size_t count = 0;
     while (std::getline(file, line))
     {
@@ -73,4 +74,34 @@ TEST(LoggerThreads, EveryLineArrivesWholeInTheSinkAndTheFile)
         ++count;
     }
     EXPECT_EQ(count, static_cast<std::size_t>(kThreads * kLinesPerThread));
+}
+
+TEST(LoggerThreads, TheLastReleaseWhileOtherThreadsLog)
+{
+    // Code that logs without holding a reference (a factory, a processor library's threads) may
+    // be inside a log call while the last holder releases the logger.
+    CSingleton<CLog>::deleteInstance();
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "log.conf", "OutputFile " + (dir / "cycles.log") + "\nExtendedFilename 0\ncat0 debug\n");
+    CSingleton<Corvane::Resources>::getInstance()->SetResourcesFolder(dir.Path());
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&stop, t] {
+            for (int i = 0; !stop.load(); ++i)
+                LogHandler::LogError("cat" + std::to_string(i % 3), "line " + std::to_string(t));
+        });
+    for (int cycle = 0; cycle < 200; ++cycle)
+    {
+        LogHandler::Init();
+        LogHandler::LogDebug("cat0", "configured");
+        LogHandler::Release("cycle");
+    }
+    stop = true;
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(LogHandler::GetRefCount(), 0);
+    EXPECT_FALSE(CSingleton<CLog>::getInstance()->IsOutputFileOpen());
+    CSingleton<Corvane::Resources>::deleteInstance();
+    CSingleton<CLog>::deleteInstance();
 }
