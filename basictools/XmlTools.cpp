@@ -60,11 +60,17 @@ public:
             break;
         case rapidxml::node_cdata: Wrapped(inNode, inIndent, "<![CDATA[", "]]>"); break;
         case rapidxml::node_declaration:
+        {
             Indent(inIndent);
             mOut += "<?xml";
+            const std::size_t start = mOut.size();
             Attributes(inNode);
+            // "<?xml?>" would read back as a processing instruction named "xml".
+            if (mOut.size() == start)
+                mOut += ' ';
             mOut += "?>";
             break;
+        }
         case rapidxml::node_comment: Wrapped(inNode, inIndent, "<!--", "-->"); break;
         case rapidxml::node_doctype: Wrapped(inNode, inIndent, "<!DOCTYPE ", ">"); break;
         case rapidxml::node_pi:

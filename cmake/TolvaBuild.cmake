@@ -18,6 +18,18 @@ elseif(NOT TOLVA_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TOLVA_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# The libFuzzer harnesses of fuzz/ (cmake --preset fuzz): every library of the tree is compiled
+# with clang's coverage counters and ASan + UBSan; only the harnesses link libFuzzer's main.
+option(TOLVA_FUZZ "Build the libFuzzer harnesses in fuzz/ (clang only)" OFF)
+if(TOLVA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT TOLVA_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "TOLVA_FUZZ needs clang and no TOLVA_SANITIZE: use cmake --preset fuzz")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # tolva_shared_module(<target> OUTPUT_NAME <name> EXPORTS <symbol>... SOURCES ... LIBS ...)
 # A loadable module that exports exactly the listed entry points and nothing else: hidden
 # visibility alone still exports weak template instances of the standard library.

@@ -145,6 +145,16 @@ TEST(XmlWriter, AsciiDocumentsPrintExactlyAsRapidXml)
     }
 }
 
+TEST(XmlWriter, ADeclarationWithoutAttributesReadsBackAsOne)
+{
+    Parsed parsed("<?xml ?><r/>");
+    const std::string printed =
+        xml_tools::PrintNodeToString(parsed.mDocument.get(), rapidxml::print_no_indenting, 0);
+    EXPECT_EQ(printed, "<?xml ?><r/>");
+    Parsed again(printed);
+    EXPECT_EQ(again.mDocument->first_node()->type(), rapidxml::node_declaration);
+}
+
 TEST(XmlWriter, InvalidUtf8ThrowsAndKeepsTheOldFile)
 {
     const char* invalid[] = {

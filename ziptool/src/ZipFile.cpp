@@ -520,7 +520,8 @@ std::string ZipFile::ReadLocalHeader(const DirectoryEntry& inEntry, std::istream
         Fail(message.str(), __LINE__);
     }
 
-    if (flags & kEncryptedFlag)
+    // Either header may carry the mark; the writer copies the directory's flags into both.
+    if ((flags | inEntry.mFlags) & kEncryptedFlag)
         Fail("zip entry " + name + " is encrypted, which is not supported", __LINE__);
 
     std::string data = reader.Bytes(compressedSize, "the data of an entry");

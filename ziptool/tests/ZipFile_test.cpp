@@ -422,9 +422,13 @@ TEST_F(ZipFileTest, UnsupportedEntriesAreRefused)
     Put16(bytes, kCentral + 10, 12);
     EXPECT_TRUE(HasMessage(ReadError(bytes), "zip entry a.txt uses compression method 12, which is not supported"));
 
-    bytes = Fixture("one_entry.zip");
-    Put16(bytes, kLocal + 6, 1);
-    EXPECT_TRUE(HasMessage(ReadError(bytes), "zip entry a.txt is encrypted, which is not supported"));
+    // Marked in either header: read and written back, the directory's mark reaches both.
+    for (const std::size_t flags : {kLocal + 6, kCentral + 8})
+    {
+        bytes = Fixture("one_entry.zip");
+        Put16(bytes, flags, 1);
+        EXPECT_TRUE(HasMessage(ReadError(bytes), "zip entry a.txt is encrypted, which is not supported")) << flags;
+    }
 }
 
 TEST_F(ZipFileTest, CentralDirectoryOffsetMismatchIsOnlyLogged)
