@@ -76,6 +76,15 @@ TEST_F(HttpClientTest, CompleteFileAnswered416IsComplete)
     EXPECT_EQ(mClient.GetTotalLenght(), 1000);
     EXPECT_FALSE(mClient.HasBytesToRead());
     EXPECT_EQ(mClient.GetResult(), Result::kComplete);
+
+    // A 416 with a page of its own: the page is not taken for the next answer.
+    mServer.SetScenario(R"({"faults": [{"path": "/dl/file.bin", "request": 2, "status": 416,
+        "headers": {"Content-Range": "bytes */1000"}, "body": "<html>not satisfiable</html>"}]})");
+    mClient.StartingAt(1000).Setup(mServer.Url("/dl/file.bin"), {});
+    ASSERT_TRUE(mClient.HasSetupSucceeded());
+    EXPECT_FALSE(mClient.HasBytesToRead());
+    mClient.StartingAt(0).Setup(mServer.Url("/dl/file.bin"), {});
+    EXPECT_EQ(ReadAll(mClient), mContent);
 }
 
 TEST_F(HttpClientTest, RangesThatDoNotContinueTheOffsetAskForARestart)

@@ -344,8 +344,13 @@ void HttpClient::ReadStatus(const std::string& inUrl)
 void HttpClient::FinishBody(Result inResult)
 {
     mResult = inResult;
+    // The connection carries the next request only when this body was read to its very end
+    // (a 416 counts as complete although its own body may still wait unread).
+    const bool drained = inResult == Result::kComplete &&
+                         (mResponse.hasContentLength() ? mBytesRead == mResponse.getContentLength64()
+                                                       : mResponseStream && mResponseStream->eof());
     mResponseStream = nullptr;
-    if (inResult == Result::kComplete)
+    if (drained)
         mBodyPending = false;
     else
         ResetSession();
