@@ -28,6 +28,9 @@ public:
         return instance;
     }
 
+    // The same, under the spelling some callers use.
+    static T* GetInstance() { return getInstance(); }
+
     static void deleteInstance()
     {
         if (!sInstance.load(std::memory_order_acquire))

@@ -1,0 +1,177 @@
+#include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
+
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+
+#include <string>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace {
+
+const juce::Colour kTransparent = juce::Colours::transparentWhite;
+const juce::Colour kStrongSource = juce::Colours::darkcyan.withAlpha(0.85f);
+const juce::Colour kSourceOrTarget = juce::Colours::darkcyan.withAlpha(0.5f);
+const juce::Colour kSelected = juce::Colours::red.withAlpha(0.5f);
+const juce::Colour kUnassigned = juce::Colours::blueviolet.withAlpha(0.5f);
+
+} // namespace
+
+MidiAssignable::MidiAssignable() = default;
+
+MidiAssignable::~MidiAssignable() = default;
+
+void MidiAssignable::Init(IMidiAssignmentManager* inManager, DeclarativeUI::SmartComponent* inOwner,
+                          IParameterController* inController)
+{
+    if (!inOwner)
+        throw CException("Cannot have a parent null", "Init", __LINE__);
+    mManager = inManager;
+    mOwner = inOwner;
+    if (inController)
+        CreateLabel(inController);
+}
+
+void MidiAssignable::CreateLabel(IParameterController* inController)
+{
+    mIsMidiAssignable = inController && mOwner && inController->IsMidiAssignable();
+    if (mIsMidiAssignable && !mLabel)
+    {
+        mLabel = std::make_unique<DeclarativeUI::SmartComponent>("MidiCCLabel");
+        mLabel->setBounds(0, mOwner->getHeight() - kLabelHeight, mOwner->getWidth(), kLabelHeight);
+        mLabel->UpdateFontRatio(mLabel->GetFont().withHeight(kLabelFontHeight));
+        mLabel->setColour(juce::Label::textColourId, juce::Colour(0xFF000000));
+        mLabel->setInterceptsMouseClicks(false, false);
+        mLabel->juce::Component::setVisible(false);
+        mOwner->addChildComponent(mLabel.get());
+        UpdateLabel(inController->GetParamId());
+    }
+    else if (mLabel)
+    {
+        mLabel->juce::Component::setVisible(false);
+        if (inController)
+            UpdateLabel(inController->GetParamId());
+    }
+    mIsMappable = inController && inController->IsMappable();
+    mIsMapTarget = inController && inController->GetOptionBit();
+    mIsCurrentMapTarget = false;
+    mSelected = false;
+}
+
+void MidiAssignable::UpdateLabel(std::uint32_t)
+{
+    if (!mIsMidiAssignable)
+        return;
+    // The configuration lookup arrives with the MIDI assignment manager; until then a
+    // parameter shows as unassigned.
+    mController = -1;
+    mChannel = -1;
+    const std::string text =
+        mController == -1 ? std::string() : std::to_string(mController) + "[" + std::to_string(mChannel + 1) + "]";
+    if (mLabel)
+    {
+        mLabel->SetText(text);
+        mLabel->repaint();
+    }
+    RepaintOwner();
+}
+
+void MidiAssignable::SetSelectedForAssign(bool inSelected)
+{
+    if (!mIsMidiAssignable && !mIsMappable)
+        return;
+    mSelected = inSelected;
+    RepaintOwner();
+}
+
+void MidiAssignable::SetMidiAssignMode(bool inOn)
+{
+    if (!mIsMidiAssignable)
+        return;
+    mMidiAssignMode = inOn;
+    if (mLabel)
+        mLabel->juce::Component::setVisible(inOn);
+    RepaintOwner();
+}
+
+void MidiAssignable::SetMapAssignMode(bool inOn)
+{
+    if (!mIsMappable && !mIsMapTarget)
+        return;
+    mMapAssignMode = inOn;
+    RepaintOwner();
+}
+
+void MidiAssignable::SetMacroAssignMode(bool inOn)
+{
+    if (!mIsMapTarget)
+        return;
+    mMacroAssignMode = inOn;
+    mHasAssignSource = inOn;
+    RepaintOwner();
+}
+
+void MidiAssignable::SetHasAssignSelection(bool inOn)
+{
+    if (!mIsMapTarget)
+        return;
+    mHasAssignSource = inOn;
+    RepaintOwner();
+}
+
+void MidiAssignable::SetMapAssignTarget(bool inOn)
+{
+    if (!mIsMapTarget)
+        return;
+    mIsCurrentMapTarget = inOn;
+    RepaintOwner();
+}
+
+bool MidiAssignable::OwnerEnabled() const
+{
+    return mOwner && mOwner->isEnabled();
+}
+
+juce::Colour MidiAssignable::GetAssignOverlayColour() const
+{
+    if (!IsInAssignMode() || !OwnerEnabled())
+        return kTransparent;
+    juce::Colour colour = kTransparent;
+    if (mIsMappable && mMapAssignMode)
+        colour = mSelected ? kSelected : kStrongSource;
+    else if (mIsMapTarget && (mMapAssignMode || mMacroAssignMode) && mHasAssignSource)
+        colour = mIsCurrentMapTarget ? kSelected : kSourceOrTarget;
+    if (mIsMidiAssignable && mMidiAssignMode)
+        colour = mController != -1 ? kSelected : kUnassigned;
+    return colour;
+}
+
+bool MidiAssignable::PaintAssignOverlay(juce::Graphics& inGraphics)
+{
+    if (!mManager || !mOwner || !IsInAssignMode() || !OwnerEnabled())
+        return false;
+    if (mSelected)
+    {
+        inGraphics.setColour(juce::Colour(0xFF000000));
+        inGraphics.drawRoundedRectangle(1.0f, 1.0f, static_cast<float>(mOwner->getWidth() - 2),
+                                        static_cast<float>(mOwner->getHeight() - 2), 1.0f, 2.0f);
+    }
+    inGraphics.setColour(GetAssignOverlayColour());
+    return true;
+}
+
+bool MidiAssignable::IsHighlighted() const
+{
+    return mSelected && IsInAssignMode() && OwnerEnabled();
+}
+
+void MidiAssignable::RepaintOwner()
+{
+    if (mOwner)
+        mOwner->repaint();
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

@@ -1,0 +1,140 @@
+#include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
+
+#include "basictools/CException.h"
+#include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/LookAndFeel/AColour.h"
+#include "jucecorvanelib/src/LookAndFeel/AFont.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace {
+
+constexpr const char* kLocation = "src/ALookAndFeel";
+
+// A popup item is this much taller than its font, as in JUCE's own menus.
+constexpr float kItemHeightPerFontHeight = 1.3f;
+
+std::string AttributeText(const rapidxml::xml_node<char>* inNode, const char* inName, const std::string& inContext,
+                          const DeclarativeUI::SShared& inShared)
+{
+    const auto* attribute = inNode->first_attribute(inName);
+    xml_tools::ThrowIfAttributeMissing(attribute, kLocation, __LINE__, inName, inContext);
+    return xml_tools::ReplaceConstants(std::string(attribute->value(), attribute->value_size()),
+                                       inShared.mStringConstants);
+}
+
+// Counts and ids of the section: a decimal number after constant substitution.
+int ReadCount(const std::string& inText, const char* inName)
+{
+    const bool digitsOnly = !inText.empty() && inText.size() <= 6 &&
+                            inText.find_first_not_of("0123456789") == std::string::npos;
+    if (!digitsOnly)
+        throw CException(std::string("Attribute (") + inName + ") is not a count " + inText, kLocation, __LINE__);
+    return std::stoi(inText);
+}
+
+} // namespace
+
+ALookAndFeel::ALookAndFeel()
+{
+    mPopupMenuFont = GetBasePopupMenuFont();
+    ApplySkinColours();
+}
+
+ALookAndFeel::~ALookAndFeel() = default;
+
+bool ALookAndFeel::InitFromXML(const rapidxml::xml_node<char>* inNode, const DeclarativeUI::SShared& inShared)
+{
+    if (!inNode)
+        return true;
+    if (inNode->first_attribute("popupmenu-item-height"))
+        mPopupMenuItemHeight = ReadCount(AttributeText(inNode, "popupmenu-item-height", "lookandfeel", inShared),
+                                         "popupmenu-item-height");
+    if (inNode->first_attribute("popupmenu-font"))
+        mPopupMenuFontFile = AttributeText(inNode, "popupmenu-font", "lookandfeel", inShared);
+
+    for (const auto* child = inNode->first_node(); child; child = child->next_sibling())
+    {
+        const std::string name(child->name(), child->name_size());
+        if (name == "colour")
+        {
+            const std::string colourName = AttributeText(child, "name", "colour", inShared);
+            const auto* value = child->first_attribute("value");
+            xml_tools::ThrowIfAttributeMissing(value, kLocation, __LINE__, "value", "colour");
+            AColour::SetColour(colourName, AColour::ColourFromAttribute(value, inShared));
+        }
+        else if (name == "font")
+        {
+            const std::string file = AttributeText(child, "file", "font", inShared);
+            if (!AFont::getInstance()->IsAvailable(file))
+                throw CException("Font (" + file + ") not found", kLocation, __LINE__);
+        }
+        else if (name == "image")
+        {
+            const int id = ReadCount(AttributeText(child, "id", "image", inShared), "id");
+            CorvaneImageManager::getInstance()->SetPredefinedImagePath(id, AttributeText(child, "path", "image",
+                                                                                         inShared));
+        }
+    }
+    mPopupMenuFont = GetBasePopupMenuFont();
+    ApplySkinColours();
+    return true;
+}
+
+void ALookAndFeel::DrawGlowingPath(juce::Graphics& inGraphics, const juce::Path& inPath, juce::Colour inColour,
+                                   float inLineThickness, float inGlowWidth)
+{
+    static constexpr std::pair<float, float> kGlowStrokes[] = {{0.02f, 1.0f}, {0.04f, 0.8f}, {0.06f, 0.65f},
+                                                               {0.1f, 0.4f}};
+    for (const auto& [alpha, widthFactor] : kGlowStrokes)
+    {
+        inGraphics.setColour(inColour.withAlpha(alpha));
+        inGraphics.strokePath(inPath, juce::PathStrokeType(inGlowWidth * widthFactor, juce::PathStrokeType::curved,
+                                                           juce::PathStrokeType::rounded));
+    }
+    inGraphics.setColour(inColour);
+    inGraphics.strokePath(inPath, juce::PathStrokeType(inLineThickness, juce::PathStrokeType::mitered,
+                                                       juce::PathStrokeType::butt));
+}
+
+void ALookAndFeel::ApplySkinColours()
+{
+    const juce::Colour background = AColour::GetColour("window-bg");
+    const juce::Colour text = AColour::GetColour("sc-default-text");
+    const juce::Colour menuBackground = AColour::GetColour("popupmenu-bg");
+    const juce::Colour menuText = AColour::GetColour("popupmenu-text");
+    const juce::Colour activeBackground = AColour::GetColour("popupmenu-active-bg");
+    const juce::Colour activeText = AColour::GetColour("popupmenu-active-text");
+
+    setColour(juce::Label::textColourId, text);
+    setColour(juce::TooltipWindow::backgroundColourId, menuBackground);
+    setColour(juce::TooltipWindow::textColourId, menuText);
+    setColour(juce::TooltipWindow::outlineColourId, activeBackground);
+    setColour(juce::TextEditor::backgroundColourId, background);
+    setColour(juce::TextEditor::textColourId, text);
+    setColour(juce::TextEditor::highlightColourId, activeBackground);
+    setColour(juce::TextEditor::highlightedTextColourId, activeText);
+    setColour(juce::TextEditor::outlineColourId, activeBackground);
+    setColour(juce::TextEditor::focusedOutlineColourId, activeText);
+    setColour(juce::CaretComponent::caretColourId, text);
+    setColour(juce::PopupMenu::backgroundColourId, menuBackground);
+    setColour(juce::PopupMenu::textColourId, menuText);
+    setColour(juce::PopupMenu::highlightedBackgroundColourId, activeBackground);
+    setColour(juce::PopupMenu::highlightedTextColourId, activeText);
+    setColour(juce::ScrollBar::backgroundColourId, background);
+    setColour(juce::ScrollBar::thumbColourId, activeBackground);
+    setColour(juce::ScrollBar::trackColourId, menuBackground);
+    setColour(juce::ResizableWindow::backgroundColourId, background);
+}
+
+juce::Font ALookAndFeel::GetBasePopupMenuFont() const
+{
+    return AFont::GetFont(mPopupMenuFontFile, static_cast<float>(mPopupMenuItemHeight) / kItemHeightPerFontHeight);
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

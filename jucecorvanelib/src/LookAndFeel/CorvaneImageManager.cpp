@@ -1,0 +1,341 @@
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+
+#include "basictools/Resources.h"
+#include "basictools/logger/CLog.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace {
+
+void ReplaceAll(std::string& ioText, const std::string& inFrom, const std::string& inTo)
+{
+    for (std::size_t at = ioText.find(inFrom); at != std::string::npos; at = ioText.find(inFrom, at + inTo.size()))
+        ioText.replace(at, inFrom.size(), inTo);
+}
+
+// Every read is checked against the bytes that are really there.
+class HeaderReader
+{
+public:
+    explicit HeaderReader(const std::string& inPath) : mFile(inPath, std::ios::binary) {}
+    bool IsOpen() const { return mFile.is_open(); }
+    bool Read(std::uint8_t* outBytes, std::size_t inCount)
+    {
+        mFile.read(reinterpret_cast<char*>(outBytes), static_cast<std::streamsize>(inCount));
+        return static_cast<std::size_t>(mFile.gcount()) == inCount;
+    }
+    bool Skip(std::size_t inCount)
+    {
+        std::array<std::uint8_t, 256> scratch{};
+        while (inCount > 0)
+        {
+            const std::size_t chunk = std::min(inCount, scratch.size());
+            if (!Read(scratch.data(), chunk))
+                return false;
+            inCount -= chunk;
+        }
+        return true;
+    }
+
+private:
+    std::ifstream mFile;
+};
+
+std::uint32_t BigEndian32(const std::uint8_t* inBytes)
+{
+    return (std::uint32_t(inBytes[0]) << 24) | (std::uint32_t(inBytes[1]) << 16) | (std::uint32_t(inBytes[2]) << 8) |
+           std::uint32_t(inBytes[3]);
+}
+
+std::uint16_t BigEndian16(const std::uint8_t* inBytes)
+{
+    return static_cast<std::uint16_t>((inBytes[0] << 8) | inBytes[1]);
+}
+
+bool ReadPngSize(HeaderReader& ioReader, const std::uint8_t* inStart, int& outWidth, int& outHeight)
+{
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::array<std::uint8_t, 8> signature{};
+    std::copy(inStart, inStart + 2, signature.begin());
+    if (!ioReader.Read(signature.data() + 2, 6) || !std::equal(signature.begin(), signature.end(), kSignature))
+        return false;
+    std::array<std::uint8_t, 16> header{}; // chunk length, "IHDR", width, height
+    if (!ioReader.Read(header.data(), header.size()) || BigEndian32(header.data()) != 13 ||
+        std::string(reinterpret_cast<const char*>(header.data() + 4), 4) != "IHDR")
+        return false;
+    const std::uint32_t width = BigEndian32(header.data() + 8);
+    const std::uint32_t height = BigEndian32(header.data() + 12);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+        return false;
+    outWidth = static_cast<int>(width);
+    outHeight = static_cast<int>(height);
+    return true;
+}
+
+bool IsStartOfFrame(std::uint8_t inMarker)
+{
+    // SOF0..SOF15, except DHT (C4), JPG (C8) and DAC (CC), which share the range.
+    return inMarker >= 0xC0 && inMarker <= 0xCF && inMarker != 0xC4 && inMarker != 0xC8 && inMarker != 0xCC;
+}
+
+bool ReadJpegSize(HeaderReader& ioReader, int& outWidth, int& outHeight)
+{
+    for (;;)
+    {
+        std::uint8_t byte = 0;
+        if (!ioReader.Read(&byte, 1) || byte != 0xFF)
+            return false;
+        std::uint8_t marker = 0xFF;
+        while (marker == 0xFF) // fill bytes
+            if (!ioReader.Read(&marker, 1))
+                return false;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // markers without a segment
+        if (marker == 0xD9 || marker == 0xDA)
+            return false; // end of image or scan data before any frame header
+        std::array<std::uint8_t, 2> length{};
+        if (!ioReader.Read(length.data(), 2))
+            return false;
+        const std::uint16_t segment = BigEndian16(length.data());
+        if (segment < 2)
+            return false;
+        if (IsStartOfFrame(marker))
+        {
+            std::array<std::uint8_t, 5> frame{}; // precision, height, width
+            if (segment < 7 || !ioReader.Read(frame.data(), frame.size()))
+                return false;
+            const int height = BigEndian16(frame.data() + 1);
+            const int width = BigEndian16(frame.data() + 3);
+            if (width == 0 || height == 0)
+                return false;
+            outWidth = width;
+            outHeight = height;
+            return true;
+        }
+        if (!ioReader.Skip(segment - 2u))
+            return false;
+    }
+}
+
+} // namespace
+
+void CorvaneImageManager::SetSize(const std::string& inSizeFolder)
+{
+    if (inSizeFolder == mSize)
+        return;
+    mSize = inSizeFolder;
+    ReloadAll();
+}
+
+void CorvaneImageManager::SetSkin(const std::string& inSkin)
+{
+    if (inSkin == mSkin)
+        return;
+    mSkin = inSkin;
+    ReloadAll();
+}
+
+std::string CorvaneImageManager::ResolvePath(const std::string& inPath) const
+{
+    std::string path = inPath;
+    ReplaceAll(path, kSkinMacro, mSkin);
+    ReplaceAll(path, kSizeMacro, mSize);
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::string folder;
+    if (Resources::getInstance()->FindFile(path, folder, false))
+        return folder + path;
+    return path;
+}
+
+bool CorvaneImageManager::ReadImageFileSize(const std::string& inPath, int& outWidth, int& outHeight)
+{
+    HeaderReader reader(inPath);
+    std::array<std::uint8_t, 2> start{};
+    if (!reader.IsOpen() || !reader.Read(start.data(), start.size()))
+        return false;
+    if (start[0] == 0x89 && start[1] == 'P')
+        return ReadPngSize(reader, start.data(), outWidth, outHeight);
+    if (start[0] == 0xFF && start[1] == 0xD8)
+        return ReadJpegSize(reader, outWidth, outHeight);
+    return false;
+}
+
+juce::Image CorvaneImageManager::ReadImage(const std::string& inResolvedPath)
+{
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    juce::Image image;
+    const juce::File file(inResolvedPath);
+    if (juce::File::isAbsolutePath(inResolvedPath) && file.existsAsFile())
+        image = juce::ImageFileFormat::loadFrom(file);
+    mLoadingTimeMs += juce::Time::getMillisecondCounterHiRes() - start;
+    return image;
+}
+
+CorvaneImageManager::SEntry* CorvaneImageManager::LoadEntry(const std::string& inKey, bool inReloadAllowed)
+{
+    if (inKey.empty())
+        return nullptr;
+    const auto found = mImages.find(inKey);
+    if (found != mImages.end() && found->second.mImage.isValid())
+        return &found->second;
+    SEntry entry;
+    entry.mResolvedPath = ResolvePath(inKey);
+    entry.mImage = ReadImage(entry.mResolvedPath);
+    entry.mReloadAllowed = inReloadAllowed;
+    if (!entry.mImage.isValid())
+    {
+        CLog::getInstance()->buildLog("gui", kLogError, "image could not be loaded : ", inKey, " (",
+                                      entry.mResolvedPath, ")");
+        return nullptr;
+    }
+    SEntry& stored = mImages[inKey];
+    stored = std::move(entry);
+    return &stored;
+}
+
+bool CorvaneImageManager::LoadImage(const std::string& inPath, juce::Image& outImage, bool inStrip,
+                                    bool inReloadAllowed)
+{
+    SEntry* entry = LoadEntry(inStrip ? IndexedPath(inPath, 1) : inPath, inReloadAllowed);
+    if (!entry)
+        return false;
+    outImage = entry->mImage;
+    return true;
+}
+
+bool CorvaneImageManager::LoadImage(const std::string& inPath, std::string& outResolvedPath, bool inStrip,
+                                    bool inReloadAllowed)
+{
+    SEntry* entry = LoadEntry(inStrip ? IndexedPath(inPath, 1) : inPath, inReloadAllowed);
+    if (!entry)
+        return false;
+    outResolvedPath = entry->mResolvedPath;
+    return true;
+}
+
+juce::Image CorvaneImageManager::GetImage(const std::string& inPath)
+{
+    SEntry* entry = LoadEntry(inPath, true);
+    return entry ? entry->mImage : juce::Image();
+}
+
+juce::Image CorvaneImageManager::GetIndexedImage(const std::string& inPath, int inNumber)
+{
+    return GetImage(IndexedPath(inPath, inNumber));
+}
+
+const juce::Image* CorvaneImageManager::FindCachedImage(const std::string& inPath) const
+{
+    const auto found = mImages.find(inPath);
+    return found != mImages.end() && found->second.mImage.isValid() ? &found->second.mImage : nullptr;
+}
+
+std::string CorvaneImageManager::IndexedPath(const std::string& inPath, int inNumber)
+{
+    const std::size_t dot = inPath.rfind('.');
+    const std::size_t slash = inPath.rfind('/');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::size_t stemEnd = hasExtension ? dot : inPath.size();
+    return inPath.substr(0, stemEnd) + std::to_string(inNumber) + inPath.substr(stemEnd);
+}
+
+bool CorvaneImageManager::IsFullyTransparent(const juce::Image& inImage)
+{
+    if (!inImage.isValid())
+        return true;
+    if (!inImage.hasAlphaChannel())
+        return false;
+    const juce::Image::BitmapData pixels(inImage, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour(x, y).getAlpha() != 0)
+                return false;
+    return true;
+}
+
+bool CorvaneImageManager::IsSvgPath(const std::string& inPath)
+{
+    const std::size_t dot = inPath.rfind('.');
+    return dot != std::string::npos && inPath.compare(dot + 1, std::string::npos, "svg") == 0;
+}
+
+std::unique_ptr<juce::Drawable> CorvaneImageManager::ReadDrawable(const std::string& inResolvedPath)
+{
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    std::unique_ptr<juce::Drawable> drawable;
+    const juce::File file(inResolvedPath);
+    if (juce::File::isAbsolutePath(inResolvedPath) && file.existsAsFile())
+        drawable = juce::Drawable::createFromImageFile(file);
+    mLoadingTimeMs += juce::Time::getMillisecondCounterHiRes() - start;
+    return drawable;
+}
+
+juce::Drawable* CorvaneImageManager::GetDrawable(const std::string& inPath)
+{
+    const auto found = mDrawables.find(inPath);
+    if (found != mDrawables.end())
+        return found->second.get();
+    std::unique_ptr<juce::Drawable> drawable = ReadDrawable(ResolvePath(inPath));
+    if (!drawable)
+    {
+        CLog::getInstance()->buildLog("gui", kLogError, "drawable image was not found : ", inPath);
+        return nullptr;
+    }
+    return (mDrawables[inPath] = std::move(drawable)).get();
+}
+
+std::string CorvaneImageManager::PredefinedImagePath(int inId)
+{
+    return mPredefinedPaths[inId];
+}
+
+void CorvaneImageManager::SetPredefinedImagePath(int inId, const std::string& inPath)
+{
+    mPredefinedPaths[inId] = inPath;
+}
+
+void CorvaneImageManager::ClearCache()
+{
+    mImages.clear();
+    mDrawables.clear();
+}
+
+void CorvaneImageManager::ReloadAll()
+{
+    for (auto it = mImages.begin(); it != mImages.end();)
+    {
+        SEntry& entry = it->second;
+        if (!entry.mReloadAllowed)
+        {
+            ++it;
+            continue;
+        }
+        entry.mResolvedPath = ResolvePath(it->first);
+        entry.mImage = ReadImage(entry.mResolvedPath);
+        if (entry.mImage.isValid())
+        {
+            ++it;
+            continue;
+        }
+        CLog::getInstance()->buildLog("gui", kLogError, "image could not be reloaded : ", it->first, " (",
+                                      entry.mResolvedPath, ")");
+        it = mImages.erase(it);
+    }
+    for (auto it = mDrawables.begin(); it != mDrawables.end();)
+    {
+        it->second = ReadDrawable(ResolvePath(it->first));
+        if (it->second)
+            ++it;
+        else
+            it = mDrawables.erase(it);
+    }
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

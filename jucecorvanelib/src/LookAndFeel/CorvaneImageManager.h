@@ -1,0 +1,90 @@
+#pragma once
+
+#include "basictools/CSingleton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+// The process-wide cache of images and drawables, keyed by the path as the description writes
+// it. Paths may hold the macros "__SKIN__" and "__SIZE__", expanded with the current skin and
+// size folder; relative paths are found through the configuration search list. A new skin or
+// size reloads every entry that allows reloading; nothing else reads a cached file again.
+class CorvaneImageManager : public CSingleton<CorvaneImageManager>
+{
+public:
+    static constexpr const char* kSkinMacro = "__SKIN__";
+    static constexpr const char* kSizeMacro = "__SIZE__";
+
+    void SetSize(const std::string& inSizeFolder);
+    void SetSkin(const std::string& inSkin);
+    std::string GetSize() const { return mSize; }
+    std::string GetSkin() const { return mSkin; }
+    int GetLoadingTimeMs() const { return static_cast<int>(mLoadingTimeMs); }
+
+    // The path with the macros expanded and, when relative, found through the search list
+    // (left relative when no folder holds it).
+    std::string ResolvePath(const std::string& inPath) const;
+
+    // Width and height from the file header (PNG IHDR or JPEG start-of-frame) without decoding.
+    // False for a missing, short, corrupt or other file; the outputs are then untouched.
+    static bool ReadImageFileSize(const std::string& inPath, int& outWidth, int& outHeight);
+
+    // Loads the image of a path into the cache, or finds it there. With the strip flag the first
+    // image of the numbered series (stem + "1" + extension) is meant. The reload flag lets a new
+    // skin or size reload the entry. False when the file cannot be loaded.
+    bool LoadImage(const std::string& inPath, juce::Image& outImage, bool inStrip, bool inReloadAllowed);
+    // The same, giving the resolved path instead of the image.
+    bool LoadImage(const std::string& inPath, std::string& outResolvedPath, bool inStrip, bool inReloadAllowed);
+
+    // The image of a path, loaded on first use; null for an empty path or a failed load.
+    juce::Image GetImage(const std::string& inPath);
+    // The image of stem + number + extension.
+    juce::Image GetIndexedImage(const std::string& inPath, int inNumber);
+    // The image already cached for exactly that path, or null.
+    const juce::Image* FindCachedImage(const std::string& inPath) const;
+
+    // stem + number + extension, the stem ending at the last '.' that follows the last '/'.
+    static std::string IndexedPath(const std::string& inPath, int inNumber);
+    static bool IsFullyTransparent(const juce::Image& inImage);
+    static bool IsSvgPath(const std::string& inPath);
+
+    // The drawable of an image or SVG path, created once and owned here; null (logged) when
+    // the file is missing.
+    juce::Drawable* GetDrawable(const std::string& inPath);
+
+    // The path registered under an id; empty (and the entry created) when none.
+    std::string PredefinedImagePath(int inId);
+    void SetPredefinedImagePath(int inId, const std::string& inPath);
+
+    // Forgets every image and drawable; they load again on next use.
+    void ClearCache();
+
+private:
+    struct SEntry
+    {
+        std::string mResolvedPath;
+        juce::Image mImage;
+        bool mReloadAllowed = true;
+    };
+
+    SEntry* LoadEntry(const std::string& inKey, bool inReloadAllowed);
+    juce::Image ReadImage(const std::string& inResolvedPath);
+    std::unique_ptr<juce::Drawable> ReadDrawable(const std::string& inResolvedPath);
+    void ReloadAll();
+
+    std::map<std::string, SEntry> mImages;
+    std::map<std::string, std::unique_ptr<juce::Drawable>> mDrawables;
+    std::map<int, std::string> mPredefinedPaths;
+    std::string mSkin;
+    std::string mSize;
+    double mLoadingTimeMs = 0.0;
+};
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

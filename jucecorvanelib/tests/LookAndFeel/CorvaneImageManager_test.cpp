@@ -1,0 +1,203 @@
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+
+#include "basictools/Resources.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Corvane::JuceCorvaneLib::CorvaneImageManager;
+using testsupport::TempDir;
+using testsupport::gui::ScopedGuiLog;
+using testsupport::gui::WriteImageFile;
+
+class ImageManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Corvane::Resources::getInstance()->SetResourcesFolder(mFolder.Path()); }
+    void TearDown() override { testsupport::gui::ResetFrameworkState(); }
+
+    CorvaneImageManager& Manager() { return *CorvaneImageManager::getInstance(); }
+    juce::Colour CentreOf(const juce::Image& inImage) { return inImage.getPixelAt(inImage.getWidth() / 2, 0); }
+
+    TempDir mFolder;
+};
+
+std::string ReadBytes(const std::string& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& inPath, const std::string& inBytes)
+{
+    std::ofstream(inPath, std::ios::binary | std::ios::trunc) << inBytes;
+}
+
+TEST_F(ImageManagerTest, ReadsSizesFromPngAndJpegHeaders)
+{
+    const std::string png = WriteImageFile(mFolder / "a.png", 37, 21, juce::Colours::red);
+    const std::string jpeg = WriteImageFile(mFolder / "b.jpg", 64, 48, juce::Colours::green);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(CorvaneImageManager::ReadImageFileSize(png, width, height));
+    EXPECT_EQ(width, 37);
+    EXPECT_EQ(height, 21);
+    ASSERT_TRUE(CorvaneImageManager::ReadImageFileSize(jpeg, width, height));
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+}
+
+TEST_F(ImageManagerTest, ShortCorruptOrMissingFilesAnswerFalse)
+{
+    const std::string png = ReadBytes(WriteImageFile(mFolder / "a.png", 8, 8, juce::Colours::red));
+    const std::string jpeg = ReadBytes(WriteImageFile(mFolder / "b.jpg", 8, 8, juce::Colours::red));
+    // Every cut before the size fields is refused, never read past the end.
+    std::vector<std::string> damaged;
+    for (std::size_t length : {0u, 1u, 2u, 7u, 8u, 15u, 20u, 23u})
+        damaged.push_back(png.substr(0, length));
+    for (std::size_t length = 0; length < jpeg.size(); length += 7)
+    {
+        const std::string cut = jpeg.substr(0, length);
+        // Keep only cuts that end before the frame header's size fields.
+        const std::size_t sof = jpeg.find("\xFF\xC0");
+        if (sof == std::string::npos || length < sof + 9)
+            damaged.push_back(cut);
+    }
+    std::string badChunk = png;
+    badChunk[12] = 'X'; // "IHDR" spoiled
+    damaged.push_back(badChunk);
+    std::string zeroSize = png;
+    std::fill(zeroSize.begin() + 16, zeroSize.begin() + 20, '\0');
+    damaged.push_back(zeroSize);
+    std::string badSegment = jpeg;
+    badSegment[4] = '\0';
+    badSegment[5] = '\1'; // a segment length below 2
+    damaged.push_back(badSegment);
+    damaged.push_back("GIF89a....");
+    damaged.push_back(std::string("\xFF\xD8\xFF\xD9", 4)); // end of image before any frame
+
+    int index = 0;
+    for (const std::string& bytes : damaged)
+    {
+        const std::string path = mFolder / ("damaged" + std::to_string(index++));
+        WriteBytes(path, bytes);
+        int width = -7;
+        int height = -7;
+        EXPECT_FALSE(CorvaneImageManager::ReadImageFileSize(path, width, height)) << "case " << index;
+        EXPECT_EQ(width, -7);
+        EXPECT_EQ(height, -7);
+    }
+    int width = 0;
+    int height = 0;
+    EXPECT_FALSE(CorvaneImageManager::ReadImageFileSize(mFolder / "missing.png", width, height));
+}
+
+TEST_F(ImageManagerTest, MacrosSelectTheFileAndOnlyANewSkinOrSizeReloads)
+{
+    WriteImageFile(mFolder / "img/dark/x1/bg.png", 4, 4, juce::Colours::red);
+    WriteImageFile(mFolder / "img/light/x1/bg.png", 4, 4, juce::Colours::green);
+    WriteImageFile(mFolder / "img/light/x2/bg.png", 4, 4, juce::Colours::yellow);
+    const std::string path = "img/__SKIN__/__SIZE__/bg.png";
+    Manager().SetSkin("dark");
+    Manager().SetSize("x1");
+    EXPECT_EQ(Manager().ResolvePath(path), mFolder.Path() + "/img/dark/x1/bg.png");
+
+    std::string resolved;
+    ASSERT_TRUE(Manager().LoadImage(path, resolved, false, true));
+    EXPECT_EQ(resolved, mFolder.Path() + "/img/dark/x1/bg.png");
+    EXPECT_EQ(CentreOf(Manager().GetImage(path)), juce::Colours::red);
+
+    // The file changes on disk: the cache keeps what it read.
+    WriteImageFile(mFolder / "img/dark/x1/bg.png", 4, 4, juce::Colours::blue);
+    Manager().SetSkin("dark");
+    EXPECT_EQ(CentreOf(Manager().GetImage(path)), juce::Colours::red);
+
+    Manager().SetSkin("light");
+    EXPECT_EQ(CentreOf(Manager().GetImage(path)), juce::Colours::green);
+    Manager().SetSize("x2");
+    EXPECT_EQ(CentreOf(Manager().GetImage(path)), juce::Colours::yellow);
+    Manager().SetSkin("dark");
+    Manager().SetSize("x1");
+    EXPECT_EQ(CentreOf(Manager().GetImage(path)), juce::Colours::blue);
+}
+
+TEST_F(ImageManagerTest, EntriesThatRefuseReloadingKeepTheirImage)
+{
+    WriteImageFile(mFolder / "dark.png", 2, 2, juce::Colours::red);
+    WriteImageFile(mFolder / "light.png", 2, 2, juce::Colours::green);
+    Manager().SetSkin("dark");
+    juce::Image fixed;
+    juce::Image following;
+    ASSERT_TRUE(Manager().LoadImage(mFolder / "__SKIN__.png", fixed, false, false));
+    EXPECT_EQ(CentreOf(fixed), juce::Colours::red);
+    Manager().SetSkin("light");
+    EXPECT_EQ(CentreOf(Manager().GetImage(mFolder / "__SKIN__.png")), juce::Colours::red);
+
+    ASSERT_TRUE(Manager().LoadImage(mFolder / "__SIZE__light.png", following, false, true));
+    Manager().SetSize("none-"); // the new size leaves no file behind that path: the entry goes
+    EXPECT_EQ(Manager().FindCachedImage(mFolder / "__SIZE__light.png"), nullptr);
+}
+
+TEST_F(ImageManagerTest, StripsAndIndexedFrames)
+{
+    WriteImageFile(mFolder / "knob1.png", 3, 3, juce::Colours::red);
+    WriteImageFile(mFolder / "knob2.png", 3, 3, juce::Colours::green);
+    std::string resolved;
+    ASSERT_TRUE(Manager().LoadImage("knob.png", resolved, true, true));
+    EXPECT_EQ(resolved, mFolder.Path() + "/knob1.png");
+    EXPECT_EQ(CentreOf(Manager().GetIndexedImage("knob.png", 2)), juce::Colours::green);
+    EXPECT_FALSE(Manager().GetIndexedImage("knob.png", 3).isValid());
+    EXPECT_FALSE(Manager().LoadImage("other.png", resolved, true, true));
+
+    EXPECT_EQ(CorvaneImageManager::IndexedPath("a/knob.png", 12), "a/knob12.png");
+    EXPECT_EQ(CorvaneImageManager::IndexedPath("a.dir/knob", 2), "a.dir/knob2");
+    EXPECT_EQ(CorvaneImageManager::IndexedPath("knob", 1), "knob1");
+}
+
+TEST_F(ImageManagerTest, CacheQueriesAndPredefinedPaths)
+{
+    const std::string path = WriteImageFile(mFolder / "c.png", 2, 2, juce::Colours::red);
+    EXPECT_EQ(Manager().FindCachedImage(path), nullptr);
+    EXPECT_FALSE(Manager().GetImage("").isValid());
+    EXPECT_TRUE(Manager().GetImage(path).isValid());
+    ASSERT_NE(Manager().FindCachedImage(path), nullptr);
+    Manager().ClearCache();
+    EXPECT_EQ(Manager().FindCachedImage(path), nullptr);
+
+    juce::Image clear(juce::Image::ARGB, 3, 3, true);
+    EXPECT_TRUE(CorvaneImageManager::IsFullyTransparent(clear));
+    EXPECT_TRUE(CorvaneImageManager::IsFullyTransparent(juce::Image()));
+    clear.setPixelAt(2, 2, juce::Colours::white.withAlpha(0.01f));
+    EXPECT_FALSE(CorvaneImageManager::IsFullyTransparent(clear));
+
+    EXPECT_TRUE(CorvaneImageManager::IsSvgPath("a/b.svg"));
+    EXPECT_FALSE(CorvaneImageManager::IsSvgPath("a/b.svg.png"));
+    EXPECT_FALSE(CorvaneImageManager::IsSvgPath("svg"));
+
+    EXPECT_EQ(Manager().PredefinedImagePath(4), "");
+    Manager().SetPredefinedImagePath(3, "images/export.png");
+    EXPECT_EQ(Manager().PredefinedImagePath(3), "images/export.png");
+}
+
+TEST_F(ImageManagerTest, DrawablesAreMadeOnceAndMissingOnesAreLogged)
+{
+    ScopedGuiLog log;
+    std::ofstream(mFolder / "icon.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="red"/></svg>)";
+    juce::Drawable* drawable = Manager().GetDrawable("icon.svg");
+    ASSERT_NE(drawable, nullptr);
+    EXPECT_EQ(Manager().GetDrawable("icon.svg"), drawable);
+    EXPECT_EQ(Manager().GetDrawable("missing.svg"), nullptr);
+    EXPECT_TRUE(log.Contains("drawable image was not found : missing.svg"));
+    EXPECT_GE(Manager().GetLoadingTimeMs(), 0);
+}
+
+} // namespace

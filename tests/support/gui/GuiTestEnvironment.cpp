@@ -1,0 +1,65 @@
+#include "tests/support/gui/GuiTestEnvironment.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/UrlOpener.h"
+#include "jucecorvanelib/src/LookAndFeel/AColour.h"
+#include "jucecorvanelib/src/LookAndFeel/AFont.h"
+#include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+#include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
+
+#include <chrono>
+#include <thread>
+
+namespace juce {
+// JUCE's Linux message loop step (juce_linux_Messaging.cpp); not in its public headers.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace testsupport {
+namespace gui {
+
+using namespace Corvane::JuceCorvaneLib;
+
+void GuiEnvironment::SetUp()
+{
+    mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+}
+
+void GuiEnvironment::TearDown()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    ResetFrameworkState();
+    ALookAndFeel::deleteInstance();
+    CorvaneImageManager::deleteInstance();
+    AFont::deleteInstance();
+    AColour::deleteInstance();
+    mJuce.reset();
+}
+
+bool PumpMessages(int inMaxMs, const std::function<bool()>& inDone)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(inMaxMs);
+    for (;;)
+    {
+        if (inDone && inDone())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return !inDone;
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ResetFrameworkState()
+{
+    AColour::ResetToDefaults();
+    CorvaneImageManager::getInstance()->ClearCache();
+    CorvaneImageManager::getInstance()->SetSkin({});
+    CorvaneImageManager::getInstance()->SetSize({});
+    AFont::getInstance()->Clear();
+    DisplayInfo::SetProvider({});
+    DeclarativeUI::UrlOpener::SetLauncher({});
+}
+
+} // namespace gui
+} // namespace testsupport

@@ -1,0 +1,39 @@
+#pragma once
+
+// The headless rig of every GUI test program. Including this header registers a GoogleTest
+// environment that holds JUCE's GUI initialiser for the whole run (the test thread is the
+// message thread) and deletes the framework's GUI singletons before JUCE shuts down.
+// Components stay off the desktop; modal loops are off, so messages are pumped with
+// PumpMessages, which never waits longer than it is told.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+namespace gui {
+
+class GuiEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
+};
+
+// Dispatches pending messages until inDone answers true or inMaxMs pass; true when inDone did.
+// Without inDone it dispatches for inMaxMs and answers true.
+bool PumpMessages(int inMaxMs, const std::function<bool()>& inDone = {});
+
+// Puts the framework's process-wide GUI state back to its start: skin colours, fonts, image
+// cache, look-and-feel, display and link seams.
+void ResetFrameworkState();
+
+inline ::testing::Environment* const kGuiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment());
+
+} // namespace gui
+} // namespace testsupport

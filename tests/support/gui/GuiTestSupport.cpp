@@ -1,0 +1,161 @@
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace testsupport {
+namespace gui {
+
+namespace {
+
+void LoadLogLevels(const std::string& inText)
+{
+    char path[] = "/tmp/tolva-gui-logconf-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        throw std::runtime_error("ScopedGuiLog: mkstemp failed");
+    close(fd);
+    std::ofstream(path) << inText;
+    CLog::getInstance()->LoadConfigFile(path, "", false);
+    std::remove(path);
+}
+
+} // namespace
+
+ScopedGuiLog::ScopedGuiLog()
+{
+    LoadLogLevels("gui debug\ngui_event debug\ninternal debug\ndescription debug\ninit debug\ntiming debug\n");
+    CLog::getInstance()->mOutput = &mSink;
+}
+
+ScopedGuiLog::~ScopedGuiLog()
+{
+    CLog::getInstance()->mOutput = nullptr;
+    LoadLogLevels("// defaults\n");
+}
+
+XmlSnippet::XmlSnippet(const std::string& inText)
+    : mText(inText.begin(), inText.end()), mDocument(std::make_unique<rapidxml::xml_document<char>>())
+{
+    mText.push_back('\0');
+    mDocument->parse<rapidxml::parse_default>(mText.data());
+}
+
+rapidxml::xml_node<char>* XmlSnippet::Root() const
+{
+    return mDocument->first_node();
+}
+
+namespace {
+
+rapidxml::xml_node<char>* FindBelow(rapidxml::xml_node<char>* inNode, const std::string& inName)
+{
+    for (auto* child = inNode->first_node(); child; child = child->next_sibling())
+    {
+        if (std::string(child->name(), child->name_size()) == inName)
+            return child;
+        if (auto* found = FindBelow(child, inName))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+rapidxml::xml_node<char>* XmlSnippet::Find(const std::string& inName) const
+{
+    return FindBelow(mDocument.get(), inName);
+}
+
+DUI::InMemoryParameterTable::SParameter& MinimalShared::AddParameter(std::uint32_t inId, const std::string& inName,
+                                                                     float inValue, std::vector<std::string> inItems)
+{
+    DUI::InMemoryParameterTable::SParameter parameter;
+    parameter.mId = inId;
+    parameter.mName = inName;
+    parameter.mValue = inValue;
+    parameter.mItems = std::move(inItems);
+    mTable.AddParameter(parameter);
+    return *mTable.FindParameter(inId);
+}
+
+juce::MouseEvent MakeMouseEvent(juce::Component& inComponent, juce::Point<float> inPosition,
+                                juce::ModifierKeys inModifiers, int inClicks)
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inPosition, inModifiers,
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                            juce::MouseInputSource::defaultTiltY, &inComponent, &inComponent, now, inPosition, now,
+                            inClicks, false);
+}
+
+std::string WriteImageFile(const std::string& inPath, int inWidth, int inHeight, juce::Colour inColour)
+{
+    juce::Image image(juce::Image::ARGB, inWidth, inHeight, true, juce::SoftwareImageType());
+    image.clear(image.getBounds(), inColour);
+    const juce::File file(inPath);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    std::unique_ptr<juce::ImageFileFormat> format;
+    if (file.hasFileExtension("png"))
+        format = std::make_unique<juce::PNGImageFormat>();
+    else if (file.hasFileExtension("jpg;jpeg"))
+        format = std::make_unique<juce::JPEGImageFormat>();
+    else
+        throw std::runtime_error("WriteImageFile: unknown image extension " + inPath);
+    juce::FileOutputStream stream(file);
+    if (!stream.openedOk() || !format->writeImageToStream(image, stream))
+        throw std::runtime_error("WriteImageFile: cannot write " + inPath);
+    return inPath;
+}
+
+juce::Image RenderComponent(juce::Component& inComponent)
+{
+    juce::Image image(juce::Image::ARGB, std::max(1, inComponent.getWidth()), std::max(1, inComponent.getHeight()), true,
+                      juce::SoftwareImageType());
+    juce::Graphics graphics(image);
+    inComponent.paintEntireComponent(graphics, true);
+    return image;
+}
+
+juce::Colour PixelAt(const juce::Image& inImage, int inX, int inY)
+{
+    return inImage.getPixelAt(inX, inY);
+}
+
+void TextRecordingContext::drawGlyph(int inGlyphNumber, const juce::AffineTransform&)
+{
+    // Back from glyph to character through the current font's own mapping of printable ASCII.
+    const juce::Font font = getFont();
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    juce::String printable;
+    for (juce::juce_wchar c = 32; c < 127; ++c)
+        printable += juce::String::charToString(c);
+    font.getGlyphPositions(printable, glyphs, offsets);
+    for (int i = 0; i < glyphs.size() && i < printable.length(); ++i)
+    {
+        if (glyphs[i] == inGlyphNumber)
+        {
+            mText += static_cast<char>(printable[i]);
+            return;
+        }
+    }
+    mText += '?';
+}
+
+std::string RenderedText(juce::Component& inComponent)
+{
+    juce::Image image(juce::Image::ARGB, std::max(1, inComponent.getWidth()), std::max(1, inComponent.getHeight()), true,
+                      juce::SoftwareImageType());
+    TextRecordingContext context(image);
+    juce::Graphics graphics(context);
+    inComponent.paintEntireComponent(graphics, true);
+    return context.Text();
+}
+
+} // namespace gui
+} // namespace testsupport
