@@ -532,6 +532,7 @@ public:
         mCalls.push_back("end " + std::to_string(inReason) + " " + std::to_string(inParamId & 0xF));
     }
     void SetParamName(uint32_t, const std::string&) override {}
+    void SetParamTitle(uint32_t, const std::string&) override {}
     void SetParamDefault(uint32_t, float) override {}
     IParametersModifier& GetParametersModifier() override { throw std::logic_error("not used"); }
     bool IsPresetLoading() const override { return false; }

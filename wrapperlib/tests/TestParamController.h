@@ -166,6 +166,12 @@ public:
             param->SetName(inName);
     }
 
+    void SetParamTitle(uint32_t inParamId, const std::string& inTitle) override
+    {
+        mCalls.push_back("title " + NameOf(inParamId) + " " + inTitle);
+        mTitles[inParamId] = inTitle;
+    }
+
     void SetParamDefault(uint32_t inParamId, float inDefault) override
     {
         mCalls.push_back("default " + NameOf(inParamId) + " " + Text(inDefault));
@@ -232,6 +238,7 @@ public:
 
     std::map<uint32_t, std::unique_ptr<BaseParameter>> mParams;
     std::vector<std::string> mCalls;
+    std::map<uint32_t, std::string> mTitles;
     bool mPresetLoading = false;
     ListenerHandleAllocator mHandles;
 };

@@ -33,6 +33,8 @@ public:
     virtual void EndEdit(uint32_t inReason, uint32_t inParamId) = 0;
 
     virtual void SetParamName(uint32_t inParamId, const std::string& inName) = 0;
+    // The title the host shows for the parameter (a mapping source shows its target's name).
+    virtual void SetParamTitle(uint32_t inParamId, const std::string& inTitle) = 0;
     virtual void SetParamDefault(uint32_t inParamId, float inDefault) = 0;
 
     // The controller as parameters modifier: descriptors and float access to any parameter.
