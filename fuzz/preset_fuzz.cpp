@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -53,8 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t in
             std::fprintf(stderr, "%s\n", e.what());
             FUZZ_REQUIRE(false, "a written preset reads again");
         }
-        FUZZ_REQUIRE(again == preset, "a preset survives a round trip");
+        if (Write(again) != written || !(again == preset))
+            std::fprintf(stderr, "written:\n%s\nwritten again:\n%s\n", written.c_str(), Write(again).c_str());
         FUZZ_REQUIRE(Write(again) == written, "a preset writes the same bytes again");
+        // The comparison takes differences of values, so a preset holding an infinite or NaN
+        // value (which the archive reads) is never equal to itself.
+        bool finite = true;
+        for (const auto& value : preset.mValues)
+            finite = finite && std::isfinite(value.second);
+        FUZZ_REQUIRE(!finite || again == preset, "a preset survives a round trip");
     }
 
     // A preset file in a pack folder, its identity checked against the folder and file names.
