@@ -67,13 +67,19 @@ TEST(HostCallSplitter, CutsACallIntoPartsWithTheirEventsInOrder)
             // Offsets past the end stay past the end of the last part: the core counts them as
             // its last frame.
             if (expected[part].mChanges[i].first != 5)
+            {
                 EXPECT_EQ(out.mParamChanges[i].mSampleOffset, expected[part].mChanges[i].second);
+            }
             else
+            {
                 EXPECT_GE(out.mParamChanges[i].mSampleOffset, out.mNumSamples);
+            }
         }
         ASSERT_EQ(out.mNumMidiEvents, expected[part].mNotes);
         if (expected[part].mNotes > 0)
+        {
             EXPECT_EQ(out.mMidiEvents[0].mSampleOffset, 1u);
+        }
         EXPECT_NEAR(out.mTimeInfo.mMusicalPosition, expected[part].mPosition, 1e-12);
     }
 }

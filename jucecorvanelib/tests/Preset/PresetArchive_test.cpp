@@ -622,7 +622,9 @@ TEST(PresetArchive, EveryOlderClassVersionReads)
         EXPECT_EQ(rewritten.rfind(kHeader + " 0 7 0 7 4 Warm ", 0), 0u) << rewritten;
         ExpectSamePreset(preset, Deserialize(rewritten));
         if (version == 7)
+        {
             EXPECT_EQ(rewritten, text) << "the current version is written as it was read";
+        }
     }
 }
 
