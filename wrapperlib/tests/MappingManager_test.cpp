@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
 
+#include "wrapperlib/src/CorvaneProcessor/MappingProcessorSide.h"
+
 #include "basictools/Resources.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDir.h"
@@ -402,6 +404,46 @@ TEST_F(MappingManager, SnapshotTableFullStaysWithinCapacity)
     EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_EQ(table.size(), 101u);
     EXPECT_EQ(changes.size(), 1u);
+}
+
+uint64_t IdentityOf(const void* inAddress)
+{
+    uint64_t identity = 0;
+    std::memcpy(&identity, &inAddress, sizeof(identity));
+    return identity;
+}
+
+// "ContToProc" naming the live manager, a random value and a destroyed manager: only the live one
+// maps, and a host change of a source gives its target's new value without allocating.
+TEST_F(MappingManager, ProcessorSideMapsOnlyForALiveManager)
+{
+    Set("Amount1", 1.0f);
+    Set("T1", 0.25f);
+    MappingProcessorSide processor;
+    EXPECT_FALSE(processor.Accept(0x1234567800ull));
+    EXPECT_TRUE(processor.ComputeChanges(Id("Src"), 0.5f).empty());
+
+    ASSERT_TRUE(processor.Accept(IdentityOf(mManager->GetIdentity())));
+    {
+        testsupport::ScopedAllocationCounter counter;
+        const auto& changes = processor.ComputeChanges(Id("Src"), 0.5f);
+        EXPECT_EQ(counter.allocations(), 0u);
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].mParamId, Id("T1"));
+        EXPECT_FLOAT_EQ(changes[0].mValue, 0.75f);
+        EXPECT_TRUE(processor.ComputeChanges(Id("T1"), 0.5f).empty());
+    }
+    Set("ControllerTabSelect1", 1.0f);
+    EXPECT_TRUE(processor.IsTabButtonHeld(0));
+    Set("ControllerTabSelect1", 0.0f);
+
+    const uint64_t identity = IdentityOf(mManager->GetIdentity());
+    mManager->ClearMappings();
+    mManager.reset();
+    // Already accepted: the emptied snapshot maps nothing; a new acceptance is refused.
+    EXPECT_TRUE(processor.ComputeChanges(Id("Src"), 0.5f).empty());
+    EXPECT_FALSE(processor.Accept(identity));
+    mManager = std::make_unique<ParamMappingMgr>(*mController, *InstrumentParamDescArray::getInstance());
 }
 
 TEST(MappingRegistry, OnlyALiveManagerIsFound)

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Params/MappingSnapshot.h"
 
+#include "wrapperlib/src/CorvaneProcessor/MappingProcessorSide.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -68,6 +70,39 @@ TEST(MappingShare, PublishingAndEmptyingWhileProcessing)
     audio.join();
     EXPECT_EQ(wrong.load(), 0u);
     EXPECT_EQ(MappingManagerRegistry::Find(static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(identity))), nullptr);
+}
+
+// "ContToProc" arriving again (accepted, released) while the audio thread computes changes.
+TEST(MappingShare, AcceptingWhileProcessing)
+{
+    const void* identity = &identity;
+    const auto key = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(identity));
+    std::shared_ptr<MappingShare> share = MappingManagerRegistry::Register(identity);
+    share->Publish(Snapshot(1.0f));
+    MappingProcessorSide processor;
+    ASSERT_TRUE(processor.Accept(key));
+
+    std::atomic<bool> stop{false};
+    std::atomic<uint32_t> wrong{0};
+    std::thread audio([&] {
+        while (!stop.load(std::memory_order_acquire))
+        {
+            const auto& changes = processor.ComputeChanges(1, 0.5f);
+            if (!changes.empty() && (changes.size() != 1 || changes[0].mValue != 1.0f))
+                wrong.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (i % 2 == 0)
+            processor.Release();
+        else
+            processor.Accept(key);
+    }
+    stop.store(true, std::memory_order_release);
+    audio.join();
+    MappingManagerRegistry::Unregister(identity);
+    EXPECT_EQ(wrong.load(), 0u);
 }
 
 } // namespace
