@@ -251,6 +251,72 @@ TEST(PluginProcessing, SurvivesRepeatedActivationAndInitialisation)
     }
 }
 
+float Peak(const AudioData& inAudio)
+{
+    float peak = 0.f;
+    for (const auto& channel : inAudio.mChannels)
+        for (float sample : channel)
+            peak = std::max(peak, std::abs(sample));
+    return peak;
+}
+
+TEST(PluginProcessing, SilenceAfterARestartIsSilent)
+{
+    // Hosts expect a plug-in to forget the old signal when it is activated again or when
+    // processing starts again: nothing of a loud sine may ring on into silence.
+    const AudioData loud = Vst3TestHost::GenerateSine(2, 9600, kRate, 100.0, 0.9f);
+    const AudioData silence(2, 9600, kRate);
+    for (const bool reactivate : {true, false})
+    {
+        SCOPED_TRACE(reactivate ? "setActive off and on" : "setProcessing off and on");
+        auto host = OpenHost();
+        ASSERT_GT(Peak(Render(*host, loud, {64}).mOutput), 0.1f);
+        if (reactivate)
+        {
+            ASSERT_TRUE(host->Stop() && host->Start()) << host->GetLastError();
+        }
+        else
+        {
+            ASSERT_EQ(host->GetProcessor()->setProcessing(false), kResultOk);
+            ASSERT_EQ(host->GetProcessor()->setProcessing(true), kResultOk);
+        }
+        // Above the engine's noise floor (-120 dB), far below what rings on (about -11 dB).
+        EXPECT_LT(Peak(Render(*host, silence, {64}).mOutput), 1.0e-4f);
+    }
+}
+
+TEST(PluginProcessing, TheReportedTailCoversTheLatencyAndTheRinging)
+{
+    // Hosts that stop processing on silence stop after the tail: a burst through the EQ at its
+    // lowest, strongest settings has died away (below -100 dBFS) by then.
+    auto host = OpenHost();
+    const std::int64_t burst = static_cast<std::int64_t>(kRate / 4);
+    AudioData input = Vst3TestHost::GenerateSine(2, burst + static_cast<std::int64_t>(kRate), kRate, 35.0, 0.5f);
+    for (auto& channel : input.mChannels)
+        std::fill(channel.begin() + burst, channel.end(), 0.f);
+    RenderRequest request;
+    request.mInput = input;
+    request.mBlockSizes = {256};
+    for (const char* name : {"Ch1EnableEQ", "Ch2EnableEQ", "Ch1LowShelfGain", "Ch2LowShelfGain", "Ch1PresenceGain",
+                             "Ch2PresenceGain", "Ch1HighShelfGain", "Ch2HighShelfGain", "Ch1EnableHighPass",
+                             "Ch2EnableHighPass"})
+        request.mAutomation.push_back({0, ContentIds::Of(name), 1.0});
+    for (const char* name : {"Ch1LowShelfFreq", "Ch2LowShelfFreq", "Ch1PresenceFreq", "Ch2PresenceFreq",
+                             "Ch1HighPassFreq", "Ch2HighPassFreq"})
+        request.mAutomation.push_back({0, ContentIds::Of(name), 0.0});
+    const RenderResult result = host->Render(request);
+    ASSERT_TRUE(result.mCompleted) << result.mError;
+    std::int64_t lastAudible = 0;
+    for (const auto& channel : result.mOutput.mChannels)
+        for (std::int64_t n = 0; n < result.mOutput.GetFrameCount(); ++n)
+            if (std::abs(channel[n]) > 1.0e-5f)
+                lastAudible = std::max(lastAudible, n);
+    const std::uint32_t tail = host->GetProcessor()->getTailSamples();
+    EXPECT_GT(tail, host->GetLatencySamples());
+    EXPECT_LT(tail, static_cast<std::uint32_t>(kRate)) << "a short bound, not an endless tail";
+    EXPECT_LT(lastAudible - burst, static_cast<std::int64_t>(tail)) << "rings for " << lastAudible - burst;
+}
+
 TEST(PluginProcessing, AudioThreadAllocatesNothingAfterWarmUp)
 {
     constexpr int kWarmUpCalls = 8;
@@ -272,6 +338,12 @@ TEST(PluginProcessing, AudioThreadAllocatesNothingAfterWarmUp)
         if (inCall < kWarmUpCalls)
             return;
         counter.emplace();
+        // Some hosts switch processing from their audio thread; the next call starts afresh.
+        if (inCall % 50 == 25)
+        {
+            host->GetProcessor()->setProcessing(false);
+            host->GetProcessor()->setProcessing(true);
+        }
     };
     request.mAfterCall = [&](int, tresult) {
         if (!counter)

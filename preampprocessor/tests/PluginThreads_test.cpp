@@ -5,6 +5,7 @@
 #include "preampprocessor/tests/PluginTestSupport.h"
 
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <atomic>
 #include <chrono>
@@ -227,6 +228,10 @@ TEST(PluginControllerMessagesFaults, RefusesBlocksItCannotApply)
     EXPECT_EQ(peer.SendInternalParamFloat(0x80000000u | 59999u, 1.f), kResultFalse);
     EXPECT_EQ(peer.SendInternalParamFloat(meter, 0.25f), kResultOk);
     EXPECT_EQ(peer.SendControllerToProcessor(0x1234), kResultOk);
+    // Someone else's message is left to the SDK, without a report of ours.
+    IPtr<Vst::IMessage> foreign = owned(new Vst::HostMessage);
+    foreign->setMessageID("someone else's");
+    peer.Send(foreign);
     host.Unload();
 
     const std::string log = bundle.ReadLog();
@@ -235,6 +240,11 @@ TEST(PluginControllerMessagesFaults, RefusesBlocksItCannotApply)
         << log;
     EXPECT_NE(log.find(" desc size shorter than param size received "), std::string::npos) << log;
     EXPECT_NE(log.find("BaseProcessor: internal param id does not exist: "), std::string::npos) << log;
+    std::size_t reports = 0;
+    for (std::size_t at = log.find("could not convert message"); at != std::string::npos;
+         at = log.find("could not convert message", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 3u) << "one for each refused message of ours, none for the foreign one";
 }
 
 TEST(PluginInstances, ShareOneMessageThreadAndFallBackWhenTheRunLoopGoes)
@@ -263,6 +273,60 @@ TEST(PluginInstances, ShareOneMessageThreadAndFallBackWhenTheRunLoopGoes)
         [meter](const std::vector<ReceivedMessage>& inMessages) { return LastValue(inMessages, meter).has_value(); },
         5000));
     EXPECT_NE(withoutLoop.GetPeer().GetMessages().front().mThread, std::this_thread::get_id());
+}
+
+TEST(PluginValuePump, UsesTheRunLoopTheFactoryWasGiven)
+{
+    // Some hosts offer their run loop only through the factory's host context.
+    HostOptions options;
+    options.mRunLoopThroughFactoryOnly = true;
+    PluginHost host(options);
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    EXPECT_GT(host.GetRunLoop()->GetEventHandlerCount(), 0u);
+    RenderSine(host, 0.25);
+    host.PumpMessages(100);
+    const auto messages = host.GetPeer().GetMessages();
+    EXPECT_TRUE(HasMeterReadings(messages));
+    for (const auto& message : messages)
+        EXPECT_EQ(message.mThread, std::this_thread::get_id()) << "the host's main thread";
+}
+
+TEST(PluginValuePump, SetProcessingOnTheAudioThreadDoesNotWaitForThePump)
+{
+    // The pump holds the component while the peer takes a message; a host that switches
+    // processing from its audio thread meanwhile must not wait for it.
+    PluginHost host(WithRunLoop(false));
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> switched{false};
+    RenderRequest request;
+    request.mInput = Noise(2, 64 * 400);
+    request.mBlockSizes = {64};
+    request.mBeforeCall = [&](int inCall) {
+        if (inCall != 200)
+            return;
+        while (!holding)
+            std::this_thread::yield();
+        host.GetProcessor()->setProcessing(false);
+        host.GetProcessor()->setProcessing(true);
+        switched = true;
+    };
+    ASSERT_TRUE(host.StartRender(request));
+    host.GetPeer().SetNotifyHook([&] {
+        holding = true;
+        while (!release)
+            std::this_thread::yield();
+        return kResultOk;
+    });
+    // A generous bound that only a wait for the held pump exceeds.
+    for (int i = 0; i < 10000 && !switched; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(switched.load());
+    host.GetPeer().SetNotifyHook(nullptr);
+    release = true;
+    const RenderResult result = host.FinishRender();
+    EXPECT_TRUE(result.mCompleted) << result.mError;
 }
 
 class PluginExit : public ::testing::TestWithParam<bool>

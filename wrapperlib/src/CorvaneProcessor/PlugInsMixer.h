@@ -44,7 +44,6 @@ public:
     {
         kProcessed,  // the outputs hold the call's audio
         kEmpty,      // 0 frames: nothing processed (parameter changes were kept for the next call)
-        kRefused,    // no longer returned: calls over kMaxBlockSize frames are cut in parts
         kFailed      // a processor refused the record or threw: its part is silence
     };
 

@@ -7,6 +7,7 @@
 #include "wrapperlib/src/Params/Vst3Messages.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "wrapperlib/src/VST3/EntryLog.h"
+#include "wrapperlib/src/VST3/ModuleEntry.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstevents.h"
@@ -162,7 +163,10 @@ bool BaseProcessor::InitializeLocked(FUnknown* inContext)
     mHostApplicationName = ::GetHostApplicationName(inContext);
     wlog::Log(kInitCategory, kLogNotice, "[Processor] host application: ", mHostApplicationName);
 
+    // Some hosts offer their run loop only through the context they gave the factory.
     Linux::IRunLoop* runLoop = MessageThread::QueryRunLoop(inContext);
+    if (!runLoop)
+        runLoop = MessageThread::QueryRunLoop(PluginModule::GetHostContext());
     mMessageThread = std::make_unique<MessageThreadAttachment>(runLoop);
     if (runLoop)
         runLoop->release();
@@ -279,8 +283,12 @@ tresult PLUGIN_API BaseProcessor::setActive(TBool inState)
     return GuardHostEntry(kInitCategory, "setActive", [&]() -> tresult {
         WRAPPER_ENTRY_LOG(kInitCategory, "setActive");
         Lock lock(mMessageLock);
+        mMixer.ApplyProcessingChange();
         const tresult result = Component::setActive(inState);
-        if (!inState)
+        // Hosts expect an activated plug-in to start from silence.
+        if (inState)
+            mMixer.RequestRestart();
+        else
             mMixer.StopProcessing();
         ReportProcessFailures();
         return result;
@@ -289,16 +297,12 @@ tresult PLUGIN_API BaseProcessor::setActive(TBool inState)
 
 tresult PLUGIN_API BaseProcessor::setProcessing(TBool inState)
 {
-    return GuardHostEntry(kInitCategory, "setProcessing", [&]() -> tresult {
-        WRAPPER_ENTRY_LOG(kInitCategory, "setProcessing");
-        Lock lock(mMessageLock);
-        if (!mInitialized)
-            return kNotInitialized;
-        if (!inState)
-            mMixer.StopProcessing();
-        ReportProcessFailures();
-        return kResultOk;
-    });
+    // Hosts may call this on their audio thread: no lock, no log, nothing allocated. The message
+    // thread acts on it (value pump, next host call), and the next processed call starts afresh.
+    if (!mInitialized)
+        return kNotInitialized;
+    mMixer.SetProcessing(inState != 0);
+    return kResultOk;
 }
 
 void BaseProcessor::ReportProcessFailures()
@@ -321,9 +325,8 @@ tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
             wlog::Log(kInitCategory, kLogError, "[Processor] only 32-bit samples are processed");
             return kResultFalse;
         }
-        if (inSetup.maxSamplesPerBlock > static_cast<int32>(kMaxHostBlockSize))
-            wlog::Log(kInitCategory, kLogWarning, "[Processor] blocks over ", kMaxHostBlockSize,
-                      " frames will be refused; the host announces ", inSetup.maxSamplesPerBlock);
+        if (mMixer.ApplyProcessingChange())
+            ReportProcessFailures();
         mProcessMode = inSetup.processMode;
         if (!mMixer.SetUpProcessing(static_cast<float>(inSetup.sampleRate)))
         {
@@ -387,23 +390,15 @@ tresult PLUGIN_API BaseProcessor::canProcessSampleSize(int32 inSymbolicSampleSiz
     return inSymbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
 }
 
+// Both from any thread, without a lock.
 uint32 PLUGIN_API BaseProcessor::getLatencySamples()
 {
-    try
-    {
-        Lock lock(mMessageLock);
-        return mMixer.GetLatencySamples();
-    }
-    catch (...)
-    {
-        wlog::Log(kInitCategory, kLogError, "exception in getLatencySamples");
-    }
-    return 0;
+    return mMixer.GetLatencySamples();
 }
 
 uint32 PLUGIN_API BaseProcessor::getTailSamples()
 {
-    return kNoTail;
+    return mMixer.GetTailSamples();
 }
 
 uint32 PLUGIN_API BaseProcessor::getProcessContextRequirements()
@@ -474,9 +469,6 @@ tresult PLUGIN_API BaseProcessor::process(ProcessData& ioData)
         case PlugInsMixer::EResult::kProcessed:
         case PlugInsMixer::EResult::kEmpty:
             return kResultOk;
-        case PlugInsMixer::EResult::kRefused:
-            LogProcessFailure("[Processor] host block refused: more frames than ", "4096");
-            return kResultFalse;
         case PlugInsMixer::EResult::kFailed:
             LogProcessFailure("[Processor] a processor failed to process the block", "");
             return kResultFalse;
@@ -659,8 +651,9 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
             mControllerToProcessor.store(value);
         }
 
+        // Someone else's message is the SDK's to answer, without a report of ours.
         if (!handled)
-            result = Component::notify(inMessage);
+            return Component::notify(inMessage);
         if (result != kResultOk)
             wlog::ReportAssert(kMessageCategory, "res == Steinberg::kResultOk", __FILE__, __LINE__,
                                "could not convert message");
@@ -701,8 +694,11 @@ void BaseProcessor::SendValueToController(std::uint32_t inParamId, const void* i
 void BaseProcessor::PumpValues()
 {
     Lock lock(mMessageLock);
-    if (mInitialized)
-        mData.timerCallback();
+    if (!mInitialized)
+        return;
+    if (mMixer.ApplyProcessingChange())
+        ReportProcessFailures();
+    mData.timerCallback();
 }
 
 // ---------------------------------------------------------------------------------------------
