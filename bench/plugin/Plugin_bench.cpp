@@ -1,7 +1,8 @@
 // The whole plug-in (bundle module, processing core, processor, engine) at a 64-frame host block,
 // stereo, 48 kHz, against the processor library driven directly in its 32-sample blocks. The two
 // also run in alternating chunks within one benchmark, so that a busy machine slows both alike;
-// its counter "ratio" is the plug-in's time over the processor's (the plug-in's overhead).
+// its counter "ratio" is the plug-in's time over the processor's (the plug-in's overhead). A last
+// benchmark times an audio component's life from creation to release.
 
 #include "bench/support/StereoSignal.h"
 #include "preampprocessor/tests/DirectProcessor.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,9 +29,6 @@ using namespace Steinberg;
 constexpr int kHostBlock = 64;
 constexpr double kRate = 48000.0;
 constexpr int kCallsPerChunk = 64;
-
-    std::size_t mPosition = 0;
-};
 
 // The bundle loaded, its component initialised, configured and processing, as a host has it.
 class Plugin
@@ -168,9 +167,35 @@ void BM_PluginOverProcessor(benchmark::State& ioState)
     ioState.SetItemsProcessed(ioState.iterations() * kCallsPerChunk * kHostBlock * 2);
 }
 
+// What a host pays per instance when it scans or opens a session: the audio component created,
+// initialised (contents, processor library, engine, message thread), terminated and released,
+// with the module staying loaded. The edit controller is not part of it.
+void BM_ComponentLifecycle(benchmark::State& ioState)
+{
+    std::string error;
+    const auto module = Vst3TestHost::PluginModule::Open(TOLVA_BUNDLE_DIR, error);
+    if (!module)
+        throw std::runtime_error(error);
+    const auto component = module->FindClass(kVstAudioEffectClass);
+    if (!component)
+        throw std::runtime_error("no audio component");
+    Vst3TestHost::TestHostContext context("plugin_bench", nullptr);
+    for (auto _ : ioState)
+    {
+        void* object = nullptr;
+        if (module->GetFactory()->createInstance(component->mCid.data(), Vst::IComponent::iid, &object) != kResultOk)
+            throw std::runtime_error("no audio component");
+        IPtr<Vst::IComponent> instance = owned(static_cast<Vst::IComponent*>(object));
+        if (instance->initialize(&context) != kResultOk)
+            throw std::runtime_error("initialize failed");
+        instance->terminate();
+    }
+}
+
 BENCHMARK_TEMPLATE(BM_Alone, Plugin)->Name("Plugin/64frames")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Alone, Direct)->Name("Processor/64frames")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginOverProcessor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ComponentLifecycle)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
