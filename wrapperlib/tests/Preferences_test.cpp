@@ -236,6 +236,24 @@ TEST_F(PreferencesFile, BadDataIsLoggedInItsOwnCategory)
     EXPECT_TRUE(log.Contains(" [ Load ]  Error while reading preference (bad data for data pref P)"));
 }
 
+TEST_F(PreferencesFile, ANameThatIsNotUtf8IsSkippedSoThatSavingStillWorks)
+{
+    WriteFile(mPath, std::string(kHeader) + "<rootnode>\n"
+                                            "<param name=\"Gain\" value=\"0.5\"/>\n"
+                                            "<param name=\"Bad\xD1I\" value=\"0.25\"/>\n"
+                                            "<gui name=\"Z\xFF\" value=\"2\"/>\n"
+                                            "<param name=\"\xC0\xAF\" data=\"QQ==\"/>\n"
+                                            "</rootnode>\n");
+    LogCapture log;
+    ASSERT_TRUE(mPrefs.Load());
+    ASSERT_EQ(mPrefs.GetParamValues().size(), 1u);
+    EXPECT_EQ(mPrefs.GetParamValues()[0].mName, "Gain");
+    EXPECT_TRUE(mPrefs.GetGuiValues().empty());
+    EXPECT_TRUE(mPrefs.GetParamData().empty());
+    EXPECT_EQ(log.Count(" [ Load ]  Error while reading preference (name is not UTF-8), record skipped"), 3u);
+    EXPECT_TRUE(mPrefs.Save());
+}
+
 struct MalformedCase
 {
     const char* mText;

@@ -7,6 +7,7 @@
 #include "platform/PlatformPaths.h"
 
 #include <rapidxml/rapidxml.hpp>
+#include <utf8cpp/utf8.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -241,6 +242,13 @@ bool Preferences::Load()
             auto* nameAttribute = node->first_attribute("name");
             xml_tools::ThrowIfAttributeMissing(nameAttribute, __FILE__, __LINE__, "name", "");
             const std::string name = nameAttribute->value();
+            // Such a name could never be written back: kept, it would make every later save fail.
+            if (!utf8::is_valid(name.begin(), name.end()))
+            {
+                wlog::LogAt("Preferences ", kLogError, __FILE__, __LINE__, "Load",
+                            " Error while reading preference (name is not UTF-8), record skipped");
+                continue;
+            }
 
             if (auto* dataAttribute = node->first_attribute("data"))
             {
