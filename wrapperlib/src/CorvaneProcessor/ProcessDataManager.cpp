@@ -316,22 +316,39 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
 
     // Host automation of this slot's parameters, with processor ids.
     const std::vector<std::int32_t>& hostToProcessor = slot.mHostToProcessor;
+    auto isBound = [&](std::uint32_t inIndex) {
+        return inIndex < hostToProcessor.size() && hostToProcessor[inIndex] >= 0;
+    };
+    if (mMidiRouter)
+        mMidiRouter->BeginMidiRouting();
     for (std::uint32_t i = 0; inHost.mParamChanges && i < inHost.mNumParamChanges; ++i)
     {
         const Processor::ParamChange& change = inHost.mParamChanges[i];
         if (InternalParamIds::IsInternalParam(change.mId) || change.mId / kParamIdsPerSlot != inSlot)
             continue;
-        const std::uint32_t index = change.mId % kParamIdsPerSlot;
-        if (index >= hostToProcessor.size() || hostToProcessor[index] < 0)
-            continue;
+        std::uint32_t index = change.mId % kParamIdsPerSlot;
+        float value = change.mValue;
+        if (!isBound(index))
+        {
+            // A MIDI controller value moves the parameter assigned to its controller and channel.
+            std::uint32_t target = 0;
+            if (!mMidiRouter || !mMidiRouter->RouteMidiControllerValue(inSlot, change.mId, value, target, value) ||
+                target / kParamIdsPerSlot != inSlot || InternalParamIds::IsInternalParam(target))
+                continue;
+            index = target % kParamIdsPerSlot;
+            if (!isBound(index))
+                continue;
+        }
         if (count == kMaxParamChangesPerCall)
         {
             ++dropped;
             continue;
         }
         slot.mChanges[count++] =
-            Processor::ParamChange{static_cast<std::uint32_t>(hostToProcessor[index]), change.mSampleOffset, change.mValue};
+            Processor::ParamChange{static_cast<std::uint32_t>(hostToProcessor[index]), change.mSampleOffset, value};
     }
+    if (mMidiRouter)
+        mMidiRouter->EndMidiRouting();
     ioSlotData.mParamChanges = slot.mChanges.data();
     ioSlotData.mNumParamChanges = count;
 

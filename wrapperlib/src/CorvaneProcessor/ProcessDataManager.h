@@ -4,6 +4,7 @@
 #include "wrapperlib/src/CorvaneProcessor/AudioSampleRingBuffer.h"
 #include "wrapperlib/src/CorvaneProcessor/HostProcessData.h"
 #include "wrapperlib/src/CorvaneProcessor/IControllerValueSender.h"
+#include "wrapperlib/src/CorvaneProcessor/IMidiControllerRouter.h"
 #include "wrapperlib/src/CorvaneProcessor/SpscRing.h"
 
 #include <array>
@@ -85,6 +86,8 @@ public:
 
     // Null: reports are dropped.
     void SetValueSender(IControllerValueSender* inSender) { mSender = inSender; }
+    // Null: values of the MIDI controller parameters move nothing. Set before processing starts.
+    void SetMidiRouter(IMidiControllerRouter* inRouter) { mMidiRouter = inRouter; }
 
     // After the processors are loaded (and again after a slot changes processor): builds each
     // slot's host-id table and its feedback records (one per feedback channel of the slot's
@@ -120,7 +123,8 @@ public:
     // --- Audio thread, inside the slot handler's AudioScope
 
     // Fills the slot's processing record: the queued controller values (offset 0), then the host's
-    // parameter changes of this slot with processor ids (host order and offsets kept; changes of
+    // parameter changes of this slot with processor ids (host order and offsets kept; a MIDI
+    // controller value becomes a change of the parameter assigned to it, at its offset; changes of
     // parameters not bound to this slot's processor are skipped), then the queued data changes.
     void SetUpCorvaneProcessData(std::uint32_t inSlot, const HostProcessData& inHost,
                                  Processor::ProcessData_V3& ioSlotData);
@@ -157,6 +161,7 @@ private:
     PlugInsManager& mPlugIns;
     IParametersModifier& mModifier;
     IControllerValueSender* mSender = nullptr;
+    IMidiControllerRouter* mMidiRouter = nullptr;
     std::array<std::unique_ptr<Slot>, kSlotCount> mSlots;
 };
 

@@ -19,7 +19,6 @@ namespace Corvane::WrapperLib {
 namespace {
 
 constexpr const char* kFileName = "plugin.pref.xml";
-constexpr const char* kFallbackPath = "/tmp/plugin.pref.xml";
 constexpr const char* kMakerFolder = "Corvane/";
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -191,30 +190,35 @@ std::string Preferences::GetFilePath() const
     return DefaultFilePath(isUserFolder);
 }
 
+std::string Preferences::DefaultFilePath(bool& outIsUserFolder) const
+{
+    return UserPreferenceFilePath(kFileName, outIsUserFolder);
+}
+
 // Without a resources folder the file is the shared fallback in /tmp. Otherwise it lives in a
 // folder of the maker and product in the user's configuration folder, and only when there is
 // none in "tmp" beside the resources folder (a bundle installed system-wide is not writable).
-std::string Preferences::DefaultFilePath(bool& outIsUserFolder) const
+std::string UserPreferenceFilePath(const std::string& inFileName, bool& outIsUserFolder)
 {
     outIsUserFolder = false;
     auto* resources = CSingleton<Corvane::Resources>::getInstance();
     std::string folder = resources->GetResourcesFolder(); // logs when not yet defined
     if (folder.empty())
-        return kFallbackPath;
+        return std::string("/tmp/") + inFileName;
 
     const std::string configFolder = Platform::UserConfigFolder();
     const std::string product = resources->GetProductName();
     if (!configFolder.empty() && !product.empty())
     {
         outIsUserFolder = true;
-        return configFolder + kMakerFolder + product + "/" + kFileName;
+        return configFolder + kMakerFolder + product + "/" + inFileName;
     }
 
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
         folder.pop_back();
     const std::size_t slash = folder.rfind('/');
     const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash);
-    return parent + "/tmp/" + kFileName;
+    return parent + "/tmp/" + inFileName;
 }
 
 bool Preferences::Load()

@@ -60,4 +60,10 @@ private:
     std::string mFilePath;
 };
 
+// Where the user's preference files live (one place for every such file): the file of that name
+// in the maker's and product's folder under the user's configuration folder; "tmp/" + name beside
+// the resources folder when no such folder can be derived; "/tmp/" + name without a resources
+// folder. outIsUserFolder is true in the first case (the folder is then made on demand).
+std::string UserPreferenceFilePath(const std::string& inFileName, bool& outIsUserFolder);
+
 } // namespace Corvane::WrapperLib

@@ -169,5 +169,32 @@ bool WriteControllerToProcessorMessage(const void* inAddress, Steinberg::Vst::IM
     return true;
 }
 
+bool ReadMidiConfigsMessage(Steinberg::Vst::IMessage* inMessage, const void*& outData, std::uint32_t& outSize)
+{
+    Steinberg::Vst::IAttributeList* attributes = GetMessageAttributes(inMessage);
+    if (!attributes)
+        return false;
+    const void* block = nullptr;
+    Steinberg::uint32 blockSize = 0;
+    if (attributes->getBinary(kMidiConfigsAttribute, block, blockSize) != Steinberg::kResultOk || !block)
+        return false;
+    outData = block;
+    outSize = blockSize;
+    return true;
+}
+
+bool WriteMidiConfigsMessage(const void* inData, std::uint32_t inSize, Steinberg::Vst::IMessage* inMessage)
+{
+    Steinberg::Vst::IAttributeList* attributes = StampedAttributes(inMessage);
+    if (!attributes)
+        return false;
+    if (!inData || attributes->setBinary(kMidiConfigsAttribute, inData, inSize) != Steinberg::kResultOk)
+    {
+        wlog::Log("internal", kLogError, "set binary of MidiConfigs message failed");
+        return false;
+    }
+    return true;
+}
+
 } // namespace WrapperLib
 } // namespace Corvane

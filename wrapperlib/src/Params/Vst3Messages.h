@@ -19,6 +19,8 @@ constexpr const char* kSetInternalParamAttribute = "setInternalParam";
 // The in-process address of the controller's mapping manager: exactly 8 bytes.
 constexpr const char* kControllerToProcessorAttribute = "ContToProc";
 constexpr std::uint32_t kControllerToProcessorSize = 8;
+// Both current MIDI assignment configurations of the sender, as the MIDI code encodes them.
+constexpr const char* kMidiConfigsAttribute = "MidiConfigs";
 
 // The attribute list of one of our messages; null (and a log line) for any other message.
 Steinberg::Vst::IAttributeList* GetMessageAttributes(Steinberg::Vst::IMessage* inMessage);
@@ -36,6 +38,10 @@ bool ReadControllerToProcessorMessage(Steinberg::Vst::IMessage* inMessage,
                                       std::uint8_t (&outAddress)[kControllerToProcessorSize]);
 // inAddress points to the 8 bytes of the address to send.
 bool WriteControllerToProcessorMessage(const void* inAddress, Steinberg::Vst::IMessage* inMessage);
+
+// Reads "MidiConfigs": outData points into the message's storage and lives as long as it.
+bool ReadMidiConfigsMessage(Steinberg::Vst::IMessage* inMessage, const void*& outData, std::uint32_t& outSize);
+bool WriteMidiConfigsMessage(const void* inData, std::uint32_t inSize, Steinberg::Vst::IMessage* inMessage);
 
 } // namespace WrapperLib
 } // namespace Corvane

@@ -93,6 +93,7 @@ BaseProcessor::BaseProcessor(const FUID& inControllerClassId)
     LogHandler::Init();
     WRAPPER_ENTRY_LOG(kInitCategory, "BaseProcessor");
     setControllerClass(inControllerClassId);
+    mData.SetMidiRouter(this);
     // The parameter description is named after the module's own file.
     const std::string product = Resources::getInstance()->GetProductName();
     if (!product.empty())
@@ -179,6 +180,7 @@ bool BaseProcessor::InitializeLocked(FUnknown* inContext)
         mInternalValues[0].Init(GetInstrumentParamDesc(0));
     SetUpSlotValues(0);
     ResolveParamIds(0);
+    LoadMidiConfigs();
 
     if (!mPlugIns.LoadAll())
     {
@@ -651,6 +653,15 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
             mControllerToProcessor.store(value);
         }
 
+        const void* midiConfigs = nullptr;
+        std::uint32_t midiConfigsSize = 0;
+        if (ReadMidiConfigsMessage(inMessage, midiConfigs, midiConfigsSize))
+        {
+            handled = true;
+            if (!ApplyMidiConfigsMessage(midiConfigs, midiConfigsSize))
+                result = kResultFalse;
+        }
+
         // Someone else's message is the SDK's to answer, without a report of ours.
         if (!handled)
             return Component::notify(inMessage);
@@ -768,6 +779,8 @@ bool BaseProcessor::SetInternalValue(std::uint32_t inParamId, std::uint32_t inBy
                   WLOG_NAMED(inParamId), WLOG_NAMED(inByteSize));
         return false;
     }
+    if (!SetMidiInternalValue(inParamId, inByteSize, inBytes))
+        return false;
     const std::uint32_t slot = InternalParamIds::GetParamIndex(inParamId) / kParamIdsPerSlot;
     const std::uint32_t index = InternalParamIds::GetParamIndex(inParamId) % kParamIdsPerSlot;
     mInternalValues[slot].SetValue(index | InternalParamIds::kInternalBit, inByteSize, inBytes);

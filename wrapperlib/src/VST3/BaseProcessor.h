@@ -1,6 +1,10 @@
 #pragma once
 
+#include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
+#include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
+#include "jucecorvanelib/src/Midi/MidiRoutingSnapshot.h"
 #include "wrapperlib/src/CorvaneProcessor/IControllerValueSender.h"
+#include "wrapperlib/src/CorvaneProcessor/IMidiControllerRouter.h"
 #include "wrapperlib/src/CorvaneProcessor/PlugInsManager.h"
 #include "wrapperlib/src/CorvaneProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessDataManager.h"
@@ -47,11 +51,19 @@ namespace WrapperLib {
 // - Output silence flags are never set: the output is one block late, so an input flagged silent
 //   says nothing about it. Input channels flagged silent are read as silence.
 // - A failing call is logged once per processing run; the count follows at the next stop.
+//
+// MIDI assignments. The component is its own MIDI assignment manager (the base), edited on the
+// message thread: from the configuration files at initialize, from the edit controller's records
+// of single slots and its whole-configuration messages. After each change it publishes a copy of
+// both current tables for the audio thread (MidiRoutingPublisher), which routes the values of the
+// MIDI controller parameters with its own take-over states (MidiAudioRouter).
 class BaseProcessor : public Steinberg::Vst::Component,
                       public Steinberg::Vst::IAudioProcessor,
                       public Steinberg::Vst::IProcessContextRequirements,
                       public IParametersModifier,
-                      private IControllerValueSender
+                      public JuceCorvaneLib::IMidiAssignmentManager,
+                      private IControllerValueSender,
+                      private IMidiControllerRouter
 {
 public:
     static constexpr std::uint32_t kMaxHostBlockSize = PlugInsMixer::kMaxBlockSize;
@@ -118,6 +130,15 @@ public:
 
     void SetStateHooks(StateHooks inHooks);
 
+    // --- IMidiAssignmentManager: the audio component's answers
+    bool IsAfterTouchController(std::int32_t) override { return true; }
+    bool IsPitchBendController(std::int32_t) override { return true; }
+    bool CheckConfigDimensions(std::int32_t, std::int32_t) override { return true; }
+    bool IsMidiAssignModeOn() override { return true; }
+    std::uint32_t GetMidiAssignParamId() override { return 0; }
+    std::uint32_t GetMidiAssignmentChangedParamId() override { return JuceCorvaneLib::kParamIdMidiAssignmentChanged; }
+    std::string GetParamName(std::uint32_t) override { return std::string(); }
+
     // For tests and diagnostics.
     const std::string& GetHostApplicationName() const { return mHostApplicationName; }
     bool HasHostRunLoop() const { return mMessageThread && mMessageThread->HasHostRunLoop(); }
@@ -161,6 +182,19 @@ private:
     // Message thread, at each start or stop of processing.
     void ReportProcessFailures();
 
+    // MIDI assignments (BaseProcessorMidi.cpp). Message thread: the configuration files at
+    // initialize; the MIDI values among the internal ones (false: a record refused); the other
+    // side's current configurations; the copy for the audio thread.
+    void LoadMidiConfigs();
+    bool SetMidiInternalValue(std::uint32_t inParamId, std::uint32_t inByteSize, const void* inBytes);
+    bool ApplyMidiConfigsMessage(const void* inBytes, std::uint32_t inSize);
+    void PublishMidiTables();
+    // Audio thread (IMidiControllerRouter).
+    void BeginMidiRouting() override;
+    void EndMidiRouting() override;
+    bool RouteMidiControllerValue(std::uint32_t inSlot, std::uint32_t inParamId, float inValue,
+                                  std::uint32_t& outTargetId, float& outTargetValue) override;
+
     std::recursive_mutex mMessageLock;
     std::string mDescriptionFileName;
     std::string mHostApplicationName;
@@ -171,6 +205,12 @@ private:
 
     std::array<InternalParamValues, kSlotCount> mInternalValues;
     std::array<SVstValues, kSlotCount> mVstValues;
+
+    // The audio thread's MIDI routing; destroyed after the core that calls it.
+    JuceCorvaneLib::MidiRoutingPublisher mMidiTables;
+    JuceCorvaneLib::MidiAudioRouter mMidiRouter{mMidiTables, GetTakeOverResets()};
+    // First MIDI controller parameter of slot 0, -1 when none (set before processing).
+    std::atomic<std::int32_t> mFirstMidiHelper{-1};
 
     // Members of the core in this order: destroyed mixer first, manager last.
     PlugInsManager mPlugIns;
