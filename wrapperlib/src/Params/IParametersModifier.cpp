@@ -63,6 +63,9 @@ void IParametersModifier::ResolveParamIds(uint32_t inSlot)
         mReservedInternalIds[inSlot].fill(kUnresolvedId);
         mReservedVstIds[inSlot].fill(kUnresolvedId);
         mReservedParamIds[inSlot].fill(kUnresolvedId);
+        // An emptied slot receives no controller any more.
+        mMidiControllerTargetIds[inSlot].fill(kUnresolvedId);
+        PublishSlotForwarding();
         return;
     }
     ResolveTable(inSlot, mReservedInternalIds, kReservedInternalParamNames, kVacantInternalIndex);

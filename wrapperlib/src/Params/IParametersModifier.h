@@ -1,11 +1,13 @@
 #pragma once
 
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "wrapperlib/src/Params/SlotMidiForwarding.h"
 
 #include "basictools/HeaderConstants.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace Corvane::WrapperLib {
 
@@ -38,6 +40,17 @@ public:
 
     // Fills the slot's rows of the reserved internal, vst and other tables from its descriptors.
     void ResolveParamIds(uint32_t inSlot);
+
+    using SlotTargetList = SlotMidiForwarding::TargetList;
+    // Resolves which parameters of slot 1 or 2 receive the 14 MIDI controllers, from same-name
+    // parameters or the instrument's MIDI preferences file; std::out_of_range for a slot above 2.
+    void LoadMidiPreferences(uint32_t inSlot, const std::string& inProductName);
+    // The slot parameters a change of a slot-0 controller parameter is forwarded to, slot 1
+    // first. Safe on the audio thread: reads what the last slot load published.
+    void GetSlotTargetParamIds(uint32_t inParamId, SlotTargetList& outTargets);
+    // The MIDI preferences files of an instrument, in the order they are tried.
+    static std::array<std::string, 3> GetMidiPreferencesCandidates(const std::string& inProgramDataFolder,
+                                                                   const std::string& inProductName);
 
     // False for an index or slot out of range (outId untouched) and for an unresolved entry.
     bool GetInternalParamId(uint32_t inIndex, uint32_t& outId, uint32_t inSlot) const;
@@ -77,6 +90,11 @@ protected:
     InstrumentParamDescProxy mParamDescProxy;
 
 private:
+    // Publishes the forwarding of the slots as they are bound now.
+    void PublishSlotForwarding();
+
+    SlotMidiForwarding mSlotForwarding;
+
     template <std::size_t N>
     void ResolveTable(uint32_t inSlot, IdTable<N>& ioTable, const std::array<std::string, N>& inNames,
                       std::size_t inVacantIndex);
