@@ -16,6 +16,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace UM = Corvane::UpdateManager;
@@ -170,8 +172,11 @@ TEST_F(DownloaderTest, PartialFilesThatCannotBeContinuedStartAgain)
         EXPECT_EQ(updatertest::ReadFile(mFile), mContent) << c.mCase;
         const auto log = mServer.WaitForLog(seen + c.mRanges.size());
         ASSERT_EQ(log.size(), seen + c.mRanges.size()) << c.mCase;
-        for (std::size_t i = 0; i < c.mRanges.size(); ++i)
-            EXPECT_EQ(RangeOf(log[seen + i]), c.mRanges[i]) << c.mCase << " request " << i;
+        // The server logs a request when its body ends, so a cut-off request may come later.
+        std::multiset<std::string> ranges;
+        for (std::size_t i = seen; i < log.size(); ++i)
+            ranges.insert(RangeOf(log[i]));
+        EXPECT_EQ(ranges, std::multiset<std::string>(c.mRanges.begin(), c.mRanges.end())) << c.mCase;
         seen = log.size();
     }
 }
@@ -186,7 +191,9 @@ TEST_F(DownloaderTest, RangeOfAnotherTotalStartsAgain)
     EXPECT_EQ(updatertest::ReadFile(mFile), mContent);
     const auto log = mServer.WaitForLog(2);
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(RangeOf(log[1]), "");
+    // The server logs a request when its body ends, so the cut-off first request may come second.
+    const std::multiset<std::string> ranges{RangeOf(log[0]), RangeOf(log[1])};
+    EXPECT_EQ(ranges, (std::multiset<std::string>{"", "bytes=500-"}));
 }
 
 TEST_F(DownloaderTest, NothingIsCompleteWithoutAMatchingChecksum)
