@@ -27,9 +27,6 @@ constexpr int kBlocksPerChange = 16;
 constexpr int kBlocksPerChunk = 64;
 constexpr unsigned kFlushDenormals = 0x8040; // FTZ and DAZ, as the plug-in processes
 
-    int mPosition = 0;
-};
-
 // The moving parameter of the schedule both share: an equaliser gain or a trim.
 bool ChangeDue(std::int64_t inBlock, int& outId, float& outValue)
 {
@@ -115,7 +112,7 @@ public:
         if (ChangeDue(mBlocks++, id, value))
             mProcessor->SetParameter(static_cast<uint32_t>(id), value);
         mProcessor->EndParameterChanges();
-        mData.mInputs = mSignal.Next();
+        mData.mInputs = const_cast<const float**>(mSignal.Next());
         mProcessor->Process(mData);
         ParamChange* changes = nullptr;
         uint32_t count = 0;
