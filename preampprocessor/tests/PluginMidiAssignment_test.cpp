@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Midi/MidiConfigMessage.h"
 #include "preampprocessor/tests/PluginTestSupport.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/midi/AnnouncingMidiConfigManager.h"
 #include "wrapperlib/tests/fakeprocessor/FakeProcessorControl.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -296,33 +297,11 @@ namespace {
 
 // The edit controller's side as far as the messages go: slot operations announced as records,
 // every other change as a whole-configuration message, all sent to the component at once.
-class ModelController : public Corvane::JuceCorvaneLib::MidiConfigManager
+class ModelController : public testsupport::AnnouncingMidiConfigManager
 {
 public:
     explicit ModelController(Vst3TestHost::MessagePeer& inPeer) : mPeer(inPeer) {}
 
-    bool SetMIDICCAssigned(std::int32_t inParamId, std::int32_t inController, std::int32_t inChannel) override
-    {
-        const bool changed = MidiConfigManager::SetMIDICCAssigned(inParamId, inController, inChannel);
-        if (changed)
-            Post(Edits::DescribeSlotChange(*this, inParamId, inController, inChannel));
-        return changed;
-    }
-    void SetMIDICCRelative(bool inIsRelative, std::int32_t inController, std::int32_t inChannel) override
-    {
-        MidiConfigManager::SetMIDICCRelative(inIsRelative, inController, inChannel);
-        Post(Edits::DescribeSlotChange(*this, Edits::SlotParamId(*this, inController, inChannel), inController,
-                                       inChannel));
-    }
-    void SetMIDICCMinMax(std::int32_t inController, std::int32_t inChannel, float inMin, float inMax) override
-    {
-        MidiConfigManager::SetMIDICCMinMax(inController, inChannel, inMin, inMax);
-        MidiAssignmentChangedInfo info =
-            Edits::DescribeSlotChange(*this, Edits::SlotParamId(*this, inController, inChannel), inController, inChannel);
-        info.min = inMin;
-        info.max = inMax;
-        Post(info);
-    }
     void PostWhole()
     {
         const std::vector<std::uint8_t> bytes = Corvane::JuceCorvaneLib::MidiConfigMessage::Encode(*this);
@@ -333,7 +312,7 @@ public:
     }
 
 private:
-    void Post(const MidiAssignmentChangedInfo& inInfo)
+    void PostRecord(const MidiAssignmentChangedInfo& inInfo) override
     {
         std::uint8_t bytes[MidiAssignmentChangedInfo::kByteSize];
         inInfo.Write(bytes);

@@ -2,6 +2,7 @@
 #include "jucecorvanelib/src/Midi/MidiAssignmentEdits.h"
 #include "jucecorvanelib/src/Midi/MidiConfigMessage.h"
 #include "jucecorvanelib/src/Midi/MidiTakeOver.h"
+#include "tests/support/midi/AnnouncingMidiConfigManager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,31 +25,9 @@ std::unique_ptr<MidiAssignmentConfig> Named(const std::string& inName)
 
 // Stands in for the edit controller: each slot operation is announced as the 24 bytes the
 // controller posts, and every other change as a whole-configuration message.
-class EditSide : public MidiConfigManager
+class EditSide : public testsupport::AnnouncingMidiConfigManager
 {
 public:
-    bool SetMIDICCAssigned(std::int32_t inParamId, std::int32_t inController, std::int32_t inChannel) override
-    {
-        const bool changed = MidiConfigManager::SetMIDICCAssigned(inParamId, inController, inChannel);
-        if (changed)
-            Post(Edits::DescribeSlotChange(*this, inParamId, inController, inChannel));
-        return changed;
-    }
-    void SetMIDICCRelative(bool inIsRelative, std::int32_t inController, std::int32_t inChannel) override
-    {
-        MidiConfigManager::SetMIDICCRelative(inIsRelative, inController, inChannel);
-        Post(Edits::DescribeSlotChange(*this, Edits::SlotParamId(*this, inController, inChannel), inController,
-                                       inChannel));
-    }
-    void SetMIDICCMinMax(std::int32_t inController, std::int32_t inChannel, float inMin, float inMax) override
-    {
-        MidiConfigManager::SetMIDICCMinMax(inController, inChannel, inMin, inMax);
-        MidiAssignmentChangedInfo info =
-            Edits::DescribeSlotChange(*this, Edits::SlotParamId(*this, inController, inChannel), inController, inChannel);
-        info.min = inMin;
-        info.max = inMax;
-        Post(info);
-    }
     void PostWhole() { mQueue.push_back({true, MidiConfigMessage::Encode(*this)}); }
 
     // Delivers everything posted so far, in order.
@@ -78,7 +57,7 @@ public:
     void Clear() { mQueue.clear(); }
 
 private:
-    void Post(const MidiAssignmentChangedInfo& inInfo)
+    void PostRecord(const MidiAssignmentChangedInfo& inInfo) override
     {
         std::uint8_t bytes[MidiAssignmentChangedInfo::kByteSize];
         inInfo.Write(bytes);
