@@ -1,0 +1,43 @@
+#include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
+
+#include <algorithm>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace DeclarativeUI {
+
+ActionFactory& ActionFactory::Get()
+{
+    static ActionFactory factory;
+    return factory;
+}
+
+void ActionFactory::Register(SActionFactoryRow inRow)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const int row = inRow.mRow;
+    mRows[row] = std::move(inRow);
+}
+
+void ActionFactory::Unregister(int inRow)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mRows.erase(inRow);
+}
+
+const SActionFactoryRow* ActionFactory::Find(const std::string& inName) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const auto& entry : mRows)
+    {
+        const SActionFactoryRow& row = entry.second;
+        if (std::find(row.mNames.begin(), row.mNames.end(), inName) != row.mNames.end() ||
+            (row.mMatches && row.mMatches(inName)))
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace DeclarativeUI
+} // namespace JuceCorvaneLib
+} // namespace Corvane
