@@ -105,6 +105,8 @@ public:
     void SetMidiLearnCallbacks(IMidiAssignmentManager* inManager, SmartComponent* inOwner);
 
     void SetMacroParameterController(std::unique_ptr<IParameterController> inController);
+    IParameterControllerGenerator* GetGenerator() const { return mGenerator; }
+    SmartComponent* GetOwner() const { return mOwner; }
     std::int64_t GetMacroParamId();
     void SetTooltipParamName(const std::string& inName) { mTooltipParamName = inName; }
     void SetShowParamTooltip(bool inShow) { mShowParamTooltip = inShow; }
