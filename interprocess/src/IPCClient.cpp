@@ -46,20 +46,27 @@ bool WriteAll(int inSocket, const std::string& inBytes)
     return true;
 }
 
-// Reads exactly ioBytes.size() bytes before the deadline (none: no limit). kTimeout, or
-// kConnectionFailed when the peer closes or the socket fails.
-IPCErrorCodeEnum ReadAll(int inSocket, char* outBytes, std::size_t inCount, const Clock::time_point* inDeadline)
+// How often a wait for a reply looks at the cancel flag.
+constexpr int kCancelCheckMs = 100;
+
+// Reads exactly inCount bytes before the deadline (none: no limit). kTimeout when the deadline
+// passes or *inCancel turns true, kConnectionFailed when the peer closes or the socket fails.
+IPCErrorCodeEnum ReadAll(int inSocket, char* outBytes, std::size_t inCount, const Clock::time_point* inDeadline,
+                         const std::atomic<bool>* inCancel)
 {
     std::size_t done = 0;
     while (done < inCount)
     {
-        int wait = -1;
+        if (inCancel && inCancel->load())
+            return kTimeout;
+        int wait = inCancel ? kCancelCheckMs : -1;
         if (inDeadline)
         {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*inDeadline - Clock::now());
             if (left.count() <= 0)
                 return kTimeout;
-            wait = static_cast<int>(left.count());
+            if (wait < 0 || left.count() < wait)
+                wait = static_cast<int>(left.count());
         }
         pollfd descriptor{inSocket, POLLIN, 0};
         const int ready = ::poll(&descriptor, 1, wait);
@@ -68,7 +75,7 @@ IPCErrorCodeEnum ReadAll(int inSocket, char* outBytes, std::size_t inCount, cons
         if (ready < 0)
             return kConnectionFailed;
         if (ready == 0)
-            return kTimeout;
+            continue;
         const ssize_t count = ::recv(inSocket, outBytes + done, inCount - done, 0);
         if (count < 0 && errno == EINTR)
             continue;
@@ -219,7 +226,7 @@ IPCErrorCode IPCClient::ReceiveReply(std::string& outReply)
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(mReplyTimeoutMs);
     const Clock::time_point* limit = mReplyTimeoutMs ? &deadline : nullptr;
     char header[4];
-    IPCErrorCodeEnum result = ReadAll(mSocket, header, sizeof(header), limit);
+    IPCErrorCodeEnum result = ReadAll(mSocket, header, sizeof(header), limit, mCancel);
     std::string payload;
     if (result == kNoError)
     {
@@ -230,13 +237,15 @@ IPCErrorCode IPCClient::ReceiveReply(std::string& outReply)
             return IPCErrorCode(kMalformedMessage);
         }
         payload.resize(length);
-        result = ReadAll(mSocket, payload.data(), length, limit);
+        result = ReadAll(mSocket, payload.data(), length, limit, mCancel);
     }
     if (result != kNoError)
     {
         // A reply that does not come in time is given up with its connection.
         CloseConnection();
-        return IPCErrorCode(kConnectionFailed, result == kTimeout ? "no reply in time" : "");
+        const bool cancelled = result == kTimeout && mCancel && mCancel->load();
+        return IPCErrorCode(kConnectionFailed,
+                            cancelled ? "wait given up" : (result == kTimeout ? "no reply in time" : ""));
     }
     std::string text;
     if (!DecodeReply(payload, text))

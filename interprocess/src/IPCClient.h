@@ -2,6 +2,7 @@
 
 #include "interprocess/src/IMessageClient.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
 
     IPCErrorCode Reconnect();
     bool IsConnected() const { return mSocket >= 0; }
+    // A long wait for a reply is given up (connection closed, kConnectionFailed) soon after
+    // *inFlag turns true; null: never. The flag must outlive the waits.
+    void SetCancelFlag(const std::atomic<bool>* inFlag) { mCancel = inFlag; }
 
     // The bytes of a request frame; empty when the texts do not fit in one frame.
     static std::string EncodeRequest(const std::string& inSource, const std::string& inMessage);
@@ -46,6 +50,7 @@ private:
 
     std::string mSocketPath;
     std::uint32_t mReplyTimeoutMs;
+    const std::atomic<bool>* mCancel = nullptr;
     int mSocket = -1;
     bool mReplyPending = false;
     // A send that failed leaves its result for the receive that follows.

@@ -45,6 +45,8 @@ void InstallThread::Run()
         Installer* job = nullptr;
         while (!mExit.load() && mInput.Pop(job))
         {
+            // Quitting must not wait for a helper that takes its time.
+            job->SetCancelFlag(&mExit);
             try
             {
                 if (job->GetStatus() == kInstallInProgress)
@@ -57,6 +59,7 @@ void InstallThread::Run()
                 CSingleton<CLog>::getInstance()->buildLog("install", kLogError, "Install failed: ", error.what());
                 job->SetStatus(kError);
             }
+            job->SetCancelFlag(nullptr);
             mOutput.Push(job);
         }
         if (!mExit.load())

@@ -91,6 +91,7 @@ Installer& Installer::operator=(const Installer& inOther)
     mInstallDirectory = inOther.mInstallDirectory;
     mProgress.store(inOther.mProgress.load());
     mExpectedChecksum = inOther.mExpectedChecksum;
+    mCancel = inOther.mCancel;
     return *this;
 }
 
@@ -384,8 +385,9 @@ bool Installer::ExecuteWithPriviledges(const std::string& inCommandLine)
     if (NeedToInstallHelper() && !InstallHelper())
         return false;
     IPC::IPCClient client(kClientName, Platform::kInstallHelperService, kRunReplyTimeoutMs, true);
+    client.SetCancelFlag(mCancel);
     // A command is sent at most once: it is only tried again while it could not be written.
-    for (int attempt = 0; attempt < kHelperAttempts; ++attempt)
+    for (int attempt = 0; attempt < kHelperAttempts && !(mCancel && mCancel->load()); ++attempt)
     {
         if (client.ReconnectIfNeeded().first)
         {

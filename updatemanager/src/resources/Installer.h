@@ -66,6 +66,8 @@ public:
     void SetURLAndFile(const std::string& inUrl, const std::string& inFile);
     // The checksum the product description gives; checked again just before installing.
     void SetExpectedChecksum(const std::string& inChecksum) { mExpectedChecksum = inChecksum; }
+    // The install thread's exit flag: a wait for the helper's answer ends soon after it turns true.
+    void SetCancelFlag(const std::atomic<bool>* inFlag) { mCancel = inFlag; }
 
     // The installer's kind: the confirm file's "extension" when it has one, else the file's.
     std::string GetInstallerExtension(const std::string& inFile) const;
@@ -98,6 +100,7 @@ private:
     std::string mInstallDirectory;
     std::atomic<double> mProgress{-1.0};
     std::string mExpectedChecksum;
+    const std::atomic<bool>* mCancel = nullptr;
 };
 
 } // namespace UpdateManager

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -70,4 +71,42 @@ TEST(InstallThreadRace, JobsWithStatusPolling)
     for (const UM::Installer& installer : installers)
         EXPECT_EQ(installer.GetStatus(), UM::kInstallComplete) << installer.GetFile();
     UM::InstallThread::deleteInstance();
+}
+
+// Quitting while the helper takes its time over "run" (it may take 30 minutes) ends the wait:
+// the thread is joined at once, the job fails and the command is not sent again.
+TEST(InstallThreadRace, ExitDuringTheWaitForRun)
+{
+    helpertest::HelperDouble helper;
+    helper.Behave(R"({"answer": "never", "answer_to": "run"})");
+    testsupport::TempDir folder;
+    const std::string file = folder / "slow.deb";
+    std::ofstream(file, std::ios::binary) << "package";
+    const std::string checksum = UM::Check::ComputeChecksum(file);
+    UM::Installer installer(UM::ProductKey("7", "soft"), "u", file, "", UM::kUnknown, "1.0", "2.0");
+    ASSERT_TRUE(installer.ConfirmDownload(checksum, ""));
+    installer.SetExpectedChecksum(checksum);
+    installer.SetSilent(true);
+    installer.SetStatus(UM::kInstallInProgress);
+
+    installer.StartInstall();
+    std::vector<helpertest::Tree> log;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        log = helper.Log();
+        if (!log.empty() && log.back().get<std::string>("message", "").rfind("run ", 0) == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(log.empty());
+    ASSERT_EQ(log.back().get<std::string>("message", "").rfind("run ", 0), 0u);
+
+    auto joined = std::async(std::launch::async, [] { UM::InstallThread::deleteInstance(); });
+    ASSERT_EQ(joined.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the thread still waits";
+    EXPECT_EQ(installer.GetStatus(), UM::kError);
+    std::size_t runs = 0;
+    for (const helpertest::Tree& entry : helper.Log())
+        runs += entry.get<std::string>("message", "").rfind("run ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(runs, 1u);
 }

@@ -1,0 +1,6 @@
+#include "updatemanager/src/updater/UpdaterApplication.h"
+
+int main(int argc, char* argv[])
+{
+    return Corvane::Updater::RunUpdater(argc, argv);
+}

@@ -1,0 +1,469 @@
+#!/usr/bin/python3
+"""End-to-end runs of the built `updater` against the local update server (fixture_server.py)
+and the install-helper double (install_helper_double.py). Every run gets a fresh HOME; the
+product to relaunch is a fake that records its pid and arguments and exits with status 7, so a
+matching pid and status prove that the updater replaced itself with it. Runs that stop at
+"Install failed." (the window waits for the user) are ended by their pid once checked.
+Needs an X display. Prints one line per scenario and "N passed, N failed".
+"""
+
+import argparse
+import hashlib
+import io
+import json
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import zipfile
+
+SKU = "tolva"
+RESOURCES = "/api/resources/soft/%s/linux/latest" % SKU
+PRODUCT_STATUS = 7
+RELAUNCH_ARGS = ["a b", 'say "hi"', "", "it's", "$HOME `x`", "--server"]
+
+ARGS = None
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, text):
+    if not condition:
+        raise Failure(text)
+
+
+def zip_bytes(entries):
+    """entries: (name, bytes) or (name, bytes, unix mode)."""
+    data = io.BytesIO()
+    with zipfile.ZipFile(data, "w", zipfile.ZIP_DEFLATED) as archive:
+        for entry in entries:
+            info = zipfile.ZipInfo(entry[0])
+            info.create_system = 3
+            info.external_attr = (entry[2] if len(entry) > 2 else 0o100644) << 16
+            archive.writestr(info, entry[1])
+    return data.getvalue()
+
+
+def wait_for(predicate, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.05)
+    return predicate()
+
+
+class Child:
+    """A test tool started with a pipe on its standard input: it stops when the pipe closes."""
+
+    def __init__(self, args):
+        self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.first_line = self.process.stdout.readline().strip()
+
+    def stop(self):
+        try:
+            self.process.stdin.close()
+        except OSError:
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Scenario:
+    """The folders, servers and helper of one run."""
+
+    def __init__(self, name, home_name="home", tls=None, helper=True):
+        self.name = name
+        self.root = tempfile.mkdtemp(prefix="updater-e2e-")
+        self.home = os.path.join(self.root, home_name)
+        os.makedirs(self.home)
+        self.served = os.path.join(self.root, "served")
+        os.makedirs(self.served)
+        self.scenario = os.path.join(self.root, "scenario.json")
+        self.server_log = os.path.join(self.root, "requests.jsonl")
+        self.write_json(self.scenario, {})
+        args = [sys.executable, ARGS.fixture, "--root", self.served, "--config", self.scenario, "--log",
+                self.server_log]
+        self.secure = tls is not None
+        if tls:
+            args += ["--cert", os.path.join(ARGS.pki_dir, tls + ".pem"), "--key", os.path.join(ARGS.pki_dir, tls + ".key")]
+        self.server = Child(args)
+        check(self.server.first_line.startswith("PORT "), "the fixture server did not start")
+        self.port = int(self.server.first_line[5:])
+        self.socket = os.path.join(self.root, "helper.sock")
+        self.helper = None
+        self.behaviour = os.path.join(self.root, "behaviour.json")
+        self.helper_log = os.path.join(self.root, "helper.jsonl")
+        self.write_json(self.behaviour, {})
+        if helper:
+            self.helper = Child([sys.executable, ARGS.helper, "--socket", self.socket, "--behaviour", self.behaviour,
+                                 "--log", self.helper_log])
+            check(self.helper.first_line == "READY", "the helper double did not start")
+        # The product to start again: a folder and a name with spaces.
+        folder = os.path.join(self.root, "My Product")
+        os.makedirs(folder)
+        self.product = os.path.join(folder, "run product")
+        self.record = os.path.join(self.root, "product-record")
+        with open(self.product, "w") as f:
+            f.write("#!/bin/sh\n{ printf '%%s\\n' \"$$\"; for a in \"$@\"; do printf '%%s\\0' \"$a\"; done; } > '%s'\n"
+                    "exit %d\n" % (self.record, PRODUCT_STATUS))
+        os.chmod(self.product, 0o755)
+        self.process = None
+        self.output_path = os.path.join(self.root, "stdout.txt")
+
+    @staticmethod
+    def write_json(path, value):
+        with open(path + ".new", "w") as f:
+            json.dump(value, f)
+        os.replace(path + ".new", path)
+
+    def base_url(self):
+        return ("https://localhost:%d" if self.secure else "http://127.0.0.1:%d") % self.port
+
+    def serve(self, name, content, faults=None, extra=None, answer=None):
+        with open(os.path.join(self.served, name), "wb") as f:
+            f.write(content)
+        entry = {"product_sku": SKU, "version": "2.0", "resources_site_link": "x",
+                 "permalink": self.base_url() + "/dl/" + name, "size": len(content),
+                 "checksum": hashlib.md5(content).hexdigest()}
+        entry.update(extra or {})
+        route = answer if answer is not None else {"json": {"resources": [entry]}}
+        self.write_json(self.scenario, {"faults": faults or [], "routes": {RESOURCES: route}})
+        return entry
+
+    def behave(self, value):
+        self.write_json(self.behaviour, value)
+
+    def start(self, args=None, env=None):
+        environment = dict(os.environ)
+        environment["HOME"] = self.home
+        environment["CORVANE_INSTALL_HELPER_SOCKET"] = self.socket
+        if ARGS.pki_dir:
+            environment["SSL_CERT_FILE"] = os.path.join(ARGS.pki_dir, "test-ca.pem")
+        environment.update(env or {})
+        if args is None:
+            args = ["--product-sku", SKU, "--server", self.base_url(), "--", self.product] + RELAUNCH_ARGS
+        self.output = open(self.output_path, "w")
+        self.process = subprocess.Popen([ARGS.updater] + args, stdout=self.output, stderr=subprocess.STDOUT,
+                                        env=environment, cwd=self.root)
+        return self.process
+
+    def finish(self, seconds=60):
+        try:
+            status = self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise Failure("the updater did not end in %d s; output:\n%s" % (seconds, self.stdout()))
+        return status
+
+    def stdout(self):
+        with open(self.output_path, "r", errors="replace") as f:
+            return f.read()
+
+    def requests(self, path=None):
+        entries = []
+        if os.path.exists(self.server_log):
+            with open(self.server_log) as f:
+                entries = [json.loads(line) for line in f if line.strip()]
+        return [e for e in entries if "request_line" in e and (path is None or e["path"] == path)]
+
+    def helper_frames(self):
+        if not os.path.exists(self.helper_log):
+            return []
+        with open(self.helper_log) as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def run_frames(self):
+        return [f for f in self.helper_frames() if (f.get("message") or "").startswith("run ")]
+
+    def relaunched(self, status):
+        """The product was started in place of the updater with the arguments as given."""
+        check(status == PRODUCT_STATUS, "exit status %s, not the product's %d; output:\n%s"
+              % (status, PRODUCT_STATUS, self.stdout()))
+        with open(self.record, "rb") as f:
+            data = f.read()
+        pid, _, rest = data.partition(b"\n")
+        check(int(pid) == self.process.pid, "the product ran in another process")
+        words = [w.decode() for w in rest.split(b"\0")[:-1]]
+        check(words == RELAUNCH_ARGS, "relaunch arguments %r" % words)
+
+    def not_relaunched(self, status, expected=0):
+        check(status == expected, "exit status %s, expected %d; output:\n%s" % (status, expected, self.stdout()))
+        check(not os.path.exists(self.record), "the product was started")
+
+    def wait_in_install_failed(self, marker):
+        """The run stops at "Install failed." and waits for the user: checked, then ended by pid."""
+        check(wait_for(lambda: marker in self.stdout() or self.process.poll() is not None, 60),
+              "no %r in the output:\n%s" % (marker, self.stdout()))
+        time.sleep(1.0)
+        check(self.process.poll() is None, "the updater ended instead of waiting; output:\n" + self.stdout())
+        os.kill(self.process.pid, 9)
+        self.process.wait()
+        check(not os.path.exists(self.record), "the product was started")
+
+    def downloads(self, *parts):
+        return os.path.join(self.home, "Downloads", *parts)
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self.process:
+            self.output.close()
+        self.server.stop()
+        if self.helper:
+            self.helper.stop()
+        if not ARGS.keep:
+            shutil.rmtree(self.root, ignore_errors=True)
+
+
+def readme_zip():
+    return zip_bytes([("Tolva/readme.txt", b"version 2.0"), ("Tolva/bin/tool", b"#!/bin/sh\n", 0o104777)])
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenarios
+
+def usage(s):
+    for args in ([], ["--product-sku"], ["--product-sku", ""], ["--server", "--product-sku", SKU]):
+        s.start(args)
+        status = s.finish(30)
+        check(status == 1, "status %s for %r" % (status, args))
+        check(s.stdout().startswith("Usage: updater --product-sku SKU [-- RELAUNCH_ARG [RELAUNCH_ARG ...]]\n"
+                                    "Example: updater --product-sku myproduct -- "
+                                    "\"/Application/Corvane/My Product.app\" myarg1 myarg2\n"),
+              "usage text: %r" % s.stdout())
+    check(not s.requests(), "a usage error asked the server")
+
+
+def request_line(s):
+    s.serve("tolva.zip", readme_zip(), answer={"json": {"resources": []}})
+    s.not_relaunched(s.finish_after_start(), 1)
+    requests = s.requests(RESOURCES)
+    check(len(requests) == 1, "%d resources requests" % len(requests))
+    check(requests[0]["request_line"] == "GET %s HTTP/1.1" % RESOURCES, requests[0]["request_line"])
+
+
+def unusable_answers(s):
+    for answer in ({"status": 500, "body": "oops"}, {"body": "{not json"}, {"json": {"resources": "none"}},
+                   {"json": {"resources": [{"product_sku": SKU, "version": "2.0"}]}}):
+        s.serve("tolva.zip", readme_zip(), answer=answer)
+        s.start()
+        s.not_relaunched(s.finish(30), 1)
+    check(not s.requests("/dl/tolva.zip"), "an installer was downloaded")
+
+
+def zip_road(s):
+    s.serve("tolva.zip", readme_zip())
+    s.relaunched(s.finish_after_start())
+    with open(s.downloads("Tolva", "readme.txt"), "rb") as f:
+        check(f.read() == b"version 2.0", "unpacked file")
+    mode = os.stat(s.downloads("Tolva", "bin", "tool")).st_mode
+    check(not mode & (stat.S_ISUID | stat.S_IWOTH), "mode %o kept set-user-id or world-write" % mode)
+    check(not os.path.exists(s.downloads("tolva.zip")), "the installer was kept")
+    check(not s.helper_frames(), "a zip went to the helper")
+
+
+def deb_ok(s):
+    content = b"package 2.0"
+    s.serve("tolva.deb", content)
+    s.relaunched(s.finish_after_start())
+    runs = s.run_frames()
+    check(len(runs) == 1, "%d run frames" % len(runs))
+    path = os.path.abspath(s.downloads("tolva.deb"))
+    expected = "run /usr/bin/dpkg --install '" + path.replace("'", "'\\''") + "'"
+    check(runs[0]["message"] == expected, "run frame %r" % runs[0]["message"])
+    check(runs[0]["md5"] == hashlib.md5(content).hexdigest(), "the helper saw other bytes")
+    check(runs[0]["source"] == "updater", "source %r" % runs[0]["source"])
+    check(runs[0]["peer"]["pid"] == s.process.pid, "frame from another process")
+
+
+def deb_quote_in_home(s):
+    deb_ok(s)
+
+
+def deb_error(s):
+    s.serve("tolva.deb", b"package 2.0")
+    s.behave({"run": "dpkg: error processing archive"})
+    s.start()
+    s.wait_in_install_failed("Error during install of")
+    check(len(s.run_frames()) == 1, "the command was sent again")
+
+
+def deb_wrong_version(s):
+    s.serve("tolva.deb", b"package 2.0")
+    s.behave({"version": "9.9"})
+    s.start()
+    s.wait_in_install_failed("cannot be installed from here")
+    check(not s.run_frames(), "a helper of another version got the command")
+
+
+def deb_no_helper(s):
+    s.serve("tolva.deb", b"package 2.0")
+    s.start()
+    s.wait_in_install_failed("cannot be installed from here")
+
+
+def resumes_to_the_limit(s):
+    content = zip_bytes([("Tolva/data.bin", os.urandom(60000))])
+    s.serve("tolva.zip", content, faults=[{"path": "/dl/tolva.zip", "drop_after": 1500}])
+    s.start()
+    s.not_relaunched(s.finish(60))
+    downloads = s.requests("/dl/tolva.zip")
+    check(len(downloads) == 6, "%d downloads (one and five resumes expected)" % len(downloads))
+    check(all("Range" in d["headers"] for d in downloads[1:]), "a resume without a range")
+    check(not os.path.exists(s.downloads("Tolva")), "something was installed")
+
+
+def killed_then_again(s):
+    content = zip_bytes([("Tolva/data.bin", os.urandom(200000))])
+    s.serve("tolva.zip", content, faults=[{"path": "/dl/tolva.zip", "request": 1, "slow": 0.05}])
+    s.start()
+    check(wait_for(lambda: os.path.exists(s.downloads("tolva.zip")) and
+                   os.path.getsize(s.downloads("tolva.zip")) > 4096, 30), "no partial file")
+    os.kill(s.process.pid, 9)
+    s.process.wait()
+    s.output.close()
+    check(not os.path.exists(s.downloads("Tolva")), "installed while killed")
+    s.start()
+    s.relaunched(s.finish(60))
+    with zipfile.ZipFile(io.BytesIO(content)) as archive:
+        expected = archive.read("Tolva/data.bin")
+    with open(s.downloads("Tolva", "data.bin"), "rb") as f:
+        check(f.read() == expected, "unpacked bytes")
+
+
+def flipped_byte(s):
+    s.serve("tolva.deb", b"package 2.0 " * 100, faults=[{"path": "/dl/tolva.deb", "flip_byte": 5}])
+    s.start()
+    s.not_relaunched(s.finish(60))
+    check(not s.helper_frames(), "the helper was asked")
+
+
+def changed_file(s):
+    with open(os.path.join(s.served, "other.deb"), "wb") as f:
+        f.write(b"other package")
+    s.serve("tolva.deb", b"package 2.0 " * 100, faults=[{"path": "/dl/tolva.deb", "serve": "other.deb"}])
+    s.start()
+    s.not_relaunched(s.finish(60))
+    check(not s.helper_frames(), "the helper was asked")
+
+
+def tls_road(s):
+    s.serve("tolva.zip", readme_zip())
+    s.relaunched(s.finish_after_start())
+    check(s.requests("/dl/tolva.zip"), "no download over TLS")
+
+
+def tls_wrong_name(s):
+    s.serve("tolva.zip", readme_zip())
+    s.start()
+    s.not_relaunched(s.finish(30), 1)
+    check(not s.requests(), "a request passed a certificate of another name")
+
+
+def hostile_zip(s):
+    content = zip_bytes([("Tolva/fine.txt", b"fine"), ("../outside.txt", b"evil"),
+                         ("Tolva/link", b"/etc/passwd", 0o120777)])
+    s.serve("tolva.zip", content)
+    s.start()
+    s.wait_in_install_failed("Failed to unzip")
+    check(not os.path.exists(os.path.join(s.home, "outside.txt")), "a file outside the target")
+    check(not os.path.lexists(s.downloads("Tolva")), "the target was touched")
+
+
+def redirect(s):
+    s.serve("tolva.zip", readme_zip(), faults=[{"path": "/dl/tolva.zip", "status": 302,
+                                                "headers": {"Location": "/dl/elsewhere.zip"}}])
+    s.start()
+    s.not_relaunched(s.finish(60))
+    check(not s.requests("/dl/elsewhere.zip"), "the redirect was followed")
+
+
+def no_content_length(s):
+    s.serve("tolva.zip", readme_zip(), faults=[{"path": "/dl/tolva.zip", "no_content_length": True}])
+    s.relaunched(s.finish_after_start())
+
+
+def finish_after_start(self, seconds=60):
+    self.start()
+    return self.finish(seconds)
+
+
+Scenario.finish_after_start = finish_after_start
+
+SCENARIOS = [
+    ("usage", usage, {}),
+    ("request line", request_line, {}),
+    ("unusable answers", unusable_answers, {}),
+    ("zip road, relaunch arguments with spaces, quotes and an empty one", zip_road, {}),
+    ("deb road, helper says ok", deb_ok, {}),
+    ("deb road, helper reports an error", deb_error, {}),
+    ("deb road, helper of another version", deb_wrong_version, {}),
+    ("deb road, no helper", deb_no_helper, {"helper": False}),
+    ("deb road, quote in HOME", deb_quote_in_home, {"home_name": "it's a \"home\" $x `y`\nz"}),
+    ("resumes up to the limit", resumes_to_the_limit, {}),
+    ("killed mid-download, then run again", killed_then_again, {}),
+    ("flipped byte", flipped_byte, {}),
+    ("changed file", changed_file, {}),
+    ("TLS", tls_road, {"tls": "server"}),
+    ("TLS, certificate of another name", tls_wrong_name, {"tls": "wrong-name"}),
+    ("hostile zip", hostile_zip, {}),
+    ("redirect", redirect, {}),
+    ("no Content-Length", no_content_length, {}),
+]
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--updater", required=True)
+    parser.add_argument("--fixture", required=True)
+    parser.add_argument("--helper", required=True)
+    parser.add_argument("--make-pki", required=True)
+    parser.add_argument("--only", help="run the scenarios whose name contains this")
+    parser.add_argument("--keep", action="store_true", help="keep the scenario folders")
+    ARGS = parser.parse_args()
+    for name in ("updater", "fixture", "helper", "make_pki"):
+        setattr(ARGS, name, os.path.abspath(getattr(ARGS, name)))
+    check(os.environ.get("DISPLAY"), "no X display: run under xvfb-run")
+
+    pki = tempfile.mkdtemp(prefix="updater-e2e-pki-")
+    subprocess.run(["bash", ARGS.make_pki, pki], check=True)
+    ARGS.pki_dir = pki
+    passed = failed = 0
+    try:
+        for name, body, options in SCENARIOS:
+            if ARGS.only and ARGS.only not in name:
+                continue
+            scenario = None
+            try:
+                scenario = Scenario(name, **options)
+                body(scenario)
+                passed += 1
+                print("PASS %s" % name, flush=True)
+            except Exception as error:  # every scenario runs, whatever the others do
+                failed += 1
+                text = str(error) if isinstance(error, Failure) else traceback.format_exc()
+                print("FAIL %s: %s" % (name, text), flush=True)
+            finally:
+                if scenario:
+                    scenario.close()
+    finally:
+        shutil.rmtree(pki, ignore_errors=True)
+    print("%d passed, %d failed" % (passed, failed), flush=True)
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
