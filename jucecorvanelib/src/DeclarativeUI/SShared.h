@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -81,7 +82,9 @@ struct SShared
     IParameterController* mSizeController = nullptr;          // owned
     ISmartComponentListener* mComponentsListener = nullptr;
     SmartComponent* mSampleMissingPopup = nullptr;
-    std::list<rapidxml::xml_node<char>*> mGeneratedSections; // owned
+    // Array-expanded "predefined-styles" sections, each in a document of its own that lives as
+    // long as the builder (the styles point into them after the description is freed).
+    std::list<std::unique_ptr<rapidxml::xml_document<char>>> mGeneratedSections;
     IPresetManager* mPresetManager = nullptr;
     IMidiAssignmentManager* mMidiAssignmentManager = nullptr;
 

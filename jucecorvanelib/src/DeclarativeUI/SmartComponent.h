@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/LookAndFeel/ADrawable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
 #include <map>
@@ -18,6 +19,7 @@ namespace DeclarativeUI {
 
 class ISmartComponentListener;
 class OpenGLViewContext;
+struct SShared;
 
 // The base of every GUI element: a JUCE component with its painted box, named signals and
 // slots, listeners, owned children placed relative to its size, images and the OpenGL render
@@ -60,6 +62,12 @@ public:
     virtual void OnResolutionSelected(const std::string&, const std::string&) {}
     // Takes the view context of the nearest SmartComponent ancestor (none when none).
     virtual void InheritOpenGLContext();
+
+    // Reads the attributes every component shares (geometry over the position macros, images,
+    // flags, colours, URL, tooltip, hiding) from its element onto the component, which is
+    // already a child of its parent. Throws CException; what was applied before stays.
+    static void GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode, SmartComponent* inComponent,
+                                           SShared& ioShared);
 
     void SetOptions(std::uint64_t inOptions) { mOptions = inOptions; }
     std::uint64_t GetOptions() const { return mOptions; }

@@ -1,0 +1,295 @@
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+
+#include "basictools/CException.h"
+#include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/LookAndFeel/AColour.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+
+#include <cstdlib>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace DeclarativeUI {
+
+namespace {
+
+constexpr const char* kUnit = "src/DeclarativeUI/SmartComponent";
+
+using XmlNode = rapidxml::xml_node<char>;
+using XmlAttribute = rapidxml::xml_attribute<char>;
+
+std::string Text(const XmlAttribute* inAttribute)
+{
+    return std::string(inAttribute->value(), inAttribute->value_size());
+}
+
+// One component's element with its style, and the readers the common attributes use.
+struct SReader
+{
+    XmlNode* mNode;
+    const XmlNode* mStyle;
+    SShared& mShared;
+    std::string mNodeName;
+
+    XmlAttribute* Get(const char* inName) const { return UIBuilderUtils::GetAttribute(inName, mNode, mStyle); }
+
+    // An expression; "0/0" and values beyond the int range fail here, before any conversion.
+    double Number(const char* inName) const
+    {
+        return UIBuilderUtils::GetNumberAttribute(inName, mNode, mStyle, mShared.mConstants, 0.0,
+                                                  UIBuilderUtils::kMaxInt);
+    }
+
+    // 0/1 attributes: present gives its value, absent nothing.
+    bool Bool(const char* inName, bool& outValue) const
+    {
+        const XmlAttribute* attribute = Get(inName);
+        if (!attribute)
+            return false;
+        outValue = xml_tools::StringToBool(Text(attribute), mNodeName, inName);
+        return true;
+    }
+};
+
+void RequireAttribute(const XmlAttribute* inAttribute, const char* inName, const std::string& inComponentName)
+{
+    xml_tools::ThrowIfAttributeMissing(inAttribute, kUnit, __LINE__, inName, inComponentName);
+}
+
+void CheckScalable(double inImageWidth, double inImageHeight, const std::string& inName)
+{
+    if (!(inImageWidth > 0.0 && inImageHeight > 0.0))
+        throw CException(inName + ": 'scale' is available only when using an image to deduce the size.", kUnit,
+                         __LINE__);
+}
+
+} // namespace
+
+void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode, SmartComponent* inComponent,
+                                                SShared& ioShared)
+{
+    std::map<std::string, double>& constants = ioShared.mConstants;
+    const SReader reader{inNode, UIBuilderUtils::GetNodeStyle(inNode, ioShared), ioShared,
+                         std::string(inNode->name(), inNode->name_size())};
+    const std::string name = inComponent->getName().toStdString();
+    juce::Component* parent = inComponent->getParentComponent();
+
+    // The parent and the sibling recorded last.
+    if (parent)
+    {
+        constants["PW"] = parent->getWidth();
+        constants["PH"] = parent->getHeight();
+        auto* smartParent = dynamic_cast<SmartComponent*>(parent);
+        if (smartParent && !smartParent->mChildRecords.empty())
+        {
+            const SmartComponent* previous = smartParent->GetDirectChild(smartParent->mLastChildName);
+            if (!previous)
+                throw CException("Error when getting previous component of component " + name, kUnit, __LINE__);
+            constants["PXB"] = previous->getX();
+            constants["PXE"] = previous->getX() + previous->getWidth();
+            constants["PYB"] = previous->getY();
+            constants["PYE"] = previous->getY() + previous->getHeight();
+        }
+    }
+
+    // Reference size: the background image's, else the component's own.
+    double imageWidth = inComponent->getWidth();
+    double imageHeight = inComponent->getHeight();
+    if (const XmlAttribute* image = reader.Get("bg-image"))
+    {
+        const std::string path = xml_tools::ReplaceConstants(Text(image), ioShared.mStringConstants);
+        if (!inComponent->LoadImage(kBackgroundImageKey, path, false))
+            throw CException("Can't find background image " + Text(image) + " for component " + name, kUnit,
+                             __LINE__);
+        inComponent->FitSizeToImage(kBackgroundImageKey);
+        inComponent->LoadImage(kHoverImageKey, path, false);
+        CorvaneImageManager& images = *CorvaneImageManager::getInstance();
+        int width = -1;
+        int height = -1;
+        if (CorvaneImageManager::IsSvgPath(path))
+        {
+            if (juce::Drawable* drawable = images.GetDrawable(path))
+            {
+                const juce::Rectangle<float> bounds = drawable->getDrawableBounds();
+                imageWidth = bounds.getWidth();
+                imageHeight = bounds.getHeight();
+            }
+            else
+                imageWidth = imageHeight = -1.0;
+        }
+        else if (inComponent->GetImageSize(kBackgroundImageKey, width, height))
+        {
+            imageWidth = width;
+            imageHeight = height;
+        }
+        else
+            imageWidth = imageHeight = -1.0;
+    }
+
+    double x = -1.0;
+    double y = -1.0;
+    double w = imageWidth;
+    double h = imageHeight;
+    const XmlAttribute* offsetX = reader.Get("offset-x");
+    const XmlAttribute* offsetY = reader.Get("offset-y");
+    if (offsetX || offsetY)
+    {
+        x = offsetX ? constants["PXE"] + reader.Number("offset-x") : constants["PXB"];
+        y = offsetY ? constants["PYE"] + reader.Number("offset-y") : constants["PYB"];
+        w = constants["PXE"] - constants["PXB"];
+        h = constants["PYE"] - constants["PYB"];
+    }
+    const XmlAttribute* xAttribute = reader.Get("x");
+    if (x == -1.0)
+        RequireAttribute(xAttribute, "x", name);
+    if (xAttribute)
+        x = reader.Number("x");
+    const XmlAttribute* yAttribute = reader.Get("y");
+    if (y == -1.0)
+        RequireAttribute(yAttribute, "y", name);
+    if (yAttribute)
+        y = reader.Number("y");
+
+    constants["FILL"] = constants["PW"] - x;
+    bool widthIsScale = false;
+    const XmlAttribute* wAttribute = reader.Get("w");
+    if (w == -1.0)
+        RequireAttribute(wAttribute, "w", name);
+    if (wAttribute)
+    {
+        if (Text(wAttribute) == "scale")
+            widthIsScale = true;
+        else
+            w = reader.Number("w");
+    }
+    constants["FILL"] = constants["PH"] - y;
+    const XmlAttribute* hAttribute = reader.Get("h");
+    if (h == -1.0)
+        RequireAttribute(hAttribute, "h", name);
+    if (hAttribute)
+    {
+        if (Text(hAttribute) == "scale")
+        {
+            CheckScalable(imageWidth, imageHeight, name);
+            if (widthIsScale)
+                throw CException(name + ": can't use 'scale' for both w and h.", kUnit, __LINE__);
+            h = imageHeight * w / imageWidth;
+        }
+        else
+            h = reader.Number("h");
+    }
+    if (!(h > 0.0))
+        throw CException("Height is negative or null for component " + name + " (h=" + std::to_string(h) + ")", kUnit,
+                         __LINE__);
+    if (widthIsScale)
+    {
+        CheckScalable(imageWidth, imageHeight, name);
+        w = imageWidth * h / imageHeight;
+    }
+    if (!(w > 0.0))
+        throw CException("Width is negative or null for component " + name + " (w=" + std::to_string(w) + ")", kUnit,
+                         __LINE__);
+
+    bool flag = false;
+    if (reader.Bool("check-bounds", flag))
+        inComponent->mCheckBounds = flag;
+    if (reader.Bool("should-save-bounds", flag))
+        inComponent->SetShouldSaveBounds(flag);
+    if (reader.Bool("is-resizing", flag))
+    {
+        bool usingScale = false;
+        reader.Bool("using-scale", usingScale);
+        inComponent->SetResizingMode(flag, usingScale);
+    }
+    if (reader.Bool("save-buffer-to-image", flag))
+        inComponent->setBufferedToImage(flag);
+    if (reader.Bool("is-opaque", flag))
+        inComponent->setOpaque(flag);
+
+    if (ioShared.mCheckBounds && inComponent->mCheckBounds && parent)
+    {
+        if (x < 0.0)
+            throw CException("Position X is negative for component " + name + " (x=" + std::to_string(x) + ")",
+                             kUnit, __LINE__);
+        if (y < 0.0)
+            throw CException("Position Y is negative for component " + name + " (y=" + std::to_string(y) + ")",
+                             kUnit, __LINE__);
+        if (x + w > parent->getWidth())
+            throw CException("Horizontal Bounds Failure: " + name + " (x:" + std::to_string(x) + ",w:" +
+                                 std::to_string(w) + ") Parent : " + parent->getName().toStdString() +
+                                 " (w:" + std::to_string(parent->getWidth()) + ")\n",
+                             kUnit, __LINE__);
+        if (y + h > parent->getHeight())
+            throw CException("Vertical Bounds Failure: " + name + " (y:" + std::to_string(y) + ",h:" +
+                                 std::to_string(h) + ") Parent : " + parent->getName().toStdString() +
+                                 " (h:" + std::to_string(parent->getHeight()) + ")\n",
+                             kUnit, __LINE__);
+    }
+    // Offsets may still have pushed a sum past the int range.
+    inComponent->setBounds(UIBuilderUtils::ToInt(x, "x"), UIBuilderUtils::ToInt(y, "y"),
+                           UIBuilderUtils::ToInt(w, "w"), UIBuilderUtils::ToInt(h, "h"));
+
+    if (reader.Bool("alpha-hit-test", flag))
+        inComponent->mIgnoreAlphaOnHitTest = !flag;
+    if (const XmlAttribute* threshold = reader.Get("alpha-hit-test-threshold"))
+        inComponent->mAlphaHitTestThreshold = static_cast<float>(std::atof(Text(threshold).c_str()));
+    if (reader.Bool("intercept-mouse", flag) && !flag)
+    {
+        bool children = false;
+        reader.Bool("allow-click-on-children", children);
+        inComponent->setInterceptsMouseClicks(false, children);
+    }
+    if (const XmlAttribute* hover = reader.Get("bg-image-hover"))
+    {
+        const std::string path = xml_tools::ReplaceConstants(Text(hover), ioShared.mStringConstants);
+        if (!inComponent->LoadImage(kHoverImageKey, path, false))
+            throw CException("Can't find background image hover " + Text(hover) + " for component " + name, kUnit,
+                             __LINE__);
+    }
+    if (const XmlAttribute* colour = reader.Get("fg-color"))
+        inComponent->mForegroundColour = AColour::ColourFromAttribute(colour, ioShared);
+    if (const XmlAttribute* colour = reader.Get("hover-color"))
+    {
+        inComponent->mHoverColour = AColour::ColourFromAttribute(colour, ioShared);
+        inComponent->setRepaintsOnMouseActivity(inComponent->mHoverColour.getAlpha() != 0);
+    }
+    if (ioShared.mRecordUsedComponents)
+        ioShared.mUsedComponents.insert("bg-gradient");
+    if (reader.Bool("bg-gradient", flag))
+        inComponent->mBackgroundGradient = flag;
+    if (ioShared.mRecordUsedComponents)
+        ioShared.mUsedComponents.insert("fg-gradient");
+    if (reader.Bool("fg-gradient", flag))
+        inComponent->mForegroundGradient = flag;
+    if (const XmlAttribute* colour = reader.Get("disable-color"))
+        inComponent->mDisabledColour = AColour::ColourFromAttribute(colour, ioShared);
+    if (reader.Bool("disable", flag))
+        inComponent->setEnabled(!flag);
+    if (const XmlAttribute* colour = reader.Get("text-disable-color"))
+        inComponent->mTextDisabledColour = AColour::ColourFromAttribute(colour, ioShared);
+    if (const XmlAttribute* url = reader.Get("url"))
+        inComponent->SetUrl(Text(url));
+    if (const XmlAttribute* tooltip = reader.Get("tooltip"))
+        inComponent->SetTooltip(xml_tools::ReplaceConstants(Text(tooltip), ioShared.mStringConstants));
+    if (reader.Get("hide") && static_cast<float>(reader.Number("hide")) > 0.0f)
+        inComponent->CloseComponent(std::string());
+    if (ioShared.mIsSlotView)
+    {
+        if (const XmlAttribute* hide = reader.Get("hide-if-hosted"))
+            if (xml_tools::GetBoolAttribute(hide, reader.mNodeName))
+                inComponent->CloseComponent(std::string());
+        if (reader.Bool("disable-if-hosted", flag) && flag)
+            inComponent->setEnabled(false);
+    }
+    if (reader.Bool("dropshadow", flag) && flag)
+        inComponent->SetDropShadow(std::make_unique<juce::DropShadowEffect>());
+    reader.Bool("register_signals", flag);
+
+    inComponent->SetParentBounds(inComponent->getWidth(), inComponent->getHeight());
+}
+
+} // namespace DeclarativeUI
+} // namespace JuceCorvaneLib
+} // namespace Corvane
