@@ -181,7 +181,32 @@ private:
     void MarkResultsChanged();
     void RefreshUpdateMarker();
 
-    void updatePresetFromFile(const PresetDataId& inId, std::int64_t inKey, std::uint64_t inTimeLastSave);
+    // The keys of the filter values, read once per folder by the update task so that a row needs
+    // no look-ups of its own.
+    struct SFilterKeys
+    {
+        std::map<std::pair<std::string, bool>, std::int64_t> mPacks;
+        std::map<std::string, std::int64_t> mTypes;
+        std::map<std::string, std::int64_t> mSoundDesigners;
+        std::map<std::string, std::int64_t> mCharacteristics;
+        std::map<std::pair<int, unsigned>, std::int64_t> mVariations;
+    };
+    struct SRowKeys
+    {
+        std::int64_t mPack = 0;
+        std::int64_t mSoundDesigner = 0;
+        std::int64_t mType = 0;
+        std::int64_t mVariation = 0;
+    };
+    SFilterKeys ReadFilterKeys();
+    // From the cache when one is given, else from the tables.
+    SRowKeys LookUpRowKeys(const PresetDataId& inId, SFilterKeys* ioCache);
+    std::int64_t AddPresetRow(const PresetDataId& inId, const std::string& inCanonicalPath, std::uint64_t inTimeLastSave,
+                              bool inOwnTransaction, bool inHidden, SFilterKeys* ioCache);
+    void updatePresetFromFile(const PresetDataId& inId, std::int64_t inKey, std::uint64_t inTimeLastSave,
+                              SFilterKeys* ioCache);
+    // The links of a preset in a (preset_key, column) table become exactly inLinked.
+    void ReplaceLinks(const char* inTable, const char* inColumn, std::int64_t inKey, const SqlValues& inLinked);
     std::int64_t InsertPresetRow(const PresetDataId& inId, std::int64_t inTypeKey, std::int64_t inSoundDesignerKey,
                                  std::int64_t inPackKey, std::int64_t inVariationKey, const std::string& inCanonicalPath,
                                  std::uint64_t inTimeLastSave, bool inHidden);
@@ -196,7 +221,8 @@ private:
     std::int64_t GetVariationKey(int inVariation, unsigned inInstrumentId, bool inWrite);
     void SetPresetProductIds(std::int64_t inKey, const std::vector<std::int32_t>& inProductIds);
     void SetPresetMetadata(std::int64_t inKey, const std::map<std::string, std::string>& inMetadata);
-    void linkPresetToCharacteristics(const std::vector<std::string>& inNames, std::int64_t inKey);
+    void linkPresetToCharacteristics(const std::vector<std::string>& inNames, std::int64_t inKey,
+                                     const SFilterKeys* inCache = nullptr);
     void AddCharacteristics(const std::vector<std::string>& inNames);
     PresetDataId ReadPresetRow(const std::string& inCondition, const SqlValues& inValues, std::int64_t& outKey);
     int GetVariationIndex(std::int64_t inVariationKey);

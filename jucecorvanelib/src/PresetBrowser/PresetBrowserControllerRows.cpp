@@ -67,27 +67,73 @@ std::int64_t PresetBrowserController::LookUpKey(const std::string& inSql, const 
     return key;
 }
 
+PresetBrowserController::SRowKeys PresetBrowserController::LookUpRowKeys(const PresetDataId& inId,
+                                                                         SFilterKeys* ioCache)
+{
+    SRowKeys keys;
+    const unsigned instrument = static_cast<unsigned>(inId.mInstrumentId);
+    if (!ioCache)
+    {
+        keys.mPack =
+            LookUpKey("SELECT key_id FROM Packs WHERE name = ? AND factory = ?", {inId.mPack, inId.mFactory ? 1 : 0});
+        keys.mSoundDesigner = LookUpKey("SELECT key_id FROM Sound_Designers WHERE name = ?", {inId.mSoundDesigner});
+        keys.mType = LookUpKey("SELECT key_id FROM Types WHERE name = ?", {inId.mType});
+        keys.mVariation = GetVariationKey(inId.mVariation, instrument, false);
+        return keys;
+    }
+    auto find = [](const auto& inMap, const auto& inName) {
+        const auto found = inMap.find(inName);
+        return found == inMap.end() ? std::int64_t{0} : found->second;
+    };
+    keys.mPack = find(ioCache->mPacks, std::make_pair(inId.mPack, inId.mFactory));
+    keys.mSoundDesigner = find(ioCache->mSoundDesigners, inId.mSoundDesigner);
+    keys.mType = find(ioCache->mTypes, inId.mType);
+    const auto variation = std::make_pair(inId.mVariation, instrument);
+    auto known = ioCache->mVariations.find(variation);
+    if (known == ioCache->mVariations.end())
+        known = ioCache->mVariations.emplace(variation, GetVariationKey(inId.mVariation, instrument, false)).first;
+    keys.mVariation = known->second;
+    return keys;
+}
+
+PresetBrowserController::SFilterKeys PresetBrowserController::ReadFilterKeys()
+{
+    SFilterKeys keys;
+    Database& database = Db();
+    database.execute("SELECT name, factory, key_id FROM Packs", {}, [&keys](const DatabaseRow& inRow) {
+        keys.mPacks[std::make_pair(inRow.GetText(0), inRow.GetInteger(1) != 0)] = inRow.GetInteger(2);
+    });
+    const auto readNames = [&database](const char* inSql, std::map<std::string, std::int64_t>& outKeys) {
+        database.execute(inSql, {}, [&outKeys](const DatabaseRow& inRow) { outKeys[inRow.GetText(0)] = inRow.GetInteger(1); });
+    };
+    readNames("SELECT name, key_id FROM Types", keys.mTypes);
+    readNames("SELECT name, key_id FROM Sound_Designers", keys.mSoundDesigners);
+    readNames("SELECT name, key_id FROM Characteristics", keys.mCharacteristics);
+    return keys;
+}
+
 std::int64_t PresetBrowserController::addPresetFromFile(const PresetDataId& inId, const std::string& inPath,
                                                         std::uint64_t inTimeLastSave, bool inOwnTransaction,
                                                         bool inHidden)
+{
+    const std::string path = GetCanonicalPath(inPath);
+    return AddPresetRow(inId, path, inTimeLastSave != 0 ? inTimeLastSave : TimeOfFile(path), inOwnTransaction, inHidden,
+                        nullptr);
+}
+
+std::int64_t PresetBrowserController::AddPresetRow(const PresetDataId& inId, const std::string& inCanonicalPath,
+                                                   std::uint64_t inTimeLastSave, bool inOwnTransaction, bool inHidden,
+                                                   SFilterKeys* ioCache)
 {
     std::optional<DatabaseTransaction> transaction;
     try
     {
         if (inOwnTransaction)
             transaction.emplace(Db());
-        const std::string path = GetCanonicalPath(inPath);
-        const std::uint64_t time = inTimeLastSave != 0 ? inTimeLastSave : TimeOfFile(path);
-        const std::int64_t packKey =
-            LookUpKey("SELECT key_id FROM Packs WHERE name = ? AND factory = ?", {inId.mPack, inId.mFactory ? 1 : 0});
-        const std::int64_t soundDesignerKey =
-            LookUpKey("SELECT key_id FROM Sound_Designers WHERE name = ?", {inId.mSoundDesigner});
-        const std::int64_t typeKey = LookUpKey("SELECT key_id FROM Types WHERE name = ?", {inId.mType});
-        const std::int64_t variationKey =
-            GetVariationKey(inId.mVariation, static_cast<unsigned>(inId.mInstrumentId), false);
-        const std::int64_t key =
-            InsertPresetRow(inId, typeKey, soundDesignerKey, packKey, variationKey, path, time, inHidden);
-        linkPresetToCharacteristics(inId.mCharacteristics, key);
+        const SRowKeys keys = LookUpRowKeys(inId, ioCache);
+        const std::int64_t key = InsertPresetRow(inId, keys.mType, keys.mSoundDesigner, keys.mPack, keys.mVariation,
+                                                 inCanonicalPath, inTimeLastSave, inHidden);
+        linkPresetToCharacteristics(inId.mCharacteristics, key, ioCache);
         if (transaction)
             transaction->commit();
         return key;
@@ -132,19 +178,13 @@ std::int64_t PresetBrowserController::UpdatePresetInDatabase(const PresetDataId&
 }
 
 void PresetBrowserController::updatePresetFromFile(const PresetDataId& inId, std::int64_t inKey,
-                                                   std::uint64_t inTimeLastSave)
+                                                   std::uint64_t inTimeLastSave, SFilterKeys* ioCache)
 {
     try
     {
-        const std::int64_t packKey =
-            LookUpKey("SELECT key_id FROM Packs WHERE name = ? AND factory = ?", {inId.mPack, inId.mFactory ? 1 : 0});
-        const std::int64_t soundDesignerKey =
-            LookUpKey("SELECT key_id FROM Sound_Designers WHERE name = ?", {inId.mSoundDesigner});
-        const std::int64_t typeKey = LookUpKey("SELECT key_id FROM Types WHERE name = ?", {inId.mType});
-        const std::int64_t variationKey =
-            GetVariationKey(inId.mVariation, static_cast<unsigned>(inId.mInstrumentId), false);
-        UpdatePresetRow(inKey, inId, typeKey, soundDesignerKey, packKey, variationKey, inTimeLastSave);
-        linkPresetToCharacteristics(inId.mCharacteristics, inKey);
+        const SRowKeys keys = LookUpRowKeys(inId, ioCache);
+        UpdatePresetRow(inKey, inId, keys.mType, keys.mSoundDesigner, keys.mPack, keys.mVariation, inTimeLastSave);
+        linkPresetToCharacteristics(inId.mCharacteristics, inKey, ioCache);
         SetPresetProductIds(inKey, inId.mProductIds);
     }
     catch (const std::exception& error)
@@ -261,27 +301,35 @@ std::int64_t PresetBrowserController::GetVariationKey(int inVariation, unsigned 
     return key;
 }
 
-void PresetBrowserController::SetPresetProductIds(std::int64_t inKey, const std::vector<std::int32_t>& inProductIds)
+void PresetBrowserController::ReplaceLinks(const char* inTable, const char* inColumn, std::int64_t inKey,
+                                           const SqlValues& inLinked)
 {
-    if (inProductIds.empty())
+    const std::string table = inTable;
+    const std::string column = inColumn;
+    if (inLinked.empty())
     {
-        Db().execute("DELETE FROM Preset_ProductIds WHERE preset_key = ?", {inKey});
+        Db().execute("DELETE FROM " + table + " WHERE preset_key = ?", {inKey});
         return;
     }
     SqlValues values{inKey};
-    values.insert(values.end(), inProductIds.begin(), inProductIds.end());
-    Db().execute("DELETE FROM Preset_ProductIds WHERE preset_key = ? AND product_id NOT IN (" +
-                     Placeholders(inProductIds.size()) + ")",
+    values.insert(values.end(), inLinked.begin(), inLinked.end());
+    Db().execute("DELETE FROM " + table + " WHERE preset_key = ? AND " + column + " NOT IN (" +
+                     Placeholders(inLinked.size()) + ")",
                  values);
     values.clear();
-    for (std::int32_t id : inProductIds)
+    for (const SqlValue& linked : inLinked)
     {
         values.emplace_back(inKey);
-        values.emplace_back(id);
+        values.push_back(linked);
     }
-    Db().execute("INSERT OR IGNORE INTO Preset_ProductIds (preset_key, product_id) VALUES " +
-                     Placeholders(inProductIds.size(), "(?, ?)"),
+    Db().execute("INSERT OR IGNORE INTO " + table + " (preset_key, " + column + ") VALUES " +
+                     Placeholders(inLinked.size(), "(?, ?)"),
                  values);
+}
+
+void PresetBrowserController::SetPresetProductIds(std::int64_t inKey, const std::vector<std::int32_t>& inProductIds)
+{
+    ReplaceLinks("Preset_ProductIds", "product_id", inKey, SqlValues(inProductIds.begin(), inProductIds.end()));
 }
 
 void PresetBrowserController::SetPresetMetadata(std::int64_t inKey, const std::map<std::string, std::string>& inMetadata)
@@ -309,42 +357,37 @@ void PresetBrowserController::AddCharacteristics(const std::vector<std::string>&
                  SqlValues(inNames.begin(), inNames.end()));
 }
 
-void PresetBrowserController::linkPresetToCharacteristics(const std::vector<std::string>& inNames, std::int64_t inKey)
+void PresetBrowserController::linkPresetToCharacteristics(const std::vector<std::string>& inNames, std::int64_t inKey,
+                                                          const SFilterKeys* inCache)
 {
-    if (inNames.empty())
-    {
-        Db().execute("DELETE FROM Preset_Characteristics WHERE preset_key = ?", {inKey});
-        return;
-    }
     std::map<std::string, std::int64_t> found;
-    Db().execute("SELECT name, key_id FROM Characteristics WHERE name IN (" + Placeholders(inNames.size()) + ")",
-                 SqlValues(inNames.begin(), inNames.end()),
-                 [&found](const DatabaseRow& inRow) { found.emplace(inRow.GetText(0), inRow.GetInteger(1)); });
+    if (inCache)
+    {
+        for (const std::string& name : inNames)
+        {
+            const auto known = inCache->mCharacteristics.find(name);
+            if (known != inCache->mCharacteristics.end())
+                found.insert(*known);
+        }
+    }
+    else if (!inNames.empty())
+    {
+        Db().execute("SELECT name, key_id FROM Characteristics WHERE name IN (" + Placeholders(inNames.size()) + ")",
+                     SqlValues(inNames.begin(), inNames.end()),
+                     [&found](const DatabaseRow& inRow) { found.emplace(inRow.GetText(0), inRow.GetInteger(1)); });
+    }
     // Links are written in the preset's order, so they read back in it.
-    std::vector<std::int64_t> keys;
+    SqlValues keys;
     for (const std::string& name : inNames)
         if (found.count(name))
-            keys.push_back(found[name]);
+            keys.emplace_back(found[name]);
     if (keys.size() != inNames.size() || found.size() != inNames.size())
     {
         Log(kCategory, kLogError, "assert fail  => linkPresetToCharacteristics\n",
             "Some characteristics are missing in the database");
         return;
     }
-    SqlValues values{inKey};
-    values.insert(values.end(), keys.begin(), keys.end());
-    Db().execute("DELETE FROM Preset_Characteristics WHERE preset_key = ? AND characteristic_key NOT IN (" +
-                     Placeholders(keys.size()) + ")",
-                 values);
-    values.clear();
-    for (std::int64_t characteristic : keys)
-    {
-        values.emplace_back(inKey);
-        values.emplace_back(characteristic);
-    }
-    Db().execute("INSERT OR IGNORE INTO Preset_Characteristics (preset_key, characteristic_key) VALUES " +
-                     Placeholders(keys.size(), "(?, ?)"),
-                 values);
+    ReplaceLinks("Preset_Characteristics", "characteristic_key", inKey, keys);
 }
 
 std::int64_t PresetBrowserController::GetPresetKey(const std::string& inPath)

@@ -151,7 +151,20 @@ void PresetBrowserController::FillSnapshot()
 bool PresetBrowserController::ReadPendingPreset(const std::string& inPath, std::uint64_t inTime, PresetDataId& outId)
 {
     if (ReadPresetIdFromFile(inPath, outId))
+    {
+        // The variation follows a parameter value that only the whole file holds: read here once,
+        // rather than indexing the default variation and reading every such file again after.
+        if (outId.mVariation == -1 && PresetUtils::kInstrumentVariations.count(static_cast<unsigned>(outId.mInstrumentId)))
+        {
+            PresetData preset;
+            if (ReadPresetFile(inPath, preset, false, true))
+            {
+                outId.mVariation = preset.mId.mVariation;
+                outId.mMode = preset.mId.mMode;
+            }
+        }
         return true;
+    }
     // Not indexed with a made-up identity (which would change at every run): reported once per
     // version of the file.
     auto reported = mReportedUnreadable.find(inPath);
@@ -193,7 +206,12 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
                 const std::string name = file.filename().string();
                 if (name.size() >= 2 && name[0] == '.')
                     continue;
-                const std::string path = file.string();
+                // The folder is canonical already: only a linked file needs resolving, so that its
+                // row has the path every lookup makes canonical. It is read where it is found, as
+                // its name and pack come from that place.
+                const std::string place = file.string();
+                const std::string path =
+                    fs::is_symlink(fs::symlink_status(file, error)) ? GetCanonicalPath(place) : place;
                 const std::time_t written = fs::last_write_time(file, error);
                 if (error)
                     continue;
@@ -209,14 +227,14 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
                     if (row.mTimeLastSave == time)
                         continue;
                     SPendingPreset pending{PresetDataId(), path, row.mKey, time};
-                    if (!ReadPendingPreset(path, time, pending.mId))
+                    if (!ReadPendingPreset(place, time, pending.mId))
                         continue;
                     collect(pending.mId);
                     changed.push_back(std::move(pending));
                     continue;
                 }
                 SPendingPreset pending{PresetDataId(), path, 0, time};
-                if (!ReadPendingPreset(path, time, pending.mId))
+                if (!ReadPendingPreset(place, time, pending.mId))
                     continue;
                 if (pending.mId.mSoundDesigner.empty())
                     pending.mId.mSoundDesigner = name;
@@ -230,6 +248,7 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
         WriteFilterValues(values);
         transaction.commit();
     }
+    SFilterKeys keys = ReadFilterKeys();
     std::optional<DatabaseTransaction> batch;
     batch.emplace(database);
     int counter = 0;
@@ -244,12 +263,12 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
     };
     for (const SPendingPreset& pending : changed)
     {
-        updatePresetFromFile(pending.mId, pending.mKey, pending.mTime);
+        updatePresetFromFile(pending.mId, pending.mKey, pending.mTime, &keys);
         nextRow();
     }
     for (const SPendingPreset& pending : added)
     {
-        addPresetFromFile(pending.mId, pending.mPath, pending.mTime, false, false);
+        AddPresetRow(pending.mId, pending.mPath, pending.mTime, false, false, &keys);
         nextRow();
     }
     batch->commit();
@@ -385,8 +404,15 @@ void PresetBrowserController::populateVariations()
         Db().executeForList("SELECT file_path FROM Preset_Id WHERE instrument_key = ? AND "
                             "instrument_variation_key_id = 1",
                             paths, {entry.first});
-        for (const std::string& path : paths)
-            RefreshPresetVariation(path);
+        // In batches: one transaction per preset would make this the longest step of a first run.
+        for (std::size_t first = 0; first < paths.size(); first += kRowsPerBatch)
+        {
+            DatabaseTransaction batch(Db());
+            for (std::size_t n = first; n < std::min(paths.size(), first + kRowsPerBatch); ++n)
+                RefreshPresetVariation(paths[n]);
+            batch.commit();
+            RefreshUpdateMarker();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -127,6 +128,64 @@ TEST_F(PresetBrowserUpdate, KeysStayAndNothingIsRewrittenAcrossRuns)
         EXPECT_EQ(test::ReadFile(file), bytes[file]) << "rewritten: " << file;
         EXPECT_EQ(PresetTree::TimeOf(file), file == files[5] ? 1700000000u : 1600000000u) << file;
     }
+}
+
+TEST_F(PresetBrowserUpdate, FirstRunLinksTheVariationOfTheParameterValue)
+{
+    // This product's presets choose their variation with the parameter "Variations".
+    const unsigned instrument = static_cast<unsigned>(PresetUtils::GetCurrentInstrumentId());
+    const auto& variations = PresetUtils::kInstrumentVariations.at(instrument);
+    ASSERT_EQ(variations.variationNames.size(), 2u);
+    struct SCase
+    {
+        const char* mName;
+        std::optional<float> mValue;
+        int mVariation;
+    };
+    const std::vector<SCase> cases{{"Low", 0.2f, 0}, {"High", 0.9f, 1}, {"Top", 1.0f, 1}, {"Without", std::nullopt, 0}};
+    for (const SCase& entry : cases)
+    {
+        const std::string path = mTree.Write(mTree.Product(), false, "Pack", entry.mName);
+        PresetData preset;
+        ASSERT_TRUE(ReadPresetFile(path, preset, false, false));
+        if (entry.mValue)
+            preset.mValues[variations.parameterName] = *entry.mValue;
+        // Stored as not derived yet, as a new preset is.
+        preset.mId.mVariation = -1;
+        ASSERT_TRUE(WritePresetFile(path, preset));
+        PresetTree::SetTime(path, 1600000000);
+    }
+
+    auto controller = UpdatedController();
+    for (const SCase& entry : cases)
+    {
+        const PresetDataId id =
+            controller->GetPresetByFilePath(mTree.Root() + "/" + mTree.Product() + "/User/Pack/" + entry.mName);
+        EXPECT_EQ(id.mVariation, entry.mVariation) << entry.mName;
+    }
+    EXPECT_EQ(controller->GetConnection().executeForCount(
+                  "SELECT COUNT(*) FROM Preset_Id WHERE instrument_variation_key_id = ?",
+                  {PresetBrowserModel::kDefaultVariationKey}),
+              0u);
+}
+
+TEST_F(PresetBrowserUpdate, LinkedPresetFileIsIndexedUnderItsTargetOnce)
+{
+    // The file lies outside the preset folders; only the link is inside.
+    const std::string inside = mTree.Write(mTree.Product(), false, "Pack", "Linked");
+    const std::string target = mTree.Root() + "/../Linked";
+    ASSERT_EQ(std::rename(inside.c_str(), target.c_str()), 0);
+    ASSERT_EQ(symlink(target.c_str(), inside.c_str()), 0);
+    {
+        auto controller = UpdatedController();
+        EXPECT_EQ(KeysByPath(*controller).count(Canonical(target)), 1u);
+        EXPECT_EQ(controller->GetPresetCount(), 1u);
+    }
+    // Found under the same path again: nothing to write, no refresh of its own.
+    FakeBrowser browser;
+    auto controller = UpdatedController(&browser);
+    EXPECT_EQ(controller->GetPresetCount(), 1u);
+    EXPECT_EQ(browser.mUpdates, 1);
 }
 
 TEST_F(PresetBrowserUpdate, UnreadableFileIsSkippedLoggedOnceAndCausesNoRefreshLoop)
