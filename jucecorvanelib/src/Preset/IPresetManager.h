@@ -1,0 +1,169 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetLoader.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+class PresetBrowserController;
+class IPresetManagerMessageListener;
+struct FileToExport;
+struct FileToImport;
+
+// The one object through which the plug-in handles its current preset: the edited preset, its
+// modified flag and slot, the listeners and their notifications, load and save between records and
+// parameters (through the installed parameter wrapper), slot editing, the browser's model and the
+// deferred loader. Message thread, except the notifications, which may be sent from any thread.
+class IPresetManager
+{
+public:
+    struct SPresetState
+    {
+        static constexpr unsigned kArchiveVersion = 0;
+        template <class Archive>
+        void serialize(Archive& ioArchive, unsigned)
+        {
+            ioArchive & mPreset & mModified;
+        }
+
+        PresetData mPreset;
+        bool mModified = false;
+    };
+
+    class IListener
+    {
+    public:
+        virtual ~IListener() = default;
+        virtual void OnPresetManagerChanged() = 0;
+        virtual void OnCurrentPresetChanged() = 0;
+        virtual void OnSlotPresetChanged(const PresetDataId& inId, int inSlot, int inIndex);
+    };
+
+    // Notification types.
+    static constexpr int kSlotPresetChanged = 0;
+    static constexpr int kCurrentPresetChanged = 1;
+    static constexpr int kPresetManagerChanged = 2;
+
+    IPresetManager();
+    virtual ~IPresetManager();
+    IPresetManager(const IPresetManager&) = delete;
+    IPresetManager& operator=(const IPresetManager&) = delete;
+
+    // ---- overridable behaviour
+    virtual const std::vector<std::string>& GetExtraPresetNames(int inInstrumentId);
+    virtual bool IsReservedParam(std::uint32_t inParamId);
+    virtual bool IsSoundDesignMode();
+    virtual bool IsPresetLoading();
+    virtual void SetPresetLoading(bool inLoading, int inSlot);
+    virtual void UpdatePresetModeParam(int inSlot);
+    virtual void SetCurrentPreset(const PresetData& inPreset, int inSlot);
+    virtual bool Preload(const PresetData& inPreset, int inSlot);
+    virtual bool Load(const PresetData& inPreset, int inSlot);
+    virtual bool Save(const PresetData& inPreset, int inSlot);
+    virtual bool ConvertSingleToMulti();
+    virtual bool ConvertMultiToSingle(int inSlot);
+    virtual void SetCurrentSlot(int inSlot);
+    virtual void ConvertCurrentEditedPresetFromSingleToMulti(bool inCopyFirstChildToAll);
+    virtual void ConvertCurrentEditedPresetFromMultiToSingle();
+    virtual bool SaveSlotAsSinglePresetFile(std::string& outPresetName, int inSlot);
+    virtual bool LoadPresetOnSlot(const PresetDataId& inId, int inSourceChild, int inTargetChild);
+    virtual void ImportSysex(const std::vector<std::uint8_t>& inData, std::vector<PresetData>& ioPresets,
+                             const std::string& inBankName);
+    virtual bool CanImportSysex();
+    virtual bool GetPreferenceValue(const std::string& inName, float& outValue);
+    virtual void SetPreferenceValue(const std::string& inName, float inValue);
+    virtual std::string TranslateParamName(const std::string& inName);
+    virtual void GetAdditionalFilesToExport(PresetData& ioPreset, std::vector<FileToExport>& ioFiles);
+    virtual void ImportAdditionalFiles(PresetData& ioPreset, std::vector<FileToImport>& ioFiles);
+
+    // ---- listeners and notifications
+    void AddListener(IListener* inListener);
+    void RemoveListener(IListener* inListener);
+    // Delivered at once on the message thread, posted to it from any other thread.
+    void NotifyListeners(int inType);
+    // Nothing without listeners; the values travel with the notification.
+    void NotifySlotPresetChanged(const PresetDataId& inId, int inSlot, int inIndex);
+
+    // ---- the edited preset
+    const SPresetState& GetState() const { return mState; }
+    const PresetData& GetCurrentPreset() const { return mState.mPreset; }
+    bool IsModified() const { return mState.mModified; }
+    int GetCurrentSlot() const { return mCurrentSlot; }
+    bool IsApplyingPreset() const { return mApplyingPreset; }
+    void SetCurrentPresetId(const PresetDataId& inId, bool inAsPatchyardSingle);
+    const std::string& GetPresetsFolder() const { return mPresetsFolder; }
+    void SetPresetsFolder(const std::string& inFolder) { mPresetsFolder = inFolder; }
+    IPresetParamWrapper* GetPresetParamWrapper() { return mPresetParamWrapper.get(); }
+    PresetLoader& GetPresetLoader() { return mPresetLoader; }
+
+    // ---- the browser's model
+    bool HasPresetBrowserController() const { return mPresetBrowserController != nullptr; }
+    PresetBrowserController& GetPresetBrowserController();
+    void SetPresetBrowserController(std::unique_ptr<PresetBrowserController> inController);
+    // The browser's model over the preset index at inDatabasePath, for the products named; the
+    // caller hands it to SetPresetBrowserController.
+    std::unique_ptr<PresetBrowserController> CreatePresetBrowserController(const std::string& inDatabasePath,
+                                                                           const std::vector<std::string>& inProductNames);
+
+    void CheckPresetParamWrapper() const;
+    bool SavePresetFileAndUpdatePresetList(const PresetData& inPreset, int inSlot);
+    void SetProductVersions(PresetData& ioPreset);
+
+    // ---- slot editing
+    const PresetDataId& GetCurrentSlotPresetId() const;
+    std::vector<PresetDataId>& GetCurrentSlotChildren();
+    std::string GetModifiedMarker() const;
+    void SetSlotPresetName(const std::string& inName, int inSlot);
+    void SetSlotChildName(const std::string& inName, int inSlot, int inIndex);
+    void SetCurrentSlotChildren(const std::vector<PresetDataId>& inChildren);
+    void NotifyPresetEdited(int inSlot, int inIndex);
+    void MarkSlotModified(int inSlot);
+    bool CopyChild(int inSourceChild, int inTargetChild);
+    bool ResetChild(int inChild);
+    PresetData GetChildAsSinglePreset(const PresetDataId& inId, int inChild);
+
+protected:
+    // Delivers one notification to the listeners registered now, in their order; message thread.
+    void Dispatch(int inType, const PresetDataId& inId, int inSlot, int inIndex);
+    void Deliver(int inType, const PresetDataId& inId, int inSlot, int inIndex);
+    // The edited slot's identity, mutable (child N-1 of a Patchyard preset, else the preset's own).
+    PresetDataId& EditedSlotId();
+    // mSlotChildren grown with empty lists to the length of mChildren (older archives lack them).
+    void CompleteSlotChildren();
+
+    friend class IPresetManagerMessageListener;
+
+    std::set<IListener*> mListeners;
+    mutable std::mutex mListenersMutex;
+    std::unique_ptr<IPresetManagerMessageListener> mMessageListener;
+    std::mutex mMessageListenerMutex;
+    std::string mPresetsFolder = "./";
+    std::unique_ptr<PresetBrowserController> mPresetBrowserController;
+    PresetLoader mPresetLoader;
+    SPresetState mState;
+    int mCurrentSlot = 0;
+    bool mApplyingPreset = false;
+    std::unique_ptr<IPresetParamWrapper> mPresetParamWrapper;
+    PresetDataId mSlotPresetId;
+    int mSlotPresetSlot = 0;
+    int mSlotPresetIndex = -1;
+};
+
+// Child values of the edited preset, over the wrapper (children numbered from 0, slot S).
+PresetData GetPresetChildData(IPresetParamWrapper& inWrapper, int inChild, int inSlot);
+bool CopyPresetChild(IPresetParamWrapper& inWrapper, int inSourceChild, int inTargetChild, int inSlot);
+bool ResetPresetChild(IPresetParamWrapper& inWrapper, int inChild, int inSlot);
+bool LoadPresetOnChild(IPresetParamWrapper& inWrapper, const PresetDataId& inId, int inSourceChild, int inTargetChild,
+                       int inSlot);
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

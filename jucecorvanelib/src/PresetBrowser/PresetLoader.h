@@ -1,0 +1,57 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/PresetData.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+class IPresetManager;
+
+// Loads a preset once the audio side is ready: polls the manager's Preload every 20 ms until it
+// answers true (at most 599 times, then loads anyway) and then calls its Load. Message thread only.
+class PresetLoader : public juce::Timer
+{
+public:
+    static constexpr int kPollPeriodMs = 20;
+    // The step at which the load goes ahead without a successful preload.
+    static constexpr std::uint64_t kMaxWaitSteps = 600;
+
+    explicit PresetLoader(IPresetManager& inPresetManager);
+    ~PresetLoader() override;
+    PresetLoader(const PresetLoader&) = delete;
+    PresetLoader& operator=(const PresetLoader&) = delete;
+
+    // Arms a request for a preset already at hand; the caller then calls timerCallback once.
+    // A newer request replaces one that still waits.
+    void SetPresetToLoad(const PresetData& inPreset, std::uint32_t inSlot, const std::string& inPath);
+
+    // One step of the deferred load.
+    void timerCallback() override;
+
+    // Forgets the request (the timer and the wait count are left alone).
+    void Reset();
+
+    // Name and pack are non-empty while a request waits.
+    const PresetData& GetPendingPreset() const { return mPendingPreset; }
+    std::uint32_t GetSlot() const { return mSlot; }
+    std::string GetPendingPath() const { return mPendingPath; }
+    std::uint64_t GetWaitCount() const { return mWaitCount; }
+
+private:
+    void Step();
+
+    IPresetManager& mPresetManager;
+    PresetData mPendingPreset;
+    std::uint32_t mSlot = 0;
+    std::string mPendingPath;
+    bool mPreloadDone = false;
+    std::uint64_t mWaitCount = 0;
+};
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
