@@ -8,11 +8,15 @@
 #include "updatemanager/src/resources/InstallThread.h"
 
 #include <boost/filesystem.hpp>
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstdlib>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace Corvane {
 namespace UpdateManager {
@@ -59,11 +63,13 @@ void UpdateManager::Update()
 {
     Log(kLogInfo, "Create update manager data");
     ProcessProductInfo(mScanner.Scan());
+    ParseAliases(mScannerFile);
     UpdateProductStatus(mProducts.begin(), mProducts.end());
 }
 
-bool UpdateManager::Update(const ProductKey& inKey)
+bool UpdateManager::Update(const ProductKey& inAlias)
 {
+    const ProductKey inKey = GetAliasDest(inAlias);
     std::vector<LocalProduct> products;
     if (mScanner.HasDefinition(inKey))
         products.push_back(mScanner.Scan(inKey));
@@ -101,7 +107,7 @@ void UpdateManager::AddProduct(const ProductKey& inKey, const std::string& inVer
 
 const ProductModel& UpdateManager::GetProduct(const ProductKey& inKey) const
 {
-    return mProducts.at(inKey);
+    return mProducts.at(GetAliasDest(inKey));
 }
 
 const ProductModel& UpdateManager::GetProduct(const std::string& inSku, const std::string& inType) const
@@ -112,7 +118,7 @@ const ProductModel& UpdateManager::GetProduct(const std::string& inSku, const st
 std::optional<std::reference_wrapper<const ProductModel>> UpdateManager::GetProductOptional(
     const ProductKey& inKey) const
 {
-    const auto found = mProducts.find(inKey);
+    const auto found = mProducts.find(GetAliasDest(inKey));
     if (found == mProducts.end())
         return std::nullopt;
     return std::cref(found->second);
@@ -281,8 +287,9 @@ void UpdateManager::LaunchDownload()
         LaunchDownload(product.first, 0);
 }
 
-bool UpdateManager::LaunchDownload(const ProductKey& inKey, int inFlags)
+bool UpdateManager::LaunchDownload(const ProductKey& inAlias, int inFlags)
 {
+    const ProductKey inKey = GetAliasDest(inAlias);
     const auto found = mProducts.find(inKey);
     if (found == mProducts.end())
     {
@@ -355,8 +362,9 @@ bool UpdateManager::LaunchDownload(const ProductKey& inKey, int inFlags)
     return true;
 }
 
-bool UpdateManager::StopDownload(const ProductKey& inKey, bool inWait)
+bool UpdateManager::StopDownload(const ProductKey& inAlias, bool inWait)
 {
+    const ProductKey inKey = GetAliasDest(inAlias);
     const auto found = mProducts.find(inKey);
     if (found == mProducts.end())
     {
@@ -374,8 +382,9 @@ void UpdateManager::StartNextQueuedDownload()
         LaunchDownload(mDownloadQueue.front().first, mDownloadQueue.front().second);
 }
 
-bool UpdateManager::CancelDownload(const ProductKey& inKey)
+bool UpdateManager::CancelDownload(const ProductKey& inAlias)
 {
+    const ProductKey inKey = GetAliasDest(inAlias);
     if (!StopDownload(inKey, true))
         return false;
     if (mDownloadMode == DownloadMode::kSequential && !mDownloadQueue.empty() && mDownloadQueue.front().first == inKey)
@@ -400,15 +409,17 @@ bool UpdateManager::CancelDownload(const ProductKey& inKey)
     return true;
 }
 
-bool UpdateManager::IsDownloading(const ProductKey& inKey) const
+bool UpdateManager::IsDownloading(const ProductKey& inAlias) const
 {
+    const ProductKey inKey = GetAliasDest(inAlias);
     const auto found = mProducts.find(inKey);
     return found != mProducts.end() && found->second.mDownloader->mStatus.load() == BackgroundDownloader::kDownloading;
 }
 
-bool UpdateManager::LaunchInstall(const ProductKey& inKey, bool inSilent, const std::string& inCommandArgument,
+bool UpdateManager::LaunchInstall(const ProductKey& inAlias, bool inSilent, const std::string& inCommandArgument,
                                   const std::string& inInstallFolder)
 {
+    const ProductKey inKey = GetAliasDest(inAlias);
     const auto found = mProducts.find(inKey);
     if (found == mProducts.end())
     {
@@ -430,8 +441,9 @@ bool UpdateManager::LaunchInstall(const ProductKey& inKey, bool inSilent, const 
     return true;
 }
 
-bool UpdateManager::LaunchUninstall(const ProductKey& inKey, bool inSilent)
+bool UpdateManager::LaunchUninstall(const ProductKey& inAlias, bool inSilent)
 {
+    const ProductKey inKey = GetAliasDest(inAlias);
     const auto found = mProducts.find(inKey);
     if (found == mProducts.end())
     {
@@ -571,6 +583,135 @@ void UpdateManager::ProcessCompletedInstallers()
     EventSource<InstallFinishedEvent>::Notify({key, success, uninstall});
     Log(kLogNotice, "Install of product '", key.mType, "/", key.mSku, "' ",
         success ? "succeeded" : "failed or was cancelled");
+}
+
+void UpdateManager::ParseAliases(const std::string& inFile)
+{
+    if (inFile.empty())
+        return;
+    boost::system::error_code error;
+    if (!boost::filesystem::exists(inFile, error) || error)
+    {
+        Log(kLogWarning, "Could not find alias definition file: ", inFile);
+        return;
+    }
+    try
+    {
+        boost::property_tree::ptree tree;
+        boost::property_tree::read_json(inFile, tree);
+        const auto aliases = tree.get_child_optional("aliases");
+        if (!aliases)
+            return;
+        for (const auto& item : *aliases)
+        {
+            const boost::property_tree::ptree& entry = item.second;
+            const ProductKey alias(entry.get<std::string>("alias"),
+                                   entry.get<std::string>("alias_type", ProductType::kSoft));
+            const ProductKey dest(entry.get<std::string>("dest"), entry.get<std::string>("dest_type", ProductType::kSoft));
+            AddProductAlias(alias, dest);
+        }
+    }
+    catch (const boost::property_tree::ptree_error& failure)
+    {
+        // An incomplete element ends the reading; the aliases before it stay.
+        Log(kLogError, " Caught exception while parsing json file ", inFile, ": ", failure.what());
+    }
+}
+
+bool UpdateManager::AddProductAlias(const ProductKey& inAlias, const ProductKey& inDest)
+{
+    if (mProducts.count(inAlias))
+    {
+        Log(kLogError, "Can't add alias (", inAlias.mSku, ",", inAlias.mType, ") : product already exists.");
+        return false;
+    }
+    const auto dest = mProducts.find(inDest);
+    if (dest == mProducts.end())
+    {
+        Log(kLogError, "Can't add alias (", inAlias.mSku, ",", inAlias.mType, ") : destination (", inDest.mSku, ",",
+            inDest.mType, ") doesn't exist.");
+        return false;
+    }
+    dest->second.mDescription.mAliases.insert(inAlias);
+    mAliases[inAlias] = inDest;
+    return true;
+}
+
+const ProductKey& UpdateManager::GetAliasDest(const ProductKey& inKey) const
+{
+    const auto found = mAliases.find(inKey);
+    return found == mAliases.end() ? inKey : found->second;
+}
+
+bool UpdateManager::UpdateScannerFile()
+{
+    if (!mOnlineMode)
+        return false;
+    const std::string version = mScanner.GetScannerFileVersion();
+    const ProductKey key = mScanner.GetScannerFileProductKey();
+    if (version.empty() || key.mSku.empty() || key.mType.empty())
+        return false;
+
+    const bool known = mProducts.count(key) != 0;
+    ProcessProductInfo({LocalProduct(key, "Scanner File", version)});
+    if (!mProducts.count(key))
+        return false;
+    // The definition file is a product only for the time of this call.
+    struct Forget
+    {
+        std::map<ProductKey, ProductModel>& mProducts;
+        const ProductKey& mKey;
+        bool mKnown;
+        ~Forget()
+        {
+            if (!mKnown)
+                mProducts.erase(mKey);
+        }
+    } forget{mProducts, key, known};
+
+    UpdateProductStatus(mProducts.find(key));
+    {
+        const ProductDescription& description = mProducts.find(key)->second.mDescription;
+        if (LocalProduct::StringVersionToInt(description.mVersion) >=
+                LocalProduct::StringVersionToInt(description.mLatestVersion) ||
+            !LaunchDownload(key, kBypassQueue))
+            return false;
+    }
+    const std::string file = mProducts.find(key)->second.mInstaller.GetFile();
+    UpdateStatus status = kDownloadInProgress;
+    while (status == kDownloadInProgress)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ProcessState();
+        const auto found = mProducts.find(key);
+        if (found == mProducts.end())
+            return false;
+        status = found->second.mInstaller.GetStatus();
+    }
+    if (status != kUpToDate && status != kInstallerAvailable && status != kInstallComplete)
+        return false;
+
+    if (!mScanner.Reload(file))
+    {
+        mScanner.Reload(mScannerFile);
+        return false;
+    }
+    try
+    {
+        std::string target = mScannerFile;
+        if (boost::algorithm::iends_with(target, "_backup"))
+            target = target.substr(0, target.size() - std::string("_backup").size());
+        else
+            boost::filesystem::rename(target, target + "_backup");
+        boost::filesystem::rename(file, target);
+        mScannerFile = target;
+        boost::filesystem::remove(file + Installer::kConfirmExtension);
+    }
+    catch (const boost::filesystem::filesystem_error& failure)
+    {
+        Log(kLogError, "Failed to replace scanner definition file: ", failure.what());
+    }
+    return true;
 }
 
 void UpdateManager::LogData()

@@ -106,6 +106,18 @@ public:
                              std::map<ProductKey, ProductModel>::iterator inEnd);
     void UpdateProductStatus(std::map<ProductKey, ProductModel>::iterator inPosition);
 
+    // Aliases from the "aliases" array of a scanner definition file; each later element is read
+    // only while the earlier ones were complete.
+    void ParseAliases(const std::string& inFile);
+    bool AddProductAlias(const ProductKey& inAlias, const ProductKey& inDest);
+    // The destination when inKey is an alias, else inKey itself.
+    const ProductKey& GetAliasDest(const ProductKey& inKey) const;
+    // Downloads the definition file's newer version, published like a product, and replaces the
+    // file (the previous one kept as "<file>_backup"). True when the engine now uses a newer
+    // definition, even if the file on disk could not be replaced.
+    bool UpdateScannerFile();
+    const std::string& GetScannerFile() const { return mScannerFile; }
+
     // The installer's path in the download folder: the URL's last path segment, without query or
     // fragment; "" when that is no usable file name.
     std::string GetOutputFileFromUrl(const std::string& inUrl) const;
@@ -124,6 +136,7 @@ private:
     std::string mDownloadDirectory;
     DownloadMode mDownloadMode;
     std::deque<std::pair<ProductKey, int>> mDownloadQueue;
+    std::map<ProductKey, ProductKey> mAliases;
 };
 
 } // namespace UpdateManager
