@@ -1,6 +1,7 @@
 // The module's exported entry points: the Linux module entry and exit (with the bundle names some
 // hosts look for) and the class factory of the audio component and the edit controller.
 #include "preampprocessor/src/PreampIds.h"
+#include "preampprocessor/src/controller/PreampController.h"
 #include "wrapperlib/src/VST3/BaseProcessor.h"
 #include "wrapperlib/src/VST3/ModuleEntry.h"
 #include "wrapperlib/src/VST3/PluginFactory.h"
@@ -31,8 +32,7 @@ WrapperLib::PluginFactory* BuildFactory()
                                  kVstComponentControllerClass, Preamp::kPlugInName, 0, "", Preamp::kVendor,
                                  Preamp::kVersion, Preamp::kSdkVersion);
     factory->RegisterClass(processor, &CreateProcessor);
-    // The edit controller comes with its own step; until then its class answers kNotImplemented.
-    factory->RegisterClass(controller, nullptr);
+    factory->RegisterClass(controller, &Preamp::PreampController::createInstance);
     return factory;
 }
 

@@ -7,6 +7,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstunits.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "tools/vst3-testhost/PluginModule.h"
 
@@ -106,7 +107,7 @@ TEST(PluginBundle, FactoryDescribesTheComponentAndTheController)
     EXPECT_EQ(factory3->getClassInfoUnicode(2, &info), kInvalidArgument);
 }
 
-TEST(PluginBundle, CreatesTheComponentOnlyAndRefusesWhatItDoesNotHave)
+TEST(PluginBundle, CreatesBothComponentsAndRefusesWhatItDoesNotHave)
 {
     std::string error;
     auto module = Vst3TestHost::PluginModule::Open(BundlePath(), error);
@@ -128,9 +129,13 @@ TEST(PluginBundle, CreatesTheComponentOnlyAndRefusesWhatItDoesNotHave)
     EXPECT_EQ(created->setState(nullptr), kNotImplemented);
     created = nullptr;
 
-    object = reinterpret_cast<void*>(1);
-    EXPECT_EQ(factory->createInstance(controller->mCid.data(), Vst::IEditController::iid, &object), kNotImplemented);
-    EXPECT_EQ(object, nullptr);
+    // The class the component names exists, as a whole object.
+    object = nullptr;
+    ASSERT_EQ(factory->createInstance(controllerOfComponent, Vst::IEditController::iid, &object), kResultOk);
+    IPtr<Vst::IEditController> editController = owned(static_cast<Vst::IEditController*>(object));
+    EXPECT_TRUE(FUnknownPtr<Vst::IConnectionPoint>(editController));
+    EXPECT_TRUE(FUnknownPtr<Vst::IUnitInfo>(editController));
+    editController = nullptr;
 
     const TUID unknown = {1, 2, 3};
     EXPECT_EQ(factory->createInstance(unknown, Vst::IComponent::iid, &object), kNoInterface);

@@ -3,6 +3,14 @@
 #include <cstdint>
 #include <string>
 
+namespace juce {
+class Component;
+}
+
+namespace Corvane::JuceCorvaneLib {
+class IMidiAssignmentManager;
+}
+
 namespace Corvane::WrapperLib {
 
 class BaseParameter;
@@ -42,6 +50,24 @@ public:
 
     // True when the controller's preset manager exists and is loading a preset.
     virtual bool IsPresetLoading() const = 0;
+
+    // The controller's MIDI assignment store; null where there is none.
+    virtual JuceCorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() { return nullptr; }
+    // The parameter a GUI control picked for MIDI learn (the MIDI side of the controller).
+    virtual void SetLastSelectedParameterId(uint32_t /*inParamId*/, bool /*inUnassign*/,
+                                            juce::Component* /*inOwner*/)
+    {
+    }
+    // Told to the editor's view after a notifying change and around edits; nothing without one.
+    virtual void NotifyViewParamChanged(uint32_t /*inParamId*/, juce::Component* /*inOwner*/) {}
+    virtual void NotifyViewBeginEdit(uint32_t /*inParamId*/, juce::Component* /*inOwner*/) {}
+    virtual void NotifyViewEndEdit(uint32_t /*inParamId*/, juce::Component* /*inOwner*/) {}
+
+    // Slot 0's reserved parameters by their index in the reserved tables. The first answers null
+    // for an entry the product does not define; the other two throw std::out_of_range naming it.
+    virtual BaseParameter* GetInternalParamInterfaceByIndex(uint32_t inReservedIndex);
+    virtual BaseParameter& GetReservedInternalParamInterface(uint32_t inReservedIndex);
+    virtual BaseParameter& GetReservedVstParamInterface(uint32_t inReservedIndex);
 };
 
 } // namespace Corvane::WrapperLib

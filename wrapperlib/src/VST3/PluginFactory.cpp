@@ -149,7 +149,7 @@ tresult PLUGIN_API PluginFactory::createInstance(FIDString inClassId, FIDString 
         {
             wlog::Log(kCategory, kLogNotice, "PluginFactory::createInstance: class ", entry.mInfo.name, " (",
                       entry.mInfo.category, ") is not available");
-            return kNotImplemented;
+            return kResultFalse;
         }
 
         FUnknown* instance = entry.mCreate(entry.mContext);

@@ -12,8 +12,8 @@ namespace WrapperLib {
 
 // The module's class factory (IPluginFactory3). The SDK copy we build on has no factory helper,
 // so this small one describes the classes it is given and creates them through plain functions.
-// A class registered without a creation function is described but answers kNotImplemented:
-// that is how the edit controller class stands until it exists.
+// A class registered without a creation function is described, but creating it fails like a
+// failed creation: kResultFalse and no object.
 class PluginFactory final : public Steinberg::IPluginFactory3
 {
 public:

@@ -1,0 +1,436 @@
+// The edit controller of the wrapper library, built into this program and run on the bundle's
+// contents file: its parameters, its change road, the values the component reports and the
+// messages it sends, with a recording peer and component handler.
+
+#include "PluginTestSupport.h"
+
+#include "basictools/Resources.h"
+#include "wrapperlib/src/Params/ChangeReason.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "base/source/fstring.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstunits.h"
+#include "tools/vst3-testhost/HostObject.h"
+#include "tools/vst3-testhost/MessagePeer.h"
+#include "tools/vst3-testhost/TestHostContext.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+
+namespace {
+
+using namespace Steinberg;
+using namespace Corvane::WrapperLib;
+using PluginTest::BundleCopy;
+
+std::string Utf8(const Vst::TChar* inText)
+{
+    String text(inText);
+    text.toMultiByte(kCP_Utf8);
+    return text.text8() ? text.text8() : std::string();
+}
+
+// What the controller asks of the host.
+class RecordingHandler final : public Vst3TestHost::HostObject<Vst::IComponentHandler>
+{
+public:
+    RecordingHandler() : HostObject(Vst::IComponentHandler_iid) {}
+
+    tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit(Vst::ParamID inId, Vst::ParamValue inValue) override
+    {
+        mEdits.emplace_back(inId, inValue);
+        return kResultOk;
+    }
+    tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent(int32 inFlags) override
+    {
+        mRestarts.push_back(inFlags);
+        return kResultOk;
+    }
+
+    std::vector<std::pair<Vst::ParamID, Vst::ParamValue>> mEdits;
+    std::vector<int32> mRestarts;
+};
+
+class CountingListener final : public IParamListener
+{
+public:
+    void OnParamChanged(std::uint32_t, const ParamValue& inValue, std::uint32_t inReason) override
+    {
+        ++mCalls;
+        mLastReason = inReason;
+        mLastValue = inValue;
+    }
+    int mCalls = 0;
+    std::uint32_t mLastReason = 0;
+    ParamValue mLastValue;
+};
+
+class TestController final : public BaseController
+{
+public:
+    TestController() : BaseController("Tolva-Pre") {}
+    using BaseController::ApplyMonoMode;
+};
+
+// A controller of the bundle's product, initialised without a host run loop (the module's own
+// message thread), connected to a recording peer, with a recording component handler.
+class ControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The contents file is read once per process and path: every test reads the built bundle's.
+        Corvane::Resources::getInstance()->AddNewResourcesPath(PluginTest::ResourcesOf(PluginTest::BundlePath()) + "/");
+        mController = owned(new TestController);
+        ASSERT_FALSE(mController->GetParamXML().empty());
+        ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
+        mHandler = owned(new RecordingHandler);
+        mController->setComponentHandler(mHandler);
+        mPeer = owned(new Vst3TestHost::MessagePeer);
+        mPeer->connect(mController);
+        ASSERT_EQ(mController->connect(mPeer), kResultOk);
+    }
+
+    void TearDown() override
+    {
+        if (mController)
+        {
+            mController->disconnect(mPeer);
+            mController->terminate();
+        }
+    }
+
+    const ParamDescriptor& Descriptor(std::uint32_t inId) { return mController->GetParametersModifier().GetDescriptor(inId); }
+
+    // The first internal float parameter of slot 0 that is (or is not) sent to the component.
+    std::uint32_t InternalFloat(bool inTransmitted)
+    {
+        for (std::uint32_t i = 0; i < mController->GetInternalParamCount(0); ++i)
+        {
+            const std::uint32_t id = i | InternalParamIds::kInternalBit;
+            const ParamDescriptor& d = Descriptor(id);
+            if (d.mData.IsFloat() && d.HasFlag(ParamFlags::kTransmittedToProcessor) == inTransmitted &&
+                !d.HasFlag(ParamFlags::kSavedInPrefFile) && !d.mMappable && d.mName != "Mono")
+                return id;
+        }
+        ADD_FAILURE() << "no internal float parameter, transmitted " << inTransmitted;
+        return 0;
+    }
+
+    std::size_t InternalMessagesFor(std::uint32_t inId) const
+    {
+        std::size_t count = 0;
+        for (const auto& message : mPeer->GetMessages())
+            count += message.mHasInternalParam && message.mParamId == inId ? 1 : 0;
+        return count;
+    }
+
+    BundleCopy mHome; // HOME and the user's folders of a temporary folder
+    std::unique_ptr<Vst3TestHost::TestHostContext> mContext =
+        std::make_unique<Vst3TestHost::TestHostContext>("controller test", nullptr);
+    IPtr<TestController> mController;
+    IPtr<RecordingHandler> mHandler;
+    IPtr<Vst3TestHost::MessagePeer> mPeer;
+};
+
+TEST_F(ControllerTest, ParametersFollowTheContentsFileWithOneRootUnitAndAnEmptyProgramList)
+{
+    const InstrumentParamDesc& table = mController->GetInstrumentParamDesc(0);
+    ASSERT_EQ(mController->getParameterCount(), static_cast<int32>(table.GetVstParamCount()));
+    std::set<std::string> flagsSeen;
+    for (int32 i = 0; i < mController->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info{};
+        ASSERT_EQ(mController->getParameterInfo(i, info), kResultOk);
+        const ParamDescriptor& d = table.GetDescriptor(static_cast<std::uint32_t>(i));
+        SCOPED_TRACE(d.mName);
+        EXPECT_EQ(info.id, static_cast<Vst::ParamID>(i));
+        EXPECT_EQ(Utf8(info.title), d.mDisplayName);
+        EXPECT_EQ(Utf8(info.units), d.mUnitName);
+        EXPECT_EQ(info.stepCount, d.mItems.empty() ? 0 : static_cast<int32>(d.mItems.size() - 1));
+        EXPECT_FLOAT_EQ(static_cast<float>(info.defaultNormalizedValue), d.mData.GetFloat());
+        EXPECT_EQ(info.flags, static_cast<int32>(d.mVstFlags));
+        EXPECT_EQ(info.unitId, Vst::kRootUnitId);
+    }
+
+    EXPECT_EQ(mController->getUnitCount(), 1);
+    Vst::UnitInfo unit{};
+    ASSERT_EQ(mController->getUnitInfo(0, unit), kResultOk);
+    EXPECT_EQ(unit.id, Vst::kRootUnitId);
+    EXPECT_EQ(unit.parentUnitId, Vst::kNoParentUnitId);
+    EXPECT_EQ(Utf8(unit.name), "Root");
+    EXPECT_EQ(unit.programListId, 0);
+    ASSERT_EQ(mController->getProgramListCount(), 1);
+    Vst::ProgramListInfo list{};
+    ASSERT_EQ(mController->getProgramListInfo(0, list), kResultOk);
+    EXPECT_EQ(list.programCount, 0);
+    EXPECT_EQ(mController->createView(Vst::ViewType::kEditor), nullptr);
+}
+
+// Part of the change road by reason, kind of parameter and value: what reaches the host, the
+// component and the parameter.
+TEST_F(ControllerTest, ChangeRoadByReasonKindAndValue)
+{
+    enum Kind
+    {
+        kHost,
+        kSent,
+        kKept
+    };
+    struct Case
+    {
+        const char* mName;
+        std::uint32_t mReason;
+        Kind mKind;
+        float mValue;
+        bool mResult;
+        int mEdits;
+        std::size_t mMessages;
+        bool mStored;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"host automation is not sent back", ChangeReason::kStoreDirect, kHost, 0.25f, true, 0, 0, true},
+        {"controller's own change of a host parameter", ChangeReason::kController, kHost, 0.75f, true, 1, 0, true},
+        {"GUI change of a host parameter", 100, kHost, 0.5f, true, 1, 0, true},
+        {"MIDI controller change ends with the listeners", ChangeReason::kMidiController, kHost, 0.6f, true, 0, 0, true},
+        {"notify only: nothing stored", ChangeReason::kNotifyOnly, kHost, 0.9f, false, 0, 0, false},
+        {"NaN refused", 100, kHost, nan, false, 0, 0, false},
+        {"GUI change of a sent internal", 100, kSent, 0.5f, true, 0, 1, true},
+        {"controller change of a sent internal", ChangeReason::kController, kSent, 0.25f, true, 0, 1, true},
+        {"host reason on an internal: not forwarded", ChangeReason::kStoreDirect, kSent, 0.75f, true, 0, 0, true},
+        {"internal kept in the controller", 100, kKept, 1.0f, true, 0, 0, true},
+    };
+    const std::uint32_t hostId = 9; // "Ch.1: Input Gain"
+    const std::uint32_t sentId = InternalFloat(true);
+    const std::uint32_t keptId = InternalFloat(false);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const std::uint32_t id = c.mKind == kHost ? hostId : c.mKind == kSent ? sentId : keptId;
+        BaseParameter& param = mController->GetParamInterface(id);
+        param.SetValue(ParamValue(0.125f), ChangeReason::kInitialisation);
+        CountingListener listener;
+        param.AddListener(&listener);
+        mHandler->mEdits.clear();
+        mPeer->ClearMessages();
+
+        EXPECT_EQ(mController->SetParamFromX(c.mReason, id, ParamValue(c.mValue)), c.mResult);
+        EXPECT_EQ(static_cast<int>(mHandler->mEdits.size()), c.mEdits);
+        EXPECT_EQ(InternalMessagesFor(id), c.mMessages);
+        EXPECT_FLOAT_EQ(param.GetValue().GetFloat(), c.mStored ? c.mValue : 0.125f);
+        EXPECT_EQ(listener.mCalls, std::isnan(c.mValue) ? 0 : 1);
+        param.RemoveListener(&listener);
+    }
+
+    // A value of the wrong kind, or data where a float belongs, reaches nobody.
+    std::uint8_t bytes[8] = {};
+    ParamValue data;
+    data.SetData(bytes, sizeof bytes);
+    EXPECT_FALSE(mController->SetParamFromX(100, hostId, data));
+    EXPECT_FALSE(mController->SetParamFromX(100, 0x8FFFFFFFu, ParamValue(0.5f)));
+}
+
+TEST_F(ControllerTest, HostValuesAndMidiControllerHelpers)
+{
+    const Vst::ParamID gain = 9;
+    ASSERT_EQ(mController->setParamNormalized(gain, 0.25), kResultOk);
+    EXPECT_DOUBLE_EQ(mController->getParamNormalized(gain), 0.25);
+    EXPECT_FLOAT_EQ(mController->GetParamInterface(gain).GetValue().GetFloat(), 0.25f);
+    EXPECT_TRUE(mHandler->mEdits.empty()) << "the host's own value is not edited back";
+
+    const struct
+    {
+        double mValue;
+        tresult mResult;
+    } values[] = {{-1.0, kResultOk}, {1.5, kResultFalse}, {-0.5, kResultFalse},
+                  {std::numeric_limits<double>::quiet_NaN(), kResultFalse},
+                  {std::numeric_limits<double>::infinity(), kResultFalse}};
+    for (const auto& v : values)
+    {
+        SCOPED_TRACE(v.mValue);
+        EXPECT_EQ(mController->setParamNormalized(gain, v.mValue), v.mResult);
+        EXPECT_DOUBLE_EQ(mController->getParamNormalized(gain), 0.25) << "nothing changes";
+    }
+    EXPECT_EQ(mController->getParamNormalized(0x80000001u), 0.0) << "internal ids are not the host's";
+
+    const std::int32_t first = mController->GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
+    ASSERT_GE(first, 0);
+    auto helper = [first](std::int32_t inChannel, std::int32_t inController) {
+        return static_cast<Vst::ParamID>(first + inChannel * 130 + inController);
+    };
+    // Controller 32 is ignored; bank select needs the preset browser, which is not there yet.
+    EXPECT_EQ(mController->setParamNormalized(helper(0, 32), 0.5), kResultOk);
+    EXPECT_EQ(mController->setParamNormalized(helper(0, 0), 0.5), kResultFalse);
+    // Two controllers that neither configuration assigns.
+    std::vector<std::int32_t> free;
+    for (std::int32_t controller = 1; controller < 128 && free.size() < 2; ++controller)
+    {
+        std::int32_t paramId = -1;
+        float min = 0.f;
+        float max = 1.f;
+        bool relative = false;
+        std::int32_t takeOver = 0;
+        mController->GetMIDICCAssignment(controller, 0, paramId, min, max, relative, takeOver, true);
+        if (controller != 32 && paramId < 0)
+            free.push_back(controller);
+    }
+    ASSERT_EQ(free.size(), 2u);
+    // An unassigned controller changes nothing.
+    EXPECT_EQ(mController->setParamNormalized(helper(0, free[0]), 0.5), kResultOk);
+    EXPECT_DOUBLE_EQ(mController->getParamNormalized(gain), 0.25);
+
+    // Absolute: the controller's position becomes the value.
+    const std::int32_t cc = free[1];
+    ASSERT_TRUE(mController->SetMIDICCAssigned(static_cast<std::int32_t>(gain), cc, 0));
+    EXPECT_EQ(mController->setParamNormalized(helper(0, cc), 0.75), kResultOk);
+    EXPECT_NEAR(mController->getParamNormalized(gain), 0.75, 1e-6);
+    EXPECT_EQ(mHandler->mEdits.size(), 0u) << "a MIDI controller's change is not a host edit";
+
+    // Relative: 64/127 leaves the value, larger steps move it within [0, 1].
+    mController->SetMIDICCRelative(true, cc, 0);
+    EXPECT_EQ(mController->setParamNormalized(helper(0, cc), 64.0 / 127.0), kResultOk);
+    EXPECT_NEAR(mController->getParamNormalized(gain), 0.75, 1e-6);
+    EXPECT_EQ(mController->setParamNormalized(helper(0, cc), 1.0), kResultOk);
+    EXPECT_NEAR(mController->getParamNormalized(gain), 1.0, 1e-6);
+}
+
+TEST_F(ControllerTest, ValuesFromTheComponentAreAppliedOrRefused)
+{
+    const std::uint32_t sent = InternalFloat(true);
+    BaseParameter& param = mController->GetParamInterface(sent);
+    mPeer->ClearMessages();
+
+    const float value = 0.375f;
+    EXPECT_EQ(mPeer->SendInternalParamFloat(sent, value), kResultOk);
+    EXPECT_FLOAT_EQ(param.GetValue().GetFloat(), value);
+    EXPECT_EQ(InternalMessagesFor(sent), 0u) << "a reported value is not sent back";
+
+    // Short or long floats are dropped, the value stays.
+    const std::uint8_t two[2] = {1, 2};
+    mPeer->SendInternalParam(sent, two, sizeof two);
+    const std::uint8_t eight[8] = {0, 0, 0x80, 0x3f, 0, 0, 0, 0};
+    mPeer->SendInternalParam(sent, eight, sizeof eight);
+    EXPECT_FLOAT_EQ(param.GetValue().GetFloat(), value);
+
+    // A block whose embedded size disagrees with its length is no parameter message.
+    IPtr<Vst::IMessage> message = owned(new Vst::HostMessage);
+    message->setMessageID("corvanewrapperlibmsg");
+    std::uint8_t broken[12] = {};
+    std::memcpy(broken, &sent, 4);
+    const std::uint32_t claimed = 40;
+    std::memcpy(broken + 4, &claimed, 4);
+    message->getAttributes()->setBinary("setInternalParam", broken, sizeof broken);
+    EXPECT_EQ(mController->notify(message), kResultFalse);
+    EXPECT_EQ(mController->notify(nullptr), kResultFalse);
+    EXPECT_FLOAT_EQ(param.GetValue().GetFloat(), value);
+}
+
+TEST_F(ControllerTest, MonoMakesHideOnMonoParametersReadOnlyWithOneTitlesRestart)
+{
+    std::uint32_t mono = 0;
+    ASSERT_TRUE(mController->GetParamDescProxy().GetParamIdByName(0, "Mono", mono));
+    EXPECT_EQ(mPeer->SendInternalParamFloat(mono, 0.0f), kResultOk);
+    EXPECT_TRUE(mHandler->mRestarts.empty()) << "stereo changes nothing";
+    EXPECT_EQ(mPeer->SendInternalParamFloat(mono, 1.0f), kResultOk);
+    EXPECT_EQ(mPeer->SendInternalParamFloat(mono, 1.0f), kResultOk);
+    ASSERT_EQ(mHandler->mRestarts.size(), 1u);
+    EXPECT_EQ(mHandler->mRestarts[0], Vst::kParamTitlesChanged);
+
+    int hidden = 0;
+    for (int32 i = 0; i < mController->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info{};
+        mController->getParameterInfo(i, info);
+        const bool hideOnMono = Descriptor(info.id).HasFlag(ParamFlags::kHideOnMono);
+        hidden += hideOnMono ? 1 : 0;
+        SCOPED_TRACE(info.id);
+        if (hideOnMono)
+        {
+            EXPECT_NE(info.flags & Vst::ParameterInfo::kIsReadOnly, 0);
+            EXPECT_EQ(info.flags & Vst::ParameterInfo::kCanAutomate, 0);
+        }
+        else
+        {
+            EXPECT_EQ(info.flags, static_cast<int32>(Descriptor(info.id).mVstFlags));
+        }
+        // What a validator refuses: automatable and read-only at once.
+        EXPECT_FALSE((info.flags & Vst::ParameterInfo::kCanAutomate) && (info.flags & Vst::ParameterInfo::kIsReadOnly));
+    }
+    EXPECT_GT(hidden, 0);
+}
+
+TEST_F(ControllerTest, MappingManagerIsSentOnConnectAndRevokedOnDisconnectAndTerminate)
+{
+    auto contToProc = [this] {
+        std::vector<std::uint64_t> identities;
+        for (const auto& message : mPeer->GetMessages())
+            if (message.mHasControllerToProcessor && message.mControllerToProcessor.size() == 8)
+            {
+                std::uint64_t identity = 0;
+                std::memcpy(&identity, message.mControllerToProcessor.data(), 8);
+                identities.push_back(identity);
+            }
+        return identities;
+    };
+    const std::uint64_t identity = reinterpret_cast<std::uint64_t>(mController->GetParamMappingMgr().GetIdentity());
+    EXPECT_EQ(contToProc(), std::vector<std::uint64_t>{identity});
+
+    mController->disconnect(mPeer);
+    EXPECT_EQ(contToProc(), (std::vector<std::uint64_t>{identity, 0}));
+
+    mPeer->ClearMessages();
+    ASSERT_EQ(mController->connect(mPeer), kResultOk);
+    mController->terminate();
+    EXPECT_EQ(contToProc(), (std::vector<std::uint64_t>{identity, 0}));
+    mController = nullptr;
+}
+
+TEST_F(ControllerTest, ListenerHandlesLieAboveEveryFixedReason)
+{
+    CountingListener listener;
+    std::set<std::uint32_t> handles;
+    for (int i = 0; i < 20; ++i)
+    {
+        const std::uint32_t handle = mController->RegisterController(9, &listener);
+        EXPECT_GT(handle, ChangeReason::kLastFixedReason);
+        handles.insert(handle);
+    }
+    EXPECT_EQ(handles.size(), 20u);
+    mController->UnregisterController(9, &listener);
+    // A GUI control's handle comes back with its own change.
+    const std::uint32_t handle = mController->RegisterController(9, &listener);
+    mController->SetParamFromX(handle, 9, ParamValue(0.5f));
+    EXPECT_EQ(listener.mLastReason, handle);
+    mController->UnregisterController(9, &listener);
+    EXPECT_THROW(mController->GetParamInterface(0x8FFFFFFFu), std::out_of_range);
+    EXPECT_THROW(mController->GetReservedVstParamInterface(17), std::out_of_range);
+    EXPECT_THROW(mController->GetReservedInternalParamInterface(4), std::out_of_range) << "vacant entry";
+    EXPECT_NO_THROW(mController->GetReservedVstParamInterface(0));
+}
+
+TEST_F(ControllerTest, WorkAfterTerminateIsDroppedAndInitializeCanFollow)
+{
+    const std::uint32_t sent = InternalFloat(true);
+    mController->disconnect(mPeer);
+    ASSERT_EQ(mController->terminate(), kResultOk);
+    EXPECT_EQ(mController->getParameterCount(), 0);
+    const float value = 0.5f;
+    EXPECT_FALSE(mController->SetInternalValue(0x8FFFFFFFu, 4, &value, 100));
+    mController->SetVstValue(9, 100, 0.5f);
+    mController->SetInternalValue(sent, 4, &value, 100);
+    mController->ApplyParameterFromProcessor(&value, 4, sent);
+
+    ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
+    EXPECT_GT(mController->getParameterCount(), 0);
+    ASSERT_EQ(mController->connect(mPeer), kResultOk);
+}
+
+} // namespace

@@ -1,0 +1,686 @@
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/CException.h"
+#include "basictools/HostApplicationName.h"
+#include "basictools/ModulePath.h"
+#include "basictools/Resources.h"
+#include "basictools/logger/LogHandler.h"
+#include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+#include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
+#include "jucecorvanelib/src/Midi/MidiConfigFileSet.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "wrapperlib/src/Contents/ContentLoader.h"
+#include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/Params/WrapperLog.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/EntryLog.h"
+#include "wrapperlib/src/VST3/ModuleEntry.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace Corvane {
+namespace WrapperLib {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr const char* kInitCategory = "init";
+constexpr const char* kExitCategory = "exit";
+constexpr const char* kInternalCategory = "internal";
+constexpr const char* kDescriptionCategory = "description";
+constexpr const char* kGuiCategory = "gui";
+
+// The controllers of the process that use the GUI toolkit, from initialize to terminate. Touched
+// on the hosts' main threads only; the mutex covers hosts that run instances on several.
+std::mutex sJuceGuiUsersMutex;
+std::vector<const BaseController*> sJuceGuiUsers;
+
+template <typename Body>
+tresult GuardHostEntry(const char* inCategory, const char* inOperation, Body&& inBody)
+{
+    try
+    {
+        return inBody();
+    }
+    catch (const std::exception& e)
+    {
+        wlog::ReportAssert(kInternalCategory, "false", __FILE__, __LINE__, inOperation, " : ", e.what());
+    }
+    catch (...)
+    {
+        wlog::ReportAssert(kInternalCategory, "false", __FILE__, __LINE__, inOperation);
+    }
+    (void)inCategory;
+    return kResultFalse;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation and description files
+
+FUnknown* BaseController::createInstance(void* /*inContext*/)
+{
+    try
+    {
+        return static_cast<IEditController*>(new BaseController());
+    }
+    catch (...)
+    {
+        wlog::Log(kInternalCategory, kLogError, "could not create instance of controller\n");
+    }
+    return nullptr;
+}
+
+BaseController::BaseController() : BaseController(ProductNameFromModulePath(GetDyLibFullPath()))
+{
+}
+
+BaseController::BaseController(const std::string& inProductName)
+    : mProductName(inProductName), mParamMappingMgr(*this, *InstrumentParamDescArray::getInstance())
+{
+    LogHandler::Init();
+    try
+    {
+        WRAPPER_ENTRY_LOG(kInitCategory, "BaseController");
+        LoadActionsAndGuiFiles(mProductName);
+    }
+    catch (...)
+    {
+        LogHandler::Release("BaseController");
+        throw;
+    }
+}
+
+BaseController::~BaseController()
+{
+    try
+    {
+        wlog::Log(kExitCategory, kLogDebug, "In : ", wlog::BaseName(__FILE__), ":", __LINE__,
+                  " [ ~BaseController ] ", static_cast<const void*>(this), " FirstCtorLastDtor::Id ",
+                  LogHandler::GetRefCount());
+        Lock lock(mLock);
+        // A host that releases without terminate: the parameters, the toolkit and the message
+        // thread are given back all the same.
+        if (mIsInitialized || mMessageThread)
+            TerminateLocked();
+        mMessageListener.reset();
+    }
+    catch (...)
+    {
+    }
+    // The logger has no writer thread to stop: the last release resets it.
+    LogHandler::Release("BaseController");
+}
+
+std::string BaseController::ProductNameFromModulePath(const std::string& inPath)
+{
+    const std::size_t slash = inPath.find_last_of('/');
+    std::string name = slash == std::string::npos ? inPath : inPath.substr(slash + 1);
+    if (name.size() >= 3 && name.find("lib") == 0)
+        name.erase(0, 3);
+    return name;
+}
+
+std::string BaseController::BaseNameOf(const std::string& inName)
+{
+    const std::size_t dot = inName.find_last_of('.');
+    const std::size_t slash = inName.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return inName;
+    return inName.substr(0, dot);
+}
+
+void BaseController::LoadActionsAndGuiFiles(const std::string& inProductName)
+{
+    const std::string base = BaseNameOf(inProductName);
+    Resources* resources = Resources::getInstance();
+    std::string folder;
+
+    const std::string filename = base + ".xml";
+    if (resources->FindFile(filename, folder, true))
+        mParamXML = folder + filename;
+    else
+        wlog::ReportAssert(kDescriptionCategory, "fileStatus", __FILE__, __LINE__,
+                           "[XML] File not found, unlock and exit.", WLOG_NAMED(filename), WLOG_NAMED(mParamXML));
+
+    const std::string actions = base + "_actions.xml";
+    if (resources->FindFile(actions, folder, false))
+        mActionsXML = folder + actions;
+    else
+        wlog::Log(kDescriptionCategory, kLogNotice, "There's no parameter actions XML.");
+
+    const std::string paramFolder = GetParentFolder(mParamXML);
+    mControllersXML = mParamXML.empty() ? std::string() : JuceCorvaneLib::MidiConfigFileSet::FindControllerFile(paramFolder);
+
+    const std::string filename_gui = base + "_gui.xml";
+    if (resources->FindFile(filename_gui, folder, true))
+        mGUIXML = folder + filename_gui;
+    else
+        wlog::ReportAssert(kDescriptionCategory, "fileStatus", __FILE__, __LINE__,
+                           "[XML] File not found, unlock and exit.", WLOG_NAMED(filename_gui), WLOG_NAMED(mGUIXML));
+}
+
+tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outObject)
+{
+    return EditControllerEx1::queryInterface(inIid, outObject);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
+{
+    try
+    {
+        WRAPPER_ENTRY_LOG(kInitCategory, "initialize");
+        wlog::Log(kDescriptionCategory, kLogNotice, "VST3 32 bits");
+        Lock lock(mLock);
+        if (mIsInitialized || mMessageThread)
+        {
+            wlog::Log(kInitCategory, kLogError, "[Controller] initialize called twice without terminate");
+            return kResultFalse;
+        }
+        // Some hosts offer their run loop only through the context they gave the factory.
+        Linux::IRunLoop* runLoop = MessageThread::QueryRunLoop(inContext);
+        if (!runLoop)
+            runLoop = MessageThread::QueryRunLoop(PluginModule::GetHostContext());
+        mMessageThread = std::make_unique<MessageThreadAttachment>(runLoop);
+        if (runLoop)
+            runLoop->release();
+        AcquireJuceGui();
+        mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
+
+        const tresult base = EditControllerEx1::initialize(inContext);
+        if (base != kResultOk)
+            return base;
+        mHostApplicationName = ::GetHostApplicationName(inContext);
+        return InitializeLocked(inContext) ? kResultOk : kResultFalse;
+    }
+    catch (const std::exception& e)
+    {
+        wlog::ReportAssert(kInternalCategory, "false", __FILE__, __LINE__, e.what());
+    }
+    catch (...)
+    {
+        wlog::ReportAssert(kInternalCategory, "false", __FILE__, __LINE__);
+    }
+    return kResultFalse;
+}
+
+bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
+{
+    if (!ReadContents())
+        return false;
+    mSlots[0].mInstrumentId = static_cast<std::uint32_t>(JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId());
+
+    CreateAndAddAllParameters(0, 0);
+    CreateUnitsAndProgramList();
+    CheckSlotChoiceItems();
+
+    const std::string folder = GetParentFolder(mParamXML);
+    wlog::Log(kDescriptionCategory, kLogNotice, "Set Resources Folder to : ", folder);
+    Resources::getInstance()->SetResourcesFolder(folder);
+
+    // The user's MIDI configurations, as the audio component reads them.
+    bool isUserFolder = false;
+    const std::string userFile =
+        UserPreferenceFilePath(JuceCorvaneLib::MidiConfigFileSet::kFileName, isUserFolder);
+    JuceCorvaneLib::MidiConfigFileSet::LoadUserFiles(*this, folder + "/" + JuceCorvaneLib::MidiConfigFileSet::kFileName,
+                                                     userFile);
+
+    mParamMappingMgr.Init();
+    mParamMappingMgr.InitSlot(0, mSlots[0].mInstrumentId);
+
+    BaseParameter* assignmentChanged = GetBaseParameter(JuceCorvaneLib::kParamIdMidiAssignmentChanged);
+    if (!assignmentChanged)
+    {
+        wlog::Log(kInternalCategory, kLogError,
+                  "The parameter kParamIdMidiAssignmentChanged could not be retrieved. param file = ", mParamXML);
+        return false;
+    }
+    std::uint8_t bytes[JuceCorvaneLib::MidiAssignmentChangedInfo::kByteSize] = {};
+    JuceCorvaneLib::MidiAssignmentChangedInfo::Refresh().Write(bytes);
+    ParamValue none;
+    none.SetData(bytes, sizeof bytes);
+    PostToGuiThread(kSetParamFromX, ChangeReason::kController, JuceCorvaneLib::kParamIdMidiAssignmentChanged, none);
+
+    if (!mControllersXML.empty())
+    {
+        const InstrumentParamDesc& table = GetInstrumentParamDesc(0);
+        LoadControllerMIDIConfigs(mControllersXML, [&table](const std::string& inName) {
+            std::uint32_t id = kInvalidParamId;
+            return table.GetParamIdByName(inName, id) ? id : kInvalidParamId;
+        });
+    }
+
+    ApplyPreferences();
+    mIsInitialized = true;
+    return true;
+}
+
+bool BaseController::ReadContents()
+{
+    if (mParamXML.empty())
+    {
+        wlog::Log(kInitCategory, kLogError, "[Controller] no parameter description file to read");
+        return false;
+    }
+    // The file is read once per process; the audio component may have read it already.
+    ContentLoader loader(0, std::vector<std::string>());
+    const int result = loader.Init(mParamXML, mHostApplicationName);
+    if (result == 3)
+    {
+        wlog::Log(kInitCategory, kLogError, "[Controller] could not read the contents file ", mParamXML);
+        return false;
+    }
+    return GetParamDescProxy().IsSlotMapped(0) || GetParamDescProxy().SetInstrumentIndexForSlot(0, 0);
+}
+
+tresult PLUGIN_API BaseController::terminate()
+{
+    try
+    {
+        WRAPPER_ENTRY_LOG(kExitCategory, "terminate");
+        Lock lock(mLock);
+        TerminateLocked();
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        wlog::Log(kInternalCategory, kLogError, "could not terminate with exception : ", e.what());
+    }
+    catch (...)
+    {
+        wlog::Log(kInternalCategory, kLogError, "could not terminate");
+    }
+    return kResultFalse;
+}
+
+void BaseController::TerminateLocked()
+{
+    // Work posted from now on, or queued in this life, finds nothing to act on.
+    ++mSession;
+    if (mStateSyncStep == 1 || mStateSyncStep == 2)
+        EndStateSynchronisation("terminate");
+    if (peerConnection)
+        SendMappingIdentity(true);
+    mParamMappingMgr.ClearMappings();
+    if (mIsInitialized)
+        SavePreferenceParameters(-1);
+    for (SlotData& slot : mSlots)
+    {
+        slot.mVstParameters.clear();
+        slot.mInternalParameters.clear();
+    }
+    EditControllerEx1::terminate();
+    mIsInitialized = false;
+    mIsLoadingState = false;
+    ReleaseJuceGui();
+    mMessageThread.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// GUI toolkit users
+
+void BaseController::AcquireJuceGui()
+{
+    std::lock_guard<std::mutex> guard(sJuceGuiUsersMutex);
+    if (sJuceGuiUsers.empty())
+    {
+        wlog::Log(kGuiCategory, kLogNotice, "JUCE INITIALIZE GUI");
+        juce::LookAndFeel::setDefaultLookAndFeel(JuceCorvaneLib::ALookAndFeel::getInstance());
+    }
+    else
+    {
+        wlog::Log(kGuiCategory, kLogError, "JUCE already initialized, ", sJuceGuiUsers.size(), " running.");
+    }
+    sJuceGuiUsers.push_back(this);
+    mJuceGuiUser = true;
+}
+
+void BaseController::ReleaseJuceGui()
+{
+    if (!mJuceGuiUser)
+        return;
+    mJuceGuiUser = false;
+    std::lock_guard<std::mutex> guard(sJuceGuiUsersMutex);
+    sJuceGuiUsers.erase(std::remove(sJuceGuiUsers.begin(), sJuceGuiUsers.end(), this), sJuceGuiUsers.end());
+    if (!sJuceGuiUsers.empty())
+    {
+        wlog::Log(kGuiCategory, kLogError, "JUCE shutdowned asked, still ", sJuceGuiUsers.size(), " running.");
+        return;
+    }
+    wlog::Log(kGuiCategory, kLogNotice, "JUCE SHUTDOWN GUI ", sJuceGuiUsers.size(), " instance");
+    // JUCE must not keep a default that is about to be deleted.
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    JuceCorvaneLib::ALookAndFeel::deleteInstance();
+    JuceCorvaneLib::CorvaneImageManager::deleteInstance();
+}
+
+std::size_t BaseController::GetJuceGuiUserCount()
+{
+    std::lock_guard<std::mutex> guard(sJuceGuiUsersMutex);
+    return sJuceGuiUsers.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameter objects
+
+void BaseController::CreateAndAddAllParameters(std::uint32_t inSlot, std::uint32_t inInstrument)
+{
+    if (inSlot >= kSlotCount)
+    {
+        wlog::LogAt(kInternalCategory, kLogError, __FILE__, __LINE__, "CreateAndAddAllParameters", "Bad slot id ",
+                    inSlot);
+        return;
+    }
+    mParamMappingMgr.ClearSlotMappings(inSlot);
+    if (inSlot > 0)
+        GetParamDescProxy().SetInstrumentIndexForSlot(
+            inSlot, inInstrument == 0 ? -1 : static_cast<std::int32_t>(inInstrument));
+
+    SlotData& slot = mSlots[inSlot];
+    while (!slot.mInternalParameters.empty())
+        slot.mInternalParameters.pop_back();
+    const InstrumentParamDescProxy& proxy = GetParamDescProxy();
+    const std::uint32_t internalCount = proxy.GetInternalParamCount(inSlot);
+    slot.mInternalParameters.reserve(internalCount);
+    for (std::uint32_t i = 0; i < internalCount; ++i)
+    {
+        const std::uint32_t id = (inSlot * kParamIdsPerSlot + i) | InternalParamIds::kInternalBit;
+        const ParamDescriptor& d = GetDescriptor(id);
+        if (d.mName.empty())
+            wlog::Log(kInternalCategory, kLogError, "descriptor is not initialized");
+        auto param = std::make_unique<InternalParam>(id, d.mDisplayName, d.mIsDiscrete, d.mItems, d.mUnitName,
+                                                     d.mData.IsFloat() ? d.mData.GetFloat() : 0.0f);
+        param->SetValue(d.mData, ChangeReason::kInitialisation);
+        slot.mInternalParameters.push_back(std::move(param));
+    }
+
+    if (inSlot > 0)
+        slot.mVstParameters.clear();
+    else
+        parameters.removeAll();
+
+    const std::uint32_t vstCount = proxy.GetVstParamCount(inSlot);
+    for (std::uint32_t i = 0; i < vstCount; ++i)
+    {
+        const std::uint32_t id = inSlot * kParamIdsPerSlot + i;
+        const ParamDescriptor& d = GetDescriptor(id);
+        if (d.mName.empty())
+            wlog::Log(kInternalCategory, kLogError, "descriptor is not initialized");
+        const float defaultValue = d.mData.IsFloat() ? d.mData.GetFloat() : 0.0f;
+        auto param = std::make_unique<VstParam>(id, d.mIsDiscrete, d.mDisplayName, d.mUnitName, d.mVstFlags, d.mItems,
+                                                d.mVstUnitId, d.mMapping, defaultValue);
+        if (inSlot == 0)
+            parameters.addParameter(param.release()); // the container owns it
+        else
+            slot.mVstParameters.push_back(std::move(param));
+    }
+    ResolveParamIds(inSlot);
+}
+
+void BaseController::CreateUnitsAndProgramList()
+{
+    addUnit(new Unit(STR16("Root"), kRootUnitId, kNoParentUnitId, 0));
+    addProgramList(new ProgramList(STR16("ProgramList"), 0, kRootUnitId));
+}
+
+void BaseController::CheckSlotChoiceItems()
+{
+    uint32_t first = 0;
+    if (!GetInternalParamId(2, first, 0))
+        return;
+    for (uint32_t k = 0; k < 2; ++k)
+    {
+        const ParamDescriptor& d = GetDescriptor(first + k);
+        // Lists of unequal length would be read past their end.
+        if (d.mItems.size() != d.mDiscreteProcessorValues.size())
+            throw CException("Error in " + mParamXML + ":\n" + d.mName + " has " + std::to_string(d.mItems.size()) +
+                                 " items but " + std::to_string(d.mDiscreteProcessorValues.size()) +
+                                 " instrument ids.\nPlease modify the param xml to match the content of "
+                                 "InstrumentIds.\n",
+                             __FILE__, __LINE__);
+        for (std::size_t i = 0; i < d.mItems.size(); ++i)
+        {
+            const std::uint32_t instrument = d.mDiscreteProcessorValues[i];
+            const std::string name = JuceCorvaneLib::PresetUtils::GetInstrumentName(instrument);
+            if (d.mItems[i] != name)
+                throw CException("Error in " + mParamXML + ":\ninstrument id " + std::to_string(instrument) +
+                                     " corresponds to name '" + name + "', but the name in the param xml is '" +
+                                     d.mItems[i] + "'.\n" +
+                                     "Please modify the param xml to match the content of InstrumentIds.\n",
+                                 __FILE__, __LINE__);
+        }
+    }
+}
+
+BaseParameter* BaseController::GetBaseParameter(std::uint32_t inParamId)
+{
+    try
+    {
+        const std::uint32_t index = InternalParamIds::GetParamIndex(inParamId);
+        const std::uint32_t slot = index / kParamIdsPerSlot;
+        const std::uint32_t local = index % kParamIdsPerSlot;
+        if (slot < kSlotCount)
+        {
+            if (InternalParamIds::IsInternalParam(inParamId))
+            {
+                if (local < mSlots[slot].mInternalParameters.size())
+                    return mSlots[slot].mInternalParameters[local].get();
+            }
+            else if (slot == 0)
+            {
+                if (auto* param = dynamic_cast<VstParam*>(parameters.getParameter(inParamId)))
+                    return param;
+            }
+            else if (local < mSlots[slot].mVstParameters.size())
+            {
+                return mSlots[slot].mVstParameters[local].get();
+            }
+        }
+    }
+    catch (...)
+    {
+    }
+    const std::uint32_t indexWithoutBit = InternalParamIds::GetParamIndex(inParamId);
+    wlog::Log(kInternalCategory, kLogError, "Error on read parameters ", wlog::Named("inParamId", inParamId),
+              wlog::Named("InternalParamIds::GetParamIndex(inParamId)", indexWithoutBit),
+              wlog::Named("mSlots[0].mInternalParameters.size()", mSlots[0].mInternalParameters.size()),
+              wlog::Named("parameters.getParameterCount()", parameters.getParameterCount()));
+    return nullptr;
+}
+
+std::size_t BaseController::GetInternalParamCount(std::uint32_t inSlot) const
+{
+    return inSlot < kSlotCount ? mSlots[inSlot].mInternalParameters.size() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Posted work
+
+void BaseController::PostToGuiThread(ControllerMessageKind inKind, std::uint32_t inReason, std::uint32_t inParamId,
+                                     const ParamValue& inValue)
+{
+    if (!mMessageListener)
+        return;
+    const std::uint32_t session = mSession.load();
+    // Without a host run loop the controller lock stands for the message thread.
+    if (MessageThread::IsMessageThread() || !HasHostRunLoop())
+    {
+        Lock lock(mLock);
+        HandlePostedMessage(inKind, inReason, inParamId, inValue, session);
+        return;
+    }
+    mMessageListener->postMessage(
+        new BaseControllerMessageListener::PostParamMessage(inKind, inReason, inParamId, inValue, session));
+}
+
+void BaseController::HandlePostedMessage(ControllerMessageKind inKind, std::uint32_t inReason,
+                                         std::uint32_t inParamId, const ParamValue& inValue, std::uint32_t inSession)
+{
+    Lock lock(mLock);
+    // Posted in an earlier life, or arriving after terminate: the objects it names are gone.
+    if (inSession != mSession.load() || !mMessageThread)
+        return;
+    switch (inKind)
+    {
+    case kSetValue:
+        if (BaseParameter* param = GetBaseParameter(inParamId))
+            param->SetValue(inValue, inReason);
+        break;
+    case kSetParamFromX:
+        SetParamFromX(inReason, inParamId, inValue);
+        break;
+    case kApplyPendingPreset:
+        // Comes with the preset manager.
+        break;
+    }
+}
+
+void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage)
+{
+    try
+    {
+        const auto* message = dynamic_cast<const PostParamMessage*>(&inMessage);
+        if (!message)
+            return;
+        mController.HandlePostedMessage(message->mKind, message->mReason, message->mParamId, message->mValue,
+                                        message->mSession);
+    }
+    catch (const std::exception& e)
+    {
+        wlog::Log("message", kLogError, "exception in posted controller work : ", e.what());
+    }
+    catch (...)
+    {
+        wlog::Log("message", kLogError, "exception in posted controller work");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Host queries
+
+tresult PLUGIN_API BaseController::setComponentState(IBStream* /*inState*/)
+{
+    // The controller's values come from its own state and the component's messages.
+    return kResultOk;
+}
+
+IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
+{
+    // The editor comes with its own step.
+    return nullptr;
+}
+
+tresult PLUGIN_API BaseController::openAboutBox(TBool /*inOnlyCheck*/)
+{
+    return kResultOk;
+}
+
+tresult PLUGIN_API BaseController::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID& outUnitId)
+{
+    outUnitId = kRootUnitId;
+    return kResultOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preferences
+
+bool BaseController::ApplyPreferences()
+{
+    if (!mPreferences.Load())
+        return false;
+    for (const auto& entry : mPreferences.GetParamValues())
+    {
+        std::uint32_t id = 0;
+        if (GetParamDescProxy().GetParamIdByName(0, entry.mName, id))
+            PostToGuiThread(kSetParamFromX, ChangeReason::kController, id, ParamValue(entry.mValue));
+    }
+    for (const auto& entry : mPreferences.GetParamData())
+    {
+        std::uint32_t id = 0;
+        if (!GetParamDescProxy().GetParamIdByName(0, entry.mName, id))
+            continue;
+        ParamValue value;
+        value.SetData(entry.mData.data(), entry.mData.size());
+        PostToGuiThread(kSetParamFromX, ChangeReason::kController, id, value);
+    }
+    return true;
+}
+
+void BaseController::SavePreferenceParameters(std::int32_t inParamId)
+{
+    if (inParamId >= 0)
+    {
+        const auto id = static_cast<std::uint32_t>(inParamId);
+        BaseParameter* param = GetBaseParameter(id);
+        if (!param)
+            return;
+        const ParamDescriptor& d = GetDescriptor(id);
+        const ParamValue& value = param->GetValue();
+        if (value.IsFloat())
+            mPreferences.SetValue(d.mName, value.GetFloat());
+        else
+            mPreferences.SetData(d.mName, value.GetData(), static_cast<std::int64_t>(value.GetDataSize()));
+        mPreferences.Save();
+        return;
+    }
+    // Only a value that differs from the file's is worth writing: a scan of the plug-in leaves
+    // no file behind.
+    bool any = false;
+    auto storeFloat = [&](const ParamDescriptor& inDescriptor, float inValue) {
+        const std::string& inName = inDescriptor.mName;
+        const auto& stored = mPreferences.GetParamValues();
+        const auto it = std::find_if(stored.begin(), stored.end(),
+                                     [&](const Preferences::SParamValue& inEntry) { return inEntry.mName == inName; });
+        const bool isDefault = inDescriptor.mData.IsFloat() && inDescriptor.mData.GetFloat() == inValue;
+        if (it != stored.end() ? it->mValue == inValue : isDefault)
+            return;
+        mPreferences.SetValue(inName, inValue);
+        any = true;
+    };
+    for (const auto& param : mSlots[0].mInternalParameters)
+    {
+        const ParamDescriptor& d = GetDescriptor(param->GetId());
+        const ParamValue& value = param->GetValue();
+        if (!d.HasFlag(ParamFlags::kSavedInPrefFile) || value.GetDataSize() != 4)
+            continue;
+        if (value.IsFloat())
+        {
+            if (d.HasFlag(ParamFlags::kOptimizeSave) && d.mData == value)
+                continue;
+            storeFloat(d, value.GetFloat());
+        }
+        else
+        {
+            mPreferences.SetData(d.mName, value.GetData(), 4);
+            any = true;
+        }
+    }
+    for (int32 i = 0; i < parameters.getParameterCount(); ++i)
+    {
+        auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i));
+        if (!param)
+            continue;
+        const ParamDescriptor& d = GetDescriptor(param->GetId());
+        if (!d.HasFlag(ParamFlags::kSavedInPrefFile))
+            continue;
+        storeFloat(d, static_cast<float>(param->getNormalized()));
+    }
+    if (any)
+        mPreferences.Save();
+}
+
+} // namespace WrapperLib
+} // namespace Corvane

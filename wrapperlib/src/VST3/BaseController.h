@@ -1,0 +1,215 @@
+#pragma once
+
+#include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/IParametersModifier.h"
+#include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/ListenerHandleAllocator.h"
+#include "wrapperlib/src/Params/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/Params/Preferences.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include "pluginterfaces/vst/ivstattributes.h"
+#include "public.sdk/source/vst/vsteditcontroller.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+namespace WrapperLib {
+
+class BaseControllerMessageListener;
+class VstParam;
+
+// The VST3 edit controller: the parameter objects the host and the editor see (slot 0's
+// host-visible ones in the SDK's container, internal ones of its own), their values and edits, the
+// messages to and from the audio component and the session state.
+//
+// Threads. Host calls come from the host's main thread. With a host run loop that thread is JUCE's
+// message thread and work from other threads is posted to it; without one the module's own thread
+// is JUCE's, and one controller lock (mLock) serialises host calls and message-thread work, posted
+// work running at once under it, as in the audio component.
+class BaseController : public Steinberg::Vst::EditControllerEx1,
+                       public IParamManager,
+                       public JuceCorvaneLib::IMidiAssignmentManager,
+                       public IParametersModifier
+{
+public:
+    // What a posted message does on the message thread.
+    enum ControllerMessageKind : std::int32_t
+    {
+        kSetValue = 0,
+        kSetParamFromX = 1,
+        kApplyPendingPreset = 2
+    };
+
+    static constexpr std::uint32_t kSlotCount = IParametersModifier::kSlotCount;
+    // How long the hand-shake waits for the audio component's answer before it ends on its own.
+    static constexpr int kStateSyncTimeoutMs = 3000;
+
+    // The factory's creation function: a new controller with one reference, null on failure.
+    static Steinberg::FUnknown* createInstance(void* inContext);
+
+    BaseController();
+    ~BaseController() override;
+
+    // --- IPluginBase
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* inContext) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+
+    // --- IConnectionPoint
+    Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* inOther) override;
+    Steinberg::tresult PLUGIN_API disconnect(Steinberg::Vst::IConnectionPoint* inOther) override;
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* inMessage) override;
+
+    // --- IEditController
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* inState) override;
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID inTag,
+                                                     Steinberg::Vst::ParamValue inValue) override;
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID inTag) override;
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString inName) override;
+    Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool inOnlyCheck) override;
+
+    // --- IUnitInfo
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType inType, Steinberg::Vst::BusDirection inDir,
+                                               Steinberg::int32 inBusIndex, Steinberg::int32 inChannel,
+                                               Steinberg::Vst::UnitID& outUnitId) override;
+
+    // --- IParamManager
+    JuceCorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() override { return this; }
+    std::uint32_t RegisterController(std::uint32_t inParamId, IParamListener* inListener) override;
+    void UnregisterController(std::uint32_t inParamId, IParamListener* inListener) override;
+    void ChangeRegisteredController(IParamListener* inListener, std::uint32_t inOldId, std::uint32_t inNewId) override;
+    BaseParameter& GetParamInterface(std::uint32_t inParamId) override;
+    bool SetParamFromX(std::uint32_t inReason, std::uint32_t inParamId, const ParamValue& inValue) override;
+    void BeginEdit(std::uint32_t inReason, std::uint32_t inParamId) override;
+    void EndEdit(std::uint32_t inReason, std::uint32_t inParamId) override;
+    void SetParamName(std::uint32_t inParamId, const std::string& inName) override;
+    void SetParamTitle(std::uint32_t inParamId, const std::string& inTitle) override;
+    void SetParamDefault(std::uint32_t inParamId, float inDefault) override;
+    IParametersModifier& GetParametersModifier() override { return *this; }
+    bool IsPresetLoading() const override { return false; }
+
+    // --- IParametersModifier (the controller's parameter objects)
+    float GetVstParameterValue(std::uint32_t inParamId) override;
+    void SetVstValue(std::uint32_t inParamId, std::uint32_t inReason, float inValue) override;
+    void GetInternalValue(std::uint32_t inParamId, std::uint32_t& outByteSize, const void*& outBytes) override;
+    bool SetInternalValue(std::uint32_t inParamId, std::uint32_t inByteSize, const void* inBytes,
+                          std::uint32_t inReason) override;
+
+    // --- IMidiAssignmentManager: the controller's answers
+    bool IsAfterTouchController(std::int32_t) override { return true; }
+    bool IsPitchBendController(std::int32_t) override { return true; }
+    bool CheckConfigDimensions(std::int32_t, std::int32_t) override { return true; }
+    bool IsMidiAssignModeOn() override;
+    std::uint32_t GetMidiAssignParamId() override;
+    std::uint32_t GetMidiAssignmentChangedParamId() override;
+    std::string GetParamName(std::uint32_t inParamId) override;
+
+    // The parameter object of any global id, or null (logged).
+    BaseParameter* GetBaseParameter(std::uint32_t inParamId);
+
+    // Runs the work on the message thread: at once there (or, without a host run loop, under the
+    // controller lock), else posted. Dropped before initialize and after terminate.
+    void PostToGuiThread(ControllerMessageKind inKind, std::uint32_t inReason, std::uint32_t inParamId,
+                         const ParamValue& inValue);
+    // The work of one message; the listener calls it. inSession: the life it was posted in.
+    void HandlePostedMessage(ControllerMessageKind inKind, std::uint32_t inReason, std::uint32_t inParamId,
+                             const ParamValue& inValue, std::uint32_t inSession);
+
+    // One value to the audio component as a "setInternalParam" message.
+    bool SendInternalParamMessage(const void* inData, std::uint32_t inSize, std::uint32_t inParamId);
+    // One value reported by the audio component.
+    void ApplyParameterFromProcessor(const void* inData, std::uint32_t inSize, std::uint32_t inParamId);
+
+    // For tests and diagnostics.
+    const std::string& GetProductName() const { return mProductName; }
+    const std::string& GetParamXML() const { return mParamXML; }
+    bool HasHostRunLoop() const { return mMessageThread && mMessageThread->HasHostRunLoop(); }
+    std::uint32_t GetStateSyncStep() const { return mStateSyncStep; }
+    bool IsLoadingState() const { return mIsLoadingState; }
+    ParamMappingMgr& GetParamMappingMgr() { return mParamMappingMgr; }
+    std::size_t GetInternalParamCount(std::uint32_t inSlot) const;
+    static std::size_t GetJuceGuiUserCount();
+
+    // Product name from a module file path: the file name, without a leading "lib".
+    static std::string ProductNameFromModulePath(const std::string& inPath);
+    // A file name without its extension ("." inside a folder name is not one).
+    static std::string BaseNameOf(const std::string& inName);
+
+    OBJ_METHODS(BaseController, Steinberg::Vst::EditControllerEx1)
+    REFCOUNT_METHODS(Steinberg::Vst::EditControllerEx1)
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObject) override;
+
+protected:
+    // A controller of the named product (the default one is named after the module's file).
+    explicit BaseController(const std::string& inProductName);
+
+    // Finds the description files of the product; called once by the constructor.
+    virtual void LoadActionsAndGuiFiles(const std::string& inProductName);
+
+    void CreateAndAddAllParameters(std::uint32_t inSlot, std::uint32_t inInstrument);
+    void CreateUnitsAndProgramList();
+    // std::runtime_error (CException) when the product choices do not match the product table.
+    void CheckSlotChoiceItems();
+    bool ApplyPreferences();
+    void SavePreferenceParameters(std::int32_t inParamId);
+    void ApplyMonoMode(std::uint32_t inSlot);
+
+private:
+    using Lock = std::unique_lock<std::recursive_mutex>;
+
+    struct SlotData
+    {
+        std::uint32_t mInstrumentId = 0;
+        std::string mProductName;
+        std::vector<std::unique_ptr<InternalParam>> mInternalParameters;
+        std::vector<std::unique_ptr<VstParam>> mVstParameters;
+    };
+
+    bool InitializeLocked(Steinberg::FUnknown* inContext);
+    void TerminateLocked();
+    bool ReadContents();
+    // The controller's own JUCE user registration (look-and-feel and image cache).
+    void AcquireJuceGui();
+    void ReleaseJuceGui();
+
+    // Sends the mapping manager's identity (or 0, to revoke it) to the connected component.
+    bool SendMappingIdentity(bool inRevoke);
+    // The hand-shake ended by the component, or by the timeout.
+    void EndStateSynchronisation(const char* inWhy);
+    // MIDI-CC helper values of setParamNormalized.
+    Steinberg::tresult ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper);
+    bool ForwardChange(std::uint32_t inReason, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
+                       const ParamValue& inValue, bool inSlotFound, std::uint32_t inSlot);
+
+    std::recursive_mutex mLock;
+    std::string mProductName;
+    std::string mParamXML;
+    std::string mActionsXML;
+    std::string mControllersXML;
+    std::string mGUIXML;
+    std::string mHostApplicationName;
+    bool mIsLoadingState = false;
+    std::uint32_t mStateSyncStep = 0;
+    std::array<SlotData, kSlotCount> mSlots;
+    ListenerHandleAllocator mHandles;
+    Steinberg::IPtr<Steinberg::Vst::IAttributeList> mMessageAttributes;
+    std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    bool mMappingIdentitySent = false;
+    ParamMappingMgr mParamMappingMgr;
+    Preferences mPreferences;
+    std::unique_ptr<MessageThreadAttachment> mMessageThread;
+    // Incremented at every terminate: work posted in an earlier life is dropped.
+    std::atomic<std::uint32_t> mSession{0};
+    bool mJuceGuiUser = false;
+};
+
+} // namespace WrapperLib
+} // namespace Corvane

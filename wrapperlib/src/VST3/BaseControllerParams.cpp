@@ -1,0 +1,418 @@
+// The edit controller's parameter road: host values, GUI and posted changes, listeners, edits.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
+#include "wrapperlib/src/Params/ChangeReason.h"
+#include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/Params/WrapperLog.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Corvane {
+namespace WrapperLib {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr const char* kInternalCategory = "internal";
+constexpr const char* kMessageCategory = "message";
+constexpr const char* kParametersCategory = "parameters";
+constexpr const char* kMidiCategory = "midi";
+
+constexpr std::uint32_t kMidiAssignIndex = 0x80000001u;
+constexpr std::uint32_t kMidiControllersPerChannel = 130;
+constexpr std::int32_t kBankSelectController = 0;
+constexpr std::int32_t kBankSelectLsbController = 32;
+
+// Reasons whose changes go on to the host or the audio component (the others end with the
+// listeners).
+bool IsForwardingReason(std::uint32_t inReason)
+{
+    return inReason == 1 || inReason == 2 || inReason == 4 || inReason >= 7;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Listener registration and lookups
+
+std::uint32_t BaseController::RegisterController(std::uint32_t inParamId, IParamListener* inListener)
+{
+    Lock lock(mLock);
+    if (BaseParameter* param = GetBaseParameter(inParamId))
+        param->AddListener(inListener);
+    // Above every fixed change reason, also after the counter wraps.
+    return mHandles.Next();
+}
+
+void BaseController::UnregisterController(std::uint32_t inParamId, IParamListener* inListener)
+{
+    Lock lock(mLock);
+    BaseParameter* param = GetBaseParameter(inParamId);
+    if (!param)
+    {
+        const std::uint32_t index = InternalParamIds::GetParamIndex(inParamId);
+        wlog::ReportAssert(kInternalCategory, "param != nullptr", __FILE__, __LINE__, WLOG_NAMED(index));
+        return;
+    }
+    param->RemoveListener(inListener);
+}
+
+void BaseController::ChangeRegisteredController(IParamListener* inListener, std::uint32_t inOldId,
+                                                 std::uint32_t inNewId)
+{
+    Lock lock(mLock);
+    BaseParameter* oldparam = GetBaseParameter(inOldId);
+    if (!oldparam)
+    {
+        wlog::ReportAssert(kInternalCategory, "oldparam != nullptr", __FILE__, __LINE__);
+        return;
+    }
+    const bool was_registered = oldparam->RemoveListener(inListener);
+    if (!was_registered)
+        wlog::ReportAssert(kInternalCategory, "was_registered", __FILE__, __LINE__,
+                           "ChangeRegisteredController: must be registered previously");
+    BaseParameter* newparam = GetBaseParameter(inNewId);
+    if (!newparam)
+    {
+        wlog::ReportAssert(kInternalCategory, "newparam != nullptr", __FILE__, __LINE__);
+        return;
+    }
+    newparam->AddListener(inListener);
+}
+
+BaseParameter& BaseController::GetParamInterface(std::uint32_t inParamId)
+{
+    Lock lock(mLock);
+    if (BaseParameter* param = GetBaseParameter(inParamId))
+        return *param;
+    wlog::Log(kInternalCategory, kLogError, "paraminterface is null ", inParamId, " internal ",
+              InternalParamIds::IsInternalParam(inParamId));
+    throw std::out_of_range("ParamInterface " + std::to_string(inParamId) + " not found");
+}
+
+void BaseController::SetParamName(std::uint32_t inParamId, const std::string& inName)
+{
+    Lock lock(mLock);
+    BaseParameter* param = GetBaseParameter(inParamId);
+    if (!param || param->GetName() == inName)
+        return;
+    param->SetName(inName);
+    if (!InternalParamIds::IsInternalParam(inParamId) && mIsInitialized && componentHandler)
+        componentHandler->restartComponent(kParamTitlesChanged);
+}
+
+void BaseController::SetParamTitle(std::uint32_t inParamId, const std::string& inTitle)
+{
+    SetParamName(inParamId, inTitle);
+}
+
+void BaseController::SetParamDefault(std::uint32_t inParamId, float inDefault)
+{
+    Lock lock(mLock);
+    if (BaseParameter* param = GetBaseParameter(inParamId))
+        param->SetDefaultValue(inDefault);
+}
+
+void BaseController::BeginEdit(std::uint32_t inReason, std::uint32_t inParamId)
+{
+    Lock lock(mLock);
+    beginEdit(inParamId);
+    if (!GetDescriptor(inParamId).mMappable)
+        return;
+    std::vector<std::uint32_t> targets;
+    if (mParamMappingMgr.GetTargetsOfSource(inParamId, targets))
+        for (std::uint32_t target : targets)
+            if (!InternalParamIds::IsInternalParam(target) && target < kParamIdsPerSlot)
+                BeginEdit(inReason, target);
+}
+
+void BaseController::EndEdit(std::uint32_t inReason, std::uint32_t inParamId)
+{
+    Lock lock(mLock);
+    endEdit(inParamId);
+    if (!GetDescriptor(inParamId).mMappable)
+        return;
+    std::vector<std::uint32_t> targets;
+    if (mParamMappingMgr.GetTargetsOfSource(inParamId, targets))
+        for (std::uint32_t target : targets)
+            if (!InternalParamIds::IsInternalParam(target) && target < kParamIdsPerSlot)
+                EndEdit(inReason, target);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The change road
+
+bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParamId, const ParamValue& inValue)
+{
+    Lock lock(mLock);
+    if (HasHostRunLoop() && !MessageThread::IsMessageThread())
+        wlog::Log(kMessageCategory, kLogError,
+                  "AIE AIE AIE : BaseController::SetParamFromX should always be called from gui thread");
+
+    const ParamDescriptor& d = GetDescriptor(inParamId);
+    if (inValue.GetType() != d.mData.GetType() ||
+        (!d.HasFlag(ParamFlags::kVariableSize) && inValue.GetDataSize() > d.mData.GetDataSize()))
+        return false;
+    if (inValue.IsFloat() && !std::isfinite(inValue.GetFloat()))
+        return false;
+    BaseParameter* param = GetBaseParameter(inParamId);
+    if (!param)
+        return false;
+    std::uint32_t slot = 0;
+    const bool slotFound = GetParamDescProxy().GetSlotIdFromParamId(inParamId, slot);
+
+    if (inReason == ChangeReason::kNotifyOnly)
+    {
+        param->NotifyListenersWithValue(inValue, inReason);
+        return false;
+    }
+    param->SetValue(inValue, inReason);
+
+    if (!mParamMappingMgr.IsTabButton0Held() && !mParamMappingMgr.IsTabButton1Held() &&
+        !mParamMappingMgr.IsTabButton2Held() && inValue.IsFloat())
+    {
+        SlotTargetList linked;
+        GetSlotTargetParamIds(inParamId, linked);
+        for (std::uint32_t i = 0; i < linked.size(); ++i)
+            if (linked[i] != kInvalidParamId && linked[i] != inParamId)
+                SetParamFromX(inReason, linked[i], inValue);
+    }
+    if (d.mMappable && inValue.IsFloat())
+        mParamMappingMgr.ApplyMappedValueFromGui(inParamId, inValue.GetFloat(), inReason);
+
+    if (d.HasFlag(ParamFlags::kSavedInPrefFile) && inReason != ChangeReason::kInitialisation && mIsInitialized)
+        SavePreferenceParameters(static_cast<std::int32_t>(inParamId));
+    if (!IsForwardingReason(inReason) || !mIsInitialized)
+        return true;
+    return ForwardChange(inReason, inParamId, d, inValue, slotFound, slot);
+}
+
+bool BaseController::ForwardChange(std::uint32_t /*inReason*/, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
+                                   const ParamValue& inValue, bool inSlotFound, std::uint32_t inSlot)
+{
+    if (!InternalParamIds::IsInternalParam(inParamId) && inSlotFound && inSlot == 0)
+    {
+        wlog::Log(kParametersCategory, kLogInfo, "send vst ", inParamId, " (", inDescriptor.mName, ") to host ",
+                  inValue.GetFloat());
+        if (performEdit(inParamId, inValue.GetFloat()) != kResultOk)
+        {
+            wlog::Log(kMessageCategory, kLogWarning, "could not send vst param perform edit : id ", inParamId,
+                      " name ", inDescriptor.mName);
+            return false;
+        }
+        return true;
+    }
+    if (!inDescriptor.HasFlag(ParamFlags::kTransmittedToProcessor))
+        return true;
+    std::uint32_t syncId = kInvalidParamId;
+    const bool hasSync = GetInternalParamId(8, syncId, 0);
+    if (mIsLoadingState && !(inSlot == 0 && hasSync && inParamId == syncId))
+        return true;
+    const void* bytes = nullptr;
+    std::uint32_t size = 0;
+    inValue.CopyData(bytes, size);
+    if (inValue.GetDataSize() == 4)
+        wlog::Log(kParametersCategory, kLogInfo, "send internal ", inParamId, " to processor - val = ",
+                  inValue.IsFloat() ? std::to_string(inValue.GetFloat()) : std::string("Data"));
+    else
+        wlog::Log(kParametersCategory, kLogInfo, "send internal ", inParamId, " to processor - val = Data");
+    return SendInternalParamMessage(bytes, size, inParamId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Host values
+
+tresult PLUGIN_API BaseController::setParamNormalized(ParamID inTag, Vst::ParamValue inValue)
+{
+    try
+    {
+        wlog::Log(kParametersCategory, kLogInfo, "setParamNormalized", "[", __LINE__, "] receive id : ", inTag,
+                  " - value : ", inValue);
+        if (inValue == -1.0)
+            return kResultOk;
+        // NaN fails both comparisons.
+        if (!(inValue >= 0.0 && inValue <= 1.0))
+            return kResultFalse;
+        const auto value = static_cast<float>(inValue);
+        Lock lock(mLock);
+        if (!mIsInitialized)
+            return EditControllerEx1::setParamNormalized(inTag, inValue);
+
+        const std::int32_t firstHelper = GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
+        if (firstHelper >= 0 &&
+            InstrumentParamDescProxy::IsMidiCCHelperId(static_cast<std::uint32_t>(firstHelper), inTag))
+            return ApplyMidiHelperValue(inTag, value, static_cast<std::uint32_t>(firstHelper));
+
+        std::int32_t controller = -1;
+        std::int32_t channel = -1;
+        GetMIDICCAssigned(static_cast<std::int32_t>(inTag), controller, channel);
+        if (controller >= 0 && channel >= 0 && firstHelper >= 0)
+        {
+            wlog::Log(kMidiCategory, kLogInfo, "] Unassigned param id ", inTag, " cc ", controller);
+            const std::uint32_t helper = static_cast<std::uint32_t>(firstHelper) +
+                                         static_cast<std::uint32_t>(channel) * kMidiControllersPerChannel +
+                                         static_cast<std::uint32_t>(controller);
+            PostToGuiThread(kSetValue, ChangeReason::kController, helper, ParamValue(-1.0f));
+        }
+        if (EditControllerEx1::setParamNormalized(inTag, inValue) != kResultOk)
+            return kResultFalse;
+        PostToGuiThread(kSetParamFromX, ChangeReason::kStoreDirect, inTag, ParamValue(value));
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        wlog::ReportAssert(kInternalCategory, "false", __FILE__, __LINE__, e.what());
+    }
+    catch (...)
+    {
+        wlog::ReportAssert(kInternalCategory, "false", __FILE__, __LINE__);
+    }
+    return kResultFalse;
+}
+
+tresult BaseController::ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper)
+{
+    EditControllerEx1::setParamNormalized(inTag, inValue);
+    const auto channel = static_cast<std::int32_t>((inTag - inFirstHelper) / kMidiControllersPerChannel);
+    const auto controller = static_cast<std::int32_t>((inTag - inFirstHelper) % kMidiControllersPerChannel);
+    wlog::Log(kMidiCategory, kLogInfo, "] MidiAssignment Parameter: midi cc ", controller, " chan ", channel, " val ",
+              inValue);
+    if (controller == kBankSelectLsbController)
+        return kResultOk;
+    if (controller == kBankSelectController)
+    {
+        wlog::Log(kMidiCategory, kLogNotice, " Midi message catch to select a bank ", channel, " ", inValue);
+        // The preset browser selects banks; without one nothing can be selected.
+        wlog::Log(kMidiCategory, kLogWarning, "no preset browser to select bank ", std::lround(inValue * 127.0f));
+        return kResultFalse;
+    }
+    std::int32_t paramId = -1;
+    float target = 0.0f;
+    bool refused = false;
+    const bool apply = RouteControllerValue(
+        controller, channel, inValue,
+        [this, &refused](std::int32_t inParamId) {
+            BaseParameter* param = GetBaseParameter(static_cast<std::uint32_t>(inParamId));
+            if (!param || !param->GetValue().IsFloat())
+            {
+                refused = true;
+                return 0.0f;
+            }
+            return param->GetValue().GetFloat();
+        },
+        paramId, target);
+    if (refused)
+        return kResultFalse;
+    if (!apply)
+    {
+        if (paramId < 0)
+            wlog::Log(kMidiCategory, kLogInfo, " Param midi ", controller, " chan ", channel, " not assigned");
+        return kResultOk;
+    }
+    PostToGuiThread(kSetParamFromX, ChangeReason::kMidiController, static_cast<std::uint32_t>(paramId),
+                    ParamValue(target));
+    return kResultOk;
+}
+
+Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(ParamID inTag)
+{
+    if (InternalParamIds::IsInternalParam(inTag))
+    {
+        wlog::ReportAssert(kInternalCategory, "false", __FILE__, __LINE__, "This id is Not a vst ParamId");
+        return 0.0;
+    }
+    Lock lock(mLock);
+    return EditControllerEx1::getParamNormalized(inTag);
+}
+
+// ---------------------------------------------------------------------------------------------
+// IParametersModifier
+
+float BaseController::GetVstParameterValue(std::uint32_t inParamId)
+{
+    Lock lock(mLock);
+    BaseParameter* param = GetBaseParameter(inParamId);
+    return param && param->GetValue().IsFloat() ? param->GetValue().GetFloat() : -1.0f;
+}
+
+void BaseController::SetVstValue(std::uint32_t inParamId, std::uint32_t inReason, float inValue)
+{
+    if (GetDescriptor(inParamId).mName.empty())
+    {
+        wlog::Log(kInternalCategory, kLogError, "descriptor is not initialized");
+        return;
+    }
+    {
+        Lock lock(mLock);
+        if (!GetBaseParameter(inParamId))
+        {
+            wlog::Log(kInternalCategory, kLogError, "local value not initialized");
+            return;
+        }
+    }
+    PostToGuiThread(kSetParamFromX, inReason, inParamId, ParamValue(inValue));
+}
+
+void BaseController::GetInternalValue(std::uint32_t inParamId, std::uint32_t& outByteSize, const void*& outBytes)
+{
+    Lock lock(mLock);
+    outByteSize = 0;
+    outBytes = nullptr;
+    if (BaseParameter* param = GetBaseParameter(inParamId))
+        param->GetValue().CopyData(outBytes, outByteSize);
+}
+
+bool BaseController::SetInternalValue(std::uint32_t inParamId, std::uint32_t inByteSize, const void* inBytes,
+                                      std::uint32_t inReason)
+{
+    const ParamDescriptor& d = GetDescriptor(inParamId);
+    if (d.mName.empty())
+    {
+        wlog::Log(kInternalCategory, kLogError, "descriptor is not initialized");
+        return false;
+    }
+    if (!d.HasFlag(ParamFlags::kVariableSize) && d.mData.GetDataSize() < inByteSize)
+    {
+        wlog::Log("state", kLogError, " desc size shorter than param size received ", WLOG_NAMED(inByteSize),
+                  wlog::Named("desc.mData.GetDataSize()", d.mData.GetDataSize()), WLOG_NAMED(inParamId));
+        return false;
+    }
+    ParamValue value;
+    value.Set(inBytes, inByteSize, d.mData.GetType());
+    PostToGuiThread(kSetParamFromX, inReason, inParamId, value);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// IMidiAssignmentManager
+
+bool BaseController::IsMidiAssignModeOn()
+{
+    Lock lock(mLock);
+    BaseParameter* param = mSlots[0].mInternalParameters.size() > InternalParamIds::GetParamIndex(kMidiAssignIndex)
+                               ? GetBaseParameter(kMidiAssignIndex)
+                               : nullptr;
+    return param && param->GetValue().IsFloat() && param->GetValue().GetFloat() > 0.0f;
+}
+
+std::uint32_t BaseController::GetMidiAssignParamId()
+{
+    return kMidiAssignIndex;
+}
+
+std::uint32_t BaseController::GetMidiAssignmentChangedParamId()
+{
+    return JuceCorvaneLib::kParamIdMidiAssignmentChanged;
+}
+
+std::string BaseController::GetParamName(std::uint32_t inParamId)
+{
+    return GetDescriptor(inParamId).mDisplayName;
+}
+
+} // namespace WrapperLib
+} // namespace Corvane
