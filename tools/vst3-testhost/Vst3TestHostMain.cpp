@@ -6,6 +6,9 @@
 #include "tools/vst3-testhost/PluginHost.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
 
+#include "base/source/fstring.h"
+#include "pluginterfaces/vst/ivstunits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +49,13 @@ void PrintModule(const PluginModule& inModule)
                     info.mCidText.c_str());
 }
 
+std::string Utf8(const Steinberg::Vst::TChar* inText)
+{
+    Steinberg::String text(inText);
+    text.toMultiByte(Steinberg::kCP_Utf8);
+    return text.text8() ? text.text8() : std::string();
+}
+
 void PrintParameters(const PluginHost& inHost)
 {
     const auto parameters = inHost.GetParameters();
@@ -59,6 +69,24 @@ void PrintParameters(const PluginHost& inHost)
         std::printf("  %u \"%s\" (\"%s\") %s steps %d default %g flags 0x%x\n", parameter.mId, parameter.mTitle.c_str(),
                     parameter.mShortTitle.c_str(), parameter.mUnits.c_str(), parameter.mStepCount, parameter.mDefault,
                     static_cast<unsigned>(parameter.mFlags));
+    Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units(inHost.GetController());
+    if (!units)
+        return;
+    std::printf("units: %d\n", units->getUnitCount());
+    for (Steinberg::int32 i = 0; i < units->getUnitCount(); ++i)
+    {
+        Steinberg::Vst::UnitInfo unit{};
+        if (units->getUnitInfo(i, unit) == Steinberg::kResultOk)
+            std::printf("  %d \"%s\" parent %d program list %d\n", unit.id, Utf8(unit.name).c_str(), unit.parentUnitId,
+                        unit.programListId);
+    }
+    std::printf("program lists: %d\n", units->getProgramListCount());
+    for (Steinberg::int32 i = 0; i < units->getProgramListCount(); ++i)
+    {
+        Steinberg::Vst::ProgramListInfo list{};
+        if (units->getProgramListInfo(i, list) == Steinberg::kResultOk)
+            std::printf("  %d \"%s\" programs %d\n", list.id, Utf8(list.name).c_str(), list.programCount);
+    }
 }
 
 void PrintMessages(const std::vector<ReceivedMessage>& inMessages, bool inShowEach)
