@@ -6,6 +6,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+#include "jucecorvanelib/src/LookAndFeel/DrawableImage.h"
+#include "jucecorvanelib/src/LookAndFeel/DrawableLine.h"
 
 #include <cstdlib>
 
@@ -288,6 +290,52 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     reader.Bool("register_signals", flag);
 
     inComponent->SetParentBounds(inComponent->getWidth(), inComponent->getHeight());
+    ADrawable::GetDrawableAttribute(inNode, inComponent, ioShared, true);
+
+    // Extra drawables, placed over the component's own size.
+    XmlNode* graphics = inNode->first_node("graphics", 0, true);
+    if (!graphics)
+        return;
+    constants["PW"] = w;
+    constants["PH"] = h;
+    for (const char* macro : {"PXB", "PXE", "PYB", "PYE", "FILL"})
+        constants.erase(macro);
+    for (XmlNode* child = graphics->first_node(); child; child = child->next_sibling())
+    {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        const XmlAttribute* titleAttribute = child->first_attribute("title", 0, true);
+        xml_tools::ThrowIfAttributeMissing(titleAttribute, kUnit, __LINE__, "title", std::string());
+        const std::string title = xml_tools::ReplaceConstants(Text(titleAttribute), ioShared.mStringConstants);
+        const std::string type(child->name(), child->name_size());
+        std::unique_ptr<IDrawable> drawable;
+        if (type == "drawable")
+        {
+            auto box = std::make_unique<ADrawable>(title);
+            box->SetParentBounds(inComponent->getWidth(), inComponent->getHeight());
+            ADrawable::GetDrawableAttribute(child, box.get(), ioShared, false);
+            drawable = std::move(box);
+        }
+        else if (type == "line")
+        {
+            auto line = std::make_unique<DrawableLine>(title);
+            line->SetParentBounds(inComponent->getWidth(), inComponent->getHeight());
+            DrawableLine::GetDrawableLineAttribute(child, line.get(), ioShared);
+            drawable = std::move(line);
+        }
+        else if (type == "drawable-image")
+        {
+            auto image = std::make_unique<DrawableImage>(title);
+            image->SetParentBounds(inComponent->getWidth(), inComponent->getHeight());
+            ADrawable::GetDrawableAttribute(child, image.get(), ioShared, false);
+            DrawableImage::GetDrawableImageAttribute(child, image.get(), ioShared);
+            drawable = std::move(image);
+        }
+        else
+            throw CException("Unknown drawable type : " + type + " for drawable " + title,
+                             "GetSmartComponentAttribute", __LINE__);
+        inComponent->AddDrawable(std::move(drawable));
+    }
 }
 
 } // namespace DeclarativeUI

@@ -3,11 +3,16 @@
 #include "jucecorvanelib/src/LookAndFeel/IDrawable.h"
 
 #include <juce_graphics/juce_graphics.h>
+#include <rapidxml/rapidxml.hpp>
 
 #include <string>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
+
+namespace DeclarativeUI {
+struct SShared;
+}
 
 // The painted box of an element: background (plain or gradient), border, rounded corners and a
 // text in a text box. Sizes that scale with the element are stored relative to its width (the
@@ -28,6 +33,13 @@ public:
 
     explicit ADrawable(const std::string& inName);
     ~ADrawable() override;
+
+    // Reads the painting attributes of a description element ("bg-color", "text-color",
+    // "text-justify", "rounded-corners", "text"); a drawable that is not a component's own box
+    // also reads its "x", "y", "w", "h" (expressions, pixels of the component). Defined with the
+    // builder's readers (DeclarativeUI/DrawableAttributes.cpp).
+    static void GetDrawableAttribute(rapidxml::xml_node<char>* inNode, ADrawable* ioDrawable,
+                                     DeclarativeUI::SShared& ioShared, bool inIsComponentBox);
 
     const std::string& GetName() const override { return mName; }
     void SetParentBounds(int inWidth, int inHeight) override;
