@@ -11,6 +11,8 @@
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstmessage.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 #include <benchmark/benchmark.h>
@@ -192,10 +194,47 @@ void BM_ComponentLifecycle(benchmark::State& ioState)
     }
 }
 
+// What a host pays per instance for both components: created, initialised, connected both ways,
+// disconnected, terminated and released, with the module staying loaded.
+void BM_BothComponentsLifecycle(benchmark::State& ioState)
+{
+    std::string error;
+    const auto module = Vst3TestHost::PluginModule::Open(TOLVA_BUNDLE_DIR, error);
+    if (!module)
+        throw std::runtime_error(error);
+    const auto component = module->FindClass(kVstAudioEffectClass);
+    const auto controller = module->FindClass(kVstComponentControllerClass);
+    if (!component || !controller)
+        throw std::runtime_error("the factory lacks a component");
+    Vst3TestHost::TestHostContext context("plugin_bench", nullptr);
+    IPluginFactory* factory = module->GetFactory();
+    for (auto _ : ioState)
+    {
+        void* object = nullptr;
+        if (factory->createInstance(component->mCid.data(), Vst::IComponent::iid, &object) != kResultOk)
+            throw std::runtime_error("no audio component");
+        IPtr<Vst::IComponent> audio = owned(static_cast<Vst::IComponent*>(object));
+        if (factory->createInstance(controller->mCid.data(), Vst::IEditController::iid, &object) != kResultOk)
+            throw std::runtime_error("no edit controller");
+        IPtr<Vst::IEditController> edit = owned(static_cast<Vst::IEditController*>(object));
+        if (audio->initialize(&context) != kResultOk || edit->initialize(&context) != kResultOk)
+            throw std::runtime_error("initialize failed");
+        FUnknownPtr<Vst::IConnectionPoint> audioPoint(audio);
+        FUnknownPtr<Vst::IConnectionPoint> editPoint(edit);
+        audioPoint->connect(editPoint);
+        editPoint->connect(audioPoint);
+        editPoint->disconnect(audioPoint);
+        audioPoint->disconnect(editPoint);
+        edit->terminate();
+        audio->terminate();
+    }
+}
+
 BENCHMARK_TEMPLATE(BM_Alone, Plugin)->Name("Plugin/64frames")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Alone, Direct)->Name("Processor/64frames")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginOverProcessor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ComponentLifecycle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BothComponentsLifecycle)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
