@@ -1,6 +1,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -325,6 +328,42 @@ TEST_F(ParametersAttributesTest, TooltipFlagFromTheStyle)
     EXPECT_FALSE(ParametersAttributes(xml.Find("knob"), "k", mShared).mShowParamTooltip);
     XmlSnippet plain("<knob param='main'/>");
     EXPECT_TRUE(ParametersAttributes(plain.Root(), "k", mShared).mShowParamTooltip);
+}
+
+TEST_F(ParametersAttributesTest, StyleAndMacroParameter)
+{
+    InMemoryParameterTable table;
+    for (std::uint32_t id : {7u, 101u, 102u, 9u})
+    {
+        InMemoryParameterTable::SParameter parameter;
+        parameter.mId = id;
+        parameter.mName = "p" + std::to_string(id);
+        table.AddParameter(parameter);
+    }
+    mIds["macro"] = 9;
+    SmartComponent owner("knob");
+    IViewControlled widget(&table, 7u, &owner);
+    XmlSnippet xml("<r><predefined-style title='s' param-tooltip-name='Tip NAME' macro-param-id='main'/>"
+                   "<knob predefined-style='s' param='main' macro-param-id='macro'>"
+                   "<multiple_params param='gain_1'/><multiple_params param='gain_2'/></knob></r>");
+    mShared.mStyles["s"] = xml.Root()->first_node();
+    mShared.mStringConstants["NAME"] = "here";
+    auto* node = xml.Find("knob");
+    const ParametersAttributes params(node, "knob", mShared);
+
+    U::ApplyStyleAndMacroParam(node, "knob", mShared, params, &widget, false);
+    EXPECT_EQ(widget.GetMacroParamId(), 9);
+    EXPECT_EQ(widget.GetDisplayName(), "Tip here");
+    EXPECT_EQ(widget.GetParameterController(101u)->GetName(), "p7") << "not rebound";
+    U::ApplyStyleAndMacroParam(node, "knob", mShared, params, &widget, true);
+    EXPECT_EQ(widget.GetParameterController(102u)->GetName(), "p102");
+
+    // "macro-param-id" only on the style is not read.
+    XmlSnippet styled("<knob predefined-style='s' param='main'/>");
+    IViewControlled other(&table, 7u, &owner);
+    U::ApplyStyleAndMacroParam(styled.Root(), "knob", mShared, ParametersAttributes(styled.Root(), "knob", mShared),
+                               &other, true);
+    EXPECT_EQ(other.GetMacroParamId(), -1);
 }
 
 } // namespace
