@@ -17,10 +17,12 @@ namespace test {
 class LogCapture : public testsupport::CapturingSink
 {
 public:
-    LogCapture()
+    // inMoreLevels: further "category level" lines, for tests of other categories.
+    LogCapture(const std::string& inMoreLevels = std::string())
     {
         ApplyConfig("description debug\ninternal debug\nparameters debug\nmessage debug\nmidi debug\n"
-                    "timing debug\n");
+                    "timing debug\n" +
+                    inMoreLevels);
         mPrevious = CLog::getInstance()->mOutput.exchange(this);
     }
 
