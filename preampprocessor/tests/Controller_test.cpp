@@ -17,6 +17,7 @@
 #include "tools/vst3-testhost/MessagePeer.h"
 #include "tools/vst3-testhost/TestHostContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -145,6 +146,7 @@ TEST_F(ControllerTest, ParametersFollowTheContentsFileWithOneRootUnitAndAnEmptyP
     const InstrumentParamDesc& table = mController->GetInstrumentParamDesc(0);
     ASSERT_EQ(mController->getParameterCount(), static_cast<int32>(table.GetVstParamCount()));
     std::set<std::string> flagsSeen;
+    int markers = 0;
     for (int32 i = 0; i < mController->getParameterCount(); ++i)
     {
         Vst::ParameterInfo info{};
@@ -155,10 +157,16 @@ TEST_F(ControllerTest, ParametersFollowTheContentsFileWithOneRootUnitAndAnEmptyP
         EXPECT_EQ(Utf8(info.title), d.mDisplayName);
         EXPECT_EQ(Utf8(info.units), d.mUnitName);
         EXPECT_EQ(info.stepCount, d.mItems.empty() ? 0 : static_cast<int32>(d.mItems.size() - 1));
-        EXPECT_FLOAT_EQ(static_cast<float>(info.defaultNormalizedValue), d.mData.GetFloat());
+        // A host sees defaults in [0, 1]; a marker outside (the MIDI-CC helpers' -1) stays the
+        // parameter's own default.
+        const float stored = d.mData.GetFloat();
+        markers += stored < 0.0f ? 1 : 0;
+        EXPECT_FLOAT_EQ(static_cast<float>(info.defaultNormalizedValue), std::clamp(stored, 0.0f, 1.0f));
+        EXPECT_FLOAT_EQ(mController->GetParamInterface(static_cast<std::uint32_t>(i)).GetDefaultValue(), stored);
         EXPECT_EQ(info.flags, static_cast<int32>(d.mVstFlags));
         EXPECT_EQ(info.unitId, Vst::kRootUnitId);
     }
+    EXPECT_GT(markers, 0) << "the MIDI-CC helpers declare the marker -1";
 
     EXPECT_EQ(mController->getUnitCount(), 1);
     Vst::UnitInfo unit{};

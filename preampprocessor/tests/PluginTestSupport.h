@@ -94,6 +94,8 @@ public:
     }
 
     const std::string& Path() const { return mBundle; }
+    // The log file the copy's log.conf names (keep it when writing another log.conf).
+    const std::string& LogPath() const { return mLog; }
 
     void Remove(const std::string& inRelativePath) { fs::remove(mBundle + "/" + inRelativePath); }
     void Write(const std::string& inRelativePath, const std::string& inText)

@@ -209,6 +209,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--playing", &Options::mPlaying, true},     {"--offline", &Options::mOffline, true},
     {"--no-run-loop", &Options::mRunLoop, false}, {"--no-controller", &Options::mController, false},
     {"--list", &Options::mListOnly, true},       {"--show-messages", &Options::mShowMessages, true},
+    {"--check", &Options::mCheck, true},
 };
 
 struct RealOption
@@ -381,7 +382,9 @@ std::string UsageText()
            "  --no-controller        do not create the edit controller\n"
            "  --pump-ms MS           message loop time after rendering (default 200)\n"
            "  --show-messages        print every received message, not only the summary\n"
-           "  --list                 print the factory's classes and the parameters, render nothing\n";
+           "  --list                 print the factory's classes and the parameters, render nothing\n"
+           "  --check                check the parameter list (also after a mono arrangement) and the\n"
+           "                         session state as a validator does; exit 1 on a finding\n";
 }
 
 }  // namespace Vst3TestHost

@@ -63,6 +63,7 @@ struct CommandLineOptions
     bool mRunLoop = true;
     bool mController = true;
     bool mListOnly = false;
+    bool mCheck = false;
     bool mShowMessages = false;
     int mPumpMs = 200;
     bool mHelp = false;

@@ -400,6 +400,7 @@ std::vector<ParameterDesc> PluginHost::GetParameters() const
         desc.mStepCount = info.stepCount;
         desc.mDefault = info.defaultNormalizedValue;
         desc.mFlags = info.flags;
+        desc.mUnitId = info.unitId;
         parameters.push_back(std::move(desc));
     }
     return parameters;

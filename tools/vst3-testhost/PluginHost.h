@@ -154,6 +154,7 @@ struct ParameterDesc
     Steinberg::int32 mStepCount = 0;
     double mDefault = 0.0;
     Steinberg::int32 mFlags = 0;
+    Steinberg::Vst::UnitID mUnitId = 0;
 };
 
 class PluginHost

@@ -5,6 +5,7 @@
 #include "tools/vst3-testhost/Meters.h"
 #include "tools/vst3-testhost/PluginHost.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
+#include "tools/vst3-testhost/Validator.h"
 
 #include "base/source/fstring.h"
 #include "pluginterfaces/vst/ivstunits.h"
@@ -206,6 +207,14 @@ int main(int argc, char** argv)
     {
         PrintParameters(host);
         return 0;
+    }
+    if (options.mCheck)
+    {
+        const auto findings = CheckPlugin(host, options.mPumpMs);
+        for (const auto& finding : findings)
+            std::printf("check failed: %s: %s\n", finding.mRule.c_str(), finding.mText.c_str());
+        std::printf("check: %zu parameters, %zu findings\n", host.GetParameters().size(), findings.size());
+        return findings.empty() ? 0 : 1;
     }
 
     RenderRequest request;

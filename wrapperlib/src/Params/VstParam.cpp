@@ -61,7 +61,9 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName, co
     info.id = inId;
     CopyToString128(inName, info.title);
     CopyToString128(inUnits, info.units);
-    info.defaultNormalizedValue = inDefault;
+    // A host reads the default as a normalised value: a marker outside [0, 1] (the MIDI-CC
+    // helpers' -1, "no value") shows as the nearest bound; the parameter keeps the marker.
+    info.defaultNormalizedValue = std::isfinite(inDefault) ? std::clamp(inDefault, 0.0f, 1.0f) : 0.0f;
     info.stepCount = StepCount(inItems.size());
     info.flags = static_cast<Steinberg::int32>(inFlags);
     info.unitId = inUnitId;

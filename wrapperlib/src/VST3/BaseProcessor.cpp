@@ -35,6 +35,8 @@ constexpr const char* kExitCategory = "exit";
 constexpr const char* kProcessCategory = "process";
 constexpr const char* kMessageCategory = "message";
 constexpr const char* kParametersCategory = "parameters";
+// "Mono" among the internal parameter names.
+constexpr std::uint32_t kMonoIndex = 12;
 
 // The only arrangements the processor can serve; input and output alike.
 bool IsSupportedArrangement(SpeakerArrangement inArrangement)
@@ -370,6 +372,13 @@ tresult PLUGIN_API BaseProcessor::setBusArrangements(SpeakerArrangement* inInput
             static_cast<AudioBus*>(bus.get())->setArrangement(wanted);
         wlog::Log(kInitCategory, kLogInfo, "[Processor] bus arrangement: ",
                   wanted == SpeakerArr::kMono ? "mono" : "stereo");
+        // The controller hides the parameters that mean nothing in mono.
+        std::uint32_t monoId = kInvalidParamId;
+        if (wanted == SpeakerArr::kMono && peerConnection && GetInternalParamId(kMonoIndex, monoId, 0))
+        {
+            const float mono = 1.0f;
+            SendMessageToController(monoId, &mono, sizeof mono);
+        }
         return kResultTrue;
     });
 }
