@@ -116,6 +116,110 @@ public:
     // the file is written once when the task is collected).
     void OnPlaylistsChanged();
 
+    // ---- browser query (message thread)
+    // The six values of a filter besides the search text.
+    struct SFilterArgs
+    {
+        bool mFavouritesFirst = false;
+        // 1: only presets of the preset-hosting product, 0: none of them, other: no condition.
+        int mInstrumentFilter = 2;
+        int mSortColumn1 = 0;
+        bool mSortDescending1 = false;
+        int mSortColumn2 = 0;
+        bool mSortDescending2 = false;
+    };
+    // The parts of a filter query: base conditions (instrument filter, hidden presets, paired
+    // instruments), one group per panel, the instruments of the category, the search, and the
+    // joins the panels need.
+    struct SFilterConditions
+    {
+        SqlText mBase;
+        SqlText mPacks;
+        SqlText mTypes;
+        SqlText mCharacteristics;
+        SqlText mInstrument;
+        SqlText mVariations;
+        SqlText mSearch;
+        std::string mJoins;
+    };
+    static constexpr int kCategoryCount = 5;
+
+    // Panels are not owned; a missing panel contributes no terms.
+    void SetFilterPanels(IFilterPanelView* inPacks, IFilterPanelView* inTypes, IFilterPanelView* inCharacteristics,
+                         IFilterPanelView* inVariations, IFilterPanelView* inSynthVariations);
+    // Forgets the browser and the five filter panels (the playlist panel stays).
+    void DetachPanels();
+    IPresetBrowserView* GetPresetBrowser() const { return mPresetBrowser; }
+
+    // The result rows of the search text, the panels' selections and the category, sorted; then
+    // the names each panel still offers and the category buttons that would give results.
+    void filterPresetList(const std::string& inSearchText, bool inFavouritesFirst, int inInstrumentFilter,
+                          int inSortColumn1, bool inSortDescending1, int inSortColumn2, bool inSortDescending2);
+    void filterPresetList(const std::string& inSearchText, const SFilterArgs& inArgs);
+    void Refilter();
+    // The rows become the places of the instrument's playlist, in place order (128 rows).
+    void ShowPlaylist(std::int32_t inPlaylistIndex);
+    void ResetSearch();
+    void ResetFiltersAndFilter(const std::string& inSearchText, const SFilterArgs& inArgs);
+    SFilterConditions BuildFilterConditions(const std::string& inSearchText, int inInstrumentFilter,
+                                            bool inWithoutPanels);
+    // Appends a non-empty condition after " WHERE " (first) or " AND ".
+    static void AppendWhereOrAnd(SqlText& ioWhere, const SqlText& inCondition);
+    static std::string BuildSortClause(bool inFavouritesFirst, int inColumn1, bool inDescending1, int inColumn2,
+                                       bool inDescending2);
+    static std::string GetSortColumn(int inColumn);
+    static std::string GetSortTerm(bool inDescending, const std::string& inExpression);
+    virtual std::string GetHiddenPresetCondition(bool inWithoutPanels) const;
+    const std::string& GetLastSearchText() const { return mLastSearchText; }
+    const SFilterArgs& GetLastFilterArgs() const { return mLastFilterArgs; }
+    std::int32_t GetShownPlaylist() const { return mShownPlaylist; }
+
+    // ---- filter panels and navigation (message thread)
+    // Refills the panels' items; with inRefilter, repeats the last filter or playlist view.
+    void UpdateSmartFilledComponents(bool inRefilter);
+    void FillFilterPanel(IFilterPanelView& inPanel, const SqlText& inQuery);
+    // 0 All, 1 Synths, 2 Pianos, 3 Organs, 4 Multi; other values are ignored.
+    void SetInstrumentCategory(int inCategory);
+    // Through the browser's signal when a browser is attached.
+    void SelectInstrumentCategory(int inCategory);
+    void SetCurrentSlot(std::int32_t inSlot);
+    void SelectCurrentSlot(std::int32_t inSlot);
+    virtual void SetPlaylistMode(bool inOn);
+    void ClearFilterSelections(bool inResetCategory);
+    virtual std::vector<IFilterPanelView*> GetVisibleFilterComponents();
+    int GetInstrumentCategory() const { return mInstrumentCategory; }
+    std::int32_t GetCurrentSlot() const { return mCurrentSlot; }
+    bool IsPlaylistMode() const { return mPlaylistMode; }
+
+    // The names of a table's rows used by presets of the mode (2: any) and instrument (34: any),
+    // optionally limited by a column of the table. Table and columns are the program's names.
+    std::vector<std::string> GetDistinctNames(const std::string& inTable, int inMode, int inInstrumentId,
+                                              const std::string& inJoinColumn, const std::string& inFilterColumn,
+                                              const std::string& inFilterValue);
+    std::vector<PresetDataId> GetPresetList(int inMode, int inInstrumentId);
+    // The types and characteristics in use in the category (0 and 5: all), then the category's
+    // fixed names not in use; a category above 5 adds nothing (logged).
+    void GetTypes(std::vector<std::string>& ioNames, int inCategory);
+    void GetCharacteristics(std::vector<std::string>& ioNames, int inCategory);
+    // The row of this preset (name, pack and factory flag), the hint row first; -1 when none.
+    std::int32_t FindPresetInResults(const PresetDataId& inId, std::int32_t inHintRow) const;
+    // The current entry moves to the next or previous loadable row (no wrap); its row or -1.
+    std::int32_t GetNextResultRow();
+    std::int32_t GetPreviousResultRow();
+
+    // ---- result entries and the hardware cursor (message thread)
+    void SetCurrentResult(std::int32_t inRow);
+    // Moves the cursor by inStep rows, wrapping and skipping empty places; (name, instrument name).
+    std::pair<std::string, std::string> MoveResultCursor(int inStep);
+    // Moves the cursor and takes its row one second after the last move.
+    void MoveResultCursorDeferred(int inStep);
+    void CommitCursorSoon();
+    std::int32_t FindCurrentRow() const;
+    // Bank select: shows playlist inIndex; false when the instrument has no such playlist.
+    bool SelectPlaylistViaCC(std::int32_t inIndex);
+    // At most 15 bytes, cut at a character boundary, "PartN " in front while a slot is edited.
+    std::string GetHardwareDisplayTitle(const std::string& inInstrumentName) const;
+
     // ---- status shared by the instances that open the same file
     void FinishDatabaseUpdate();
     void IncrementUpdateCounter();
@@ -234,6 +338,13 @@ private:
     std::uint64_t TimeOfFile(const std::string& inPath);
     std::string GetPlaylistKey(std::int32_t inIndex);
     void SelectLoadableRow(std::int32_t inRow, int inStep);
+    std::vector<std::string> RunListQuery(const SqlText& inQuery);
+    void ReadResultRows(const SqlText& inQuery);
+    // inConditions.mJoins holds the whole FROM part here.
+    void UpdateAvailableItems(const SFilterConditions& inConditions, const std::string& inGroupBy);
+    void UpdateCategoryButtons(const SFilterConditions& inConditions, const std::string& inFrom);
+    IFilterPanelView* CategoryVariationsPanel() const;
+    std::int32_t StepCurrentEntry(int inStep);
 
     IPresetManager* mPresetManager;
     PresetBrowserModel mModel;
@@ -242,6 +353,18 @@ private:
     bool mPlaylistMode = false;
     IPresetBrowserView* mPresetBrowser = nullptr;
     IPlaylistPanelView* mPlaylistsPanel = nullptr;
+    IFilterPanelView* mPacksPanel = nullptr;
+    IFilterPanelView* mTypesPanel = nullptr;
+    IFilterPanelView* mCharacteristicsPanel = nullptr;
+    IFilterPanelView* mVariationsPanel = nullptr;
+    IFilterPanelView* mSynthVariationsPanel = nullptr;
+    int mInstrumentCategory = 0;
+    std::int32_t mCurrentSlot = 0;
+    bool mSwitchingMode = false;
+    bool mCategoryAutoSwitched = false;
+    std::string mLastSearchText;
+    SFilterArgs mLastFilterArgs;
+    std::int32_t mShownPlaylist = -1;
 
     std::future<void> mUpdateTask;
     // Set before the task starts and cleared when the message thread collects it: read by code

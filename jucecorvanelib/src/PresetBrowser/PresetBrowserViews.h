@@ -1,9 +1,50 @@
 #pragma once
 
+#include "jucecorvanelib/src/PresetBrowser/Database.h"
+
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
+
+// A piece of SQL with the values bound to its "?", in order.
+struct SqlText
+{
+    bool IsEmpty() const { return mText.empty(); }
+    void Append(const SqlText& inOther)
+    {
+        mText += inOther.mText;
+        mValues.insert(mValues.end(), inOther.mValues.begin(), inOther.mValues.end());
+    }
+
+    std::string mText;
+    SqlValues mValues;
+};
+
+// A filter panel of the browser (packs, types, characteristics, variations, playlists), as the
+// controller uses it: the browser's panels implement it, tests use fakes.
+class IFilterPanelView
+{
+public:
+    virtual ~IFilterPanelView() = default;
+    // The condition of the selected names, their terms joined by inJoiner (" OR ", " AND "); empty
+    // when nothing is selected. A panel that needs a join appends it to ioJoins.
+    virtual SqlText BuildCondition(const std::string& inJoiner, std::string& ioJoins) = 0;
+    // The query of the names this panel lists for the given FROM part (joins) and conditions.
+    virtual SqlText BuildListQuery(const std::string& inFrom, const SqlText& inConditions, const std::string& inAlias) = 0;
+    virtual int GetSelectedCount() const = 0;
+    virtual void ClearSelection() = 0;
+    // The panel's items.
+    virtual void SetItems(const std::vector<std::string>& inNames) = 0;
+    // The items that would still give results; the others are shown as giving none.
+    virtual void SetAvailableItems(const std::vector<std::string>& inNames) = 0;
+    virtual void RefreshLayout() = 0;
+    // The panel and the component that holds it are visible.
+    virtual bool IsShown() const = 0;
+};
 
 // What the browser controller asks of the attached preset browser: the browser component
 // implements it, tests use fakes.
@@ -17,17 +58,30 @@ public:
     virtual void SelectResultRow(std::int32_t inRow) = 0;
     // The result list's highlighted row; -1 for none.
     virtual void ScrollToRow(std::int32_t inRow) = 0;
+    // The result list's selection becomes exactly that row (-1: none); the result count follows.
+    virtual void SelectRow(std::int32_t inRow) = 0;
+    // The "SetInstrumentCategories" and "Hotswap" signals: the browser's controls follow and their
+    // handlers call the controller's SetInstrumentCategory and SetCurrentSlot.
+    virtual void EmitInstrumentCategory(int inCategory) = 0;
+    virtual void EmitHotswap(int inSlot) = 0;
+    // Category buttons 0 to 4.
+    virtual void EnableCategoryButtons(const std::array<bool, 5>& inEnabled) = 0;
+    // Shows and hides the filter panels for the category.
+    virtual void UpdatePanelVisibility(int inCategory) = 0;
+    // Empties the search text box, when there is one.
+    virtual void ClearSearchText() = 0;
 };
 
 // What the browser controller asks of the attached playlist panel.
-class IPlaylistPanelView
+class IPlaylistPanelView : public IFilterPanelView
 {
 public:
-    virtual ~IPlaylistPanelView() = default;
     // Recounts the filled places of each shown playlist.
     virtual void UpdatePresetCounts() = 0;
     // The place of the shown playlist that is current; -1 for none.
     virtual void SetCurrentPlace(std::int32_t inPlace) = 0;
+    // Highlights the line of that playlist.
+    virtual void SelectPlaylist(std::int32_t inIndex) = 0;
 };
 
 } // namespace JuceCorvaneLib

@@ -19,10 +19,11 @@ namespace test {
 class DatabaseLog : public testsupport::CapturingSink
 {
 public:
-    explicit DatabaseLog(bool inWithStatements = false)
+    // With statements: the category "database" down to inLevel ("notice" shows every statement).
+    explicit DatabaseLog(bool inWithStatements = false, const std::string& inLevel = "notice")
     {
         if (inWithStatements)
-            Configure("database notice\n");
+            Configure("database " + inLevel + "\n");
         mPrevious = CLog::getInstance()->mOutput.exchange(this);
     }
     ~DatabaseLog() override

@@ -17,7 +17,10 @@
 #include <utime.h>
 
 #include <chrono>
+#include <array>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,25 +119,161 @@ private:
     std::string mRoot;
 };
 
-// The browser and playlist panel a controller talks to, counting the calls.
+// "?, ?" for n values.
+inline std::string Placeholders(std::size_t inCount)
+{
+    std::string text;
+    for (std::size_t i = 0; i < inCount; ++i)
+        text += i ? ", ?" : "?";
+    return text;
+}
+
+// A filter panel as the browser's panels build their SQL: the keys of the selected names become
+// "(column=key OR ...)", the characteristics panel names its rows in a join of its own.
+class FakeFilterPanel : public IFilterPanelView
+{
+public:
+    enum class EKind
+    {
+        kKeys,
+        kCharacteristics,
+        kPacks
+    };
+    // The controller may be made after the panel.
+    FakeFilterPanel(const std::unique_ptr<PresetBrowserController>& inController, std::string inTable, std::string inColumn,
+                    EKind inKind = EKind::kKeys)
+        : mController(inController), mTable(std::move(inTable)), mColumn(std::move(inColumn)), mKind(inKind)
+    {
+    }
+
+    SqlText BuildCondition(const std::string& inJoiner, std::string& ioJoins) override
+    {
+        if (mSelected.empty())
+            return {};
+        const SqlValues names(mSelected.begin(), mSelected.end());
+        if (mKind == EKind::kCharacteristics)
+        {
+            ioJoins += " JOIN Preset_Characteristics pc0 ON pi.key_id = pc0.preset_key JOIN Characteristics c0 ON "
+                       "pc0.characteristic_key = c0.key_id ";
+            return SqlText{"c0.name IN ( " + Placeholders(names.size()) + " )", names};
+        }
+        std::vector<std::string> keys;
+        mController->GetConnection().executeForList(
+            "SELECT key_id FROM " + mTable + " WHERE name IN (" + Placeholders(names.size()) + ")", keys, names);
+        std::string text;
+        for (const std::string& key : keys)
+            text += (text.empty() ? "(" : inJoiner) + mColumn + "=" + key;
+        return SqlText{text.empty() ? text : text + ")", {}};
+    }
+    SqlText BuildListQuery(const std::string& inFrom, const SqlText& inConditions, const std::string& inAlias) override
+    {
+        SqlText query;
+        if (mKind == EKind::kCharacteristics)
+        {
+            query.mText = "SELECT DISTINCT c.name FROM Characteristics c INNER JOIN Preset_Characteristics pc ON "
+                          "pc.characteristic_key = c.key_id WHERE pc.preset_key IN (SELECT pi.key_id FROM Preset_Id pi " +
+                          inFrom;
+            query.Append(inConditions);
+            query.mText += ") ORDER BY LOWER(c.name) ASC";
+            return query;
+        }
+        query.mText = "SELECT DISTINCT " + inAlias + ".name FROM Preset_Id pi " + inFrom;
+        query.Append(inConditions);
+        query.mText += mKind == EKind::kPacks ? " ORDER BY p.name = 'Factory' DESC, p.factory DESC, LOWER(p.name) ASC"
+                                              : " ORDER BY LOWER(" + inAlias + ".name) ASC";
+        return query;
+    }
+    int GetSelectedCount() const override { return static_cast<int>(mSelected.size()); }
+    void ClearSelection() override { mSelected.clear(); }
+    void SetItems(const std::vector<std::string>& inNames) override { mItems = inNames; }
+    void SetAvailableItems(const std::vector<std::string>& inNames) override
+    {
+        mAvailable = inNames;
+        ++mAvailableCalls;
+    }
+    void RefreshLayout() override {}
+    bool IsShown() const override { return mShown; }
+
+    std::set<std::string> mSelected;
+    std::vector<std::string> mItems;
+    std::vector<std::string> mAvailable;
+    int mAvailableCalls = 0;
+    bool mShown = true;
+
+private:
+    const std::unique_ptr<PresetBrowserController>& mController;
+    std::string mTable;
+    std::string mColumn;
+    EKind mKind;
+};
+
+// The browser and playlist panel a controller talks to, counting the calls. The browser's two
+// signals reach the controller as the real browser's handlers do.
 class FakeBrowser : public IPresetBrowserView
 {
 public:
-    void UpdateResults(bool, bool) override { ++mUpdates; }
+    void UpdateResults(bool inRefilter, bool inReselect) override
+    {
+        ++mUpdates;
+        mLastUpdate = {inRefilter, inReselect};
+    }
     void SelectResultRow(std::int32_t inRow) override { mSelected.push_back(inRow); }
     void ScrollToRow(std::int32_t inRow) override { mScrolled.push_back(inRow); }
+    void SelectRow(std::int32_t inRow) override { mRowSelections.push_back(inRow); }
+    void EmitInstrumentCategory(int inCategory) override
+    {
+        mCategorySignals.push_back(inCategory);
+        if (mController)
+            mController->SetInstrumentCategory(inCategory);
+    }
+    void EmitHotswap(int inSlot) override
+    {
+        mHotswapSignals.push_back(inSlot);
+        if (mController)
+            mController->SetCurrentSlot(inSlot);
+    }
+    void EnableCategoryButtons(const std::array<bool, 5>& inEnabled) override { mCategoryButtons = inEnabled; }
+    void UpdatePanelVisibility(int inCategory) override { mVisibilityCategory = inCategory; }
+    void ClearSearchText() override { ++mSearchClears; }
+
+    PresetBrowserController* mController = nullptr;
     int mUpdates = 0;
+    std::pair<bool, bool> mLastUpdate{false, false};
     std::vector<std::int32_t> mSelected;
     std::vector<std::int32_t> mScrolled;
+    std::vector<std::int32_t> mRowSelections;
+    std::vector<int> mCategorySignals;
+    std::vector<int> mHotswapSignals;
+    std::array<bool, 5> mCategoryButtons{};
+    int mVisibilityCategory = -1;
+    int mSearchClears = 0;
 };
 
 class FakePlaylistPanel : public IPlaylistPanelView
 {
 public:
+    explicit FakePlaylistPanel(int inInstrumentId = PresetUtils::GetCurrentInstrumentId()) : mInstrumentId(inInstrumentId) {}
     void UpdatePresetCounts() override { ++mRecounts; }
     void SetCurrentPlace(std::int32_t inPlace) override { mPlaces.push_back(inPlace); }
+    void SelectPlaylist(std::int32_t inIndex) override { mSelectedPlaylists.push_back(inIndex); }
+    SqlText BuildCondition(const std::string&, std::string&) override { return {}; }
+    SqlText BuildListQuery(const std::string&, const SqlText&, const std::string&) override
+    {
+        return SqlText{"SELECT Playlists.name FROM Playlists WHERE instrument_id = ? ORDER BY idx ASC", {mInstrumentId}};
+    }
+    int GetSelectedCount() const override { return 0; }
+    void ClearSelection() override { ++mClears; }
+    void SetItems(const std::vector<std::string>& inNames) override { mItems = inNames; }
+    void SetAvailableItems(const std::vector<std::string>&) override {}
+    void RefreshLayout() override {}
+    bool IsShown() const override { return true; }
+
+    int mInstrumentId;
     int mRecounts = 0;
+    int mClears = 0;
     std::vector<std::int32_t> mPlaces;
+    std::vector<std::int32_t> mSelectedPlaylists;
+    std::vector<std::string> mItems;
 };
 
 } // namespace test

@@ -1,0 +1,391 @@
+// The browser query: the panels' selections, the category's instruments, the search text and the
+// sort columns give the result rows; then each panel learns which of its names still give
+// results, and the category buttons which categories do. Every text is bound, never spliced.
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "basictools/CTiming.h"
+#include "basictools/logger/CLog.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace {
+
+constexpr const char* kCategory = "database";
+
+// Columns 1 to 16 of every result query, read by position in ReadResultRows.
+constexpr const char* kResultColumns =
+    " pi.name AS pName, t.name AS tName, p.name AS pkName, pi.key_id AS pKey, pi.file_path AS pPath, "
+    "sd.name AS sdName, p.name AS packName, t.name AS typeName, i.name AS iName, pi.key_id AS pID, "
+    "pi.instrument_key, pi.favorite, p.factory, pi.mode, pi.featured_idx, v.variation_idx ";
+constexpr int kResultColumnCount = 17;
+
+constexpr const char* kResultJoins =
+    "INNER JOIN Types t ON t.key_id = pi.type INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
+    "INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id "
+    "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer ";
+
+template <typename... Parts>
+void Log(ELogLevel inLevel, const Parts&... inParts)
+{
+    CLog::getInstance()->buildLog(kCategory, inLevel, inParts...);
+}
+
+SqlText Literal(std::string inText)
+{
+    return SqlText{std::move(inText), {}};
+}
+
+// The statement as the log shows it: each "?" replaced by its value, texts quoted.
+std::string ExpandForLog(const SqlText& inQuery)
+{
+    std::string text;
+    std::size_t next = 0;
+    for (char c : inQuery.mText)
+    {
+        if (c != '?' || next >= inQuery.mValues.size())
+        {
+            text += c;
+            continue;
+        }
+        const SqlValue& value = inQuery.mValues[next++];
+        switch (value.GetKind())
+        {
+        case SqlValue::EKind::kNull: text += "NULL"; break;
+        case SqlValue::EKind::kInteger: text += std::to_string(value.GetInteger()); break;
+        case SqlValue::EKind::kReal: text += std::to_string(value.GetReal()); break;
+        case SqlValue::EKind::kText:
+            text += '\'';
+            for (char t : value.GetText())
+                text += t == '\'' ? std::string("''") : std::string(1, t);
+            text += '\'';
+            break;
+        }
+    }
+    return text;
+}
+
+// The base conditions (a " WHERE " stream already) and the groups joined with AppendWhereOrAnd.
+SqlText JoinConditions(const SqlText& inBase, std::initializer_list<const SqlText*> inConditions)
+{
+    SqlText where = inBase;
+    for (const SqlText* condition : inConditions)
+        PresetBrowserController::AppendWhereOrAnd(where, *condition);
+    return where;
+}
+
+} // namespace
+
+void PresetBrowserController::SetFilterPanels(IFilterPanelView* inPacks, IFilterPanelView* inTypes,
+                                              IFilterPanelView* inCharacteristics, IFilterPanelView* inVariations,
+                                              IFilterPanelView* inSynthVariations)
+{
+    mPacksPanel = inPacks;
+    mTypesPanel = inTypes;
+    mCharacteristicsPanel = inCharacteristics;
+    mVariationsPanel = inVariations;
+    mSynthVariationsPanel = inSynthVariations;
+}
+
+void PresetBrowserController::DetachPanels()
+{
+    mPresetBrowser = nullptr;
+    SetFilterPanels(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+IFilterPanelView* PresetBrowserController::CategoryVariationsPanel() const
+{
+    return mInstrumentCategory == 1 ? mSynthVariationsPanel : mVariationsPanel;
+}
+
+void PresetBrowserController::AppendWhereOrAnd(SqlText& ioWhere, const SqlText& inCondition)
+{
+    if (inCondition.IsEmpty())
+        return;
+    ioWhere.mText += ioWhere.IsEmpty() ? " WHERE " : " AND ";
+    ioWhere.Append(inCondition);
+}
+
+std::string PresetBrowserController::GetSortColumn(int inColumn)
+{
+    switch (inColumn)
+    {
+    case 1:
+        return "LOWER(pi.name)";
+    case 2:
+        return "LOWER(t.name)";
+    case 3:
+        return "LOWER(sd.name)";
+    case 4:
+        return "LOWER(i.name)";
+    case 5:
+        return "LOWER(p.name)";
+    case 6:
+        return "pi.featured_idx, LOWER(pi.name)";
+    default:
+        return std::string();
+    }
+}
+
+std::string PresetBrowserController::GetSortTerm(bool inDescending, const std::string& inExpression)
+{
+    if (inExpression.empty())
+        return std::string();
+    return inExpression + (inDescending ? " DESC " : " ASC ");
+}
+
+std::string PresetBrowserController::BuildSortClause(bool inFavouritesFirst, int inColumn1, bool inDescending1,
+                                                     int inColumn2, bool inDescending2)
+{
+    const std::string first = GetSortTerm(inDescending1, GetSortColumn(inColumn1));
+    if (first.empty())
+        return std::string();
+    const std::string second = GetSortTerm(inDescending2, GetSortColumn(inColumn2));
+    if (second.empty())
+        return " ORDER BY " + first;
+    return std::string(" ORDER BY ") + (inFavouritesFirst ? " favorite DESC, " : "") + first + ", " + second;
+}
+
+std::string PresetBrowserController::GetHiddenPresetCondition(bool) const
+{
+    return "(pi.hide_in_browser = 0)";
+}
+
+PresetBrowserController::SFilterConditions
+PresetBrowserController::BuildFilterConditions(const std::string& inSearchText, int inInstrumentFilter,
+                                               bool inWithoutPanels)
+{
+    SFilterConditions conditions;
+    if (!inWithoutPanels)
+    {
+        std::string unused;
+        if (mCharacteristicsPanel)
+            conditions.mCharacteristics = mCharacteristicsPanel->BuildCondition(" AND ", conditions.mJoins);
+        if (mPacksPanel)
+            conditions.mPacks = mPacksPanel->BuildCondition(" OR ", unused);
+        if (mTypesPanel)
+            conditions.mTypes = mTypesPanel->BuildCondition(" OR ", unused);
+        if (IFilterPanelView* variations = CategoryVariationsPanel())
+            conditions.mVariations = variations->BuildCondition(" OR ", unused);
+    }
+
+    std::vector<std::string> ids = mModel.GetInstrumentIds();
+    if (mInstrumentCategory != 0)
+    {
+        ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                 [this](const std::string& inId) {
+                                     return PresetUtils::GetInstrumentCategory(static_cast<unsigned>(
+                                                std::strtoul(inId.c_str(), nullptr, 10))) != mInstrumentCategory;
+                                 }),
+                  ids.end());
+    }
+    conditions.mInstrument = Literal(BuildInstrumentCondition(ids, false, mShowPairedInstruments));
+
+    if (inInstrumentFilter == 1)
+        AppendWhereOrAnd(conditions.mBase, Literal("(instrument_key='1')"));
+    else if (inInstrumentFilter == 0)
+        AppendWhereOrAnd(conditions.mBase, Literal("(instrument_key!='1')"));
+    // A typed "%" or "_" keeps its wildcard meaning; quotes and the rest are only data.
+    if (!inSearchText.empty())
+        conditions.mSearch = SqlText{" LOWER(pi.name) LIKE LOWER('%' || ? || '%') ", {inSearchText}};
+    AppendWhereOrAnd(conditions.mBase, Literal(GetHiddenPresetCondition(inWithoutPanels)));
+    AppendWhereOrAnd(conditions.mBase, Literal(GetPairedInstrumentExclusion(mShowPairedInstruments)));
+    // The stream above begins with " WHERE ": the groups are appended to it later.
+    return conditions;
+}
+
+void PresetBrowserController::filterPresetList(const std::string& inSearchText, bool inFavouritesFirst,
+                                               int inInstrumentFilter, int inSortColumn1, bool inSortDescending1,
+                                               int inSortColumn2, bool inSortDescending2)
+{
+    filterPresetList(inSearchText, SFilterArgs{inFavouritesFirst, inInstrumentFilter, inSortColumn1, inSortDescending1,
+                                               inSortColumn2, inSortDescending2});
+}
+
+void PresetBrowserController::filterPresetList(const std::string& inSearchText, const SFilterArgs& inArgs)
+{
+    mLastSearchText = inSearchText;
+    mLastFilterArgs = inArgs;
+    mShownPlaylist = -1;
+    CTiming timing("Time to filterPresetList", true);
+
+    // The base, instrument and search conditions hold whatever panels are attached: hidden
+    // presets, other products' presets and non-matching names never leak in.
+    const SFilterConditions conditions = BuildFilterConditions(inSearchText, inArgs.mInstrumentFilter, false);
+    SqlText where = conditions.mBase;
+    for (const SqlText* group : {&conditions.mPacks, &conditions.mTypes, &conditions.mCharacteristics,
+                                 &conditions.mInstrument, &conditions.mVariations, &conditions.mSearch})
+        AppendWhereOrAnd(where, *group);
+    std::string groupBy;
+    const int characteristics = mCharacteristicsPanel ? mCharacteristicsPanel->GetSelectedCount() : 0;
+    if (characteristics > 0 && !conditions.mCharacteristics.IsEmpty())
+        groupBy = " GROUP BY pi.key_id  HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
+
+    const std::string from = kResultJoins + conditions.mJoins;
+    SqlText query = Literal(std::string("SELECT DISTINCT(pi.key_id),") + kResultColumns + " FROM Preset_Id pi " + from);
+    query.Append(where);
+    query.mText += groupBy;
+    query.mText += BuildSortClause(inArgs.mFavouritesFirst, inArgs.mSortColumn1, inArgs.mSortDescending1,
+                                   inArgs.mSortColumn2, inArgs.mSortDescending2);
+    if (CLog::getInstance()->GetLevel(kCategory) <= kLogDebug)
+        Log(kLogDebug, "[Filter Query] ", ExpandForLog(query));
+    ReadResultRows(query);
+
+    SFilterConditions forLists = conditions;
+    forLists.mJoins = from;
+    UpdateAvailableItems(forLists, groupBy);
+    UpdateCategoryButtons(conditions, from);
+}
+
+void PresetBrowserController::ReadResultRows(const SqlText& inQuery)
+{
+    mModel.mRows.clear();
+    mModel.mCursorRow = -1;
+    Db().execute(inQuery.mText, inQuery.mValues, [this](const DatabaseRow& inRow) {
+        if (inRow.GetColumnCount() != kResultColumnCount)
+            return;
+        SPresetEntry entry;
+        PresetDataId& id = entry.mId;
+        id.mName = inRow.GetText(1);
+        id.mType = inRow.GetText(2);
+        id.mPack = inRow.GetText(3);
+        entry.mKey = inRow.GetInteger(4);
+        entry.mFilePath = inRow.GetText(5);
+        id.mSoundDesigner = inRow.GetText(6);
+        id.mInstrumentId = static_cast<std::int32_t>(inRow.GetInteger(11));
+        id.mFavorite = inRow.GetText(12) == "1";
+        id.mFactory = inRow.GetText(13) == "1";
+        id.mMode = static_cast<std::int32_t>(inRow.GetInteger(14));
+        entry.mFeatured = !inRow.IsNull(15) && inRow.GetInteger(15) != PresetBrowserModel::kDefaultFeaturedIndex;
+        id.mVariation = static_cast<std::int32_t>(inRow.GetInteger(16));
+        mModel.mRows.push_back(std::move(entry));
+    });
+}
+
+std::vector<std::string> PresetBrowserController::RunListQuery(const SqlText& inQuery)
+{
+    std::vector<std::string> names;
+    if (Db().execute(inQuery.mText, inQuery.mValues,
+                     [&names](const DatabaseRow& inRow) { names.push_back(inRow.GetText(0)); }) != 0)
+        names.clear();
+    return names;
+}
+
+void PresetBrowserController::UpdateAvailableItems(const SFilterConditions& inConditions, const std::string& inGroupBy)
+{
+    const SFilterConditions& c = inConditions;
+    const std::string& from = c.mJoins;
+    if (mCharacteristicsPanel)
+    {
+        SqlText where = JoinConditions(c.mBase, {&c.mPacks, &c.mTypes, &c.mCharacteristics, &c.mInstrument,
+                                        &c.mVariations, &c.mSearch});
+        where.mText += inGroupBy;
+        mCharacteristicsPanel->SetAvailableItems(RunListQuery(mCharacteristicsPanel->BuildListQuery(from, where, "c")));
+    }
+    if (IFilterPanelView* variations = CategoryVariationsPanel())
+    {
+        const SqlText where =
+            JoinConditions(c.mBase, {&c.mPacks, &c.mTypes, &c.mCharacteristics, &c.mInstrument, &c.mSearch});
+        variations->SetAvailableItems(RunListQuery(variations->BuildListQuery(from, where, "v")));
+    }
+    if (mTypesPanel)
+    {
+        const SqlText where =
+            JoinConditions(c.mBase, {&c.mPacks, &c.mCharacteristics, &c.mInstrument, &c.mVariations, &c.mSearch});
+        mTypesPanel->SetAvailableItems(RunListQuery(mTypesPanel->BuildListQuery(from, where, "t")));
+    }
+    if (mPacksPanel)
+    {
+        const SqlText where =
+            JoinConditions(c.mBase, {&c.mTypes, &c.mCharacteristics, &c.mInstrument, &c.mVariations, &c.mSearch});
+        mPacksPanel->SetAvailableItems(RunListQuery(mPacksPanel->BuildListQuery(from, where, "p")));
+    }
+}
+
+void PresetBrowserController::UpdateCategoryButtons(const SFilterConditions& inConditions, const std::string& inFrom)
+{
+    if (!mPresetBrowser)
+        return;
+    SqlText query = Literal("SELECT DISTINCT v.instrument_id FROM Preset_Id pi " + inFrom);
+    query.Append(JoinConditions(inConditions.mBase, {&inConditions.mPacks, &inConditions.mSearch}));
+    std::array<bool, kCategoryCount> enabled{};
+    for (const std::string& id : RunListQuery(query))
+    {
+        const int category = PresetUtils::GetInstrumentCategory(static_cast<unsigned>(std::strtoul(id.c_str(), nullptr, 10)));
+        if (category >= 0 && category < kCategoryCount)
+            enabled[static_cast<std::size_t>(category)] = true;
+    }
+    mPresetBrowser->EnableCategoryButtons(enabled);
+}
+
+void PresetBrowserController::Refilter()
+{
+    filterPresetList(mLastSearchText, mLastFilterArgs);
+}
+
+void PresetBrowserController::ShowPlaylist(std::int32_t inPlaylistIndex)
+{
+    mShownPlaylist = inPlaylistIndex;
+    SqlText query = Literal(
+        std::string("SELECT pi.key_id,") + kResultColumns +
+        " FROM Preset_Playlists ppl LEFT OUTER JOIN Preset_Id pi ON pi.key_id = ppl.preset_key "
+        "LEFT OUTER JOIN Types t ON t.key_id = pi.type LEFT OUTER JOIN Instruments i ON i.key_id = pi.instrument_key "
+        "LEFT OUTER JOIN Packs p ON p.key_id = pi.pack "
+        "LEFT OUTER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id "
+        "LEFT OUTER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer "
+        " INNER JOIN Playlists pl ON pl.key_id = ppl.playlist_key WHERE pl.idx = ? and pl.instrument_id = ? "
+        "ORDER BY ppl.idx ASC");
+    query.mValues = {inPlaylistIndex, mInstrumentId};
+    ReadResultRows(query);
+    if (mPlaylistsPanel)
+        mPlaylistsPanel->SelectPlaylist(inPlaylistIndex);
+    if (mPresetBrowser)
+        mPresetBrowser->UpdateResults(false, true);
+}
+
+void PresetBrowserController::ResetFiltersAndFilter(const std::string& inSearchText, const SFilterArgs& inArgs)
+{
+    for (IFilterPanelView* panel : {mPacksPanel, mTypesPanel, mCharacteristicsPanel, mVariationsPanel,
+                                    mSynthVariationsPanel, static_cast<IFilterPanelView*>(mPlaylistsPanel)})
+        if (panel)
+            panel->ClearSelection();
+    if (mInstrumentCategory != 0)
+    {
+        mInstrumentCategory = 0;
+        SelectInstrumentCategory(0);
+    }
+    if (mCurrentSlot != 0)
+    {
+        mCurrentSlot = 0;
+        SelectCurrentSlot(0);
+    }
+    filterPresetList(inSearchText, inArgs);
+}
+
+void PresetBrowserController::ResetSearch()
+{
+    if (mPresetBrowser)
+        mPresetBrowser->ClearSearchText();
+    SFilterArgs args = mLastFilterArgs;
+    args.mFavouritesFirst = false;
+    args.mInstrumentFilter = 2;
+    ResetFiltersAndFilter(std::string(), args);
+    if (mPresetBrowser)
+    {
+        mPresetBrowser->UpdateResults(false, true);
+        for (std::size_t row = 0; row < mModel.mRows.size(); ++row)
+            if (!mModel.mCurrentPath.empty() && mModel.mRows[row].mFilePath == mModel.mCurrentPath)
+            {
+                mPresetBrowser->SelectRow(static_cast<std::int32_t>(row));
+                break;
+            }
+    }
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

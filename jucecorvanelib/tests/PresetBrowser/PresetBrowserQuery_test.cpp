@@ -1,0 +1,564 @@
+#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace {
+
+using test::DatabaseLog;
+using test::FakeBrowser;
+using test::FakeFilterPanel;
+using test::FakePlaylistPanel;
+using test::PresetTree;
+using test::PumpMessagesUntil;
+using Args = PresetBrowserController::SFilterArgs;
+
+// One preset of the data table; "F" marks a factory preset in the expected lists.
+struct SRow
+{
+    const char* mName;
+    const char* mPack;
+    bool mFactory;
+    const char* mType;
+    std::vector<std::string> mCharacteristics;
+    bool mFavorite = false;
+    int mFeatured = 10000;
+    bool mHidden = false;
+    int mInstrument = 0; // 0: this product
+};
+
+const std::vector<SRow> kRows = {
+    {"Warm Pad", "Pads", false, "Standard", {"Warm"}, true},
+    {"Warm Pad", "Pads", true, "Processed", {"Warm", "Vintage"}},
+    {"Rock'n'Roll", "Rock", false, "Standard", {"Bright"}, false, 1},
+    {"100% Gain", "Rock", false, "Processed", {}},
+    {"Under_Score", "Pads", false, "Standard", {"Bright", "Vintage"}, false, 2},
+    {"Hidden One", "Pads", false, "Standard", {"Warm"}, false, 10000, true},
+    {"Other Product", "Leads", false, "Standard", {"Warm"}, false, 10000, false, 2},
+};
+
+class PresetBrowserQuery : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mController = std::make_unique<PresetBrowserController>(mTree.DatabasePath(), nullptr,
+                                                                std::vector<std::string>{mTree.Product()});
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !mController->IsUpdatePending(); }));
+        for (const SRow& row : kRows)
+        {
+            PresetDataId id;
+            id.mName = row.mName;
+            id.mPack = row.mPack;
+            id.mFactory = row.mFactory;
+            id.mType = row.mType;
+            id.mSoundDesigner = "Tester";
+            id.mCharacteristics = row.mCharacteristics;
+            id.mFavorite = row.mFavorite;
+            id.mInstrumentId = row.mInstrument ? row.mInstrument : PresetUtils::GetCurrentInstrumentId();
+            const std::string path = mTree.Root() + "/" + (row.mFactory ? "F/" : "U/") + row.mPack + "/" + row.mName;
+            const std::int64_t key = mController->UpdatePresetInDatabase(id, path, 1600000000, true);
+            ASSERT_GT(key, 0) << row.mName;
+            mPaths[Label(id)] = path;
+            Db().execute("UPDATE Preset_Id SET featured_idx = ?, hide_in_browser = ? WHERE key_id = ?",
+                         {row.mFeatured, row.mHidden ? 1 : 0, key});
+        }
+        mBrowser.mController = mController.get();
+        mController->SetPresetBrowser(&mBrowser);
+        mController->SetPlaylistsPanel(&mPlaylists);
+        AttachPanels();
+    }
+    void TearDown() override
+    {
+        mController->DetachPanels();
+        mController->SetPlaylistsPanel(nullptr);
+    }
+    void AttachPanels()
+    {
+        mController->SetFilterPanels(&mPacks, &mTypes, &mCharacteristics, &mVariations, &mSynthVariations);
+    }
+    Database& Db() { return mController->GetConnection(); }
+    static std::string Label(const PresetDataId& inId) { return inId.mName + (inId.mFactory ? " F" : ""); }
+    std::vector<std::string> Results()
+    {
+        std::vector<std::string> labels;
+        for (const SPresetEntry& entry : mController->GetModel().mRows)
+            labels.push_back(Label(entry.mId));
+        return labels;
+    }
+    std::vector<std::string> Filter(const std::string& inSearch, const Args& inArgs = Args{false, 2, 1, false, 2, false})
+    {
+        mController->filterPresetList(inSearch, inArgs);
+        return Results();
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    PresetTree mTree;
+    std::unique_ptr<PresetBrowserController> mController;
+    std::map<std::string, std::string> mPaths;
+    FakeBrowser mBrowser;
+    FakePlaylistPanel mPlaylists;
+    FakeFilterPanel mPacks{mController, "Packs", "pi.pack", FakeFilterPanel::EKind::kPacks};
+    FakeFilterPanel mTypes{mController, "Types", "pi.type"};
+    FakeFilterPanel mCharacteristics{mController, "Characteristics", "", FakeFilterPanel::EKind::kCharacteristics};
+    FakeFilterPanel mVariations{mController, "Variations", "pi.instrument_variation_key_id"};
+    FakeFilterPanel mSynthVariations{mController, "Variations", "pi.instrument_variation_key_id"};
+};
+
+TEST_F(PresetBrowserQuery, SelectionsSearchAndSortGiveTheseRowsInThisOrder)
+{
+    const std::vector<std::string> all{"100% Gain", "Rock'n'Roll", "Under_Score", "Warm Pad F", "Warm Pad"};
+    struct SCase
+    {
+        const char* mWhat;
+        std::string mSearch;
+        std::set<std::string> mPacks, mTypes, mCharacteristics;
+        Args mArgs;
+        std::vector<std::string> mExpected;
+    };
+    const Args byNameThenType{false, 2, 1, false, 2, false};
+    const std::vector<SCase> cases{
+        {"nothing selected", "", {}, {}, {}, byNameThenType, all},
+        {"quote in the search", "rock'n", {}, {}, {}, byNameThenType, {"Rock'n'Roll"}},
+        {"case-insensitive search", "WARM", {}, {}, {}, byNameThenType, {"Warm Pad F", "Warm Pad"}},
+        {"typed % is a wildcard", "%", {}, {}, {}, byNameThenType, all},
+        {"typed _ is a wildcard", "r_ck", {}, {}, {}, byNameThenType, {"Rock'n'Roll"}},
+        {"hostile search", "'; DROP TABLE Preset_Id; --", {}, {}, {}, byNameThenType, {}},
+        {"one pack", "", {"Rock"}, {}, {}, byNameThenType, {"100% Gain", "Rock'n'Roll"}},
+        {"pack and type", "", {"Pads"}, {"Processed"}, {}, byNameThenType, {"Warm Pad F"}},
+        {"two characteristics: both needed", "", {}, {}, {"Warm", "Vintage"}, byNameThenType, {"Warm Pad F"}},
+        {"one characteristic", "", {}, {}, {"Vintage"}, byNameThenType, {"Under_Score", "Warm Pad F"}},
+        {"favourites first", "", {}, {}, {}, Args{true, 2, 1, false, 2, false},
+         {"Warm Pad", "100% Gain", "Rock'n'Roll", "Under_Score", "Warm Pad F"}},
+        {"featured order", "", {}, {}, {}, Args{false, 2, 6, false, 2, false},
+         {"Rock'n'Roll", "Under_Score", "100% Gain", "Warm Pad F", "Warm Pad"}},
+        {"featured order, names descending", "", {}, {}, {}, Args{false, 2, 6, true, 2, true},
+         {"Rock'n'Roll", "Under_Score", "Warm Pad", "Warm Pad F", "100% Gain"}},
+        {"only the preset host's presets", "", {}, {}, {}, Args{false, 1, 1, false, 2, false}, {}},
+    };
+    for (const SCase& entry : cases)
+    {
+        mPacks.mSelected = entry.mPacks;
+        mTypes.mSelected = entry.mTypes;
+        mCharacteristics.mSelected = entry.mCharacteristics;
+        EXPECT_EQ(Filter(entry.mSearch, entry.mArgs), entry.mExpected) << entry.mWhat;
+    }
+    // One sort column: no favourites first (the favourite is a twin, so only the head is fixed).
+    EXPECT_EQ(Filter("", Args{true, 2, 1, false, 0, false}).front(), "100% Gain");
+    EXPECT_EQ(mController->GetPresetCount(), kRows.size()) << "the hostile search left the table intact";
+    EXPECT_EQ(mController->GetLastSearchText(), "");
+    EXPECT_EQ(mController->GetShownPlaylist(), -1);
+}
+
+TEST_F(PresetBrowserQuery, MissingPanelKeepsHiddenOtherProductAndSearchOut)
+{
+    const std::vector<std::string> withPanels = Filter("");
+    const std::vector<std::string> searched = Filter("pad");
+    mController->SetFilterPanels(nullptr, &mTypes, &mCharacteristics, &mVariations, &mSynthVariations);
+    EXPECT_EQ(Filter(""), withPanels);
+    EXPECT_EQ(Filter("pad"), searched);
+    mController->SetFilterPanels(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Filter(""), withPanels);
+    EXPECT_EQ(Filter("pad"), searched);
+}
+
+TEST_F(PresetBrowserQuery, PanelsLearnWhichNamesStillGiveResults)
+{
+    mPacks.mSelected = {"Rock"};
+    Filter("");
+    // Each panel's own selection is left out of its list; "Factory" packs come first.
+    EXPECT_EQ(mTypes.mAvailable, (std::vector<std::string>{"Processed", "Standard"}));
+    EXPECT_EQ(mPacks.mAvailable, (std::vector<std::string>{"Pads", "Rock"}));
+    EXPECT_EQ(mCharacteristics.mAvailable, (std::vector<std::string>{"Bright"}));
+
+    mPacks.mSelected.clear();
+    mCharacteristics.mSelected = {"Vintage", "Warm"};
+    Filter("");
+    // Only the preset with both counts for the characteristics panel; any one of them for the others.
+    EXPECT_EQ(mCharacteristics.mAvailable, (std::vector<std::string>{"Vintage", "Warm"}));
+    EXPECT_EQ(mTypes.mAvailable, (std::vector<std::string>{"Processed", "Standard"}));
+
+    // Category buttons: this product is in "All" (0), the other product's row in category 1.
+    const std::array<bool, 5> expected{true, true, false, false, false};
+    EXPECT_EQ(mBrowser.mCategoryButtons, expected);
+}
+
+TEST_F(PresetBrowserQuery, PlaylistViewShowsEveryPlaceInOrder)
+{
+    mController->SavePlaylist("Live", 0);
+    mController->AddPresetToPlaylist(mPaths.at("Rock'n'Roll"), 0, 0);
+    mController->AddPresetToPlaylist(mPaths.at("Warm Pad F"), 0, 5);
+    mController->ShowPlaylist(0);
+    const std::vector<SPresetEntry>& rows = mController->GetModel().mRows;
+    ASSERT_EQ(rows.size(), 128u);
+    for (std::size_t place = 0; place < rows.size(); ++place)
+    {
+        const std::string expected = place == 0 ? "Rock'n'Roll" : place == 5 ? "Warm Pad" : "";
+        EXPECT_EQ(rows[place].mId.mName, expected) << place;
+        EXPECT_EQ(rows[place].mFilePath.empty(), expected.empty()) << place;
+        if (expected.empty())
+        {
+            EXPECT_EQ(rows[place].mKey, 0);
+            EXPECT_EQ(rows[place].mId.mInstrumentId, 0);
+        }
+    }
+    EXPECT_TRUE(rows[5].mId.mFactory);
+    EXPECT_TRUE(rows[0].mFeatured);
+    EXPECT_EQ(mController->GetShownPlaylist(), 0);
+    EXPECT_EQ(mPlaylists.mSelectedPlaylists, std::vector<std::int32_t>{0});
+    EXPECT_EQ(mBrowser.mLastUpdate, std::make_pair(false, true));
+
+    // Another instrument's playlist of the same index is not shown.
+    mController->ShowPlaylist(1);
+    EXPECT_TRUE(mController->GetModel().mRows.empty());
+}
+
+TEST_F(PresetBrowserQuery, FilterQueryIsLoggedExpanded)
+{
+    DatabaseLog log(true, "debug");
+    Filter("it's");
+    const std::vector<std::string> lines = log.LinesContaining("[Filter Query] SELECT DISTINCT(pi.key_id), pi.name AS pName");
+    ASSERT_EQ(lines.size(), 1u) << log.Text();
+    EXPECT_NE(lines[0].find("LIKE LOWER('%' || 'it''s' || '%')"), std::string::npos) << lines[0];
+}
+
+TEST_F(PresetBrowserQuery, CategorySlotAndPlaylistSwitchesRefreshOnce)
+{
+    const int before = mBrowser.mUpdates;
+    mController->SetInstrumentCategory(4);
+    EXPECT_EQ(mController->GetInstrumentCategory(), 4);
+    EXPECT_EQ(mBrowser.mUpdates, before + 1);
+    EXPECT_EQ(mBrowser.mVisibilityCategory, 4);
+
+    // A slot of the Multi leaves the Multi category; the Multi itself returns to it.
+    struct SStep
+    {
+        std::int32_t mSlot;
+        int mCategory;
+        std::pair<bool, bool> mLastUpdate;
+    };
+    for (const SStep& step : {SStep{2, 0, {true, false}}, SStep{3, 0, {true, false}}, SStep{0, 4, {true, true}}})
+    {
+        const int updates = mBrowser.mUpdates;
+        mController->SelectCurrentSlot(step.mSlot);
+        EXPECT_EQ(mController->GetCurrentSlot(), step.mSlot);
+        EXPECT_EQ(mController->GetInstrumentCategory(), step.mCategory) << step.mSlot;
+        EXPECT_EQ(mBrowser.mLastUpdate, step.mLastUpdate) << step.mSlot;
+        // Slot 2 also changes the category, which refreshes once of its own.
+        EXPECT_EQ(mBrowser.mUpdates - updates, step.mSlot == 3 ? 1 : 2) << step.mSlot;
+    }
+
+    // Entering the playlist view resets category and slot, then refreshes once.
+    mController->SelectInstrumentCategory(1);
+    mController->SelectCurrentSlot(1);
+    mTypes.mSelected = {"Standard"};
+    mPacks.mSelected = {"Rock"};
+    const int updates = mBrowser.mUpdates;
+    mController->SetPlaylistMode(true);
+    EXPECT_TRUE(mController->IsPlaylistMode());
+    EXPECT_EQ(mController->GetInstrumentCategory(), 0);
+    EXPECT_EQ(mController->GetCurrentSlot(), 0);
+    EXPECT_EQ(mBrowser.mUpdates, updates + 1);
+    EXPECT_TRUE(mTypes.mSelected.empty()) << "a category change clears the types";
+    EXPECT_EQ(mPacks.mSelected, std::set<std::string>{"Rock"}) << "and keeps the packs";
+
+    // A category chosen in the playlist view leaves it.
+    mController->SelectInstrumentCategory(2);
+    EXPECT_FALSE(mController->IsPlaylistMode());
+}
+
+TEST_F(PresetBrowserQuery, PanelsAreFilledFromTheIndex)
+{
+    mController->SavePlaylist("Live", 0);
+    mController->SavePlaylist("Studio", 1);
+    mController->UpdateSmartFilledComponents(true);
+    EXPECT_EQ(mTypes.mItems, (std::vector<std::string>{"Processed", "Standard"}));
+    EXPECT_EQ(mCharacteristics.mItems, (std::vector<std::string>{"Bright", "Vintage", "Warm"}));
+    // Factory packs first; the hidden preset's and other products' packs are not offered.
+    EXPECT_EQ(mPacks.mItems, (std::vector<std::string>{"Pads", "Rock"}));
+    EXPECT_EQ(mPlaylists.mItems, (std::vector<std::string>{"Live", "Studio"}));
+    EXPECT_EQ(Results().size(), 5u) << "refilter repeats the last filter";
+
+    // Nothing without all six panels.
+    mTypes.mItems.clear();
+    mController->SetFilterPanels(&mPacks, &mTypes, &mCharacteristics, nullptr, &mSynthVariations);
+    mController->UpdateSmartFilledComponents(false);
+    EXPECT_TRUE(mTypes.mItems.empty());
+}
+
+TEST_F(PresetBrowserQuery, TypeCharacteristicAndNameLists)
+{
+    PresetDataId first;
+    first.mName = "Vintage One";
+    first.mPack = "Rock";
+    first.mType = "Standard";
+    first.mSoundDesigner = "Tester";
+    first.mCharacteristics = {PresetUtils::kFirstCharacteristic};
+    first.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+    ASSERT_GT(mController->UpdatePresetInDatabase(first, mTree.Root() + "/U/Rock/Vintage One", 1600000000, true), 0);
+
+    std::vector<std::string> types;
+    mController->GetTypes(types, 0);
+    EXPECT_EQ(types, (std::vector<std::string>{"Processed", "Standard"}));
+    types.clear();
+    mController->GetTypes(types, 3);
+    EXPECT_EQ(types, (std::vector<std::string>{"Standard", "Processed", "Experimental"})) << "fixed names only";
+
+    std::vector<std::string> characteristics;
+    mController->GetCharacteristics(characteristics, 5);
+    EXPECT_EQ(characteristics,
+              (std::vector<std::string>{PresetUtils::kFirstCharacteristic, "Bright", "Vintage", "Warm"}));
+
+    DatabaseLog log;
+    std::vector<std::string> none;
+    mController->GetTypes(none, 6);
+    mController->GetCharacteristics(none, 9);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(log.Count("no instrument category"), 2u) << log.Text();
+
+    struct SCase
+    {
+        const char* mTable;
+        int mMode;
+        int mInstrument;
+        const char* mJoin;
+        const char* mColumn;
+        const char* mValue;
+        std::vector<std::string> mExpected;
+    };
+    const int product = PresetUtils::GetCurrentInstrumentId();
+    const std::vector<SCase> cases{
+        {"Packs", 2, 34, "pack", "", "", {"Leads", "Pads", "Rock"}},
+        {"Packs", 2, 34, "pack", "factory", "1", {"Pads"}},
+        {"Packs", 2, product, "pack", "", "", {"Pads", "Rock"}},
+        {"Packs", 1, 34, "pack", "", "", {}},
+        {"Packs", 2, 34, "pack", "factory", "1 OR 1=1", {}},
+        {"Packs; DROP TABLE Packs", 2, 34, "pack", "", "", {}},
+        {"Packs", 2, 34, "pack", "factory = 1 OR name", "x", {}},
+    };
+    for (const SCase& entry : cases)
+        EXPECT_EQ(mController->GetDistinctNames(entry.mTable, entry.mMode, entry.mInstrument, entry.mJoin,
+                                                entry.mColumn, entry.mValue),
+                  entry.mExpected)
+            << entry.mTable << " " << entry.mColumn << " " << entry.mValue;
+    EXPECT_EQ(mController->GetDistinctNames("Packs", 2, 34, "pack", "", "").size(), 3u) << "tables intact";
+
+    const std::vector<PresetDataId> presets = mController->GetPresetList(2, product);
+    ASSERT_EQ(presets.size(), 7u);
+    EXPECT_EQ(presets.front().mName, "100% Gain");
+    EXPECT_EQ(mController->GetPresetList(2, 2).size(), 1u);
+}
+
+TEST_F(PresetBrowserQuery, FindPresetInResultsTellsTwinsApart)
+{
+    Filter("");
+    PresetDataId factory;
+    factory.mName = "Warm Pad";
+    factory.mPack = "Pads";
+    factory.mFactory = true;
+    PresetDataId user = factory;
+    user.mFactory = false;
+    const std::int32_t factoryRow = mController->FindPresetInResults(factory, -1);
+    const std::int32_t userRow = mController->FindPresetInResults(user, 0);
+    ASSERT_NE(factoryRow, -1);
+    ASSERT_NE(userRow, -1);
+    EXPECT_NE(factoryRow, userRow);
+    EXPECT_EQ(mController->FindPresetInResults(factory, userRow), factoryRow) << "a stale hint is searched past";
+    EXPECT_EQ(mController->FindPresetInResults(factory, 99), factoryRow);
+    PresetDataId missing = factory;
+    missing.mPack = "Rock";
+    EXPECT_EQ(mController->FindPresetInResults(missing, factoryRow), -1);
+}
+
+TEST_F(PresetBrowserQuery, NextAndPreviousStopAtTheEnds)
+{
+    Filter("");
+    const std::int32_t last = static_cast<std::int32_t>(Results().size()) - 1;
+    EXPECT_EQ(mController->GetNextResultRow(), 0) << "no current entry: the first row";
+    EXPECT_EQ(mController->GetModel().mCurrentRow, 0);
+    EXPECT_EQ(mController->GetPreviousResultRow(), -1);
+    mController->SetCurrentResult(last);
+    EXPECT_EQ(mController->GetNextResultRow(), -1);
+    EXPECT_EQ(mController->GetPreviousResultRow(), last - 1);
+    EXPECT_EQ(mController->GetModel().mCurrentPath, mController->GetModel().mRows[static_cast<std::size_t>(last - 1)].mFilePath);
+}
+
+// Rows named by the letters of inNames; "." is an empty playlist place.
+std::vector<SPresetEntry> Rows(const std::string& inNames)
+{
+    std::vector<SPresetEntry> rows;
+    for (char name : inNames)
+    {
+        SPresetEntry entry;
+        if (name != '.')
+        {
+            entry.mId.mName = std::string(1, name);
+            entry.mId.mPack = "Pack";
+            entry.mId.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+            entry.mFilePath = "/presets/" + entry.mId.mName;
+        }
+        rows.push_back(entry);
+    }
+    return rows;
+}
+
+TEST_F(PresetBrowserQuery, HardwareCursorSteps)
+{
+    struct SCase
+    {
+        const char* mWhat;
+        std::string mRows;
+        std::int32_t mCursor;
+        std::int32_t mCurrent; // -1: no current entry among the rows
+        int mStep;
+        std::int32_t mExpectedRow;
+        std::string mExpectedName;
+    };
+    const std::vector<SCase> cases{
+        {"wraps forward", "abcde", 4, -1, 1, 0, "a"},
+        {"unset cursor starts at the current entry", "abcde", -1, 2, -1, 1, "b"},
+        {"current entry not among the rows", "abcde", -1, -1, 1, 1, "b"},
+        {"skips empty places", "a...e", 0, -1, 1, 4, "e"},
+        {"wraps backward over empty places", "ab...", 0, -1, -1, 1, "b"},
+        {"step back from the first row", "abcde", 0, -1, -1, 4, "e"},
+        {"step larger than the rows", "abcde", 0, -1, 7, 2, "c"},
+        {"step back larger than the rows", "abcde", 0, -1, -7, 3, "d"},
+        {"only empty places: a full round", "...", 0, -1, 1, 0, ""},
+        {"no rows", "", -1, -1, 1, -1, ""},
+    };
+    for (const SCase& entry : cases)
+    {
+        PresetBrowserModel& model = mController->GetModel();
+        model.mRows = Rows(entry.mRows);
+        model.mCurrentId = PresetDataId();
+        model.mCurrentRow = -1;
+        if (entry.mCurrent >= 0)
+        {
+            model.AssignCurrentEntry(entry.mCurrent);
+            model.mCurrentRow = 0; // stale: found again by identity
+        }
+        model.mCursorRow = entry.mCursor;
+        const auto shown = mController->MoveResultCursor(entry.mStep);
+        EXPECT_EQ(model.mCursorRow, entry.mExpectedRow) << entry.mWhat;
+        EXPECT_EQ(shown.first, entry.mExpectedName) << entry.mWhat;
+        if (!entry.mExpectedName.empty())
+        {
+            EXPECT_EQ(shown.second, PresetUtils::GetInstrumentName(static_cast<unsigned>(PresetUtils::GetCurrentInstrumentId())));
+            EXPECT_EQ(mBrowser.mScrolled.back(), entry.mExpectedRow) << entry.mWhat;
+        }
+    }
+}
+
+TEST_F(PresetBrowserQuery, DeferredCursorIsTakenOnceAfterTheLastMove)
+{
+    PresetBrowserModel& model = mController->GetModel();
+    model.mRows = Rows("abcde");
+    mBrowser.mSelected.clear();
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        mController->MoveResultCursorDeferred(1);
+        test::PumpMessagesFor(200);
+    }
+    EXPECT_TRUE(mBrowser.mSelected.empty()) << "still turning";
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !mBrowser.mSelected.empty(); }, 3000));
+    test::PumpMessagesFor(300);
+    EXPECT_EQ(mBrowser.mSelected, std::vector<std::int32_t>{3});
+    EXPECT_EQ(model.mCurrentRow, 3);
+    EXPECT_EQ(model.mCursorRow, -1);
+
+    // A press takes the cursor row at once (within 100 ms).
+    mController->MoveResultCursor(1);
+    mController->CommitCursorSoon();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return mBrowser.mSelected.size() == 2; }, 900));
+    EXPECT_EQ(mBrowser.mSelected.back(), 4);
+}
+
+TEST_F(PresetBrowserQuery, BankSelectShowsAnExistingPlaylistOnly)
+{
+    mController->SavePlaylist("Live", 3);
+    mController->AddPresetToPlaylist(mPaths.at("Rock'n'Roll"), 3, 2);
+    mController->SelectInstrumentCategory(2);
+    EXPECT_FALSE(mController->SelectPlaylistViaCC(64));
+    EXPECT_FALSE(mController->IsPlaylistMode());
+    EXPECT_EQ(mController->GetInstrumentCategory(), 2) << "nothing changes";
+
+    EXPECT_TRUE(mController->SelectPlaylistViaCC(3));
+    EXPECT_TRUE(mController->IsPlaylistMode());
+    EXPECT_EQ(mController->GetInstrumentCategory(), 0);
+    EXPECT_EQ(mController->GetShownPlaylist(), 3);
+    ASSERT_EQ(mController->GetModel().mRows.size(), 128u);
+    EXPECT_EQ(mController->GetModel().mRows[2].mId.mName, "Rock'n'Roll");
+    EXPECT_EQ(mPlaylists.mSelectedPlaylists.back(), 3);
+
+    // The current place follows a filled row only.
+    mController->SetCurrentResult(5);
+    mController->SetCurrentResult(2);
+    EXPECT_EQ(mPlaylists.mPlaces, std::vector<std::int32_t>{2});
+    EXPECT_EQ(mController->GetModel().mCurrentRow, 2);
+}
+
+TEST_F(PresetBrowserQuery, HardwareDisplayTitles)
+{
+    struct SCase
+    {
+        std::int32_t mSlot;
+        std::string mName;
+        std::string mExpected;
+    };
+    const std::vector<SCase> cases{
+        {0, "", "Preset"},
+        {0, "Warm Pad", "Warm Pad"},
+        {2, "Mellow", "Part2 Mellow"},
+        {12, "Twenty Characters Ok", "Part12 Twenty C"},
+        {0, "Sixteen Chars Ab", "Sixteen Chars A"},
+        // 15 bytes would end inside the two-byte "\xC3\xA9": cut before it.
+        {0, "Fourteen Bytes\xC3\xA9x", "Fourteen Bytes"},
+        {0, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D"},
+    };
+    for (const SCase& entry : cases)
+    {
+        mController->SetCurrentSlot(entry.mSlot);
+        EXPECT_EQ(mController->GetHardwareDisplayTitle(entry.mName), entry.mExpected) << entry.mName;
+    }
+}
+
+TEST(PresetBrowserQuerySql, SortClausesAndConditions)
+{
+    struct SCase
+    {
+        bool mFavourites;
+        int mColumn1;
+        bool mDescending1;
+        int mColumn2;
+        bool mDescending2;
+        std::string mExpected;
+    };
+    const std::vector<SCase> cases{
+        {true, 0, false, 1, false, ""},
+        {true, 7, false, 1, false, ""},
+        {true, 1, false, 0, false, " ORDER BY LOWER(pi.name) ASC "},
+        {true, 1, false, 2, false, " ORDER BY  favorite DESC, LOWER(pi.name) ASC , LOWER(t.name) ASC "},
+        {false, 5, true, 3, false, " ORDER BY LOWER(p.name) DESC , LOWER(sd.name) ASC "},
+        {false, 6, true, 4, false, " ORDER BY pi.featured_idx, LOWER(pi.name) DESC , LOWER(i.name) ASC "},
+    };
+    for (const SCase& entry : cases)
+        EXPECT_EQ(PresetBrowserController::BuildSortClause(entry.mFavourites, entry.mColumn1, entry.mDescending1,
+                                                           entry.mColumn2, entry.mDescending2),
+                  entry.mExpected);
+
+    SqlText where;
+    PresetBrowserController::AppendWhereOrAnd(where, SqlText{});
+    EXPECT_EQ(where.mText, "");
+    PresetBrowserController::AppendWhereOrAnd(where, SqlText{"a = ?", {1}});
+    PresetBrowserController::AppendWhereOrAnd(where, SqlText{"b = ?", {"x"}});
+    EXPECT_EQ(where.mText, " WHERE a = ? AND b = ?");
+    ASSERT_EQ(where.mValues.size(), 2u);
+    EXPECT_EQ(where.mValues[1].GetText(), "x");
+}
+
+} // namespace
+} // namespace JuceCorvaneLib
+} // namespace Corvane
