@@ -370,6 +370,45 @@ TEST_F(UIBuilderTest, ParameterBoundConstantsSkinAndSize)
     }
 }
 
+TEST_F(UIBuilderTest, ResolutionsMatchTheSizeParameter)
+{
+    InMemoryParameterTable::SParameter size;
+    size.mId = 5;
+    size.mName = "GUI size";
+    size.mItems = {"50%", "100%"};
+    const std::string constants = "<constants><double name='BASE' value='300'/><string name='__SIZE__' param='5'/></constants>";
+    mBuilder->GetParameterTable().AddParameter(size);
+    ASSERT_TRUE(BuildComponents("", constants + "<resolutions><r name='50%' path='50%' w='BASE/2' h='BASE/2-0.1'/>"
+                                                "<r name='100%' path='big' w='BASE' h='BASE'/></resolutions>"))
+        << Error();
+    const std::list<SResolution> resolutions = mBuilder->GetResolutionNames();
+    ASSERT_EQ(resolutions.size(), 2u);
+    EXPECT_EQ(resolutions.front().width, 150);
+    EXPECT_EQ(resolutions.front().height, 149) << "truncated";
+    EXPECT_EQ(CorvaneImageManager::getInstance()->GetSize(), "big");
+
+    struct SCase
+    {
+        const char* mResolutions;
+        const char* mError;
+    };
+    const SCase cases[] = {
+        {"<r name='100%' w='1' h='1'/><r name='50%' w='1' h='1'/>",
+         "The resolutions node doesn't match the size parameter: Got \"50%\" in param, \"100%\" in resolution node."},
+        {"<r name='50%' w='1' h='1'/>",
+         "The resolutions node doesn't match the size parameter: The number of resolutions is not the same."},
+        {"<r w='1' h='1'/>", "Attribute (name) required not defined"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mResolutions);
+        MakeBuilder(0);
+        mBuilder->GetParameterTable().AddParameter(size);
+        EXPECT_FALSE(BuildComponents("", constants + "<resolutions>" + c.mResolutions + "</resolutions>"));
+        EXPECT_THAT(Error(), HasSubstr(c.mError));
+    }
+}
+
 TEST_F(UIBuilderTest, SkinAndSizeReachTheImageManager)
 {
     ASSERT_TRUE(BuildComponents("", "<constants><string name='__SKIN__' value='night'/></constants>")) << Error();
@@ -670,6 +709,32 @@ TEST_F(UIBuilderTest, ActionsWalkTitlesAndTeardownInEitherOrder)
                                          c.mActions + "</actions>"));
         EXPECT_THAT(Error(), HasSubstr(c.mError));
     }
+}
+
+TEST_F(UIBuilderTest, ResourceFoldersOfTheMainViewAndOfAProductSlot)
+{
+    const auto searched = [](const std::string& inFolder) {
+        for (const std::string& folder : Corvane::Resources::getInstance()->GetSearchFolders())
+            if (folder == inFolder || folder == inFolder + "/")
+                return true;
+        return false;
+    };
+    WriteFile(mDir / "main/gui.xml", "<rootnode><components x='0' y='0' w='1' h='1'/></rootnode>");
+    EXPECT_TRUE(mBuilder->BuildUI(mDir / "main/gui.xml", "", true)) << Error();
+    EXPECT_TRUE(searched(mDir / "main"));
+
+    const std::string slotFile = mDir / "data/slots/s1/gui/gui.xml";
+    WriteFile(slotFile, "<rootnode><components x='0' y='0' w='1' h='1'/></rootnode>");
+    MakeBuilder(1);
+    EXPECT_TRUE(mBuilder->BuildUI(slotFile, "Prod", true)) << Error();
+    EXPECT_TRUE(searched(mDir / "data/slots/Prod/resources")) << "inside a data folder both are the same";
+
+    const std::string otherFile = mDir / "x/slots/s1/gui/gui.xml";
+    WriteFile(otherFile, "<rootnode><components x='0' y='0' w='1' h='1'/></rootnode>");
+    MakeBuilder(1);
+    EXPECT_TRUE(mBuilder->BuildUI(otherFile, "Other", true)) << Error();
+    EXPECT_TRUE(searched(mDir / "x/slots/Other/resources"));
+    EXPECT_TRUE(searched(mDir / "Other/resources"));
 }
 
 class RefusingMidiManager : public IMidiAssignmentManager
