@@ -1,0 +1,61 @@
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
+#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/AWindow.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/ButtonControlled.h"
+#include "jucecorvanelib/src/widgets/CircularButton.h"
+#include "jucecorvanelib/src/widgets/Led.h"
+#include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
+#include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+
+#include <memory>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+using DeclarativeUI::ComponentFactory;
+using DeclarativeUI::ESlotRule;
+using DeclarativeUI::SComponentRequest;
+using DeclarativeUI::SmartComponent;
+
+void RegisterGeneralWidgets()
+{
+    ComponentFactory& factory = ComponentFactory::Get();
+    factory.Register({5, {"button", "icon-button"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(
+                              Button::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+                      }});
+    factory.Register({8, {"buttoncontrolled", "icon-buttoncontrolled"}, {}, ESlotRule::kAnySlot, true,
+                      [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(
+                              ButtonControlled::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+                      }});
+    factory.Register({9, {"circularbutton"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(
+                              CircularButton::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+                      }});
+    factory.Register({24, {"paramtext"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(
+                              ParamTextDisplay::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+                      }});
+    factory.Register({55, {"window"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(
+                              AWindow::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+                      }});
+    factory.Register({56, {"toplevel"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(
+                              ATopLevelComponent::Create(inRequest.mNode, inRequest.mTitle));
+                      }});
+    factory.Register({109, {"led"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(Led::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+                      }});
+    factory.Register({111, {"opengl-smartcomponent"}, {}, ESlotRule::kAnySlot, true,
+                      [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(OpenGLRenderedSmartComponent::Create(inRequest.mTitle));
+                      }});
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
