@@ -1,0 +1,147 @@
+// The slider factory: element to class or exact error, used-component records, the builder's
+// row, and a slider that fails its own attributes after being recorded for tooltips.
+#include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
+#include "jucecorvanelib/src/widgets/Tooltip.h"
+#include "jucecorvanelib/src/widgets/sliders/ImageSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/ImageTextSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
+#include "jucecorvanelib/src/widgets/sliders/SoftKnob.h"
+#include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
+#include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+using namespace slidertest;
+using JCL::ISlider;
+using testsupport::gui::MinimalShared;
+using testsupport::gui::XmlSnippet;
+
+namespace {
+
+struct FactoryFixture : ::testing::Test
+{
+    FactoryFixture()
+    {
+        mShared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
+            return DUI::IViewControlled::kNoParamId;
+        };
+        mShared.AddParameter(7, "Gain", 0.25f);
+        mShared.AddParameter(8, "Mode", 0.0f, {"1", "2"});
+        testsupport::gui::WriteImageFile(mDir / "strip_21.png", 4, 4, juce::Colours::red);
+        testsupport::gui::WriteImageFile(mDir / "strip_22.png", 4, 4, juce::Colours::blue);
+        for (int k = 0; k < 12; ++k)
+            testsupport::gui::WriteImageFile(mDir / ("digits" + std::to_string(k) + ".png"), 4, 4, juce::Colours::red);
+        mShared.mShared.mStringConstants["KNOBVIEW"] = "softknob";
+        mShared.mShared.mStringConstants["FADERTYPE"] = "fader";
+    }
+
+    std::unique_ptr<ISlider> Create(const std::string& inXml)
+    {
+        XmlSnippet xml(inXml);
+        return std::unique_ptr<ISlider>(ISlider::CreateSlider(xml.Root(), "s", nullptr, mShared.mShared));
+    }
+
+    testsupport::TempDir mDir;
+    MinimalShared mShared;
+};
+
+} // namespace
+
+TEST_F(FactoryFixture, ElementToClassOrError)
+{
+    const std::string strip = mDir / "strip_2.png";
+    const std::string digits = mDir / "digits.png";
+    struct SCase
+    {
+        std::string mXml;
+        const std::type_info* mClass; // null: the error
+        std::string mError;
+    };
+    const SCase cases[] = {
+        {R"(<slider param="7"/>)", &typeid(ISlider), ""},
+        {R"(<slider param="7" type="slider"/>)", &typeid(ISlider), ""},
+        {R"(<slider param="7" view="softbar"/>)", &typeid(JCL::SoftBar), ""},
+        {R"(<slider param="7" view="KNOBVIEW"/>)", &typeid(JCL::SoftKnob), ""},
+        {R"(<softknob param="7" view="softbar"/>)", &typeid(JCL::SoftKnob), ""},
+        {"<imageslider param=\"7\" image=\"" + strip + "\"/>", &typeid(JCL::ImageSlider), ""},
+        {R"(<textslider param="7"/>)", &typeid(JCL::TextSlider), ""},
+        {"<imagetextslider param=\"8\" image=\"" + digits + "\"/>", &typeid(JCL::ImageTextSlider), ""},
+        {R"(<slider param="7" view="knob"/>)", nullptr, "ISlider: view unknown:'knob'"},
+        {R"(<softknob param="7" type="fader"/>)", nullptr, "ISlider: slider unknown. view:'softknob', type='fader'"},
+        {R"(<slider param="7" view="softknob" type="FADERTYPE"/>)", nullptr,
+         "ISlider: slider unknown. view:'softknob', type='fader'"},
+        {R"(<softknob param="7" type="Fader"/>)", nullptr, "ISlider: slider unknown. view:'softknob', type='Fader'"},
+        {R"(<slider param="7" view="knob" type="fader"/>)", nullptr, "ISlider: slider unknown. view:'knob', type='fader'"},
+        {R"(<softbar param="7" mapping-precision="99"/>)", nullptr,
+         "Attribute (mapping-precision) of slider s must lie in -1..15"},
+        {R"(<softknob param="7" show-standard-tooltip="maybe"/>)", nullptr, "show-standard-tooltip"},
+        {R"(<softknob/>)", nullptr, "No parameter passed to component: s"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mXml);
+        try
+        {
+            const auto slider = Create(c.mXml);
+            ASSERT_NE(c.mClass, nullptr) << "no error";
+            ASSERT_NE(slider, nullptr);
+            EXPECT_EQ(typeid(*slider), *c.mClass);
+        }
+        catch (const std::exception& inError)
+        {
+            ASSERT_EQ(c.mClass, nullptr) << inError.what();
+            EXPECT_NE(std::string(inError.what()).find(c.mError), std::string::npos) << inError.what();
+        }
+    }
+}
+
+TEST_F(FactoryFixture, CreatedSliderShowsItsValueAndReadsItsAttributes)
+{
+    const auto slider = Create(R"(<textslider param="7" reverse="1" display-mapping="0" precision-displayed="2"/>)");
+    EXPECT_TRUE(slider->mReverse);
+    EXPECT_EQ(slider->GetText(), "0.25");
+    EXPECT_EQ(slider->GetParamIdFromIdx(0), 7u);
+}
+
+TEST_F(FactoryFixture, UsedComponents)
+{
+    mShared.mShared.mRecordUsedComponents = true;
+    Create(R"(<slider param="7"/>)");
+    Create(R"(<slider param="7" type="slider"/>)");
+    Create(R"(<softknob param="7"/>)");
+    EXPECT_EQ(mShared.mShared.mUsedComponents, (std::set<std::string>{"ISlider", "slider", "slider_slider", "softknob"}));
+}
+
+TEST_F(FactoryFixture, IsSliderViewAndTheBuildersRow)
+{
+    for (const char* name : {"slider", "softbar", "softknob", "imageslider", "textslider", "imagetextslider"})
+        EXPECT_TRUE(ISlider::IsSliderView(name)) << name;
+    for (const char* name : {"knob", "fader", "Slider", ""})
+        EXPECT_FALSE(ISlider::IsSliderView(name)) << name;
+
+    JCL::RegisterSliders();
+    JCL::RegisterSliders();
+    const auto* row = DUI::ComponentFactory::Get().Find("softknob");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->mRow, JCL::kSliderFactoryRow);
+    EXPECT_FALSE(row->mBuildChildren);
+}
+
+TEST_F(FactoryFixture, ASliderFailingItsAttributesLeavesTheTooltipManager)
+{
+    juce::Component display;
+    JCL::ParamTooltipManager manager(&display);
+    mShared.mShared.mParamTooltipManager = &manager;
+    const auto good = Create(R"(<softbar param="7"/>)");
+    EXPECT_TRUE(manager.IsRecorded(good.get()));
+
+    EXPECT_THROW(Create(R"(<softbar param="7" inner-width="2" margin-width="2"/>)"), std::exception);
+    EXPECT_EQ(manager.GetRecordedCount(), 1u) << "the failed slider was deleted and forgotten";
+    mShared.mShared.mParamTooltipManager = nullptr;
+}
