@@ -1,12 +1,14 @@
 // tolva-uibuild <description.xml> [--slot <n>] [--size <w>x<h>] [--resources <folder>]
 //
 // Builds the description with the basic builder (parameters in memory, names read as decimal
-// ids) under a view of the given size and prints one line per component: indentation, title,
-// bounds relative to the parent, and "hidden"/"disabled" when so. Exit status 0 when the build
-// succeeded, 1 when it failed (the reason on standard error), 2 for a bad command line.
+// ids, the general widgets registered) under a view of the given size and prints one line per
+// component: indentation, title, bounds relative to the parent, and "hidden"/"disabled" when so.
+// Exit status 0 when the build succeeded, 1 when it failed (the reason on standard error), 2 for
+// a bad command line.
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -70,6 +72,7 @@ int main(int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
+    Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
     int status = 0;
     {
         SmartComponent view("View");

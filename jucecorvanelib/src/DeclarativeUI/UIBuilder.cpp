@@ -12,6 +12,8 @@
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/widgets/Tooltip.h"
 
 #include <fstream>
 
@@ -90,6 +92,7 @@ UIBuilder::~UIBuilder()
         mShared.mGeneratedSections.pop_back();
     delete mShared.mSizeController;
     mShared.mSizeController = nullptr;
+    DeleteSharedComponents();
 }
 
 bool UIBuilder::BuildSpecificSharedComponent(XmlNode*)

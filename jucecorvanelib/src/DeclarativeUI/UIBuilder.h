@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
 
+class Tooltip;
 class IPresetManager;
 class IMidiAssignmentManager;
 
@@ -127,6 +129,8 @@ private:
     // Attaches a message manager that names a parent, then lets it finish its set-up.
     void AttachMessageManager();
     XmlNode* CopyGeneratedSection(const XmlNode* inSection);
+    // The shared components of an earlier call, in their order of deletion.
+    void DeleteSharedComponents();
     std::string ReadTitle(const XmlNode* inNode) const;
     void RecordUsed(const std::string& inName);
     void AddStringConstant(XmlNode* inNode, const std::string& inName, const XmlAttribute* inValue,
@@ -138,6 +142,8 @@ private:
     IPresetManager& mPresetManager;
     IMidiAssignmentManager& mMidiAssignmentManager;
     int mSubFileDepth = 0;
+    // The bubble a "text_tooltip" shows through.
+    std::unique_ptr<Tooltip> mTooltipBubble;
 };
 
 } // namespace DeclarativeUI

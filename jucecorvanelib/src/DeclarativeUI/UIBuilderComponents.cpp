@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/widgets/Tooltip.h"
 
 #include <algorithm>
 #include <array>
@@ -125,7 +126,8 @@ void UIBuilder::AddComponent(SmartComponent* inParent, SmartComponent* inCompone
         inComponent->InheritOpenGLContext();
         mShared.ResetPositionMacros();
         SmartComponent::GetSmartComponentAttribute(inNode, inComponent, mShared);
-        // Tooltips reach the text tooltip manager with the shared components (general widgets).
+        if (mShared.mTextTooltipManager && !inComponent->GetTooltip().empty())
+            mShared.mTextTooltipManager->RecordComponent(inComponent, inComponent);
     }
     catch (...)
     {

@@ -9,6 +9,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+#include "jucecorvanelib/src/widgets/ColorSelector.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/widgets/Tooltip.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -356,19 +359,84 @@ void UIBuilder::RemovePredefinedStylesArray(XmlNode* inNode)
     }
 }
 
+void UIBuilder::DeleteSharedComponents()
+{
+    delete mShared.mOwnedParamTooltipManager;
+    mShared.mOwnedParamTooltipManager = nullptr;
+    mShared.mParamTooltipManager = nullptr;
+    delete mShared.mTextTooltipManager;
+    mShared.mTextTooltipManager = nullptr;
+    mTooltipBubble.reset();
+    if (mShared.mOwnedMessageManager && GetComponent("Message Manager") == mShared.mOwnedMessageManager)
+        mComponents.erase("Message Manager");
+    delete mShared.mOwnedMessageManager;
+    mShared.mOwnedMessageManager = nullptr;
+    mShared.mMessageManager = nullptr;
+    mShared.mMessageManagerParent.clear();
+    delete mShared.mColorSelector;
+    mShared.mColorSelector = nullptr;
+}
+
 bool UIBuilder::BuildSharedComponentsNode(XmlNode* inNode)
 {
     CTiming timing("BuildSharedComponentsNode", true);
+    DeleteSharedComponents();
     if (!inNode)
         return true;
+    const std::string exclusion = "Can't have both \"text_tooltip\" and \"messagemanager\".";
     for (XmlNode* child = inNode->first_node(); child; child = child->next_sibling())
     {
         if (child->type() != rapidxml::node_element)
             continue;
         const std::string name = Name(child);
         RecordUsed(name);
-        if (name == "debugtoolbar")
+        if (name == "text_tooltip")
+        {
+            if (mShared.mOwnedMessageManager)
+                throw CException(exclusion, kUnit, __LINE__);
+            delete mShared.mTextTooltipManager;
+            mShared.mTextTooltipManager = nullptr;
+            mTooltipBubble = std::make_unique<Tooltip>();
+            mShared.mTextTooltipManager = new TextTooltipManager(mTooltipBubble.get());
+        }
+        else if (name == "messagemanager")
+        {
+            // A second one would delete the first while the component map still points at it.
+            if (mShared.mOwnedMessageManager)
+                throw CException("Can't have two \"messagemanager\" in sharedcomponents.", kUnit, __LINE__);
+            if (mShared.mTextTooltipManager)
+                throw CException(exclusion, kUnit, __LINE__);
+            MessageManager* manager = MessageManager::Create(child, "Message Manager", mShared);
+            mShared.mOwnedMessageManager = manager;
+            mShared.mMessageManager = manager;
+            manager->SetRenderContext(mShared.mRootView->GetRenderContext());
+            mComponents.insert({"Message Manager", manager});
+            if (const XmlAttribute* parent = Own(child, "parent"))
+                mShared.mMessageManagerParent = Text(parent);
+            else
+                mShared.mRootView->addAndMakeVisible(manager);
+            mShared.mOwnedParamTooltipManager = new ParamTooltipManager(manager);
+            mShared.mParamTooltipManager = mShared.mOwnedParamTooltipManager;
+            mShared.mTextTooltipManager = new TextTooltipManager(manager);
+        }
+        else if (name == "debugtoolbar")
             mShared.mDebugToolbar = true;
+        else if (name == "color_selector")
+        {
+            delete mShared.mColorSelector;
+            mShared.mColorSelector = nullptr;
+            auto* selector = new ColorSelector(nullptr);
+            mShared.mColorSelector = selector;
+            selector->SetColours({{juce::Colours::red, "MyColor"}});
+            selector->SetCurrent(0);
+            selector->addToDesktop(selector->getDesktopWindowStyleFlags());
+            selector->setVisible(true);
+            selector->setContentNonOwned(&selector->GetColourSelector(), false);
+            selector->setResizable(true, true);
+            selector->setSize(400, 200);
+            selector->GetColourSelector().setSize(selector->getWidth(), selector->getHeight() * 2);
+            selector->ShowCurrentColour();
+        }
         else if (name == "predefined-style")
             AddPredefinedStyle(child);
         else if (!BuildSpecificSharedComponent(child))
@@ -379,6 +447,18 @@ bool UIBuilder::BuildSharedComponentsNode(XmlNode* inNode)
 
 void UIBuilder::AttachMessageManager()
 {
+    MessageManager* manager = mShared.mOwnedMessageManager;
+    if (!manager)
+        return;
+    if (!mShared.mMessageManagerParent.empty())
+    {
+        SmartComponent* parent = GetComponent(mShared.mMessageManagerParent);
+        if (!parent)
+            throw CException("Couldn't find component " + mShared.mMessageManagerParent + " (parent of messagemanager)",
+                             kUnit, __LINE__);
+        parent->addAndMakeVisible(manager);
+    }
+    manager->InitAfterBuild();
 }
 
 } // namespace DeclarativeUI

@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/widgets/Tooltip.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -480,6 +482,62 @@ TEST_F(UIBuilderTest, SharedComponentsFlagsStylesAndTheHook)
     EXPECT_TRUE(mBuilder->GetShared().mDebugToolbar);
     EXPECT_EQ(BoundsOf("a"), "0 0 3 4");
     EXPECT_EQ(mBuilder->GetShared().mUsedComponents.count("gizmo"), 1u);
+}
+
+TEST_F(UIBuilderTest, MessageManagerAndTooltipManagers)
+{
+    ASSERT_TRUE(BuildComponents("<label title='a' x='0' y='0' w='10' h='10' tooltip='Hello'/>",
+                                "<sharedcomponents><messagemanager/></sharedcomponents>"))
+        << Error();
+    const SShared& shared = mBuilder->GetShared();
+    ASSERT_NE(shared.mMessageManager, nullptr);
+    EXPECT_EQ(mBuilder->GetComponent("Message Manager"), shared.mMessageManager);
+    EXPECT_EQ(shared.mMessageManager->getParentComponent(), mView.get());
+    ASSERT_NE(shared.mTextTooltipManager, nullptr);
+    EXPECT_TRUE(shared.mTextTooltipManager->IsRecorded(mBuilder->GetComponent("a")));
+    EXPECT_NE(shared.mParamTooltipManager, nullptr);
+
+    MakeBuilder(0);
+    mView->ClearChildRecords();
+    ASSERT_TRUE(BuildComponents("<label title='panel' x='0' y='0' w='100' h='100'/>",
+                                "<sharedcomponents><messagemanager parent='panel'/></sharedcomponents>"))
+        << Error();
+    EXPECT_EQ(mBuilder->GetShared().mMessageManager->getParentComponent(), mBuilder->GetComponent("panel"));
+
+    MakeBuilder(0);
+    mView->ClearChildRecords();
+    ASSERT_TRUE(BuildComponents("<label title='a' x='0' y='0' w='10' h='10' tooltip='Hello'/><label title='b' x='0' y='0' w='10' h='10'/>",
+                                "<sharedcomponents><text_tooltip/></sharedcomponents>"))
+        << Error();
+    EXPECT_TRUE(mBuilder->GetShared().mTextTooltipManager->IsRecorded(mBuilder->GetComponent("a")));
+    EXPECT_FALSE(mBuilder->GetShared().mTextTooltipManager->IsRecorded(mBuilder->GetComponent("b")));
+    EXPECT_EQ(mBuilder->GetShared().mMessageManager, nullptr);
+
+    struct SCase
+    {
+        const char* mShared;
+        const char* mError;
+    };
+    const SCase cases[] = {
+        {"<text_tooltip/><messagemanager/>", "Can't have both \"text_tooltip\" and \"messagemanager\"."},
+        {"<messagemanager/><text_tooltip/>", "Can't have both \"text_tooltip\" and \"messagemanager\"."},
+        {"<messagemanager/><messagemanager/>", "Can't have two \"messagemanager\" in sharedcomponents."},
+        {"<messagemanager parent='nowhere'/>", "Couldn't find component nowhere (parent of messagemanager)"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mShared);
+        MakeBuilder(0);
+        mView->ClearChildRecords();
+        EXPECT_FALSE(BuildComponents("", std::string("<sharedcomponents>") + c.mShared + "</sharedcomponents>"));
+        EXPECT_THAT(Error(), HasSubstr(c.mError));
+    }
+    // The view goes first; the builder still deletes its message manager afterwards.
+    MakeBuilder(0);
+    ASSERT_TRUE(BuildComponents("<label title='a' x='0' y='0' w='10' h='10' tooltip='x'/>",
+                                "<sharedcomponents><messagemanager/></sharedcomponents>"));
+    mView.reset();
+    mBuilder.reset();
 }
 
 class RefusingBuilder : public BasicUIBuilder

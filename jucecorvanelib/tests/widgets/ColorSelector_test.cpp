@@ -1,0 +1,70 @@
+#include "jucecorvanelib/src/widgets/ColorSelector.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Corvane::JuceCorvaneLib::ColorSelector;
+using testsupport::TempDir;
+
+// HOME points at a temporary folder while it lives.
+class ScopedHome
+{
+public:
+    explicit ScopedHome(const std::string& inHome)
+    {
+        if (const char* old = std::getenv("HOME"))
+            mOld = old;
+        setenv("HOME", inHome.c_str(), 1);
+    }
+    ~ScopedHome() { setenv("HOME", mOld.c_str(), 1); }
+
+private:
+    std::string mOld;
+};
+
+TEST(ColorSelector, PickingStoresTheCurrentEntryAndWritesTheFile)
+{
+    TempDir home;
+    ScopedHome scoped(home.Path());
+    std::filesystem::create_directories(home / "Desktop");
+    EXPECT_EQ(ColorSelector::ColoursFilePath(), home.Path() + "/Desktop//color.txt");
+
+    ColorSelector selector(nullptr);
+    selector.SetColours({{juce::Colours::red, "first"}, {juce::Colour(0x00000001), "second"}});
+    testsupport::gui::SignalRecorder changes;
+    ASSERT_TRUE(changes.Listen<void()>(selector, "ColorChanged"));
+
+    selector.changeListenerCallback(&selector.GetColourSelector()); // no entry current: nothing stored
+    selector.SetCurrent(1);
+    selector.ShowCurrentColour();
+    EXPECT_EQ(selector.getName(), "Color Selector : second");
+    selector.GetColourSelector().setCurrentColour(juce::Colour(0x80FF0000), juce::dontSendNotification);
+    selector.changeListenerCallback(&selector.GetColourSelector());
+    EXPECT_EQ(selector.GetColours()[1].first, juce::Colour(0x80FF0000));
+    EXPECT_EQ(changes.Events().size(), 2u);
+
+    std::ifstream file(ColorSelector::ColoursFilePath());
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "first : ffff0000\nsecond : 80ff0000\n");
+}
+
+TEST(ColorSelector, TargetWithoutTheSlotFails)
+{
+    // A plain component has no "UpdateOnColorChanged" slot.
+    Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent target("target");
+    EXPECT_THROW(ColorSelector selector(&target), std::exception);
+}
+
+} // namespace
