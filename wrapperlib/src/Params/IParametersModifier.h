@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/Params/SlotMidiForwarding.h"
 
@@ -77,6 +78,12 @@ public:
     // 0.0, 0.1, 0.2, 0.3, 0.4, 1.0 for steps 0 to 5; 0.0 above.
     static float GetStateSynchronisationValue(uint32_t inStep);
 
+    // Reads the product's init preset (the first featured preset of the product, else the first
+    // file of its factory folder) into the init preset record; false, record unchanged, when there
+    // is none or it cannot be read. Both components call it when they initialise.
+    bool LoadFactoryInitPreset();
+    const JuceCorvaneLib::PresetData& GetInitPreset() const { return mInitPreset; }
+
     bool mIsInitialized = false;
 
 protected:
@@ -88,6 +95,7 @@ protected:
     IdTable<kReservedParamCount> mReservedParamIds;
     IdTable<kMidiControllerTargetCount> mMidiControllerTargetIds;
     InstrumentParamDescProxy mParamDescProxy;
+    JuceCorvaneLib::PresetData mInitPreset;
 
 private:
     // Publishes the forwarding of the slots as they are bound now.
