@@ -118,6 +118,7 @@ class Scenario:
                     "exit %d\n" % (self.record, PRODUCT_STATUS))
         os.chmod(self.product, 0o755)
         self.process = None
+        self.output = None
         self.output_path = os.path.join(self.root, "stdout.txt")
 
     @staticmethod
@@ -152,6 +153,8 @@ class Scenario:
         environment.update(env or {})
         if args is None:
             args = ["--product-sku", SKU, "--server", self.base_url(), "--", self.product] + RELAUNCH_ARGS
+        if self.output and not self.output.closed:
+            self.output.close()
         self.output = open(self.output_path, "w")
         self.process = subprocess.Popen([ARGS.updater] + args, stdout=self.output, stderr=subprocess.STDOUT,
                                         env=environment, cwd=self.root)
@@ -218,7 +221,7 @@ class Scenario:
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        if self.process:
+        if self.output:
             self.output.close()
         self.server.stop()
         if self.helper:
@@ -272,6 +275,19 @@ def zip_road(s):
     check(not mode & (stat.S_ISUID | stat.S_IWOTH), "mode %o kept set-user-id or world-write" % mode)
     check(not os.path.exists(s.downloads("tolva.zip")), "the installer was kept")
     check(not s.helper_frames(), "a zip went to the helper")
+
+
+def relaunch_edges(s):
+    s.serve("tolva.zip", readme_zip())
+    # "--" without a program: a completed installation starts nothing, status 0.
+    s.start(["--product-sku", SKU, "--server", s.base_url(), "--"])
+    s.not_relaunched(s.finish(60), 0)
+    check(os.path.exists(s.downloads("Tolva", "readme.txt")), "not installed")
+    # A program that cannot be executed: status 1.
+    shutil.rmtree(s.downloads("Tolva"))
+    s.start(["--product-sku", SKU, "--server", s.base_url(), "--", os.path.join(s.root, "absent program"), "x"])
+    s.not_relaunched(s.finish(60), 1)
+    check(os.path.exists(s.downloads("Tolva", "readme.txt")), "not installed")
 
 
 def deb_ok(s):
@@ -333,7 +349,6 @@ def killed_then_again(s):
                    os.path.getsize(s.downloads("tolva.zip")) > 4096, 30), "no partial file")
     os.kill(s.process.pid, 9)
     s.process.wait()
-    s.output.close()
     check(not os.path.exists(s.downloads("Tolva")), "installed while killed")
     s.start()
     s.relaunched(s.finish(60))
@@ -407,6 +422,7 @@ SCENARIOS = [
     ("request line", request_line, {}),
     ("unusable answers", unusable_answers, {}),
     ("zip road, relaunch arguments with spaces, quotes and an empty one", zip_road, {}),
+    ("relaunch without a program, and of a missing one", relaunch_edges, {}),
     ("deb road, helper says ok", deb_ok, {}),
     ("deb road, helper reports an error", deb_error, {}),
     ("deb road, helper of another version", deb_wrong_version, {}),
