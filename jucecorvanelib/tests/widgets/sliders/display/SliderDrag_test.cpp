@@ -1,0 +1,129 @@
+// Runs with an X server only (ctest label "needs-display"): a real pointer, moved by XTest, drags
+// a slider in a window, and the text slider closes when the click lands elsewhere.
+#include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
+#include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
+
+#include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gtest/gtest.h>
+// X's event-type macro hides juce::KeyPress.
+#undef KeyPress
+
+#include <memory>
+
+using namespace slidertest;
+using testsupport::gui::MinimalShared;
+using testsupport::gui::PumpMessages;
+using testsupport::gui::XmlSnippet;
+
+namespace {
+
+// The X connection of the fake pointer; every step is flushed and given time to arrive.
+class FakePointer
+{
+public:
+    FakePointer() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~FakePointer()
+    {
+        if (mDisplay)
+            XCloseDisplay(mDisplay);
+    }
+    bool IsOpen() const { return mDisplay != nullptr; }
+    void MoveTo(juce::Point<int> inScreen)
+    {
+        XTestFakeMotionEvent(mDisplay, -1, inScreen.x, inScreen.y, 0);
+        Settle();
+    }
+    void Button(bool inDown)
+    {
+        XTestFakeButtonEvent(mDisplay, 1, inDown ? True : False, 0);
+        Settle();
+    }
+
+private:
+    void Settle()
+    {
+        XFlush(mDisplay);
+        PumpMessages(60);
+    }
+    Display* mDisplay;
+};
+
+template <typename View>
+std::unique_ptr<View> OnDesktop(MinimalShared& ioShared, const std::string& inXml, juce::Rectangle<int> inBounds)
+{
+    XmlSnippet xml(inXml);
+    auto view = std::make_unique<View>("view", JCL::ISliderAttribute{}, &ioShared.mTable, std::vector<std::uint32_t>{1});
+    view->SetSpecificAttributes(xml.Root(), ioShared.mShared);
+    view->setBounds(inBounds);
+    view->InitAfterBuild();
+    view->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    view->setVisible(true);
+    return view;
+}
+
+} // namespace
+
+TEST(SliderOnScreen, ADragInAWindowIsOneEditWithRisingValues)
+{
+    FakePointer pointer;
+    ASSERT_TRUE(pointer.IsOpen()) << "no display: run under Xvfb";
+    MinimalShared shared;
+    shared.AddParameter(1, "Gain", 0.2f);
+    auto bar = OnDesktop<JCL::SoftBar>(shared, "<softbar/>", {100, 100, 40, 300});
+    ASSERT_TRUE(PumpMessages(2000, [&] { return bar->isShowing(); }));
+    PumpMessages(200);
+    shared.mTable.ClearRecords();
+
+    const juce::Point<int> start = bar->localPointToGlobal(juce::Point<int>(20, 200));
+    pointer.MoveTo(start);
+    pointer.Button(true);
+    for (int step = 1; step <= 5; ++step)
+        pointer.MoveTo(start - juce::Point<int>(0, 10 * step));
+    pointer.Button(false);
+    PumpMessages(200);
+
+    EXPECT_EQ(EditLog(shared.mTable), "b1 e1");
+    const auto writes = shared.mTable.GetWritesOf(1);
+    ASSERT_FALSE(writes.empty());
+    for (std::size_t i = 1; i < writes.size(); ++i)
+        EXPECT_GE(writes[i].mValue, writes[i - 1].mValue) << i;
+    EXPECT_NEAR(writes.back().mValue, 0.2f + 50 * 0.004f, 1e-4f);
+    bar->removeFromDesktop();
+}
+
+TEST(SliderOnScreen, AClickOutsideClosesTheTextEditor)
+{
+    FakePointer pointer;
+    ASSERT_TRUE(pointer.IsOpen()) << "no display: run under Xvfb";
+    MinimalShared shared;
+    shared.AddParameter(1, "Gain", 0.25f);
+    auto text = OnDesktop<JCL::TextSlider>(shared, "<textslider/>", {100, 100, 80, 24});
+    ASSERT_TRUE(PumpMessages(2000, [&] { return text->isShowing(); }));
+    PumpMessages(200);
+
+    pointer.MoveTo(text->localPointToGlobal(juce::Point<int>(40, 12)));
+    pointer.Button(true);
+    pointer.Button(false);
+    ASSERT_TRUE(text->IsArmed());
+    text->keyPressed(juce::KeyPress('5', juce::ModifierKeys(), '5'));
+    ASSERT_TRUE(PumpMessages(1000, [&] { return text->IsEditing(); })) << "the editor's change message opens it";
+
+    // A click on another window, while the slider is modal.
+    DUI::SmartComponent other("other");
+    other.setBounds(300, 100, 100, 100);
+    other.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    other.setVisible(true);
+    ASSERT_TRUE(PumpMessages(2000, [&] { return other.isShowing(); }));
+    PumpMessages(200);
+    pointer.MoveTo(other.localPointToGlobal(juce::Point<int>(50, 50)));
+    pointer.Button(true);
+    pointer.Button(false);
+    EXPECT_TRUE(PumpMessages(1000, [&] { return !text->IsEditing() && !text->IsArmed(); }));
+    EXPECT_FLOAT_EQ(shared.mTable.FindParameter(1)->mValue, 0.25f);
+    other.removeFromDesktop();
+    text->removeFromDesktop();
+}
