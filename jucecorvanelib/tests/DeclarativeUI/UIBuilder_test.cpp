@@ -28,6 +28,7 @@ using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
 using testsupport::TempDir;
 using testsupport::gui::ScopedGuiLog;
+using testsupport::gui::XmlSnippet;
 using ::testing::HasSubstr;
 
 void WriteFile(const std::string& inPath, const std::string& inText)
@@ -793,6 +794,28 @@ TEST_F(UIBuilderTest, ResourceFoldersOfTheMainViewAndOfAProductSlot)
     EXPECT_TRUE(mBuilder->BuildUI(otherFile, "Other", true)) << Error();
     EXPECT_TRUE(searched(mDir / "x/slots/Other/resources"));
     EXPECT_TRUE(searched(mDir / "Other/resources"));
+}
+
+TEST_F(UIBuilderTest, ComponentsListenerAndLookupsByAttribute)
+{
+    ASSERT_TRUE(BuildComponents("<label title='a' x='0' y='0' w='1' h='1'/><label title='b' x='0' y='0' w='1' h='1'/>",
+                                "<constants><string name='WHO' value='b'/></constants>"))
+        << Error();
+    CountingAction first("first");
+    CountingAction second("second");
+    mBuilder->SetComponentsListener(&first);
+    for (const char* title : {"a", "b", "View Component"})
+        EXPECT_EQ(mBuilder->GetComponent(title)->GetListeners(), std::vector<ISmartComponentListener*>{&first});
+    mBuilder->SetComponentsListener(&second);
+    EXPECT_EQ(mBuilder->GetComponent("a")->GetListeners(), std::vector<ISmartComponentListener*>{&second});
+    mBuilder->SetComponentsListener(nullptr);
+    EXPECT_TRUE(mBuilder->GetComponent("b")->GetListeners().empty());
+
+    XmlSnippet xml("<animation component='WHO' other='nobody'/>");
+    EXPECT_EQ(mBuilder->GetComponentFromAttribute(xml.Root()->first_attribute("component"), "component", "animation", true),
+              mBuilder->GetComponent("b"));
+    EXPECT_THAT([&] { mBuilder->GetComponentFromAttribute(xml.Root()->first_attribute("other"), "other", "animation", false); },
+                ::testing::ThrowsMessage<std::exception>(HasSubstr("Widget (nobody) not found on node animation")));
 }
 
 class RefusingMidiManager : public IMidiAssignmentManager
