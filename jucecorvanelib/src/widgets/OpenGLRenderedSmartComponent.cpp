@@ -19,7 +19,8 @@ OpenGLRenderedSmartComponent* OpenGLRenderedSmartComponent::Create(const std::st
 
 void OpenGLRenderedSmartComponent::RenderOpenGL()
 {
-    if (!mCachedImage)
+    // Only the view's pass calls this, with its context current.
+    if (!mCachedImage || !juce::OpenGLContext::getCurrentContext())
         return;
     // The image is painted from the component tree, which the message thread changes: paint
     // it under the message manager's lock. Giving up when the render thread is told to stop
@@ -36,17 +37,33 @@ void OpenGLRenderedSmartComponent::RenderOpenGL()
         mTexture.loadImage(image);
         ++mUploads;
     }
-    auto* context = juce::OpenGLContext::getCurrentContext();
-    if (!context)
+    DrawTexture(image);
+}
+
+void OpenGLRenderedSmartComponent::DrawTexture(const juce::Image& inImage)
+{
+    using namespace juce::gl;
+    if (mTexture.getTextureID() == 0)
         return;
-    // Untinted, over the component's whole area, without clearing.
-    std::unique_ptr<juce::LowLevelGraphicsContext> glContext(
-        juce::createOpenGLGraphicsContext(*context, getWidth(), getHeight()));
-    if (!glContext)
-        return;
-    juce::Graphics graphics(*glContext);
-    graphics.setColour(juce::Colours::white);
-    graphics.drawImage(image, getLocalBounds().toFloat());
+    // The pass has set the viewport to the component and reset the projection: the quad spans
+    // the viewport, untinted. The texture holds the image flipped, aligned to its top rows.
+    const float usedWidth = static_cast<float>(inImage.getWidth()) / static_cast<float>(mTexture.getWidth());
+    const float usedHeight = static_cast<float>(inImage.getHeight()) / static_cast<float>(mTexture.getHeight());
+    glEnable(GL_TEXTURE_2D);
+    mTexture.bind();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 1.0f - usedHeight);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(usedWidth, 1.0f - usedHeight);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(usedWidth, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    mTexture.unbind();
+    glDisable(GL_TEXTURE_2D);
 }
 
 void OpenGLRenderedSmartComponent::NewOpenGLContextCreated()

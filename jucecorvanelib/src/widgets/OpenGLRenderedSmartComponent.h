@@ -36,6 +36,8 @@ public:
     int GetUploadCount() const { return mUploads; }
 
 private:
+    void DrawTexture(const juce::Image& inImage);
+
     ACachedComponentImage* mCachedImage = nullptr; // owned by the JUCE component
     juce::OpenGLTexture mTexture;
     int mUploads = 0;

@@ -1,0 +1,186 @@
+// The widgets as the builder makes them from description snippets.
+#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/AWindow.h"
+#include "jucecorvanelib/src/widgets/ButtonControlled.h"
+#include "jucecorvanelib/src/widgets/CircularButton.h"
+#include "jucecorvanelib/src/widgets/Led.h"
+#include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+
+#include "basictools/Resources.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace Corvane::JuceCorvaneLib;
+using DeclarativeUI::InMemoryParameterTable;
+using DeclarativeUI::SmartComponent;
+using testsupport::TempDir;
+using testsupport::gui::MakeMouseEvent;
+
+class WidgetsDispatchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::gui::ResetFrameworkState();
+        RegisterGeneralWidgets();
+        mView = std::make_unique<SmartComponent>("View");
+        mView->setSize(400, 300);
+        Corvane::Resources::getInstance()->AddNewResourcesPath(mDir.Path());
+        mBuilder = std::make_unique<BasicUIBuilder>(mView.get());
+        auto& table = mBuilder->GetParameterTable();
+        table.AddParameter(Parameter(1, "Phase", 0.0f, {}));
+        table.AddParameter(Parameter(2, "Mode", 0.0f, {"A", "B", "C"}));
+        table.AddParameter(Parameter(3, "Clip", 0.0f, {}));
+    }
+
+    void TearDown() override
+    {
+        mBuilder.reset();
+        mView.reset();
+    }
+
+    static InMemoryParameterTable::SParameter Parameter(std::uint32_t inId, const std::string& inName, float inValue,
+                                                       std::vector<std::string> inItems)
+    {
+        InMemoryParameterTable::SParameter parameter;
+        parameter.mId = inId;
+        parameter.mName = inName;
+        parameter.mValue = inValue;
+        parameter.mItems = std::move(inItems);
+        return parameter;
+    }
+
+    bool BuildComponents(const std::string& inComponents)
+    {
+        const std::string path = mDir / "gui/Main_gui.xml";
+        juce::File(path).getParentDirectory().createDirectory();
+        std::ofstream(path) << "<rootnode><components x='0' y='0' w='400' h='300'>" << inComponents
+                            << "</components></rootnode>";
+        return mBuilder->BuildUI(path, "", false);
+    }
+
+    template <typename T>
+    T* Get(const std::string& inTitle)
+    {
+        return dynamic_cast<T*>(mBuilder->GetComponent(inTitle));
+    }
+
+    InMemoryParameterTable& Table() { return mBuilder->GetParameterTable(); }
+
+    // Every edit gesture of each id closed, every notified write of a gesture-writing id inside one.
+    void ExpectEditsBalanced()
+    {
+        std::map<std::uint32_t, int> open;
+        for (const auto& edit : Table().GetEdits())
+        {
+            open[edit.mId] += edit.mBegin ? 1 : -1;
+            EXPECT_GE(open[edit.mId], 0) << "end without begin on " << edit.mId;
+            EXPECT_LE(open[edit.mId], 1) << "nested begin on " << edit.mId;
+        }
+        for (const auto& [id, depth] : open)
+            EXPECT_EQ(depth, 0) << "gesture left open on " << id;
+    }
+
+    void Click(SmartComponent& inComponent)
+    {
+        inComponent.mouseEnter(MakeMouseEvent(inComponent, {2, 2}));
+        inComponent.mouseDown(MakeMouseEvent(inComponent, {2, 2}));
+        inComponent.mouseUp(MakeMouseEvent(inComponent, {2, 2}));
+        inComponent.mouseExit(MakeMouseEvent(inComponent, {200, 200}));
+    }
+
+    TempDir mDir;
+    std::unique_ptr<SmartComponent> mView;
+    std::unique_ptr<BasicUIBuilder> mBuilder;
+};
+
+TEST_F(WidgetsDispatchTest, EveryElementMakesItsClass)
+{
+    ASSERT_TRUE(BuildComponents(
+        "<button title='b' x='0' y='0' w='20' h='20'/>"
+        "<icon-button title='ib' x='0' y='0' w='20' h='20' icon-text='x'/>"
+        "<buttoncontrolled title='bc' param='1' x='30' y='0' w='20' h='20'/>"
+        "<circularbutton title='cb' param='2' x='60' y='0' w='20' h='20'/>"
+        "<paramtext title='pt' param='2' x='90' y='0' w='40' h='20'/>"
+        "<led title='led' param='3' x='140' y='0' w='20' h='20'/>"
+        "<opengl-smartcomponent title='gl' x='0' y='40' w='100' h='100'>"
+        "  <toplevel title='top' x='0' y='0' w='50' h='50' close-on-click='1'/>"
+        "</opengl-smartcomponent>"
+        "<window title='win' window-title='Settings' x='0' y='0' w='200' h='100'/>"))
+        << mBuilder->GetLastError();
+    EXPECT_NE(Get<Button>("b"), nullptr);
+    ASSERT_NE(Get<Button>("ib"), nullptr);
+    EXPECT_TRUE(Get<Button>("ib")->HasIcon());
+    EXPECT_NE(Get<ButtonControlled>("bc"), nullptr);
+    EXPECT_NE(Get<CircularButton>("cb"), nullptr);
+    ASSERT_NE(Get<ParamTextDisplay>("pt"), nullptr);
+    EXPECT_EQ(Get<ParamTextDisplay>("pt")->GetText(), "A");
+    EXPECT_NE(Get<Led>("led"), nullptr);
+    EXPECT_NE(Get<OpenGLRenderedSmartComponent>("gl"), nullptr);
+    ASSERT_NE(Get<ATopLevelComponent>("top"), nullptr);
+    EXPECT_EQ(Get<ATopLevelComponent>("top")->GetTopLevelParent(), Get<SmartComponent>("gl"));
+    ASSERT_NE(Get<AWindow>("win"), nullptr);
+    EXPECT_EQ(Get<AWindow>("win")->GetCloseButton().getWidth(), 40);
+}
+
+TEST_F(WidgetsDispatchTest, BuildErrorsEndTheBuild)
+{
+    const char* bad[] = {
+        "<button title='b' x='0' y='0' w='20' h='20' monostable='2'/>",
+        "<buttoncontrolled title='bc' param='1' x='0' y='0' w='20' h='20' automatic-reset-ms='soon'/>",
+        "<circularbutton title='cb' param='2' x='0' y='0' w='20' h='20' step='x'/>",
+        "<led title='led' param='3' x='0' y='0' w='20' h='20' image='none.png'/>",
+        "<window title='win' x='0' y='0' w='200' h='100'/>",
+    };
+    for (const char* xml : bad)
+    {
+        SCOPED_TRACE(xml);
+        EXPECT_FALSE(BuildComponents(xml));
+        EXPECT_FALSE(mBuilder->GetLastError().empty());
+    }
+}
+
+TEST_F(WidgetsDispatchTest, InteractionsWriteInsideGesturesAndNotificationsWriteNothing)
+{
+    ASSERT_TRUE(BuildComponents("<buttoncontrolled title='bc' param='1' x='0' y='0' w='20' h='20'/>"
+                                "<buttoncontrolled title='mono' param='3' monostable='1' x='30' y='0' w='20' h='20'/>"
+                                "<circularbutton title='cb' param='2' x='60' y='0' w='20' h='20'/>"
+                                "<paramtext title='pt' param='2' x='90' y='0' w='40' h='20'/>"
+                                "<led title='led' param='3' x='140' y='0' w='20' h='20'/>"))
+        << mBuilder->GetLastError();
+    Table().ClearRecords();
+
+    // Notification-only paths: outside changes switch and redraw, but never write back.
+    Table().SetValueFromOutside(1, 1.0f);
+    Table().SetValueFromOutside(2, 0.5f);
+    Table().SetValueFromOutside(3, 1.0f);
+    Table().SetValueFromOutside(3, 0.0f);
+    EXPECT_TRUE(Get<ButtonControlled>("bc")->GetToggleState());
+    EXPECT_EQ(Get<ParamTextDisplay>("pt")->GetText(), "B");
+    EXPECT_TRUE(Table().GetWrites().empty());
+    EXPECT_TRUE(Table().GetEdits().empty());
+
+    for (const char* title : {"bc", "mono", "cb", "bc"})
+        Click(*mBuilder->GetComponent(title));
+    ExpectEditsBalanced();
+    EXPECT_EQ(Table().GetWritesOf(1).size(), 2u);
+    EXPECT_EQ(Table().GetWritesOf(3).size(), 2u); // on at the press, off at the release
+    ASSERT_EQ(Table().GetWritesOf(2).size(), 1u);
+    EXPECT_FLOAT_EQ(Table().GetWritesOf(2)[0].mValue, 1.0f);
+    EXPECT_EQ(Get<ParamTextDisplay>("pt")->GetText(), "C");
+    for (const auto& write : Table().GetWrites())
+        EXPECT_TRUE(write.mNotify);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// Widgets on a real desktop: runs with an X server only (ctest label "needs-display", Xvfb).
+#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/Tooltip.h"
+
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Corvane::JuceCorvaneLib;
+using DeclarativeUI::SmartComponent;
+using testsupport::gui::PumpMessages;
+
+// A root window on the desktop for the duration of a test.
+struct DesktopRoot
+{
+    DesktopRoot()
+    {
+        root.setBounds(0, 0, 200, 100);
+        root.SetBackgroundColour(juce::Colours::white);
+        root.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        root.setVisible(true);
+        PumpMessages(2000, [&] { return root.isShowing() && root.getPeer() != nullptr; });
+    }
+    ~DesktopRoot() { root.removeFromDesktop(); }
+
+    void MouseAt(juce::Point<float> inPosition, juce::ModifierKeys inModifiers)
+    {
+        root.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPosition, inModifiers,
+                                         juce::MouseInputSource::defaultPressure,
+                                         juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    }
+    void Press(juce::Point<float> inPosition)
+    {
+        MouseAt(inPosition, {});
+        MouseAt(inPosition, juce::ModifierKeys::leftButtonModifier);
+        MouseAt(inPosition, {});
+        PumpMessages(50);
+    }
+
+    SmartComponent root{"root"};
+};
+
+TEST(WidgetsOnDesktop, PressesGoThroughThePeersHitTest)
+{
+    DesktopRoot desktop;
+    ASSERT_NE(desktop.root.getPeer(), nullptr);
+    Button opaque("opaque", true);
+    opaque.setBounds(10, 10, 40, 40);
+    opaque.SetBackgroundColour(juce::Colours::grey);
+    Button clear("clear", true); // transparent, alpha hit test on: clicks pass through
+    clear.setBounds(100, 10, 40, 40);
+    desktop.root.addAndMakeVisible(opaque);
+    desktop.root.addAndMakeVisible(clear);
+
+    desktop.Press({30, 30});
+    EXPECT_TRUE(opaque.GetToggleState());
+    desktop.Press({120, 30});
+    EXPECT_FALSE(clear.GetToggleState());
+    clear.SetIgnoreAlphaOnHitTest(true);
+    desktop.Press({120, 30});
+    EXPECT_TRUE(clear.GetToggleState());
+}
+
+TEST(WidgetsOnDesktop, OverlayTakesTheFocusAndClosesOnEscape)
+{
+    DesktopRoot desktop;
+    ATopLevelComponent overlay("pop", false, true, true, false);
+    overlay.setSize(80, 40);
+    desktop.root.addChildComponent(overlay);
+    overlay.UpdateAfterChildrenLoading();
+    overlay.OpenComponent({});
+    EXPECT_TRUE(PumpMessages(2000, [&] { return overlay.hasKeyboardFocus(false); }));
+    desktop.root.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_FALSE(overlay.isVisible());
+    EXPECT_FALSE(overlay.GetBackdrop().isVisible());
+
+    // A resize while shown centres it again and resizes the backdrop.
+    overlay.OpenComponent({});
+    desktop.root.setSize(300, 100);
+    overlay.setSize(100, 40);
+    EXPECT_EQ(overlay.getPosition(), juce::Point<int>(100, 30));
+    EXPECT_EQ(overlay.GetBackdrop().getWidth(), 300);
+}
+
+TEST(WidgetsOnDesktop, TheBubbleGoesOnTheDesktopAndFadesOut)
+{
+    DesktopRoot desktop;
+    SmartComponent target("target");
+    target.setBounds(20, 20, 40, 20);
+    desktop.root.addAndMakeVisible(target);
+    Tooltip bubble;
+    bubble.ShowText(&target, "Gain: 3 dB");
+    EXPECT_TRUE(bubble.isOnDesktop());
+    EXPECT_TRUE(bubble.isVisible());
+    EXPECT_TRUE(bubble.isAlwaysOnTop());
+    bubble.HideAfter(10);
+    EXPECT_TRUE(PumpMessages(3000, [&] { return !bubble.isVisible(); }));
+    bubble.ShowText(&target, "again");
+    EXPECT_TRUE(bubble.isVisible());
+    EXPECT_EQ(bubble.getAlpha(), 1.0f);
+    bubble.removeFromDesktop();
+}
+
+} // namespace
