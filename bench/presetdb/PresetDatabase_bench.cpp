@@ -1,6 +1,7 @@
 // The preset index on 10,000 generated presets: a first indexing from construction to the end of
 // the update, a rescan with nothing changed, each playlist query, a 128 x 128 playlist load, and
-// the baseline of reading the 10,000 identities alone.
+// the baseline of reading the 10,000 identities alone; then the browser's queries (median and
+// p95) beside a bare scan of the preset keys.
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
@@ -9,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <memory>
 
 namespace Corvane {
@@ -218,6 +221,181 @@ void BM_SavePlaylistFile128x128(benchmark::State& ioState)
 }
 BENCHMARK(BM_SavePlaylistFile128x128)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// ---- queries of the browser on the indexed tree: each filter runs its result query, the four
+// panels' name lists and the category buttons' query.
+
+struct SQueryFixture
+{
+    SQueryFixture() : mController(Index())
+    {
+        mController->SetPresetBrowser(&mBrowser);
+        mController->SetPlaylistsPanel(&mPlaylists);
+        mController->SetFilterPanels(&mPacks, &mTypes, &mCharacteristics, &mVariations, &mSynthVariations);
+        // A featured order for a tenth of the presets.
+        Database& database = mController->GetConnection();
+        database.execute("UPDATE Preset_Id SET featured_idx = key_id WHERE key_id % 10 = 0");
+        database.execute("UPDATE Preset_Id SET favorite = 1 WHERE key_id % 7 = 0");
+        mController->SavePlaylist("Bench", 0);
+        for (int place = 0; place < 128; place += 2)
+            mController->AddPresetToPlaylist(Tree().mPaths[static_cast<std::size_t>(place * 37)], 0, place);
+    }
+    ~SQueryFixture()
+    {
+        mController->DetachPanels();
+        mController->SetPlaylistsPanel(nullptr);
+    }
+    void Select(std::set<std::string> inPacks, std::set<std::string> inTypes, std::set<std::string> inCharacteristics)
+    {
+        mPacks.mSelected = std::move(inPacks);
+        mTypes.mSelected = std::move(inTypes);
+        mCharacteristics.mSelected = std::move(inCharacteristics);
+    }
+    std::unique_ptr<PresetBrowserController> mController;
+    test::FakeBrowser mBrowser;
+    test::FakePlaylistPanel mPlaylists;
+    test::FakeFilterPanel mPacks{mController, "Packs", "pi.pack", test::FakeFilterPanel::EKind::kPacks};
+    test::FakeFilterPanel mTypes{mController, "Types", "pi.type"};
+    test::FakeFilterPanel mCharacteristics{mController, "Characteristics", "",
+                                           test::FakeFilterPanel::EKind::kCharacteristics};
+    test::FakeFilterPanel mVariations{mController, "Variations", "pi.instrument_variation_key_id"};
+    test::FakeFilterPanel mSynthVariations{mController, "Variations", "pi.instrument_variation_key_id"};
+};
+
+std::unique_ptr<SQueryFixture> gQueries;
+
+SQueryFixture& Queries()
+{
+    if (!gQueries)
+        gQueries = std::make_unique<SQueryFixture>();
+    return *gQueries;
+}
+
+double Percentile95(const std::vector<double>& inValues)
+{
+    std::vector<double> sorted = inValues;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
+}
+
+template <typename Query>
+void RunBrowserQuery(benchmark::State& ioState, Query inQuery)
+{
+    SQueryFixture& fixture = Queries();
+    for (auto _ : ioState)
+        inQuery(fixture);
+    ioState.counters["rows"] = static_cast<double>(fixture.mController->GetModel().mRows.size());
+}
+
+using Args = PresetBrowserController::SFilterArgs;
+const Args kByName{false, 2, 1, false, 2, false};
+
+#define TOLVA_QUERY_BENCH(name) \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true) \
+        ->ComputeStatistics("p95", Percentile95)
+
+void BM_BareScanOfPresetIds(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        std::uint64_t count = 0;
+        inFixture.mController->GetConnection().execute("SELECT key_id FROM Preset_Id", {},
+                                                       [&count](const DatabaseRow&) { ++count; });
+        benchmark::DoNotOptimize(count);
+    });
+}
+TOLVA_QUERY_BENCH(BM_BareScanOfPresetIds);
+
+void BM_FilterNothingSelected(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        inFixture.Select({}, {}, {});
+        inFixture.mController->filterPresetList("", kByName);
+    });
+}
+TOLVA_QUERY_BENCH(BM_FilterNothingSelected);
+
+void BM_FilterSearch(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        inFixture.Select({}, {}, {});
+        inFixture.mController->filterPresetList("preset 12", kByName);
+    });
+}
+TOLVA_QUERY_BENCH(BM_FilterSearch);
+
+void BM_FilterPackAndType(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        inFixture.Select({"Pack 7"}, {"Standard"}, {});
+        inFixture.mController->filterPresetList("", kByName);
+    });
+}
+TOLVA_QUERY_BENCH(BM_FilterPackAndType);
+
+void BM_FilterTwoCharacteristics(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        inFixture.Select({}, {}, {"Warm", "Vintage"});
+        inFixture.mController->filterPresetList("", kByName);
+    });
+}
+TOLVA_QUERY_BENCH(BM_FilterTwoCharacteristics);
+
+void BM_FilterFavouritesFirst(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        inFixture.Select({}, {}, {});
+        inFixture.mController->filterPresetList("", Args{true, 2, 1, false, 2, false});
+    });
+}
+TOLVA_QUERY_BENCH(BM_FilterFavouritesFirst);
+
+void BM_FilterFeaturedOrder(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        inFixture.Select({}, {}, {});
+        inFixture.mController->filterPresetList("", Args{false, 2, 6, false, 2, false});
+    });
+}
+TOLVA_QUERY_BENCH(BM_FilterFeaturedOrder);
+
+void BM_FillPanels(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        inFixture.Select({}, {}, {});
+        inFixture.mController->UpdateSmartFilledComponents(false);
+    });
+}
+TOLVA_QUERY_BENCH(BM_FillPanels);
+
+void BM_ShowPlaylist(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) { inFixture.mController->ShowPlaylist(0); });
+}
+TOLVA_QUERY_BENCH(BM_ShowPlaylist);
+
+void BM_NameLists(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        std::vector<std::string> names;
+        inFixture.mController->GetTypes(names, 0);
+        inFixture.mController->GetCharacteristics(names, 0);
+        benchmark::DoNotOptimize(inFixture.mController->GetDistinctNames("Packs", 2, 34, "pack", "factory", "1"));
+        benchmark::DoNotOptimize(names);
+    });
+}
+TOLVA_QUERY_BENCH(BM_NameLists);
+
+void BM_FindPresetInResults(benchmark::State& ioState)
+{
+    SQueryFixture& fixture = Queries();
+    fixture.Select({}, {}, {});
+    fixture.mController->filterPresetList("", kByName);
+    PresetDataId last = fixture.mController->GetModel().mRows.back().mId;
+    for (auto _ : ioState)
+        benchmark::DoNotOptimize(fixture.mController->FindPresetInResults(last, 0));
+}
+BENCHMARK(BM_FindPresetInResults)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane
@@ -228,6 +406,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Corvane::JuceCorvaneLib::gQueries.reset();
     Corvane::JuceCorvaneLib::gPlaylists.reset();
     Corvane::JuceCorvaneLib::gTree.reset();
     return 0;

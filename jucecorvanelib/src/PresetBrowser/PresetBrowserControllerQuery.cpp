@@ -227,7 +227,9 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText, 
         groupBy = " GROUP BY pi.key_id  HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
 
     const std::string from = kResultJoins + conditions.mJoins;
-    SqlText query = Literal(std::string("SELECT DISTINCT(pi.key_id),") + kResultColumns + " FROM Preset_Id pi " + from);
+    // Only a panel's join can give a preset twice; without one, DISTINCT would only cost time.
+    SqlText query = Literal(std::string(conditions.mJoins.empty() ? "SELECT pi.key_id," : "SELECT DISTINCT(pi.key_id),") +
+                            kResultColumns + " FROM Preset_Id pi " + from);
     query.Append(where);
     query.mText += groupBy;
     query.mText += BuildSortClause(inArgs.mFavouritesFirst, inArgs.mSortColumn1, inArgs.mSortDescending1,
@@ -311,8 +313,12 @@ void PresetBrowserController::UpdateCategoryButtons(const SFilterConditions& inC
 {
     if (!mPresetBrowser)
         return;
-    SqlText query = Literal("SELECT DISTINCT v.instrument_id FROM Preset_Id pi " + inFrom);
+    // One probe per variation row (each names its instrument) rather than a pass over every preset.
+    SqlText query = Literal("SELECT DISTINCT vv.instrument_id FROM Variations vv WHERE EXISTS (SELECT 1 FROM "
+                            "Preset_Id pi " + inFrom);
     query.Append(JoinConditions(inConditions.mBase, {&inConditions.mPacks, &inConditions.mSearch}));
+    query.mText += (query.mText.find(" WHERE ", query.mText.find("EXISTS")) == std::string::npos ? " WHERE " : " AND ");
+    query.mText += "pi.instrument_variation_key_id = vv.key_id)";
     std::array<bool, kCategoryCount> enabled{};
     for (const std::string& id : RunListQuery(query))
     {

@@ -78,11 +78,17 @@ static_assert(PresetBrowserModel::kDefaultVariationKey == 1 && PresetBrowserMode
               "the Preset_Id defaults are spelled in its statement");
 
 // Playlists are found by instrument and index, their places by playlist and place, and places
-// are emptied by preset.
+// are emptied by preset. The browser's name lists probe the presets of one pack, type, variation
+// or characteristic.
 constexpr const char* kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS `idx_Playlists_instrument` ON `Playlists` (instrument_id, idx)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Playlists_place` ON `Preset_Playlists` (playlist_key, idx)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Playlists_preset` ON `Preset_Playlists` (preset_key)",
+    "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_pack` ON `Preset_Id` (pack)",
+    "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_type` ON `Preset_Id` (type)",
+    "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_variation` ON `Preset_Id` (instrument_variation_key_id)",
+    "CREATE INDEX IF NOT EXISTS `idx_Preset_Characteristics_characteristic` ON `Preset_Characteristics` "
+    "(characteristic_key)",
 };
 
 template <typename... Parts>

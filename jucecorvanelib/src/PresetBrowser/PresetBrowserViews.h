@@ -33,7 +33,9 @@ public:
     // The condition of the selected names, their terms joined by inJoiner (" OR ", " AND "); empty
     // when nothing is selected. A panel that needs a join appends it to ioJoins.
     virtual SqlText BuildCondition(const std::string& inJoiner, std::string& ioJoins) = 0;
-    // The query of the names this panel lists for the given FROM part (joins) and conditions.
+    // The query of the names this panel lists for the given FROM part (joins) and conditions (a
+    // " WHERE " stream, maybe empty, that may end with a " GROUP BY " part). Probing each name with
+    // EXISTS under the conditions keeps it fast on a large index.
     virtual SqlText BuildListQuery(const std::string& inFrom, const SqlText& inConditions, const std::string& inAlias) = 0;
     virtual int GetSelectedCount() const = 0;
     virtual void ClearSelection() = 0;

@@ -220,7 +220,7 @@ TEST_F(PresetBrowserQuery, FilterQueryIsLoggedExpanded)
 {
     DatabaseLog log(true, "debug");
     Filter("it's");
-    const std::vector<std::string> lines = log.LinesContaining("[Filter Query] SELECT DISTINCT(pi.key_id), pi.name AS pName");
+    const std::vector<std::string> lines = log.LinesContaining("[Filter Query] SELECT pi.key_id, pi.name AS pName");
     ASSERT_EQ(lines.size(), 1u) << log.Text();
     EXPECT_NE(lines[0].find("LIKE LOWER('%' || 'it''s' || '%')"), std::string::npos) << lines[0];
 }

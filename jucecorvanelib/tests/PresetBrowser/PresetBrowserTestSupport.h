@@ -165,22 +165,30 @@ public:
             text += (text.empty() ? "(" : inJoiner) + mColumn + "=" + key;
         return SqlText{text.empty() ? text : text + ")", {}};
     }
-    SqlText BuildListQuery(const std::string& inFrom, const SqlText& inConditions, const std::string& inAlias) override
+    SqlText BuildListQuery(const std::string& inFrom, const SqlText& inConditions, const std::string&) override
     {
+        // Each name is probed: it is listed when a preset of it meets the conditions.
+        const std::size_t groupAt = inConditions.mText.find(" GROUP BY ");
+        SqlText where{inConditions.mText.substr(0, groupAt), inConditions.mValues};
+        const std::string groupBy = groupAt == std::string::npos ? "" : inConditions.mText.substr(groupAt);
+        where.mText += where.IsEmpty() ? " WHERE " : " AND ";
         SqlText query;
         if (mKind == EKind::kCharacteristics)
         {
-            query.mText = "SELECT DISTINCT c.name FROM Characteristics c INNER JOIN Preset_Characteristics pc ON "
-                          "pc.characteristic_key = c.key_id WHERE pc.preset_key IN (SELECT pi.key_id FROM Preset_Id pi " +
-                          inFrom;
-            query.Append(inConditions);
-            query.mText += ") ORDER BY LOWER(c.name) ASC";
-            return query;
+            query.mText = "SELECT o.name FROM Characteristics o WHERE EXISTS (SELECT 1 FROM Preset_Characteristics pcx "
+                          "INNER JOIN Preset_Id pi ON pi.key_id = pcx.preset_key " + inFrom;
+            where.mText += "pcx.characteristic_key = o.key_id";
         }
-        query.mText = "SELECT DISTINCT " + inAlias + ".name FROM Preset_Id pi " + inFrom;
-        query.Append(inConditions);
-        query.mText += mKind == EKind::kPacks ? " ORDER BY p.name = 'Factory' DESC, p.factory DESC, LOWER(p.name) ASC"
-                                              : " ORDER BY LOWER(" + inAlias + ".name) ASC";
+        else
+        {
+            query.mText = std::string(mKind == EKind::kPacks ? "SELECT DISTINCT" : "SELECT") + " o.name FROM " + mTable +
+                          " o WHERE EXISTS (SELECT 1 FROM Preset_Id pi " + inFrom;
+            where.mText += mColumn + " = o.key_id";
+        }
+        query.Append(where);
+        query.mText += groupBy + ")";
+        query.mText += mKind == EKind::kPacks ? " ORDER BY o.name = 'Factory' DESC, o.factory DESC, LOWER(o.name) ASC"
+                                              : " ORDER BY LOWER(o.name) ASC";
         return query;
     }
     int GetSelectedCount() const override { return static_cast<int>(mSelected.size()); }
