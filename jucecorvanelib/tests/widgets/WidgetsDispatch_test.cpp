@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
 #include "jucecorvanelib/src/widgets/CircularButton.h"
 #include "jucecorvanelib/src/widgets/Led.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 
@@ -61,11 +62,11 @@ protected:
         return parameter;
     }
 
-    bool BuildComponents(const std::string& inComponents)
+    bool BuildComponents(const std::string& inComponents, const std::string& inOther = "")
     {
         const std::string path = mDir / "gui/Main_gui.xml";
         juce::File(path).getParentDirectory().createDirectory();
-        std::ofstream(path) << "<rootnode><components x='0' y='0' w='400' h='300'>" << inComponents
+        std::ofstream(path) << "<rootnode>" << inOther << "<components x='0' y='0' w='400' h='300'>" << inComponents
                             << "</components></rootnode>";
         return mBuilder->BuildUI(path, "", false);
     }
@@ -181,6 +182,53 @@ TEST_F(WidgetsDispatchTest, InteractionsWriteInsideGesturesAndNotificationsWrite
     EXPECT_EQ(Get<ParamTextDisplay>("pt")->GetText(), "C");
     for (const auto& write : Table().GetWrites())
         EXPECT_TRUE(write.mNotify);
+}
+
+TEST_F(WidgetsDispatchTest, TooltipsThroughTheParameterBoundMessageManager)
+{
+    auto request = Parameter(100, "ToolTipUpdate", 0.0f, {});
+    auto answer = Parameter(101, "ToolTipText", 0.0f, {});
+    answer.mIsData = true;
+    answer.mData.assign(256, 0);
+    Table().AddParameter(request);
+    Table().AddParameter(answer);
+    Table().FindParameter(1)->mOptionFlag = 12;
+    ASSERT_TRUE(BuildComponents("<buttoncontrolled title='bc' param='1' x='0' y='0' w='20' h='20'/>"
+                                "<label title='lbl' tooltip='Hello' x='40' y='0' w='20' h='20'/>",
+                                "<sharedcomponents><messagemanager x='0' y='280' w='200' h='20'>"
+                                "<multiple_params param='100'/><multiple_params param='101'/>"
+                                "</messagemanager></sharedcomponents>"))
+        << mBuilder->GetLastError();
+    auto* messages = dynamic_cast<MessageManagerControlled*>(mBuilder->GetShared().mMessageManager);
+    ASSERT_NE(messages, nullptr);
+    Table().ClearRecords();
+
+    SmartComponent& button = *mBuilder->GetComponent("bc");
+    button.mouseEnter(MakeMouseEvent(button, {2, 2}));
+    EXPECT_EQ(messages->GetRequestId(), 12);
+    for (int tick = 0; tick < 3; ++tick)
+        messages->timerCallback();
+    ASSERT_EQ(Table().GetWritesOf(100).size(), 3u);
+    for (const auto& write : Table().GetWritesOf(100))
+        EXPECT_FALSE(write.mNotify);
+    // Waiting: a text tooltip notification is dropped.
+    SmartComponent& label = *mBuilder->GetComponent("lbl");
+    label.mouseEnter(MakeMouseEvent(label, {2, 2}));
+    EXPECT_NE(messages->GetNotification().GetText(), "Hello");
+    label.mouseExit(MakeMouseEvent(label, {2, 2}));
+
+    // The engine answers with a full block and no zero: the text ends at the data size.
+    Table().FindParameter(101)->mData.assign(256, 'z');
+    Table().SetValueFromOutside(101, 0.0f);
+    EXPECT_EQ(messages->GetNotification().GetText(), "Phase: " + std::string(256, 'z'));
+
+    button.mouseExit(MakeMouseEvent(button, {200, 200}));
+    EXPECT_EQ(messages->GetRequestId(), -1);
+    EXPECT_FALSE(messages->isTimerRunning());
+    EXPECT_EQ(messages->GetNotification().GetText(), "");
+    label.mouseEnter(MakeMouseEvent(label, {2, 2}));
+    EXPECT_EQ(messages->GetNotification().GetText(), "Hello");
+    EXPECT_TRUE(Table().GetEdits().empty());
 }
 
 } // namespace
