@@ -8,20 +8,24 @@
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "base/source/fstring.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/vst/ivstunits.h"
 #include "tools/vst3-testhost/HostObject.h"
 #include "tools/vst3-testhost/MessagePeer.h"
 #include "tools/vst3-testhost/TestHostContext.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -442,3 +446,166 @@ TEST_F(ControllerTest, WorkAfterTerminateIsDroppedAndInitializeCanFollow)
 }
 
 } // namespace
+
+// ---- Session state
+
+namespace {
+
+std::string StateOf(Vst::IEditController& inController)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream);
+    EXPECT_EQ(inController.getState(stream), kResultOk);
+    return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+}
+
+IPtr<MemoryStream> StreamOf(const std::string& inBytes)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream);
+    int32 written = 0;
+    stream->write(const_cast<char*>(inBytes.data()), static_cast<int32>(inBytes.size()), &written);
+    stream->seek(0, IBStream::kIBSeekSet, nullptr);
+    return stream;
+}
+
+std::uint32_t SyncId(TestController& inController)
+{
+    std::uint32_t id = kInvalidParamId;
+    EXPECT_TRUE(inController.GetInternalParamId(8, id, 0)) << "no \"StateSynchronisation\"";
+    return id;
+}
+
+} // namespace
+
+TEST_F(ControllerTest, StateRoundTripsIntoAFreshControllerWithIdentityAndModifiedFlag)
+{
+    const std::uint32_t gain = 9;
+    ASSERT_EQ(mController->setParamNormalized(gain, 0.3), kResultOk);
+    Corvane::JuceCorvaneLib::PresetDataId id = mController->GetPresetManager()->GetCurrentPreset().mId;
+    id.mName = "Warm Vocal";
+    id.mPack = "User";
+    mController->GetPresetManager()->SetCurrentPresetId(id, false);
+    mController->GetPresetManager()->MarkSlotModified(0);
+    const std::string bytes = StateOf(*mController);
+    EXPECT_EQ(StateOf(*mController), bytes) << "getState twice gives the same bytes";
+
+    // A fresh controller without a component: the hand-shake's send fails and ends it at once.
+    IPtr<TestController> fresh = owned(new TestController);
+    ASSERT_EQ(fresh->initialize(mContext.get()), kResultOk);
+    EXPECT_FALSE(fresh->GetPresetManager()->IsModified());
+    EXPECT_EQ(fresh->setState(StreamOf(bytes)), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(fresh->getParamNormalized(gain)), 0.3f);
+    EXPECT_EQ(fresh->GetPresetManager()->GetCurrentPreset().mId.mName, "Warm Vocal");
+    EXPECT_TRUE(fresh->GetPresetManager()->IsModified());
+    EXPECT_EQ(fresh->GetStateSyncStep(), 5u);
+    EXPECT_FALSE(fresh->IsLoadingState());
+    EXPECT_EQ(StateOf(*fresh), bytes) << "the restored controller saves the same state";
+
+    // "0" does not clear a modified flag that is set.
+    IPtr<TestController> other = owned(new TestController);
+    ASSERT_EQ(other->initialize(mContext.get()), kResultOk);
+    const std::string unmodified = StateOf(*other);
+    EXPECT_NE(unmodified.find("__STATE__RESERVED__MODIFIED"), std::string::npos);
+    EXPECT_EQ(fresh->setState(StreamOf(unmodified)), kResultOk);
+    EXPECT_TRUE(fresh->GetPresetManager()->IsModified());
+    other->terminate();
+    fresh->terminate();
+}
+
+TEST_F(ControllerTest, HandShakeWithTheComponent)
+{
+    const std::uint32_t sync = SyncId(*mController);
+    auto syncValues = [&] {
+        std::vector<float> values;
+        for (const auto& message : mPeer->GetMessages())
+            if (message.mHasInternalParam && message.mParamId == sync && message.GetFloat())
+                values.push_back(*message.GetFloat());
+        return values;
+    };
+    const std::string bytes = StateOf(*mController);
+
+    // A 0.4 with no hand-shake running is an ordinary value.
+    mPeer->ClearMessages();
+    mPeer->SendInternalParamFloat(sync, 0.4f);
+    EXPECT_EQ(mController->GetStateSyncStep(), 0u);
+    EXPECT_TRUE(syncValues().empty());
+
+    EXPECT_EQ(mController->setState(StreamOf(bytes)), kResultOk);
+    EXPECT_EQ(syncValues(), std::vector<float>{0.1f}) << "one 0.1 before the apply";
+    EXPECT_EQ(mController->GetStateSyncStep(), 2u);
+    EXPECT_TRUE(mController->IsLoadingState());
+    // While loading, no other internal value goes to the component.
+    const std::uint32_t sent = InternalFloat(true);
+    mPeer->ClearMessages();
+    EXPECT_TRUE(mController->SetParamFromX(100, sent, ParamValue(0.5f)));
+    EXPECT_EQ(InternalMessagesFor(sent), 0u);
+
+    mPeer->SendInternalParamFloat(sync, 0.4f);
+    EXPECT_EQ(mController->GetStateSyncStep(), 5u);
+    EXPECT_FALSE(mController->IsLoadingState());
+    EXPECT_EQ(syncValues(), std::vector<float>{0.2f}) << "0.2 after the component's 0.4";
+
+    // A stray 0.4 after the end changes nothing.
+    mPeer->ClearMessages();
+    mPeer->SendInternalParamFloat(sync, 0.4f);
+    EXPECT_EQ(mController->GetStateSyncStep(), 5u);
+    EXPECT_TRUE(syncValues().empty());
+}
+
+TEST_F(ControllerTest, ASilentComponentEndsTheHandShakeAfterTheTimeout)
+{
+    EXPECT_EQ(mController->setState(StreamOf(StateOf(*mController))), kResultOk);
+    EXPECT_EQ(mController->GetStateSyncStep(), 2u);
+    // The timeout runs on the module's message thread; wait well beyond it.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(BaseController::kStateSyncTimeoutMs * 4);
+    while (mController->IsLoadingState() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(mController->IsLoadingState());
+    EXPECT_EQ(mController->GetStateSyncStep(), 5u);
+}
+
+TEST_F(ControllerTest, BrokenStatesAreRefusedAndNothingIsApplied)
+{
+    const std::uint32_t gain = 9;
+    ASSERT_EQ(mController->setParamNormalized(gain, 0.3), kResultOk);
+    const std::string good = StateOf(*mController);
+    ASSERT_EQ(mController->setParamNormalized(gain, 0.6), kResultOk);
+    const std::string header = "serialization::archive 10 0 7";
+    ASSERT_NE(good.find(header), std::string::npos) << good.substr(0, 80);
+
+    auto tooNew = [&](const std::string& inFrom, const std::string& inTo) {
+        std::string bytes = good;
+        bytes.replace(bytes.find(inFrom), inFrom.size(), inTo);
+        return bytes;
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"garbage", "this is not a state at all"},
+        {"binary", std::string("\x00\xff\x10\x80", 4)},
+        {"newer archive library", tooNew("serialization::archive 10", "serialization::archive 11")},
+        {"newer record version", tooNew(header, "serialization::archive 10 0 8")},
+    };
+    mPeer->ClearMessages();
+    for (const auto& [name, bytes] : cases)
+    {
+        EXPECT_EQ(mController->setState(StreamOf(bytes)), kResultFalse) << name;
+        EXPECT_FLOAT_EQ(static_cast<float>(mController->getParamNormalized(gain)), 0.6f) << name;
+    }
+    EXPECT_EQ(mPeer->GetMessageCount(), 0u) << "a refused state starts no hand-shake";
+    EXPECT_EQ(mController->GetStateSyncStep(), 0u);
+
+    // An empty stream (or none) is no error and changes nothing.
+    EXPECT_EQ(mController->setState(StreamOf("")), kResultOk);
+    EXPECT_EQ(mController->setState(nullptr), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(mController->getParamNormalized(gain)), 0.6f);
+
+    // Every cut that loses a token is refused (the last token may lose only its trailing blank).
+    const std::size_t lastToken = good.find_last_not_of(" \n");
+    const std::size_t complete = good.find_last_of(" \n", lastToken) + 1;
+    const std::size_t step = std::max<std::size_t>(1, complete / 300);
+    for (std::size_t cut = 0; cut < complete; cut += (complete - cut > 64 ? step : 1))
+    {
+        ASSERT_EQ(mController->setState(StreamOf(good.substr(0, cut))), cut == 0 ? kResultOk : kResultFalse)
+            << "cut at " << cut << " of " << good.size();
+        ASSERT_FLOAT_EQ(static_cast<float>(mController->getParamNormalized(gain)), 0.6f) << cut;
+    }
+}

@@ -125,8 +125,8 @@ TEST(PluginBundle, CreatesBothComponentsAndRefusesWhatItDoesNotHave)
     TUID controllerOfComponent = {};
     ASSERT_EQ(created->getControllerClassId(controllerOfComponent), kResultOk);
     EXPECT_EQ(std::memcmp(controllerOfComponent, controller->mCid.data(), sizeof(TUID)), 0);
-    EXPECT_EQ(created->getState(nullptr), kNotImplemented) << "the session state comes with the preset model";
-    EXPECT_EQ(created->setState(nullptr), kNotImplemented);
+    EXPECT_NE(created->getState(nullptr), kResultOk) << "no stream to write into";
+    EXPECT_EQ(created->setState(nullptr), kResultOk) << "no state is no error";
     created = nullptr;
 
     // The class the component names exists, as a whole object.

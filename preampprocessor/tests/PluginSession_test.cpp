@@ -6,6 +6,7 @@
 #include "tools/vst3-testhost/Validator.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "public.sdk/source/common/memorystream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,4 +162,119 @@ TEST_P(PluginSession, TwoInstancesEndInEitherOrderAndShareTheToolkitOnce)
         EXPECT_EQ(Count(log, "JUCE shutdowned asked, still 1 running."), 1u) << log;
         EXPECT_EQ(Count(log, "JUCE SHUTDOWN GUI 0 instance"), 1u) << log;
     }
+}
+
+// ---- Session state of both components through the real module
+
+namespace {
+
+template <class StateOwner>
+std::string StateOf(StateOwner* inOwner)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream);
+    EXPECT_EQ(inOwner->getState(stream), kResultOk);
+    return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+}
+
+IPtr<MemoryStream> StreamOf(const std::string& inBytes)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream);
+    int32 written = 0;
+    stream->write(const_cast<char*>(inBytes.data()), static_cast<int32>(inBytes.size()), &written);
+    stream->seek(0, IBStream::kIBSeekSet, nullptr);
+    return stream;
+}
+
+Vst3TestHost::AudioData RenderNoise(PluginHost& ioHost)
+{
+    Vst3TestHost::RenderRequest request;
+    request.mInput = Noise(2, 100 * kProcessorBlock);
+    request.mBlockSizes = {256};
+    const Vst3TestHost::RenderResult result = ioHost.Render(request);
+    EXPECT_TRUE(result.mCompleted) << result.mError;
+    return result.mOutput;
+}
+
+float LargestDifference(const Vst3TestHost::AudioData& inLeft, const Vst3TestHost::AudioData& inRight)
+{
+    float largest = 0.f;
+    for (int c = 0; c < inLeft.GetChannelCount(); ++c)
+        for (std::int64_t n = 0; n < inLeft.GetFrameCount(); ++n)
+            largest = std::max(largest, std::abs(inLeft.mChannels[c][n] - inRight.mChannels[c][n]));
+    return largest;
+}
+
+} // namespace
+
+TEST_P(PluginSession, ARestoredSessionRendersTheSameAudio)
+{
+    // The session: settings far from the defaults, automated by the host, which also tells the
+    // controller.
+    const std::pair<const char*, double> kSettings[] = {
+        {"Ch1InputGain", 0.8}, {"Ch2InputGain", 0.2}, {"Ch1EnableEQ", 1.0}, {"Ch1PresenceGain", 1.0}};
+    PluginHost saved(WithRunLoop(GetParam()));
+    ASSERT_TRUE(saved.Load(BundlePath()) && saved.Initialize()) << saved.GetLastError();
+    for (const auto& [name, value] : kSettings)
+        ASSERT_EQ(saved.GetController()->setParamNormalized(ContentIds::Of(name), value), kResultOk) << name;
+    ASSERT_TRUE(saved.Configure(Config()) && saved.Start()) << saved.GetLastError();
+    Vst3TestHost::RenderRequest settings;
+    settings.mInput = Noise(2, 4 * kProcessorBlock);
+    settings.mBlockSizes = {kProcessorBlock};
+    for (const auto& [name, value] : kSettings)
+        settings.mAutomation.push_back({0, ContentIds::Of(name), value});
+    ASSERT_TRUE(saved.Render(settings).mCompleted);
+    saved.PumpMessages(20);
+    const std::string component = StateOf(saved.GetComponent());
+    const std::string controller = StateOf(saved.GetController());
+    saved.Stop();
+
+    auto restore = [&](PluginHost& ioHost, bool inWithState) {
+        ASSERT_TRUE(ioHost.Load(BundlePath()) && ioHost.Initialize()) << ioHost.GetLastError();
+        if (inWithState)
+        {
+            ASSERT_EQ(ioHost.GetComponent()->setState(StreamOf(component)), kResultOk);
+            ASSERT_EQ(ioHost.GetController()->setComponentState(StreamOf(component)), kResultOk);
+            ASSERT_EQ(ioHost.GetController()->setState(StreamOf(controller)), kResultOk);
+            ioHost.PumpMessages(20);
+        }
+        ASSERT_TRUE(ioHost.Configure(Config()) && ioHost.Start()) << ioHost.GetLastError();
+    };
+    ASSERT_TRUE(saved.Start());
+    const auto reference = RenderNoise(saved);
+    PluginHost restored(WithRunLoop(GetParam()));
+    restore(restored, true);
+    PluginHost fresh(WithRunLoop(GetParam()));
+    restore(fresh, false);
+    const auto restoredOutput = RenderNoise(restored);
+    EXPECT_LT(LargestDifference(reference, restoredOutput), 1.0e-4f);
+    EXPECT_GT(LargestDifference(reference, RenderNoise(fresh)), 1.0e-2f) << "the session differs from the defaults";
+    EXPECT_EQ(StateOf(restored.GetController()), controller);
+}
+
+TEST_P(PluginSession, BothComponentsRefuseBrokenStatesAndApplyNothing)
+{
+    PluginHost host(WithRunLoop(GetParam()));
+    ASSERT_TRUE(host.Load(BundlePath()) && host.Initialize()) << host.GetLastError();
+    const std::string component = StateOf(host.GetComponent());
+    const std::string controller = StateOf(host.GetController());
+    ASSERT_FALSE(component.empty());
+    auto newer = [](std::string inBytes) {
+        const std::string from = "serialization::archive 10 0 7";
+        const auto at = inBytes.find(from);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            inBytes.replace(at, from.size(), "serialization::archive 10 0 8");
+        return inBytes;
+    };
+    // Settings that a broken state must not change.
+    const std::uint32_t gain = ContentIds::Of("Ch1InputGain");
+    ASSERT_EQ(host.GetController()->setParamNormalized(gain, 0.9), kResultOk);
+    const std::string componentBefore = StateOf(host.GetComponent());
+    for (const std::string& bytes : {std::string("garbage"), component.substr(0, component.size() / 2), newer(component)})
+        EXPECT_EQ(host.GetComponent()->setState(StreamOf(bytes)), kResultFalse);
+    EXPECT_EQ(StateOf(host.GetComponent()), componentBefore);
+    for (const std::string& bytes :
+         {std::string("garbage"), controller.substr(0, controller.size() / 2), newer(controller)})
+        EXPECT_EQ(host.GetController()->setState(StreamOf(bytes)), kResultFalse);
+    EXPECT_FLOAT_EQ(static_cast<float>(host.GetController()->getParamNormalized(gain)), 0.9f);
 }

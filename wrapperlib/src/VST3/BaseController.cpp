@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/Midi/MidiConfigFileSet.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
+#include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -226,6 +227,8 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
     CreateAndAddAllParameters(0, 0);
     CreateUnitsAndProgramList();
     CheckSlotChoiceItems();
+    mPresetManager = std::make_unique<PresetManager>(*this, nullptr);
+    mStateSyncTimer = CreateStateSyncTimer();
 
     const std::string folder = GetParentFolder(mParamXML);
     wlog::Log(kDescriptionCategory, kLogNotice, "Set Resources Folder to : ", folder);
@@ -312,6 +315,7 @@ void BaseController::TerminateLocked()
     ++mSession;
     if (mStateSyncStep == 1 || mStateSyncStep == 2)
         EndStateSynchronisation("terminate");
+    mStateSyncTimer.reset();
     if (peerConnection)
         SendMappingIdentity(true);
     mParamMappingMgr.ClearMappings();
@@ -322,6 +326,7 @@ void BaseController::TerminateLocked()
         slot.mVstParameters.clear();
         slot.mInternalParameters.clear();
     }
+    mPresetManager.reset();
     EditControllerEx1::terminate();
     mIsInitialized = false;
     mIsLoadingState = false;
@@ -543,7 +548,7 @@ void BaseController::HandlePostedMessage(ControllerMessageKind inKind, std::uint
         SetParamFromX(inReason, inParamId, inValue);
         break;
     case kApplyPendingPreset:
-        // Comes with the preset manager.
+        ApplyPendingPreset();
         break;
     }
 }

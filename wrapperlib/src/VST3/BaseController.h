@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/InternalParam.h"
@@ -21,10 +22,15 @@
 #include <string>
 #include <vector>
 
+namespace juce {
+class Timer;
+}
+
 namespace Corvane {
 namespace WrapperLib {
 
 class BaseControllerMessageListener;
+class PresetManager;
 class VstParam;
 
 // The VST3 edit controller: the parameter objects the host and the editor see (slot 0's
@@ -70,6 +76,13 @@ public:
 
     // --- IEditController
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* inState) override;
+    // Session state: one preset record of the controller's parameters with the edited preset's
+    // identity and modified flag (BaseControllerState.cpp).
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* outState) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* inState) override;
+    // Applies a record as the controller's state (through the message thread); always ok.
+    virtual Steinberg::tresult setStateFromPresetData(const JuceCorvaneLib::PresetData& inRecord,
+                                                      bool inClearLoadingAtEnd, bool inApplyModifiedFlag);
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID inTag,
                                                      Steinberg::Vst::ParamValue inValue) override;
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID inTag) override;
@@ -134,6 +147,9 @@ public:
     bool HasHostRunLoop() const { return mMessageThread && mMessageThread->HasHostRunLoop(); }
     std::uint32_t GetStateSyncStep() const { return mStateSyncStep; }
     bool IsLoadingState() const { return mIsLoadingState; }
+    // The controller's preset manager (without controller interface yet), null outside initialize..terminate.
+    PresetManager* GetPresetManager() { return mPresetManager.get(); }
+    const JuceCorvaneLib::PresetData& GetLastState() const { return mLastState; }
     ParamMappingMgr& GetParamMappingMgr() { return mParamMappingMgr; }
     std::size_t GetInternalParamCount(std::uint32_t inSlot) const;
     static std::size_t GetJuceGuiUserCount();
@@ -182,8 +198,13 @@ private:
 
     // Sends the mapping manager's identity (or 0, to revoke it) to the connected component.
     bool SendMappingIdentity(bool inRevoke);
-    // The hand-shake ended by the component, or by the timeout.
+    // The hand-shake ended by the component, or without it (inWhy: a failed send, the timeout,
+    // disconnect or terminate).
     void EndStateSynchronisation(const char* inWhy);
+    void OnStateSyncTimeout();
+    std::unique_ptr<juce::Timer> CreateStateSyncTimer();
+    // The pending record of the preset manager into the parameters (message thread).
+    void ApplyPendingPreset();
     // MIDI-CC helper values of setParamNormalized.
     Steinberg::tresult ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper);
     bool ForwardChange(std::uint32_t inReason, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
@@ -198,6 +219,12 @@ private:
     std::string mHostApplicationName;
     bool mIsLoadingState = false;
     std::uint32_t mStateSyncStep = 0;
+    // The component's 0.4 arrived while this controller was still at step 1 (a host that delivers
+    // messages synchronously answers inside the send).
+    bool mStateSyncAnswered = false;
+    JuceCorvaneLib::PresetData mLastState;
+    std::unique_ptr<PresetManager> mPresetManager;
+    std::unique_ptr<juce::Timer> mStateSyncTimer;
     std::array<SlotData, kSlotCount> mSlots;
     ListenerHandleAllocator mHandles;
     Steinberg::IPtr<Steinberg::Vst::IAttributeList> mMessageAttributes;

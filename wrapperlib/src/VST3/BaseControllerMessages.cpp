@@ -10,6 +10,8 @@
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
+#include <juce_events/juce_events.h>
+
 #include <cstring>
 
 namespace Corvane {
@@ -198,13 +200,17 @@ void BaseController::ApplyParameterFromProcessor(const void* inData, std::uint32
     }
 
     std::uint32_t syncId = kInvalidParamId;
-    if (GetInternalParamId(kStateSynchronisationIndex, syncId, 0) && inParamId == syncId && mStateSyncStep == 2 &&
-        d.mData.IsFloat())
+    if (GetInternalParamId(kStateSynchronisationIndex, syncId, 0) && inParamId == syncId &&
+        (mStateSyncStep == 1 || mStateSyncStep == 2) && d.mData.IsFloat())
     {
         float value = 0.0f;
         std::memcpy(&value, inData, sizeof value);
-        if (value == GetStateSynchronisationValue(4))
+        // At step 1 the answer came inside the send (synchronous delivery): setState ends the
+        // hand-shake once it has applied the state.
+        if (value == GetStateSynchronisationValue(4) && mStateSyncStep == 2)
             EndStateSynchronisation(nullptr);
+        else if (value == GetStateSynchronisationValue(4))
+            mStateSyncAnswered = true;
     }
 
     std::uint32_t slot = 0;
@@ -281,6 +287,8 @@ void BaseController::EndStateSynchronisation(const char* inWhy)
         wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] C<-P : Processor done");
     mStateSyncStep = 5;
     mIsLoadingState = false;
+    if (mStateSyncTimer)
+        mStateSyncTimer->stopTimer();
     std::uint32_t syncId = kInvalidParamId;
     if (inWhy == nullptr && GetInternalParamId(kStateSynchronisationIndex, syncId, 0))
     {

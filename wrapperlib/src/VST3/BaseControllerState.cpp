@@ -1,0 +1,191 @@
+// The edit controller's session state and its half of the state hand-shake.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "wrapperlib/src/GUI/PresetManager.h"
+#include "wrapperlib/src/GUI/PresetParamWrapper.h"
+#include "wrapperlib/src/Params/WrapperLog.h"
+#include "wrapperlib/src/VST3/StateStream.h"
+
+#include <juce_events/juce_events.h>
+
+#include <exception>
+#include <functional>
+
+namespace Corvane {
+namespace WrapperLib {
+
+using namespace Steinberg;
+
+namespace {
+
+constexpr const char* kStateCategory = "state";
+constexpr const char* kModifiedKey = "__STATE__RESERVED__MODIFIED";
+constexpr std::uint32_t kStateSynchronisationIndex = 8;
+constexpr std::uint32_t kSourceStateRestore = 4;
+
+// Ends a hand-shake whose component never answers. Message thread.
+class StateSyncTimer final : public juce::Timer
+{
+public:
+    explicit StateSyncTimer(std::function<void()> inOnTimeout) : mOnTimeout(std::move(inOnTimeout)) {}
+    ~StateSyncTimer() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        try
+        {
+            mOnTimeout();
+        }
+        catch (...)
+        {
+            wlog::Log(kStateCategory, kLogError, "exception in the state hand-shake's timeout");
+        }
+    }
+
+private:
+    std::function<void()> mOnTimeout;
+};
+
+} // namespace
+
+std::unique_ptr<juce::Timer> BaseController::CreateStateSyncTimer()
+{
+    return std::make_unique<StateSyncTimer>([this] { OnStateSyncTimeout(); });
+}
+
+tresult PLUGIN_API BaseController::getState(IBStream* outState)
+{
+    try
+    {
+        wlog::Log(kStateCategory, kLogInfo, "BaseController::getState");
+        Lock lock(mLock);
+        if (!mPresetManager)
+            return kResultFalse;
+        PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
+        wrapper.BeginStateRestore();
+        JuceCorvaneLib::PresetData record = wrapper.GetCurrentPresetData(0);
+        const JuceCorvaneLib::PresetData& edited = mPresetManager->GetCurrentPreset();
+        record.mId = edited.mId;
+        record.mChildren = edited.mChildren;
+        record.mSlotChildren = edited.mSlotChildren;
+        record.mStringValues[kModifiedKey] = mPresetManager->IsModified() ? "1" : "0";
+        return WriteStateRecord(outState, record, "BC::getState") ? kResultOk : kResultFalse;
+    }
+    catch (const std::exception& e)
+    {
+        wlog::Log(kStateCategory, kLogError, "assertion failed: false (getState: ", e.what(), ")");
+    }
+    catch (...)
+    {
+        wlog::Log(kStateCategory, kLogError, "assertion failed: false (getState)");
+    }
+    return kResultFalse;
+}
+
+tresult PLUGIN_API BaseController::setState(IBStream* inState)
+{
+    try
+    {
+        wlog::Log(kStateCategory, kLogInfo, "BaseController::setState");
+        Lock lock(mLock);
+        if (!mPresetManager)
+            return kResultFalse;
+        // Read whole into a temporary: a refused state leaves the last one and every value as they were.
+        JuceCorvaneLib::PresetData record;
+        switch (ReadStateRecord(inState, record, "BC::setState"))
+        {
+        case StateRead::kEmpty:
+            return kResultOk;
+        case StateRead::kRefused:
+            return kResultFalse;
+        case StateRead::kRecord:
+            break;
+        }
+        mLastState = std::move(record);
+
+        std::uint32_t syncId = kInvalidParamId;
+        if (!GetInternalParamId(kStateSynchronisationIndex, syncId, 0))
+            return setStateFromPresetData(mLastState, true, true);
+
+        wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] Controller state received host= ", mHostApplicationName);
+        mStateSyncStep = 1;
+        mStateSyncAnswered = false;
+        const float loading = GetStateSynchronisationValue(1);
+        const bool sent = SendInternalParamMessage(&loading, sizeof loading, syncId);
+        const tresult result = setStateFromPresetData(mLastState, false, true);
+        mStateSyncStep = 2;
+        if (!sent)
+            EndStateSynchronisation("the component could not be told");
+        else if (mStateSyncAnswered)
+            EndStateSynchronisation(nullptr);
+        else if (mStateSyncTimer)
+            mStateSyncTimer->startTimer(kStateSyncTimeoutMs);
+        return result;
+    }
+    catch (const std::exception& e)
+    {
+        wlog::Log(kStateCategory, kLogError, "assertion failed: false (setState: ", e.what(), ")");
+    }
+    catch (...)
+    {
+        wlog::Log(kStateCategory, kLogError, "assertion failed: false (setState)");
+    }
+    return kResultFalse;
+}
+
+tresult BaseController::setStateFromPresetData(const JuceCorvaneLib::PresetData& inRecord, bool inClearLoadingAtEnd,
+                                               bool inApplyModifiedFlag)
+{
+    Lock lock(mLock);
+    wlog::Log(kStateCategory, kLogInfo, "In : setStateFromPresetData");
+    mIsLoadingState = true;
+    mPresetManager->SetPendingPreset(inRecord);
+    PostToGuiThread(kApplyPendingPreset, kSourceStateRestore, kInvalidParamId, ParamValue(1.0f));
+    if (inApplyModifiedFlag)
+    {
+        const auto modified = inRecord.mStringValues.find(kModifiedKey);
+        if (modified != inRecord.mStringValues.end() && modified->second == "1")
+            mPresetManager->MarkSlotModified(0);
+    }
+    mPresetManager->ResetEngineLoading();
+    if (inClearLoadingAtEnd)
+        mIsLoadingState = false;
+    wlog::Log(kStateCategory, kLogInfo, "Out : setStateFromPresetData");
+    return kResultOk;
+}
+
+void BaseController::ApplyPendingPreset()
+{
+    if (!mPresetManager)
+        return;
+    const JuceCorvaneLib::PresetData pending = mPresetManager->GetPendingPreset();
+    PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
+    wrapper.BeginStateRestore();
+    mPresetManager->SetPresetLoading(true, 0);
+    try
+    {
+        wrapper.ApplyPresetData(pending, 0);
+    }
+    catch (...)
+    {
+        mPresetManager->SetPresetLoading(false, 0);
+        throw;
+    }
+    mPresetManager->SetPresetLoading(false, 0);
+    if (!pending.mId.mName.empty() && !pending.mId.mPack.empty())
+    {
+        mPresetManager->SetCurrentPresetId(pending.mId, false);
+        mPresetManager->CopyPresetChildren(pending);
+    }
+}
+
+void BaseController::OnStateSyncTimeout()
+{
+    Lock lock(mLock);
+    if (mStateSyncStep == 2)
+        EndStateSynchronisation("no answer within the timeout");
+}
+
+} // namespace WrapperLib
+} // namespace Corvane

@@ -1,0 +1,80 @@
+// The audio component's session state and its half of the state hand-shake with the controller.
+#include "wrapperlib/src/VST3/BaseProcessor.h"
+
+#include "wrapperlib/src/GUI/PresetManager.h"
+#include "wrapperlib/src/GUI/PresetParamWrapper.h"
+#include "wrapperlib/src/Params/WrapperLog.h"
+#include "wrapperlib/src/VST3/StateStream.h"
+
+#include <cstring>
+
+namespace Corvane {
+namespace WrapperLib {
+
+using namespace Steinberg;
+
+namespace {
+
+constexpr const char* kStateCategory = "state";
+constexpr std::uint32_t kStateSynchronisationIndex = 8;
+
+} // namespace
+
+// One preset record of the component's own parameters, written and applied through a preset
+// manager of its own without controller (no timer, nothing posted) in state-restore mode.
+BaseProcessor::StateHooks BaseProcessor::PresetStateHooks()
+{
+    StateHooks hooks;
+    hooks.mGetState = [](BaseProcessor& ioProcessor, IBStream* outState) -> tresult {
+        if (!outState)
+            return kInvalidArgument;
+        PresetManager manager(ioProcessor, nullptr);
+        PresetParamWrapper& wrapper = manager.GetParamWrapper();
+        wrapper.BeginStateRestore();
+        return WriteStateRecord(outState, wrapper.GetCurrentPresetData(0), "BP::getState") ? kResultOk
+                                                                                            : kResultFalse;
+    };
+    hooks.mSetState = [](BaseProcessor& ioProcessor, IBStream* inState) -> tresult {
+        JuceCorvaneLib::PresetData record;
+        switch (ReadStateRecord(inState, record, "BP::setState"))
+        {
+        case StateRead::kEmpty:
+            return kResultOk;
+        case StateRead::kRefused:
+            return kResultFalse;
+        case StateRead::kRecord:
+            break;
+        }
+        PresetManager manager(ioProcessor, nullptr);
+        PresetParamWrapper& wrapper = manager.GetParamWrapper();
+        wrapper.BeginStateRestore();
+        wrapper.ApplyPresetData(record, 0);
+        wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] Processor state applied");
+        return kResultOk;
+    };
+    return hooks;
+}
+
+void BaseProcessor::AnswerStateSynchronisation(std::uint32_t inParamId, const void* inData, std::uint32_t inSize)
+{
+    std::uint32_t syncId = kInvalidParamId;
+    if (!GetInternalParamId(kStateSynchronisationIndex, syncId, 0) || inParamId != syncId || inSize != sizeof(float))
+        return;
+    float value = 0.0f;
+    std::memcpy(&value, inData, sizeof value);
+    if (value == GetStateSynchronisationValue(1))
+    {
+        // Host calls and messages are serialised here: a state the host gave this component has
+        // been applied whole by now, so the component is done at once.
+        wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] P<-C : Controller loading; processor done");
+        const float done = GetStateSynchronisationValue(4);
+        SendMessageToController(syncId, &done, sizeof done);
+    }
+    else if (value == GetStateSynchronisationValue(2))
+    {
+        wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] P<-C : Controller done");
+    }
+}
+
+} // namespace WrapperLib
+} // namespace Corvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/PresetData.h"
+
+#include "pluginterfaces/base/ibstream.h"
+
+#include <cstddef>
+#include <string>
+
+// Session state in a host stream: one preset record as a text archive, read whole into memory
+// under a size bound and parsed into a temporary, so that a broken state changes nothing.
+namespace Corvane {
+namespace WrapperLib {
+
+// A record larger than this is no state of ours.
+constexpr std::size_t kMaxStateBytes = 32u * 1024u * 1024u;
+
+enum class StateRead
+{
+    kRecord,   // outRecord holds the parsed record
+    kEmpty,    // null stream or nothing to read: not an error
+    kRefused   // too large, unreadable, not an archive or from a newer version (logged)
+};
+
+// Reads the rest of the stream and parses it; outRecord is written only on kRecord.
+StateRead ReadStateRecord(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord, const char* inWho);
+
+// Writes the record's archive; false when the stream took less than all of it (logged).
+bool WriteStateRecord(Steinberg::IBStream* outStream, const JuceCorvaneLib::PresetData& inRecord, const char* inWho);
+
+} // namespace WrapperLib
+} // namespace Corvane
