@@ -516,8 +516,9 @@ void Button::DrawWithImage(juce::Graphics& inGraphics, const juce::Image* inImag
                     inGraphics.drawImage(*inImage, area, juce::RectanglePlacement::stretchToFit, true);
             }
         }
-        else if (!isEnabled())
+        else if (!isEnabled() && inImage != FindImage(kImgDisable))
         {
+            // No picture of the disabled state: the state image, covered.
             inGraphics.setColour(mDisabledColour);
             inGraphics.drawImage(*inImage, area);
             inGraphics.drawImage(*inImage, area, juce::RectanglePlacement::stretchToFit, true);

@@ -335,6 +335,39 @@ TEST(Button, DisablingRestoresTheForegroundOfTheBuild)
     EXPECT_EQ(PixelAt(RenderComponent(*button), 5, 5).getAlpha(), 0);
 }
 
+TEST(Button, DisabledImagesAndHoverOverTheImageShape)
+{
+    TempDir folder;
+    Corvane::Resources::getInstance()->SetResourcesFolder(folder.Path());
+    testsupport::gui::WriteImageFile(folder / "on.png", 10, 10, juce::Colours::red);
+    testsupport::gui::WriteImageFile(folder / "off.png", 10, 10, juce::Colours::green);
+    testsupport::gui::WriteImageFile(folder / "dis.png", 10, 10, juce::Colours::blue);
+    MinimalShared shared;
+    {
+        XmlSnippet snippet("<button img-on=\"on.png\" img-off=\"off.png\" img-disable=\"dis.png\"/>");
+        std::unique_ptr<Button> button(Button::Create(snippet.Root(), "b", shared.mShared));
+        EXPECT_EQ(PixelAt(RenderComponent(*button), 5, 5), juce::Colours::green);
+        button->SetToggleState(true);
+        EXPECT_EQ(PixelAt(RenderComponent(*button), 5, 5), juce::Colours::red);
+        // The smart component dims every disabled component with its disable colour: none here,
+        // so that the picture of the disabled state shows as it is.
+        button->SetDisabledColour(juce::Colours::transparentWhite);
+        button->setEnabled(false);
+        EXPECT_EQ(PixelAt(RenderComponent(*button), 5, 5), juce::Colours::blue);
+    }
+    // Without a disabled image the state image is covered by the disable colour.
+    XmlSnippet snippet("<button img-on=\"on.png\" img-off=\"off.png\"/>");
+    std::unique_ptr<Button> button(Button::Create(snippet.Root(), "b", shared.mShared));
+    button->SetDisabledColour(juce::Colours::white);
+    button->setEnabled(false);
+    EXPECT_EQ(PixelAt(RenderComponent(*button), 5, 5), juce::Colours::white);
+    // Hovered and enabled: the hover colour over the image.
+    button->setEnabled(true);
+    button->SetHoverColour(juce::Colours::yellow);
+    button->mouseEnter(MakeMouseEvent(*button, {5, 5}));
+    EXPECT_EQ(PixelAt(RenderComponent(*button), 5, 5), juce::Colours::yellow);
+}
+
 TEST(Button, ColourSlotsChangeColoursNotState)
 {
     MinimalShared shared;

@@ -222,4 +222,26 @@ TEST(MessageManager, NotificationScalesWithTheParentAndNeedsAParent)
     EXPECT_FALSE(messages.GetNotification().isVisible());
 }
 
+TEST(MessageManager, MovingToAWiderParentScalesTheNotification)
+{
+    SmartComponent first("first");
+    first.setSize(400, 300);
+    SmartComponent second("second");
+    second.setSize(800, 600);
+    MessageManager messages("mm");
+    messages.setBounds(10, 20, 100, 20);
+    first.addAndMakeVisible(messages);
+    messages.UpdateAfterChildrenLoading();
+    const float ratio = messages.GetFontRatio();
+    EXPECT_FLOAT_EQ(ratio, messages.GetFont().getHeight() / 400.0f);
+    second.addAndMakeVisible(messages); // re-attached: the window and the line follow
+    EXPECT_EQ(messages.GetAttachedParent(), &second);
+    EXPECT_EQ(messages.GetMessageWindow().getParentComponent(), &second);
+    EXPECT_EQ(messages.GetNotification().getParentComponent(), &second);
+    EXPECT_FLOAT_EQ(messages.GetFontRatio(), ratio * 400.0f / 800.0f);
+    // The font keeps its height on the wider parent: the line keeps its bounds.
+    messages.ShowNotification("x");
+    EXPECT_NEAR(messages.GetNotification().GetFont().getHeight(), messages.GetFont().getHeight(), 0.01f);
+}
+
 } // namespace
