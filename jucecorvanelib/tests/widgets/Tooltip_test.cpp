@@ -155,4 +155,51 @@ TEST(TextTooltipManager, MessageManagerShowsTheTextAsNotification)
     EXPECT_FALSE(messages.GetNotification().isVisible());
 }
 
+// A parameter-bound widget as the builder makes them.
+class BoundWidget : public SmartComponent, public IViewControlled
+{
+public:
+    BoundWidget(MinimalShared& inShared, std::uint32_t inParam)
+        : SmartComponent("knob"), IViewControlled(&inShared.mTable, inParam, this)
+    {
+    }
+};
+
+TEST(ParamTooltipManager, ShowsNameAndValueOnAPlainMessageManagerOnly)
+{
+    MinimalShared shared;
+    shared.AddParameter(1, "Gain", 0.25f);
+    BoundWidget widget(shared, 1);
+    SmartComponent root("root");
+    root.setSize(400, 300);
+    MessageManager messages("mm");
+    messages.setBounds(0, 280, 200, 20);
+    root.addAndMakeVisible(messages);
+    messages.UpdateAfterChildrenLoading();
+    {
+        ParamTooltipManager manager(&messages);
+        manager.RecordComponent(&widget, &widget);
+        widget.mouseEnter(MakeMouseEvent(widget, {1, 1}));
+        EXPECT_EQ(messages.GetNotification().GetText(), widget.GetTooltipText());
+        EXPECT_EQ(messages.GetNotification().GetText().rfind("Gain: ", 0), 0u);
+        widget.mouseMove(MakeMouseEvent(widget, {2, 2})); // nothing for a plain display
+        widget.mouseExit(MakeMouseEvent(widget, {1, 1}));
+        EXPECT_FALSE(messages.GetNotification().isVisible());
+
+        widget.SetShowParamTooltip(false);
+        widget.mouseEnter(MakeMouseEvent(widget, {1, 1}));
+        EXPECT_FALSE(messages.GetNotification().isVisible());
+    }
+    // With a bubble as display nothing is shown, but a drag starts the poll.
+    HeadlessTooltip bubble;
+    ParamTooltipManager onBubble(&bubble);
+    onBubble.RecordComponent(&widget, &widget);
+    widget.SetShowParamTooltip(true);
+    widget.mouseDrag(MakeMouseEvent(widget, {3, 3}));
+    EXPECT_TRUE(onBubble.isTimerRunning());
+    EXPECT_EQ(onBubble.GetCurrent(), &widget);
+    onBubble.timerCallback();
+    EXPECT_EQ(bubble.mShown, 0);
+}
+
 } // namespace
