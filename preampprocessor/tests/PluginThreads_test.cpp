@@ -247,6 +247,54 @@ TEST(PluginControllerMessagesFaults, RefusesBlocksItCannotApply)
     EXPECT_EQ(reports, 3u) << "one for each refused message of ours, none for the foreign one";
 }
 
+TEST(PluginControllerMessagesFaults, ARefusedSendIsLoggedOncePerRunAndCounted)
+{
+    // A host's connection proxy that refuses messages from the plug-in's own thread refuses every
+    // pump round: one line per run and the count at its end, not a line every 20 ms.
+    BundleCopy bundle;
+    PluginHost host(WithRunLoop(false));
+    ASSERT_TRUE(host.Open(bundle.Path(), Config())) << host.GetLastError();
+    std::atomic<int> refused{0};
+    host.GetPeer().SetNotifyHook([&] {
+        ++refused;
+        return kResultFalse;
+    });
+    for (int run = 0; run < 2; ++run)
+    {
+        // A rising level, so that every pump round has meter readings to send, at about the pace
+        // of a host, so that the pump runs several rounds.
+        RenderRequest request;
+        request.mInput = Noise(2, static_cast<std::int64_t>(kRate) / 2, 0.5f);
+        for (auto& channel : request.mInput.mChannels)
+            for (std::size_t n = 0; n < channel.size(); ++n)
+                channel[n] *= static_cast<float>(n + 1) / static_cast<float>(channel.size());
+        request.mBlockSizes = {256};
+        request.mBeforeCall = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+        ASSERT_TRUE(host.Render(request).mCompleted);
+    }
+    host.Unload();
+    ASSERT_GT(refused.load(), 4);
+
+    const std::string log = bundle.ReadLog();
+    std::size_t firstRefusals = 0;
+    for (std::size_t at = log.find("could not send message to the controller"); at != std::string::npos;
+         at = log.find("could not send message to the controller", at + 1))
+        ++firstRefusals;
+    const std::string reportTail = " messages to the controller were dropped in the last run";
+    std::size_t reports = 0;
+    long counted = 0;
+    for (std::size_t at = log.find(reportTail); at != std::string::npos; at = log.find(reportTail, at + 1))
+    {
+        const std::size_t start = log.rfind(' ', at - 1) + 1;
+        counted += std::stol(log.substr(start, at - start));
+        ++reports;
+    }
+    EXPECT_GE(reports, 1u) << log;
+    EXPECT_EQ(firstRefusals, reports) << log;
+    EXPECT_EQ(counted, refused.load()) << "every refused send counted once";
+    EXPECT_LT(firstRefusals, static_cast<std::size_t>(refused.load())) << log;
+}
+
 TEST(PluginInstances, ShareOneMessageThreadAndFallBackWhenTheRunLoopGoes)
 {
     PluginHost withLoop(WithRunLoop(true));

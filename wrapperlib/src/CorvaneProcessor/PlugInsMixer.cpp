@@ -81,8 +81,9 @@ bool PlugInsMixer::ApplyProcessingChange()
 {
     if (!mProcessingChanged.exchange(false, std::memory_order_acquire))
         return false;
-    if (!mProcessing.load(std::memory_order_relaxed))
-        StopProcessing();
+    if (mProcessing.load(std::memory_order_relaxed))
+        return false;
+    StopProcessing();
     return true;
 }
 

@@ -66,7 +66,7 @@ public:
     // host's processing state; a start also asks for a restart. The rest is ApplyProcessingChange's.
     void SetProcessing(bool inProcessing);
     // Message thread: acts on the last SetProcessing not yet acted on (a stop: StopProcessing, unless
-    // processing started again meanwhile). True when there was one.
+    // processing started again meanwhile). True when that was a stop: a run ended.
     bool ApplyProcessingChange();
     // What the host is told, from any thread: the main processor's block size (0 without
     // processor), and that plus kTailSeconds at the set-up rate.

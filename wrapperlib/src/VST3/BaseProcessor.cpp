@@ -96,7 +96,6 @@ BaseProcessor::BaseProcessor(const FUID& inControllerClassId)
     WRAPPER_ENTRY_LOG(kInitCategory, "BaseProcessor");
     setControllerClass(inControllerClassId);
     mData.SetMidiRouter(this);
-    mStateHooks = PresetStateHooks();
     // The parameter description is named after the module's own file.
     const std::string product = Resources::getInstance()->GetProductName();
     if (!product.empty())
@@ -270,6 +269,7 @@ tresult PLUGIN_API BaseProcessor::terminate()
 
 void BaseProcessor::ShutDownLocked()
 {
+    ReportProcessFailures();
     mIsInitialized = false;
     mInitialized = false;
     // Published addresses become null for the controller before the records may go away.
@@ -316,6 +316,9 @@ void BaseProcessor::ReportProcessFailures()
     if (failures > 1)
         wlog::Log(kProcessCategory, kLogError, "[Processor] ", failures, " host calls failed in the last run");
     mProcessFailureLogged.store(false, std::memory_order_relaxed);
+    if (const std::uint32_t dropped = mMessageLock.TakeDroppedCount(); dropped > 0)
+        wlog::Log(kMessageCategory, kLogError, "[Processor] ", dropped,
+                  " messages to the controller were dropped in the last run");
 }
 
 tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
@@ -636,7 +639,6 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
             if (InternalParamIds::IsInternalParam(id))
             {
                 applied = SetInternalValue(id, size, data, kReasonController);
-                AnswerStateSynchronisation(id, data, size);
             }
             else if (size == sizeof(float))
             {
@@ -696,16 +698,62 @@ bool BaseProcessor::SendMessageToController(std::uint32_t inParamId, const void*
 {
     Lock lock(mMessageLock);
     // Without a connected controller there is nobody to tell.
-    if (!getPeer())
+    IPtr<IConnectionPoint> peer(getPeer());
+    if (!peer)
         return false;
     IPtr<IMessage> message = owned(allocateMessage());
-    if (!message || !WriteVst3Message(inParamId, inData, inSize, message, mStagingAttributes) ||
-        sendMessage(message) != kResultOk)
+    if (!message || !WriteVst3Message(inParamId, inData, inSize, message, mStagingAttributes))
     {
-        wlog::Log(kMessageCategory, kLogError, "BP::could not send message to the controller - idx = ", inParamId);
+        mMessageLock.Drop(inParamId);
         return false;
     }
+    mMessageLock.Post(std::move(peer), std::move(message), inParamId);
     return true;
+}
+
+void BaseProcessor::MessageLock::lock()
+{
+    mMutex.lock();
+    ++mDepth;
+}
+
+void BaseProcessor::MessageLock::unlock()
+{
+    if (--mDepth > 0 || mOutbox.empty())
+    {
+        mMutex.unlock();
+        return;
+    }
+    std::vector<Letter> outbox;
+    outbox.swap(mOutbox);
+    mMutex.unlock();
+    for (Letter& letter : outbox)
+    {
+        tresult result = kResultFalse;
+        try
+        {
+            result = letter.mPeer->notify(letter.mMessage);
+        }
+        catch (...)
+        {
+        }
+        if (result != kResultOk)
+            Drop(letter.mParamId);
+    }
+}
+
+void BaseProcessor::MessageLock::Post(IPtr<IConnectionPoint> inPeer, IPtr<IMessage> inMessage,
+                                      std::uint32_t inParamId)
+{
+    mOutbox.push_back({std::move(inPeer), std::move(inMessage), inParamId});
+}
+
+void BaseProcessor::MessageLock::Drop(std::uint32_t inParamId)
+{
+    // A host that refuses one send usually refuses every pump round's: the first is logged, the
+    // rest counted for ReportProcessFailures.
+    if (mDropped.fetch_add(1, std::memory_order_relaxed) == 0)
+        wlog::Log(kMessageCategory, kLogError, "BP::could not send message to the controller - idx = ", inParamId);
 }
 
 void BaseProcessor::SendValueToController(std::uint32_t inParamId, const void* inData, std::uint32_t inSize)

@@ -72,8 +72,8 @@ public:
     static constexpr std::uint32_t kMaxMidiEventsPerCall = ProcessDataManager::kMaxMidiEventsPerCall;
     static constexpr std::uint32_t kReasonController = 2;
 
-    // The session-state seam: the component's preset record by default (PresetStateHooks);
-    // without hooks getState and setState answer kNotImplemented.
+    // The session-state seam: until the preset model installs its hooks, getState and setState
+    // answer kNotImplemented.
     struct StateHooks
     {
         std::function<Steinberg::tresult(BaseProcessor&, Steinberg::IBStream*)> mGetState;
@@ -124,13 +124,12 @@ public:
     bool SetInternalValue(std::uint32_t inParamId, std::uint32_t inByteSize, const void* inBytes,
                           std::uint32_t inReason) override;
 
-    // One parameter value to the edit controller as a "setInternalParam" message; false (and a
-    // log line) when it could not be sent. Message thread.
+    // One parameter value to the edit controller as a "setInternalParam" message, sent once the
+    // component's lock is let go; false without a controller or when the message could not be
+    // made. Message thread.
     bool SendMessageToController(std::uint32_t inParamId, const void* inData, std::uint32_t inSize);
 
     void SetStateHooks(StateHooks inHooks);
-    // One preset record of the component's parameters (BaseProcessorState.cpp).
-    static StateHooks PresetStateHooks();
 
     // --- IMidiAssignmentManager: the audio component's answers
     bool IsAfterTouchController(std::int32_t) override { return true; }
@@ -155,7 +154,36 @@ public:
     REFCOUNT_METHODS(Steinberg::Vst::Component)
 
 private:
-    using Lock = std::lock_guard<std::recursive_mutex>;
+    // The component's lock (see Threads above). Messages for the controller made while it is held
+    // wait in an outbox and go out once the outermost holder lets go: the component never holds
+    // its lock while the peer runs, since the peer may be calling into the component from another
+    // thread with its own lock held.
+    class MessageLock
+    {
+    public:
+        void lock();
+        void unlock();
+        // Holder only: inMessage goes to inPeer when the lock is let go.
+        void Post(Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> inPeer,
+                  Steinberg::IPtr<Steinberg::Vst::IMessage> inMessage, std::uint32_t inParamId);
+        // A message that could not be made or was refused: the first since the last count is logged.
+        void Drop(std::uint32_t inParamId);
+        // Messages dropped since the last call.
+        std::uint32_t TakeDroppedCount() { return mDropped.exchange(0, std::memory_order_relaxed); }
+
+    private:
+        struct Letter
+        {
+            Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> mPeer;
+            Steinberg::IPtr<Steinberg::Vst::IMessage> mMessage;
+            std::uint32_t mParamId = 0;
+        };
+        std::recursive_mutex mMutex;
+        int mDepth = 0;
+        std::vector<Letter> mOutbox;
+        std::atomic<std::uint32_t> mDropped{0};
+    };
+    using Lock = std::lock_guard<MessageLock>;
 
     // The host-visible values of one slot, written by the message thread and by host automation
     // on the audio thread.
@@ -181,11 +209,9 @@ private:
     // The value of an internal parameter id, or null (logged) when no slot holds it.
     ParamValue* FindInternalValue(std::uint32_t inParamId);
     void LogProcessFailure(const char* inText, const char* inWhat);
-    // Message thread, at each start or stop of processing.
+    // Message thread, at each start or stop of processing and at terminate: the failed host calls
+    // and the dropped sends to the controller since the last report.
     void ReportProcessFailures();
-    // The component's half of the state hand-shake: "StateSynchronisation" 0.1 from the
-    // controller is answered with 0.4 (BaseProcessorState.cpp).
-    void AnswerStateSynchronisation(std::uint32_t inParamId, const void* inData, std::uint32_t inSize);
 
     // MIDI assignments (BaseProcessorMidi.cpp). Message thread: the configuration files at
     // initialize; the MIDI values among the internal ones (false: a record refused); the other
@@ -200,7 +226,7 @@ private:
     bool RouteMidiControllerValue(std::uint32_t inSlot, std::uint32_t inParamId, float inValue,
                                   std::uint32_t& outTargetId, float& outTargetValue) override;
 
-    std::recursive_mutex mMessageLock;
+    MessageLock mMessageLock;
     std::string mDescriptionFileName;
     std::string mHostApplicationName;
     bool mInitialized = false;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -66,28 +65,34 @@ private:
 };
 
 void OnModuleExit();
+void ArmExitHook();
 
 // The module-wide message-thread state. Its mutex is held while attachments change, never while
 // JUCE dispatches.
 //
 // JUCE starts with the first attachment and shuts down with the last one. A host may also quit
-// (or unload the module) with instances still attached: the exit hook, registered once JUCE runs
-// so that it comes before JUCE's own static objects go, then only stops the module's thread. The
-// state is left as it is, JUCE is not called again, and nothing is destroyed that a late caller
-// could still reach.
+// (or unload the module) with instances still attached: the exit hook (see ModuleExitHook) then
+// stops every thread the module and JUCE run and shuts JUCE down while its static objects still
+// exist. The host's run loop is not called then (it may be gone already), the state stays for
+// late callers, and JUCE is never called again.
 class MessageThreadState final : private juce::LinuxEventLoopInternal::Listener
 {
 public:
     void Attach(Linux::IRunLoop* inRunLoop)
     {
         std::lock_guard<std::mutex> lock(mMutex);
+        if (mExited)
+        {
+            // Attached during the host's exit: no message thread any more.
+            ++mUsers;
+            return;
+        }
         if (mUsers++ == 0)
         {
             // Created on the host's thread, which is JUCE's message thread until told otherwise.
             mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
             juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
-            if (!mExitHookRegistered)
-                mExitHookRegistered = std::atexit(&OnModuleExit) == 0;
+            ArmExitHook();
         }
         if (inRunLoop)
         {
@@ -100,6 +105,12 @@ public:
     void Detach(Linux::IRunLoop* inRunLoop)
     {
         std::lock_guard<std::mutex> lock(mMutex);
+        if (mExited)
+        {
+            // JUCE is gone and the host's run loop may be too: only the count is kept.
+            --mUsers;
+            return;
+        }
         if (inRunLoop)
         {
             auto it = std::find(mRunLoops.begin(), mRunLoops.end(), inRunLoop);
@@ -136,9 +147,22 @@ public:
     bool ShutDownAtExit()
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (mUsers == 0)
-            return true;
+        if (mUsers == 0 || mExited)
+            return mUsers == 0;
+        mExited = true;
         StopOwnThreadLocked();
+        juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this);
+        {
+            // The host's run loop and its references are left alone: the host is going away.
+            std::lock_guard<std::mutex> loopLock(mLoopMutex);
+            mAttachedLoop = nullptr;
+        }
+        mRunLoops.clear();
+        mReleasedLoops.clear();
+        // JUCE's timer thread would otherwise run on while JUCE's static objects are destroyed.
+        if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
+            manager->setCurrentThreadAsMessageThread();
+        mJuce.reset();
         return false;
     }
 
@@ -277,12 +301,37 @@ private:
     std::thread mOwnThread;
     std::atomic<bool> mStop{false};
     int mWakeFd = -1;
-    bool mExitHookRegistered = false;
+    bool mExited = false;
 };
 
 // Not a static object: its destruction is the exit hook's decision.
 std::mutex sStateMutex;
 MessageThreadState* sState = nullptr;
+
+// The exit hook is the destructor of a static object of this module: it runs at process exit or
+// when the module is unloaded, whichever comes first. (std::atexit is no substitute: under the
+// sanitizers' runtimes it belongs to the process, and exit would then call into an unloaded
+// module.) Static objects go in the reverse order of their construction, so the hook runs before
+// every static object that existed when it was made.
+struct ModuleExitHook
+{
+    ~ModuleExitHook() { OnModuleExit(); }
+};
+
+// Called with JUCE running. JUCE makes some of its static objects on first use (the running
+// threads' registry, the list of objects deleted at shutdown, the timer thread's): made here,
+// before the hook, they outlive it.
+void ArmExitHook()
+{
+    juce::Thread::getCurrentThread();
+    struct IdleTimer final : juce::Timer
+    {
+        void timerCallback() override {}
+    } timer;
+    timer.startTimer(1 << 30);
+    timer.stopTimer();
+    static ModuleExitHook hook;
+}
 
 MessageThreadState& State()
 {
