@@ -96,6 +96,7 @@ BaseProcessor::BaseProcessor(const FUID& inControllerClassId)
     WRAPPER_ENTRY_LOG(kInitCategory, "BaseProcessor");
     setControllerClass(inControllerClassId);
     mData.SetMidiRouter(this);
+    mStateHooks = PresetStateHooks();
     // The parameter description is named after the module's own file.
     const std::string product = Resources::getInstance()->GetProductName();
     if (!product.empty())
@@ -639,6 +640,7 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
             if (InternalParamIds::IsInternalParam(id))
             {
                 applied = SetInternalValue(id, size, data, kReasonController);
+                AnswerStateSynchronisation(id, data, size);
             }
             else if (size == sizeof(float))
             {

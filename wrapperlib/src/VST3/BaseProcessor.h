@@ -72,8 +72,8 @@ public:
     static constexpr std::uint32_t kMaxMidiEventsPerCall = ProcessDataManager::kMaxMidiEventsPerCall;
     static constexpr std::uint32_t kReasonController = 2;
 
-    // The session-state seam: until the preset model installs its hooks, getState and setState
-    // answer kNotImplemented.
+    // The session-state seam: the component's preset record by default (PresetStateHooks);
+    // without hooks getState and setState answer kNotImplemented.
     struct StateHooks
     {
         std::function<Steinberg::tresult(BaseProcessor&, Steinberg::IBStream*)> mGetState;
@@ -130,6 +130,8 @@ public:
     bool SendMessageToController(std::uint32_t inParamId, const void* inData, std::uint32_t inSize);
 
     void SetStateHooks(StateHooks inHooks);
+    // One preset record of the component's parameters (BaseProcessorState.cpp).
+    static StateHooks PresetStateHooks();
 
     // --- IMidiAssignmentManager: the audio component's answers
     bool IsAfterTouchController(std::int32_t) override { return true; }
@@ -212,6 +214,9 @@ private:
     // Message thread, at each start or stop of processing and at terminate: the failed host calls
     // and the dropped sends to the controller since the last report.
     void ReportProcessFailures();
+    // The component's half of the state hand-shake: "StateSynchronisation" 0.1 from the
+    // controller is answered with 0.4 (BaseProcessorState.cpp).
+    void AnswerStateSynchronisation(std::uint32_t inParamId, const void* inData, std::uint32_t inSize);
 
     // MIDI assignments (BaseProcessorMidi.cpp). Message thread: the configuration files at
     // initialize; the MIDI values among the internal ones (false: a record refused); the other
