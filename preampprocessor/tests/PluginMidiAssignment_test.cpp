@@ -13,6 +13,7 @@
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -424,4 +425,51 @@ TEST_F(MidiBundle, RandomEditsReplayedAsMessagesRouteAllSlotsAlike)
     EXPECT_EQ(seenTarget, expectedTarget);
     for (const auto& [block, value] : expectedValue)
         EXPECT_FLOAT_EQ(seenValue[block], value) << "slot " << block;
+}
+
+// Controller values routed at block rate on the audio thread while the peer edits slots and
+// replaces whole configurations on this thread (ThreadSanitizer watches the tables change hands).
+TEST_F(MidiBundle, RoutingAtBlockRateWhileThePeerEditsAndReloads)
+{
+    Open();
+    constexpr int kBlocks = 1500;
+    RenderRequest request;
+    request.mInput = Noise(2, 32 * kBlocks);
+    request.mBlockSizes = {32};
+    for (int block = 0; block < kBlocks; ++block)
+        request.mAutomation.push_back({32 * block + 3, Helper(20 + block % 4, 0), static_cast<double>(block % 128) / 127.0});
+    std::atomic<int> calls{0};
+    request.mBeforeCall = [&](int inCall) { calls.store(inCall, std::memory_order_relaxed); };
+    ASSERT_TRUE(mHost->StartRender(request));
+
+    MidiAssignmentConfig user;
+    user.SetName("Stage");
+    MidiAssignmentConfig pad;
+    pad.SetName("Pad");
+    const std::int32_t params[] = {static_cast<std::int32_t>(mGain), static_cast<std::int32_t>(mOffset)};
+    int edits = 0;
+    while (calls.load(std::memory_order_relaxed) < kBlocks - 1 && mHost->IsRendering())
+    {
+        const int controller = 20 + edits % 4;
+        if (edits % 8 == 7)
+        {
+            user.assignments[MidiAssignmentConfig::GetIndex(controller, 0)] =
+                MidiCCAssignment{true, params[edits % 2], 0, 0, 127, 0};
+            ASSERT_EQ(SendConfigs(user, pad), kResultOk);
+        }
+        else
+        {
+            ASSERT_EQ(SendRecord(params[edits % 2], controller, 0), kResultOk);
+        }
+        ++edits;
+    }
+    const auto result = mHost->FinishRender();
+    EXPECT_TRUE(result.mCompleted) << result.mError;
+    EXPECT_EQ(result.mFailedCalls, 0);
+    EXPECT_GT(edits, 8);
+
+    // The last edit counts once the dust settles.
+    user.assignments[MidiAssignmentConfig::GetIndex(30, 0)] = MidiCCAssignment{true, params[0], 0, 0, 127, 0};
+    ASSERT_EQ(SendConfigs(user, pad), kResultOk);
+    EXPECT_EQ(Render({{0, Helper(30, 0), 0.5}}, kGainId).size(), 1u);
 }
