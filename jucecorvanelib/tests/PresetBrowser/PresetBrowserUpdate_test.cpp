@@ -217,9 +217,18 @@ TEST_F(PresetBrowserUpdate, StopDuringTheHandshakeReturnsQuicklyAndFinishes)
     mTree.Write(PresetUtils::GetProductName(2), false, "Pack", "Two");
     auto controller = MakeController();
     ASSERT_TRUE(controller->IsUpdatePending());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-
     const std::string path = mTree.DatabasePath();
+    {
+        // The first folder's row is committed: the task is on its way to the wait (a slow machine
+        // may take long to get there; only the stop itself is timed).
+        Database watcher(path, 1000);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (watcher.executeForCount("SELECT COUNT(*) FROM Preset_Id") == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
     const auto start = std::chrono::steady_clock::now();
     controller.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
@@ -262,6 +271,9 @@ TEST_F(PresetBrowserUpdate, AnotherInstancesRecentMarkerSkipsTheUpdate)
 TEST_F(PresetBrowserUpdate, SecondInstanceRefreshesWhenTheCounterChanges)
 {
     mTree.Write(mTree.Product(), false, "Pack", "One");
+    // A second product folder: the first instance's task then waits for its rows to be shown
+    // before going on, so it cannot finish before the second instance is made.
+    mTree.Write(PresetUtils::GetProductName(2), false, "Leads", "Two");
     auto first = MakeController();
     // The second instance finds the first one's marker and waits for its counter.
     FakeBrowser browser;
@@ -270,7 +282,7 @@ TEST_F(PresetBrowserUpdate, SecondInstanceRefreshesWhenTheCounterChanges)
     EXPECT_FALSE(second.IsUpdatePending());
     EXPECT_TRUE(PumpMessagesUntil([&] { return !first->IsUpdatePending(); }));
     EXPECT_TRUE(PumpMessagesUntil([&] { return browser.mUpdates > 0; }, 7000)) << "the finished marker is seen";
-    EXPECT_EQ(second.GetPresetCount(), 1u);
+    EXPECT_EQ(second.GetPresetCount(), 2u);
 }
 
 TEST_F(PresetBrowserUpdate, MessageThreadEditsDuringTheUpdateSurvive)
