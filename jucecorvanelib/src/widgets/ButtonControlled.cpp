@@ -245,7 +245,10 @@ void ButtonControlled::ParameterChanged(std::uint32_t)
         if (controller->IsDiscrete())
         {
             const int count = controller->GetNbDiscreteValues();
-            const int onIndex = std::max(0, std::min(static_cast<int>(mStateOnValue * count), count - 1));
+            // Clamped before the conversion: "state-on-value" may be any number.
+            const float scaled = std::clamp(mStateOnValue * static_cast<float>(count), 0.0f,
+                                            static_cast<float>(std::max(0, count - 1)));
+            const int onIndex = static_cast<int>(scaled);
             const int index = std::max(0, std::min(count - 1, static_cast<int>(count * value)));
             on = onIndex == index;
         }

@@ -154,6 +154,15 @@ TEST(ButtonControlled, MonostableWritesOnOnPressAndOffOnRelease)
     EXPECT_EQ(fixture.Trace(), "1 0");
 }
 
+TEST(ButtonControlled, OnValueOutsideTheRangeOnADiscreteParameter)
+{
+    // An on value far beyond 1 counts as the last item, without overflowing the conversion.
+    Fixture fixture("<buttoncontrolled param=\"7\" state-on-value=\"1000000000000*1000000000000\"/>", {"a", "b", "c"}, 1.0f);
+    EXPECT_TRUE(fixture.button->GetToggleState());
+    fixture.shared.mTable.SetValueFromOutside(kParam, 0.0f);
+    EXPECT_FALSE(fixture.button->GetToggleState());
+}
+
 TEST(ButtonControlled, SlotOnAnAlreadyOnButtonWritesNothing)
 {
     Fixture fixture("<buttoncontrolled param=\"7\"/>", {}, 1.0f);
