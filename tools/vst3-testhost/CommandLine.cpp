@@ -297,6 +297,11 @@ bool ParseCommandLine(const std::vector<std::string>& inArgs, CommandLineOptions
             ok = value();
             (arg == "--in" ? options.mInputFile : options.mOutputFile) = text;
         }
+        else if (arg == "--state-save" || arg == "--state-load")
+        {
+            ok = value();
+            (arg == "--state-save" ? options.mStateSave : options.mStateLoad) = text;
+        }
         else if (arg == "--signal")
         {
             ok = value() && ParseSignalSpec(text, options.mSignal, outError);
@@ -383,6 +388,9 @@ std::string UsageText()
            "  --pump-ms MS           message loop time after rendering (default 200)\n"
            "  --show-messages        print every received message, not only the summary\n"
            "  --list                 print the factory's classes and the parameters, render nothing\n"
+           "  --state-load PREFIX    before rendering, give both components the states in PREFIX.component\n"
+           "                         and PREFIX.controller\n"
+           "  --state-save PREFIX    after rendering, write both components' states to those files\n"
            "  --check                check the parameter list (also after a mono arrangement) and the\n"
            "                         session state as a validator does; exit 1 on a finding\n";
 }

@@ -64,6 +64,8 @@ struct CommandLineOptions
     bool mController = true;
     bool mListOnly = false;
     bool mCheck = false;
+    std::string mStateSave;  // prefix of the two state files written after rendering
+    std::string mStateLoad;  // prefix of the two state files given before rendering
     bool mShowMessages = false;
     int mPumpMs = 200;
     bool mHelp = false;

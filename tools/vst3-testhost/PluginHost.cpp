@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 using namespace Steinberg;
@@ -371,6 +373,74 @@ void PluginHost::Unload()
         if (FUnknownPtr<IPluginFactory3> factory3{mModule->GetFactory()})
             factory3->setHostContext(nullptr);
     mModule.reset();
+}
+
+namespace
+{
+
+bool ReadFileBytes(const std::string& inPath, std::string& outBytes)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    if (!file)
+        return false;
+    outBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+IPtr<MemoryStream> StreamOf(const std::string& inBytes)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream);
+    int32 written = 0;
+    stream->write(const_cast<char*>(inBytes.data()), static_cast<int32>(inBytes.size()), &written);
+    stream->seek(0, IBStream::kIBSeekSet, nullptr);
+    return stream;
+}
+
+}  // namespace
+
+bool PluginHost::SaveState(const std::string& inPrefix)
+{
+    if (!mInitialized)
+        return Fail("not initialised");
+    // A controller that keeps no state of its own (kNotImplemented) leaves no file.
+    auto save = [this](auto* inOwner, const std::string& inPath) {
+        IPtr<MemoryStream> stream = owned(new MemoryStream);
+        const tresult result = inOwner->getState(stream);
+        if (result == kNotImplemented && static_cast<FUnknown*>(inOwner) != mComponent.get())
+            return true;
+        if (result != kResultOk)
+            return Fail("getState failed (" + ResultText(result) + ") for " + inPath);
+        std::ofstream file(inPath, std::ios::binary | std::ios::trunc);
+        file.write(stream->getData(), static_cast<std::streamsize>(stream->getSize()));
+        return file.good() ? true : Fail("could not write " + inPath);
+    };
+    if (!save(mComponent.get(), inPrefix + ".component"))
+        return false;
+    return !mController || mControllerIsComponent || save(mController.get(), inPrefix + ".controller");
+}
+
+bool PluginHost::LoadState(const std::string& inPrefix)
+{
+    if (!mInitialized)
+        return Fail("not initialised");
+    std::string component;
+    if (!ReadFileBytes(inPrefix + ".component", component))
+        return Fail("could not read " + inPrefix + ".component");
+    tresult result = mComponent->setState(StreamOf(component));
+    if (result != kResultOk)
+        return Fail("the component refused its state (" + ResultText(result) + ")");
+    if (!mController || mControllerIsComponent)
+        return true;
+    result = mController->setComponentState(StreamOf(component));
+    if (result != kResultOk)
+        return Fail("the controller refused the component's state (" + ResultText(result) + ")");
+    std::string controller;
+    if (!ReadFileBytes(inPrefix + ".controller", controller))
+        return true;  // a controller without state of its own
+    result = mController->setState(StreamOf(controller));
+    if (result != kResultOk)
+        return Fail("the controller refused its state (" + ResultText(result) + ")");
+    return true;
 }
 
 int PluginHost::PumpMessages(int inMs)

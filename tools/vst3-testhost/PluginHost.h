@@ -185,6 +185,11 @@ public:
 
     // Runs the host's run loop for inMs (or just waits, without one); returns the callbacks made.
     int PumpMessages(int inMs);
+    // Session state: inPrefix + ".component" and ".controller" (the latter only with a separate
+    // edit controller that keeps a state). Load: component setState, controller setComponentState and setState, as
+    // hosts restore a project; before Configure. False with GetLastError() on a failure.
+    bool SaveState(const std::string& inPrefix);
+    bool LoadState(const std::string& inPrefix);
 
     std::vector<ParameterDesc> GetParameters() const;
     // By title, then case-insensitively by title or short title, then as a decimal or 0x id.

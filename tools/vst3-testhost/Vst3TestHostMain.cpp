@@ -217,6 +217,14 @@ int main(int argc, char** argv)
         return findings.empty() ? 0 : 1;
     }
 
+    if (!options.mStateLoad.empty())
+    {
+        if (!host.LoadState(options.mStateLoad))
+            return Failure(host.GetLastError());
+        host.PumpMessages(options.mPumpMs);
+        std::printf("state loaded from %s.*\n", options.mStateLoad.c_str());
+    }
+
     RenderRequest request;
     double sampleRate = 0.0;
     if (!MakeInput(options, request.mInput, sampleRate, error))
@@ -275,6 +283,12 @@ int main(int argc, char** argv)
         if (!WriteAudioFile(options.mOutputFile, result.mOutput, error))
             return Failure(error);
         std::printf("wrote %s\n", options.mOutputFile.c_str());
+    }
+    if (!options.mStateSave.empty())
+    {
+        if (!host.SaveState(options.mStateSave))
+            return Failure(host.GetLastError());
+        std::printf("state saved to %s.*\n", options.mStateSave.c_str());
     }
     host.Unload();
     return result.mCompleted && result.mFailedCalls == 0 ? 0 : 1;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 
@@ -92,3 +93,24 @@ TEST(Vst3TestHostCli, ExitCodesForBadUseAndFailures)
 }
 
 }  // namespace
+
+TEST(Vst3TestHostCli, SavesAndLoadsTheSessionState)
+{
+    testsupport::TempDir temp;
+    const std::string prefix = temp.Path() + "/session";
+    const std::string bundle = "'" + FakeBundle("FakeGain") + "' --seconds 0.05 ";
+
+    ProgramRun run = RunHost(bundle + "--state-save '" + prefix + "'");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(run.mOutput.find("state saved to " + prefix), std::string::npos) << run.mOutput;
+    std::ifstream component(prefix + ".component", std::ios::binary);
+    EXPECT_TRUE(component.good());
+
+    run = RunHost(bundle + "--state-load '" + prefix + "'");
+    EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(run.mOutput.find("state loaded from " + prefix), std::string::npos) << run.mOutput;
+
+    run = RunHost(bundle + "--state-load '" + temp.Path() + "/missing'");
+    EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
+    EXPECT_NE(run.mOutput.find("could not read"), std::string::npos) << run.mOutput;
+}
