@@ -609,3 +609,20 @@ TEST_F(ControllerTest, BrokenStatesAreRefusedAndNothingIsApplied)
         ASSERT_FLOAT_EQ(static_cast<float>(mController->getParamNormalized(gain)), 0.6f) << cut;
     }
 }
+
+TEST_F(ControllerTest, AStateFromAnOlderArchiveVersionLoads)
+{
+    // Archive library version 3 (collections without element versions), as older releases wrote.
+    auto text = [](const std::string& inText) { return std::to_string(inText.size()) + " " + inText; };
+    const std::string old = std::string("22 serialization::archive 3") + " 0 7 0 7 " + text("Init") + " " + text("User") +
+                            " 0 " + text("") + " " + text("Unknown") + " 0 0 0 0 0 " + text("") + " 86400 " +
+                            text("1.0.0.100") + " 0 0 0 0 -1 0 " + text("") + " 0 0 0 0 0 0 0 0 0 0 0 1 0 0 " +
+                            text("Ch1InputGain") + " 0.8 0\n";
+    const std::uint32_t gain = 9; // "Ch1InputGain"
+    ASSERT_EQ(Descriptor(gain).mName, "Ch1InputGain");
+    mController->disconnect(mPeer); // no hand-shake partner: it ends at once
+    EXPECT_EQ(mController->setState(StreamOf(old)), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(mController->getParamNormalized(gain)), 0.8f);
+    EXPECT_EQ(mController->GetPresetManager()->GetCurrentPreset().mId.mName, "Init");
+    EXPECT_FALSE(mController->IsLoadingState());
+}
