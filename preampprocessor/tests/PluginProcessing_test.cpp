@@ -306,11 +306,19 @@ TEST(PluginProcessing, TheReportedTailCoversTheLatencyAndTheRinging)
         request.mAutomation.push_back({0, ContentIds::Of(name), 0.0});
     const RenderResult result = host->Render(request);
     ASSERT_TRUE(result.mCompleted) << result.mError;
+    // Measured as the level of short windows: the engine's noise floor (clock-seeded, lifted by
+    // these EQ settings) has single samples above -100 dBFS in some runs, never a window's level.
+    constexpr std::int64_t kWindow = 512;
     std::int64_t lastAudible = 0;
     for (const auto& channel : result.mOutput.mChannels)
-        for (std::int64_t n = 0; n < result.mOutput.GetFrameCount(); ++n)
-            if (std::abs(channel[n]) > 1.0e-5f)
-                lastAudible = std::max(lastAudible, n);
+        for (std::int64_t start = 0; start + kWindow <= result.mOutput.GetFrameCount(); start += kWindow)
+        {
+            double energy = 0.0;
+            for (std::int64_t n = start; n < start + kWindow; ++n)
+                energy += static_cast<double>(channel[n]) * channel[n];
+            if (std::sqrt(energy / kWindow) > 1.0e-5)
+                lastAudible = std::max(lastAudible, start + kWindow);
+        }
     const std::uint32_t tail = host->GetProcessor()->getTailSamples();
     EXPECT_GT(tail, host->GetLatencySamples());
     EXPECT_LT(tail, static_cast<std::uint32_t>(kRate)) << "a short bound, not an endless tail";
