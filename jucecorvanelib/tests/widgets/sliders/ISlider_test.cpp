@@ -348,6 +348,19 @@ TEST_F(SliderFixture, WheelTurnsAlongTheSlidersAxis)
         EXPECT_EQ(EditLog(mShared.mTable), "b1 e1 b1 e1 b1 e1");
     }
 
+    // With shift alone the wheel's x delta counts.
+    {
+        mShared.AddParameter(1, "Gain", 0.5f);
+        ISliderAttribute attributes;
+        attributes.mUseWheel = true;
+        ISlider& slider = Make(attributes);
+        const juce::MouseEvent shifted = Event(slider, {5, 5}, {5, 5}, juce::ModifierKeys::shiftModifier);
+        slider.mouseEnter(shifted);
+        slider.mouseWheelMove(shifted, Wheel(0.5f, -3.0f));
+        slider.mouseWheelMove(shifted, Wheel(0.5f, -3.0f));
+        EXPECT_NEAR(Value(), 0.54f, 1e-5f);
+    }
+
     // Without use-wheel nothing changes; discrete wheel steps by one item and stops at the end.
     mShared.AddParameter(1, "Gain", 0.5f);
     ISlider& plain = Make();

@@ -68,6 +68,11 @@ TEST_F(TextFixture, ShownTexts)
 
     Make(R"(<textslider display-mapping="0"/>)");
     EXPECT_EQ(Shown(), "0.500");
+    DUI::Slots::SSlot slot;
+    ASSERT_TRUE(mSlider->GetSlot("DisplayMapping", slot));
+    gain.mMapping = Corvane::MappingTools::Mapping("linear", -1, 0.0f, 10.0f);
+    boost::any_cast<std::function<void(int)>>(slot.mFunction)(1);
+    EXPECT_EQ(Shown(), "5.000") << "the slot rebuilds the text through the mapping";
 
     gain.mMapping = Corvane::MappingTools::Mapping("linear", -1, 0.0f, 10000.0f);
     Make(R"(<textslider adapt-precision="1" display-unit="1"/>)");
