@@ -237,3 +237,21 @@ TEST_F(ImageFixture, AnIndexOutsideTheItemsDrawsNothingAndLogs)
         EXPECT_EQ(PixelAt(image, x, 4).getAlpha(), 0) << x;
     EXPECT_TRUE(log.Contains("item index 2 outside the 2 items")) << log.Text();
 }
+
+TEST_F(ImageFixture, TintLayersFollowTheFramesShape)
+{
+    mShared.AddParameter(1, "Gain", 0.0f);
+    juce::Image half(juce::Image::ARGB, 8, 8, true, juce::SoftwareImageType());
+    half.clear({4, 0, 4, 8}, juce::Colours::blue);
+    {
+        juce::File file(mDir / "shape_1.png"); // one frame: the file itself
+        juce::FileOutputStream stream(file);
+        juce::PNGImageFormat().writeImageToStream(half, stream);
+    }
+    auto view = Make<ImageSlider>("<imageslider image=\"" + (mDir / "shape_1.png") + "\"/>");
+    EXPECT_EQ(PixelAt(RenderComponent(*view), 6, 4), juce::Colours::blue);
+    view->SetForegroundColour(juce::Colours::red);
+    juce::Image image = RenderComponent(*view);
+    EXPECT_EQ(PixelAt(image, 6, 4), juce::Colours::red) << "the fg-color layer over the opaque half";
+    EXPECT_EQ(PixelAt(image, 1, 4).getAlpha(), 0) << "and nothing over the transparent half";
+}
