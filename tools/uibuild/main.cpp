@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI gui;
     Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
     Corvane::JuceCorvaneLib::RegisterSliders();
+    Corvane::JuceCorvaneLib::RegisterDisplays();
     int status = 0;
     {
         SmartComponent view("View");
