@@ -84,6 +84,10 @@ TEST(MappingConfig, FamiliesAndErrorsOfTheFile)
         {"missing dest name", "<param name=\"X\" dest_slot=\"any\"><dest/></param>", false, "X"},
         {"huge nbblock is refused", "<block name=\"B\" nbblock=\"4000000000\">" + param + "</block>", false, ""},
         {"negative nbblock is refused", "<block name=\"B\" nbblock=\"-1\">" + param + "</block>", false, ""},
+        {"nested repeated blocks are refused in bounded time",
+         "<block name=\"a\" nbblock=\"256\"><block name=\"b\" nbblock=\"256\"><block name=\"c\" nbblock=\"256\">"
+         "<block name=\"d\" nbblock=\"256\"><x name=\"y\"/></block></block></block></block>",
+         false, ""},
         {"huge slot id is refused", "<param name=\"X\" dest_slot=\"0\"><slot id=\"99999999\">" + std::string(kDest) +
                                         "</slot></param>",
          false, "X"},

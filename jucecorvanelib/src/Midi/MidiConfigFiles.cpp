@@ -8,6 +8,7 @@
 #include "basictools/XmlTools.h"
 
 #include <rapidxml/rapidxml.hpp>
+#include <utf8cpp/utf8.h>
 
 #include <cerrno>
 #include <climits>
@@ -154,6 +155,12 @@ bool MidiConfigManager::ReadConfigFile(const std::string& inPath, bool inIntoCon
         if (!nameAttribute)
             return false;
         const std::string name = Value(nameAttribute);
+        // Such a name could never be written back: kept, it would make every later save fail.
+        if (!utf8::is_valid(name.begin(), name.end()))
+        {
+            ReadError(__LINE__, " MIDI config skipped, its name is not UTF-8");
+            continue;
+        }
         auto config = std::make_unique<MidiAssignmentConfig>();
         config->SetName(name);
 

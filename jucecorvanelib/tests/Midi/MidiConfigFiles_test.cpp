@@ -118,6 +118,23 @@ TEST_F(MidiConfigFiles, OutOfTableAssignmentsAreSkippedWithALine)
     EXPECT_EQ(assigned, 1);
 }
 
+TEST_F(MidiConfigFiles, AConfigurationWhoseNameIsNotUtf8IsSkippedSoThatSavingStillWorks)
+{
+    // Kept, such a name would make every later save fail (the writer refuses it).
+    LogCapture log;
+    ASSERT_TRUE(LoadUser("<defaultmidiconfig name=\"A\"/><midiconfig name=\"Sta\x99\x98\">"
+                         "<assignment controller=\"3\" channel=\"0\" paramid=\"4\"/></midiconfig>"
+                         "<midiconfig name=\"A\"><assignment controller=\"5\" channel=\"0\" paramid=\"6\"/>"
+                         "</midiconfig>"));
+    EXPECT_EQ(log.Count("its name is not UTF-8"), 1u);
+    EXPECT_EQ(mManager.GetConfigNames(), (std::vector<std::string>{"A", "Empty"}));
+    EXPECT_EQ(mManager.GetCurrentConfigName(), "A");
+    ASSERT_TRUE(mManager.SaveMIDIConfigs(mTemp / "out.xml", std::string()));
+    MidiConfigManager reloaded;
+    ASSERT_TRUE(reloaded.LoadUserMIDIConfigs(mTemp / "out.xml"));
+    EXPECT_EQ(Slot(reloaded, "A", 5, 0).paramId, 6);
+}
+
 TEST_F(MidiConfigFiles, EmptyDefaultNameSelectsEmpty)
 {
     ASSERT_TRUE(LoadUser(R"(<defaultmidiconfig name=""/>)"));

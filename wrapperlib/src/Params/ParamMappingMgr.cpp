@@ -36,6 +36,8 @@ constexpr const char* kMidiCCSelectionName = "CurrentParamIdSelectedForMidiCCAss
 
 // Families the configuration file may produce: nested blocks multiply.
 constexpr std::size_t kMaxFamilyCount = 4096;
+// Elements read, each repetition of a block counted again.
+constexpr std::uint64_t kMaxVisitedElements = 20000;
 
 #define MAPPING_LOG(level, operation, ...) \
     wlog::LogAt(kCategory, level, "ParamMappingMgr", __LINE__, operation, __VA_ARGS__)
@@ -132,7 +134,8 @@ bool ParamMappingMgr::LoadConfigFile(const std::string& inPath)
             MAPPING_LOG(kLogError, "LoadConfig", " Error on opening mapping XML file : ", inPath);
             return false;
         }
-        return LoadMappedParams(root, std::string(), 0);
+        std::uint64_t visits = 0;
+        return LoadMappedParams(root, std::string(), 0, visits);
     }
     catch (const std::exception& e)
     {
@@ -146,10 +149,16 @@ bool ParamMappingMgr::LoadConfigFile(const std::string& inPath)
 }
 
 bool ParamMappingMgr::LoadMappedParams(const xml_tools::XmlNode* inContainer, const std::string& inPrefix,
-                                       std::uint32_t inDepth)
+                                       std::uint32_t inDepth, std::uint64_t& ioVisits)
 {
     for (xml_tools::ChildNodeIterator child(inContainer, nullptr); child; ++child)
     {
+        if (++ioVisits > kMaxVisitedElements)
+        {
+            MAPPING_LOG(kLogError, "LoadMappedParams", "mapping file: more than ", kMaxVisitedElements,
+                        " elements with the blocks repeated");
+            return false;
+        }
         const std::string name = xml_tools::GetRequiredAttributeValue(*child, "name");
         std::string effective = name;
         if (!inPrefix.empty())
@@ -164,10 +173,10 @@ bool ParamMappingMgr::LoadMappedParams(const xml_tools::XmlNode* inContainer, co
                             " times at depth ", inDepth, ", beyond the limits");
                 return false;
             }
-            if (count == 1 && !LoadMappedParams(*child, effective, inDepth + 1))
+            if (count == 1 && !LoadMappedParams(*child, effective, inDepth + 1, ioVisits))
                 return false;
             for (std::uint32_t i = 1; count >= 2 && i <= count; ++i)
-                if (!LoadMappedParams(*child, effective + std::to_string(i), inDepth + 1))
+                if (!LoadMappedParams(*child, effective + std::to_string(i), inDepth + 1, ioVisits))
                     return false;
             continue;
         }

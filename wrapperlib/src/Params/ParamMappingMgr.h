@@ -129,7 +129,10 @@ public:
     MappingShare& GetShare() { return *mShare; }
 
 private:
-    bool LoadMappedParams(const xml_tools::XmlNode* inContainer, const std::string& inPrefix, std::uint32_t inDepth);
+    // ioVisits counts the elements read so far, nested blocks repeated: the file is refused past a
+    // bound, so that a short file of nested repeated blocks cannot keep the reader busy for ages.
+    bool LoadMappedParams(const xml_tools::XmlNode* inContainer, const std::string& inPrefix, std::uint32_t inDepth,
+                          std::uint64_t& ioVisits);
     bool ReadDestList(const xml_tools::XmlNode* inElement, MappingFamily& ioFamily, std::size_t inIndex);
     bool ReadInstrumentLists(const xml_tools::XmlNode* inElement, MappingFamily& ioFamily);
     bool ReadSlotLists(const xml_tools::XmlNode* inElement, MappingFamily& ioFamily);
