@@ -1,6 +1,9 @@
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
 #include "jucecorvanelib/src/LookAndFeel/ACachedComponentImage.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
+
+#include <utility>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -10,7 +13,10 @@ OpenGLRenderedSmartComponent::OpenGLRenderedSmartComponent(const std::string& in
     SetContinuousRepaint(true);
 }
 
-OpenGLRenderedSmartComponent::~OpenGLRenderedSmartComponent() = default;
+OpenGLRenderedSmartComponent::~OpenGLRenderedSmartComponent()
+{
+    cancelPendingUpdate();
+}
 
 OpenGLRenderedSmartComponent* OpenGLRenderedSmartComponent::Create(const std::string& inName)
 {
@@ -22,33 +28,47 @@ void OpenGLRenderedSmartComponent::RenderOpenGL()
     // Only the view's pass calls this, with its context current.
     if (!mCachedImage || !juce::OpenGLContext::getCurrentContext())
         return;
-    // The image is painted from the component tree, which the message thread changes: paint
-    // it under the message manager's lock. Giving up when the render thread is told to stop
-    // keeps a closing editor from waiting on us.
-    const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
-    if (!lock.lockWasGained())
-        return;
-    const bool changed = mCachedImage->RefreshImage();
-    const juce::Image& image = mCachedImage->GetImage();
-    if (image.isNull())
-        return;
-    if (changed || mTexture.getTextureID() == 0)
+    // The image is painted from the component tree, which belongs to the message thread: it is
+    // painted there (handleAsyncUpdate) and only handed over here for the upload.
+    triggerAsyncUpdate();
+    juce::Image image;
+    {
+        const std::lock_guard<std::mutex> lock(mHandOverMutex);
+        if (mHandOver.isValid())
+            image = std::exchange(mHandOver, juce::Image());
+    }
+    if (image.isValid())
     {
         mTexture.loadImage(image);
+        mTextureSize = {image.getWidth(), image.getHeight()};
         ++mUploads;
     }
-    DrawTexture(image);
+    DrawTexture();
 }
 
-void OpenGLRenderedSmartComponent::DrawTexture(const juce::Image& inImage)
+void OpenGLRenderedSmartComponent::handleAsyncUpdate()
+{
+    widgetlog::Guarded(getName().toStdString(), "handleAsyncUpdate", [&] {
+        if (!mCachedImage)
+            return;
+        const bool changed = mCachedImage->RefreshImage();
+        const juce::Image& image = mCachedImage->GetImage();
+        if (image.isNull() || (!changed && mUploads > 0))
+            return;
+        const std::lock_guard<std::mutex> lock(mHandOverMutex);
+        mHandOver = image.createCopy();
+    });
+}
+
+void OpenGLRenderedSmartComponent::DrawTexture()
 {
     using namespace juce::gl;
     if (mTexture.getTextureID() == 0)
         return;
     // The pass has set the viewport to the component and reset the projection: the quad spans
     // the viewport, untinted. The texture holds the image flipped, aligned to its top rows.
-    const float usedWidth = static_cast<float>(inImage.getWidth()) / static_cast<float>(mTexture.getWidth());
-    const float usedHeight = static_cast<float>(inImage.getHeight()) / static_cast<float>(mTexture.getHeight());
+    const float usedWidth = static_cast<float>(mTextureSize.x) / static_cast<float>(mTexture.getWidth());
+    const float usedHeight = static_cast<float>(mTextureSize.y) / static_cast<float>(mTexture.getHeight());
     glEnable(GL_TEXTURE_2D);
     mTexture.bind();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -77,6 +97,11 @@ void OpenGLRenderedSmartComponent::OpenGLContextClosing()
 {
     mCachedImage = nullptr;
     setCachedComponentImage(nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(mHandOverMutex);
+        mHandOver = juce::Image();
+    }
+    mUploads = 0;
     if (juce::OpenGLContext::getCurrentContext())
         mTexture.release();
     SmartComponent::OpenGLContextClosing();
