@@ -11,24 +11,26 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
+std::int32_t AutomaticDecimals(float inValue)
+{
+    const float magnitude = std::fabs(inValue);
+    if (inValue == 0.0f)
+        return 2;
+    if (magnitude < 1.0f)
+        return 3;
+    if (magnitude < 10.0f)
+        return 2;
+    if (magnitude < 100.0f)
+        return 1;
+    return 0;
+}
+
 float RoundTo(float inValue, std::int32_t inDecimals)
 {
     // Beyond 15 decimals a float has nothing left to round, and 10^d must stay finite.
     std::int32_t decimals = std::clamp(inDecimals, -1, 15);
     if (decimals == -1)
-    {
-        const float magnitude = std::fabs(inValue);
-        if (inValue == 0.0f)
-            decimals = 2;
-        else if (magnitude < 1.0f)
-            decimals = 3;
-        else if (magnitude < 10.0f)
-            decimals = 2;
-        else if (magnitude < 100.0f)
-            decimals = 1;
-        else
-            decimals = 0;
-    }
+        decimals = AutomaticDecimals(inValue);
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(static_cast<double>(inValue) * scale) / scale;
     if (std::fabs(rounded) < std::ldexp(1.0, -52))

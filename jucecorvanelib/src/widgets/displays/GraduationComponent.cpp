@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/widgets/Slider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,21 +108,7 @@ GraduationComponent* GraduationComponent::Create(rapidxml::xml_node<char>* inNod
 
 std::string GraduationComponent::LabelText(float inValue, int inPrecision)
 {
-    int decimals = inPrecision;
-    if (decimals == -1)
-    {
-        const float magnitude = std::fabs(inValue);
-        if (inValue == 0.0f)
-            decimals = 2;
-        else if (magnitude < 1.0f)
-            decimals = 3;
-        else if (magnitude < 10.0f)
-            decimals = 2;
-        else if (magnitude < 100.0f)
-            decimals = 1;
-        else
-            decimals = 0;
-    }
+    int decimals = inPrecision == -1 ? AutomaticDecimals(inValue) : inPrecision;
     decimals = std::clamp(decimals, 0, 30);
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(static_cast<double>(inValue) * scale) / scale;

@@ -235,10 +235,7 @@ std::string ISlider::FormatRounded(float inValue, std::int32_t inDecimals)
 {
     std::int32_t decimals = std::clamp(inDecimals, -1, 15);
     if (decimals == -1)
-    {
-        const float magnitude = std::fabs(inValue);
-        decimals = inValue == 0.0f ? 2 : magnitude < 1.0f ? 3 : magnitude < 10.0f ? 2 : magnitude < 100.0f ? 1 : 0;
-    }
+        decimals = AutomaticDecimals(inValue);
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(static_cast<double>(inValue) * scale) / scale;
     if (std::fabs(rounded) < 2.220446e-16)
