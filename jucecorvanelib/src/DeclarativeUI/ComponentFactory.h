@@ -65,6 +65,15 @@ struct SComponentFactoryRow
     Creator mCreate; // may throw CException for a bad attribute
 };
 
+// The creator of a class made by its usual `Create(node, title, shared)`.
+template <class T>
+SComponentFactoryRow::Creator CreatedBy()
+{
+    return [](const SComponentRequest& inRequest) {
+        return std::unique_ptr<SmartComponent>(T::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+    };
+}
+
 // The element-name -> component table of the components walk. Names that no row takes go to
 // the builder's CreateSpecificComponent hook.
 class ComponentFactory

@@ -16,6 +16,7 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 
 using DeclarativeUI::ComponentFactory;
+using DeclarativeUI::CreatedBy;
 using DeclarativeUI::ESlotRule;
 using DeclarativeUI::SComponentRequest;
 using DeclarativeUI::SmartComponent;
@@ -23,34 +24,16 @@ using DeclarativeUI::SmartComponent;
 void RegisterGeneralWidgets()
 {
     ComponentFactory& factory = ComponentFactory::Get();
-    factory.Register({5, {"button", "icon-button"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
-                          return std::unique_ptr<SmartComponent>(
-                              Button::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
-                      }});
-    factory.Register({8, {"buttoncontrolled", "icon-buttoncontrolled"}, {}, ESlotRule::kAnySlot, true,
-                      [](const SComponentRequest& inRequest) {
-                          return std::unique_ptr<SmartComponent>(
-                              ButtonControlled::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
-                      }});
-    factory.Register({9, {"circularbutton"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
-                          return std::unique_ptr<SmartComponent>(
-                              CircularButton::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
-                      }});
-    factory.Register({24, {"paramtext"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
-                          return std::unique_ptr<SmartComponent>(
-                              ParamTextDisplay::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
-                      }});
-    factory.Register({55, {"window"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
-                          return std::unique_ptr<SmartComponent>(
-                              AWindow::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
-                      }});
+    factory.Register({5, {"button", "icon-button"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Button>()});
+    factory.Register({8, {"buttoncontrolled", "icon-buttoncontrolled"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ButtonControlled>()});
+    factory.Register({9, {"circularbutton"}, {}, ESlotRule::kAnySlot, true, CreatedBy<CircularButton>()});
+    factory.Register({24, {"paramtext"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ParamTextDisplay>()});
+    factory.Register({55, {"window"}, {}, ESlotRule::kAnySlot, true, CreatedBy<AWindow>()});
     factory.Register({56, {"toplevel"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
                           return std::unique_ptr<SmartComponent>(
                               ATopLevelComponent::Create(inRequest.mNode, inRequest.mTitle));
                       }});
-    factory.Register({109, {"led"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
-                          return std::unique_ptr<SmartComponent>(Led::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
-                      }});
+    factory.Register({109, {"led"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Led>()});
     factory.Register({111, {"opengl-smartcomponent"}, {}, ESlotRule::kAnySlot, true,
                       [](const SComponentRequest& inRequest) {
                           return std::unique_ptr<SmartComponent>(OpenGLRenderedSmartComponent::Create(inRequest.mTitle));
