@@ -2,9 +2,7 @@
 
 #include "updatemanager/tests/FixtureServer.h"
 #include "updatemanager/tests/LogCapture.h"
-
-#include <Poco/DigestEngine.h>
-#include <Poco/MD5Engine.h>
+#include "updatemanager/tests/TestPayloads.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +13,9 @@ namespace fs = std::filesystem;
 using updatertest::FixtureServer;
 using updatertest::LogCapture;
 
-namespace {
+using updatertest::Md5;
 
-std::string Md5(const std::string& inBytes)
-{
-    Poco::MD5Engine engine;
-    engine.update(inBytes);
-    return Poco::DigestEngine::digestToHex(engine.digest());
-}
+namespace {
 
 std::string DefinitionText(const std::string& inVersion, const std::string& inAliases = "[]")
 {

@@ -3,9 +3,8 @@
 
 #include "updatemanager/tests/FixtureServer.h"
 #include "updatemanager/tests/LogCapture.h"
+#include "updatemanager/tests/TestPayloads.h"
 
-#include <Poco/DigestEngine.h>
-#include <Poco/MD5Engine.h>
 #include <Poco/String.h>
 
 #include <gtest/gtest.h>
@@ -25,16 +24,11 @@ using Downloader = UM::BackgroundDownloader;
 using updatertest::FixtureServer;
 using updatertest::LogCapture;
 
+using updatertest::Md5;
+
 namespace {
 
 constexpr std::size_t kSize = 100000;
-
-std::string Md5(const std::string& inBytes)
-{
-    Poco::MD5Engine engine;
-    engine.update(inBytes);
-    return Poco::DigestEngine::digestToHex(engine.digest());
-}
 
 // Downloads in a child process until it is killed: started by the kill test through the
 // variables below, before the tests run.

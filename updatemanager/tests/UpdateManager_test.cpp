@@ -3,10 +3,7 @@
 #include "updatemanager/src/resources/Check.h"
 #include "updatemanager/tests/FixtureServer.h"
 #include "updatemanager/tests/LogCapture.h"
-#include "ziptool/src/ZipFile.h"
-
-#include <Poco/DigestEngine.h>
-#include <Poco/MD5Engine.h>
+#include "updatemanager/tests/TestPayloads.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +18,10 @@ namespace fs = std::filesystem;
 using updatertest::FixtureServer;
 using updatertest::LogCapture;
 
+using updatertest::Md5;
+using updatertest::ZipBytes;
+
 namespace {
-
-std::string Md5(const std::string& inBytes)
-{
-    Poco::MD5Engine engine;
-    engine.update(inBytes);
-    return Poco::DigestEngine::digestToHex(engine.digest());
-}
-
-std::string ZipBytes(const std::string& inName, const std::string& inContent)
-{
-    Corvane::ZipFile zip;
-    std::istringstream content(inContent);
-    zip.AddFile(inName, content);
-    std::ostringstream bytes;
-    Corvane::ZipFile::Write(bytes, zip);
-    return bytes.str();
-}
 
 // Records the events in the order they come.
 class Recorder : public UM::IEventListener<UM::ProductChangedEvent>,

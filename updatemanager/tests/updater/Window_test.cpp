@@ -7,10 +7,7 @@
 #include "updatemanager/src/resources/InstallThread.h"
 #include "updatemanager/tests/FixtureServer.h"
 #include "updatemanager/tests/LogCapture.h"
-#include "ziptool/src/ZipFile.h"
-
-#include <Poco/DigestEngine.h>
-#include <Poco/MD5Engine.h>
+#include "updatemanager/tests/TestPayloads.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +23,10 @@ using Corvane::Updater::UpdaterWindow;
 using testsupport::gui::PumpMessages;
 using updatertest::FixtureServer;
 
+using updatertest::Md5;
+using updatertest::ZipBytes;
+
 namespace {
-
-std::string Md5(const std::string& inBytes)
-{
-    Poco::MD5Engine engine;
-    engine.update(inBytes);
-    return Poco::DigestEngine::digestToHex(engine.digest());
-}
-
-std::string ZipBytes(const std::string& inName, const std::string& inContent)
-{
-    Corvane::ZipFile zip;
-    std::istringstream content(inContent);
-    zip.AddFile(inName, content);
-    std::ostringstream bytes;
-    Corvane::ZipFile::Write(bytes, zip);
-    return bytes.str();
-}
 
 // Counts the quit requests instead of asking an application to quit.
 class TestWindow : public UpdaterWindow
