@@ -1,0 +1,14 @@
+#include "jucecorvanelib/src/widgets/BlurableComponent.h"
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+void BlurableComponent::SetBlur(std::int32_t inMode, float inAmount)
+{
+    mBlurMode = inMode;
+    if (inMode != kBlurOff)
+        mBlurAmount = inAmount;
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
