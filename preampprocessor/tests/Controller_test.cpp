@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
+#include "wrapperlib/src/GUI/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "base/source/fstring.h"
@@ -625,4 +626,65 @@ TEST_F(ControllerTest, AStateFromAnOlderArchiveVersionLoads)
     EXPECT_FLOAT_EQ(static_cast<float>(mController->getParamNormalized(gain)), 0.8f);
     EXPECT_EQ(mController->GetPresetManager()->GetCurrentPreset().mId.mName, "Init");
     EXPECT_FALSE(mController->IsLoadingState());
+}
+
+// ---- The controller as its preset manager's controller
+
+TEST_F(ControllerTest, ThePresetManagerLoadsThroughTheController)
+{
+    PresetManager& manager = *mController->GetPresetManager();
+    ASSERT_EQ(manager.GetController(), static_cast<IPresetManagerController*>(mController.get()));
+    EXPECT_FALSE(manager.CanImportSysex());
+
+    const std::uint32_t gain = 9; // "Ch1InputGain"
+    ASSERT_EQ(mController->setParamNormalized(gain, 0.3), kResultOk);
+    manager.GetParamWrapper().BeginPresetSave();
+    Corvane::JuceCorvaneLib::PresetData record = manager.GetParamWrapper().GetCurrentPresetData(0);
+    record.mId.mName = "Quiet";
+    record.mId.mPack = "User";
+    ASSERT_EQ(mController->setParamNormalized(gain, 0.7), kResultOk);
+
+    std::uint32_t loading = kInvalidParamId;
+    ASSERT_TRUE(mController->GetInternalParamId(PresetManager::kPresetLoadingIndex, loading, 0));
+    mPeer->ClearMessages();
+    mHandler->mEdits.clear();
+    ASSERT_TRUE(manager.Load(record, 0));
+    EXPECT_FLOAT_EQ(static_cast<float>(mController->getParamNormalized(gain)), 0.3f);
+    EXPECT_FALSE(mController->IsPresetLoading());
+    // The component is told that a preset loads, then that it is done.
+    std::vector<float> told;
+    for (const auto& message : mPeer->GetMessages())
+        if (message.mHasInternalParam && message.mParamId == loading && message.GetFloat())
+            told.push_back(*message.GetFloat());
+    EXPECT_EQ(told, (std::vector<float>{1.0f, 0.0f}));
+    EXPECT_TRUE(std::any_of(mHandler->mEdits.begin(), mHandler->mEdits.end(),
+                            [&](const auto& inEdit) { return inEdit.first == gain && std::fabs(inEdit.second - 0.3) < 1e-6; }))
+        << "the host hears the loaded value";
+    EXPECT_EQ(manager.GetCurrentPreset().mId.mName, "Quiet");
+
+    mHandler->mRestarts.clear();
+    mController->RestartComponent(IPresetManagerController::kMidiCCAssignmentChanged);
+    EXPECT_EQ(mHandler->mRestarts, std::vector<int32>{IPresetManagerController::kMidiCCAssignmentChanged});
+}
+
+TEST_F(ControllerTest, NamedPreferencesOfThePresetManagerOutliveTheController)
+{
+    const std::string name = "Pref_presetbrowserresultlist_column1_type";
+    float value = -1.0f;
+    EXPECT_FALSE(mController->GetPresetManager()->GetPreferenceValue(name, value));
+    mController->GetPresetManager()->SetPreferenceValue(name, 6.0f);
+    ASSERT_TRUE(mController->GetPresetManager()->GetPreferenceValue(name, value));
+    EXPECT_EQ(value, 6.0f);
+
+    // A later controller reads it back, also after its own terminate wrote the file again.
+    for (int round = 0; round < 2; ++round)
+    {
+        IPtr<TestController> later = owned(new TestController);
+        ASSERT_EQ(later->initialize(mContext.get()), kResultOk);
+        value = -1.0f;
+        EXPECT_TRUE(later->GetPresetManager()->GetPreferenceValue(name, value)) << round;
+        EXPECT_EQ(value, 6.0f) << round;
+        EXPECT_FALSE(later->GetPresetManager()->GetPreferenceValue("Pref_unknown", value));
+        later->terminate();
+    }
 }

@@ -3,6 +3,7 @@
 // both components many times over, one and two instances, with and without a host run loop.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "tools/vst3-testhost/Validator.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -277,4 +278,47 @@ TEST_P(PluginSession, BothComponentsRefuseBrokenStatesAndApplyNothing)
          {std::string("garbage"), controller.substr(0, controller.size() / 2), newer(controller)})
         EXPECT_EQ(host.GetController()->setState(StreamOf(bytes)), kResultFalse);
     EXPECT_FLOAT_EQ(static_cast<float>(host.GetController()->getParamNormalized(gain)), 0.9f);
+}
+
+// ---- The product's init preset at initialize
+
+TEST_P(PluginSession, BothComponentsStartFromTheInitPreset)
+{
+    BundleCopy copy; // HOME and XDG_DATA_HOME of a temporary folder: the presets folder is ours
+    const std::string presets = std::string(std::getenv("XDG_DATA_HOME")) + "/Corvane/Presets";
+    fs::create_directories(presets + "/Tolva-Pre/Factory/Basics");
+    std::ofstream(presets + "/Tolva-Pre/presets.featured.xml", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1\">\n"
+           "  <item path=\"Tolva-Pre/Factory/Basics/Init\"/>\n</rootnode>\n";
+    Corvane::JuceCorvaneLib::PresetData init;
+    init.mId = Corvane::JuceCorvaneLib::PresetDataId("Basics", "Init", "Clean", "Tolva", 0);
+    init.mId.mInstrumentId = 30;
+    init.mValues = {{"Ch1InputGain", 0.8f}, {"Ch2InputGain", 0.2f}, {"Ch1EnableEQ", 1.0f}, {"Ch1PresenceGain", 1.0f}};
+    {
+        std::ofstream file(presets + "/Tolva-Pre/Factory/Basics/Init", std::ios::binary);
+        Corvane::JuceCorvaneLib::SerializePreset(file, init);
+    }
+
+    auto start = [&](PluginHost& ioHost) {
+        ASSERT_TRUE(ioHost.Load(copy.Path()) && ioHost.Initialize()) << ioHost.GetLastError();
+        ioHost.PumpMessages(20);
+        ASSERT_TRUE(ioHost.Configure(Config()) && ioHost.Start()) << ioHost.GetLastError();
+    };
+    PluginHost withInit(WithRunLoop(GetParam()));
+    start(withInit);
+    EXPECT_NEAR(withInit.GetController()->getParamNormalized(ContentIds::Of("Ch1InputGain")), 0.8, 1e-6);
+    EXPECT_NEAR(withInit.GetController()->getParamNormalized(ContentIds::Of("Ch1EnableEQ")), 1.0, 1e-6);
+    const auto initOutput = RenderNoise(withInit);
+
+    // Without a presets folder both start from the contents file's defaults.
+    fs::remove_all(presets);
+    PluginHost plain(WithRunLoop(GetParam()));
+    start(plain);
+    const double gainDefault = plain.GetController()->getParamNormalized(ContentIds::Of("Ch1InputGain"));
+    EXPECT_GT(std::abs(gainDefault - 0.8), 1e-3);
+    EXPECT_GT(LargestDifference(initOutput, RenderNoise(plain)), 1.0e-2f) << "the component applied the init preset";
+    withInit.Unload();
+    plain.Unload();
+    const std::string log = copy.ReadLog();
+    EXPECT_EQ(Count(log, "[Processor] Preset Initialization"), 1u) << log.substr(0, 4000);
 }

@@ -223,11 +223,13 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
     if (!ReadContents())
         return false;
     mSlots[0].mInstrumentId = static_cast<std::uint32_t>(JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId());
+    LoadFactoryInitPreset();
 
     CreateAndAddAllParameters(0, 0);
     CreateUnitsAndProgramList();
     CheckSlotChoiceItems();
-    mPresetManager = std::make_unique<PresetManager>(*this, nullptr);
+    mPresetManager = std::make_unique<PresetManager>(*this, this);
+    mPresetManager->SetPresetsFolder(JuceCorvaneLib::PresetUtils::GetPresetsFolder());
     mStateSyncTimer = CreateStateSyncTimer();
 
     const std::string folder = GetParentFolder(mParamXML);
@@ -243,6 +245,13 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
 
     mParamMappingMgr.Init();
     mParamMappingMgr.InitSlot(0, mSlots[0].mInstrumentId);
+
+    const JuceCorvaneLib::PresetData& initPreset = GetInitPreset();
+    if (!initPreset.mId.mPack.empty() && !initPreset.mId.mName.empty())
+    {
+        wlog::Log(kDescriptionCategory, kLogNotice, "[Controller] Preset Initialization");
+        setStateFromPresetData(initPreset, true, false);
+    }
 
     BaseParameter* assignmentChanged = GetBaseParameter(JuceCorvaneLib::kParamIdMidiAssignmentChanged);
     if (!assignmentChanged)
@@ -506,6 +515,11 @@ BaseParameter* BaseController::GetBaseParameter(std::uint32_t inParamId)
     return nullptr;
 }
 
+bool BaseController::IsPresetLoading() const
+{
+    return mPresetManager && mPresetManager->IsPresetLoading();
+}
+
 std::size_t BaseController::GetInternalParamCount(std::uint32_t inSlot) const
 {
     return inSlot < kSlotCount ? mSlots[inSlot].mInternalParameters.size() : 0;
@@ -685,6 +699,65 @@ void BaseController::SavePreferenceParameters(std::int32_t inParamId)
     }
     if (any)
         mPreferences.Save();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services for the preset manager
+
+void BaseController::SetSlotChoice(std::uint32_t inSlot, std::uint32_t inInstrumentId)
+{
+    if (inSlot != 1 && inSlot != 2)
+        return;
+    wlog::Log(kInternalCategory, kLogNotice, "[Controller] product slots are not served: slot ", inSlot,
+              " keeps its product, row ", inInstrumentId, " ignored");
+}
+
+void BaseController::RefreshSlotGUI(std::uint32_t /*inSlot*/)
+{
+    // No editor and no product in slots 1 and 2: nothing to rebuild.
+}
+
+void BaseController::ResetSplitPointLearning(std::uint32_t /*inSlot*/)
+{
+    // No split-point learning waits in a controller without keyboard reactions.
+}
+
+bool BaseController::GetPreferenceValue(const std::string& inName, float& outValue)
+{
+    Lock lock(mLock);
+    return mPreferences.GetValue(inName, outValue);
+}
+
+void BaseController::SetPreferenceValue(const std::string& inName, float inValue)
+{
+    Lock lock(mLock);
+    mPreferences.SetValueDirect(inName, inValue);
+    // Written at once, like a preference parameter's change: the file is read again at connect.
+    mPreferences.Save();
+}
+
+void BaseController::ShowOnHardwareDisplay(const std::string& inText)
+{
+    // No hardware controller output exists: the text is only logged.
+    wlog::Log(kGuiCategory, kLogDebug, "[Controller] hardware display: ", inText);
+}
+
+void BaseController::GetAdditionalFilesToExport(JuceCorvaneLib::PresetData& /*ioPreset*/,
+                                                std::vector<JuceCorvaneLib::FileToExport>& /*ioFiles*/)
+{
+    // The product's presets carry no sample files.
+}
+
+void BaseController::ImportAdditionalFiles(JuceCorvaneLib::PresetData& /*ioPreset*/,
+                                           std::vector<JuceCorvaneLib::FileToImport>& /*ioFiles*/)
+{
+    // The product's presets carry no sample files.
+}
+
+void BaseController::RestartComponent(std::int32_t inFlags)
+{
+    if (componentHandler)
+        componentHandler->restartComponent(inFlags);
 }
 
 } // namespace WrapperLib

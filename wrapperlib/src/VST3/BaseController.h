@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "wrapperlib/src/GUI/IPresetManagerController.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/InternalParam.h"
@@ -44,17 +45,10 @@ class VstParam;
 class BaseController : public Steinberg::Vst::EditControllerEx1,
                        public IParamManager,
                        public JuceCorvaneLib::IMidiAssignmentManager,
-                       public IParametersModifier
+                       public IParametersModifier,
+                       public IPresetManagerController
 {
 public:
-    // What a posted message does on the message thread.
-    enum ControllerMessageKind : std::int32_t
-    {
-        kSetValue = 0,
-        kSetParamFromX = 1,
-        kApplyPendingPreset = 2
-    };
-
     static constexpr std::uint32_t kSlotCount = IParametersModifier::kSlotCount;
     // How long the hand-shake waits for the audio component's answer before it ends on its own.
     static constexpr int kStateSyncTimeoutMs = 3000;
@@ -107,7 +101,8 @@ public:
     void SetParamTitle(std::uint32_t inParamId, const std::string& inTitle) override;
     void SetParamDefault(std::uint32_t inParamId, float inDefault) override;
     IParametersModifier& GetParametersModifier() override { return *this; }
-    bool IsPresetLoading() const override { return false; }
+    // True while the preset manager loads a preset.
+    bool IsPresetLoading() const override;
 
     // --- IParametersModifier (the controller's parameter objects)
     float GetVstParameterValue(std::uint32_t inParamId) override;
@@ -128,10 +123,26 @@ public:
     // The parameter object of any global id, or null (logged).
     BaseParameter* GetBaseParameter(std::uint32_t inParamId);
 
+    // --- IPresetManagerController (what the preset manager asks of its controller)
     // Runs the work on the message thread: at once there (or, without a host run loop, under the
     // controller lock), else posted. Dropped before initialize and after terminate.
     void PostToGuiThread(ControllerMessageKind inKind, std::uint32_t inReason, std::uint32_t inParamId,
-                         const ParamValue& inValue);
+                         const ParamValue& inValue) override;
+    // Product slots 1 and 2 come with the editor; this controller hosts its own product only.
+    void SetSlotChoice(std::uint32_t inSlot, std::uint32_t inInstrumentId) override;
+    void RefreshSlotGUI(std::uint32_t inSlot) override;
+    void ResetSplitPointLearning(std::uint32_t inSlot) override;
+    // Named GUI values of the preferences file.
+    bool GetPreferenceValue(const std::string& inName, float& outValue) override;
+    void SetPreferenceValue(const std::string& inName, float inValue) override;
+    void ShowOnHardwareDisplay(const std::string& inText) override;
+    // The product imports no SysEx banks.
+    std::unique_ptr<ISysexBankReader> CreateSysexBankReader() override { return nullptr; }
+    void GetAdditionalFilesToExport(JuceCorvaneLib::PresetData& ioPreset,
+                                    std::vector<JuceCorvaneLib::FileToExport>& ioFiles) override;
+    void ImportAdditionalFiles(JuceCorvaneLib::PresetData& ioPreset,
+                               std::vector<JuceCorvaneLib::FileToImport>& ioFiles) override;
+    void RestartComponent(std::int32_t inFlags) override;
     // The work of one message; the listener calls it. inSession: the life it was posted in.
     void HandlePostedMessage(ControllerMessageKind inKind, std::uint32_t inReason, std::uint32_t inParamId,
                              const ParamValue& inValue, std::uint32_t inSession);
@@ -147,7 +158,7 @@ public:
     bool HasHostRunLoop() const { return mMessageThread && mMessageThread->HasHostRunLoop(); }
     std::uint32_t GetStateSyncStep() const { return mStateSyncStep; }
     bool IsLoadingState() const { return mIsLoadingState; }
-    // The controller's preset manager (without controller interface yet), null outside initialize..terminate.
+    // The controller's preset manager, null outside initialize..terminate.
     PresetManager* GetPresetManager() { return mPresetManager.get(); }
     const JuceCorvaneLib::PresetData& GetLastState() const { return mLastState; }
     ParamMappingMgr& GetParamMappingMgr() { return mParamMappingMgr; }

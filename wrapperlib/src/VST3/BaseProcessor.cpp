@@ -197,6 +197,13 @@ bool BaseProcessor::InitializeLocked(FUnknown* inContext)
     AddBuses(main && main->GetInfo().mNumInputs > 0);
 
     mStagingAttributes = owned(new HostAttributeList());
+
+    // The product's init preset, applied to the processors like a session state.
+    if (LoadFactoryInitPreset())
+    {
+        wlog::Log(kInitCategory, kLogNotice, "[Processor] Preset Initialization");
+        ApplyPresetRecord(GetInitPreset());
+    }
     return true;
 }
 

@@ -217,6 +217,9 @@ private:
     // The component's half of the state hand-shake: "StateSynchronisation" 0.1 from the
     // controller is answered with 0.4 (BaseProcessorState.cpp).
     void AnswerStateSynchronisation(std::uint32_t inParamId, const void* inData, std::uint32_t inSize);
+    // A preset record into the component's own parameters, as a session state is applied
+    // (BaseProcessorState.cpp).
+    void ApplyPresetRecord(const JuceCorvaneLib::PresetData& inRecord);
 
     // MIDI assignments (BaseProcessorMidi.cpp). Message thread: the configuration files at
     // initialize; the MIDI values among the internal ones (false: a record refused); the other

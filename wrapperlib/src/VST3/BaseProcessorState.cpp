@@ -45,14 +45,19 @@ BaseProcessor::StateHooks BaseProcessor::PresetStateHooks()
         case StateRead::kRecord:
             break;
         }
-        PresetManager manager(ioProcessor, nullptr);
-        PresetParamWrapper& wrapper = manager.GetParamWrapper();
-        wrapper.BeginStateRestore();
-        wrapper.ApplyPresetData(record, 0);
+        ioProcessor.ApplyPresetRecord(record);
         wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] Processor state applied");
         return kResultOk;
     };
     return hooks;
+}
+
+void BaseProcessor::ApplyPresetRecord(const JuceCorvaneLib::PresetData& inRecord)
+{
+    PresetManager manager(*this, nullptr);
+    PresetParamWrapper& wrapper = manager.GetParamWrapper();
+    wrapper.BeginStateRestore();
+    wrapper.ApplyPresetData(inRecord, 0);
 }
 
 void BaseProcessor::AnswerStateSynchronisation(std::uint32_t inParamId, const void* inData, std::uint32_t inSize)
