@@ -109,12 +109,17 @@ BaseController::~BaseController()
         wlog::Log(kExitCategory, kLogDebug, "In : ", wlog::BaseName(__FILE__), ":", __LINE__,
                   " [ ~BaseController ] ", static_cast<const void*>(this), " FirstCtorLastDtor::Id ",
                   LogHandler::GetRefCount());
-        Lock lock(mLock);
-        // A host that releases without terminate: the parameters, the toolkit and the message
-        // thread are given back all the same.
-        if (mIsInitialized || mMessageThread)
-            TerminateLocked();
-        mMessageListener.reset();
+        mStateSyncCheck.Stop();
+        std::unique_ptr<MessageThreadAttachment> attachment;
+        {
+            Lock lock(mLock);
+            // A host that releases without terminate: the parameters, the toolkit and the message
+            // thread are given back all the same.
+            if (mIsInitialized || mMessageThread)
+                TerminateLocked();
+            attachment = std::move(mMessageThread);
+            mMessageListener.reset();
+        }
     }
     catch (...)
     {
@@ -185,19 +190,22 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
     {
         WRAPPER_ENTRY_LOG(kInitCategory, "initialize");
         wlog::Log(kDescriptionCategory, kLogNotice, "VST3 32 bits");
+        // Attached before the lock is taken (and, when initialize is refused, given back after
+        // it is released): attaching may wait for the message thread.
+        // Some hosts offer their run loop only through the context they gave the factory.
+        Linux::IRunLoop* runLoop = MessageThread::QueryRunLoop(inContext);
+        if (!runLoop)
+            runLoop = MessageThread::QueryRunLoop(PluginModule::GetHostContext());
+        auto attachment = std::make_unique<MessageThreadAttachment>(runLoop);
+        if (runLoop)
+            runLoop->release();
         Lock lock(mLock);
         if (mIsInitialized || mMessageThread)
         {
             wlog::Log(kInitCategory, kLogError, "[Controller] initialize called twice without terminate");
             return kResultFalse;
         }
-        // Some hosts offer their run loop only through the context they gave the factory.
-        Linux::IRunLoop* runLoop = MessageThread::QueryRunLoop(inContext);
-        if (!runLoop)
-            runLoop = MessageThread::QueryRunLoop(PluginModule::GetHostContext());
-        mMessageThread = std::make_unique<MessageThreadAttachment>(runLoop);
-        if (runLoop)
-            runLoop->release();
+        mMessageThread = std::move(attachment);
         AcquireJuceGui();
         mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
 
@@ -230,7 +238,7 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
     CheckSlotChoiceItems();
     mPresetManager = std::make_unique<PresetManager>(*this, this);
     mPresetManager->SetPresetsFolder(JuceCorvaneLib::PresetUtils::GetPresetsFolder());
-    mStateSyncTimer = CreateStateSyncTimer();
+    mStateSyncCheck.Start([this] { CheckStateSyncTimeout(); }, kStateSyncCheckMs);
 
     const std::string folder = GetParentFolder(mParamXML);
     wlog::Log(kDescriptionCategory, kLogNotice, "Set Resources Folder to : ", folder);
@@ -303,8 +311,13 @@ tresult PLUGIN_API BaseController::terminate()
     try
     {
         WRAPPER_ENTRY_LOG(kExitCategory, "terminate");
+        mStateSyncCheck.Stop();
+        // Given back once the lock is released: the last attachment waits for the message thread.
+        std::unique_ptr<MessageThreadAttachment> attachment;
         Lock lock(mLock);
         TerminateLocked();
+        attachment = std::move(mMessageThread);
+        lock.unlock();
         return kResultOk;
     }
     catch (const std::exception& e)
@@ -324,7 +337,6 @@ void BaseController::TerminateLocked()
     ++mSession;
     if (mStateSyncStep == 1 || mStateSyncStep == 2)
         EndStateSynchronisation("terminate");
-    mStateSyncTimer.reset();
     if (peerConnection)
         SendMappingIdentity(true);
     mParamMappingMgr.ClearMappings();
@@ -340,7 +352,6 @@ void BaseController::TerminateLocked()
     mIsInitialized = false;
     mIsLoadingState = false;
     ReleaseJuceGui();
-    mMessageThread.reset();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,21 +11,19 @@
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ValuePump.h"
 
 #include "pluginterfaces/vst/ivstattributes.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-namespace juce {
-class Timer;
-}
 
 namespace Corvane {
 namespace WrapperLib {
@@ -42,6 +40,12 @@ class VstParam;
 // message thread and work from other threads is posted to it; without one the module's own thread
 // is JUCE's, and one controller lock (mLock) serialises host calls and message-thread work, posted
 // work running at once under it, as in the audio component.
+//
+// Lock order: the controller's lock may be held while the audio component is called (its lock
+// is taken inside; it never calls back into the controller while holding it). The message
+// thread is never waited for under the controller's lock: the attachment is made before the
+// lock is taken and given back after it is released, and the hand-shake's timeout only tries
+// the lock.
 class BaseController : public Steinberg::Vst::EditControllerEx1,
                        public IParamManager,
                        public JuceCorvaneLib::IMidiAssignmentManager,
@@ -50,8 +54,10 @@ class BaseController : public Steinberg::Vst::EditControllerEx1,
 {
 public:
     static constexpr std::uint32_t kSlotCount = IParametersModifier::kSlotCount;
-    // How long the hand-shake waits for the audio component's answer before it ends on its own.
+    // How long the hand-shake waits for the audio component's answer before it ends on its own,
+    // and how often the message thread looks.
     static constexpr int kStateSyncTimeoutMs = 3000;
+    static constexpr int kStateSyncCheckMs = 100;
 
     // The factory's creation function: a new controller with one reference, null on failure.
     static Steinberg::FUnknown* createInstance(void* inContext);
@@ -201,6 +207,7 @@ private:
     };
 
     bool InitializeLocked(Steinberg::FUnknown* inContext);
+    // Leaves mMessageThread to the caller, who gives it back once the lock is released.
     void TerminateLocked();
     bool ReadContents();
     // The controller's own JUCE user registration (look-and-feel and image cache).
@@ -212,8 +219,9 @@ private:
     // The hand-shake ended by the component, or without it (inWhy: a failed send, the timeout,
     // disconnect or terminate).
     void EndStateSynchronisation(const char* inWhy);
-    void OnStateSyncTimeout();
-    std::unique_ptr<juce::Timer> CreateStateSyncTimer();
+    // Message thread: ends a hand-shake past its deadline; a round that finds the lock taken
+    // leaves it to the next.
+    void CheckStateSyncTimeout();
     // The pending record of the preset manager into the parameters (message thread).
     void ApplyPendingPreset();
     // MIDI-CC helper values of setParamNormalized.
@@ -235,7 +243,8 @@ private:
     bool mStateSyncAnswered = false;
     JuceCorvaneLib::PresetData mLastState;
     std::unique_ptr<PresetManager> mPresetManager;
-    std::unique_ptr<juce::Timer> mStateSyncTimer;
+    std::chrono::steady_clock::time_point mStateSyncDeadline;
+    ValuePump mStateSyncCheck;
     std::array<SlotData, kSlotCount> mSlots;
     ListenerHandleAllocator mHandles;
     Steinberg::IPtr<Steinberg::Vst::IAttributeList> mMessageAttributes;

@@ -287,8 +287,6 @@ void BaseController::EndStateSynchronisation(const char* inWhy)
         wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] C<-P : Processor done");
     mStateSyncStep = 5;
     mIsLoadingState = false;
-    if (mStateSyncTimer)
-        mStateSyncTimer->stopTimer();
     std::uint32_t syncId = kInvalidParamId;
     if (inWhy == nullptr && GetInternalParamId(kStateSynchronisationIndex, syncId, 0))
     {

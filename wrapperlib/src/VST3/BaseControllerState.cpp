@@ -23,36 +23,7 @@ constexpr const char* kModifiedKey = "__STATE__RESERVED__MODIFIED";
 constexpr std::uint32_t kStateSynchronisationIndex = 8;
 constexpr std::uint32_t kSourceStateRestore = 4;
 
-// Ends a hand-shake whose component never answers. Message thread.
-class StateSyncTimer final : public juce::Timer
-{
-public:
-    explicit StateSyncTimer(std::function<void()> inOnTimeout) : mOnTimeout(std::move(inOnTimeout)) {}
-    ~StateSyncTimer() override { stopTimer(); }
-
-    void timerCallback() override
-    {
-        stopTimer();
-        try
-        {
-            mOnTimeout();
-        }
-        catch (...)
-        {
-            wlog::Log(kStateCategory, kLogError, "exception in the state hand-shake's timeout");
-        }
-    }
-
-private:
-    std::function<void()> mOnTimeout;
-};
-
 } // namespace
-
-std::unique_ptr<juce::Timer> BaseController::CreateStateSyncTimer()
-{
-    return std::make_unique<StateSyncTimer>([this] { OnStateSyncTimeout(); });
-}
 
 tresult PLUGIN_API BaseController::getState(IBStream* outState)
 {
@@ -119,8 +90,8 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
             EndStateSynchronisation("the component could not be told");
         else if (mStateSyncAnswered)
             EndStateSynchronisation(nullptr);
-        else if (mStateSyncTimer)
-            mStateSyncTimer->startTimer(kStateSyncTimeoutMs);
+        else
+            mStateSyncDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStateSyncTimeoutMs);
         return result;
     }
     catch (const std::exception& e)
@@ -180,10 +151,11 @@ void BaseController::ApplyPendingPreset()
     }
 }
 
-void BaseController::OnStateSyncTimeout()
+void BaseController::CheckStateSyncTimeout()
 {
-    Lock lock(mLock);
-    if (mStateSyncStep == 2)
+    // Never waits: a host thread holding the lock may be waiting for this thread.
+    Lock lock(mLock, std::try_to_lock);
+    if (lock.owns_lock() && mStateSyncStep == 2 && std::chrono::steady_clock::now() >= mStateSyncDeadline)
         EndStateSynchronisation("no answer within the timeout");
 }
 
