@@ -3,6 +3,7 @@
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
@@ -184,8 +185,18 @@ void TooltipManager<T>::onSmartComponentMouseUp(SmartComponent*, const juce::Mou
 template <typename T>
 void TooltipManager<T>::onSmartComponentClicked(SmartComponent* inComponent, const juce::MouseEvent& inEvent)
 {
-    // A combo box's list covers its tooltip: hide it for good. The combo box comes with the
-    // second part of the widgets; until then every click re-shows the tooltip.
+    // A combo box's list covers its tooltip: hide it for good.
+    if (dynamic_cast<Combobox*>(inComponent))
+    {
+        HideTooltip(kPollMs);
+        if (mDisplay)
+        {
+            mDisplay->setVisible(false);
+            mDisplay->repaint();
+        }
+        mCurrent = nullptr;
+        return;
+    }
     TooltipManager<T>::onSmartComponentMouseEnter(inComponent, inEvent);
 }
 

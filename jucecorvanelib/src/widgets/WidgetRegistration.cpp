@@ -6,9 +6,11 @@
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
 #include "jucecorvanelib/src/widgets/CircularButton.h"
+#include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include <memory>
 
@@ -25,9 +27,11 @@ void RegisterGeneralWidgets()
 {
     ComponentFactory& factory = ComponentFactory::Get();
     factory.Register({5, {"button", "icon-button"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Button>()});
+    factory.Register({6, {"combobox"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Combobox>()});
     factory.Register({8, {"buttoncontrolled", "icon-buttoncontrolled"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ButtonControlled>()});
     factory.Register({9, {"circularbutton"}, {}, ESlotRule::kAnySlot, true, CreatedBy<CircularButton>()});
     factory.Register({24, {"paramtext"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ParamTextDisplay>()});
+    factory.Register({29, {"textbox", "data_message_textbox"}, {}, ESlotRule::kAnySlot, true, CreatedBy<TextBox>()});
     factory.Register({55, {"window"}, {}, ESlotRule::kAnySlot, true, CreatedBy<AWindow>()});
     factory.Register({56, {"toplevel"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
                           return std::unique_ptr<SmartComponent>(

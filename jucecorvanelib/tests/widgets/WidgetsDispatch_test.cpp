@@ -4,9 +4,11 @@
 #include "jucecorvanelib/src/widgets/AWindow.h"
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
 #include "jucecorvanelib/src/widgets/CircularButton.h"
+#include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 
 #include "basictools/Resources.h"
@@ -229,6 +231,59 @@ TEST_F(WidgetsDispatchTest, TooltipsThroughTheParameterBoundMessageManager)
     label.mouseEnter(MakeMouseEvent(label, {2, 2}));
     EXPECT_EQ(messages->GetNotification().GetText(), "Hello");
     EXPECT_TRUE(Table().GetEdits().empty());
+}
+
+// Picks a fixed id as soon as the menu would show.
+class PickingPresenter : public IComboboxMenuPresenter
+{
+public:
+    explicit PickingPresenter(int inId) : mId(inId) {}
+    void Show(Combobox&, juce::PopupMenu, const juce::PopupMenu::Options&, std::function<void(int)> inOnResult) override
+    {
+        inOnResult(mId);
+    }
+
+private:
+    int mId;
+};
+
+TEST_F(WidgetsDispatchTest, ComboboxesAndTextBoxes)
+{
+    InMemoryParameterTable::SParameter data = Parameter(4, "Name", 0.0f, {});
+    data.mIsData = true;
+    data.mData = {0, 0, 0, 0};
+    Table().AddParameter(data);
+    ASSERT_TRUE(BuildComponents("<combobox title='cmb' param='2' x='0' y='0' w='60' h='20' display-order='2_1_0'/>"
+                                "<textbox title='tb' editable='1' data-type='hex' x='0' y='30' w='60' h='20'/>"
+                                "<data_message_textbox title='dm' param='4' data-type='dec' x='0' y='60' w='60' h='20'/>"))
+        << mBuilder->GetLastError();
+    auto* combobox = Get<Combobox>("cmb");
+    ASSERT_NE(combobox, nullptr);
+    ASSERT_NE(Get<TextBox>("tb"), nullptr);
+    EXPECT_EQ(dynamic_cast<TextBoxControlled*>(Get<TextBox>("tb")), nullptr);
+    auto* controlled = Get<TextBoxControlled>("dm");
+    ASSERT_NE(controlled, nullptr);
+
+    Table().ClearRecords();
+    combobox->SetMenuPresenter(std::make_shared<PickingPresenter>(1)); // entry 0 = item 2
+    combobox->mouseDown(MakeMouseEvent(*combobox, {2, 2}));
+    ASSERT_EQ(Table().GetWritesOf(2).size(), 1u);
+    EXPECT_FLOAT_EQ(Table().GetWritesOf(2)[0].mValue, 1.0f);
+    EXPECT_EQ(combobox->GetText(), "C");
+    controlled->SetText("513");
+    EXPECT_EQ(Table().FindParameter(4)->mData, (std::vector<std::uint8_t>{1, 2, 0, 0}));
+    ExpectEditsBalanced();
+
+    Table().ClearRecords();
+    Table().SetValueFromOutside(2, 0.0f);
+    EXPECT_EQ(combobox->GetText(), "A");
+    EXPECT_TRUE(Table().GetWritesOf(2).empty());
+    EXPECT_TRUE(Table().GetEdits().empty());
+    EXPECT_TRUE(Table().GetDataWrites().empty());
+
+    EXPECT_FALSE(BuildComponents("<combobox title='bad' param='2' display-order='0_z'/>"));
+    EXPECT_NE(mBuilder->GetLastError().find("combobox bad: display-order is not a whole number: z"), std::string::npos)
+        << mBuilder->GetLastError();
 }
 
 } // namespace
