@@ -37,6 +37,22 @@ struct SPlaylistPlace
     std::string mFilePath;
 };
 
+// The changes of one preset that the information panel hands to updatePreset; an empty text
+// keeps the field. The keys are the decimal keys of the Packs, Variations and Types rows.
+struct SPresetInfoChanges
+{
+    std::string mName;
+    std::string mComment;
+    std::string mPackName;
+    std::string mPackKey;
+    std::string mVariationKey;
+    std::string mSoundDesigner;
+    std::string mTypeKey;
+    std::string mTypeName;
+    // "1" marks the preset favourite, anything else unmarks it.
+    std::string mFavourite;
+};
+
 // The model behind the preset browser: owns the preset index, keeps it up to date from the
 // preset folders on a task of its own (with a connection of its own) while the editor stays
 // usable, and keeps the playlists in the index and in the playlist file. Everything but the
@@ -93,6 +109,14 @@ public:
     // False, with a log line, when the ".json" could not be removed.
     bool DeletePackPresets(const std::string& inPack, int inInstrumentId);
     void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
+    // Rewrites the file of the preset with this key from the information panel's changes (a new
+    // name or pack moves it), keeps the current entry and identity in step and updates its row.
+    // False, with a log line, when nothing could be written: the old file then stays as it was.
+    bool updatePreset(const SPresetInfoChanges& inChanges, std::int64_t inKey, bool inApplyComment,
+                      bool inApplyCharacteristics);
+    // Pack names: 0 factory packs, 1 user packs, other values all (of this product's presets
+    // when it is an effect).
+    std::vector<std::string> ListPackNames(int inFilter);
 
     void SelectNextLoadableRow(std::int32_t inRow);
     void SelectPreviousLoadableRow(std::int32_t inRow);
@@ -170,6 +194,9 @@ public:
     static std::string GetSortColumn(int inColumn);
     static std::string GetSortTerm(bool inDescending, const std::string& inExpression);
     virtual std::string GetHiddenPresetCondition(bool inWithoutPanels) const;
+    // Keeps the rows whose preset file has a parameter meeting the browser's sound-design filter
+    // text ("name<value", "name=value" or "name>value").
+    void ApplySoundDesignModeFilter();
     const std::string& GetLastSearchText() const { return mLastSearchText; }
     const SFilterArgs& GetLastFilterArgs() const { return mLastFilterArgs; }
     std::int32_t GetShownPlaylist() const { return mShownPlaylist; }
@@ -215,10 +242,21 @@ public:
     void MoveResultCursorDeferred(int inStep);
     void CommitCursorSoon();
     std::int32_t FindCurrentRow() const;
+    // Makes the row current and loads its preset through the manager's loader; always true.
+    bool LoadResult(std::int32_t inRow);
     // Bank select: shows playlist inIndex; false when the instrument has no such playlist.
     bool SelectPlaylistViaCC(std::int32_t inIndex);
+    // Program change: loads place inRow of the playlist shown last; false when the instrument
+    // has no playlist.
+    bool SelectPresetViaCC(std::int32_t inRow);
     // At most 15 bytes, cut at a character boundary, "PartN " in front while a slot is edited.
     std::string GetHardwareDisplayTitle(const std::string& inInstrumentName) const;
+    // The hardware display's two lines for slot inSlot of the edited preset (0: the whole preset).
+    std::string GetHardwareDisplayText(int inSlot) const;
+    // The two lines while the cursor moves; "*" marks the preset loaded in the edited slot.
+    std::string GetHardwareBrowseText(const std::string& inName, const std::string& inInstrumentName) const;
+    // The hardware's part buttons; true when handled, ioText then holds the display text.
+    bool SelectHardwarePart(int inPart, std::string& ioText);
 
     // ---- status shared by the instances that open the same file
     void FinishDatabaseUpdate();
@@ -365,6 +403,8 @@ private:
     std::string mLastSearchText;
     SFilterArgs mLastFilterArgs;
     std::int32_t mShownPlaylist = -1;
+    // The last playlist shown, kept across filters: a program change goes back to it.
+    std::int32_t mLastShownPlaylist = -1;
 
     std::future<void> mUpdateTask;
     // Set before the task starts and cleared when the message thread collects it: read by code

@@ -1,10 +1,12 @@
 // Filter panels and navigation: the panels' items from the index, instrument category, Multi slot
-// and playlist view; lists of names for the browser's menus; the current entry, the hardware
-// cursor over the result rows, bank select and the hardware display title.
+// and playlist view; lists of names for the browser's menus; the current entry and its load, the
+// hardware cursor over the result rows, bank select and program change, the hardware display
+// texts and part buttons.
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/CTiming.h"
 #include "basictools/logger/CLog.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 
 #include <algorithm>
@@ -444,6 +446,114 @@ std::string PresetBrowserController::GetHardwareDisplayTitle(const std::string& 
     if (mCurrentSlot != 0)
         title = "Part" + std::to_string(mCurrentSlot) + " " + title;
     return CutAtCharacter(title, kDisplayTitleBytes);
+}
+
+bool PresetBrowserController::LoadResult(std::int32_t inRow)
+{
+    if (inRow < 0 || static_cast<std::size_t>(inRow) >= mModel.mRows.size())
+        return true;
+    SetCurrentResult(inRow);
+    if (mPresetBrowser)
+        mPresetBrowser->SelectRow(inRow);
+    if (!mPresetManager)
+        return true;
+    PresetLoader& loader = mPresetManager->GetPresetLoader();
+    const int result = loader.InitPresetToLoad(0, mModel.mCurrentPath, mCurrentSlot, mInstrumentId, true);
+    if (result == PresetLoader::kReady && !loader.GetPendingPath().empty())
+        loader.LoadPendingNow();
+    return true;
+}
+
+bool PresetBrowserController::SelectPresetViaCC(std::int32_t inRow)
+{
+    if (GetPlaylists().empty())
+        return false;
+    if (mInstrumentCategory != 0)
+        SelectInstrumentCategory(0);
+    if (mCurrentSlot != 0)
+        SelectCurrentSlot(0);
+    if (!mPlaylistMode)
+        SetPlaylistMode(true);
+    // Filtering forgets the shown playlist; a program change goes back to the last one shown.
+    if (mShownPlaylist < 0)
+        ShowPlaylist(mLastShownPlaylist);
+    if (mPlaylistsPanel)
+        mPlaylistsPanel->SelectPlaylist(mShownPlaylist);
+    LoadResult(inRow);
+    return true;
+}
+
+namespace {
+
+const PresetData& EditedPreset(IPresetManager* inManager)
+{
+    static const PresetData none;
+    return inManager ? inManager->GetCurrentPreset() : none;
+}
+
+} // namespace
+
+std::string PresetBrowserController::GetHardwareDisplayText(int inSlot) const
+{
+    const PresetData& edited = EditedPreset(mPresetManager);
+    int instrument = 0;
+    std::string name;
+    if (inSlot == 0)
+    {
+        const bool hostSingle = PresetUtils::GetCurrentInstrumentId() == PresetUtils::kPresetHostRow &&
+                                edited.mId.mMode == 0 && !edited.mChildren.empty();
+        instrument = hostSingle ? edited.mChildren.front().mInstrumentId : edited.mId.mInstrumentId;
+        name = edited.mId.mName;
+    }
+    else if (inSlot > 0 && edited.mChildren.size() >= static_cast<std::size_t>(inSlot))
+    {
+        const PresetDataId& child = edited.mChildren[static_cast<std::size_t>(inSlot - 1)];
+        instrument = child.mInstrumentId;
+        name = child.mName;
+    }
+    std::string line;
+    if (name.empty())
+        line = "Browse to load";
+    else if (name == PresetUtils::kNewMultiName)
+        line = "Multi in progress";
+    else
+        line = "*" + name;
+    return GetHardwareDisplayTitle(PresetUtils::GetInstrumentName(static_cast<unsigned>(instrument))) + ":\n" + line;
+}
+
+std::string PresetBrowserController::GetHardwareBrowseText(const std::string& inName,
+                                                           const std::string& inInstrumentName) const
+{
+    const PresetData& edited = EditedPreset(mPresetManager);
+    std::string loaded = edited.mId.mName;
+    if (mCurrentSlot > 0 && edited.mChildren.size() >= static_cast<std::size_t>(mCurrentSlot))
+        loaded = edited.mChildren[static_cast<std::size_t>(mCurrentSlot - 1)].mName;
+    return GetHardwareDisplayTitle(inInstrumentName) + ":\n" + (inName == loaded ? "*" : "") + inName;
+}
+
+bool PresetBrowserController::SelectHardwarePart(int inPart, std::string& ioText)
+{
+    if (!mPresetManager)
+        return true;
+    if (mPresetManager->GetCurrentPreset().mId.mMode == 0)
+    {
+        if (inPart == 2)
+        {
+            mPresetManager->ConvertSingleToMulti();
+            SelectCurrentSlot(2);
+            ioText = GetHardwareDisplayText(2);
+            return true;
+        }
+        if (inPart == 1)
+        {
+            ioText = GetHardwareDisplayText(0);
+            return true;
+        }
+        return false;
+    }
+    SelectCurrentSlot(inPart);
+    ioText = GetHardwareDisplayText(inPart);
+    return true;
 }
 
 } // namespace JuceCorvaneLib

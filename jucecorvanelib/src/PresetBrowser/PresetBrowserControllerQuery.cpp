@@ -5,11 +5,14 @@
 
 #include "basictools/CTiming.h"
 #include "basictools/logger/CLog.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -242,6 +245,92 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText, 
     forLists.mJoins = from;
     UpdateAvailableItems(forLists, groupBy);
     UpdateCategoryButtons(conditions, from);
+    if (mSoundDesignMode)
+        ApplySoundDesignModeFilter();
+}
+
+namespace {
+
+std::string TrimBlanks(const std::string& inText)
+{
+    const std::string::size_type first = inText.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return inText.substr(first, inText.find_last_not_of(' ') - first + 1);
+}
+
+// The whole text must be a number.
+bool ReadFloat(const std::string& inText, float& outValue)
+{
+    try
+    {
+        std::size_t used = 0;
+        outValue = std::stof(inText, &used);
+        return used == inText.size();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+} // namespace
+
+void PresetBrowserController::ApplySoundDesignModeFilter()
+{
+    if (!mPresetBrowser)
+        return;
+    const std::string text = mPresetBrowser->GetSoundDesignFilterText();
+    if (text.empty())
+        return;
+    const std::string prefix = "Sound Design Mode Specific Filtering " + text;
+    CLog* log = CLog::getInstance();
+    log->buildLog("preset", kLogWarning, prefix);
+
+    const std::string::size_type at = text.find_first_of("<=>");
+    if (at == std::string::npos)
+    {
+        log->buildLog("preset", kLogError, prefix, ". Delimiters not found");
+        return;
+    }
+    if (at + 1 == text.size())
+    {
+        log->buildLog("preset", kLogError, prefix, ". No value found");
+        return;
+    }
+    const std::string name = TrimBlanks(text.substr(0, at));
+    const std::string valueText = TrimBlanks(text.substr(at + 1));
+    const std::string parameter = mPresetManager ? mPresetManager->TranslateParamName(name) : name;
+    if (parameter.empty())
+    {
+        log->buildLog("preset", kLogError, prefix, ". Invalid param name conversion");
+        return;
+    }
+    float limit = 0.0f;
+    if (!ReadFloat(valueText, limit))
+    {
+        log->buildLog("preset", kLogError, prefix, ". Invalid param value ", valueText);
+        return;
+    }
+    const char comparison = text[at];
+    std::vector<SPresetEntry> kept;
+    for (const SPresetEntry& entry : mModel.mRows)
+    {
+        PresetData preset;
+        if (!ReadPresetFile(entry.mFilePath, preset, false, false))
+            continue;
+        const auto found = preset.mValues.find(parameter);
+        if (found == preset.mValues.end())
+            continue;
+        const float value = found->second;
+        const bool meets = comparison == '=' ? value == limit : comparison == '<' ? value < limit : value > limit;
+        if (!meets)
+            continue;
+        log->buildLog("preset", kLogNotice, prefix, ". Added param ", parameter, " value ", value);
+        kept.push_back(entry);
+    }
+    mModel.mRows = std::move(kept);
+    mModel.mCursorRow = -1;
 }
 
 void PresetBrowserController::ReadResultRows(const SqlText& inQuery)
@@ -337,6 +426,8 @@ void PresetBrowserController::Refilter()
 void PresetBrowserController::ShowPlaylist(std::int32_t inPlaylistIndex)
 {
     mShownPlaylist = inPlaylistIndex;
+    if (inPlaylistIndex >= 0)
+        mLastShownPlaylist = inPlaylistIndex;
     SqlText query = Literal(
         std::string("SELECT pi.key_id,") + kResultColumns +
         " FROM Preset_Playlists ppl LEFT OUTER JOIN Preset_Id pi ON pi.key_id = ppl.preset_key "

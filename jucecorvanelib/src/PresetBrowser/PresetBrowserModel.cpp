@@ -251,10 +251,15 @@ void PresetBrowserModel::AssignCurrentEntry(std::int32_t inRow)
     if (inRow < 0 || static_cast<std::size_t>(inRow) >= mRows.size())
         return;
     const SPresetEntry& entry = mRows[static_cast<std::size_t>(inRow)];
-    if (entry.mId.mInstrumentId == 0 || entry.mFilePath.empty())
+    AssignPresetEntry(entry.mId, entry.mFilePath, inRow);
+}
+
+void PresetBrowserModel::AssignPresetEntry(const PresetDataId& inId, const std::string& inPath, std::int32_t inRow)
+{
+    if (inId.mInstrumentId == 0 || inPath.empty())
         return;
-    mCurrentId = entry.mId;
-    mCurrentPath = entry.mFilePath;
+    mCurrentId = inId;
+    mCurrentPath = inPath;
     mCurrentRow = inRow;
     mCursorRow = -1;
 }

@@ -57,6 +57,9 @@ public:
     std::int32_t CommitCursor();
     // The row becomes the current entry when it names a preset (an instrument and a path).
     void AssignCurrentEntry(std::int32_t inRow);
+    // The preset becomes the current entry, at inRow (-1: none), when it names a preset; the
+    // cursor is cleared.
+    void AssignPresetEntry(const PresetDataId& inId, const std::string& inPath, std::int32_t inRow);
 
     std::string GetPresetRootFolder() const;
     Database& GetDatabase() { return mDatabase; }

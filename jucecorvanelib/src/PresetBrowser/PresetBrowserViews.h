@@ -72,6 +72,8 @@ public:
     virtual void UpdatePanelVisibility(int inCategory) = 0;
     // Empties the search text box, when there is one.
     virtual void ClearSearchText() = 0;
+    // The text of the sound-design filter box; empty without one.
+    virtual std::string GetSoundDesignFilterText() const = 0;
 };
 
 // What the browser controller asks of the attached playlist panel.

@@ -26,9 +26,23 @@ public:
     PresetLoader(const PresetLoader&) = delete;
     PresetLoader& operator=(const PresetLoader&) = delete;
 
+    // InitPresetToLoad's answers.
+    static constexpr int kReady = 0;
+    static constexpr int kCannotOpen = 1;
+    static constexpr int kCannotRead = 2;
+
     // Arms a request for a preset already at hand; the caller then calls timerCallback once.
     // A newer request replaces one that still waits.
     void SetPresetToLoad(const PresetData& inPreset, std::uint32_t inSlot, const std::string& inPath);
+
+    // Arms a request from a preset file, checked against the running product: kReady, kCannotOpen
+    // (no such file) or kCannotRead (unreadable, or saved by a newer version). A main-browser choice
+    // goes to inHotswappedSlot while a Multi slot is edited; a slot request whose file cannot be
+    // opened empties that slot of the edited preset. Nothing stays armed after a failure.
+    int InitPresetToLoad(int inSlot, const std::string& inPath, int inHotswappedSlot, int inRunningInstrument,
+                         bool inCheckIdentity);
+    // Runs the load at once when a request is pending (a name and a pack).
+    void LoadPendingNow();
 
     // One step of the deferred load.
     void timerCallback() override;
@@ -41,14 +55,20 @@ public:
     std::uint32_t GetSlot() const { return mSlot; }
     std::string GetPendingPath() const { return mPendingPath; }
     std::uint64_t GetWaitCount() const { return mWaitCount; }
+    // Set by InitPresetToLoad when the preset-hosting product loads a preset that changes the
+    // instruments of its slots.
+    bool IsSingleOnAnotherInstrument() const { return mSingleOnAnotherInstrument; }
 
 private:
     void Step();
+    // The version check and the slot placement of the preset read from its file.
+    int CheckAndPlace(int inSlot, int inHotswappedSlot, int inRunningInstrument);
 
     IPresetManager& mPresetManager;
     PresetData mPendingPreset;
     std::uint32_t mSlot = 0;
     std::string mPendingPath;
+    bool mSingleOnAnotherInstrument = false;
     bool mPreloadDone = false;
     std::uint64_t mWaitCount = 0;
 };

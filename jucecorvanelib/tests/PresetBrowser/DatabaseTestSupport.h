@@ -19,11 +19,13 @@ namespace test {
 class DatabaseLog : public testsupport::CapturingSink
 {
 public:
-    // With statements: the category "database" down to inLevel ("notice" shows every statement).
-    explicit DatabaseLog(bool inWithStatements = false, const std::string& inLevel = "notice")
+    // With statements: the category (by default "database") down to inLevel ("notice" shows every
+    // statement).
+    explicit DatabaseLog(bool inWithStatements = false, const std::string& inLevel = "notice",
+                         const std::string& inCategory = "database")
     {
         if (inWithStatements)
-            Configure("database " + inLevel + "\n");
+            Configure(inCategory + " " + inLevel + "\n");
         mPrevious = CLog::getInstance()->mOutput.exchange(this);
     }
     ~DatabaseLog() override

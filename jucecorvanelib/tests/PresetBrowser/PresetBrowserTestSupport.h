@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
@@ -243,6 +244,7 @@ public:
     void EnableCategoryButtons(const std::array<bool, 5>& inEnabled) override { mCategoryButtons = inEnabled; }
     void UpdatePanelVisibility(int inCategory) override { mVisibilityCategory = inCategory; }
     void ClearSearchText() override { ++mSearchClears; }
+    std::string GetSoundDesignFilterText() const override { return mSoundDesignText; }
 
     PresetBrowserController* mController = nullptr;
     int mUpdates = 0;
@@ -255,6 +257,40 @@ public:
     std::array<bool, 5> mCategoryButtons{};
     int mVisibilityCategory = -1;
     int mSearchClears = 0;
+    std::string mSoundDesignText;
+};
+
+// A preset manager that records what its loader hands it, with an edited preset set by the test.
+class RecordingManager : public IPresetManager
+{
+public:
+    bool Preload(const PresetData&, int) override
+    {
+        ++mPreloads;
+        return mReady;
+    }
+    bool Load(const PresetData& inPreset, int inSlot) override
+    {
+        mLoads.emplace_back(inPreset, inSlot);
+        return true;
+    }
+    // "Drive" is the parameter "pre_drive"; "Nothing" has no parameter.
+    std::string TranslateParamName(const std::string& inName) override
+    {
+        return inName == "Drive" ? "pre_drive" : inName == "Nothing" ? std::string() : inName;
+    }
+    void SetEdited(const PresetData& inPreset) { mState.mPreset = inPreset; }
+    std::vector<std::string> LoadedNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& load : mLoads)
+            names.push_back(load.first.mId.mName);
+        return names;
+    }
+
+    bool mReady = true;
+    int mPreloads = 0;
+    std::vector<std::pair<PresetData, int>> mLoads;
 };
 
 class FakePlaylistPanel : public IPlaylistPanelView

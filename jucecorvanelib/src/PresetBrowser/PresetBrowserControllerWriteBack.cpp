@@ -1,0 +1,245 @@
+// The information panel's edits written back: the preset file is rewritten (renamed or moved when
+// its name or pack changes) and its row follows. A file never replaces another preset, and a
+// failed write leaves the old file as it was.
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Renames without replacing an existing file; false with errno set (EEXIST when inTo exists).
+bool RenameNoReplace(const std::string& inFrom, const std::string& inTo)
+{
+    if (renameat2(AT_FDCWD, inFrom.c_str(), AT_FDCWD, inTo.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a hard link refuses an existing name just as well.
+    if (link(inFrom.c_str(), inTo.c_str()) != 0)
+        return false;
+    unlink(inFrom.c_str());
+    return true;
+}
+
+// The stored path when it names a file, else the path found through the search list; "" when none.
+std::string FindPresetFile(const std::string& inStoredPath)
+{
+    std::error_code error;
+    if (fs::path(inStoredPath).is_absolute() && fs::is_regular_file(inStoredPath, error))
+        return inStoredPath;
+    std::string folder;
+    if (!inStoredPath.empty() && Resources::getInstance()->FindFile(inStoredPath, folder, false))
+        return folder + inStoredPath;
+    return std::string();
+}
+
+} // namespace
+
+bool PresetBrowserController::updatePreset(const SPresetInfoChanges& inChanges, std::int64_t inKey,
+                                           bool inApplyComment, bool inApplyCharacteristics)
+{
+    try
+    {
+        std::vector<std::string> stored;
+        Db().executeForList("SELECT file_path, sound_designer FROM Preset_Id WHERE key_id = ?", stored, {inKey});
+        if (stored.size() != 2)
+        {
+            PRESET_LOG_AT(kLogError, "updatePreset", "Preset not found in DB. key_id=", inKey);
+            return false;
+        }
+        // Names become path components: nothing is touched when one cannot be a file name.
+        for (const std::string* name : {&inChanges.mName, &inChanges.mPackName})
+            if (!name->empty() && !PresetUtils::IsValidPathComponent(*name))
+            {
+                PRESET_LOG_AT(kLogError, "updatePreset", "Not a valid preset file name: \"", *name, "\". key_id=",
+                              inKey);
+                return false;
+            }
+        const std::string found = FindPresetFile(stored[0]);
+        std::error_code error;
+        const fs::path path = found.empty() ? fs::path() : fs::canonical(found, error);
+        if (found.empty() || error)
+        {
+            PRESET_LOG_AT(kLogError, "updatePreset", "Preset path not exiting. key_id=", inKey);
+            return false;
+        }
+
+        const std::string soundDesignerKey = inChanges.mSoundDesigner.empty()
+                                                 ? stored[1]
+                                                 : std::to_string(GetOrAddSoundDesigner(inChanges.mSoundDesigner));
+        std::vector<std::string> links;
+        Db().executeForList("SELECT DISTINCT c.name FROM Characteristics c INNER JOIN Preset_Characteristics pc ON "
+                            "pc.characteristic_key = c.key_id INNER JOIN Preset_Id pi ON pi.key_id = pc.preset_key "
+                            "INNER JOIN Instruments i ON i.key_id = pi.instrument_key  WHERE pc.preset_key = ?",
+                            links, {inKey});
+
+        PresetData preset;
+        if (!ReadPresetFile(path.string(), preset, true, true))
+            return false;
+        PresetDataId& id = preset.mId;
+        if (mSoundDesignMode)
+            id.mFactory = true;
+        bool isCurrent = false;
+        if (!mModel.mCurrentPath.empty())
+        {
+            const fs::path current = fs::canonical(mModel.mCurrentPath, error);
+            isCurrent = !error && current == path;
+        }
+
+        const std::string fileName = inChanges.mName.empty() ? path.filename().string() : inChanges.mName;
+        if (!inChanges.mName.empty())
+            id.mName = inChanges.mName;
+        if (!inChanges.mSoundDesigner.empty())
+            id.mSoundDesigner = inChanges.mSoundDesigner;
+        if (!inChanges.mTypeName.empty())
+            id.mType = inChanges.mTypeName;
+        const bool packChanged = !inChanges.mPackName.empty() && inChanges.mPackName != id.mPack;
+        if (!inChanges.mPackName.empty())
+            id.mPack = inChanges.mPackName;
+        if (inApplyCharacteristics)
+            id.mCharacteristics = links;
+        const std::uint64_t timeOfEdit = static_cast<std::uint64_t>(PresetUtils::GetTimeInSeconds());
+        id.mTimeLastSave = timeOfEdit;
+        if (inApplyComment)
+            id.mComment = inChanges.mComment;
+        // The favourite lives in the file (a factory preset's in its side file), or the next
+        // rebuild of the index would lose it.
+        id.mFavorite = inChanges.mFavourite == "1";
+
+        fs::path folder = path.parent_path();
+        if (packChanged)
+        {
+            folder = fs::path(mModel.GetPresetRootFolder()) /
+                     PresetUtils::GetProductName(static_cast<unsigned>(id.mInstrumentId)) /
+                     (id.mFactory ? PresetUtils::kFactoryFolderName : PresetUtils::kUserFolderName) / id.mPack;
+            fs::create_directories(folder, error);
+            if (error)
+            {
+                PRESET_LOG_AT(kLogError, "updatePreset", error.message(), " ", folder.string());
+                return false;
+            }
+        }
+        const fs::path target = folder / fileName;
+        const bool inPlace = fs::exists(target, error) && fs::equivalent(target, path, error);
+        if (!inPlace && fs::exists(target, error))
+        {
+            PRESET_LOG_AT(kLogError, "updatePreset", "Another preset has this name: ", target.string(), ". key_id=",
+                          inKey);
+            return false;
+        }
+        if (inPlace)
+        {
+            // Written beside and renamed over: a failed write keeps the old file.
+            if (!WritePresetFile(path.string(), preset))
+                return false;
+        }
+        else
+        {
+            const std::string temporary =
+                (folder / ("." + fileName + ".edit-" + std::to_string(getpid()))).string();
+            if (!WritePresetFile(temporary, preset))
+            {
+                unlink(temporary.c_str());
+                return false;
+            }
+            if (!RenameNoReplace(temporary, target.string()))
+            {
+                const int renameError = errno;
+                unlink(temporary.c_str());
+                PRESET_LOG_AT(kLogError, "updatePreset",
+                              renameError == EEXIST ? "Another preset has this name: " : "Could not write ",
+                              target.string(), " ", std::strerror(renameError), ". key_id=", inKey);
+                return false;
+            }
+            if (unlink(path.c_str()) != 0)
+                PRESET_LOG_AT(kLogError, "updatePreset", "Could not remove ", path.string(), " ",
+                              std::strerror(errno));
+            if (id.mFactory)
+                fs::remove(GetPresetInfoFilePath(path.string()), error);
+        }
+        if (id.mFactory && !WritePresetInfoFile(target.string(), id))
+            PRESET_LOG_AT(kLogError, "updatePreset", "Could not write the favourite of ", target.string());
+
+        const std::string targetPath = GetCanonicalPath(target.string());
+        if (isCurrent)
+        {
+            mModel.AssignPresetEntry(id, targetPath, -1);
+            if (mPresetBrowser && mPresetManager && id.mInstrumentId != 0)
+                mPresetManager->SetCurrentPresetId(
+                    id, PresetUtils::GetCurrentInstrumentId() == PresetUtils::kPresetHostRow);
+        }
+
+        struct stat info{};
+        const std::uint64_t time =
+            stat(targetPath.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_mtime) : timeOfEdit;
+        std::string sql = "UPDATE Preset_Id SET time_last_save = ?";
+        SqlValues values{std::to_string(time)};
+        auto set = [&sql, &values](const char* inColumn, const SqlValue& inValue) {
+            sql += std::string(", ") + inColumn + " = ?";
+            values.push_back(inValue);
+        };
+        if (!soundDesignerKey.empty())
+            set("sound_designer", soundDesignerKey);
+        set("favorite", id.mFavorite ? 1 : 0);
+        if (inApplyComment)
+            set("comment", inChanges.mComment);
+        if (!inChanges.mTypeKey.empty())
+            set("type", inChanges.mTypeKey);
+        if (!inChanges.mPackKey.empty())
+            set("pack", inChanges.mPackKey);
+        if (!inChanges.mVariationKey.empty())
+            set("instrument_variation_key_id", inChanges.mVariationKey);
+        if (!inChanges.mName.empty())
+            set("name", inChanges.mName);
+        set("file_path", targetPath);
+        set("mode", id.mMode);
+        sql += ", hide_in_browser = 0 WHERE key_id = ?";
+        values.emplace_back(inKey);
+        Db().execute(sql, values);
+        return true;
+    }
+    catch (const std::exception& exception)
+    {
+        PRESET_LOG_AT(kLogError, "updatePreset", exception.what(), ". key_id=", inKey);
+        return false;
+    }
+}
+
+std::vector<std::string> PresetBrowserController::ListPackNames(int inFilter)
+{
+    std::string sql = "SELECT DISTINCT(p.name) FROM Packs p ";
+    SqlValues values;
+    if (inFilter == 1)
+        sql += "WHERE factory = 0";
+    else if (inFilter == 0)
+        sql += "WHERE factory = 1";
+    else if (mIsEffect)
+    {
+        // An effect lists the packs of its own presets only.
+        sql += "WHERE EXISTS (SELECT 1 FROM Preset_Id pi WHERE pi.pack = p.key_id AND pi.instrument_key = ?)";
+        values.emplace_back(mInstrumentId);
+    }
+    std::vector<std::string> names;
+    Db().executeForList(sql, names, values);
+    return names;
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

@@ -1,0 +1,370 @@
+// The information panel's edits written back into preset files and rows, in a temporary tree.
+#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DatabaseLog;
+using test::FakeBrowser;
+using test::PresetTree;
+using test::PumpMessagesUntil;
+using test::RecordingManager;
+
+// Runs inCheck on this thread with the folder read-only and without the rights that let root
+// write anywhere; answers what it answers.
+bool WithReadOnlyFolder(const std::string& inFolder, const std::function<bool()>& inCheck)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2]{};
+    const bool capabilities = syscall(SYS_capget, &header, saved) == 0;
+    if (capabilities)
+    {
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        syscall(SYS_capset, &header, lowered);
+    }
+    chmod(inFolder.c_str(), 0555);
+    const bool result = inCheck();
+    chmod(inFolder.c_str(), 0755);
+    if (capabilities)
+        syscall(SYS_capset, &header, saved);
+    return result;
+}
+
+class PresetBrowserWriteBack : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Open();
+        mBrowser.mController = mController.get();
+        mController->SetPresetBrowser(&mBrowser);
+    }
+    void TearDown() override
+    {
+        if (mController)
+            mController->DetachPanels();
+    }
+    void Open()
+    {
+        mController = std::make_unique<PresetBrowserController>(mTree.DatabasePath(), &mManager,
+                                                                std::vector<std::string>{mTree.Product()});
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !mController->IsUpdatePending(); }));
+    }
+    // A preset file of this product, indexed; answers its key.
+    std::int64_t Add(const std::string& inName, const std::string& inPack = "Pads", bool inFactory = false,
+                     const std::string& inProduct = "")
+    {
+        const std::string path =
+            mTree.Write(inProduct.empty() ? mTree.Product() : inProduct, inFactory, inPack, inName, 1600000000,
+                        [](PresetDataId& ioId) {
+                            ioId.mComment = "old comment";
+                            ioId.mCharacteristics = {"Warm"};
+                        });
+        PresetDataId id;
+        EXPECT_TRUE(ReadPresetIdFromFile(path, id));
+        const std::int64_t key = mController->UpdatePresetInDatabase(id, path, 0, true);
+        EXPECT_GT(key, 0);
+        return key;
+    }
+    std::string Folder(const std::string& inPack, bool inFactory = false) const
+    {
+        return mTree.Root() + "/" + mTree.Product() + "/" + (inFactory ? "Factory/" : "User/") + inPack;
+    }
+    std::string PathOf(const std::string& inName, const std::string& inPack = "Pads", bool inFactory = false) const
+    {
+        return fs::canonical(Folder(inPack, inFactory)).string() + "/" + inName;
+    }
+    // The row's columns by name.
+    std::map<std::string, std::string> Row(std::int64_t inKey)
+    {
+        std::map<std::string, std::string> row;
+        mController->GetConnection().execute(
+            "SELECT pi.name, pi.file_path, pi.favorite, pi.comment, pi.hide_in_browser, pi.time_last_save, p.name, "
+            "sd.name FROM Preset_Id pi LEFT JOIN Packs p ON p.key_id = pi.pack LEFT JOIN Sound_Designers sd ON "
+            "sd.key_id = pi.sound_designer WHERE pi.key_id = ?",
+            {inKey}, [&row](const DatabaseRow& inRow) {
+                const char* names[] = {"name", "path", "favorite", "comment", "hidden", "time", "pack", "designer"};
+                for (int column = 0; column < 8; ++column)
+                    row[names[column]] = inRow.GetText(column);
+            });
+        return row;
+    }
+    static PresetData Read(const std::string& inPath)
+    {
+        PresetData preset;
+        EXPECT_TRUE(ReadPresetFile(inPath, preset, false, false)) << inPath;
+        return preset;
+    }
+    std::string PackKey(const std::string& inName, bool inFactory = false)
+    {
+        std::string key;
+        mController->GetConnection().executeForText("SELECT key_id FROM Packs WHERE name = ? AND factory = ?", key,
+                                                   {inName, inFactory ? 1 : 0});
+        if (key.empty())
+        {
+            mController->GetConnection().execute("INSERT INTO Packs (name, factory) VALUES (?, ?)",
+                                                 {inName, inFactory ? 1 : 0});
+            return PackKey(inName, inFactory);
+        }
+        return key;
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    PresetTree mTree;
+    RecordingManager mManager;
+    std::unique_ptr<PresetBrowserController> mController;
+    FakeBrowser mBrowser;
+};
+
+TEST_F(PresetBrowserWriteBack, RenameMoveAndBoth)
+{
+    struct SCase
+    {
+        const char* mWhat;
+        std::string mName;      // the preset's name
+        std::string mNewName;   // "" keeps it
+        std::string mNewPack;   // "" keeps "Pads"
+    };
+    const std::vector<SCase> cases{
+        {"rename", "Rename Me", "Renamed", ""},
+        {"same name: rewritten in place", "Same", "Same", ""},
+        {"pack move into a new folder", "Mover", "", "Brand New"},
+        {"both at once", "Both", "Both Renamed", "Other Pack"},
+    };
+    for (const SCase& entry : cases)
+    {
+        const std::string& pack = entry.mNewPack;
+        const std::int64_t key = Add(entry.mName);
+        const std::string oldPath = PathOf(entry.mName);
+        SPresetInfoChanges changes;
+        changes.mName = entry.mNewName;
+        changes.mPackName = pack;
+        changes.mPackKey = pack.empty() ? "" : PackKey(pack);
+        changes.mFavourite = "1";
+        ASSERT_TRUE(mController->updatePreset(changes, key, false, false)) << entry.mWhat;
+
+        const std::string name = entry.mNewName.empty() ? entry.mName : entry.mNewName;
+        const std::string newPack = pack.empty() ? "Pads" : pack;
+        const std::string newPath = PathOf(name, newPack);
+        EXPECT_EQ(fs::exists(oldPath), oldPath == newPath) << entry.mWhat;
+        const PresetData written = Read(newPath);
+        EXPECT_EQ(written.mId.mName, name) << entry.mWhat;
+        EXPECT_EQ(written.mId.mPack, newPack) << entry.mWhat;
+        EXPECT_EQ(written.mId.mComment, "old comment") << "comment not asked for: " << entry.mWhat;
+        EXPECT_TRUE(written.mId.mFavorite) << entry.mWhat;
+        EXPECT_GT(written.mId.mTimeLastSave, 1600000000u) << entry.mWhat;
+        const auto row = Row(key);
+        EXPECT_EQ(row.at("name"), name) << entry.mWhat;
+        EXPECT_EQ(row.at("path"), newPath) << entry.mWhat;
+        EXPECT_EQ(row.at("pack"), newPack) << entry.mWhat;
+        EXPECT_EQ(row.at("favorite"), "1") << entry.mWhat;
+        EXPECT_EQ(row.at("hidden"), "0") << entry.mWhat;
+        EXPECT_EQ(row.at("time"), std::to_string(PresetTree::TimeOf(newPath))) << entry.mWhat;
+        // No temporary file stays behind.
+        for (const auto& file : fs::directory_iterator(fs::path(newPath).parent_path()))
+            EXPECT_NE(file.path().filename().string().front(), '.') << file.path();
+    }
+}
+
+TEST_F(PresetBrowserWriteBack, NeverReplacesAnotherPreset)
+{
+    const std::int64_t first = Add("First");
+    Add("Second");
+    Add("First", "Elsewhere");
+    const std::string firstBytes = test::ReadFile(PathOf("First"));
+    const std::string secondBytes = test::ReadFile(PathOf("Second"));
+    struct SCase
+    {
+        const char* mWhat;
+        std::string mName;
+        std::string mPack;
+    };
+    const std::vector<SCase> cases{
+        {"rename onto a name in use", "Second", ""},
+        {"move onto a name in use", "", "Elsewhere"},
+        {"both onto a name in use", "First", "Elsewhere"},
+    };
+    for (const SCase& entry : cases)
+    {
+        DatabaseLog log;
+        SPresetInfoChanges changes;
+        changes.mName = entry.mName;
+        changes.mPackName = entry.mPack;
+        EXPECT_FALSE(mController->updatePreset(changes, first, true, false)) << entry.mWhat;
+        EXPECT_TRUE(log.Contains("Another preset has this name")) << entry.mWhat;
+        EXPECT_EQ(test::ReadFile(PathOf("First")), firstBytes) << entry.mWhat;
+        EXPECT_EQ(test::ReadFile(PathOf("Second")), secondBytes) << entry.mWhat;
+        EXPECT_EQ(Row(first).at("name"), "First") << entry.mWhat;
+        EXPECT_EQ(Row(first).at("comment"), "old comment") << entry.mWhat;
+    }
+}
+
+TEST_F(PresetBrowserWriteBack, RefusedAndFailedEditsChangeNothing)
+{
+    const std::int64_t key = Add("Stays");
+    const std::string path = PathOf("Stays");
+    const std::string bytes = test::ReadFile(path);
+    const auto before = Row(key);
+    struct SCase
+    {
+        const char* mWhat;
+        std::string mName;
+        std::string mPack;
+        const char* mLogged;
+    };
+    const std::vector<SCase> cases{
+        {"a slash in the name", "a/b", "", "Not a valid preset file name"},
+        {"a parent folder as the name", "..", "", "Not a valid preset file name"},
+        {"a parent folder in the pack", "", "../../escape", "Not a valid preset file name"},
+        {"the current folder as the pack", "", ".", "Not a valid preset file name"},
+    };
+    for (const SCase& entry : cases)
+    {
+        DatabaseLog log;
+        SPresetInfoChanges changes;
+        changes.mName = entry.mName;
+        changes.mPackName = entry.mPack;
+        EXPECT_FALSE(mController->updatePreset(changes, key, true, false)) << entry.mWhat;
+        EXPECT_TRUE(log.Contains(entry.mLogged)) << entry.mWhat;
+        EXPECT_EQ(test::ReadFile(path), bytes) << entry.mWhat;
+        EXPECT_EQ(Row(key), before) << entry.mWhat;
+    }
+    EXPECT_FALSE(fs::exists(mTree.Root() + "/../escape"));
+
+    {
+        DatabaseLog log;
+        EXPECT_FALSE(mController->updatePreset(SPresetInfoChanges(), 987654, true, false));
+        EXPECT_TRUE(log.Contains("Preset not found in DB. key_id=987654"));
+    }
+
+    // A read-only folder: nothing can be written beside the file.
+    SPresetInfoChanges comment;
+    comment.mComment = "new";
+    EXPECT_TRUE(WithReadOnlyFolder(Folder("Pads"), [&] { return !mController->updatePreset(comment, key, true, false); }));
+    EXPECT_EQ(test::ReadFile(path), bytes);
+    EXPECT_EQ(Row(key), before);
+
+    // A vanished file.
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    DatabaseLog log;
+    EXPECT_FALSE(mController->updatePreset(comment, key, true, false));
+    EXPECT_TRUE(log.Contains("Preset path not exiting. key_id=" + std::to_string(key)));
+    EXPECT_EQ(Row(key), before);
+}
+
+TEST_F(PresetBrowserWriteBack, CommentCharacteristicsDesignerAndSoundDesignMode)
+{
+    const std::int64_t key = Add("Edited");
+    // The panel has rewritten the links: Warm and Bright.
+    mController->GetConnection().execute("INSERT OR IGNORE INTO Characteristics (name) VALUES ('Bright')");
+    mController->GetConnection().execute("INSERT INTO Preset_Characteristics (preset_key, characteristic_key) "
+                                         "SELECT ?, key_id FROM Characteristics WHERE name = 'Bright'",
+                                         {key});
+    SPresetInfoChanges changes;
+    changes.mSoundDesigner = "Someone Else";
+    changes.mTypeName = "Processed";
+    ASSERT_TRUE(mController->updatePreset(changes, key, true, true));
+    PresetData written = Read(PathOf("Edited"));
+    EXPECT_EQ(written.mId.mComment, "") << "one preset, empty comment: applied";
+    EXPECT_EQ(written.mId.mCharacteristics, (std::vector<std::string>{"Warm", "Bright"}));
+    EXPECT_EQ(written.mId.mSoundDesigner, "Someone Else");
+    EXPECT_EQ(written.mId.mType, "Processed");
+    EXPECT_FALSE(written.mId.mFavorite) << "an empty favourite text unmarks";
+    EXPECT_EQ(Row(key).at("designer"), "Someone Else");
+    EXPECT_EQ(Row(key).at("comment"), "");
+    EXPECT_EQ(Row(key).at("favorite"), "0");
+
+    // Sound-design mode: written as a factory preset, and a pack change moves it under Factory.
+    mController->SetSoundDesignMode(true);
+    SPresetInfoChanges move;
+    move.mPackName = "Shipped";
+    move.mPackKey = PackKey("Shipped", true);
+    ASSERT_TRUE(mController->updatePreset(move, key, false, false));
+    const std::string moved = PathOf("Edited", "Shipped", true);
+    EXPECT_TRUE(Read(moved).mId.mFactory);
+    EXPECT_EQ(Row(key).at("path"), moved);
+    EXPECT_FALSE(fs::exists(Folder("Pads") + "/Edited"));
+}
+
+TEST_F(PresetBrowserWriteBack, CurrentEntryAndIdentityFollow)
+{
+    const std::int64_t current = Add("Current");
+    const std::int64_t other = Add("Other");
+    PresetDataId id;
+    ASSERT_TRUE(ReadPresetIdFromFile(PathOf("Current"), id));
+    PresetBrowserModel& model = mController->GetModel();
+    model.AssignPresetEntry(id, PathOf("Current"), 4);
+    mManager.SetEdited(PresetData());
+
+    SPresetInfoChanges changes;
+    changes.mName = "Other Renamed";
+    ASSERT_TRUE(mController->updatePreset(changes, other, false, false));
+    EXPECT_EQ(model.mCurrentPath, PathOf("Current")) << "another preset leaves the entry alone";
+    EXPECT_EQ(model.mCurrentRow, 4);
+    EXPECT_TRUE(mManager.GetCurrentPreset().mId.mName.empty());
+
+    changes.mName = "Current Renamed";
+    ASSERT_TRUE(mController->updatePreset(changes, current, false, false));
+    EXPECT_EQ(model.mCurrentPath, PathOf("Current Renamed"));
+    EXPECT_EQ(model.mCurrentId.mName, "Current Renamed");
+    EXPECT_EQ(model.mCurrentRow, -1);
+    EXPECT_EQ(model.mCursorRow, -1);
+    EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Current Renamed");
+}
+
+TEST_F(PresetBrowserWriteBack, FavouriteSurvivesARebuild)
+{
+    const std::int64_t user = Add("Loved");
+    const std::int64_t factory = Add("Loved Factory", "Shipped", true);
+    SPresetInfoChanges changes;
+    changes.mFavourite = "1";
+    ASSERT_TRUE(mController->updatePreset(changes, user, false, false));
+    changes.mName = "Loved Factory Renamed";
+    ASSERT_TRUE(mController->updatePreset(changes, factory, false, false));
+    EXPECT_TRUE(fs::exists(GetPresetInfoFilePath(PathOf("Loved Factory Renamed", "Shipped", true))));
+    EXPECT_FALSE(fs::exists(GetPresetInfoFilePath(PathOf("Loved Factory", "Shipped", true))));
+
+    // A new index from the files.
+    mController->DetachPanels();
+    mController.reset();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::remove((mTree.DatabasePath() + suffix).c_str());
+    Open();
+    mBrowser.mController = mController.get();
+    std::vector<std::string> favourites;
+    mController->GetConnection().executeForList("SELECT name FROM Preset_Id WHERE favorite = 1 ORDER BY name",
+                                               favourites);
+    EXPECT_EQ(favourites, (std::vector<std::string>{"Loved", "Loved Factory Renamed"}));
+}
+
+TEST_F(PresetBrowserWriteBack, PackNames)
+{
+    Add("A", "Mine");
+    Add("B", "Shipped", true);
+    Add("C", "Theirs", false, "Synth A V");
+    auto sorted = [](std::vector<std::string> inNames) {
+        std::sort(inNames.begin(), inNames.end());
+        return inNames;
+    };
+    EXPECT_EQ(sorted(mController->ListPackNames(0)), std::vector<std::string>{"Shipped"});
+    EXPECT_EQ(sorted(mController->ListPackNames(1)), (std::vector<std::string>{"Mine", "Theirs"}));
+    // This product is an effect: all packs means the packs of its own presets.
+    ASSERT_TRUE(PresetUtils::IsCurrentProductEffect());
+    EXPECT_EQ(sorted(mController->ListPackNames(2)), (std::vector<std::string>{"Mine", "Shipped"}));
+}
+
+} // namespace
+} // namespace JuceCorvaneLib
+} // namespace Corvane
