@@ -11,6 +11,7 @@
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/tests/LogCapture.h"
 
 #include "base/source/fstring.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -24,7 +25,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -687,4 +692,39 @@ TEST_F(ControllerTest, NamedPreferencesOfThePresetManagerOutliveTheController)
         EXPECT_FALSE(later->GetPresetManager()->GetPreferenceValue("Pref_unknown", value));
         later->terminate();
     }
+}
+
+TEST_F(ControllerTest, StatesAreCopiedToTheResourcesFolderOnlyWhileStateLogsAtDebug)
+{
+    testsupport::TempDir folder;
+    Corvane::Resources::getInstance()->SetResourcesFolder(folder.Path());
+    auto dumps = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    mController->disconnect(mPeer); // no hand-shake partner
+    const std::string bytes = StateOf(*mController);
+    EXPECT_EQ(mController->setState(StreamOf(bytes)), kResultOk);
+    EXPECT_TRUE(dumps().empty());
+
+    Corvane::WrapperLib::test::LogCapture debug("state debug\n");
+    EXPECT_EQ(StateOf(*mController), bytes);
+    EXPECT_EQ(mController->setState(StreamOf(bytes)), kResultOk);
+    EXPECT_EQ(mController->setState(StreamOf(bytes)), kResultOk);
+    const std::vector<std::string> names = dumps();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "debug_getStateController.bin");
+    // One number per received state, counted also while no copy is written.
+    const std::regex received("debug_setStateController([0-9]+)\\.bin");
+    std::smatch first;
+    std::smatch second;
+    ASSERT_TRUE(std::regex_match(names[1], first, received)) << names[1];
+    ASSERT_TRUE(std::regex_match(names[2], second, received)) << names[2];
+    EXPECT_EQ(std::abs(std::stoi(first[1]) - std::stoi(second[1])), 1);
+    // A copy is the state the host gave.
+    std::ifstream copy(folder / names[1], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()), bytes);
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 
 using namespace Steinberg;
 using namespace PluginTest;
@@ -321,4 +322,23 @@ TEST_P(PluginSession, BothComponentsStartFromTheInitPreset)
     plain.Unload();
     const std::string log = copy.ReadLog();
     EXPECT_EQ(Count(log, "[Processor] Preset Initialization"), 1u) << log.substr(0, 4000);
+}
+
+TEST(PluginSessionState, TheComponentLoadsAStateOfAnOlderArchiveVersion)
+{
+    BundleCopy copy;
+    PluginHost host;
+    ASSERT_TRUE(host.Load(copy.Path()) && host.Initialize()) << host.GetLastError();
+    // Archive library version 3 (collections without element versions), as older releases wrote.
+    auto text = [](const std::string& inText) { return std::to_string(inText.size()) + " " + inText; };
+    const std::string old = std::string("22 serialization::archive 3") + " 0 7 0 7 " + text("Init") + " " + text("User") +
+                            " 0 " + text("") + " " + text("Unknown") + " 0 0 0 0 0 " + text("") + " 86400 " +
+                            text("1.0.0.100") + " 0 0 0 0 -1 0 " + text("") + " 0 0 0 0 0 0 0 0 0 0 0 1 0 0 " +
+                            text("Ch1InputGain") + " 0.8 0\n";
+    ASSERT_EQ(host.GetComponent()->setState(StreamOf(old)), kResultOk);
+    std::istringstream state(StateOf(host.GetComponent()));
+    Corvane::JuceCorvaneLib::PresetData record;
+    Corvane::JuceCorvaneLib::DeserializePreset(state, record);
+    ASSERT_EQ(record.mValues.count("Ch1InputGain"), 1u);
+    EXPECT_NEAR(record.mValues.at("Ch1InputGain"), 0.8f, 1e-6);
 }

@@ -22,6 +22,10 @@ constexpr const char* kStateCategory = "state";
 constexpr const char* kModifiedKey = "__STATE__RESERVED__MODIFIED";
 constexpr std::uint32_t kStateSynchronisationIndex = 8;
 constexpr std::uint32_t kSourceStateRestore = 4;
+constexpr const char* kDumpSide = "Controller";
+
+// Numbers the debug copies of received states, over every controller of the process.
+std::atomic<unsigned> sReceivedStates{0};
 
 } // namespace
 
@@ -41,7 +45,10 @@ tresult PLUGIN_API BaseController::getState(IBStream* outState)
         record.mChildren = edited.mChildren;
         record.mSlotChildren = edited.mSlotChildren;
         record.mStringValues[kModifiedKey] = mPresetManager->IsModified() ? "1" : "0";
-        return WriteStateRecord(outState, record, "BC::getState") ? kResultOk : kResultFalse;
+        if (!WriteStateRecord(outState, record, "BC::getState"))
+            return kResultFalse;
+        DumpGivenState(record, kDumpSide);
+        return kResultOk;
     }
     catch (const std::exception& e)
     {
@@ -74,6 +81,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
             break;
         }
         mLastState = std::move(record);
+        DumpReceivedState(mLastState, kDumpSide, sReceivedStates);
 
         std::uint32_t syncId = kInvalidParamId;
         if (!GetInternalParamId(kStateSynchronisationIndex, syncId, 0))

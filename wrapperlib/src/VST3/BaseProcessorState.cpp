@@ -17,6 +17,10 @@ namespace {
 
 constexpr const char* kStateCategory = "state";
 constexpr std::uint32_t kStateSynchronisationIndex = 8;
+constexpr const char* kDumpSide = "Processor";
+
+// Numbers the debug copies of received states, over every component of the process.
+std::atomic<unsigned> sReceivedStates{0};
 
 } // namespace
 
@@ -31,8 +35,11 @@ BaseProcessor::StateHooks BaseProcessor::PresetStateHooks()
         PresetManager manager(ioProcessor, nullptr);
         PresetParamWrapper& wrapper = manager.GetParamWrapper();
         wrapper.BeginStateRestore();
-        return WriteStateRecord(outState, wrapper.GetCurrentPresetData(0), "BP::getState") ? kResultOk
-                                                                                            : kResultFalse;
+        const JuceCorvaneLib::PresetData record = wrapper.GetCurrentPresetData(0);
+        if (!WriteStateRecord(outState, record, "BP::getState"))
+            return kResultFalse;
+        DumpGivenState(record, kDumpSide);
+        return kResultOk;
     };
     hooks.mSetState = [](BaseProcessor& ioProcessor, IBStream* inState) -> tresult {
         JuceCorvaneLib::PresetData record;
@@ -45,6 +52,7 @@ BaseProcessor::StateHooks BaseProcessor::PresetStateHooks()
         case StateRead::kRecord:
             break;
         }
+        DumpReceivedState(record, kDumpSide, sReceivedStates);
         ioProcessor.ApplyPresetRecord(record);
         wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] Processor state applied");
         return kResultOk;

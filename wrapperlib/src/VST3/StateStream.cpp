@@ -1,5 +1,6 @@
 #include "wrapperlib/src/VST3/StateStream.h"
 
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
@@ -85,6 +86,18 @@ bool WriteStateRecord(IBStream* outStream, const JuceCorvaneLib::PresetData& inR
         done += static_cast<std::size_t>(written);
     }
     return true;
+}
+
+void DumpGivenState(const JuceCorvaneLib::PresetData& inRecord, const std::string& inSide)
+{
+    Resources::getInstance()->DumpStateToFile(inRecord, "debug_getState" + inSide + ".bin");
+}
+
+void DumpReceivedState(const JuceCorvaneLib::PresetData& inRecord, const std::string& inSide,
+                       std::atomic<unsigned>& ioCounter)
+{
+    const unsigned number = ++ioCounter;
+    Resources::getInstance()->DumpStateToFile(inRecord, "debug_setState" + inSide + std::to_string(number) + ".bin");
 }
 
 } // namespace WrapperLib

@@ -4,6 +4,7 @@
 
 #include "pluginterfaces/base/ibstream.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -27,6 +28,13 @@ StateRead ReadStateRecord(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetD
 
 // Writes the record's archive; false when the stream took less than all of it (logged).
 bool WriteStateRecord(Steinberg::IBStream* outStream, const JuceCorvaneLib::PresetData& inRecord, const char* inWho);
+
+// Debug copies of the states in the resources folder, written only while the "state" category
+// logs at debug: "debug_getState<side>.bin" of the last state given to the host, and
+// "debug_setState<side><n>.bin" of each state received, n counting them (from 1) on every call.
+void DumpGivenState(const JuceCorvaneLib::PresetData& inRecord, const std::string& inSide);
+void DumpReceivedState(const JuceCorvaneLib::PresetData& inRecord, const std::string& inSide,
+                       std::atomic<unsigned>& ioCounter);
 
 } // namespace WrapperLib
 } // namespace Corvane
