@@ -1,0 +1,58 @@
+// The GUI description reader: any description file either builds or fails with the builder's
+// error, without a crash, a hang or a leak, and what built is torn down cleanly. Every widget of
+// the framework is registered, as in the description tool.
+
+#include "fuzz/FuzzSupport.h"
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <filesystem>
+#include <memory>
+
+using Corvane::JuceCorvaneLib::BasicUIBuilder;
+using Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent;
+
+namespace {
+
+// JUCE and the widget tables live for the whole run (JUCE is never shut down: its own statics
+// may be gone by the time a static initialiser would be destroyed); sub-files and images
+// resolve under the harness's own folder only.
+const std::string& DescriptionPath()
+{
+    static const std::string path = [] {
+        static const auto* gui = new juce::ScopedJuceInitialiser_GUI();
+        (void)gui;
+        Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
+        Corvane::JuceCorvaneLib::RegisterSliders();
+        Corvane::JuceCorvaneLib::RegisterDisplays();
+        Corvane::Resources::getInstance()->AddNewResourcesPath(fuzzsupport::Folder().Path());
+        std::filesystem::create_directories(fuzzsupport::Folder() / "gui");
+        return fuzzsupport::Folder() / "gui/Main_gui.xml";
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t inSize)
+{
+    const std::string& path = DescriptionPath();
+    fuzzsupport::WriteFile(path, fuzzsupport::Text(inData, inSize));
+    testsupport::gui::ResetFrameworkState();
+
+    SmartComponent view("View");
+    view.setSize(400, 300);
+    {
+        BasicUIBuilder builder(&view, 0);
+        builder.BuildUI(path, "", false);
+    }
+    return 0;
+}
