@@ -8,7 +8,9 @@
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/src/widgets/VuMeter.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 
 #include "basictools/Resources.h"
@@ -283,6 +285,28 @@ TEST_F(WidgetsDispatchTest, ComboboxesAndTextBoxes)
 
     EXPECT_FALSE(BuildComponents("<combobox title='bad' param='2' display-order='0_z'/>"));
     EXPECT_NE(mBuilder->GetLastError().find("combobox bad: display-order is not a whole number: z"), std::string::npos)
+        << mBuilder->GetLastError();
+}
+
+TEST_F(WidgetsDispatchTest, StatusBarAndLevelMeter)
+{
+    ASSERT_TRUE(BuildComponents("<statusbar title='sb' param='1' x='0' y='0' w='100' h='12'/>"
+                                "<vumeter title='vu' param='3' x='0' y='20' w='10' h='100' show-peak='1'/>"))
+        << mBuilder->GetLastError();
+    auto* bar = Get<StatusBar>("sb");
+    auto* meter = Get<VuMeter>("vu");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(meter, nullptr);
+    EXPECT_TRUE(meter->IsShowPeak());
+    Table().ClearRecords();
+    Table().SetValueFromOutside(1, 0.0f);
+    Table().SetValueFromOutside(3, 1.0f);
+    EXPECT_TRUE(bar->IsShowingProgress());
+    EXPECT_FLOAT_EQ(meter->GetPeak(), 1.0f);
+    EXPECT_TRUE(Table().GetEdits().empty());
+
+    EXPECT_FALSE(BuildComponents("<vumeter title='bad' param='3' go-back-to-zero='1' show-peak='1'/>"));
+    EXPECT_NE(mBuilder->GetLastError().find("vumeter: go-back-to-zero and show-peak are exclusive."), std::string::npos)
         << mBuilder->GetLastError();
 }
 
