@@ -234,6 +234,18 @@ void ThrowIfAttributeMissing(const XmlAttribute* inAttribute, const char* inFile
     throw Corvane::CException(message, inFileName, inLine);
 }
 
+void CheckNode(const XmlNode* inNode, const char* inFileName, int inLine, const std::string& inNodeName,
+               const std::string& inContext)
+{
+    if (inNode)
+        return;
+    std::string message;
+    if (!inContext.empty())
+        message = inContext + ": ";
+    message += "Node (" + inNodeName + ") required not defined ";
+    throw Corvane::CException(message, inFileName, inLine);
+}
+
 std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& inAttributeName)
 {
     const XmlAttribute* attribute =

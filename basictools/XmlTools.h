@@ -28,6 +28,11 @@ void ThrowIfAttributeMissing(const XmlAttribute* inAttribute, const char* inFile
 
 std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& inAttributeName);
 
+// Returns when the node exists, else throws CException "[<context>: ]Node (<name>) required not
+// defined " at the caller's file and line.
+void CheckNode(const XmlNode* inNode, const char* inFileName, int inLine, const std::string& inNodeName,
+               const std::string& inContext);
+
 // Constant names are plain substrings: one pass in ascending name order (see the .cpp).
 std::string ReplaceConstants(const std::string& inText, const std::map<std::string, std::string>& inConstants);
 

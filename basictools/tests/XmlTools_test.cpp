@@ -253,6 +253,16 @@ TEST(XmlAttributes, MissingAttributeMessages)
                 StartsWith("Attribute (Y) required not defined("));
 }
 
+TEST(XmlNodes, MissingNodeMessages)
+{
+    EXPECT_EQ(ExpectThrowMessage([] { xml_tools::CheckNode(nullptr, "Reader.cpp", 9, "rootnode", ""); }),
+              "Node (rootnode) required not defined (Reader.cpp::Line 9)");
+    EXPECT_EQ(ExpectThrowMessage([] { xml_tools::CheckNode(nullptr, "R.cpp", 3, "replace", "array"); }),
+              "array: Node (replace) required not defined (R.cpp::Line 3)");
+    Parsed parsed("<n/>");
+    EXPECT_NO_THROW(xml_tools::CheckNode(parsed.mDocument->first_node(), "f", 1, "n", "c"));
+}
+
 TEST(XmlAttributes, BooleanTexts)
 {
     EXPECT_TRUE(xml_tools::StringToBool("1", "n", "a"));

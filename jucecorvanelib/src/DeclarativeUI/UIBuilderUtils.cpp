@@ -301,8 +301,7 @@ void CheckConstantsDefined(const std::map<std::string, std::string>& inElementCo
 
 void CheckNode(const XmlNode* inNode, const char* inLocation, int inLine, const std::string& inName)
 {
-    if (!inNode)
-        throw CException("Node (" + inName + ") required not defined ", inLocation, inLine);
+    xml_tools::CheckNode(inNode, inLocation, inLine, inName, std::string());
 }
 
 int ToInt(double inValue, const std::string& inWhat)
