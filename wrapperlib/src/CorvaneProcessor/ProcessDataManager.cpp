@@ -20,6 +20,12 @@ std::uint32_t GlobalId(std::uint32_t inSlot, std::uint32_t inLocalId)
            (inLocalId & InternalParamIds::kInternalBit);
 }
 
+bool IsNoteEvent(const Processor::MidiPacket& inEvent)
+{
+    const std::uint8_t kind = inEvent.mStatus & 0xF0;
+    return kind == 0x80 || kind == 0x90;
+}
+
 } // namespace
 
 struct ProcessDataManager::Slot
@@ -319,33 +325,60 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
     auto isBound = [&](std::uint32_t inIndex) {
         return inIndex < hostToProcessor.size() && hostToProcessor[inIndex] >= 0;
     };
+    // A change of a global host-visible id of this slot, when its processor has the parameter.
+    auto addChange = [&](std::uint32_t inParamId, std::uint32_t inOffset, float inValue) {
+        if (InternalParamIds::IsInternalParam(inParamId) || inParamId / kParamIdsPerSlot != inSlot)
+            return;
+        const std::uint32_t index = inParamId % kParamIdsPerSlot;
+        if (!isBound(index))
+            return;
+        if (count == kMaxParamChangesPerCall)
+        {
+            ++dropped;
+            return;
+        }
+        slot.mChanges[count++] =
+            Processor::ParamChange{static_cast<std::uint32_t>(hostToProcessor[index]), inOffset, inValue};
+    };
+    const bool mapping = mMapping.IsAccepted();
+    const bool tabHeld =
+        mapping && (mMapping.IsTabButtonHeld(0) || mMapping.IsTabButtonHeld(1) || mMapping.IsTabButtonHeld(2));
     if (mMidiRouter)
         mMidiRouter->BeginMidiRouting();
     for (std::uint32_t i = 0; inHost.mParamChanges && i < inHost.mNumParamChanges; ++i)
     {
         const Processor::ParamChange& change = inHost.mParamChanges[i];
-        if (InternalParamIds::IsInternalParam(change.mId) || change.mId / kParamIdsPerSlot != inSlot)
+        if (InternalParamIds::IsInternalParam(change.mId))
             continue;
-        std::uint32_t index = change.mId % kParamIdsPerSlot;
+        std::uint32_t paramId = change.mId;
         float value = change.mValue;
-        if (!isBound(index))
+        if (paramId / kParamIdsPerSlot == inSlot && !isBound(paramId % kParamIdsPerSlot) && mMidiRouter)
         {
             // A MIDI controller value moves the parameter assigned to its controller and channel.
             std::uint32_t target = 0;
-            if (!mMidiRouter || !mMidiRouter->RouteMidiControllerValue(inSlot, change.mId, value, target, value) ||
-                target / kParamIdsPerSlot != inSlot || InternalParamIds::IsInternalParam(target))
-                continue;
-            index = target % kParamIdsPerSlot;
-            if (!isBound(index))
-                continue;
+            float targetValue = value;
+            if (mMidiRouter->RouteMidiControllerValue(inSlot, paramId, value, target, targetValue))
+            {
+                if (target / kParamIdsPerSlot != inSlot || InternalParamIds::IsInternalParam(target))
+                    continue;
+                paramId = target;
+                value = targetValue;
+            }
         }
-        if (count == kMaxParamChangesPerCall)
+        addChange(paramId, change.mSampleOffset, value);
+
+        // Slot-0 MIDI controllers go on to the slot instruments.
+        if (inSlot != 0 && change.mId / kParamIdsPerSlot == 0 && !tabHeld)
         {
-            ++dropped;
-            continue;
+            mModifier.GetSlotTargetParamIds(change.mId, mSlotTargets);
+            for (std::uint32_t t = 0; t < mSlotTargets.size(); ++t)
+                addChange(mSlotTargets[t], change.mSampleOffset, change.mValue);
         }
-        slot.mChanges[count++] =
-            Processor::ParamChange{static_cast<std::uint32_t>(hostToProcessor[index]), change.mSampleOffset, value};
+
+        // A source moves its targets in the same block, computed on the published snapshot.
+        if (mapping)
+            for (const MappedChange& mapped : mMapping.ComputeChanges(paramId, value))
+                addChange(mapped.mParamId, change.mSampleOffset, mapped.mValue);
     }
     if (mMidiRouter)
         mMidiRouter->EndMidiRouting();
@@ -377,8 +410,12 @@ void ProcessDataManager::ProcessMidiEventInSlots(std::uint32_t inSlot, const Hos
     Slot& slot = *mSlots[inSlot];
     std::uint32_t count = 0;
     std::uint32_t dropped = 0;
+    // While tab button 0 is held the keyboard picks parts instead of playing.
+    const bool dropNotes = mMapping.IsTabButtonHeld(0);
     for (std::uint32_t i = 0; inHost.mMidiEvents && i < inHost.mNumMidiEvents; ++i)
     {
+        if (dropNotes && IsNoteEvent(inHost.mMidiEvents[i]))
+            continue;
         if (count == kMaxMidiEventsPerCall)
         {
             ++dropped;

@@ -5,7 +5,9 @@
 #include "wrapperlib/src/CorvaneProcessor/HostProcessData.h"
 #include "wrapperlib/src/CorvaneProcessor/IControllerValueSender.h"
 #include "wrapperlib/src/CorvaneProcessor/IMidiControllerRouter.h"
+#include "wrapperlib/src/CorvaneProcessor/MappingProcessorSide.h"
 #include "wrapperlib/src/CorvaneProcessor/SpscRing.h"
+#include "wrapperlib/src/Params/IParametersModifier.h"
 
 #include <array>
 #include <atomic>
@@ -88,6 +90,11 @@ public:
     void SetValueSender(IControllerValueSender* inSender) { mSender = inSender; }
     // Null: values of the MIDI controller parameters move nothing. Set before processing starts.
     void SetMidiRouter(IMidiControllerRouter* inRouter) { mMidiRouter = inRouter; }
+    // The identity of the controller's mapping manager ("ContToProc"): host changes of its sources
+    // move their targets only while it names a manager alive in this process (0 or any other
+    // value turns mapping off). Safe while the audio thread processes.
+    bool AcceptMappingManager(std::uint64_t inIdentity) { return mMapping.Accept(inIdentity); }
+    bool IsMappingAccepted() const { return mMapping.IsAccepted(); }
 
     // After the processors are loaded (and again after a slot changes processor): builds each
     // slot's host-id table and its feedback records (one per feedback channel of the slot's
@@ -126,9 +133,13 @@ public:
     // parameter changes of this slot with processor ids (host order and offsets kept; a MIDI
     // controller value becomes a change of the parameter assigned to it, at its offset; changes of
     // parameters not bound to this slot's processor are skipped), then the queued data changes.
+    // A host change also reaches, at its offset, the slot parameters a slot-0 MIDI controller
+    // parameter is forwarded to (not while a tab button of the mapping manager is held) and the
+    // targets the accepted mapping manager's snapshot gives for a source.
     void SetUpCorvaneProcessData(std::uint32_t inSlot, const HostProcessData& inHost,
                                  Processor::ProcessData_V3& ioSlotData);
-    // The host's MIDI events, then the queued MIDI events (offset 0), into the record.
+    // The host's MIDI events, then the queued MIDI events (offset 0), into the record. Host notes
+    // are dropped while tab button 0 of the mapping manager is held.
     void ProcessMidiEventInSlots(std::uint32_t inSlot, const HostProcessData& inHost,
                                  Processor::ProcessData_V3& ioSlotData);
     // After processing: output changes and data into the output rings, the call's data blocks into
@@ -163,6 +174,9 @@ private:
     IControllerValueSender* mSender = nullptr;
     IMidiControllerRouter* mMidiRouter = nullptr;
     std::array<std::unique_ptr<Slot>, kSlotCount> mSlots;
+    MappingProcessorSide mMapping;
+    // Audio thread: the forwarding targets of one change.
+    IParametersModifier::SlotTargetList mSlotTargets;
 };
 
 } // namespace WrapperLib

@@ -668,11 +668,14 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
         if (ReadControllerToProcessorMessage(inMessage, address))
         {
             handled = true;
-            // Kept as a plain value: it is used only once confirmed to name a live mapping
-            // manager of this process, which the mapping subsystem does.
+            // A plain value: mapping follows it only when it names a mapping manager alive in
+            // this process (0 takes it back).
             std::uint64_t value = 0;
             std::memcpy(&value, address, sizeof(value));
             mControllerToProcessor.store(value);
+            if (!mData.AcceptMappingManager(value) && value != 0)
+                wlog::Log(kMessageCategory, kLogInfo,
+                          "ContToProc names no mapping manager of this process: mapping stays off");
         }
 
         const void* midiConfigs = nullptr;
