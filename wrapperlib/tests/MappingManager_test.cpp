@@ -334,6 +334,49 @@ TEST_F(MappingManager, TabButtonsChordSelectsNothing)
     EXPECT_FALSE(mManager->IsTabButton0Held());
 }
 
+TEST_F(MappingManager, ATabReleaseSelectsThePartThroughThePresetSide)
+{
+    struct FakeLink : IMappingPresetLink
+    {
+        bool SelectHardwarePart(uint32_t inTab, uint32_t inPart, std::string& outText) override
+        {
+            mAsked.push_back(std::to_string(inTab) + ":" + std::to_string(inPart));
+            outText = mText;
+            return mSelects;
+        }
+        void ShowOnHardwareDisplay(const std::string& inText) override { mShown.push_back(inText); }
+        bool mSelects = true;
+        std::string mText = "Part 3";
+        std::vector<std::string> mAsked;
+        std::vector<std::string> mShown;
+    } link;
+
+    // Without a link a release only refreshes.
+    Set("ControllerTabSelect3", 1.0f);
+    Set("ControllerTabSelect3", 0.0f);
+    EXPECT_FLOAT_EQ(Value("MapControllerTab"), 0.0f);
+
+    mManager->SetPresetLink(&link);
+    Set("ControllerTabSelect3", 1.0f);
+    Set("ControllerTabSelect3", 0.0f);
+    EXPECT_EQ(link.mAsked, std::vector<std::string>{"0:2"});
+    EXPECT_FLOAT_EQ(Value("MapControllerTab"), 2.0f / 3.0f);
+    EXPECT_EQ(link.mShown, std::vector<std::string>{"Part 3"});
+
+    // A chord selects nothing; a refused selection shows nothing.
+    Set("ControllerTabSelect2", 1.0f);
+    Set("ControllerTabSelect3", 1.0f);
+    Set("ControllerTabSelect2", 0.0f);
+    Set("ControllerTabSelect3", 0.0f);
+    EXPECT_EQ(link.mAsked.size(), 1u);
+    link.mSelects = false;
+    Set("ControllerTabSelect1", 1.0f);
+    Set("ControllerTabSelect1", 0.0f);
+    EXPECT_EQ(link.mAsked.back(), "2:0");
+    EXPECT_EQ(link.mShown.size(), 1u);
+    mManager->SetPresetLink(nullptr);
+}
+
 TEST_F(MappingManager, ControllerTabValuesGiveTabs)
 {
     struct Case

@@ -13,6 +13,7 @@
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/IParamSelector.h"
 
 #include <cstdio>
 #include <map>
@@ -50,6 +51,28 @@ inline ParamDescriptor DiscreteDescriptor(const std::string& inName, const std::
     d.mItems = inItems;
     return d;
 }
+
+// A parameter selector widget as the mapping manager sees it: it records what it is told to show.
+class TestParamSelector : public IParamSelector
+{
+public:
+    TestParamSelector(int32_t inMappingIndex, bool inShowsPrefix)
+        : mMappingIndex(inMappingIndex), mShowsPrefix(inShowsPrefix)
+    {
+    }
+    int32_t GetMappingIndex() const override { return mMappingIndex; }
+    bool ShowsPrefix() const override { return mShowsPrefix; }
+    void SetSelectedText(const std::string& inText) override
+    {
+        mText = inText;
+        ++mUpdates;
+    }
+
+    int32_t mMappingIndex;
+    bool mShowsPrefix;
+    std::string mText = "(never set)";
+    int mUpdates = 0;
+};
 
 class TestParamController : public IParamManager, public IParametersModifier
 {

@@ -6,6 +6,7 @@
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/IParamSelector.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
@@ -431,6 +432,7 @@ void ParamMappingMgr::Init()
         mSlots[i].mTabButtonHeld = &mShare->mTabButtonHeld[i];
     LoadConfig();
     mSources.clear();
+    mSelectors.clear();
     mMacros.clear();
 
     const InstrumentParamDescProxy& proxy = Modifier().GetParamDescProxy();
@@ -447,8 +449,11 @@ void ParamMappingMgr::Init()
                 wlog::Log(kCategory, kLogError, "Couldn't find parameter ", familyName,
                           " in the list of mapped parameters.");
             else
+            {
                 mSources[i] = MappingSourceInfo{familyName, d.mMappingParamName, d.mAmountParamName, d.mNbMapping,
                                                 d.mMappedSlot};
+                mSelectors[i];
+            }
             if (d.mNbMapping >= 2)
                 mMacros.push_back(i);
         }
@@ -775,6 +780,7 @@ void ParamMappingMgr::LoadCurrentSlot()
     {
         std::uint32_t mSource;
         std::uint32_t mTarget;
+        std::int32_t mPage;
     };
     std::vector<Page> pages;
     std::set<std::uint32_t> targets;
@@ -803,10 +809,15 @@ void ParamMappingMgr::LoadCurrentSlot()
             continue;
         }
         const std::vector<MappingDest>& dests = family->mLists[list];
+        std::int32_t page = 0;
         for (std::size_t i = 0; i < entry.mMappingParams.size(); ++i)
         {
             const std::uint32_t mapping = entry.mMappingParams[i];
             const std::uint32_t source = entry.mSourceIds[i];
+            if (i > 0 && source != kNone && source == entry.mSourceIds[i - 1])
+                ++page;
+            else
+                page = 0;
             std::uint32_t target = DecodeMappingParam(mapping, dest);
             if (target != kNone)
             {
@@ -837,9 +848,16 @@ void ParamMappingMgr::LoadCurrentSlot()
                 target = found;
             }
             else
+            {
+                // A page without target and without default.
+                const auto selectors = mSelectors.find(source);
+                if (selectors != mSelectors.end())
+                    for (IParamSelector* selector : std::vector<IParamSelector*>(selectors->second))
+                        selector->SetSelectedText("-");
                 continue;
+            }
             ListenTo(target);
-            pages.push_back({source, target});
+            pages.push_back({source, target, page});
             targets.insert(target);
         }
     }
@@ -847,7 +865,10 @@ void ParamMappingMgr::LoadCurrentSlot()
         UpdateBaseValue(target, ValueOf(target));
     for (const Page& page : pages)
         if (page.mSource != kNone)
+        {
+            UpdateSelectorTexts(page.mSource, page.mTarget, page.mPage);
             UpdateSourceTitle(page.mSource);
+        }
     Publish();
 }
 
@@ -866,10 +887,14 @@ float ParamMappingMgr::SumOfContributions(const std::vector<std::pair<std::uint3
 void ParamMappingMgr::SyncLinkedSources(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& inPairs,
                                         float inBase, std::uint32_t inTargetId)
 {
-    (void)inTargetId;
     for (const auto& [source, amount] : inPairs)
-        if (amount == kNone && source != kNone && ValueOf(source) != inBase)
+    {
+        if (amount != kNone || source == kNone)
+            continue;
+        if (ValueOf(source) != inBase)
             WriteFloat(source, inBase, ChangeReason::kMappingAmount);
+        UpdateSelectorTexts(source, inTargetId, 0);
+    }
 }
 
 void ParamMappingMgr::UpdateTargetValue(std::uint32_t inSourceId, float inValue, std::uint32_t inTargetId,
@@ -978,6 +1003,7 @@ void ParamMappingMgr::SetMappingTarget(std::uint32_t inSourceId, std::uint32_t i
             UpdateBaseValue(inTargetId, base);
         }
     }
+    UpdateSelectorTexts(inSourceId, inTargetId, static_cast<std::int32_t>(page));
     UpdateSourceTitle(inSourceId);
     Publish();
 }
@@ -1144,6 +1170,182 @@ void ParamMappingMgr::SetEditedMacro(std::int32_t inMacro)
     WriteFloat(edited, Clamp01(value), ChangeReason::kController);
 }
 
+std::optional<std::uint32_t> ParamMappingMgr::GetMacroIndex(std::uint32_t inParamId)
+{
+    // One-page sources lead on to their targets; a chain back to a visited source ends there.
+    std::vector<std::uint32_t> visited;
+    std::uint32_t id = inParamId;
+    while (std::find(visited.begin(), visited.end(), id) == visited.end())
+    {
+        const auto macro = std::find(mMacros.begin(), mMacros.end(), id);
+        if (macro != mMacros.end())
+            return static_cast<std::uint32_t>(macro - mMacros.begin()) + 1;
+        const MappingSourceInfo* source = FindSource(id);
+        if (source == nullptr || source->mNbMapping != 1)
+            return std::nullopt;
+        const auto target = GetTarget(id, 0);
+        if (!target)
+            return std::nullopt;
+        visited.push_back(id);
+        id = *target;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> ParamMappingMgr::GetMacroIndexByName(const std::string& inName)
+{
+    const std::uint32_t id = IdByName(0, inName);
+    if (id == kNone)
+        return std::nullopt;
+    return GetMacroIndex(id);
+}
+
+// ---- selectors
+
+void ParamMappingMgr::RegisterSelector(const std::string& inSourceName, IParamSelector* inSelector)
+{
+    const std::uint32_t id = IdByName(0, inSourceName);
+    if (inSelector == nullptr || FindSource(id) == nullptr)
+        return;
+    mSelectors[id].push_back(inSelector);
+}
+
+void ParamMappingMgr::UnregisterSelector(const std::string& inSourceName, IParamSelector* inSelector)
+{
+    const auto found = mSelectors.find(IdByName(0, inSourceName));
+    if (found == mSelectors.end())
+        return;
+    std::vector<IParamSelector*>& list = found->second;
+    list.erase(std::remove(list.begin(), list.end(), inSelector), list.end());
+}
+
+ParamMappingMgr::SelectorChoices ParamMappingMgr::GetSelectorChoices(const std::string& inSourceName,
+                                                                     bool inWithPrefix)
+{
+    const std::uint32_t id = IdByName(0, inSourceName);
+    if (id == kNone)
+        return {};
+    return BuildSelectorChoices(id, inWithPrefix);
+}
+
+ParamMappingMgr::SelectorChoices ParamMappingMgr::BuildSelectorChoices(std::uint32_t inSourceId, bool inWithPrefix)
+{
+    SelectorChoices choices;
+    const MappingSourceInfo* source = FindSource(inSourceId);
+    const MappingFamily* family = source ? FindFamily(source->mFamily) : nullptr;
+    if (mCurrentSlot > 2 || family == nullptr)
+        return choices;
+    const std::uint32_t list = GetCurrentMappingPage(family->mMappingType);
+    if (list >= family->mLists.size())
+        return choices;
+
+    std::vector<std::string> candidates;
+    for (const MappingDest& dest : family->mLists[list])
+        if (dest.mSelectable)
+            candidates.push_back(dest.mTargetName);
+    const auto entry = mSlots[mCurrentSlot].mFamilyEntries.find(source->mFamily);
+    if (entry != mSlots[mCurrentSlot].mFamilyEntries.end())
+        candidates.insert(candidates.end(), entry->second.mExtraTargetNames.begin(),
+                          entry->second.mExtraTargetNames.end());
+    const bool hasEmpty = std::any_of(family->mLists[list].begin(), family->mLists[list].end(),
+                                      [](const MappingDest& inDest) { return inDest.mTargetName == "-"; }) ||
+                          std::find(candidates.begin(), candidates.end(), "-") != candidates.end();
+    if (family->mAllowEmpty && !hasEmpty)
+        candidates.emplace_back("-");
+
+    const std::uint32_t slot =
+        family->mDestSlot >= 0 ? static_cast<std::uint32_t>(family->mDestSlot) : MappedSlotOf(*source);
+    const std::string prefix = inWithPrefix && slot < 3 ? family->mPrefixes[slot] : std::string();
+    for (const std::string& name : candidates)
+    {
+        if (name == "-")
+        {
+            choices.emplace_back("-", "-");
+            continue;
+        }
+        const std::uint32_t target = IdByName(slot, name);
+        if (target != kNone)
+            choices.emplace_back(name, prefix + GetMappedParamNames(target, inWithPrefix));
+    }
+    return choices;
+}
+
+bool ParamMappingMgr::AssignFromSelector(const std::string& inSourceName, const std::string& inTargetName,
+                                         std::int32_t inPage, std::int32_t inIndirection)
+{
+    WriteFloat(Reserved(kMapAssignModeOn), 0.0f, ChangeReason::kController);
+    const std::uint32_t sourceId = IdByName(0, inSourceName);
+    const MappingSourceInfo* source = FindSource(sourceId);
+    const MappingFamily* family = source ? FindFamily(source->mFamily) : nullptr;
+    if (family == nullptr)
+        return false;
+    const std::uint32_t slot =
+        family->mDestSlot >= 0 ? static_cast<std::uint32_t>(family->mDestSlot) : MappedSlotOf(*source);
+    const std::uint32_t named = inTargetName == "-" ? kNone : IdByName(slot, inTargetName);
+    std::uint32_t target = named;
+    for (std::int32_t step = 0; step < inIndirection && target != kNone; ++step)
+    {
+        const MappingSourceInfo* through = FindSource(target);
+        if (through == nullptr)
+            break;
+        const auto next = through->mNbMapping == 1 ? GetTarget(target, 0) : std::nullopt;
+        target = next ? *next : kNone;
+    }
+    SetMappingTarget(sourceId, target, inPage);
+    DumpParam(sourceId);
+    return named != kNone;
+}
+
+std::int32_t ParamMappingMgr::OnSelectorChanged(const std::string& inSourceName)
+{
+    const std::uint32_t sourceId = IdByName(0, inSourceName);
+    const std::uint32_t assignMode = Reserved(kMapAssignModeOn);
+    if (FindSource(sourceId) == nullptr || assignMode == kNone)
+        return -1;
+    // The assign mode starts (and its resets run) before the source is selected.
+    WriteFloat(assignMode, 1.0f, ChangeReason::kController);
+    const std::int32_t current = SetCurrentSource(sourceId, true);
+    const std::int32_t target = SelectMappingTarget(sourceId, current);
+    if (target != -1)
+        WriteFloat(IdByName(0, kMidiCCSelectionName), static_cast<float>(target), ChangeReason::kController);
+    return -1;
+}
+
+void ParamMappingMgr::UpdateSelectorTexts(std::uint32_t inSourceId, std::uint32_t inTargetId, std::int32_t inPage)
+{
+    const MappingSourceInfo* source = FindSource(inSourceId);
+    if (source == nullptr)
+        return;
+    std::string text;
+    std::string prefix;
+    std::uint32_t slot = 0;
+    const MappingFamily* family = FindFamily(source->mFamily);
+    if (inTargetId != kNone && SlotOf(inTargetId, slot))
+    {
+        if (family != nullptr && slot < 3)
+            prefix = family->mPrefixes[slot];
+        GetTargetDisplayName(inTargetId, text, prefix);
+    }
+    const auto found = mSelectors.find(inSourceId);
+    if (found == mSelectors.end())
+        return;
+    // A selector may go away while it is told: work on a copy of the list.
+    const std::vector<IParamSelector*> selectors = found->second;
+    for (IParamSelector* selector : selectors)
+    {
+        const std::int32_t index = selector->GetMappingIndex();
+        if (index == inPage || (index == -1 && source->mNbMapping == 1))
+            selector->SetSelectedText(selector->ShowsPrefix() && !text.empty() ? prefix + text : text);
+        else if (index == -1 && source->mNbMapping >= 2)
+        {
+            const auto macro = std::find(mMacros.begin(), mMacros.end(), inSourceId);
+            const std::size_t i = static_cast<std::size_t>(macro - mMacros.begin());
+            const std::string name = macro != mMacros.end() && i < mMacroNames.size() ? mMacroNames[i] : std::string();
+            selector->SetSelectedText(name.empty() ? Descriptor(inSourceId).mDisplayName : name);
+        }
+    }
+}
+
 // ---- notifications
 
 void ParamMappingMgr::OnParamChanged(std::uint32_t inParamId, const ParamValue& inValue, std::uint32_t inReason)
@@ -1255,7 +1457,13 @@ void ParamMappingMgr::OnParamChanged(std::uint32_t inParamId, const ParamValue& 
         if (i < mMacroNames.size())
             mMacroNames[i] = text;
         if (i < mMacros.size())
-            UpdateSourceTitle(mMacros[i]);
+        {
+            const std::uint32_t macro = mMacros[i];
+            UpdateSelectorTexts(macro, kNone, -1);
+            UpdateSourceTitle(macro);
+            for (const auto& [source, amount] : GetAllMappablesAndAmountsForMapped(macro))
+                UpdateSelectorTexts(source, macro, -1);
+        }
         return;
     }
     if (inReason != ChangeReason::kMappingTarget)
@@ -1309,8 +1517,32 @@ void ParamMappingMgr::OnTabButton(std::uint32_t inButton, float inValue)
         RefreshTab();
         return;
     }
-    // No preset browser controller yet: selecting a part through it is not possible.
-    RefreshTab();
+    // The preset browser selects the part when there is one.
+    bool selected = false;
+    std::string text;
+    if (mPresetLink != nullptr)
+    {
+        mHardwareSelectBusy = true;
+        try
+        {
+            selected = mPresetLink->SelectHardwarePart(mCurrentTab, inButton, text);
+        }
+        catch (...)
+        {
+            mHardwareSelectBusy = false;
+            throw;
+        }
+        mHardwareSelectBusy = false;
+    }
+    if (!selected)
+    {
+        RefreshTab();
+        return;
+    }
+    wlog::Log("gui", kLogInfo, "Process hw event to select slot - idx = ", inButton);
+    WriteFloat(Reserved(kMapControllerTab), static_cast<float>(inButton) / 3.0f, ChangeReason::kController);
+    if (!text.empty())
+        mPresetLink->ShowOnHardwareDisplay(text);
 }
 
 // ---- names

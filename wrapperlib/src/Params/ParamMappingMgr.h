@@ -19,9 +19,22 @@
 namespace Corvane::WrapperLib {
 
 class IParamManager;
+class IParamSelector;
 class IParametersModifier;
 class InstrumentParamDescArray;
 struct ParamDescriptor;
+
+// What the mapping manager asks of the edit controller's preset side: the preset browser's part
+// selection from the hardware's tab buttons, and the hardware display. Without a link a tab
+// release only refreshes.
+class IMappingPresetLink
+{
+public:
+    virtual ~IMappingPresetLink() = default;
+    // False when there is no preset browser or it did not select the part.
+    virtual bool SelectHardwarePart(std::uint32_t inTab, std::uint32_t inPart, std::string& outText) = 0;
+    virtual void ShowOnHardwareDisplay(const std::string& inText) = 0;
+};
 
 // Lets mappable parameters (sources) drive others (targets): each page of a source has a mapping
 // parameter naming its target and usually an amount parameter. Lives in the edit controller and
@@ -74,6 +87,8 @@ public:
     // inBrowserPart the preset browser's current part (-1 without a browser).
     void OnCurrentPresetChanged(bool inIsMulti, std::int32_t inBrowserPart);
     void SetPresetIsMulti(bool inIsMulti) { mPresetIsMulti = inIsMulti; }
+    // Null: no preset side (the link must outlive its use here).
+    void SetPresetLink(IMappingPresetLink* inLink) { mPresetLink = inLink; }
 
     // The mapping configuration file.
     bool LoadConfig();
@@ -120,6 +135,27 @@ public:
     // The macro being edited (item index of "Macro Edited"); -1 without that parameter.
     std::int32_t GetEditedMacro();
     void SetEditedMacro(std::int32_t inMacro);
+
+    // The 1-based macro a source is or leads to (one-page sources followed to their targets).
+    std::optional<std::uint32_t> GetMacroIndex(std::uint32_t inParamId);
+    std::optional<std::uint32_t> GetMacroIndexByName(const std::string& inName);
+
+    // Parameter selectors, registered under the slot-0 source whose target they show.
+    using SelectorChoices = std::vector<std::pair<std::string, std::string>>; // (name, text)
+    void RegisterSelector(const std::string& inSourceName, IParamSelector* inSelector);
+    void UnregisterSelector(const std::string& inSourceName, IParamSelector* inSelector);
+    // The targets a selector offers for its source: candidates of the family's current list, the
+    // extra names seen in the slot and "-" when a page may stay empty.
+    SelectorChoices GetSelectorChoices(const std::string& inSourceName, bool inWithPrefix);
+    SelectorChoices BuildSelectorChoices(std::uint32_t inSourceId, bool inWithPrefix);
+    // The user picked a choice: ends the assign mode and sets the page's target (inIndirection
+    // times passing from a one-page source to its target). True when the name was found.
+    bool AssignFromSelector(const std::string& inSourceName, const std::string& inTargetName, std::int32_t inPage,
+                            std::int32_t inIndirection);
+    // The user opened a selector to assign: the assign mode starts with its source. Always -1.
+    std::int32_t OnSelectorChanged(const std::string& inSourceName);
+    // Shows a page's target (kNone: none) in the source's selectors.
+    void UpdateSelectorTexts(std::uint32_t inSourceId, std::uint32_t inTargetId, std::int32_t inPage);
 
     void OnParamChanged(std::uint32_t inParamId, const ParamValue& inValue, std::uint32_t inReason) override;
     void LoadCurrentSlot();
@@ -180,11 +216,13 @@ private:
     std::uint32_t mCurrentSlot = 0;
     bool mHardwareSelectBusy = false;
     std::map<std::uint32_t, MappingSourceInfo> mSources;
+    std::map<std::uint32_t, std::vector<IParamSelector*>> mSelectors;
     std::vector<BaseValue> mBaseValues;
     std::array<SlotMappingState, 3> mSlots;
     bool mTabChord = false;
     std::vector<std::uint32_t> mInitFollowed;
     bool mPresetIsMulti = false;
+    IMappingPresetLink* mPresetLink = nullptr;
     // Chains of sources being followed by the propagation, so that a cycle ends.
     std::vector<std::uint32_t> mChain;
     std::shared_ptr<MappingShare> mShare;

@@ -1,0 +1,49 @@
+#include "wrapperlib/src/GUI/MappingPresetHook.h"
+
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "wrapperlib/src/GUI/PresetManager.h"
+
+namespace Corvane::WrapperLib {
+
+namespace {
+
+constexpr std::int32_t kMultiMode = 1;
+
+} // namespace
+
+MappingPresetHook::MappingPresetHook(ParamMappingMgr& inMappingManager, PresetManager& inPresetManager)
+    : mMappingManager(inMappingManager), mPresetManager(inPresetManager)
+{
+    mPresetManager.AddListener(this);
+    mMappingManager.SetPresetLink(this);
+}
+
+MappingPresetHook::~MappingPresetHook()
+{
+    mMappingManager.SetPresetLink(nullptr);
+    mPresetManager.RemoveListener(this);
+}
+
+void MappingPresetHook::OnCurrentPresetChanged()
+{
+    const bool multi = mPresetManager.GetCurrentPreset().mId.mMode == kMultiMode;
+    // The browser's part only where there is a browser; a Multi load without one picks tab 0.
+    const std::int32_t part = multi && mPresetManager.HasPresetBrowserController()
+                                  ? mPresetManager.GetPresetBrowserController().GetCurrentSlot()
+                                  : -1;
+    mMappingManager.OnCurrentPresetChanged(multi, part);
+}
+
+bool MappingPresetHook::SelectHardwarePart(std::uint32_t, std::uint32_t, std::string&)
+{
+    // The preset browser has no part selection for the hardware's buttons yet: a release only
+    // refreshes, as without a browser.
+    return false;
+}
+
+void MappingPresetHook::ShowOnHardwareDisplay(const std::string& inText)
+{
+    mPresetManager.ShowOnHardwareDisplay(inText);
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,303 @@
+#include "wrapperlib/src/Params/ParamMappingMgr.h"
+
+#include "basictools/Resources.h"
+#include "tests/support/TempDir.h"
+#include "wrapperlib/tests/TestParamController.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Corvane::WrapperLib;
+using Corvane::WrapperLib::Testing::DataDescriptor;
+using Corvane::WrapperLib::Testing::DiscreteDescriptor;
+using Corvane::WrapperLib::Testing::FloatDescriptor;
+using Corvane::WrapperLib::Testing::TestParamController;
+using Corvane::WrapperLib::Testing::TestParamSelector;
+
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+using Choices = ParamMappingMgr::SelectorChoices;
+
+ParamDescriptor Source(const std::string& inName, const std::string& inMapping, const std::string& inAmount,
+                       uint32_t inPages = 1)
+{
+    ParamDescriptor d = FloatDescriptor(inName, 0.0f);
+    d.mMappable = true;
+    d.mMapAssignable = true;
+    d.mMappingParamName = inMapping;
+    d.mAmountParamName = inAmount;
+    d.mNbMapping = inPages;
+    d.mMappedSlot = 0;
+    return d;
+}
+
+ParamDescriptor Target(const std::string& inName, const std::string& inDisplayName)
+{
+    ParamDescriptor d = FloatDescriptor(inName, 0.5f);
+    d.mDisplayName = inDisplayName;
+    return d;
+}
+
+ParamDescriptor MappingParam(const std::string& inName)
+{
+    ParamDescriptor d = FloatDescriptor(inName);
+    const int32_t none = -1;
+    d.mData.SetData(&none, sizeof(none));
+    d.mIsMappingParam = true;
+    return d;
+}
+
+ParamDescriptor AmountParam(const std::string& inName)
+{
+    ParamDescriptor d = FloatDescriptor(inName, 1.0f);
+    d.mIsMappingAmountParam = true;
+    return d;
+}
+
+// Slot 0: "Src" (one page, defaults T1, offers T1, T2, Via and "-"; T3 listed but not
+// selectable), "Macro" (two pages, no defaults, one name parameter) and "Via" (one page, default
+// T3), and the targets T1 to T3 with their display names.
+void BuildTables(const std::string& inResources)
+{
+    std::ofstream(inResources + "/mapping.pref.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>"
+           "<param name=\"Mapping\" dest_slot=\"current\" prefix_slot0=\"A:\"><dest name=\"T1\"/><dest name=\"T2\"/>"
+           "<dest name=\"Via\"/><dest name=\"T3\" selectable=\"0\"/></param>"
+           "<param name=\"MacroMapping\" dest_slot=\"current\" default_mapping=\"0\" allow_empty=\"0\">"
+           "<dest name=\"T1\"/><dest name=\"T2\"/></param>"
+           "<param name=\"ViaMapping\" dest_slot=\"current\"><dest name=\"T3\"/></param>"
+           "</rootnode>\n";
+    auto* array = InstrumentParamDescArray::getInstance();
+    array->ReserveInstruments(1);
+    InstrumentParamDesc& main = array->GetInstrumentDesc(0);
+    main.AddVstParam(Source("Src", "Mapping1", "Amount1"), false);
+    main.AddVstParam(Source("Macro", "MacroMapping1", "MacroAmount1", 2), false);
+    main.AddVstParam(Source("Via", "ViaMapping1", "ViaAmount1"), false);
+    main.AddVstParam(Target("T1", "Target One"), false);
+    main.AddVstParam(Target("T2", "Target Two"), false);
+    main.AddVstParam(Target("T3", "Target Three"), false);
+    for (const char* name : {"Mapping1", "MacroMapping1", "MacroMapping2", "ViaMapping1"})
+        main.AddInternalParam(MappingParam(name));
+    for (const char* name : {"Amount1", "MacroAmount1", "MacroAmount2", "ViaAmount1"})
+        main.AddInternalParam(AmountParam(name));
+    ParamDescriptor macroName = DataDescriptor("Macro Name 1", 32);
+    macroName.mIsMacroNameParam = true;
+    main.AddInternalParam(macroName);
+    main.AddInternalParam(FloatDescriptor("MapAssignModeOn", 0.0f));
+    main.AddInternalParam(FloatDescriptor("MapControllerTab", 0.0f));
+    main.AddInternalParam(DiscreteDescriptor("Macro Edited", {"-", "1"}));
+    main.AddInternalParam(DiscreteDescriptor("MacroAssignIndex", {"-", "1", "2"}));
+    main.AddInternalParam(FloatDescriptor("CurrentMapAssignTargetParamId", -1.0f));
+    main.AddInternalParam(FloatDescriptor("CurrentParamIdSelectedForMidiCCAssignment", -1.0f));
+}
+
+class MappingSelectors : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sResources = new testsupport::TempDir();
+        Corvane::Resources::getInstance()->SetResourcesFolder(sResources->Path());
+        BuildTables(sResources->Path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete sResources;
+        sResources = nullptr;
+    }
+
+    void SetUp() override
+    {
+        mController = std::make_unique<TestParamController>();
+        mController->GetParamDescProxy().SetInstrumentIndexForSlot(0, 0);
+        mController->ResolveParamIds(0);
+        mController->CreateParameters(0);
+        mManager = std::make_unique<ParamMappingMgr>(*mController, *InstrumentParamDescArray::getInstance());
+        mManager->SetPresetIsMulti(true);
+        mManager->Init();
+        mManager->InitSlot(0, 0);
+    }
+
+    void TearDown() override
+    {
+        mManager->ClearMappings();
+        mManager.reset();
+    }
+
+    uint32_t Id(const std::string& inName) { return mController->IdOf(inName); }
+    float Value(const std::string& inName)
+    {
+        float value = -1.0f;
+        mController->ReadParamFloat(Id(inName), value);
+        return value;
+    }
+    std::optional<uint32_t> TargetOf(const std::string& inSource, uint32_t inPage = 0)
+    {
+        return mManager->GetTarget(Id(inSource), inPage);
+    }
+    void RenameMacro(const std::string& inName)
+    {
+        ParamValue data;
+        data.SetData(inName.c_str(), inName.size());
+        mController->GetParamInterface(Id("Macro Name 1")).SetValue(data, 100);
+    }
+
+    static testsupport::TempDir* sResources;
+    std::unique_ptr<TestParamController> mController;
+    std::unique_ptr<ParamMappingMgr> mManager;
+};
+
+testsupport::TempDir* MappingSelectors::sResources = nullptr;
+
+} // namespace
+
+TEST_F(MappingSelectors, ChoicesComeFromTheCurrentListTheSlotsExtraNamesAndTheEmptyChoice)
+{
+    EXPECT_EQ(mManager->GetSelectorChoices("Src", false),
+              (Choices{{"T1", "Target One"}, {"T2", "Target Two"}, {"Via", "Target Three"}, {"-", "-"}}));
+    // With prefixes: the family's own in front, then the names along the chain.
+    EXPECT_EQ(mManager->GetSelectorChoices("Src", true),
+              (Choices{{"T1", "A:Target One"}, {"T2", "A:Target Two"}, {"Via", "A:Target Three"}, {"-", "-"}}));
+    // No empty choice where the family forbids it.
+    EXPECT_EQ(mManager->GetSelectorChoices("Macro", false), (Choices{{"T1", "Target One"}, {"T2", "Target Two"}}));
+
+    // A target outside the list becomes an extra choice of the slot once the slot is read again.
+    mManager->SetMappingTarget(Id("Src"), Id("Macro"), 0);
+    mManager->LoadCurrentSlot();
+    const Choices withExtra = mManager->GetSelectorChoices("Src", false);
+    ASSERT_EQ(withExtra.size(), 5u);
+    EXPECT_EQ(withExtra[3], (std::pair<std::string, std::string>{"Macro", "Macro"}));
+
+    for (const char* notASource : {"T1", "Amount1", "Unknown"})
+        EXPECT_TRUE(mManager->GetSelectorChoices(notASource, true).empty()) << notASource;
+    EXPECT_TRUE(mManager->BuildSelectorChoices(kNone, true).empty());
+}
+
+TEST_F(MappingSelectors, SelectorsShowTheTargetOfTheirPageOrTheMacrosName)
+{
+    TestParamSelector srcWhole(-1, true);
+    TestParamSelector srcPage0(0, false);
+    TestParamSelector macroWhole(-1, false);
+    TestParamSelector macroPage1(1, true);
+    TestParamSelector onTarget(-1, false);
+    mManager->RegisterSelector("Src", &srcWhole);
+    mManager->RegisterSelector("Src", &srcPage0);
+    mManager->RegisterSelector("Macro", &macroWhole);
+    mManager->RegisterSelector("Macro", &macroPage1);
+    mManager->RegisterSelector("T1", &onTarget); // not a source: never told anything
+
+    mManager->LoadCurrentSlot();
+    EXPECT_EQ(srcWhole.mText, "A:Target One");
+    EXPECT_EQ(srcPage0.mText, "Target One");
+    // Macro pages without target and without default show "-".
+    EXPECT_EQ(macroWhole.mText, "-");
+    EXPECT_EQ(macroPage1.mText, "-");
+
+    mManager->SetMappingTarget(Id("Macro"), Id("T2"), 1);
+    EXPECT_EQ(macroPage1.mText, "Target Two") << "the macro's family has no prefix";
+    EXPECT_EQ(macroWhole.mText, "Macro") << "an unnamed macro shows its display name";
+
+    // Src drives the macro; renaming the macro reaches the selectors showing it.
+    mManager->SetMappingTarget(Id("Src"), Id("Macro"), -1);
+    EXPECT_EQ(srcWhole.mText, "A:Macro");
+    EXPECT_EQ(srcPage0.mText, "Macro");
+    RenameMacro("Drive");
+    EXPECT_EQ(srcWhole.mText, "A:Drive");
+    EXPECT_EQ(srcPage0.mText, "Macro") << "page selectors of the source are not retold";
+    EXPECT_EQ(macroWhole.mText, "") << "the macro's own whole selector is emptied until the slot is read again";
+    mManager->SetMappingTarget(Id("Macro"), Id("T1"), 1);
+    EXPECT_EQ(macroWhole.mText, "Drive");
+
+    EXPECT_EQ(onTarget.mUpdates, 0);
+
+    // Unregistering removes every registration of that selector.
+    mManager->RegisterSelector("Src", &srcPage0);
+    mManager->UnregisterSelector("Src", &srcPage0);
+    mManager->UnregisterSelector("Nothing", &srcPage0);
+    const int updates = srcPage0.mUpdates;
+    mManager->SetMappingTarget(Id("Src"), Id("T2"), 0);
+    EXPECT_EQ(srcPage0.mUpdates, updates);
+    EXPECT_EQ(srcWhole.mText, "A:Target Two");
+}
+
+TEST_F(MappingSelectors, AssigningFromASelectorEndsTheAssignModeAndSetsThePage)
+{
+    struct Case
+    {
+        const char* mSource;
+        const char* mTarget;
+        int32_t mIndirection;
+        bool mFound;
+        const char* mExpectedTarget; // "" for none
+    };
+    const Case cases[] = {
+        {"Src", "T2", 0, true, "T2"},
+        {"Src", "-", 0, false, ""},
+        {"Src", "Via", 0, true, "Via"},
+        {"Src", "Via", 1, true, "T3"}, // a one-page source passes on its own target
+        {"Src", "Via", 3, true, "T3"}, // T3 is no source: the indirection stops there
+        {"Src", "Unknown", 0, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        mController->Change("MapAssignModeOn", 1.0f);
+        EXPECT_EQ(mManager->AssignFromSelector(c.mSource, c.mTarget, 0, c.mIndirection), c.mFound) << c.mTarget;
+        EXPECT_FLOAT_EQ(Value("MapAssignModeOn"), 0.0f) << c.mTarget;
+        const auto target = TargetOf(c.mSource);
+        if (std::string(c.mExpectedTarget).empty())
+            EXPECT_FALSE(target.has_value()) << c.mTarget;
+        else
+            EXPECT_EQ(target, Id(c.mExpectedTarget)) << c.mTarget;
+    }
+
+    // A macro's page through the indirection of a source with no target: nothing to assign.
+    mManager->SetMappingTarget(Id("Via"), kNone, -1);
+    EXPECT_TRUE(mManager->AssignFromSelector("Macro", "Via", 1, 1));
+    EXPECT_FALSE(TargetOf("Macro", 1).has_value());
+
+    // Not a source: nothing changes but the assign mode.
+    mController->Change("MapAssignModeOn", 1.0f);
+    EXPECT_FALSE(mManager->AssignFromSelector("T1", "T2", 0, 0));
+    EXPECT_FLOAT_EQ(Value("MapAssignModeOn"), 0.0f);
+}
+
+TEST_F(MappingSelectors, OpeningASelectorStartsTheAssignModeWithItsSource)
+{
+    EXPECT_EQ(mManager->OnSelectorChanged("Unknown"), -1);
+    EXPECT_FLOAT_EQ(Value("MapAssignModeOn"), 0.0f);
+    EXPECT_EQ(mManager->OnSelectorChanged("T1"), -1);
+    EXPECT_FLOAT_EQ(Value("MapAssignModeOn"), 0.0f);
+
+    EXPECT_EQ(mManager->OnSelectorChanged("Src"), -1);
+    EXPECT_FLOAT_EQ(Value("MapAssignModeOn"), 1.0f);
+    EXPECT_EQ(mManager->GetCurrentSource(), static_cast<int32_t>(Id("Src")));
+    EXPECT_FLOAT_EQ(Value("CurrentParamIdSelectedForMidiCCAssignment"), static_cast<float>(Id("T1")));
+    EXPECT_FLOAT_EQ(Value("CurrentMapAssignTargetParamId"), static_cast<float>(Id("T1")));
+
+    // The choice ends it.
+    EXPECT_TRUE(mManager->AssignFromSelector("Src", "T3", 0, 0));
+    EXPECT_FLOAT_EQ(Value("MapAssignModeOn"), 0.0f);
+    EXPECT_EQ(TargetOf("Src"), Id("T3"));
+}
+
+TEST_F(MappingSelectors, MacroIndexFollowsOnePageSourcesAndEndsOnACycle)
+{
+    EXPECT_EQ(mManager->GetMacroIndex(Id("Macro")), 1u);
+    EXPECT_EQ(mManager->GetMacroIndexByName("Macro"), 1u);
+    EXPECT_FALSE(mManager->GetMacroIndex(Id("Src")).has_value()) << "Src drives T1";
+    EXPECT_FALSE(mManager->GetMacroIndex(Id("T1")).has_value());
+    EXPECT_FALSE(mManager->GetMacroIndexByName("Unknown").has_value());
+
+    mManager->SetMappingTarget(Id("Via"), Id("Macro"), -1);
+    mManager->SetMappingTarget(Id("Src"), Id("Via"), -1);
+    EXPECT_EQ(mManager->GetMacroIndexByName("Src"), 1u) << "Src -> Via -> Macro";
+
+    mManager->SetMappingTarget(Id("Via"), Id("Src"), -1);
+    EXPECT_FALSE(mManager->GetMacroIndex(Id("Src")).has_value()) << "Src -> Via -> Src ends";
+}
