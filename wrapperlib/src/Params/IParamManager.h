@@ -63,6 +63,11 @@ public:
     virtual void NotifyViewBeginEdit(uint32_t /*inParamId*/, juce::Component* /*inOwner*/) {}
     virtual void NotifyViewEndEdit(uint32_t /*inParamId*/, juce::Component* /*inOwner*/) {}
 
+    // A new change reason on every call, for an object that writes values under its own name
+    // (a samples manager). Never a fixed reason; this default counts down from the top so that it
+    // stays clear of listener handles, which count up.
+    virtual uint32_t GetNextUniqueId();
+
     // Slot 0's reserved parameters by their index in the reserved tables. The first answers null
     // for an entry the product does not define; the other two throw std::out_of_range naming it.
     virtual BaseParameter* GetInternalParamInterfaceByIndex(uint32_t inReservedIndex);
