@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/SCList.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/VuMeter.h"
@@ -30,6 +31,7 @@ using DeclarativeUI::SmartComponent;
 void RegisterGeneralWidgets()
 {
     ComponentFactory& factory = ComponentFactory::Get();
+    factory.Register({4, {"sclist"}, {}, ESlotRule::kAnySlot, true, CreatedBy<SCList>()});
     factory.Register({5, {"button", "icon-button"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Button>()});
     factory.Register({6, {"combobox"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Combobox>()});
     factory.Register({8, {"buttoncontrolled", "icon-buttoncontrolled"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ButtonControlled>()});
