@@ -1,5 +1,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/DeclarativeUI/Layout.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+
 #include <algorithm>
 
 namespace Corvane {
@@ -10,6 +14,26 @@ ActionFactory& ActionFactory::Get()
 {
     static ActionFactory factory;
     return factory;
+}
+
+ActionFactory::ActionFactory()
+{
+    // The connections leave only their title behind.
+    Register({2, {"connect"}, {}, true, [](const SActionRequest& inRequest) {
+                  inRequest.mBuilder.BuildConnection(inRequest.mNode);
+                  return std::unique_ptr<ISmartComponentListener>();
+              }});
+    Register({3, {"multi_connect"}, {}, true, [](const SActionRequest& inRequest) {
+                  inRequest.mBuilder.BuildMultiConnection(inRequest.mNode);
+                  return std::unique_ptr<ISmartComponentListener>();
+              }});
+    // The layouts and animations of the framework itself.
+    Register({16, {"layout"}, {}, false,
+              [](const SActionRequest& inRequest) {
+                  return std::unique_ptr<ISmartComponentListener>(
+                      Layout::CreateFromNode(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+              },
+              false, true});
 }
 
 void ActionFactory::Register(SActionFactoryRow inRow)

@@ -14,6 +14,7 @@ namespace JuceCorvaneLib {
 namespace DeclarativeUI {
 
 class ISmartComponentListener;
+class SmartComponent;
 class UIBuilder;
 struct SShared;
 
@@ -24,6 +25,8 @@ struct SActionRequest
     std::string mTitle;
     SShared& mShared;
     UIBuilder& mBuilder;
+    // The component named by "component" when the row asks for one (mNeedsComponent).
+    SmartComponent* mComponent = nullptr;
 };
 
 // One row of the action factory, tested in ascending row number like the component rows
@@ -31,8 +34,9 @@ struct SActionRequest
 // mMakesNoObject; its mCreate does its work and returns null. An action's area registers its
 // rows from its registration function:
 //
-//   ActionFactory::Get().Register({4, {"layout"}, {}, false,
-//       [](const SActionRequest& r) { return std::unique_ptr<ISmartComponentListener>(Layout::Create(r.mNode, r.mTitle, r.mShared)); }});
+//   ActionFactory::Get().Register({16, {"layout"}, {}, false, ActionCreatedBy<Layout>(), false, true});
+//
+// Rows 2 and 3 ("connect", "multi_connect") belong to the table itself.
 struct SActionFactoryRow
 {
     using Creator = std::function<std::unique_ptr<ISmartComponentListener>(const SActionRequest&)>;
@@ -42,7 +46,30 @@ struct SActionFactoryRow
     std::function<bool(const std::string&)> mMatches;
     bool mMakesNoObject = false;
     Creator mCreate;
+    // The element's "component" attribute (required) names a built component, looked up first.
+    bool mNeedsComponent = false;
+    // The object is one of the builder's layouts.
+    bool mIsLayout = false;
 };
+
+// The creator of a class made by its usual `Create(node, title, shared)`.
+template <class T>
+SActionFactoryRow::Creator ActionCreatedBy()
+{
+    return [](const SActionRequest& inRequest) {
+        return std::unique_ptr<ISmartComponentListener>(T::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+    };
+}
+
+// The creator of a class made by `Create(node, title, component, shared)`.
+template <class T>
+SActionFactoryRow::Creator ActionOnComponentCreatedBy()
+{
+    return [](const SActionRequest& inRequest) {
+        return std::unique_ptr<ISmartComponentListener>(
+            T::Create(inRequest.mNode, inRequest.mTitle, inRequest.mComponent, inRequest.mShared));
+    };
+}
 
 // The element-name -> action table of the actions walk; names no row takes go to the builder's
 // CreateSpecificAction hook.
@@ -56,7 +83,7 @@ public:
     const SActionFactoryRow* Find(const std::string& inName) const;
 
 private:
-    ActionFactory() = default;
+    ActionFactory();
 
     mutable std::mutex mMutex;
     std::map<int, SActionFactoryRow> mRows;

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
+#include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
 
@@ -295,6 +296,17 @@ SmartComponent* UIBuilder::GetComponentFromAttribute(const XmlAttribute* inAttri
     if (!component)
         throw CException("Widget (" + name + ") not found on node " + inNodeName, kUnit, __LINE__);
     return component;
+}
+
+void UIBuilder::OpenAboutBox()
+{
+    auto* panel = dynamic_cast<AboutPanel*>(GetComponent("AboutPanel"));
+    if (!panel)
+    {
+        LogLocated("gui", kLogError, __LINE__, "OpenAboutBox", "No component called AboutPanel");
+        return;
+    }
+    panel->OpenComponent({});
 }
 
 std::string UIBuilder::GetUsedComponentsPath() const

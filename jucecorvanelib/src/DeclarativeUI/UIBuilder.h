@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 
 class Tooltip;
+class IParameterController;
 class IPresetManager;
 class IMidiAssignmentManager;
 
@@ -23,12 +25,19 @@ namespace DeclarativeUI {
 
 class SmartComponent;
 class ISmartComponentListener;
+class Signals;
+class Slots;
 
 // Turns one GUI description file (root "rootnode") into a tree of components under a view plus
 // the actions that arrange and wire them. One builder per product slot; a builder builds once.
 // Sections are read in a fixed order whatever their order in the file: "lookandfeel" (slot 0),
 // "constants", "resolutions", "predefined-styles", "sharedcomponents", "components", "actions".
 // Message thread only.
+//
+// Teardown (the edit controller's order): the builder's destructor stops and disconnects every
+// action (each action stops its own timers and leaves its components when deleted), deletes the
+// actions, then the shared components; the view with the components goes after. The other order
+// is safe too: a dying component tells its listeners and ends its connections.
 class UIBuilder : public IParameterControllerGenerator
 {
 public:
@@ -50,8 +59,11 @@ public:
     UIBuilder& operator=(const UIBuilder&) = delete;
 
     // ---- hooks, in slot order after the generator's
-    virtual void SetResolution(const std::string&) {}
-    virtual void SelectImageSetForResolution() {}
+    // Switches the view to a listed resolution: size parameter (not notified), scale, view size
+    // and menu font (the last three in the main view only). Unknown names are logged.
+    virtual void SetResolution(const std::string& inName);
+    // The image size folder that suits the current resolution on the view's display.
+    virtual void SelectImageSetForResolution();
     // true: handled or ignored; false: refused ("sharedcomponent - Node not existing").
     virtual bool BuildSpecificSharedComponent(XmlNode* inNode);
     // Element names no factory row takes; null makes the walk fail.
@@ -94,11 +106,41 @@ public:
     bool BuildArray(XmlNode* inNode, SmartComponent* inParent, int inDepth);
     bool BuildActionsNode(XmlNode* inNode);
     void BuildActionsArray(XmlNode* inNode);
+    // "connect": one signal of a source to a slot of one destination, of every title holding
+    // "dest" (subname > 0) or of everything ("*").
+    bool BuildConnection(XmlNode* inNode);
+    // "multi_connect": one signal of every listed source to a slot of every listed destination.
+    bool BuildMultiConnection(XmlNode* inNode);
+    // Wires a tabbed group's buttons and pages ("controller" children, arrays allowed) and shows
+    // its "default" page; does nothing for other actions.
+    void BuildTabbedGroupConnections(ISmartComponentListener* inAction, XmlNode* inNode, const std::string& inTitle);
+    // Titles of the host's toolbar, absent from a product slot view: connections from them are
+    // skipped there.
+    static bool IsHostToolbarComponent(const std::string& inTitle);
     void RecordUsedComponents();
+
+    // Opens the component "AboutPanel" when it is an about panel; logs otherwise.
+    void OpenAboutBox();
+
+    // ---- layout editing (developer toolbar)
+    // Writes the position of the component mover's current component back to the description.
+    // False without the toolbar, without a current component, or when no element has its title.
+    bool SaveCurrentComponentBounds();
+    // Replaces the "x" and "y" of the element titled like the component (main file first, then
+    // its sub-files), scaled back to the description's size; the file is replaced whole through a
+    // temporary, comments kept. False when no element matches or the file cannot be written.
+    bool SaveComponentBoundsInFile(juce::Component* inComponent, const std::string& inPath);
+    bool SaveComponentBoundsInFile(juce::Component* inComponent) { return SaveComponentBoundsInFile(inComponent, mGuiFilePath); }
+    static XmlNode* FindNodeByTitle(const juce::Component* inComponent, XmlNode* inNode);
+    static void CollectXMLFileComponentPaths(const XmlNode* inNode, std::vector<std::string>& ioPaths);
 
     // ---- queries
     SmartComponent* GetComponent(const std::string& inTitle) const;
     ISmartComponentListener* GetListener(const std::string& inTitle) const;
+    // The signal side of a component, else of an action; null when neither has one.
+    Signals* FindSignalSource(const std::string& inTitle) const;
+    // The slot side of a component, else of an action; null when neither has one.
+    Slots* FindSlotDestination(const std::string& inTitle) const;
     SmartComponent* GetComponentFromAttribute(const XmlAttribute* inAttribute, const std::string& inAttributeName,
                                               const std::string& inNodeName, bool inRequired) const;
     const std::map<std::string, SmartComponent*>& GetComponents() const { return mComponents; }
@@ -107,6 +149,13 @@ public:
     const std::string& GetProductName() const { return mProductName; }
     SmartComponent* GetViewComponent() const { return mViewComponent; }
     std::list<SResolution> GetResolutionNames() const { return mShared.mResolutions; }
+    // The resolution the size parameter stands on when it fits the screen, else the largest that
+    // fits (the display scale widens the width test only), else the first.
+    void ChooseResolutionForScreen(int inScreenWidth, int inScreenHeight, float inDisplayScale);
+    // ChooseResolutionForScreen with the user area and scale of the view's display.
+    void SetResolutionForMainDisplay();
+    // The number of a resolution name or path of the form "90%"; false for any other form.
+    static bool ReadResolutionPercent(const std::string& inName, int& outPercent);
     const std::string& GetCurrentResolution() const { return mShared.mCurrentResolution; }
     SShared& GetShared() { return mShared; }
     const SShared& GetShared() const { return mShared; }
@@ -126,6 +175,7 @@ protected:
 
 private:
     void BuildUISections(XmlNode* inRoot);
+    IParameterController* GetSizeController();
     // Attaches a message manager that names a parent, then lets it finish its set-up.
     void AttachMessageManager();
     XmlNode* CopyGeneratedSection(const XmlNode* inSection);
@@ -138,6 +188,8 @@ private:
     void AddNumericConstant(XmlNode* inNode, const std::string& inName, const XmlAttribute* inValue,
                             const XmlAttribute* inParam);
     static void CheckNameConflicts(const std::string& inName, const std::vector<std::string>& inExisting);
+
+    bool SaveComponentBoundsInFile(juce::Component* inComponent, const std::string& inPath, int inDepth);
 
     IPresetManager& mPresetManager;
     IMidiAssignmentManager& mMidiAssignmentManager;

@@ -5,7 +5,6 @@
 #include "basictools/Resources.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
-#include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -220,51 +219,6 @@ bool UIBuilder::BuildArray(XmlNode* inNode, SmartComponent* inParent, int inDept
         BuildComponentsNode(components, inParent, inDepth);
     }
     return true;
-}
-
-bool UIBuilder::BuildActionsNode(XmlNode* inNode)
-{
-    mLayouts.clear();
-    for (XmlNode* child = inNode->first_node(); child; child = child->next_sibling())
-    {
-        if (child->type() != rapidxml::node_element)
-            continue;
-        const std::string name = Name(child);
-        RecordUsed(name);
-        if (name == "array")
-        {
-            BuildActionsArray(child);
-            continue;
-        }
-        const std::string title = ReadTitle(child);
-        CLog::getInstance()->buildLog("gui", kLogNotice, "[XML] Add actions ", name, " (", title, ")");
-        std::unique_ptr<ISmartComponentListener> action;
-        const SActionFactoryRow* row = ActionFactory::Get().Find(name);
-        if (row)
-            action = row->mCreate({child, name, title, mShared, *this});
-        else
-            action.reset(CreateSpecificAction(child, title));
-        if (!action && !(row && row->mMakesNoObject))
-            throw CException("Actions - Node not existing " + name + " title = " + title, "BuildActionsNode",
-                             __LINE__);
-        if (mComponents.count(title) != 0)
-            throw CException("Name already used for component " + title + ".", kUnit, __LINE__);
-        if (mShared.mListeners.count(title) != 0)
-            throw CException("ComponentListener " + title + " already found.", kUnit, __LINE__);
-        mShared.mListeners[title] = action.release();
-    }
-    return true;
-}
-
-void UIBuilder::BuildActionsArray(XmlNode* inNode)
-{
-    for (const UIBuilderUtils::SArrayElement& element : UIBuilderUtils::ExpandArrayNode(inNode, mShared))
-    {
-        UIBuilderUtils::CheckConstantsDefined(element.mConstants, mShared.mStringConstants);
-        XmlNode* actions = element.mNode->first_node("actions", 0, true);
-        UIBuilderUtils::CheckNode(actions, kUnit, __LINE__, "actions");
-        BuildActionsNode(actions);
-    }
 }
 
 } // namespace DeclarativeUI

@@ -212,54 +212,6 @@ void UIBuilder::AddStringConstant(XmlNode* inNode, const std::string& inName, co
     mShared.mStringConstants[inName] = value;
 }
 
-bool UIBuilder::BuildResolutionsNode(XmlNode* inNode)
-{
-    mShared.mResolutions.clear();
-    if (!inNode)
-        return true;
-    for (XmlNode* child = inNode->first_node(); child; child = child->next_sibling())
-    {
-        if (child->type() != rapidxml::node_element)
-            continue;
-        SResolution resolution;
-        const XmlAttribute* name = Own(child, "name");
-        xml_tools::ThrowIfAttributeMissing(name, kUnit, __LINE__, "name", std::string());
-        resolution.name = Text(name);
-        const XmlAttribute* path = Own(child, "path");
-        resolution.path = path ? Text(path) : resolution.name;
-        resolution.width = UIBuilderUtils::ToInt(
-            UIBuilderUtils::GetMandatoryNumberAttribute("w", child, nullptr, mShared.mConstants, resolution.name,
-                                                        UIBuilderUtils::kMaxInt),
-            "w");
-        resolution.height = UIBuilderUtils::ToInt(
-            UIBuilderUtils::GetMandatoryNumberAttribute("h", child, nullptr, mShared.mConstants, resolution.name,
-                                                        UIBuilderUtils::kMaxInt),
-            "h");
-        mShared.mResolutions.push_back(resolution);
-    }
-    if (mShared.mSizeParamId == 0xFFFFFFFFu)
-        return true;
-    if (!mShared.mSizeController)
-        mShared.mSizeController = CreateParameterController(mShared.mSizeParamId, nullptr, nullptr);
-    const std::vector<std::string> items = mShared.mSizeController->GetItemNames();
-    if (!mShared.mResolutions.empty())
-        CorvaneImageManager::getInstance()->SetSize(mShared.mResolutions.back().path);
-    if (items.size() != mShared.mResolutions.size())
-        throw CException(
-            "The resolutions node doesn't match the size parameter: The number of resolutions is not the same.", kUnit,
-            __LINE__);
-    std::size_t index = 0;
-    for (const SResolution& resolution : mShared.mResolutions)
-    {
-        if (items[index] != resolution.name)
-            throw CException("The resolutions node doesn't match the size parameter: Got \"" + items[index] +
-                                 "\" in param, \"" + resolution.name + "\" in resolution node.",
-                             kUnit, __LINE__);
-        ++index;
-    }
-    return true;
-}
-
 bool UIBuilder::BuildPredefinedStylesNode(XmlNode* inNode)
 {
     if (!inNode)

@@ -26,6 +26,8 @@ public:
     static void SetProvider(Provider inProvider);
 
     static constexpr int kUnlimited = 1 << 24;
+    // Room a root view leaves above the bottom of the user area for the window's frame.
+    static constexpr int kScreenBottomMargin = 22;
 };
 
 } // namespace JuceCorvaneLib

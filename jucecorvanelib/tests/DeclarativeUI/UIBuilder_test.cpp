@@ -382,13 +382,13 @@ TEST_F(UIBuilderTest, ResolutionsMatchTheSizeParameter)
     const std::string constants = "<constants><double name='BASE' value='300'/><string name='__SIZE__' param='5'/></constants>";
     mBuilder->GetParameterTable().AddParameter(size);
     ASSERT_TRUE(BuildComponents("", constants + "<resolutions><r name='50%' path='50%' w='BASE/2' h='BASE/2-0.1'/>"
-                                                "<r name='100%' path='big' w='BASE' h='BASE'/></resolutions>"))
+                                                "<r name='100%' path='200%' w='BASE' h='BASE'/></resolutions>"))
         << Error();
     const std::list<SResolution> resolutions = mBuilder->GetResolutionNames();
     ASSERT_EQ(resolutions.size(), 2u);
     EXPECT_EQ(resolutions.front().width, 150);
     EXPECT_EQ(resolutions.front().height, 149) << "truncated";
-    EXPECT_EQ(CorvaneImageManager::getInstance()->GetSize(), "big");
+    EXPECT_EQ(CorvaneImageManager::getInstance()->GetSize(), "200%");
 
     struct SCase
     {
