@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/VuMeter.h"
+#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 
 #include <memory>
 
@@ -40,6 +41,7 @@ void RegisterGeneralWidgets()
     factory.Register({27, {"cpumeter"}, {}, ESlotRule::kAnySlot, true, CreatedBy<CpuMeter>()});
     factory.Register({28, {"vumeter"}, {}, ESlotRule::kAnySlot, true, CreatedBy<VuMeter>()});
     factory.Register({29, {"textbox", "data_message_textbox"}, {}, ESlotRule::kAnySlot, true, CreatedBy<TextBox>()});
+    factory.Register({32, {"zoomablecomponent"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ZoomableComponent>()});
     factory.Register({55, {"window"}, {}, ESlotRule::kAnySlot, true, CreatedBy<AWindow>()});
     factory.Register({56, {"toplevel"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
                           return std::unique_ptr<SmartComponent>(

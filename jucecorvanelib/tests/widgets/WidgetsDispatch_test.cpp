@@ -8,9 +8,11 @@
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/SCList.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/VuMeter.h"
+#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 
 #include "basictools/Resources.h"
@@ -308,6 +310,39 @@ TEST_F(WidgetsDispatchTest, StatusBarAndLevelMeter)
     EXPECT_FALSE(BuildComponents("<vumeter title='bad' param='3' go-back-to-zero='1' show-peak='1'/>"));
     EXPECT_NE(mBuilder->GetLastError().find("vumeter: go-back-to-zero and show-peak are exclusive."), std::string::npos)
         << mBuilder->GetLastError();
+}
+
+// A preset-browser-like page: a selectable list inside a zoomable view; a drag near the bottom
+// edge ("ChildDraggedY") scrolls the list.
+TEST_F(WidgetsDispatchTest, ListInsideAZoomableViewScrollsWhileDragging)
+{
+    std::string items;
+    for (int i = 1; i <= 40; ++i)
+        items += "<smartcomponent title='presets_Item_" + std::to_string(i) + "' x='0' y='" + std::to_string((i - 1) * 20) +
+                 "' w='100' h='20'/>";
+    ASSERT_TRUE(BuildComponents("<zoomablecomponent title='zoom' attached_comp='presets' zooming='0' x='0' y='0' w='100' h='200'>"
+                                "<sclist title='presets' check-bounds='0' x='0' y='0' w='100' h='800'>" + items + "</sclist>"
+                                "</zoomablecomponent>"))
+        << mBuilder->GetLastError();
+    auto* zoom = Get<ZoomableComponent>("zoom");
+    auto* list = Get<SCList>("presets");
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetNbItems(), 40);
+    EXPECT_EQ(zoom->GetAttachedComponent(), list);
+    EXPECT_EQ(zoom->GetViewArea().getY(), 0);
+    EXPECT_TRUE(zoom->CallSlot<void(int)>("ChildDraggedY", 195)); // 5 pixels above the bottom edge
+    EXPECT_EQ(zoom->getTimerInterval(), ZoomableComponent::kAutoScrollMs);
+    for (int tick = 0; tick < 200 && zoom->isTimerRunning(); ++tick)
+    {
+        zoom->timerCallback();
+        if (zoom->IsScrolling())
+            zoom->timerCallback(); // the scrolling notice ends; the drag goes on
+        zoom->CallSlot<void(int)>("ChildDraggedY", zoom->GetViewArea().getY() + 195);
+        if (zoom->GetViewArea().getBottom() >= 800)
+            break;
+    }
+    EXPECT_EQ(zoom->GetViewArea().getBottom(), 800);
 }
 
 } // namespace
