@@ -11,6 +11,9 @@
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/actions/ParamInfoModifier.h"
+#include "wrapperlib/src/actions/ParamLinked.h"
+#include "wrapperlib/src/actions/ParamReseter.h"
 #include "wrapperlib/tests/LogCapture.h"
 
 #include "base/source/fstring.h"
@@ -727,4 +730,115 @@ TEST_F(ControllerTest, StatesAreCopiedToTheResourcesFolderOnlyWhileStateLogsAtDe
     // A copy is the state the host gave.
     std::ifstream copy(folder / names[1], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()), bytes);
+}
+
+// ---- The parameter actions file
+
+namespace {
+
+// A controller of the product whose actions file is the given text, found first in the search list.
+class ActionsFile
+{
+public:
+    explicit ActionsFile(const std::string& inText)
+    {
+        std::ofstream(mFolder / "Tolva-Pre_actions.xml", std::ios::binary) << inText;
+        Corvane::Resources::getInstance()->AddNewResourcesPath(mFolder.Path() + "/");
+        mController = owned(new TestController);
+    }
+    ~ActionsFile()
+    {
+        mController->terminate();
+        // The bundle's folder is the resources folder again.
+        Corvane::Resources::getInstance()->AddNewResourcesPath(PluginTest::ResourcesOf(PluginTest::BundlePath()) + "/");
+    }
+
+    testsupport::TempDir mFolder;
+    IPtr<TestController> mController;
+};
+
+} // namespace
+
+TEST_F(ControllerTest, TheActionsFileBuildsItsActionsInFileOrderWithArrays)
+{
+    ActionsFile file(R"(<?xml version="1.0"?>
+<rootnode>
+  <param_linked link="Ch1InputGain"><param name="Ch1HighPass"/><param name="Ch2HighPass"/></param_linked>
+  <something_else/>
+  <param_reseter src="Ch1EnableEQ">
+    <child name="Off"><param name="Ch1InputGain" defaultvalnorm="0.25"/></child>
+    <child name="On"/>
+  </param_reseter>
+  <param_info_modifier src="Ch1EnableEQ" dest="Ch2EnableEQ"><child name="A"/><child name="B" defaultvalnorm="0.75"/></param_info_modifier>
+  <array>
+    <replace src="#N" from="1" to="2"/>
+    <actions><param_linked link="Ch#NInputGain"><param name="Ch#NHighPass"/></param_linked></actions>
+  </array>
+</rootnode>
+)");
+    ASSERT_EQ(file.mController->initialize(mContext.get()), kResultOk);
+    const auto& actions = file.mController->GetParamActions(0);
+    ASSERT_EQ(actions.size(), 5u);
+    auto id = [&](const std::string& inName) {
+        std::uint32_t found = kInvalidParamId;
+        EXPECT_TRUE(file.mController->GetParamDescProxy().GetParamIdByName(0, inName, found)) << inName;
+        return found;
+    };
+    const auto* linked = dynamic_cast<const ParamLinked*>(actions[0].get());
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->GetLinkId(), id("Ch1InputGain"));
+    EXPECT_EQ(linked->GetLinkedIds(), (std::vector<std::uint32_t>{id("Ch1HighPass"), id("Ch2HighPass")}));
+    EXPECT_NE(dynamic_cast<const ParamReseter*>(actions[1].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const ParamInfoModifier*>(actions[2].get()), nullptr);
+    // One action per repetition, each naming the parameters of its repetition.
+    for (std::uint32_t n = 1; n <= 2; ++n)
+    {
+        const auto* repeated = dynamic_cast<const ParamLinked*>(actions[2 + n].get());
+        ASSERT_NE(repeated, nullptr) << n;
+        EXPECT_EQ(repeated->GetLinkId(), id("Ch" + std::to_string(n) + "InputGain"));
+        EXPECT_EQ(repeated->GetLinkedIds(), std::vector<std::uint32_t>{id("Ch" + std::to_string(n) + "HighPass")});
+    }
+    // The reseter acts: "Off" sets the input gain.
+    ASSERT_EQ(file.mController->setParamNormalized(id("Ch1InputGain"), 0.9), kResultOk);
+    ASSERT_EQ(file.mController->setParamNormalized(id("Ch1EnableEQ"), 0.0), kResultOk);
+    EXPECT_NEAR(file.mController->getParamNormalized(id("Ch1InputGain")), 0.25, 1e-6);
+    EXPECT_TRUE(mController->GetParamActions(0).empty()) << "the bundle has no actions file";
+}
+
+TEST_F(ControllerTest, ABrokenActionsFileFailsInitialize)
+{
+    struct Case
+    {
+        const char* mText;
+        const char* mError;
+    };
+    const Case cases[] = {
+        {"<other/>", "Node (rootnode) required not defined "},
+        {"", "Node (rootnode) required not defined "},
+        {"<rootnode><array><actions/></array></rootnode>", "array: Node (replace) required not defined "},
+        {"<rootnode><array><replace from='1' to='2'/></array></rootnode>", "Attribute (src) required not defined"},
+        {"<rootnode><param_linked><param name='Ch1HighPass'/></param_linked></rootnode>",
+         "Attribute (link) required not defined"},
+        {"<rootnode><param_linked link='Ch1InputGain'/></rootnode>", "[ParamLinked] Found no parameters to link "},
+        {"<rootnode><param_linked link='Ch1InputGain'><param name='Ch2InputGain'/></param_linked></rootnode>",
+         "ParamLinked must be used with internal parameters only"},
+        {"<rootnode><param_reseter src='Ch1InputGain'/></rootnode>", "[ParamReseter] SrcParam must be discrete: Ch1InputGain"},
+        {"<rootnode><param_reseter src='Ch1EnableEQ'><child name='Off'/></param_reseter></rootnode>",
+         "[ParamReseter] Number of child:  1 != Numbers of param values: 2"},
+        {"<rootnode><param_info_modifier src='Ch1EnableEQ' dest='Ch2EnableEQ'><bad/></param_info_modifier></rootnode>",
+         "[DISCRETE PARAM CONVERTER] Unknown node bad"},
+        // Actions built before the fault stay until terminate.
+        {"<rootnode><param_linked link='Ch1InputGain'><param name='Ch1HighPass'/></param_linked><param_linked/></rootnode>",
+         "Attribute (link) required not defined"},
+        {"<rootnode><broken></rootnode>", "[XML] Error on parse file "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mText);
+        Corvane::WrapperLib::test::LogCapture log;
+        ActionsFile file(c.mText);
+        EXPECT_EQ(file.mController->initialize(mContext.get()), kResultFalse);
+        EXPECT_TRUE(log.Contains(c.mError)) << log.Text();
+        EXPECT_TRUE(log.Contains("[XML] Error on parse file " + file.mFolder / "Tolva-Pre_actions.xml")) << log.Text();
+    }
 }

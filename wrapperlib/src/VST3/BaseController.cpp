@@ -238,6 +238,7 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
     CheckSlotChoiceItems();
     mPresetManager = std::make_unique<PresetManager>(*this, this);
     mPresetManager->SetPresetsFolder(JuceCorvaneLib::PresetUtils::GetPresetsFolder());
+    CreateAndAddAllParamActions(0, std::string());
     mStateSyncCheck.Start([this] { CheckStateSyncTimeout(); }, kStateSyncCheckMs);
 
     const std::string folder = GetParentFolder(mParamXML);
@@ -340,6 +341,9 @@ void BaseController::TerminateLocked()
     if (peerConnection)
         SendMappingIdentity(true);
     mParamMappingMgr.ClearMappings();
+    // The actions listen to the parameters: they go first.
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        DeleteParamActions(slot);
     if (mIsInitialized)
         SavePreferenceParameters(-1);
     for (SlotData& slot : mSlots)

@@ -11,10 +11,13 @@
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/actions/IParamAction.h"
 #include "wrapperlib/src/VST3/ValuePump.h"
 
 #include "pluginterfaces/vst/ivstattributes.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
+
+#include <rapidxml/rapidxml.hpp>
 
 #include <array>
 #include <atomic>
@@ -169,6 +172,8 @@ public:
     const JuceCorvaneLib::PresetData& GetLastState() const { return mLastState; }
     ParamMappingMgr& GetParamMappingMgr() { return mParamMappingMgr; }
     std::size_t GetInternalParamCount(std::uint32_t inSlot) const;
+    // The actions the parameter actions file built for a slot, in file order.
+    const std::vector<std::unique_ptr<IParamAction>>& GetParamActions(std::uint32_t inSlot) const;
     static std::size_t GetJuceGuiUserCount();
 
     // Product name from a module file path: the file name, without a leading "lib".
@@ -194,6 +199,10 @@ protected:
     bool ApplyPreferences();
     void SavePreferenceParameters(std::int32_t inParamId);
     void ApplyMonoMode(std::uint32_t inSlot);
+    // Reads the parameter actions file of a slot (slot 0: the product's; slots 1 and 2: that of
+    // inProductName) and builds its actions; the file's errors are logged and thrown on
+    // (BaseControllerActions.cpp).
+    void CreateAndAddAllParamActions(std::uint32_t inSlot, const std::string& inProductName);
 
 private:
     using Lock = std::unique_lock<std::recursive_mutex>;
@@ -204,9 +213,14 @@ private:
         std::string mProductName;
         std::vector<std::unique_ptr<InternalParam>> mInternalParameters;
         std::vector<std::unique_ptr<VstParam>> mVstParameters;
+        // Listeners of the parameters above: deleted first, last first.
+        std::vector<std::unique_ptr<IParamAction>> mParamActions;
     };
 
     bool InitializeLocked(Steinberg::FUnknown* inContext);
+    void BuildActionsNode(std::uint32_t inSlot, rapidxml::xml_node<char>* inNode, const ArrayConstants* inArrayConstants);
+    void BuildArrayActionsNode(std::uint32_t inSlot, rapidxml::xml_node<char>* inNode);
+    void DeleteParamActions(std::uint32_t inSlot);
     // Leaves mMessageThread to the caller, who gives it back once the lock is released.
     void TerminateLocked();
     bool ReadContents();
