@@ -1,6 +1,8 @@
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/AWindow.h"
@@ -12,8 +14,11 @@
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/ResizableTabbedGroup.h"
 #include "jucecorvanelib/src/widgets/SCList.h"
+#include "jucecorvanelib/src/widgets/SlidingTabbedGroup.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
+#include "jucecorvanelib/src/widgets/TabbedGroup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/VuMeter.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
@@ -29,8 +34,71 @@ using DeclarativeUI::ESlotRule;
 using DeclarativeUI::SComponentRequest;
 using DeclarativeUI::SmartComponent;
 
+namespace {
+
+using DeclarativeUI::ActionFactory;
+using DeclarativeUI::ISmartComponentListener;
+using DeclarativeUI::SActionRequest;
+
+// A group is parameter-bound when its first "default" child names a parameter (even an empty one).
+bool NamesParameter(rapidxml::xml_node<char>* inNode)
+{
+    const auto* defaultNode = inNode->first_node("default");
+    return defaultNode && defaultNode->first_attribute("param");
+}
+
+// The group's tabs and pages, wired by the builder; a failure destroys the group.
+std::unique_ptr<ISmartComponentListener> Connected(std::unique_ptr<TabbedGroup> inGroup, const SActionRequest& inRequest)
+{
+    inRequest.mBuilder.BuildTabbedGroupConnections(inGroup.get(), inRequest.mNode, inRequest.mTitle);
+    return inGroup;
+}
+
+std::unique_ptr<ISmartComponentListener> CreateTabbedGroup(const SActionRequest& inRequest)
+{
+    std::unique_ptr<TabbedGroup> group(
+        NamesParameter(inRequest.mNode)
+            ? static_cast<TabbedGroup*>(TabbedGroupControlled::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared))
+            : TabbedGroup::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+    return Connected(std::move(group), inRequest);
+}
+
+std::unique_ptr<ISmartComponentListener> CreateResizableTabbedGroup(const SActionRequest& inRequest)
+{
+    std::unique_ptr<TabbedGroup> group;
+    ResizableTabbedGroupBase* resizable = nullptr;
+    if (NamesParameter(inRequest.mNode))
+    {
+        auto* controlled = ResizableTabbedGroupControlled::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared);
+        group.reset(controlled);
+        resizable = controlled;
+    }
+    else
+    {
+        auto* plain = ResizableTabbedGroup::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared);
+        group.reset(plain);
+        resizable = plain;
+    }
+    resizable->ReadAttributes(inRequest.mNode, inRequest.mBuilder);
+    return Connected(std::move(group), inRequest);
+}
+
+std::unique_ptr<ISmartComponentListener> CreateSlidingTabbedGroup(const SActionRequest& inRequest)
+{
+    return Connected(std::unique_ptr<TabbedGroup>(
+                         SlidingTabbedGroupControlled::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared)),
+                     inRequest);
+}
+
+} // namespace
+
 void RegisterGeneralWidgets()
 {
+    ActionFactory& actions = ActionFactory::Get();
+    actions.Register({4, {"tabbed_group"}, {}, false, CreateTabbedGroup});
+    actions.Register({5, {"resizable_tabbed_group"}, {}, false, CreateResizableTabbedGroup});
+    actions.Register({6, {"sliding_tabbed_group"}, {}, false, CreateSlidingTabbedGroup});
+
     ComponentFactory& factory = ComponentFactory::Get();
     factory.Register({4, {"sclist"}, {}, ESlotRule::kAnySlot, true, CreatedBy<SCList>()});
     factory.Register({5, {"button", "icon-button"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Button>()});

@@ -9,7 +9,10 @@
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
 #include "jucecorvanelib/src/widgets/SCList.h"
+#include "jucecorvanelib/src/widgets/ResizableTabbedGroup.h"
+#include "jucecorvanelib/src/widgets/SlidingTabbedGroup.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
+#include "jucecorvanelib/src/widgets/TabbedGroup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/VuMeter.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
@@ -343,6 +346,72 @@ TEST_F(WidgetsDispatchTest, ListInsideAZoomableViewScrollsWhileDragging)
             break;
     }
     EXPECT_EQ(zoom->GetViewArea().getBottom(), 800);
+}
+
+TEST_F(WidgetsDispatchTest, TabbedGroupsFromTheActionsNode)
+{
+    const std::string components =
+        "<button title='t0' x='0' y='0' w='20' h='20'/><button title='t1' x='20' y='0' w='20' h='20'/>"
+        "<button title='t2' x='40' y='0' w='20' h='20'/>"
+        "<smartcomponent title='p0' x='0' y='30' w='100' h='50'/><smartcomponent title='p1' x='0' y='30' w='100' h='60'/>"
+        "<smartcomponent title='p2' x='0' y='30' w='100' h='70'/><smartcomponent title='base' x='200' y='0' w='10' h='10'/>"
+        "<button title='s0' x='0' y='200' w='20' h='20'/><smartcomponent title='q0' x='0' y='230' w='50' h='20'/>"
+        "<smartcomponent title='q1' x='0' y='230' w='50' h='20'/>";
+    const std::string actions =
+        "<actions>"
+        "<tabbed_group title='g' no-change-after-init='1'>"
+        "  <controller control='t0' component='p0'/><controller control='t1' component='p1'/>"
+        "  <controller control='t2' component='p2'/><default param='2'/>"
+        "</tabbed_group>"
+        "<resizable_tabbed_group title='r' base-component='base' base-h='5'>"
+        "  <controller component='p0'/><controller component='p1'/><controller component='p2'/><default idx='1'/>"
+        "</resizable_tabbed_group>"
+        "<sliding_tabbed_group title='s' time-ms='200'>"
+        "  <controller control='s0' component='q0'/><controller component='q1'/><default param='2'/>"
+        "</sliding_tabbed_group>"
+        "</actions>";
+    ASSERT_TRUE(BuildComponents(components, actions)) << mBuilder->GetLastError();
+    auto* group = dynamic_cast<TabbedGroupControlled*>(mBuilder->GetListener("g"));
+    auto* resizable = dynamic_cast<ResizableTabbedGroup*>(mBuilder->GetListener("r"));
+    auto* sliding = dynamic_cast<SlidingTabbedGroupControlled*>(mBuilder->GetListener("s"));
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(resizable, nullptr);
+    ASSERT_NE(sliding, nullptr);
+    EXPECT_TRUE(group->IsInitialised()); // the builder's end-of-build hook ran
+    EXPECT_EQ(group->GetNbConnections(), 3);
+    EXPECT_EQ(Get<SmartComponent>("base")->getHeight(), 65); // page 1 (60) + 5
+
+    Table().ClearRecords();
+    Click(*Get<Button>("t2"));
+    EXPECT_TRUE(Get<SmartComponent>("p2")->isVisible());
+    EXPECT_FALSE(Get<SmartComponent>("p0")->isVisible());
+    ASSERT_EQ(Table().GetWritesOf(2).size(), 1u);
+    EXPECT_FLOAT_EQ(Table().GetWritesOf(2)[0].mValue, 1.0f);
+    ExpectEditsBalanced();
+    // No change after init: an outside change leaves the page alone and writes nothing.
+    Table().ClearRecords();
+    Table().SetValueFromOutside(2, 0.0f);
+    EXPECT_TRUE(Get<Button>("t2")->GetToggleState());
+    EXPECT_TRUE(Table().GetWritesOf(2).empty());
+    EXPECT_TRUE(Table().GetEdits().empty());
+}
+
+TEST_F(WidgetsDispatchTest, TabbedGroupBuildErrors)
+{
+    ASSERT_FALSE(BuildComponents("<smartcomponent title='p0' x='0' y='0' w='10' h='10'/>",
+                                 "<actions><tabbed_group title='g'><controller control='p0'/></tabbed_group></actions>"));
+    EXPECT_NE(mBuilder->GetLastError().find("Controller (p0) on group g should be a toggle button"), std::string::npos)
+        << mBuilder->GetLastError();
+}
+
+TEST_F(WidgetsDispatchTest, TabbedGroupWithoutDefaultIndexFailsTheBuild)
+{
+    ASSERT_FALSE(BuildComponents("<smartcomponent title='p0' x='0' y='0' w='10' h='10'/>"
+                                 "<smartcomponent title='p1' x='0' y='0' w='10' h='10'/>",
+                                 "<actions><tabbed_group title='g'><controller component='p0'/>"
+                                 "<controller component='p1'/><default/></tabbed_group></actions>"));
+    EXPECT_NE(mBuilder->GetLastError().find("Idx -1 not valid for tabbed button group g"), std::string::npos)
+        << mBuilder->GetLastError();
 }
 
 } // namespace
