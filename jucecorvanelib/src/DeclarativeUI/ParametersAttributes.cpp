@@ -123,8 +123,9 @@ void ParametersAttributes::ReadMultipleParamsNode(const XmlNode* inNode, const s
 {
     xml_tools::ThrowIfAttributeMissing(Own(inNode, "param"), kUnit, __LINE__, "param", std::string());
     ioIds.push_back(GetParamIdFromNode(inNode, inTitle, "param", ioShared).mParamId);
-    if (const XmlAttribute* title = Own(inNode, "title"))
-        ioNames.push_back(xml_tools::ReplaceConstants(Text(title), ioShared.mStringConstants));
+    // An untitled entry keeps its place with an empty title: a title's index is its id's index.
+    const XmlAttribute* title = Own(inNode, "title");
+    ioNames.push_back(title ? xml_tools::ReplaceConstants(Text(title), ioShared.mStringConstants) : std::string());
 }
 
 void ParametersAttributes::ReadParamsArray(const XmlNode* inNode, const std::string& inTitle, SShared& ioShared,

@@ -285,9 +285,10 @@ TEST_F(ParametersAttributesTest, ListsStrictnessAndErrors)
     mShared.mStringConstants["PARAM_IDX"] = "";
     const ParametersAttributes params(list.Root(), "k", mShared);
     EXPECT_EQ(params.mParamIds, (std::vector<std::uint32_t>{101, 102}));
-    EXPECT_EQ(params.mParamNames, (std::vector<std::string>{"second"}));
+    // Titles stay parallel to the ids: the untitled first entry keeps an empty title.
+    EXPECT_EQ(params.mParamNames, (std::vector<std::string>{"", "second"}));
     EXPECT_EQ(params.mParamId, 101u);
-    EXPECT_EQ(U::FindItemIndex(params, "second"), 0);
+    EXPECT_EQ(U::FindItemIndex(params, "second"), 1);
     EXPECT_EQ(U::FindItemIndex(params, "first"), -1);
 
     XmlSnippet numeric("<knob param='12' internal='1'/>");

@@ -129,10 +129,12 @@ TEST(WaveformDisplay, Errors)
     };
     shared.AddParameter(5, "Shape");
     shared.AddParameter(6, "Phase");
+    // An untitled entry keeps its place with an empty title, which names no role.
     XmlSnippet untitled(R"(<waveformdisplay><multiple_params param="5" title="WaveForm"/><multiple_params param="6"/></waveformdisplay>)");
+    EXPECT_NO_THROW(std::unique_ptr<WaveformDisplay>(WaveformDisplay::Create(untitled.Root(), "wave", shared.mShared)));
     try
     {
-        std::unique_ptr<WaveformDisplay> display(WaveformDisplay::Create(untitled.Root(), "wave", shared.mShared));
+        WaveformDisplay display("wave", &shared.mTable, {5, 6}, {"WaveForm"});
         ADD_FAILURE() << "no exception";
     }
     catch (const std::runtime_error& inError)

@@ -185,13 +185,15 @@ public:
     float GetPaintedValue() const { return mPaintedValue; }
     // Ids whose edit gesture is open.
     const std::set<std::uint32_t>& GetOpenEdits() const { return mOpenEdits; }
+    // Opens the id's edit unless it is open; the gesture's end closes it. For features that
+    // write a value before the press's own handling begins the edit.
+    void BeginEditOf(std::uint32_t inParamId);
 
 protected:
     // The controller of the record holding the id (not the current record's).
     IParameterController* ControllerOf(std::uint32_t inParamId);
     const MappingTools::Mapping& MappingFor(std::uint32_t inParamId, bool inUseOwnMapping);
     bool InAssignMode(std::uint32_t inParamId);
-    void BeginEditOf(std::uint32_t inParamId);
     void EndEditsExcept(std::uint32_t inParamId);
     void EndAllEdits();
     float ScreenCoordinate(const juce::MouseEvent& inEvent) const;

@@ -9,10 +9,15 @@
 #include "jucecorvanelib/src/widgets/Tooltip.h"
 #include "jucecorvanelib/src/widgets/sliders/ImageSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/ImageTextSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderCreation.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderNames.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Double.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 
 #include <algorithm>
 #include <iterator>
@@ -38,27 +43,25 @@ template <typename View>
 ISlider* CreatePlain(const rapidxml::xml_node<char>* inNode, const std::string& inName, IMidiAssignmentManager* inMidi,
                      DeclarativeUI::SShared& ioShared)
 {
-    DeclarativeUI::ParametersAttributes params(inNode, inName, ioShared);
-    std::vector<std::uint32_t> ids = params.mParamIds;
-    if (ids.empty() || ids.front() != params.mParamId)
-    {
-        ids.insert(ids.begin(), params.mParamId);
-        params.mParamNames.insert(params.mParamNames.begin(), std::string());
-    }
-    ISliderAttribute attributes;
-    ISlider::ReadCommonAttributes(inNode, ioShared, attributes, inName);
+    const SSliderInputs inputs = ReadSliderInputs(inNode, inName, ioShared);
     // Held until it is handed over: a later attribute error must delete it (and so take it
     // out of the tooltip manager).
-    auto slider = std::make_unique<View>(inName, attributes, ioShared.mParamControllerGenerator, ids);
-    if (const auto* tooltip = inNode->first_attribute(names::kShowStandardTooltip))
-        ::xml_tools::GetBoolAttributeWithConstants(tooltip, inNode->name(), ioShared.mConstants);
-    ub::ApplyStyleAndMacroParam(inNode, inName, ioShared, params, slider.get(), false);
-    slider->SetMidiLearnCallbacks(inMidi, slider.get());
-    if (ioShared.mParamTooltipManager && params.mShowParamTooltip)
-        ioShared.mParamTooltipManager->RecordComponent(slider.get(), slider.get());
+    auto slider = std::make_unique<View>(inName, inputs.mAttributes, ioShared.mParamControllerGenerator,
+                                         inputs.mParams.mParamIds);
+    // Checked, though a plain view keeps nothing of it.
+    ReadShowStandardTooltip(inNode, ioShared, true);
+    ApplyCommonSliderSteps(*slider, inNode, inName, inMidi, ioShared, inputs.mParams);
     slider->SetSpecificAttributes(inNode, ioShared);
-    slider->ParameterChanged(ids.front());
+    slider->ParameterChanged(inputs.mParams.mParamIds.front());
     return slider.release();
+}
+
+// The composed classes' create functions live with their families; this only adapts the result.
+template <typename Composed>
+ISlider* CreateComposed(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                        IMidiAssignmentManager* inMidi, DeclarativeUI::SShared& ioShared)
+{
+    return Composed::Create(inNode, inName, inMidi, ioShared);
 }
 
 // View tag, empty type tag, create function; in the factory's test order.
@@ -71,94 +74,68 @@ const SChainLink kPlainChain[] = {
     {names::kImageTextSlider, names::kPlainType, &CreatePlain<ImageTextSlider>},
 };
 
-// View tag, type tag, create function of the composed class; families in chain order, each
-// with the six views. A row without a create function has no class yet and matches nothing.
-const SChainLink kComposedChain[] = {
-    {"slider", "fader", nullptr},
-    {"softbar", "fader", nullptr},
-    {"softknob", "fader", nullptr},
-    {"imageslider", "fader", nullptr},
-    {"textslider", "fader", nullptr},
-    {"imagetextslider", "fader", nullptr},
-    {"slider", "double", nullptr},
-    {"softbar", "double", nullptr},
-    {"softknob", "double", nullptr},
-    {"imageslider", "double", nullptr},
-    {"textslider", "double", nullptr},
-    {"imagetextslider", "double", nullptr},
-    {"slider", "modulation", nullptr},
-    {"softbar", "modulation", nullptr},
-    {"softknob", "modulation", nullptr},
-    {"imageslider", "modulation", nullptr},
-    {"textslider", "modulation", nullptr},
-    {"imagetextslider", "modulation", nullptr},
-    {"slider", "ghost", nullptr},
-    {"softbar", "ghost", nullptr},
-    {"softknob", "ghost", nullptr},
-    {"imageslider", "ghost", nullptr},
-    {"textslider", "ghost", nullptr},
-    {"imagetextslider", "ghost", nullptr},
-    {"slider", "ghostfader", nullptr},
-    {"softbar", "ghostfader", nullptr},
-    {"softknob", "ghostfader", nullptr},
-    {"imageslider", "ghostfader", nullptr},
-    {"textslider", "ghostfader", nullptr},
-    {"imagetextslider", "ghostfader", nullptr},
-    {"slider", "magnetic", nullptr},
-    {"softbar", "magnetic", nullptr},
-    {"softknob", "magnetic", nullptr},
-    {"imageslider", "magnetic", nullptr},
-    {"textslider", "magnetic", nullptr},
-    {"imagetextslider", "magnetic", nullptr},
-    {"slider", "hiddenandvarying", nullptr},
-    {"softbar", "hiddenandvarying", nullptr},
-    {"softknob", "hiddenandvarying", nullptr},
-    {"imageslider", "hiddenandvarying", nullptr},
-    {"textslider", "hiddenandvarying", nullptr},
-    {"imagetextslider", "hiddenandvarying", nullptr},
-    {"slider", "mapped_sensitivity", nullptr},
-    {"softbar", "mapped_sensitivity", nullptr},
-    {"softknob", "mapped_sensitivity", nullptr},
-    {"imageslider", "mapped_sensitivity", nullptr},
-    {"textslider", "mapped_sensitivity", nullptr},
-    {"imagetextslider", "mapped_sensitivity", nullptr},
-    {"slider", "doubleandmod", nullptr},
-    {"softbar", "doubleandmod", nullptr},
-    {"softknob", "doubleandmod", nullptr},
-    {"imageslider", "doubleandmod", nullptr},
-    {"textslider", "doubleandmod", nullptr},
-    {"imagetextslider", "doubleandmod", nullptr},
-    {"slider", "modfader", nullptr},
-    {"softbar", "modfader", nullptr},
-    {"softknob", "modfader", nullptr},
-    {"imageslider", "modfader", nullptr},
-    {"textslider", "modfader", nullptr},
-    {"imagetextslider", "modfader", nullptr},
-    {"slider", "doublemodfader", nullptr},
-    {"softbar", "doublemodfader", nullptr},
-    {"softknob", "doublemodfader", nullptr},
-    {"imageslider", "doublemodfader", nullptr},
-    {"textslider", "doublemodfader", nullptr},
-    {"imagetextslider", "doublemodfader", nullptr},
-    {"slider", "constrained", nullptr},
-    {"softbar", "constrained", nullptr},
-    {"softknob", "constrained", nullptr},
-    {"imageslider", "constrained", nullptr},
-    {"textslider", "constrained", nullptr},
-    {"imagetextslider", "constrained", nullptr},
-    {"slider", "customreset", nullptr},
-    {"softbar", "customreset", nullptr},
-    {"softknob", "customreset", nullptr},
-    {"imageslider", "customreset", nullptr},
-    {"textslider", "customreset", nullptr},
-    {"imagetextslider", "customreset", nullptr},
-    {"slider", "switch", nullptr},
-    {"softbar", "switch", nullptr},
-    {"softknob", "switch", nullptr},
-    {"imageslider", "switch", nullptr},
-    {"textslider", "switch", nullptr},
-    {"imagetextslider", "switch", nullptr},
+// The composition table: per family (in chain order) its type tag and the create function of its
+// class on each view, in the order of the view tags (84 pairs). The features of each family are
+// named beside it, in class order. A family without create functions has no classes yet and
+// matches nothing.
+struct SFamilyRow
+{
+    const char* mType;
+    ISlider::CreateFunction mCreate[std::size(names::kViewTags)];
 };
+
+const SFamilyRow kComposedFamilies[] = {
+    // WithFader
+    {names::kTypeFader,
+     {&CreateComposed<FaderISlider>, &CreateComposed<FaderSoftBar>,
+      &CreateComposed<FaderSoftKnob>, &CreateComposed<FaderImageSlider>,
+      &CreateComposed<FaderTextSlider>, &CreateComposed<FaderImageTextSlider>}},
+    // WithSecondaryParam
+    {names::kTypeDouble,
+     {&CreateComposed<DoubleISlider>, &CreateComposed<DoubleSoftBar>,
+      &CreateComposed<DoubleSoftKnob>, &CreateComposed<DoubleImageSlider>,
+      &CreateComposed<DoubleTextSlider>, &CreateComposed<DoubleImageTextSlider>}},
+    // WithModulationDisplay, WithFeedback
+    {names::kTypeModulation,
+     {&CreateComposed<ModulationISlider>, &CreateComposed<ModulationSoftBar>,
+      &CreateComposed<ModulationSoftKnob>, &CreateComposed<ModulationImageSlider>,
+      &CreateComposed<ModulationTextSlider>, &CreateComposed<ModulationImageTextSlider>}},
+    // WithGhost
+    {names::kTypeGhost,
+     {&CreateComposed<GhostISlider>, &CreateComposed<GhostSoftBar>,
+      &CreateComposed<GhostSoftKnob>, &CreateComposed<GhostImageSlider>,
+      &CreateComposed<GhostTextSlider>, &CreateComposed<GhostImageTextSlider>}},
+    // WithGhost, WithFader
+    {names::kTypeGhostFader, {}},
+    // WithMagnetism
+    {names::kTypeMagnetic, {}},
+    // WithHideOnDefaultValue, WithVaryingColor
+    {names::kTypeHiddenAndVarying, {}},
+    // WithMappedSensitivity
+    {names::kTypeMappedSensitivity, {}},
+    // WithModulationDisplay, WithFeedback, WithSecondaryParam
+    {names::kTypeDoubleAndModulation, {}},
+    // WithModulationDisplay, WithFeedback, WithFader
+    {names::kTypeModulationFader, {}},
+    // WithModulationDisplay, WithFeedback, WithFader, WithSecondaryParam
+    {names::kTypeDoubleModulationFader, {}},
+    // WithParamConstrainer
+    {names::kTypeConstrained, {}},
+    // WithCustomResetValue
+    {names::kTypeCustomReset, {}},
+    // WithSwitch
+    {names::kTypeSwitch, {}},
+};
+
+ISlider* RunComposedChain(const std::string& inView, const std::string& inType, const rapidxml::xml_node<char>* inNode,
+                          const std::string& inName, IMidiAssignmentManager* inMidi, DeclarativeUI::SShared& ioShared)
+{
+    for (const SFamilyRow& family : kComposedFamilies)
+        for (std::size_t view = 0; view < std::size(names::kViewTags); ++view)
+            if (family.mCreate[view] && inView == names::kViewTags[view] && inType == family.mType)
+                return family.mCreate[view](inNode, inName, inMidi, ioShared);
+    return nullptr;
+}
 
 ISlider* RunChain(const SChainLink* inBegin, const SChainLink* inEnd, const std::string& inView,
                   const std::string& inType, const rapidxml::xml_node<char>* inNode, const std::string& inName,
@@ -172,7 +149,41 @@ ISlider* RunChain(const SChainLink* inBegin, const SChainLink* inEnd, const std:
 
 } // namespace
 
-static_assert(std::size(kComposedChain) == 84, "one composed link per family and view");
+SSliderInputs ReadSliderInputs(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                               DeclarativeUI::SShared& ioShared)
+{
+    SSliderInputs inputs{DeclarativeUI::ParametersAttributes(inNode, inName, ioShared), ISliderAttribute()};
+    DeclarativeUI::ParametersAttributes& params = inputs.mParams;
+    // The main parameter is always index 0; titles stay parallel to the ids.
+    params.mParamNames.resize(params.mParamIds.size());
+    if (params.mParamIds.empty() || params.mParamIds.front() != params.mParamId)
+    {
+        params.mParamIds.insert(params.mParamIds.begin(), params.mParamId);
+        params.mParamNames.insert(params.mParamNames.begin(), std::string());
+    }
+    ISlider::ReadCommonAttributes(inNode, ioShared, inputs.mAttributes, inName);
+    return inputs;
+}
+
+bool ReadShowStandardTooltip(const rapidxml::xml_node<char>* inNode, const DeclarativeUI::SShared& inShared,
+                             bool inDefault)
+{
+    const auto* attribute = inNode->first_attribute(names::kShowStandardTooltip);
+    return attribute ? ::xml_tools::GetBoolAttributeWithConstants(attribute, inNode->name(), inShared.mConstants)
+                     : inDefault;
+}
+
+void ApplyCommonSliderSteps(ISlider& ioSlider, const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                            IMidiAssignmentManager* inMidi, DeclarativeUI::SShared& ioShared,
+                            const DeclarativeUI::ParametersAttributes& inParams)
+{
+    ub::ApplyStyleAndMacroParam(inNode, inName, ioShared, inParams, &ioSlider, false);
+    ioSlider.SetMidiLearnCallbacks(inMidi, &ioSlider);
+    if (ioShared.mParamTooltipManager && inParams.mShowParamTooltip)
+        ioShared.mParamTooltipManager->RecordComponent(&ioSlider, &ioSlider);
+}
+
+static_assert(std::size(kComposedFamilies) == std::size(names::kTypeTags), "one composed row per family");
 
 bool ISlider::IsSliderView(const std::string& inNodeName)
 {
@@ -191,8 +202,7 @@ ISlider* ISlider::TryCreateComposedSlider(const std::string& inView, const std::
                                           const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                           IMidiAssignmentManager* inMidi, DeclarativeUI::SShared& ioShared)
 {
-    return RunChain(std::begin(kComposedChain), std::end(kComposedChain), inView, inType, inNode, inName, inMidi,
-                    ioShared);
+    return RunComposedChain(inView, inType, inNode, inName, inMidi, ioShared);
 }
 
 ISlider* ISlider::CreateSlider(const rapidxml::xml_node<char>* inNode, const std::string& inName,
@@ -209,13 +219,13 @@ ISlider* ISlider::CreateSlider(const rapidxml::xml_node<char>* inNode, const std
     {
         slider = TryCreateComposedSlider(view, type, inNode, inName, inMidi, ioShared);
         if (!slider)
-            throw CException("ISlider: slider unknown. view:'" + view + "', type='" + type + "'", __FILE__, __LINE__);
+            throw CException(names::kErrSliderUnknown + view + names::kErrSliderUnknownType + type + "'", __FILE__, __LINE__);
     }
     else
     {
         slider = TryCreatePlainView(view, names::kPlainType, inNode, inName, inMidi, ioShared);
         if (!slider)
-            throw CException("ISlider: view unknown:'" + view + "'", __FILE__, __LINE__);
+            throw CException(names::kErrViewUnknown + view + "'", __FILE__, __LINE__);
     }
     if (ioShared.mRecordUsedComponents)
     {

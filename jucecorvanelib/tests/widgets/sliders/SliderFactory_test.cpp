@@ -9,6 +9,10 @@
 #include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Double.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -73,9 +77,10 @@ TEST_F(FactoryFixture, ElementToClassOrError)
         {R"(<textslider param="7"/>)", &typeid(JCL::TextSlider), ""},
         {"<imagetextslider param=\"8\" image=\"" + digits + "\"/>", &typeid(JCL::ImageTextSlider), ""},
         {R"(<slider param="7" view="knob"/>)", nullptr, "ISlider: view unknown:'knob'"},
-        {R"(<softknob param="7" type="fader"/>)", nullptr, "ISlider: slider unknown. view:'softknob', type='fader'"},
-        {R"(<slider param="7" view="softknob" type="FADERTYPE"/>)", nullptr,
-         "ISlider: slider unknown. view:'softknob', type='fader'"},
+        {R"(<softknob param="7" type="fader" fader-size="4"/>)", &typeid(JCL::FaderSoftKnob), ""},
+        {R"(<slider param="7" view="softknob" type="FADERTYPE" fader-size="4"/>)", &typeid(JCL::FaderSoftKnob), ""},
+        {R"(<softbar param="7" type="ghost"/>)", &typeid(JCL::GhostSoftBar), ""},
+        {R"(<softknob param="7" type="fader"/>)", nullptr, "Fader s needs a fader-image or a fader-size"},
         {R"(<softknob param="7" type="Fader"/>)", nullptr, "ISlider: slider unknown. view:'softknob', type='Fader'"},
         {R"(<slider param="7" view="knob" type="fader"/>)", nullptr, "ISlider: slider unknown. view:'knob', type='fader'"},
         {R"(<softbar param="7" mapping-precision="99"/>)", nullptr,
@@ -115,7 +120,9 @@ TEST_F(FactoryFixture, UsedComponents)
     Create(R"(<slider param="7"/>)");
     Create(R"(<slider param="7" type="slider"/>)");
     Create(R"(<softknob param="7"/>)");
-    EXPECT_EQ(mShared.mShared.mUsedComponents, (std::set<std::string>{"ISlider", "slider", "slider_slider", "softknob"}));
+    Create(R"(<slider param="7" view="softknob" type="fader" fader-size="3"/>)");
+    EXPECT_EQ(mShared.mShared.mUsedComponents,
+              (std::set<std::string>{"ISlider", "slider", "slider_slider", "softknob", "fader_softknob"}));
 }
 
 TEST_F(FactoryFixture, IsSliderViewAndTheBuildersRow)
@@ -144,4 +151,85 @@ TEST_F(FactoryFixture, ASliderFailingItsAttributesLeavesTheTooltipManager)
     EXPECT_THROW(Create(R"(<softbar param="7" inner-width="2" margin-width="2"/>)"), std::exception);
     EXPECT_EQ(manager.GetRecordedCount(), 1u) << "the failed slider was deleted and forgotten";
     mShared.mShared.mParamTooltipManager = nullptr;
+}
+
+// The composition table, pair by pair: the families built so far create their class on each
+// view; the others answer "slider unknown" until their features exist (a known, temporary gap:
+// a later family flips its row from the error to its classes).
+TEST_F(FactoryFixture, CompositionTable)
+{
+    struct SFamily
+    {
+        const char* mType;
+        const char* mClassPrefix;
+        std::string mAttributes;
+        std::string mChildren;
+        bool mBuilt;
+    };
+    const std::string modulation =
+        R"(<multiple_params param="7" title="mod-amount"/><multiple_params param="7" title="feedback"/>)";
+    const SFamily families[] = {
+        {"fader", "Fader", R"(fader-size="4")", "", true},
+        {"double", "Double", "", R"(<multiple_params param="7" title="secondary"/>)", true},
+        {"modulation", "Modulation", "", modulation, true},
+        {"ghost", "Ghost", "", "", true},
+        {"ghostfader", "GhostFader", "", "", false},
+        {"magnetic", "Magnetic", "", "", false},
+        {"hiddenandvarying", "HiddenAndVarying", "", "", false},
+        {"mapped_sensitivity", "MappedSensitivity", "", "", false},
+        {"doubleandmod", "DoubleAndModulation", "", "", false},
+        {"modfader", "ModulationFader", "", "", false},
+        {"doublemodfader", "DoubleModulationFader", "", "", false},
+        {"constrained", "Constrained", "", "", false},
+        {"customreset", "CustomReset", "", "", false},
+        {"switch", "Switch", "", "", false},
+    };
+    const struct
+    {
+        const char* mTag;
+        const char* mClass;
+        std::string mAttributes;
+    } views[] = {
+        {"slider", "ISlider", ""},
+        {"softbar", "SoftBar", ""},
+        {"softknob", "SoftKnob", ""},
+        {"imageslider", "ImageSlider", "image=\"" + std::string(mDir / "strip_2.png") + "\""},
+        {"textslider", "TextSlider", ""},
+        {"imagetextslider", "ImageTextSlider", "image=\"" + std::string(mDir / "digits.png") + "\""},
+    };
+    int built = 0;
+    for (const SFamily& family : families)
+        for (const auto& view : views)
+        {
+            const std::string xml = std::string("<") + view.mTag + " param=\"8\" type=\"" + family.mType + "\" " +
+                                    view.mAttributes + " " + family.mAttributes + ">" + family.mChildren + "</" +
+                                    view.mTag + ">";
+            SCOPED_TRACE(xml);
+            if (!family.mBuilt)
+            {
+                // Known gap: the family's features are not built yet.
+                try
+                {
+                    Create(xml);
+                    ADD_FAILURE() << "created";
+                }
+                catch (const std::exception& inError)
+                {
+                    EXPECT_NE(std::string(inError.what())
+                                  .find(std::string("ISlider: slider unknown. view:'") + view.mTag + "', type='" +
+                                        family.mType + "'"),
+                              std::string::npos)
+                        << inError.what();
+                }
+                continue;
+            }
+            const auto slider = Create(xml);
+            const std::string name = std::string(family.mClassPrefix) + view.mClass;
+            // The mangled name spells the class with its length, so that FaderISlider does not
+            // match GhostFaderISlider.
+            EXPECT_NE(std::string(typeid(*slider).name()).find(std::to_string(name.size()) + name), std::string::npos)
+                << typeid(*slider).name();
+            ++built;
+        }
+    EXPECT_EQ(built, 24);
 }

@@ -56,12 +56,14 @@ void Gesture(Slider& inSlider, juce::Point<float> inDown, const std::vector<juce
 
 // Controllers of the in-memory table whose discrete index can be forced, so that it may lie
 // outside the item list (as a controller whose items fall short of its values would answer).
+// They also log the edit calls in order ("b7 v7 e7": begin, value, end of parameter 7).
 class ForcedIndexGenerator : public DUI::IParameterControllerGenerator
 {
 public:
     explicit ForcedIndexGenerator(DUI::InMemoryParameterTable& inTable) : mTable(inTable) {}
 
     int mForcedIndex = -1; // -1: the table's own answer
+    std::string mCalls;
 
     JCL::IParameterController* CreateParameterController(std::uint32_t inParamId, DUI::SmartComponent* inOwner,
                                                          DUI::IViewControlled* inListener) override
@@ -108,14 +110,34 @@ private:
         bool GetOptionBit() override { return mInner->GetOptionBit(); }
         bool SetsPresetModified() override { return mInner->SetsPresetModified(); }
         bool IsData() override { return mInner->IsData(); }
-        bool BeginEdit() override { return mInner->BeginEdit(); }
-        bool EndEdit() override { return mInner->EndEdit(); }
+        bool BeginEdit() override
+        {
+            Log('b');
+            return mInner->BeginEdit();
+        }
+        bool EndEdit() override
+        {
+            Log('e');
+            return mInner->EndEdit();
+        }
+        void Log(char inWhat)
+        {
+            mOwner.mCalls += (mOwner.mCalls.empty() ? "" : " ") + std::string(1, inWhat) + std::to_string(GetParamId());
+        }
         bool SelectForAssignment(bool inUnassign) override { return mInner->SelectForAssignment(inUnassign); }
         void SetData(const std::pair<const void*, std::uint64_t>& inData, bool inNotify) override
         {
             mInner->SetData(inData, inNotify);
         }
-        void SetValue(bool inNotify, float inValue) override { mInner->SetValue(inNotify, inValue); }
+        void SetValue(bool inNotify, float inValue) override
+        {
+            // Repeated writes of one parameter log once.
+            const std::string last = "v" + std::to_string(GetParamId());
+            if (mOwner.mCalls.size() < last.size() ||
+                mOwner.mCalls.compare(mOwner.mCalls.size() - last.size(), last.size(), last) != 0)
+                Log('v');
+            mInner->SetValue(inNotify, inValue);
+        }
     };
 
     DUI::InMemoryParameterTable& mTable;

@@ -1,0 +1,169 @@
+#pragma once
+
+// The slider features of the first families: a fader cap, a secondary parameter, the modulation
+// display with its feedback cursor, and the ghost value. Their definitions are in
+// SliderFeaturesImpl.h, which only the family units include.
+#include "jucecorvanelib/src/actions/ModulationManagerDest.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderNames.h"
+
+#include <boost/signals2/signal.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+class MidiAssignable;
+
+// Helpers the feature templates share, compiled once.
+namespace SliderFeatureTools {
+
+// Index of the first entry titled inTitle, or -1; an index outside the slider's parameter list
+// is refused (CException naming the slider and the title).
+int FindTitledIndex(const DeclarativeUI::ParametersAttributes& inParams, const char* inTitle, std::size_t inNbParams,
+                    const std::string& inName);
+// A flag of the element or its style ("0"/"1" or a numeric constant's name); inDefault when absent.
+bool ReadFlag(const char* inAttribute, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+              const DeclarativeUI::SShared& inShared, bool inDefault);
+// The amount's value text with its sign turned over: a leading "-" goes, a positive number gets one.
+std::string ReverseSignOfText(const std::string& inText);
+int CountFlags(int inFlags);
+juce::Colour OverlayOf(const MidiAssignable* inMidi);
+
+} // namespace SliderFeatureTools
+
+// A cap at the painted value (an image, or a rectangle with an optional glow); a click beside it
+// can move the value to the mouse; a discrete parameter on a vertical fader drags at half the
+// follow-mouse speed.
+template <typename Self>
+class WithFader : public SliderFeature<WithFader, Self>
+{
+public:
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    void Draw(juce::Graphics& inGraphics);
+    bool HandleMouseEvent(int inKind, const juce::MouseEvent& inEvent, std::uint32_t& ioParamId);
+    float GetDragSensitivity(const juce::MouseEvent& inEvent, std::uint32_t inParamId);
+
+    // The cap's length along the travel at the current height.
+    int GetCapSize();
+
+    float mSize = 0.0f;
+    juce::Colour mColour{SliderNames::kDefaultFaderColour};
+    bool mGlow = false;
+    bool mJumpToMouse = true;
+
+private:
+    void DrawCapImage(juce::Graphics& inGraphics, const juce::Rectangle<float>& inArea, const juce::Image& inImage,
+                      MidiAssignable* inMidi);
+    void DrawCapColour(juce::Graphics& inGraphics, const juce::Rectangle<float>& inArea, MidiAssignable* inMidi);
+};
+
+// A second parameter, titled "secondary": a gesture begun with shift or the right button edits
+// it, optionally drawn as a marker and named in the tooltip.
+template <typename Self>
+class WithSecondaryParam : public SliderFeature<WithSecondaryParam, Self>
+{
+public:
+    static constexpr float kSecondaryDragSensitivity = 0.004f;
+
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    void Draw(juce::Graphics& inGraphics);
+    bool HandleMouseEvent(int inKind, const juce::MouseEvent& inEvent, std::uint32_t& ioParamId);
+    float GetDragSensitivity(const juce::MouseEvent& inEvent, std::uint32_t inParamId);
+    void ParameterChanged(std::uint32_t inParamId);
+    std::string GetTooltipText();
+
+    std::uint32_t GetSecondaryId();
+
+    std::uint32_t mSecondaryIdx = 0;
+    juce::Colour mSecondaryColour{SliderNames::kDefaultSecondaryColour};
+    bool mShowBothParams = false;
+    bool mHideSecondaryTooltip = false;
+    bool mSecondaryGesture = false;
+    float mSecondaryValue = -1.0f;
+
+private:
+    void EndSecondaryGesture();
+};
+
+// How strongly the selected modulation source moves the slider's parameter: the amount
+// parameter (titled "mod-amount") drawn as a range from the value, edited by the amount's
+// gesture, named in the tooltip, and signalled as "HasModulation". Idle until the modulation
+// manager binds a source.
+template <typename Self>
+class WithModulationDisplay : public SliderFeature<WithModulationDisplay, Self>, public ModulationManagerDest
+{
+public:
+    // One 375th of the range per pixel: two thirds of the standard drag.
+    static constexpr float kModAmountSensitivity = 0.0026666669f;
+    static constexpr float kNeutralAmount = 0.5f;
+
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    void Draw(juce::Graphics& inGraphics);
+    bool HandleMouseEvent(int inKind, const juce::MouseEvent& inEvent, std::uint32_t& ioParamId);
+    float GetDragSensitivity(const juce::MouseEvent& inEvent, std::uint32_t inParamId);
+    void ParameterChanged(std::uint32_t inParamId);
+    std::string GetTooltipText();
+
+    // ModulationManagerDest.
+    int GetModAmountParamIdx() override { return mModAmountIdx; }
+    float GetNeutralModAmount() override { return kNeutralAmount; }
+    void SetHasModulation(bool inHasModulation) override;
+
+    std::uint32_t GetModAmountId();
+    // The amount in -1..1 (0 = none), sign turned over by "mod-reverse".
+    float GetAmount();
+
+    juce::Colour mModColour{SliderNames::kDefaultModColour};
+    std::int32_t mModAmountIdx = 0;
+    bool mHasModulation = false;
+    std::int32_t mModAmountClick = 0;
+    std::int32_t mModBaseClick = SliderNames::kDefaultModBaseClick;
+    bool mModReverse = false;
+    boost::signals2::signal<void(int)> mHasModulationSignal;
+
+private:
+    void EmitHasModulation();
+};
+
+// The value of the parameter titled "feedback", drawn as a cursor over the slider.
+template <typename Self>
+class WithFeedback : public SliderFeature<WithFeedback, Self>
+{
+public:
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    void Draw(juce::Graphics& inGraphics);
+    void ParameterChanged(std::uint32_t inParamId);
+
+    // Slider space, both mirrors applied.
+    float GetFeedbackCursorValue();
+
+    juce::Colour mFeedbackColour{SliderNames::kDefaultFeedbackColour};
+    std::int32_t mFeedbackIdx = 0;
+    float mLastFeedbackValue = -1.0f;
+    bool mFeedbackReverse = false;
+};
+
+// The display-only value the parameter binding pushes (the slider's feedback value), drawn as
+// the stretch between the parameter's value and it; a negative value shows none.
+template <typename Self>
+class WithGhost : public SliderFeature<WithGhost, Self>
+{
+public:
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    void Draw(juce::Graphics& inGraphics);
+    void OnFeedbackValue(float inValue);
+
+    juce::Colour mGhostColour{SliderNames::kDefaultGhostColour};
+};
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

@@ -1,0 +1,125 @@
+// A GUI description with one slider of each built family on each view, built headlessly by the
+// real UI builder with the sliders' row registered.
+#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Double.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
+
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <type_traits>
+
+namespace JCL = Corvane::JuceCorvaneLib;
+namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
+
+TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
+{
+    testsupport::gui::ResetFrameworkState();
+    JCL::RegisterSliders();
+    testsupport::TempDir dir;
+    testsupport::gui::WriteImageFile(dir / "strip_21.png", 4, 4, juce::Colours::red);
+    testsupport::gui::WriteImageFile(dir / "strip_22.png", 4, 4, juce::Colours::blue);
+    for (int k = 0; k < 12; ++k)
+        testsupport::gui::WriteImageFile(dir / ("digits" + std::to_string(k) + ".png"), 4, 4, juce::Colours::red);
+
+    struct SFamily
+    {
+        const char* mType;
+        const char* mAttributes;
+        const char* mChildren;
+    };
+    const SFamily families[] = {
+        {"fader", R"(fader-size="4" fader-color="FF00FF00")", ""},
+        {"double", R"(show-both-params="1")", R"(<multiple_params param="2" title="secondary"/>)"},
+        {"modulation", "",
+         R"(<multiple_params param="3" title="mod-amount"/><multiple_params param="4" title="feedback"/>)"},
+        {"ghost", R"(ghost-color="FF00FF00")", ""},
+    };
+    const std::pair<const char*, std::string> views[] = {
+        {"slider", ""},
+        {"softbar", ""},
+        {"softknob", ""},
+        {"imageslider", "image=\"" + std::string(dir / "strip_2.png") + "\""},
+        {"textslider", ""},
+        {"imagetextslider", "image=\"" + std::string(dir / "digits.png") + "\""},
+    };
+    std::string components;
+    int x = 0;
+    for (const SFamily& family : families)
+        for (const auto& [view, attributes] : views)
+        {
+            const std::string title = std::string(family.mType) + "_" + view;
+            components += std::string("<") + view + " title=\"" + title + "\" param=\"1\" type=\"" + family.mType +
+                          "\" x=\"" + std::to_string(x) + "\" y=\"0\" w=\"10\" h=\"50\" " + attributes + " " +
+                          family.mAttributes + ">" + family.mChildren + "</" + view + ">";
+            x += 10;
+        }
+    const std::string path = dir / "gui/Main_gui.xml";
+    std::filesystem::create_directories(dir / "gui");
+    std::ofstream(path) << "<rootnode><components x='0' y='0' w='300' h='100'>" << components
+                        << "</components></rootnode>";
+
+    DUI::SmartComponent view("View");
+    view.setSize(300, 100);
+    JCL::BasicUIBuilder builder(&view);
+    auto& table = builder.GetParameterTable();
+    for (std::uint32_t id = 1; id <= 4; ++id)
+    {
+        DUI::InMemoryParameterTable::SParameter parameter;
+        parameter.mId = id;
+        parameter.mName = "p" + std::to_string(id);
+        parameter.mValue = 0.25f * static_cast<float>(id);
+        if (id == 1)
+            parameter.mItems = {"1", "2", "3"};
+        table.AddParameter(parameter);
+    }
+    ASSERT_TRUE(builder.BuildUI(path, "", false)) << builder.GetLastError();
+
+    const auto check = [&](const char* inTitle, auto* inTyped) {
+        using Class = std::remove_pointer_t<decltype(inTyped)>;
+        auto* component = builder.GetComponent(inTitle);
+        ASSERT_NE(component, nullptr) << inTitle;
+        EXPECT_NE(dynamic_cast<Class*>(component), nullptr) << inTitle << " is " << typeid(*component).name();
+        // Built, laid out and drawable.
+        EXPECT_EQ(component->getHeight(), 50) << inTitle;
+        testsupport::gui::RenderComponent(*component);
+    };
+    check("fader_slider", static_cast<JCL::FaderISlider*>(nullptr));
+    check("fader_softbar", static_cast<JCL::FaderSoftBar*>(nullptr));
+    check("fader_softknob", static_cast<JCL::FaderSoftKnob*>(nullptr));
+    check("fader_imageslider", static_cast<JCL::FaderImageSlider*>(nullptr));
+    check("fader_textslider", static_cast<JCL::FaderTextSlider*>(nullptr));
+    check("fader_imagetextslider", static_cast<JCL::FaderImageTextSlider*>(nullptr));
+    check("double_slider", static_cast<JCL::DoubleISlider*>(nullptr));
+    check("double_softbar", static_cast<JCL::DoubleSoftBar*>(nullptr));
+    check("double_softknob", static_cast<JCL::DoubleSoftKnob*>(nullptr));
+    check("double_imageslider", static_cast<JCL::DoubleImageSlider*>(nullptr));
+    check("double_textslider", static_cast<JCL::DoubleTextSlider*>(nullptr));
+    check("double_imagetextslider", static_cast<JCL::DoubleImageTextSlider*>(nullptr));
+    check("modulation_slider", static_cast<JCL::ModulationISlider*>(nullptr));
+    check("modulation_softbar", static_cast<JCL::ModulationSoftBar*>(nullptr));
+    check("modulation_softknob", static_cast<JCL::ModulationSoftKnob*>(nullptr));
+    check("modulation_imageslider", static_cast<JCL::ModulationImageSlider*>(nullptr));
+    check("modulation_textslider", static_cast<JCL::ModulationTextSlider*>(nullptr));
+    check("modulation_imagetextslider", static_cast<JCL::ModulationImageTextSlider*>(nullptr));
+    check("ghost_slider", static_cast<JCL::GhostISlider*>(nullptr));
+    check("ghost_softbar", static_cast<JCL::GhostSoftBar*>(nullptr));
+    check("ghost_softknob", static_cast<JCL::GhostSoftKnob*>(nullptr));
+    check("ghost_imageslider", static_cast<JCL::GhostImageSlider*>(nullptr));
+    check("ghost_textslider", static_cast<JCL::GhostTextSlider*>(nullptr));
+    check("ghost_imagetextslider", static_cast<JCL::GhostImageTextSlider*>(nullptr));
+
+    // The modulation manager finds its destinations by a type test.
+    auto* destination = dynamic_cast<JCL::ModulationManagerDest*>(builder.GetComponent("modulation_softknob"));
+    ASSERT_NE(destination, nullptr);
+    destination->SetHasModulation(true);
+    testsupport::gui::RenderComponent(*builder.GetComponent("modulation_softknob"));
+}
