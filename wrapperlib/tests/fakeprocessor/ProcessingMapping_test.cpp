@@ -1,72 +1,16 @@
-#include "wrapperlib/tests/fakeprocessor/ProcessingTestSupport.h"
+#include "wrapperlib/tests/fakeprocessor/MappingTestSupport.h"
 
-#include "wrapperlib/src/Params/ParamMappingMgr.h"
-#include "wrapperlib/tests/TestParamController.h"
-
-#include "basictools/Resources.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDir.h"
 
-#include <fstream>
 #include <thread>
 
 using namespace ProcessingTest;
 using namespace FakeProcessorTest;
-using Corvane::WrapperLib::Testing::FloatDescriptor;
-using Corvane::WrapperLib::Testing::TestParamController;
 
 namespace {
 
-// Host-visible "Src" (index 3), not bound to the processor, drives "HostOffset" through page 0;
-// "Link" (index 4) is linked directly to it.
-constexpr std::uint32_t kHostSrc = 3;
-constexpr std::uint32_t kHostLink = 4;
 constexpr std::uint32_t kBlock = 32;
-
-ParamDescriptor Source(const std::string& inName, const std::string& inMapping, const std::string& inAmount)
-{
-    ParamDescriptor d = FloatDescriptor(inName, 0.0f);
-    d.mMappable = true;
-    d.mMappingParamName = inMapping;
-    d.mAmountParamName = inAmount;
-    d.mNbMapping = 1;
-    d.mMappedSlot = 0;
-    return d;
-}
-
-ParamDescriptor MappingParam(const std::string& inName)
-{
-    ParamDescriptor d = FloatDescriptor(inName);
-    const std::int32_t none = -1;
-    d.mData.SetData(&none, sizeof(none));
-    d.mIsMappingParam = true;
-    return d;
-}
-
-// The edit controller's side in the same process: its parameters and its mapping manager, the
-// peer whose identity "ContToProc" carries.
-struct ControllerSide
-{
-    ControllerSide()
-    {
-        mController.GetParamDescProxy().SetInstrumentIndexForSlot(0, 0);
-        mController.ResolveParamIds(0);
-        mController.CreateParameters(0);
-        mManager = std::make_unique<ParamMappingMgr>(mController, *InstrumentParamDescArray::getInstance());
-        mManager->SetPresetIsMulti(true);
-        mManager->Init();
-        mManager->InitSlot(0, 0);
-    }
-    ~ControllerSide()
-    {
-        if (mManager)
-            mManager->ClearMappings();
-    }
-    std::uint64_t Identity() const { return reinterpret_cast<std::uint64_t>(mManager->GetIdentity()); }
-
-    TestParamController mController;
-    std::unique_ptr<ParamMappingMgr> mManager;
-};
 
 class ProcessingMappingTest : public ProcessingFixture
 {
@@ -74,29 +18,12 @@ protected:
     void SetUp() override
     {
         ProcessingFixture::SetUp();
-        Corvane::Resources::getInstance()->SetResourcesFolder(mResources.Path());
-        std::ofstream(mResources.Path() + "/mapping.pref.xml")
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>"
-               "<param name=\"Mapping\" dest_slot=\"current\"><dest name=\"HostOffset\"/></param>"
-               "<param name=\"LinkMapping\" dest_slot=\"current\"><dest name=\"HostGain\"/></param>"
-               "</rootnode>\n";
+        WriteMappingConfig(mResources.Path());
     }
 
-    // The fake processor's host with the mapping parameters added to the test table.
     std::unique_ptr<Host> MakeHost()
     {
-        auto host = std::make_unique<Host>(false);
-        InstrumentParamDesc& table = host->mModifier.GetInstrumentParamDesc(0);
-        table.AddVstParam(Source("Src", "Mapping1", "Amount1"), false);
-        table.AddVstParam(Source("Link", "LinkMapping1", ""), false);
-        table.AddInternalParam(MappingParam("Mapping1"));
-        table.AddInternalParam(MappingParam("LinkMapping1"));
-        ParamDescriptor amount = FloatDescriptor("Amount1", 1.0f);
-        amount.mIsMappingAmountParam = true;
-        table.AddInternalParam(amount);
-        host->mLoaded = host->mPlugIns.LoadAll();
-        host->mData.AttachSlots();
-        host->mMixer.SetUpProcessing(48000.f);
+        auto host = MakeMappingHost();
         EXPECT_TRUE(host->mLoaded);
         return host;
     }

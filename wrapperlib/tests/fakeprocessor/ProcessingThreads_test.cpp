@@ -1,4 +1,5 @@
 // The processing host with real threads: run under ThreadSanitizer too (label tsan).
+#include "wrapperlib/tests/fakeprocessor/MappingTestSupport.h"
 #include "wrapperlib/tests/fakeprocessor/ProcessingTestSupport.h"
 
 #include "wrapperlib/src/CorvaneProcessor/SpscRing.h"
@@ -217,4 +218,55 @@ TEST_F(ProcessingThreadsTest, ADisplayReadsTheFeedbackRingWhileTheAudioThreadFil
     display.join();
     EXPECT_GT(read.load(), 0u);
     EXPECT_TRUE(ordered.load());
+}
+
+TEST_F(ProcessingThreadsTest, MappingIsAcceptedRepublishedAndItsManagerDestroyedWhileTheAudioThreadProcesses)
+{
+    testsupport::TempDir resources;
+    WriteMappingConfig(resources.Path());
+    mControl->mLogBlockCalls = false;
+    auto host = MakeMappingHost();
+    ASSERT_TRUE(host->mLoaded);
+    auto peer = std::make_unique<ControllerSide>();
+    const std::uint64_t identity = peer->Identity();
+
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint32_t> calls{0};
+    std::thread audio([&] {
+        Buffers buffers;
+        std::vector<Processor::ParamChange> changes;
+        Processor::MidiPacket note{};
+        note.mStatus = 0x90;
+        for (std::uint32_t i = 0; !stop.load(); ++i)
+        {
+            changes.assign({Processor::ParamChange{kHostSrc, 3, (i % 100) / 100.f},
+                            Processor::ParamChange{kHostLink, 40, (i % 7) / 7.f}});
+            HostProcessData data = buffers.Call(64);
+            data.mParamChanges = changes.data();
+            data.mNumParamChanges = static_cast<std::uint32_t>(changes.size());
+            data.mMidiEvents = &note;
+            data.mNumMidiEvents = 1;
+            host->mMixer.Process(data);
+            calls.fetch_add(1);
+        }
+    });
+
+    // The message thread takes the manager and lets it go, its snapshot changes with every amount
+    // and target edit, the tab button flips; then the manager goes while processing continues.
+    for (int i = 0; i < 300; ++i)
+    {
+        host->mData.AcceptMappingManager(i % 4 == 3 ? 0 : identity);
+        peer->mController.Change("Amount1", static_cast<float>(i % 10) / 10.f);
+        peer->mController.Change("HostOffset", static_cast<float>(i % 5) / 5.f);
+        peer->mManager->GetShare().mTabButtonHeld[0] = (i % 2) == 1;
+    }
+    host->mData.AcceptMappingManager(identity);
+    const std::uint32_t before = calls.load();
+    peer.reset();
+    while (calls.load() < before + 20)
+        std::this_thread::yield();
+    stop = true;
+    audio.join();
+    EXPECT_FALSE(host->mData.AcceptMappingManager(identity));
+    EXPECT_GT(calls.load(), 20u);
 }
