@@ -177,6 +177,18 @@ public:
     std::string GetParamName(std::uint32_t) override { return {}; }
 };
 
+TEST_F(FamilyFixture, FaderImageCapIsScaledIntoTheCapRectangle)
+{
+    // 40 x 12 on a vertical fader: a 12-pixel cap across the width; at 0.25 it spans rows 66..77.
+    const std::string image = testsupport::gui::WriteImageFile(mDir / "cap.png", 40, 12, kGreen);
+    auto fader = Make<JCL::FaderISlider>("<slider param=\"7\" fader-image=\"" + image + "\"/>");
+    const juce::Image drawn = RenderComponent(*fader);
+    EXPECT_EQ(PixelAt(drawn, 10, 66), kGreen);
+    EXPECT_EQ(PixelAt(drawn, 10, 77), kGreen);
+    EXPECT_EQ(PixelAt(drawn, 10, 64).getAlpha(), 0);
+    EXPECT_EQ(PixelAt(drawn, 10, 79).getAlpha(), 0);
+}
+
 TEST_F(FamilyFixture, FaderCapTakesTheAssignOverlay)
 {
     mShared.mTable.FindParameter(7)->mMidiAssignable = true;
@@ -587,6 +599,28 @@ TEST_F(FamilyFixture, ModulationManagerRebindsTheAmount)
     EXPECT_EQ(signals.Events(), (std::vector<std::string>{"HasModulation(1)"}));
     mShared.mTable.SetValueFromOutside(12, 0.5f);
     EXPECT_EQ(signals.Events().back(), "HasModulation(0)");
+}
+
+TEST_F(FamilyFixture, TextViewsKeepTheirEditorAndShowNoMarkers)
+{
+    const juce::Point<float> at(10.0f, 90.0f);
+    // Modulation on the text view: the feature redirects, then the view arms; the range is not drawn.
+    auto modulation = Make<JCL::ModulationTextSlider>(ModXml("", "textslider"));
+    modulation->SetHasModulation(true);
+    modulation->mouseDown(Event(*modulation, at, at));
+    EXPECT_TRUE(modulation->IsArmed());
+    modulation->mouseDrag(Event(*modulation, at, {10.0f, 15.0f}));
+    modulation->mouseUp(Event(*modulation, at, {10.0f, 15.0f}));
+    EXPECT_EQ(mCalls.mCalls, "b9 v9 e9");
+    EXPECT_NE(modulation->GetTooltipText().find("Amount: "), std::string::npos);
+
+    // Double on the text view: the secondary gesture works, no marker is drawn.
+    auto twin = Make<JCL::DoubleTextSlider>(
+        R"(<textslider param="7" show-both-params="1"><multiple_params param="8" title="secondary"/></textslider>)");
+    mCalls.mCalls.clear();
+    Gesture(*twin, at, {{10.0f, 80.0f}}, kShift);
+    EXPECT_EQ(mCalls.mCalls, "b8 v8 e8");
+    EXPECT_TRUE(twin->IsArmed());
 }
 
 // ---- Ghost
