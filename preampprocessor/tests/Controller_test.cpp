@@ -831,6 +831,11 @@ TEST_F(ControllerTest, ABrokenActionsFileFailsInitialize)
         {"<rootnode><param_linked link='Ch1InputGain'><param name='Ch1HighPass'/></param_linked><param_linked/></rootnode>",
          "Attribute (link) required not defined"},
         {"<rootnode><broken></rootnode>", "[XML] Error on parse file "},
+        {"<rootnode><samplesmanager><indexer/></samplesmanager></rootnode>",
+         "[SAMPLES MANAGER] missing param id for indexer indexer"},
+        {"<rootnode><samplesmanager><indexer param='Nope'/></samplesmanager></rootnode>",
+         "[SAMPLES MANAGER] unknown parameter Nope"},
+        {"<rootnode><samplesmanager><bogus/></samplesmanager></rootnode>", "[SAMPLES MANAGER] unknown tag namebogus"},
     };
     for (const Case& c : cases)
     {

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
+#include "wrapperlib/src/GUI/SamplesManager.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -347,11 +348,13 @@ void BaseController::TerminateLocked()
     if (mIsInitialized)
         SavePreferenceParameters(-1);
     for (SlotData& slot : mSlots)
+        slot.mSamplesManager.reset();
+    mPresetManager.reset();
+    for (SlotData& slot : mSlots)
     {
         slot.mVstParameters.clear();
         slot.mInternalParameters.clear();
     }
-    mPresetManager.reset();
     EditControllerEx1::terminate();
     mIsInitialized = false;
     mIsLoadingState = false;

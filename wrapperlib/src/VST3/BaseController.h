@@ -33,6 +33,7 @@ namespace WrapperLib {
 
 class BaseControllerMessageListener;
 class PresetManager;
+class SamplesManager;
 class VstParam;
 
 // The VST3 edit controller: the parameter objects the host and the editor see (slot 0's
@@ -174,6 +175,8 @@ public:
     std::size_t GetInternalParamCount(std::uint32_t inSlot) const;
     // The actions the parameter actions file built for a slot, in file order.
     const std::vector<std::unique_ptr<IParamAction>>& GetParamActions(std::uint32_t inSlot) const;
+    // The slot's samples manager, null when its actions file has none.
+    SamplesManager* GetSamplesManager(std::uint32_t inSlot) const;
     static std::size_t GetJuceGuiUserCount();
 
     // Product name from a module file path: the file name, without a leading "lib".
@@ -215,6 +218,8 @@ private:
         std::vector<std::unique_ptr<VstParam>> mVstParameters;
         // Listeners of the parameters above: deleted first, last first.
         std::vector<std::unique_ptr<IParamAction>> mParamActions;
+        // From the actions file's "samplesmanager"; deleted before the preset manager.
+        std::unique_ptr<SamplesManager> mSamplesManager;
     };
 
     bool InitializeLocked(Steinberg::FUnknown* inContext);

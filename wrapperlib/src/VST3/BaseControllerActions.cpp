@@ -6,6 +6,8 @@
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "wrapperlib/src/GUI/PresetManager.h"
+#include "wrapperlib/src/GUI/SamplesManager.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 #include "wrapperlib/src/actions/ParamLinked.h"
@@ -95,8 +97,10 @@ void BaseController::BuildActionsNode(std::uint32_t inSlot, XmlNode* inNode, con
         else if (name == "param_linked")
             actions.push_back(ParamLinked::Create(child, name, nameToId, *this, inArrayConstants));
         else if (name == "samplesmanager")
-            // The product's presets name no sample files: no samples manager is built.
-            wlog::Log(kDescriptionCategory, kLogNotice, "[XML] samplesmanager of slot ", inSlot, " not used");
+            // Replaces (and deletes) the slot's previous one.
+            mSlots[inSlot].mSamplesManager = SamplesManager::Create(child, "SamplesManager", nameToId, this,
+                                                                    mPresetManager.get(),
+                                                                    mSlots[inSlot].mInstrumentId, true);
     }
 }
 
@@ -123,6 +127,11 @@ void BaseController::DeleteParamActions(std::uint32_t inSlot)
     std::vector<std::unique_ptr<IParamAction>>& actions = mSlots[inSlot].mParamActions;
     while (!actions.empty())
         actions.pop_back();
+}
+
+SamplesManager* BaseController::GetSamplesManager(std::uint32_t inSlot) const
+{
+    return inSlot < kSlotCount ? mSlots[inSlot].mSamplesManager.get() : nullptr;
 }
 
 const std::vector<std::unique_ptr<IParamAction>>& BaseController::GetParamActions(std::uint32_t inSlot) const
