@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/Layout.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
@@ -34,6 +35,8 @@ ActionFactory::ActionFactory()
                       Layout::CreateFromNode(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
               },
               false, true});
+    Register({17, {"animated-layout"}, {}, false, ActionCreatedBy<AnimatedLayout>(), false, true});
+    Register({18, {"component-animator"}, {}, false, ActionCreatedBy<ComponentAnimator>()});
 }
 
 void ActionFactory::Register(SActionFactoryRow inRow)

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/Layout.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
+
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -10,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +247,133 @@ TEST_F(LayoutTest, DescriptionErrors)
         << Error();
     EXPECT_TRUE(GetLayout()->GetItems().empty());
     EXPECT_EQ(GetLayout()->GetContainer(), nullptr);
+}
+
+// A clock the tests move by hand.
+class ManualClock
+{
+public:
+    ManualClock()
+    {
+        AnimationClock::SetProvider([this] { return mNow; });
+    }
+    ~ManualClock() { AnimationClock::SetProvider({}); }
+    void Advance(int inMs) { mNow += std::chrono::milliseconds(inMs); }
+
+private:
+    AnimationClock::TimePoint mNow = AnimationClock::TimePoint() + std::chrono::hours(1);
+};
+
+TEST_F(LayoutTest, AnimatedLayoutSlidesTheFollowingItemsAndShrinksTheContainerAtTheEnd)
+{
+    ManualClock clock;
+    ASSERT_TRUE(Build(kThree, "<animated-layout title='l' component='box'><smartcomponent title='a'/>"
+                              "<smartcomponent title='b'/><smartcomponent title='c' time-ms='500' nb-step='5'/>"
+                              "</animated-layout>"))
+        << Error();
+    auto* layout = dynamic_cast<AnimatedLayout*>(mBuilder->GetListener("l"));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->GetTimeMs(), 500);
+    EXPECT_EQ(Bounds("c"), "0 200 100 200");
+
+    Get("b")->setVisible(false);
+    ASSERT_EQ(layout->GetMoves().size(), 1u);
+    EXPECT_EQ(Get("box")->getHeight(), 400) << "the shrink waits for the move";
+    layout->timerCallback();
+    EXPECT_EQ(Get("c")->getY(), 200);
+    clock.Advance(250);
+    layout->timerCallback();
+    EXPECT_EQ(Get("c")->getY(), 150);
+    EXPECT_EQ(Get("box")->getHeight(), 400);
+    clock.Advance(251);
+    layout->timerCallback();
+    EXPECT_EQ(Get("c")->getY(), 100);
+    EXPECT_EQ(Get("box")->getHeight(), 300);
+    EXPECT_TRUE(layout->GetMoves().empty());
+    EXPECT_FALSE(layout->isTimerRunning());
+
+    // An item deleted under a running move: moves, timer and items go together.
+    Get("b")->setVisible(true);
+    ASSERT_FALSE(layout->GetMoves().empty());
+    Get("box")->ClearChildRecords();
+    EXPECT_TRUE(layout->GetMoves().empty());
+    EXPECT_FALSE(layout->isTimerRunning());
+    clock.Advance(100);
+    layout->timerCallback();
+}
+
+TEST_F(LayoutTest, ComponentAnimatorGoesToTheOtherEndAndBackOnRequest)
+{
+    ManualClock clock;
+    ASSERT_TRUE(Build("<label title='a' x='0' y='0' w='20' h='20'/>",
+                      "<component-animator title='m' component='box'><smartcomponent title='a' time-ms='100' "
+                      "nb-step='1' initial-pos-x='0' final-pos-x='ONE' initial-pos-y='0' final-pos-y='0'/>"
+                      "</component-animator>"))
+        << Error();
+    auto* animator = dynamic_cast<ComponentAnimator*>(mBuilder->GetListener("m"));
+    ASSERT_NE(animator, nullptr);
+    const int width = Get("box")->getWidth();
+    ASSERT_TRUE(animator->CallSlot<void()>("animate"));
+    animator->timerCallback();
+    clock.Advance(50);
+    animator->timerCallback();
+    EXPECT_EQ(Get("a")->getX(), width / 2);
+    clock.Advance(51);
+    animator->timerCallback();
+    EXPECT_EQ(Get("a")->getX(), width);
+    EXPECT_TRUE(animator->GetMoves().empty());
+
+    // Back, reversed midway from where it stands.
+    animator->CallSlot<void()>("animate");
+    animator->timerCallback();
+    clock.Advance(30);
+    animator->timerCallback();
+    EXPECT_EQ(Get("a")->getX(), width - width * 30 / 100);
+    animator->CallSlot<void()>("animate");
+    clock.Advance(10);
+    animator->timerCallback();
+    EXPECT_EQ(Get("a")->getX(), width - width * 20 / 100);
+    clock.Advance(30);
+    animator->timerCallback();
+    EXPECT_EQ(Get("a")->getX(), width);
+}
+
+TEST_F(LayoutTest, MovesWithoutDurationEndAtOnceAndTheAnimatorsChildrenAreChecked)
+{
+    ManualClock clock;
+    ASSERT_TRUE(Build("<label title='a' x='10' y='0' w='20' h='20'/>",
+                      "<component-animator title='m' component='box'><smartcomponent title='a' time-ms='0' "
+                      "nb-step='0' final-pos-x='ONE'/></component-animator>"))
+        << Error();
+    auto* animator = dynamic_cast<ComponentAnimator*>(mBuilder->GetListener("m"));
+    // 10 pixels from the initial point still counts as there.
+    animator->AnimateLayout();
+    animator->timerCallback();
+    EXPECT_EQ(Get("a")->getX(), Get("box")->getWidth());
+    EXPECT_TRUE(animator->GetMoves().empty());
+
+    struct SCase
+    {
+        const char* mActions;
+        const char* mError;
+    };
+    const SCase cases[] = {
+        {"<component-animator title='m' component='box'><replace src='N' from='a' to='a'/>"
+         "<smartcomponent title='N'/></component-animator>",
+         "[ComponentAnimator] Unknown node replace"},
+        {"<animated-layout title='m' component='box'><replace src='N' from='a' to='a'/>"
+         "<smartcomponent title='N'/></animated-layout>",
+         "[LAYOUT] Unknown node replace"},
+        {"<component-animator title='m' component='box'><smartcomponent title='a' final-pos-x='1+'/>"
+         "</component-animator>",
+         ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mActions);
+        EXPECT_FALSE(Build("<label title='a' x='0' y='0' w='20' h='20'/>", c.mActions));
+        EXPECT_THAT(Error(), HasSubstr(c.mError));
+    }
 }
 
 } // namespace
