@@ -9,12 +9,6 @@
 namespace Corvane {
 namespace Preamp {
 
-float PreampVuMeter::GetNeedleAngle(float inValue)
-{
-    // Single precision, in this order: the meter's calibration curve.
-    return ((127.049065f * inValue - 44.393497f) * inValue + 16.196016f) * inValue + 41.032314f;
-}
-
 JuceCorvaneLib::DeclarativeUI::SmartComponent* CreatePreampVuMeter(rapidxml::xml_node<char>* inNode,
                                                                     JuceCorvaneLib::DeclarativeUI::SShared& ioShared)
 {

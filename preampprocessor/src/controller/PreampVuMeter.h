@@ -22,7 +22,14 @@ class PreampVuMeter : public JuceCorvaneLib::AngularVuMeter
 public:
     using AngularVuMeter::AngularVuMeter;
 
-    float GetNeedleAngle(float inValue) override;
+    float GetNeedleAngle(float inValue) override { return NeedleAngleOf(inValue); }
+
+    // The meter's calibration curve, single precision in this order; the dial art puts its
+    // scale marks where it sends the readings.
+    static float NeedleAngleOf(float inValue)
+    {
+        return ((127.049065f * inValue - 44.393497f) * inValue + 16.196016f) * inValue + 41.032314f;
+    }
 };
 
 // The product builder's element: a "preampvumeter" named by its "title" (text constants

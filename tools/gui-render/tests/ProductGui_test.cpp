@@ -1,0 +1,215 @@
+#include "tools/gui-render/ProductGui.h"
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
+#include "jucecorvanelib/src/widgets/sliders/ISlider.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
+#include "jucecorvanelib/src/widgets/ButtonControlled.h"
+#include "jucecorvanelib/src/widgets/Led.h"
+#include "preampprocessor/src/controller/PreampVuMeter.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+#include "tools/gui-art/GuiArt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
+using Corvane::JuceCorvaneLib::ButtonControlled;
+using Corvane::JuceCorvaneLib::ISlider;
+using Corvane::JuceCorvaneLib::Led;
+using Corvane::Preamp::PreampVuMeter;
+using guirender::ProductGui;
+
+const std::string kResources = TOLVA_RESOURCES;
+
+// The art drawn once for the whole program, in a folder of the resources search list.
+class ArtFolder
+{
+public:
+    static const ArtFolder& Get()
+    {
+        static ArtFolder sFolder;
+        return sFolder;
+    }
+
+private:
+    ArtFolder()
+    {
+        guiart::WriteAll(kResources + "/Tolva-Pre_gui.xml", mFolder / "images", TOLVA_GUI_FONT);
+        Corvane::Resources::getInstance()->AddNewResourcesPath(mFolder.Path() + "/");
+    }
+    testsupport::TempDir mFolder;
+};
+
+class ProductGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::gui::ResetFrameworkState();
+        Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
+        Corvane::JuceCorvaneLib::RegisterSliders();
+        Corvane::JuceCorvaneLib::RegisterDisplays();
+        ArtFolder::Get();
+    }
+
+    std::unique_ptr<ProductGui> Build()
+    {
+        auto gui = std::make_unique<ProductGui>();
+        EXPECT_TRUE(gui->Build(kResources)) << gui->GetError();
+        return gui;
+    }
+};
+
+// Each strip's controls and the parameter each must be bound to.
+struct SControl
+{
+    const char* mTitle;
+    const char* mParam;
+};
+constexpr SControl kStripControls[] = {
+    {"Input Gain", "InputGain"},           {"LowShelf Freq", "LowShelfFreq"},
+    {"LowShelf Gain", "LowShelfGain"},     {"Presence Freq", "PresenceFreq"},
+    {"Presence Gain", "PresenceGain"},     {"HighShelf Gain", "HighShelfGain"},
+    {"HighPass Freq", "HighPassFreq"},     {"Output Trim", "OutputTrim"},
+    {"Transformer Circuit", "TransformerCircuit"}, {"Phase Reverse", "PhaseReverse"},
+    {"Enable EQ", "EnableEQ"},             {"Enable HighPass", "EnableHighPass"},
+    {"VU", "OutputVumeter"},               {"Clip", "OutputClip"},
+};
+constexpr SControl kGlobalControls[] = {{"Stereo Link", "StereoLink"},
+                                        {"Stereo Mode", "StereoMode"},
+                                        {"Bypass", "Bypass"},
+                                        {"Vumeter Calibration", "VumeterCalibration"}};
+
+// The description builds without error at every resolution, named as the "GUI Size" items; every
+// control sits on the parameter of its channel, with a tooltip; the view takes each size.
+TEST_F(ProductGuiTest, BuildsAtEverySizeWithEveryControlBound)
+{
+    auto gui = Build();
+    ASSERT_TRUE(gui->GetError().empty());
+    guirender::ProductGuiBuilder& builder = gui->GetBuilder();
+    const auto* sizeParam = builder.GetParameterTable().FindParameter(builder.IdOf("GUI Size"));
+    ASSERT_NE(sizeParam, nullptr);
+    std::vector<std::string> names;
+    for (const DUI::SResolution& resolution : builder.GetResolutionNames())
+        names.push_back(resolution.name);
+    EXPECT_EQ(names, sizeParam->mItems);
+
+    std::vector<std::pair<std::string, std::string>> controls;
+    for (const SControl& control : kGlobalControls)
+        controls.emplace_back(control.mTitle, control.mParam);
+    for (const char* channel : {"1", "2"})
+        for (const SControl& control : kStripControls)
+            controls.emplace_back(std::string("Ch") + channel + " " + control.mTitle,
+                                  std::string("Ch") + channel + control.mParam);
+    for (const auto& [title, param] : controls)
+    {
+        SCOPED_TRACE(title);
+        DUI::SmartComponent* component = builder.GetComponent(title);
+        ASSERT_NE(component, nullptr);
+        const auto* bound = dynamic_cast<DUI::IViewControlled*>(component);
+        ASSERT_NE(bound, nullptr);
+        EXPECT_EQ(bound->GetParamIdFromIdx(0), builder.IdOf(param));
+        EXPECT_NE(builder.IdOf(param), DUI::IViewControlled::kNoParamId);
+        if (dynamic_cast<ISlider*>(component) || dynamic_cast<ButtonControlled*>(component))
+        {
+            EXPECT_FALSE(component->GetTooltip().empty());
+        }
+    }
+    EXPECT_NE(dynamic_cast<PreampVuMeter*>(builder.GetComponent("Ch2 VU")), nullptr);
+    EXPECT_NE(dynamic_cast<Led*>(builder.GetComponent("Ch1 Clip")), nullptr);
+
+    for (const DUI::SResolution& resolution : builder.GetResolutionNames())
+    {
+        SCOPED_TRACE(resolution.name);
+        ASSERT_TRUE(gui->SelectResolution(resolution.name)) << gui->GetError();
+        EXPECT_EQ(gui->GetView().getWidth(), resolution.width);
+        EXPECT_EQ(gui->GetView().getHeight(), resolution.height);
+        const float scale = static_cast<float>(resolution.width) / 800.0f;
+        // Channel 2's strip follows the view.
+        EXPECT_EQ(builder.GetComponent("Channel 2")->getBounds(),
+                  juce::Rectangle<float>(400.0f, 60.0f, 400.0f, 380.0f).transformedBy(juce::AffineTransform::scale(scale)).toNearestInt());
+        const juce::Image image = gui->Render();
+        ASSERT_EQ(image.getWidth(), resolution.width);
+        // No hole in the panel: opaque at every corner and in the middle.
+        for (const auto& [x, y] : {std::pair{2, 2}, {resolution.width - 3, 2}, {2, resolution.height - 3},
+                                   {resolution.width - 3, resolution.height - 3}, {resolution.width / 2, resolution.height / 2}})
+            EXPECT_EQ(image.getPixelAt(x, y).getAlpha(), 255) << x << "," << y;
+    }
+    EXPECT_FALSE(gui->SelectResolution("110%"));
+}
+
+// Rendered at each size, the meter's needle for a reading lies on the face's mark for it.
+TEST_F(ProductGuiTest, NeedleCoversTheFaceMarkOfItsReading)
+{
+    auto gui = Build();
+    guirender::ProductGuiBuilder& builder = gui->GetBuilder();
+    for (const DUI::SResolution& resolution : builder.GetResolutionNames())
+    {
+        ASSERT_TRUE(gui->SelectResolution(resolution.name));
+        const float scale = static_cast<float>(resolution.width) / 800.0f;
+        for (float db : {-10.0f, 0.0f, 2.0f})
+        {
+            SCOPED_TRACE(testing::Message() << resolution.name << " " << db << " dB");
+            builder.GetParameterTable().SetValueFromOutside(builder.IdOf("Ch2OutputVumeter"), (db + 20.0f) / 23.0f);
+            const juce::Image image = gui->Render();
+            // The face of channel 2 starts at (420, 90) at 100 %.
+            auto pixel = [&](float inRadius, float inOffsetDegrees) {
+                const float degrees = PreampVuMeter::NeedleAngleOf((db + 20.0f) / 23.0f) + inOffsetDegrees;
+                const juce::Point<float> at = guiart::VuPointAt(degrees, inRadius) + juce::Point<float>(420.0f, 90.0f);
+                return image.getPixelAt(static_cast<int>(at.x * scale), static_cast<int>(at.y * scale));
+            };
+            // Needle over the bare face inside the scale; needle over the mark; beside it the face.
+            EXPECT_LT(pixel(50.0f, 0.0f).getGreen(), 0x60);
+            EXPECT_LT(pixel(76.0f, 0.0f).getGreen(), 0x80);
+            EXPECT_EQ(pixel(50.0f, 4.0f), guiart::kVuFaceColour);
+        }
+    }
+}
+
+TEST_F(ProductGuiTest, AboutPanelOpensOverTheStrips)
+{
+    auto gui = Build();
+    DUI::SmartComponent* panel = gui->GetBuilder().GetComponent("AboutPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(gui->SelectResolution("125%"));
+    EXPECT_FALSE(panel->isVisible());
+    const juce::Image closed = gui->Render();
+    panel->OpenComponent({});
+    EXPECT_TRUE(panel->isVisible());
+    const juce::Image open = gui->Render();
+    // The art's centre (emblem pivot at (200, 110) of the 400 x 240 art at (200, 100)).
+    EXPECT_NE(open.getPixelAt(500, 262), closed.getPixelAt(500, 262));
+    EXPECT_EQ(gui->GetBuilder().GetComponent("AboutPanel_Version")->GetText(), "1.1.0.388");
+}
+
+// A parameter name the contents file does not have fails the build, whatever its digits.
+TEST_F(ProductGuiTest, ParameterNamesResolveStrictly)
+{
+    testsupport::TempDir folder;
+    for (const char* param : {"Ch3InputGain", "9", "ch1inputgain"})
+    {
+        SCOPED_TRACE(param);
+        std::ofstream(folder / "gui.xml", std::ios::trunc)
+            << "<rootnode><components x=\"0\" y=\"0\" w=\"100\" h=\"100\">"
+               "<buttoncontrolled title=\"s\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" param=\""
+            << param << "\"/></components></rootnode>";
+        DUI::SmartComponent view("View");
+        guirender::ProductGuiBuilder builder(&view, kResources + "/Tolva-Pre.xml");
+        EXPECT_FALSE(builder.BuildUI(folder / "gui.xml", "", false));
+        EXPECT_NE(builder.GetLastError().find("Param id not found " + std::string(param)), std::string::npos)
+            << builder.GetLastError();
+    }
+}
+
+} // namespace
