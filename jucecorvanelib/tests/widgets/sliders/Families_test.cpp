@@ -461,6 +461,9 @@ TEST_F(FamilyFixture, ModulationGesturesChooseTheAmountOrTheBase)
         {R"(mod-amount-click="ctrl" mod-base-click="shift")", kCtrlShift, 7}, // a tie goes to the base
         {R"(mod-amount-click="ctrl+shift" mod-base-click="shift")", kCtrlShift, 9},
         {R"(mod-amount-click="cmd" mod-base-click="shift")", kCtrl, 9}, // cmd is ctrl here
+        {R"(mod-base-click="")", kShift, 7},                            // empty keeps shift
+        {R"(mod-base-click="shift+ctrl")", kShift, 9},                  // both needed for the base
+        {R"(mod-base-click="shift+ctrl")", kCtrlShift, 7},
     };
     const juce::Point<float> at(50.0f, 90.0f);
     for (const SCase& c : cases)
