@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/Layout.h"
+#include "jucecorvanelib/src/DeclarativeUI/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ ActionFactory::ActionFactory()
               false, true});
     Register({17, {"animated-layout"}, {}, false, ActionCreatedBy<AnimatedLayout>(), false, true});
     Register({18, {"component-animator"}, {}, false, ActionCreatedBy<ComponentAnimator>()});
+    Register({19, {"ms-component-animator"}, {}, false, ActionCreatedBy<MultipleStepComponentAnimator>()});
 }
 
 void ActionFactory::Register(SActionFactoryRow inRow)
