@@ -127,10 +127,10 @@ bool ProductGui::SelectResolution(const std::string& inName)
     {
         if (resolution.name != inName)
             continue;
-        // The build read the images of one size folder, some of them for good: read them all
-        // again from this resolution's folder.
+        // What the builder's resolution switch will do, once it exists: the image set follows
+        // (images loaded later come from this folder) and the view takes the size. Components
+        // keep the pictures the build loaded, which the view scales.
         CorvaneImageManager::getInstance()->SetSize(resolution.path);
-        CorvaneImageManager::getInstance()->ClearCache();
         mView->SetSize(resolution.width, resolution.height);
         return true;
     }

@@ -43,8 +43,8 @@ public:
 
     // False with the reason in GetError.
     bool Build(const std::string& inResourcesFolder);
-    // Sets the view to the resolution's size and reads the images of its size folder; false for a
-    // name the description does not list.
+    // Sets the view to the resolution's size and the image manager to its size folder; false for
+    // a name the description does not list.
     bool SelectResolution(const std::string& inName);
     juce::Image Render();
 

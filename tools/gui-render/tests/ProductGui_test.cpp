@@ -129,24 +129,30 @@ TEST_F(ProductGuiTest, BuildsAtEverySizeWithEveryControlBound)
     EXPECT_NE(dynamic_cast<PreampVuMeter*>(builder.GetComponent("Ch2 VU")), nullptr);
     EXPECT_NE(dynamic_cast<Led*>(builder.GetComponent("Ch1 Clip")), nullptr);
 
+    EXPECT_FALSE(gui->SelectResolution("110%"));
+    // A fresh build for each size, as a new editor at the chosen size.
     for (const DUI::SResolution& resolution : builder.GetResolutionNames())
     {
         SCOPED_TRACE(resolution.name);
-        ASSERT_TRUE(gui->SelectResolution(resolution.name)) << gui->GetError();
-        EXPECT_EQ(gui->GetView().getWidth(), resolution.width);
-        EXPECT_EQ(gui->GetView().getHeight(), resolution.height);
+        auto sized = Build();
+        ASSERT_TRUE(sized->GetError().empty());
+        ASSERT_TRUE(sized->SelectResolution(resolution.name)) << sized->GetError();
+        EXPECT_EQ(sized->GetView().getWidth(), resolution.width);
+        EXPECT_EQ(sized->GetView().getHeight(), resolution.height);
         const float scale = static_cast<float>(resolution.width) / 800.0f;
         // Channel 2's strip follows the view.
-        EXPECT_EQ(builder.GetComponent("Channel 2")->getBounds(),
-                  juce::Rectangle<float>(400.0f, 60.0f, 400.0f, 380.0f).transformedBy(juce::AffineTransform::scale(scale)).toNearestInt());
-        const juce::Image image = gui->Render();
+        EXPECT_EQ(sized->GetBuilder().GetComponent("Channel 2")->getBounds(),
+                  juce::Rectangle<float>(400.0f, 60.0f, 400.0f, 380.0f)
+                      .transformedBy(juce::AffineTransform::scale(scale))
+                      .toNearestInt());
+        const juce::Image image = sized->Render();
         ASSERT_EQ(image.getWidth(), resolution.width);
         // No hole in the panel: opaque at every corner and in the middle.
         for (const auto& [x, y] : {std::pair{2, 2}, {resolution.width - 3, 2}, {2, resolution.height - 3},
-                                   {resolution.width - 3, resolution.height - 3}, {resolution.width / 2, resolution.height / 2}})
+                                   {resolution.width - 3, resolution.height - 3},
+                                   {resolution.width / 2, resolution.height / 2}})
             EXPECT_EQ(image.getPixelAt(x, y).getAlpha(), 255) << x << "," << y;
     }
-    EXPECT_FALSE(gui->SelectResolution("110%"));
 }
 
 // Rendered at each size, the meter's needle for a reading lies on the face's mark for it.
