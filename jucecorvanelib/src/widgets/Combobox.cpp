@@ -425,24 +425,30 @@ juce::PopupMenu Combobox::BuildMenu(std::vector<std::unique_ptr<ComboboxIconItem
     return menu;
 }
 
+bool Combobox::AcceptsClick(const juce::MouseEvent& inEvent)
+{
+    IParameterController* controller = GetParameterController(ParamId());
+    const bool assigning = controller->SelectForAssignment(inEvent.mods.isRightButtonDown());
+    auto* midi = GetMidiAssignable();
+    if (assigning || (midi && midi->IsInAssignMode()))
+        return false;
+    if (!isEnabled() || !controller->IsDefined() || controller->GetItemNames().empty())
+    {
+        CLog::getInstance()->buildLog("parameters", kLogError, widgetlog::Named("isEnabled()", isEnabled() ? 1 : 0),
+                                      widgetlog::Named("GetParameterController().IsValid()", controller->IsDefined() ? 1 : 0));
+        return false;
+    }
+    return true;
+}
+
 void Combobox::mouseDown(const juce::MouseEvent& inEvent)
 {
     bool open = false;
     auto iconItems = std::make_shared<std::vector<std::unique_ptr<ComboboxIconItem>>>();
     juce::PopupMenu menu;
     widgetlog::Guarded(getName().toStdString(), "mouseDown", [&] {
-        IParameterController* controller = GetParameterController(ParamId());
-        const bool assigning = controller->SelectForAssignment(inEvent.mods.isRightButtonDown());
-        auto* midi = GetMidiAssignable();
-        if (assigning || (midi && midi->IsInAssignMode()))
+        if (!AcceptsClick(inEvent))
             return;
-        if (!isEnabled() || !controller->IsDefined() || controller->GetItemNames().empty())
-        {
-            CLog::getInstance()->buildLog("parameters", kLogError, widgetlog::Named("isEnabled()", isEnabled() ? 1 : 0),
-                                          widgetlog::Named("GetParameterController().IsValid()",
-                                                           controller->IsDefined() ? 1 : 0));
-            return;
-        }
         SmartComponent::mouseDown(inEvent);
         if (!mShowPopup)
             return;

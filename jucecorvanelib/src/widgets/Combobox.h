@@ -109,6 +109,9 @@ public:
     float GetItemScale() const { return mItemScale; }
 
 protected:
+    // The checks of a click (assign mode, enabled, valid parameter with items); false (logged
+    // when not in assign mode) when the click goes no further.
+    bool AcceptsClick(const juce::MouseEvent& inEvent);
     std::uint32_t ParamId() const { return GetParamIdFromIdx(0); }
     int ItemCount();
     // Entries to step through: those of the display orders, else every item.
