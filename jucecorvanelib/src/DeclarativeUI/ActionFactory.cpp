@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
+#include "jucecorvanelib/src/DeclarativeUI/Animation.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/Layout.h"
 #include "jucecorvanelib/src/DeclarativeUI/MultipleStepComponentAnimator.h"
@@ -30,6 +31,7 @@ ActionFactory::ActionFactory()
                   return std::unique_ptr<ISmartComponentListener>();
               }});
     // The layouts and animations of the framework itself.
+    Register({14, {"animation"}, {}, false, ActionOnComponentCreatedBy<Animation>(), true});
     Register({16, {"layout"}, {}, false,
               [](const SActionRequest& inRequest) {
                   return std::unique_ptr<ISmartComponentListener>(
