@@ -371,12 +371,21 @@ void PresetBrowserController::UpdateAvailableItems(const SFilterConditions& inCo
 {
     const SFilterConditions& c = inConditions;
     const std::string& from = c.mJoins;
-    if (mCharacteristicsPanel)
+    if (mCharacteristicsPanel && inGroupBy.empty())
     {
-        SqlText where = JoinConditions(c.mBase, {&c.mPacks, &c.mTypes, &c.mCharacteristics, &c.mInstrument,
-                                        &c.mVariations, &c.mSearch});
-        where.mText += inGroupBy;
+        const SqlText where = JoinConditions(c.mBase, {&c.mPacks, &c.mTypes, &c.mCharacteristics, &c.mInstrument,
+                                              &c.mVariations, &c.mSearch});
         mCharacteristicsPanel->SetAvailableItems(RunListQuery(mCharacteristicsPanel->BuildListQuery(from, where, "c")));
+    }
+    else if (mCharacteristicsPanel)
+    {
+        // Every condition with the grouping: the presets are exactly the result rows. Their keys
+        // spare a grouped probe per characteristic.
+        std::string keys;
+        for (const SPresetEntry& row : mModel.mRows)
+            keys += (keys.empty() ? "" : ",") + std::to_string(row.mKey);
+        const SqlText where = Literal(" WHERE pi.key_id IN (" + keys + ")");
+        mCharacteristicsPanel->SetAvailableItems(RunListQuery(mCharacteristicsPanel->BuildListQuery("", where, "c")));
     }
     if (IFilterPanelView* variations = CategoryVariationsPanel())
     {

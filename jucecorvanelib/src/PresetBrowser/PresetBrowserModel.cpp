@@ -84,7 +84,10 @@ constexpr const char* kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS `idx_Playlists_instrument` ON `Playlists` (instrument_id, idx)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Playlists_place` ON `Preset_Playlists` (playlist_key, idx)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Playlists_preset` ON `Preset_Playlists` (preset_key)",
-    "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_pack` ON `Preset_Id` (pack)",
+    // A pack's presets, and of these the ones of one type or variation: with two columns the
+    // planner prefers them to the type and variation indexes when a pack is chosen.
+    "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_pack_type` ON `Preset_Id` (pack, type)",
+    "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_pack_variation` ON `Preset_Id` (pack, instrument_variation_key_id)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_type` ON `Preset_Id` (type)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_variation` ON `Preset_Id` (instrument_variation_key_id)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Characteristics_characteristic` ON `Preset_Characteristics` "
