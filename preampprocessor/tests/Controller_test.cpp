@@ -10,6 +10,7 @@
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/PresetParamWrapper.h"
+#include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 #include "wrapperlib/src/actions/ParamLinked.h"
@@ -846,4 +847,148 @@ TEST_F(ControllerTest, ABrokenActionsFileFailsInitialize)
         EXPECT_TRUE(log.Contains(c.mError)) << log.Text();
         EXPECT_TRUE(log.Contains("[XML] Error on parse file " + file.mFolder / "Tolva-Pre_actions.xml")) << log.Text();
     }
+}
+
+// ---- MIDI mapping and learn
+
+namespace {
+
+std::uint32_t ContentIdOf(TestController& inController, const std::string& inName)
+{
+    std::uint32_t id = kInvalidParamId;
+    EXPECT_TRUE(inController.GetParamDescProxy().GetParamIdByName(0, inName, id)) << inName;
+    return id;
+}
+
+constexpr std::uint32_t kMidiAssignId = 0x80000001u;
+constexpr std::uint32_t kSelectedForLearnId = 0x80000002u;
+constexpr std::uint32_t kMidiChannelId = 0x80000003u;
+
+} // namespace
+
+TEST_F(ControllerTest, HostsMapMidiControllersToHelpersOfTheirChannel)
+{
+    Vst::IMidiMapping* mapping = nullptr;
+    ASSERT_EQ(mController->queryInterface(Vst::IMidiMapping::iid, reinterpret_cast<void**>(&mapping)), kResultOk);
+    ASSERT_NE(mapping, nullptr);
+    const std::int32_t first = mController->GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
+    ASSERT_GE(first, 0);
+    auto helper = [&](int inChannel, int inController) {
+        return static_cast<Vst::ParamID>(first + inChannel * 130 + inController);
+    };
+    struct Case
+    {
+        int32 mBus;
+        int16 mChannel;
+        int16 mController;
+        bool mMapped;
+    };
+    const Case all[] = {{0, 0, 7, true},    {0, 15, 129, true}, {0, 0, 128, true}, {1, 3, 1, true},
+                        {0, 0, 130, false}, {0, 16, 1, false},  {0, -1, 1, false}, {0, 0, -1, false}};
+    for (const Case& c : all)
+    {
+        SCOPED_TRACE(testing::Message() << "bus " << c.mBus << " channel " << c.mChannel << " cc " << c.mController);
+        Vst::ParamID id = 12345;
+        EXPECT_EQ(mapping->getMidiControllerAssignment(c.mBus, c.mChannel, c.mController, id) == kResultOk, c.mMapped);
+        if (!c.mMapped)
+            continue;
+        EXPECT_EQ(id, helper(c.mChannel, c.mController));
+        Vst::ParameterInfo info{};
+        EXPECT_EQ(mController->getParameterInfo(static_cast<int32>(id), info), kResultOk);
+        EXPECT_EQ(info.id, id) << "a helper the host can see";
+    }
+
+    // "MIDI Channel" at channel 3 (its index 3 of 17 items): only 0-based channel 2 is mapped.
+    ASSERT_EQ(Descriptor(kMidiChannelId).mItems.size(), 17u);
+    mController->GetBaseParameter(kMidiChannelId)->SetValue(ParamValue(3.5f / 17.0f), ChangeReason::kController);
+    Vst::ParamID id = 0;
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 2, 7, id), kResultOk);
+    EXPECT_EQ(id, helper(2, 7));
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, 7, id), kResultFalse);
+    mapping->release();
+
+    EXPECT_TRUE(mController->IsAfterTouchController(128));
+    EXPECT_FALSE(mController->IsAfterTouchController(129));
+    EXPECT_TRUE(mController->IsPitchBendController(129));
+    EXPECT_TRUE(mController->CheckConfigDimensions(16, 130));
+    EXPECT_FALSE(mController->CheckConfigDimensions(16, 128));
+}
+
+TEST_F(ControllerTest, MidiLearnAssignsTheSelectedParameterAndMovesAControllerItTakes)
+{
+    const std::int32_t first = mController->GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
+    auto helper = [&](int inChannel, int inController) {
+        return static_cast<Vst::ParamID>(first + inChannel * 130 + inController);
+    };
+    const std::uint32_t gain1 = 9; // "Ch1InputGain"
+    const std::uint32_t gain2 = ContentIdOf(*mController, "Ch2InputGain");
+    auto select = [&](std::uint32_t inId) {
+        mController->GetBaseParameter(kSelectedForLearnId)
+            ->SetValue(ParamValue(static_cast<float>(inId)), ChangeReason::kController);
+    };
+    auto assignMode = [&](bool inOn) {
+        mController->GetBaseParameter(kMidiAssignId)->SetValue(ParamValue(inOn ? 1.0f : 0.0f), ChangeReason::kController);
+    };
+    auto records = [&] {
+        std::vector<Corvane::JuceCorvaneLib::MidiAssignmentChangedInfo> found;
+        for (const auto& message : mPeer->GetMessages())
+        {
+            Corvane::JuceCorvaneLib::MidiAssignmentChangedInfo info;
+            if (message.mHasInternalParam && message.mParamId == Corvane::JuceCorvaneLib::kParamIdMidiAssignmentChanged &&
+                Corvane::JuceCorvaneLib::MidiAssignmentChangedInfo::Read(message.mParamData.data(),
+                                                                        message.mParamData.size(), info) &&
+                info.paramId >= 0)
+                found.push_back(info);
+        }
+        return found;
+    };
+    auto assignedTo = [&](std::uint32_t inId) {
+        std::int32_t controller = -1;
+        std::int32_t channel = -1;
+        mController->GetMIDICCAssigned(static_cast<std::int32_t>(inId), controller, channel);
+        return std::make_pair(controller, channel);
+    };
+
+    // Assign mode off: a controller only routes. The factory configuration gives the input gain
+    // controller 20.
+    const auto factory = assignedTo(gain1);
+    EXPECT_EQ(factory, std::make_pair(20, 0));
+    select(gain1);
+    mPeer->ClearMessages();
+    mHandler->mRestarts.clear();
+    ASSERT_EQ(mController->setParamNormalized(helper(0, 40), 0.5), kResultOk);
+    EXPECT_EQ(assignedTo(gain1), factory);
+    EXPECT_TRUE(mHandler->mRestarts.empty());
+
+    assignMode(true);
+    ASSERT_EQ(mController->setParamNormalized(helper(0, 40), 0.5), kResultOk);
+    EXPECT_EQ(assignedTo(gain1), std::make_pair(40, 0));
+    EXPECT_NE(mController->GetCurrentConfigName(), "Default") << "the factory configuration is copied, not edited";
+    auto found = records();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.back().paramId, static_cast<std::int32_t>(gain1));
+    EXPECT_EQ(found.back().controller, 40);
+    // Two changes, each announced: controller 20 given up, controller 40 taken.
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found.front().controller, -1);
+    EXPECT_EQ(std::count(mHandler->mRestarts.begin(), mHandler->mRestarts.end(), 32), 2);
+
+    // The same controller again changes nothing.
+    mPeer->ClearMessages();
+    mHandler->mRestarts.clear();
+    ASSERT_EQ(mController->setParamNormalized(helper(0, 40), 0.6), kResultOk);
+    EXPECT_TRUE(records().empty());
+    EXPECT_TRUE(mHandler->mRestarts.empty());
+
+    // Another parameter takes controller 40: the first one loses it.
+    select(gain2);
+    ASSERT_EQ(mController->setParamNormalized(helper(0, 40), 0.6), kResultOk);
+    EXPECT_EQ(assignedTo(gain2), std::make_pair(40, 0));
+    EXPECT_EQ(assignedTo(gain1), std::make_pair(-1, -1));
+    EXPECT_FALSE(mHandler->mRestarts.empty());
+
+    // With assign mode off the learnt controller drives its parameter.
+    assignMode(false);
+    ASSERT_EQ(mController->setParamNormalized(helper(0, 40), 0.25), kResultOk);
+    EXPECT_NEAR(mController->getParamNormalized(gain2), 0.25, 1e-6);
 }

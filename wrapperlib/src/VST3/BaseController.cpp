@@ -179,6 +179,7 @@ void BaseController::LoadActionsAndGuiFiles(const std::string& inProductName)
 
 tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outObject)
 {
+    QUERY_INTERFACE(inIid, outObject, IMidiMapping::iid, IMidiMapping)
     return EditControllerEx1::queryInterface(inIid, outObject);
 }
 

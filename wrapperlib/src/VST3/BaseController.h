@@ -15,6 +15,7 @@
 #include "wrapperlib/src/VST3/ValuePump.h"
 
 #include "pluginterfaces/vst/ivstattributes.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -29,6 +30,9 @@
 #include <vector>
 
 namespace Corvane {
+namespace JuceCorvaneLib {
+struct MidiAssignmentChangedInfo;
+}
 namespace WrapperLib {
 
 class BaseControllerMessageListener;
@@ -51,6 +55,7 @@ class VstParam;
 // lock is taken and given back after it is released, and the hand-shake's timeout only tries
 // the lock.
 class BaseController : public Steinberg::Vst::EditControllerEx1,
+                       public Steinberg::Vst::IMidiMapping,
                        public IParamManager,
                        public JuceCorvaneLib::IMidiAssignmentManager,
                        public IParametersModifier,
@@ -121,10 +126,27 @@ public:
     bool SetInternalValue(std::uint32_t inParamId, std::uint32_t inByteSize, const void* inBytes,
                           std::uint32_t inReason) override;
 
-    // --- IMidiAssignmentManager: the controller's answers
-    bool IsAfterTouchController(std::int32_t) override { return true; }
-    bool IsPitchBendController(std::int32_t) override { return true; }
-    bool CheckConfigDimensions(std::int32_t, std::int32_t) override { return true; }
+    // --- IMidiMapping (BaseControllerMidi.cpp): a reserved controller parameter of slot 0, else
+    // the MIDI-CC helper of (channel, controller); false for a channel the "MIDI Channel" filter
+    // leaves out.
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 inBusIndex, Steinberg::int16 inChannel,
+                                                              Steinberg::Vst::CtrlNumber inController,
+                                                              Steinberg::Vst::ParamID& outId) override;
+
+    // --- IMidiAssignmentManager: the controller's answers. Each change of a slot is announced
+    // ("ParamIdMidiAssignmentChanged"), a new assignment also to the host (restart flag 32); an
+    // edit of a configuration that must not change in place copies it first and announces the
+    // whole configurations to the audio component.
+    bool IsAfterTouchController(std::int32_t inController) override;
+    bool IsPitchBendController(std::int32_t inController) override;
+    bool CheckConfigDimensions(std::int32_t inNbChannels, std::int32_t inNbControllersPerChannel) override;
+    void SetMIDICCRelative(bool inIsRelative, std::int32_t inController, std::int32_t inChannel) override;
+    void SetMIDICCMinMax(std::int32_t inController, std::int32_t inChannel, float inMin, float inMax) override;
+    bool SetMIDICCAssigned(std::int32_t inParamId, std::int32_t inController, std::int32_t inChannel) override;
+    // The parameter selected for MIDI learn, all ones when none.
+    std::uint32_t GetSelectedParamIdForMidiCCAssignment();
+    // MIDI learn: the selected parameter takes (controller, channel) while assign mode is on.
+    void LearnMidiController(std::int32_t inController, std::int32_t inChannel);
     bool IsMidiAssignModeOn() override;
     std::uint32_t GetMidiAssignParamId() override;
     std::uint32_t GetMidiAssignmentChangedParamId() override;
@@ -233,6 +255,12 @@ private:
     void AcquireJuceGui();
     void ReleaseJuceGui();
 
+    // The channel index of a channel-selector parameter; false when it has no float value.
+    bool ChannelSelectorIndex(std::uint32_t inParamId, std::int32_t& outIndex);
+    void CopyConfigBeforeEdit();
+    void AnnounceSlotChange(const JuceCorvaneLib::MidiAssignmentChangedInfo& inInfo);
+    // Both current configurations to the connected component; false without one.
+    bool AnnounceMidiConfigs();
     // Sends the mapping manager's identity (or 0, to revoke it) to the connected component.
     bool SendMappingIdentity(bool inRevoke);
     // The hand-shake ended by the component, or without it (inWhy: a failed send, the timeout,

@@ -46,6 +46,9 @@ tresult PLUGIN_API BaseController::connect(IConnectionPoint* inOther)
             static_cast<unsigned>(JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId()));
         if (title == kMappingProduct && mIsInitialized)
             SendMappingIdentity(false);
+        // The component starts from the same files; what this controller made current counts.
+        if (mIsInitialized)
+            AnnounceMidiConfigs();
         ApplyPreferences();
         return result;
     }

@@ -290,6 +290,7 @@ tresult BaseController::ApplyMidiHelperValue(std::uint32_t inTag, float inValue,
         wlog::Log(kMidiCategory, kLogWarning, "no preset browser to select bank ", std::lround(inValue * 127.0f));
         return kResultFalse;
     }
+    LearnMidiController(controller, channel);
     std::int32_t paramId = -1;
     float target = 0.0f;
     bool refused = false;
