@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -61,7 +62,7 @@ void SmartComponent::ForEachListener(Call&& inCall)
 }
 
 SmartComponent::SmartComponent(const std::string& inName)
-    : juce::Component(juce::String::fromUTF8(inName.c_str())), ADrawable(inName),
+    : juce::Component(ToJuceString(inName)), ADrawable(inName),
       mHoverColour(AColour::GetColour("sc-hover"))
 {
 }

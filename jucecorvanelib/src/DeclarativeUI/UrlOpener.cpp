@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UrlOpener.h"
 
 #include "basictools/logger/CLog.h"
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 
 #include <juce_core/juce_core.h>
 
@@ -46,7 +47,7 @@ bool UrlOpener::Open(const std::string& inUrl)
     }
     if (InstalledLauncher())
         return InstalledLauncher()(inUrl);
-    return juce::URL(juce::String::fromUTF8(inUrl.c_str())).launchInDefaultBrowser();
+    return juce::URL(ToJuceString(inUrl)).launchInDefaultBrowser();
 }
 
 void UrlOpener::SetLauncher(Launcher inLauncher)

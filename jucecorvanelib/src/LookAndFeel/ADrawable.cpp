@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/LookAndFeel/ADrawable.h"
 
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 
 #include <algorithm>
 
@@ -87,7 +88,7 @@ void ADrawable::PaintText(juce::Graphics& inGraphics)
                                                                 area.toFloat().getCentreY()));
     inGraphics.setColour(mTextColour);
     inGraphics.setFont(GetFont());
-    const juce::String text = juce::String::fromUTF8(mText.c_str());
+    const juce::String text = ToJuceString(mText);
     if (mMultiline)
         inGraphics.drawMultiLineText(text, area.getX(), area.getY() + juce::roundToInt(GetFont().getAscent()),
                                      area.getWidth(), mJustification);

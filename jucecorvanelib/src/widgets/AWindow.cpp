@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/WidgetAttributes.h"
 
@@ -40,7 +41,7 @@ public:
 
     void Draw(juce::Graphics& inGraphics) override
     {
-        const juce::String text = juce::String::fromUTF8(GetText().c_str());
+        const juce::String text = ToJuceString(GetText());
         if (FontHasGlyphs(GetFont(), text))
         {
             Button::Draw(inGraphics);
@@ -135,7 +136,7 @@ void AWindow::Draw(juce::Graphics& inGraphics)
     inGraphics.fillRect(juce::Rectangle<float>(16.0f, height, width - 32.0f, 1.0f));
     inGraphics.setColour(AColour::GetColour("window-title-text"));
     inGraphics.setFont(GetFont());
-    inGraphics.drawText(juce::String::fromUTF8(mTitle.c_str()), 0, 0, getWidth(), static_cast<int>(height),
+    inGraphics.drawText(ToJuceString(mTitle), 0, 0, getWidth(), static_cast<int>(height),
                         juce::Justification(36), false);
 }
 

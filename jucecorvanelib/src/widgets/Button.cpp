@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/widgets/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
@@ -538,7 +539,7 @@ void Button::DrawIcon(juce::Graphics& inGraphics)
                              !(mCustomTextColours && mToggleState);
     inGraphics.setColour(hoverColour ? mTextColourHover : GetTextColour());
     inGraphics.setFont(mIconFont);
-    inGraphics.drawText(juce::String::fromUTF8(mIconText.c_str()), mIconBox, juce::Justification(34), false);
+    inGraphics.drawText(ToJuceString(mIconText), mIconBox, juce::Justification(34), false);
 }
 
 void Button::OnResized()
@@ -573,7 +574,7 @@ void Button::UpdateIconLayout()
         SetTextBox(textBox);
         return;
     }
-    const int w = mIconFont.getStringWidth(juce::String::fromUTF8(mIconText.c_str()));
+    const int w = mIconFont.getStringWidth(ToJuceString(mIconText));
     if (GetText().empty())
     {
         mIconBox.setWidth(w);

@@ -4,6 +4,7 @@
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ void MessageManager::ShowMessageWindow(const std::string& inText)
     if (!mParent)
         return;
     SetMessageText(inText);
-    const int textWidth = mNotification.GetFont().getStringWidth(juce::String::fromUTF8(inText.c_str()));
+    const int textWidth = mNotification.GetFont().getStringWidth(ToJuceString(inText));
     mTopLevel.centreWithSize(std::min(textWidth + 40, mParent->getWidth()),
                              static_cast<int>(GetFont().getHeight()) + 46);
     mTopLevel.SetDarkeningParent(true);

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
@@ -62,7 +63,7 @@ void StatusBar::ShowProgress(double* inProgress, bool inShowPercentage, const st
     HideProgress();
     mProgressBar = std::make_unique<juce::ProgressBar>(*inProgress);
     if (!inShowPercentage)
-        mProgressBar->setTextToDisplay(juce::String::fromUTF8(inText.c_str()));
+        mProgressBar->setTextToDisplay(ToJuceString(inText));
     mProgressBar->setBounds(0, 1, getWidth() - 1, getHeight() - 2);
     addAndMakeVisible(*mProgressBar);
 }

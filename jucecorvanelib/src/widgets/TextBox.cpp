@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/widgets/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
@@ -88,10 +89,10 @@ GlobalMouseHandler::~GlobalMouseHandler()
     juce::Desktop::getInstance().removeGlobalMouseListener(this);
 }
 
-void GlobalMouseHandler::mouseDown(const juce::MouseEvent&)
+void GlobalMouseHandler::mouseDown(const juce::MouseEvent& inEvent)
 {
     if (mOwner)
-        mOwner->OnMouseDownAnywhere();
+        mOwner->OnMouseDownAnywhere(inEvent);
 }
 
 // ---- RemoveCharactersFilter
@@ -326,7 +327,7 @@ std::string TextBox::FilterInputText(const std::string& inText)
         if (!filter)
             return inText;
         juce::TextEditor fresh;
-        return filter->filterNewText(fresh, juce::String::fromUTF8(inText.c_str())).toStdString();
+        return filter->filterNewText(fresh, ToJuceString(inText)).toStdString();
     }
     std::uint32_t value = 0;
     bool overflow = false;
@@ -346,7 +347,7 @@ void TextBox::ApplyText(const std::string& inText)
     const std::string old = GetCommittedText();
     const std::string committed = FilterInputText(inText);
     ADrawable::SetText(committed);
-    mEditor.setText(juce::String::fromUTF8(committed.c_str()), false);
+    mEditor.setText(ToJuceString(committed), false);
     if (committed != old)
     {
         NotifyTextChanged();
@@ -401,10 +402,12 @@ void TextBox::NotifyTextValidated(bool inValidated)
         listener->onSmartComponentTextValidated(this, inValidated);
 }
 
-void TextBox::OnMouseDownAnywhere()
+void TextBox::OnMouseDownAnywhere(const juce::MouseEvent& inEvent)
 {
-    Guard("global mouseDown", [this] {
-        if (isMouseOver(false) || !mEditor.hasKeyboardFocus(true))
+    Guard("global mouseDown", [this, &inEvent] {
+        // Over the box itself (the editor ignores clicks, so a press on it is a press on the box).
+        const bool overBox = isShowing() && getScreenBounds().contains(inEvent.getScreenPosition());
+        if (overBox || !mEditor.hasKeyboardFocus(true))
             return;
         EndEditingLook();
     });
@@ -433,7 +436,7 @@ void TextBox::textEditorReturnKeyPressed(juce::TextEditor& inEditor)
 void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
 {
     Guard("textEditorEscapeKeyPressed", [this] {
-        mEditor.setText(juce::String::fromUTF8(GetCommittedText().c_str()), false);
+        mEditor.setText(ToJuceString(GetCommittedText()), false);
         EndEditingLook();
         NotifyTextChanged();
         Emit<void()>("EscapeKeyPressed");
@@ -645,7 +648,7 @@ void TextBoxControlled::ShowParameterText()
     if (text == GetCommittedText())
         return;
     SmartComponent::SetText(text);
-    mEditor.setText(juce::String::fromUTF8(text.c_str()), false);
+    mEditor.setText(ToJuceString(text), false);
     repaint();
 }
 

@@ -3,6 +3,7 @@
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
@@ -230,7 +231,7 @@ void TextTooltipManager::UpdateTooltip(SmartComponent* inSource)
     if (auto* manager = dynamic_cast<MessageManager*>(mDisplay))
         manager->ShowNotification(inSource->GetTooltip());
     else if (auto* bubble = dynamic_cast<Tooltip*>(mDisplay))
-        bubble->ShowText(mCurrent, juce::String::fromUTF8(inSource->GetTooltip().c_str()));
+        bubble->ShowText(mCurrent, ToJuceString(inSource->GetTooltip()));
 }
 
 // ---- ParamTooltipManager
