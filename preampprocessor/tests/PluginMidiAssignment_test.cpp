@@ -473,3 +473,22 @@ TEST_F(MidiBundle, RoutingAtBlockRateWhileThePeerEditsAndReloads)
     ASSERT_EQ(SendConfigs(user, pad), kResultOk);
     EXPECT_EQ(Render({{0, Helper(30, 0), 0.5}}, kGainId).size(), 1u);
 }
+
+TEST_F(MidiBundle, ALearnInTheControllerRoutesTheComponentAlike)
+{
+    Open();
+    // Assign mode on and "Gain" selected for learning, as the editor would set them.
+    Vst3TestHost::MessagePeer& toController = *mHost->GetControllerPeer();
+    ASSERT_EQ(toController.SendInternalParamFloat(0x80000001u, 1.0f), kResultOk);
+    ASSERT_EQ(toController.SendInternalParamFloat(0x80000002u, static_cast<float>(mGain)), kResultOk);
+    // The host's value of controller 21 teaches it; the component hears of the assignment.
+    ASSERT_EQ(mHost->GetController()->setParamNormalized(Helper(21, 0), 0.5), kResultOk);
+    ASSERT_EQ(toController.SendInternalParamFloat(0x80000001u, 0.0f), kResultOk);
+    mHost->PumpMessages(20);
+
+    const auto landed = Render({{5, Helper(21, 0), 0.3}}, kGainId);
+    ASSERT_EQ(landed.size(), 1u);
+    EXPECT_FLOAT_EQ(landed[0].second, 0.3f);
+    // The factory's assignment of controller 20 stays.
+    EXPECT_EQ(Render({{5, Helper(20, 0), 0.4}}, kOffsetId).size(), 1u);
+}
