@@ -114,7 +114,7 @@ public:
     void NotifyTextValidated(bool inValidated);
     std::string FilterInputText(const std::string& inText);
     // Ends editing after a press elsewhere (the global mouse listener's call).
-    void OnMouseDownAnywhere();
+    void OnMouseDownAnywhere(const juce::MouseEvent& inEvent);
 
     juce::TextEditor& GetEditor() { return mEditor; }
     EDataType GetDataType() const { return mDataType; }

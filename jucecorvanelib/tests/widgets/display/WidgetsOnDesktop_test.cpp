@@ -1,6 +1,7 @@
 // Widgets on a real desktop: runs with an X server only (ctest label "needs-display", Xvfb).
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
 
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -105,6 +106,35 @@ TEST(WidgetsOnDesktop, TheBubbleGoesOnTheDesktopAndFadesOut)
     EXPECT_TRUE(bubble.isVisible());
     EXPECT_EQ(bubble.getAlpha(), 1.0f);
     bubble.removeFromDesktop();
+}
+
+// The global mouse listener: a press anywhere else ends the editing of a text box, and the
+// editor's focus loss commits what was typed.
+TEST(WidgetsOnDesktop, PressOutsideAnEditedTextBoxEndsTheEditing)
+{
+    DesktopRoot desktop;
+    ASSERT_NE(desktop.root.getPeer(), nullptr);
+    TextBox::STextBoxAttribute attributes;
+    attributes.mEditable = true;
+    attributes.mImmediateTextUpdate = false;
+    attributes.mFocusedBorderColour = juce::Colours::red;
+    TextBox box("box", attributes);
+    box.setBounds(10, 10, 120, 24);
+    desktop.root.addAndMakeVisible(box);
+    box.UpdateAfterChildrenLoading();
+
+    desktop.Press({20.0f, 20.0f});
+    PumpMessages(200, [&] { return box.HasEditorFocus(); });
+    ASSERT_TRUE(box.HasEditorFocus());
+    EXPECT_EQ(box.GetCurrentBorderColour(), juce::Colours::red);
+    box.GetEditor().insertTextAtCaret("typed");
+    EXPECT_EQ(box.GetCommittedText(), "");
+
+    desktop.Press({150.0f, 80.0f});
+    PumpMessages(200, [&] { return !box.HasEditorFocus(); });
+    EXPECT_FALSE(box.HasEditorFocus());
+    EXPECT_EQ(box.GetCurrentBorderColour(), box.GetNormalBorderColour());
+    EXPECT_EQ(box.GetCommittedText(), "typed");
 }
 
 } // namespace
