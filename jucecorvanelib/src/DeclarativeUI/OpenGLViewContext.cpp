@@ -140,8 +140,13 @@ void OpenGLViewContext::CreateShaderProgram(int inType)
     {
         program = std::make_unique<juce::OpenGLShaderProgram>(*context);
         const auto sources = GetShaderSources(inType);
-        program->addVertexShader(juce::OpenGLHelpers::translateVertexShaderToV3(sources.first));
-        program->addFragmentShader(juce::OpenGLHelpers::translateFragmentShaderToV3(sources.second));
+        // The sources use the compatibility built-ins (gl_Vertex, the fixed matrices): a GLSL
+        // 1.50 translation must ask for the compatibility profile to keep them.
+        const auto compatible = [](juce::String inCode) {
+            return inCode.replaceFirstOccurrenceOf("#version 150\n", "#version 150 compatibility\n");
+        };
+        program->addVertexShader(compatible(juce::OpenGLHelpers::translateVertexShaderToV3(sources.first)));
+        program->addFragmentShader(compatible(juce::OpenGLHelpers::translateFragmentShaderToV3(sources.second)));
         program->link();
         const juce::String log = program->getLastError();
         if (log.isNotEmpty())

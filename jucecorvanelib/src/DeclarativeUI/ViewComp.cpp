@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -181,9 +182,14 @@ void ViewComp::renderOpenGL()
     GuardedCall("renderOpenGL", [&] {
         if (!mOpenGLRenderingEnabled || !mViewContext || mOpenGLMajorVersion < 2)
             return;
-        // The frame reads the component tree: hold the message thread, or skip the frame.
-        const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
-        if (!lock.lockWasGained() || !isVisible())
+        // The frame reads the component tree: hold the message thread, or skip the frame. JUCE
+        // renders from a thread-pool job; waiting on the job's exit signal lets the message thread
+        // detach the context while a frame waits here.
+        juce::ThreadPoolJob* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
+        const std::unique_ptr<juce::MessageManagerLock> lock =
+            job ? std::make_unique<juce::MessageManagerLock>(job)
+                : std::make_unique<juce::MessageManagerLock>(juce::Thread::getCurrentThread());
+        if (!lock->lockWasGained() || !isVisible())
             return;
         const float scale = DisplayScaleAtCentreOf(*this);
         if (scale > 0.0f && scale != mViewContext->GetScale())
