@@ -239,13 +239,14 @@ std::vector<std::string> PresetBrowserController::GetDistinctNames(const std::st
         AppendWhereOrAnd(where, SqlText{" pi.instrument_key = ?", {inInstrumentId}});
     if (!inFilterColumn.empty() && !inFilterValue.empty())
         AppendWhereOrAnd(where, SqlText{"t." + inFilterColumn + " = ?", {inFilterValue}});
-    SqlText query{"SELECT DISTINCT(t.name) FROM " + inTable + " t  INNER JOIN Preset_Id pi ON pi." + inJoinColumn +
-                      " = t.key_id " +
+    AppendWhereOrAnd(where, SqlText{"pi." + inJoinColumn + " = t.key_id", {}});
+    // Each row is probed for one preset rather than every preset joined and made distinct.
+    SqlText query{"SELECT DISTINCT(t.name) FROM " + inTable + " t WHERE EXISTS (SELECT 1 FROM Preset_Id pi " +
                       (inInstrumentId != kAnyInstrument ? " INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
                                                          : ""),
                   {}};
     query.Append(where);
-    query.mText += " ORDER BY LOWER(t.name) ASC";
+    query.mText += ") ORDER BY LOWER(t.name) ASC";
     Db().executeForList(query.mText, names, query.mValues);
     return names;
 }
@@ -293,9 +294,10 @@ void PresetBrowserController::GetTypes(std::vector<std::string>& ioNames, int in
         Log(kLogError, "GetTypes: no instrument category ", inCategory);
         return;
     }
-    Db().executeForList("SELECT DISTINCT(t.name) FROM Types t  INNER JOIN Preset_Id pi ON pi.type = t.key_id "
-                        " INNER JOIN Instruments i ON i.key_id = pi.instrument_key " +
-                            where.mText + " ORDER BY LOWER(t.name) ASC",
+    AppendWhereOrAnd(where, SqlText{"pi.type = t.key_id", {}});
+    Db().executeForList("SELECT t.name FROM Types t WHERE EXISTS (SELECT 1 FROM Preset_Id pi "
+                        "INNER JOIN Instruments i ON i.key_id = pi.instrument_key " +
+                            where.mText + ") ORDER BY LOWER(t.name) ASC",
                         ioNames, where.mValues);
     if (inCategory < kCategoryCount)
         AppendMissing(ioNames, PresetUtils::kPresetTypesByCategory[static_cast<std::size_t>(inCategory)]);
@@ -309,12 +311,13 @@ void PresetBrowserController::GetCharacteristics(std::vector<std::string>& ioNam
         Log(kLogError, "GetCharacteristics: no instrument category ", inCategory);
         return;
     }
+    AppendWhereOrAnd(where, SqlText{"pc.characteristic_key = c.key_id", {}});
     SqlValues values = where.mValues;
     values.emplace_back(PresetUtils::kFirstCharacteristic);
-    Db().executeForList("SELECT DISTINCT c.name FROM Characteristics c INNER JOIN Preset_Characteristics pc ON "
-                        "pc.characteristic_key = c.key_id INNER JOIN Preset_Id pi ON pi.key_id = pc.preset_key "
+    Db().executeForList("SELECT c.name FROM Characteristics c WHERE EXISTS (SELECT 1 FROM Preset_Characteristics pc "
+                        "INNER JOIN Preset_Id pi ON pi.key_id = pc.preset_key "
                         "INNER JOIN Instruments i ON i.key_id = pi.instrument_key " +
-                            where.mText + " ORDER BY c.name == ? DESC, LOWER(c.name) ASC",
+                            where.mText + ") ORDER BY c.name == ? DESC, LOWER(c.name) ASC",
                         ioNames, values);
     if (inCategory < kCategoryCount)
         AppendMissing(ioNames, PresetUtils::kPresetCharacteristicsByCategory[static_cast<std::size_t>(inCategory)]);
