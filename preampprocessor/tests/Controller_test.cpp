@@ -992,3 +992,56 @@ TEST_F(ControllerTest, MidiLearnAssignsTheSelectedParameterAndMovesAControllerIt
     ASSERT_EQ(mController->setParamNormalized(helper(0, 40), 0.25), kResultOk);
     EXPECT_NEAR(mController->getParamNormalized(gain2), 0.25, 1e-6);
 }
+
+TEST_F(ControllerTest, TheGuiSelectsParametersForLearningOrUnassignsThem)
+{
+    const std::uint32_t gain1 = 9; // "Ch1InputGain", the factory's controller 20
+    auto selected = [&] { return mController->GetSelectedParamIdForMidiCCAssignment(); };
+    auto assignMode = [&](bool inOn) {
+        mController->GetBaseParameter(kMidiAssignId)->SetValue(ParamValue(inOn ? 1.0f : 0.0f), ChangeReason::kController);
+    };
+    auto assignedTo = [&](std::uint32_t inId) {
+        std::int32_t controller = -1;
+        std::int32_t channel = -1;
+        mController->GetMIDICCAssigned(static_cast<std::int32_t>(inId), controller, channel);
+        return std::make_pair(controller, channel);
+    };
+    const std::uint32_t before = selected();
+
+    // Assign mode off: nothing, also no unassign.
+    mController->SetLastSelectedParameterId(gain1, false, nullptr);
+    mController->SetLastSelectedParameterId(gain1, true, nullptr);
+    EXPECT_EQ(selected(), before);
+    EXPECT_EQ(assignedTo(gain1), std::make_pair(20, 0));
+
+    assignMode(true);
+    // An internal parameter (none of the bundle's is MIDI-assignable) is never selected.
+    mController->SetLastSelectedParameterId(InternalFloat(true), false, nullptr);
+    EXPECT_EQ(selected(), before);
+    mController->SetLastSelectedParameterId(gain1, false, nullptr);
+    EXPECT_EQ(selected(), gain1);
+
+    // Unassign: one record with the id and no controller, a restart, the selection kept.
+    mPeer->ClearMessages();
+    mHandler->mRestarts.clear();
+    mController->SetLastSelectedParameterId(gain1, true, nullptr);
+    EXPECT_EQ(assignedTo(gain1), std::make_pair(-1, -1));
+    EXPECT_EQ(selected(), gain1);
+    EXPECT_EQ(std::count(mHandler->mRestarts.begin(), mHandler->mRestarts.end(), 32), 1);
+    std::vector<Corvane::JuceCorvaneLib::MidiAssignmentChangedInfo> records;
+    for (const auto& message : mPeer->GetMessages())
+    {
+        Corvane::JuceCorvaneLib::MidiAssignmentChangedInfo info;
+        if (message.mHasInternalParam && message.mParamId == Corvane::JuceCorvaneLib::kParamIdMidiAssignmentChanged &&
+            Corvane::JuceCorvaneLib::MidiAssignmentChangedInfo::Read(message.mParamData.data(), message.mParamData.size(),
+                                                                    info) &&
+            info.paramId >= 0)
+            records.push_back(info);
+    }
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].paramId, static_cast<std::int32_t>(gain1));
+    EXPECT_EQ(records[0].controller, -1);
+    EXPECT_EQ(records[0].channel, -1);
+    EXPECT_EQ(records[0].min, 0.0f);
+    EXPECT_EQ(records[0].max, 1.0f);
+}

@@ -109,6 +109,9 @@ public:
     std::int32_t GetCurrentSource() const { return mCurrentSource; }
     std::uint32_t GetCurrentTab() const { return mCurrentTab; }
     std::uint32_t GetCurrentSlot() const { return mCurrentSlot; }
+    // The map-assign mode and the macro assignment ("MapAssignModeOn" and its macro twin).
+    bool IsAssignModeOn() const { return mAssignMode; }
+    bool IsMacroAssignOn() const { return mMacroAssign; }
     void DumpParam(std::uint32_t inParamId);
     const std::map<std::uint32_t, MappingSourceInfo>& GetSources() const { return mSources; }
     const std::vector<BaseValue>& GetBaseValues() const { return mBaseValues; }

@@ -105,6 +105,9 @@ public:
 
     // --- IParamManager
     JuceCorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() override { return this; }
+    // The GUI's MIDI-learn entry: the parameter (or its mapping target) becomes the one selected
+    // for learning, or loses its assignment (BaseControllerMidi.cpp).
+    void SetLastSelectedParameterId(std::uint32_t inParamId, bool inUnassign, juce::Component* inOwner) override;
     std::uint32_t RegisterController(std::uint32_t inParamId, IParamListener* inListener) override;
     void UnregisterController(std::uint32_t inParamId, IParamListener* inListener) override;
     void ChangeRegisteredController(IParamListener* inListener, std::uint32_t inOldId, std::uint32_t inNewId) override;

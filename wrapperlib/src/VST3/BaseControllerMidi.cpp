@@ -218,6 +218,59 @@ bool BaseController::SetMIDICCAssigned(std::int32_t inParamId, std::int32_t inCo
 // ---------------------------------------------------------------------------------------------
 // MIDI learn
 
+void BaseController::SetLastSelectedParameterId(std::uint32_t inParamId, bool inUnassign, juce::Component* /*inOwner*/)
+{
+    Lock lock(mLock);
+    std::uint32_t id = inParamId;
+    const ParamDescriptor& touched = GetDescriptor(id);
+    if (mParamMappingMgr.IsAssignModeOn() || mParamMappingMgr.IsMacroAssignOn())
+    {
+        std::uint32_t assignMode = kInvalidParamId;
+        if (GetParamDescProxy().GetParamIdByName(0, "MapAssignModeOn", assignMode) && assignMode == id)
+            return;
+        if (touched.mMappable && !mParamMappingMgr.IsMacroAssignOn())
+        {
+            mParamMappingMgr.DumpParam(id);
+            const std::int32_t current = mParamMappingMgr.SetCurrentSource(id, true);
+            const std::int32_t target = mParamMappingMgr.SelectMappingTarget(id, current);
+            if (target >= 0)
+                PostToGuiThread(kSetValue, kSourceController, kSelectedForLearnId,
+                                ParamValue(static_cast<float>(target)));
+        }
+        else if (!InternalParamIds::IsInternalParam(id) && (touched.mVstFlags & Vst::ParameterInfo::kCanAutomate) != 0)
+        {
+            mParamMappingMgr.AssignParameter(id);
+        }
+    }
+    if (touched.mMappable)
+    {
+        const std::optional<std::uint32_t> target = mParamMappingMgr.GetMappingTarget(id);
+        if (!target)
+            return;
+        id = *target;
+    }
+    const ParamDescriptor& d = GetDescriptor(id);
+    if (!d.mMidiAssignable)
+        return;
+    if (InternalParamIds::IsInternalParam(id))
+    {
+        wlog::Log(kMidiCategory, kLogError,
+                  "SetLastSelectedParameterId::Framework does not allow to perform MIDI assignement on a internal "
+                  "parameter ",
+                  d.mName);
+        return;
+    }
+    if (!IsMidiAssignModeOn())
+        return;
+    if (inUnassign)
+    {
+        SetMIDICCAssigned(static_cast<std::int32_t>(id), -1, -1);
+        return;
+    }
+    PostToGuiThread(kSetValue, kSourceController, kSelectedForLearnId, ParamValue(static_cast<float>(id)));
+    // The MIDI-assign dialog belongs to the editor's view, which this controller does not make yet.
+}
+
 std::uint32_t BaseController::GetSelectedParamIdForMidiCCAssignment()
 {
     BaseParameter* param = GetBaseParameter(kSelectedForLearnId);
