@@ -125,9 +125,9 @@ TEST_F(PresetLoaderInit, RefusedRequestIsNotLoadedByAnEarlierRequestsTimer)
     ASSERT_TRUE(Loader().isTimerRunning()) << "waiting for the preload";
     EXPECT_EQ(Loader().InitPresetToLoad(0, mTree.Root() + "/missing", 0, This(), true), PresetLoader::kCannotOpen);
     mManager.mReady = true;
-    test::PumpMessagesFor(120);
+    // The earlier request's timer ticks once more and finds nothing armed.
+    EXPECT_TRUE(test::PumpMessagesUntil([&] { return !Loader().isTimerRunning(); }, 5000));
     EXPECT_TRUE(mManager.mLoads.empty());
-    EXPECT_FALSE(Loader().isTimerRunning());
 }
 
 TEST_F(PresetLoaderInit, MainBrowserChoiceGoesToTheEditedSlot)
