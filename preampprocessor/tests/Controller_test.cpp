@@ -23,6 +23,7 @@
 #include "pluginterfaces/vst/ivstunits.h"
 #include "tools/vst3-testhost/HostObject.h"
 #include "tools/vst3-testhost/MessagePeer.h"
+#include "tools/vst3-testhost/RunLoop.h"
 #include "tools/vst3-testhost/TestHostContext.h"
 
 #include <algorithm>
@@ -1044,4 +1045,26 @@ TEST_F(ControllerTest, TheGuiSelectsParametersForLearningOrUnassignsThem)
     EXPECT_EQ(records[0].channel, -1);
     EXPECT_EQ(records[0].min, 0.0f);
     EXPECT_EQ(records[0].max, 1.0f);
+}
+
+TEST(ControllerRunLoop, AHelperValueFromAnotherThreadIsRoutedOnTheMessageThread)
+{
+    BundleCopy home;
+    Corvane::Resources::getInstance()->AddNewResourcesPath(PluginTest::ResourcesOf(PluginTest::BundlePath()) + "/");
+    IPtr<Vst3TestHost::RunLoop> runLoop = owned(new Vst3TestHost::RunLoop);
+    Vst3TestHost::TestHostContext context("controller test", runLoop);
+    IPtr<TestController> controller = owned(new TestController);
+    ASSERT_EQ(controller->initialize(&context), kResultOk);
+    ASSERT_TRUE(controller->HasHostRunLoop());
+    const std::uint32_t gain1 = 9; // "Ch1InputGain", the factory's controller 20 on channel 1
+    const std::int32_t first = controller->GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
+    const double before = controller->getParamNormalized(gain1);
+
+    std::thread host([&] { EXPECT_EQ(controller->setParamNormalized(first + 20, 0.75), kResultOk); });
+    host.join();
+    EXPECT_EQ(controller->getParamNormalized(gain1), before) << "not on the other thread";
+    for (int round = 0; round < 100 && controller->getParamNormalized(gain1) == before; ++round)
+        runLoop->RunFor(10);
+    EXPECT_NEAR(controller->getParamNormalized(gain1), 0.75, 1e-6);
+    controller->terminate();
 }

@@ -590,6 +590,11 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage
 {
     try
     {
+        if (const auto* helper = dynamic_cast<const HelperValueMessage*>(&inMessage))
+        {
+            mController.HandlePostedHelperValue(helper->mTag, helper->mValue, helper->mSession);
+            return;
+        }
         const auto* message = dynamic_cast<const PostParamMessage*>(&inMessage);
         if (!message)
             return;

@@ -181,6 +181,8 @@ public:
     // The work of one message; the listener calls it. inSession: the life it was posted in.
     void HandlePostedMessage(ControllerMessageKind inKind, std::uint32_t inReason, std::uint32_t inParamId,
                              const ParamValue& inValue, std::uint32_t inSession);
+    // A MIDI-CC helper value posted by setParamNormalized from another thread.
+    void HandlePostedHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inSession);
 
     // One value to the audio component as a "setInternalParam" message.
     bool SendInternalParamMessage(const void* inData, std::uint32_t inSize, std::uint32_t inParamId);

@@ -31,6 +31,21 @@ public:
         std::uint32_t mSession;
     };
 
+    // A MIDI-CC helper value that a host set from another thread than the message thread: its
+    // learn step and routing run there as one unit.
+    class HelperValueMessage final : public juce::Message
+    {
+    public:
+        HelperValueMessage(std::uint32_t inTag, float inValue, std::uint32_t inSession)
+            : mTag(inTag), mValue(inValue), mSession(inSession)
+        {
+        }
+
+        std::uint32_t mTag;
+        float mValue;
+        std::uint32_t mSession;
+    };
+
     explicit BaseControllerMessageListener(BaseController& inController) : mController(inController) {}
 
     // Never lets an exception reach JUCE.

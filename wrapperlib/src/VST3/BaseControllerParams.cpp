@@ -5,6 +5,7 @@
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -245,7 +246,17 @@ tresult PLUGIN_API BaseController::setParamNormalized(ParamID inTag, Vst::ParamV
         const std::int32_t firstHelper = GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
         if (firstHelper >= 0 &&
             InstrumentParamDescProxy::IsMidiCCHelperId(static_cast<std::uint32_t>(firstHelper), inTag))
+        {
+            // Learn and take-over belong to the message thread: a value from another thread goes
+            // there whole.
+            if (HasHostRunLoop() && !MessageThread::IsMessageThread() && mMessageListener)
+            {
+                mMessageListener->postMessage(
+                    new BaseControllerMessageListener::HelperValueMessage(inTag, value, mSession.load()));
+                return kResultOk;
+            }
             return ApplyMidiHelperValue(inTag, value, static_cast<std::uint32_t>(firstHelper));
+        }
 
         std::int32_t controller = -1;
         std::int32_t channel = -1;
@@ -272,6 +283,16 @@ tresult PLUGIN_API BaseController::setParamNormalized(ParamID inTag, Vst::ParamV
         wlog::ReportAssert(kInternalCategory, "false", __FILE__, __LINE__);
     }
     return kResultFalse;
+}
+
+void BaseController::HandlePostedHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inSession)
+{
+    Lock lock(mLock);
+    if (inSession != mSession.load() || !mIsInitialized)
+        return;
+    const std::int32_t firstHelper = GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
+    if (firstHelper >= 0 && InstrumentParamDescProxy::IsMidiCCHelperId(static_cast<std::uint32_t>(firstHelper), inTag))
+        ApplyMidiHelperValue(inTag, inValue, static_cast<std::uint32_t>(firstHelper));
 }
 
 tresult BaseController::ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper)
