@@ -369,24 +369,28 @@ void JucedGuiParamController::OnValueNotified(const ParamValue& inValue)
 void JucedGuiParamController::OnParamChanged(std::uint32_t inParamId, const ParamValue& inValue,
                                              std::uint32_t inReason)
 {
-    // Called by the parameter for every listener in turn: nothing may escape into its loop.
-    try
-    {
-        if (mListener != nullptr && inReason != ChangeReason::kNotifyOnly)
-            UpdateAssignMarks(inParamId, inValue);
-        if (inReason == ChangeReason::kMidiController)
-            CopyMacroValue(inParamId, inValue);
-        GuiParamController::OnParamChanged(inParamId, inValue, inReason);
-    }
-    catch (const std::exception& e)
-    {
-        wlog::Log(kCategory, kLogError, "OnParamChanged ", inParamId, " for parameter ", mOwnParamId, ": ", e.what());
-    }
-    catch (...)
-    {
-        wlog::Log(kCategory, kLogError, "OnParamChanged ", inParamId, " for parameter ", mOwnParamId,
-                  ": unknown exception");
-    }
+    // Called by the parameter for every listener in turn: nothing may escape into its loop, and a
+    // failing step does not keep the element from the change itself.
+    auto guarded = [&](const char* inStep, auto&& inCall) {
+        try
+        {
+            inCall();
+        }
+        catch (const std::exception& e)
+        {
+            wlog::Log(kCategory, kLogError, inStep, " ", inParamId, " for parameter ", mOwnParamId, ": ", e.what());
+        }
+        catch (...)
+        {
+            wlog::Log(kCategory, kLogError, inStep, " ", inParamId, " for parameter ", mOwnParamId,
+                      ": unknown exception");
+        }
+    };
+    if (mListener != nullptr && inReason != ChangeReason::kNotifyOnly)
+        guarded("assignment marks", [&] { UpdateAssignMarks(inParamId, inValue); });
+    if (inReason == ChangeReason::kMidiController)
+        guarded("macro copy", [&] { CopyMacroValue(inParamId, inValue); });
+    guarded("OnParamChanged", [&] { GuiParamController::OnParamChanged(inParamId, inValue, inReason); });
 }
 
 void JucedGuiParamController::UpdateAssignMarks(std::uint32_t inChangedId, const ParamValue& inValue)

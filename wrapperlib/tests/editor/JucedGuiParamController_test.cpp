@@ -392,6 +392,18 @@ TEST_F(JucedEditorTest, AnElementThatThrowsDoesNotStopTheChange)
     EXPECT_TRUE(log.Contains("element failed"));
 }
 
+// A mapping parameter that has gone (its lookup throws) costs the marks, not the change.
+TEST_F(JucedEditorTest, AFailingMarksStepStillDeliversTheChange)
+{
+    RecordingElement& gain = Bind("Gain");
+    mController.Remove("MapAssignModeOn");
+    LogCapture log("gui debug\n");
+    EXPECT_NO_THROW(Write("Gain", 0.9f, 100));
+    EXPECT_EQ(gain.mChanges, std::vector<std::uint32_t>{Id("Gain")});
+    EXPECT_TRUE(log.Contains("assignment marks"));
+    mElements.clear(); // its destructor meets the missing parameter too: logged, not thrown
+}
+
 TEST_F(JucedEditorTest, AssignmentRegistrationsEndWithTheController)
 {
     BaseParameter& selection = mController.GetParamInterface(JucedGuiParamController::kSelectedForMidiCCId);
