@@ -2,8 +2,8 @@
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
-#include "preampprocessor/src/controller/PreampVuMeter.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
+#include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include <stdexcept>
@@ -12,92 +12,29 @@ namespace guirender {
 
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 using Corvane::JuceCorvaneLib::CorvaneImageManager;
-using Corvane::WrapperLib::ParamDescriptor;
+namespace WL = Corvane::WrapperLib;
 
 namespace {
 
 constexpr const char* kDescriptionName = "Tolva-Pre_gui.xml";
 constexpr const char* kContentsName = "Tolva-Pre.xml";
-
-DUI::InMemoryParameterTable::SParameter TableEntry(std::uint32_t inId, const ParamDescriptor& inDescriptor)
-{
-    DUI::InMemoryParameterTable::SParameter parameter;
-    parameter.mId = inId;
-    parameter.mName = inDescriptor.mName;
-    parameter.mCurrentName = inDescriptor.mDisplayName;
-    parameter.mItems = inDescriptor.mItems;
-    parameter.mIsData = inDescriptor.mData.IsData();
-    if (parameter.mIsData)
-        parameter.mData.assign(inDescriptor.mData.GetData(),
-                               inDescriptor.mData.GetData() + inDescriptor.mData.GetDataSize());
-    else
-        parameter.mValue = parameter.mDefaultValue = inDescriptor.mData.GetFloat();
-    parameter.mUnit = inDescriptor.mUnitName;
-    parameter.mMidiAssignable = inDescriptor.mMidiAssignable;
-    parameter.mAutomatable = inDescriptor.IsAutomatable();
-    parameter.mMapping = inDescriptor.mMapping;
-    return parameter;
-}
+// A change reason of nobody in the GUI: the host's.
+constexpr std::uint32_t kHostReason = WL::ChangeReason::kLastFixedReason + 1;
 
 } // namespace
-
-ProductGuiBuilder::ProductGuiBuilder(DUI::SmartComponent* inView, const std::string& inContentsPath)
-    : BasicUIBuilder(inView, 0)
-{
-    Corvane::WrapperLib::ContentLoader loader(0, std::vector<std::string>());
-    const int status = loader.Init(inContentsPath, "");
-    if (status != 0 && status != 1)
-        throw std::runtime_error("the contents file does not load: " + inContentsPath);
-    const Corvane::WrapperLib::InstrumentParamDesc& table = loader.GetInstrumentParamDesc();
-    const auto& vst = table.GetVstParamDescriptors();
-    for (std::uint32_t index = 0; index < vst.size(); ++index)
-    {
-        GetParameterTable().AddParameter(TableEntry(index, vst[index]));
-        mIds[vst[index].mName] = index;
-    }
-    const auto& internal = table.GetInternalParamDescriptors();
-    for (std::uint32_t index = 0; index < internal.size(); ++index)
-    {
-        const std::uint32_t id = index | Corvane::WrapperLib::InternalParamIds::kInternalBit;
-        GetParameterTable().AddParameter(TableEntry(id, internal[index]));
-        mIds[internal[index].mName] = id;
-    }
-    // Names the contents file does not have fail the build instead of being read as numbers.
-    GetShared().mStrictParamIds = true;
-    mOptions |= kOptionCheckParameters;
-}
-
-DUI::SmartComponent* ProductGuiBuilder::CreateSpecificComponent(XmlNode* inNode, const std::string&)
-{
-    return Corvane::Preamp::CreatePreampVuMeter(inNode, GetShared());
-}
-
-std::uint32_t ProductGuiBuilder::GetParamIdFromName(const std::string&, const std::string& inParamName,
-                                                    bool& ioInternal) const
-{
-    const auto found = mIds.find(inParamName);
-    if (found == mIds.end())
-        return DUI::IViewControlled::kNoParamId;
-    ioInternal = (found->second & Corvane::WrapperLib::InternalParamIds::kInternalBit) != 0;
-    return found->second;
-}
-
-std::uint32_t ProductGuiBuilder::IdOf(const std::string& inParamName) const
-{
-    bool internal = false;
-    return GetParamIdFromName({}, inParamName, internal);
-}
 
 ProductGui::ProductGui() : mView(std::make_unique<DUI::SmartComponent>("View")) {}
 
 ProductGui::~ProductGui()
 {
-    // The builder's actions and shared components go before the components they know.
+    // The builder's actions and shared components go before the components they know, and the
+    // controls before the parameters they listen to.
     mBuilder.reset();
     mView.reset();
+    mMapping.reset();
 }
 
-bool ProductGui::Build(const std::string& inResourcesFolder)
+bool ProductGui::Build(const std::string& inResourcesFolder, const std::string& inDescriptionPath)
 {
     std::string folder = inResourcesFolder;
     if (!folder.empty() && folder.back() != '/')
@@ -105,14 +42,28 @@ bool ProductGui::Build(const std::string& inResourcesFolder)
     try
     {
         Corvane::Resources::getInstance()->AddNewResourcesPath(folder);
-        mBuilder = std::make_unique<ProductGuiBuilder>(mView.get(), folder + kContentsName);
+        // Once per process: a later load of the same file answers 1 with the table in place.
+        WL::ContentLoader loader(0, std::vector<std::string>());
+        const int status = loader.Init(folder + kContentsName, "");
+        if (status != 0 && status != 1)
+            throw std::runtime_error("the contents file does not load: " + folder + kContentsName);
+        mParameters.GetParamDescProxy().SetInstrumentIndexForSlot(0, 0);
+        mParameters.ResolveParamIds(0);
+        mParameters.CreateParameters(0);
+        mMapping = std::make_unique<WL::ParamMappingMgr>(mParameters, *WL::InstrumentParamDescArray::getInstance());
+        mBuilder = std::make_unique<Corvane::Preamp::PreampUIBuilder>(
+            mParameters, *mBasicPresetManager, *mBasicMidiAssignmentManager, *mMapping, mView.get(),
+            mParameters.GetParamDescProxy(), 0);
+        // Names the contents file does not have fail the build instead of being read as numbers.
+        mBuilder->GetShared().mStrictParamIds = true;
+        mBuilder->mOptions |= DUI::UIBuilder::kOptionCheckParameters;
     }
     catch (const std::exception& inError)
     {
         mError = inError.what();
         return false;
     }
-    if (!mBuilder->BuildUI(folder + kDescriptionName, "", true))
+    if (!mBuilder->BuildUI(inDescriptionPath.empty() ? folder + kDescriptionName : inDescriptionPath, "", true))
     {
         mError = mBuilder->GetLastError().empty() ? "the look-and-feel or constants section failed"
                                                   : mBuilder->GetLastError();
@@ -145,6 +96,21 @@ juce::Image ProductGui::Render()
     juce::Graphics graphics(image);
     mView->paintEntireComponent(graphics, true);
     return image;
+}
+
+std::uint32_t ProductGui::IdOf(const std::string& inParamName) const
+{
+    return mParameters.IdOf(inParamName);
+}
+
+std::vector<std::string> ProductGui::GetItems(std::uint32_t inParamId) const
+{
+    return mParameters.GetDescriptor(inParamId).mItems;
+}
+
+void ProductGui::SetValueFromHost(std::uint32_t inParamId, float inValue)
+{
+    mParameters.SetParamFromX(kHostReason, inParamId, WL::ParamValue(inValue));
 }
 
 } // namespace guirender

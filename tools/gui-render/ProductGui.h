@@ -1,60 +1,52 @@
 #pragma once
 
-// The product's GUI built headless: the basic builder over the contents file's parameters (names
-// resolved strictly, as the edit controller names them) with the product's "preampvumeter".
-// The product's own builder, with the plug-in's parameters, comes with the editor.
+// The product's GUI built headless by the product's own builder, over parameter objects made from
+// the contents file (the test stand-in of the edit controller): names resolve strictly, every
+// control gets the edit controller's parameter controller.
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "preampprocessor/src/controller/PreampUIBuilder.h"
+#include "wrapperlib/src/Params/ParamMappingMgr.h"
+#include "wrapperlib/tests/TestParamController.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace guirender {
 
-class ProductGuiBuilder : public Corvane::JuceCorvaneLib::BasicUIBuilder
-{
-public:
-    // Fills the parameter table from the contents file (ids, names, items, defaults, mappings);
-    // throws std::runtime_error when it does not load.
-    ProductGuiBuilder(Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent* inView,
-                      const std::string& inContentsPath);
-
-    Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent* CreateSpecificComponent(XmlNode* inNode,
-                                                                                    const std::string& inTitle) override;
-    // The id of a parameter name of the contents file; an unknown name fails the build.
-    std::uint32_t GetParamIdFromName(const std::string& inTitle, const std::string& inParamName,
-                                     bool& ioInternal) const override;
-
-    std::uint32_t IdOf(const std::string& inParamName) const;
-
-private:
-    std::map<std::string, std::uint32_t> mIds;
-};
-
 // A view with the product's GUI built into it from a resources folder (the bundle's Resources:
 // Tolva-Pre_gui.xml, gui_xml/, images/, Tolva-Pre.xml), switched to one of its resolutions.
-class ProductGui
+class ProductGui : private Corvane::JuceCorvaneLib::DeclarativeUI::BasicUIBuilderManagers
 {
 public:
     ProductGui();
     ~ProductGui();
 
-    // False with the reason in GetError.
-    bool Build(const std::string& inResourcesFolder);
+    // False with the reason in GetError. inDescriptionPath: another description than the folder's.
+    bool Build(const std::string& inResourcesFolder, const std::string& inDescriptionPath = std::string());
     // Sets the view to the resolution's size and the image manager to its size folder; false for
     // a name the description does not list.
     bool SelectResolution(const std::string& inName);
     juce::Image Render();
 
+    // The id of a parameter name of the contents file; 0xFFFFFFFF for an unknown name.
+    std::uint32_t IdOf(const std::string& inParamName) const;
+    // The item names of a parameter (empty for a continuous one or an unknown id).
+    std::vector<std::string> GetItems(std::uint32_t inParamId) const;
+    // A value from the host: every control on the parameter follows.
+    void SetValueFromHost(std::uint32_t inParamId, float inValue);
+
     Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent& GetView() { return *mView; }
-    ProductGuiBuilder& GetBuilder() { return *mBuilder; }
+    Corvane::Preamp::PreampUIBuilder& GetBuilder() { return *mBuilder; }
     const std::string& GetError() const { return mError; }
 
 private:
+    Corvane::WrapperLib::Testing::TestParamController mParameters;
+    std::unique_ptr<Corvane::WrapperLib::ParamMappingMgr> mMapping;
     std::unique_ptr<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent> mView;
-    std::unique_ptr<ProductGuiBuilder> mBuilder;
+    std::unique_ptr<Corvane::Preamp::PreampUIBuilder> mBuilder;
     std::string mError;
 };
 

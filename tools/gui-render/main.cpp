@@ -81,9 +81,8 @@ int main(int argc, char** argv)
     if (!vu.empty())
     {
         const float reading = std::clamp((std::strtof(vu.c_str(), nullptr) + 20.0f) / 23.0f, 0.0f, 1.0f);
-        guirender::ProductGuiBuilder& builder = productGui.GetBuilder();
         for (const char* meter : {"Ch1OutputVumeter", "Ch2OutputVumeter"})
-            builder.GetParameterTable().SetValueFromOutside(builder.IdOf(meter), reading);
+            productGui.SetValueFromHost(productGui.IdOf(meter), reading);
     }
     if (about)
         if (auto* panel = productGui.GetBuilder().GetComponent("AboutPanel"))

@@ -97,13 +97,12 @@ TEST_F(ProductGuiTest, BuildsAtEverySizeWithEveryControlBound)
 {
     auto gui = Build();
     ASSERT_TRUE(gui->GetError().empty());
-    guirender::ProductGuiBuilder& builder = gui->GetBuilder();
-    const auto* sizeParam = builder.GetParameterTable().FindParameter(builder.IdOf("GUI Size"));
-    ASSERT_NE(sizeParam, nullptr);
+    Corvane::Preamp::PreampUIBuilder& builder = gui->GetBuilder();
+    ASSERT_NE(gui->IdOf("GUI Size"), DUI::IViewControlled::kNoParamId);
     std::vector<std::string> names;
     for (const DUI::SResolution& resolution : builder.GetResolutionNames())
         names.push_back(resolution.name);
-    EXPECT_EQ(names, sizeParam->mItems);
+    EXPECT_EQ(names, gui->GetItems(gui->IdOf("GUI Size")));
 
     std::vector<std::pair<std::string, std::string>> controls;
     for (const SControl& control : kGlobalControls)
@@ -119,8 +118,8 @@ TEST_F(ProductGuiTest, BuildsAtEverySizeWithEveryControlBound)
         ASSERT_NE(component, nullptr);
         const auto* bound = dynamic_cast<DUI::IViewControlled*>(component);
         ASSERT_NE(bound, nullptr);
-        EXPECT_EQ(bound->GetParamIdFromIdx(0), builder.IdOf(param));
-        EXPECT_NE(builder.IdOf(param), DUI::IViewControlled::kNoParamId);
+        EXPECT_EQ(bound->GetParamIdFromIdx(0), gui->IdOf(param));
+        EXPECT_NE(gui->IdOf(param), DUI::IViewControlled::kNoParamId);
         if (dynamic_cast<ISlider*>(component) || dynamic_cast<ButtonControlled*>(component))
         {
             EXPECT_FALSE(component->GetTooltip().empty());
@@ -159,7 +158,7 @@ TEST_F(ProductGuiTest, BuildsAtEverySizeWithEveryControlBound)
 TEST_F(ProductGuiTest, NeedleCoversTheFaceMarkOfItsReading)
 {
     auto gui = Build();
-    guirender::ProductGuiBuilder& builder = gui->GetBuilder();
+    Corvane::Preamp::PreampUIBuilder& builder = gui->GetBuilder();
     for (const DUI::SResolution& resolution : builder.GetResolutionNames())
     {
         ASSERT_TRUE(gui->SelectResolution(resolution.name));
@@ -167,7 +166,7 @@ TEST_F(ProductGuiTest, NeedleCoversTheFaceMarkOfItsReading)
         for (float db : {-10.0f, 0.0f, 2.0f})
         {
             SCOPED_TRACE(testing::Message() << resolution.name << " " << db << " dB");
-            builder.GetParameterTable().SetValueFromOutside(builder.IdOf("Ch2OutputVumeter"), (db + 20.0f) / 23.0f);
+            gui->SetValueFromHost(gui->IdOf("Ch2OutputVumeter"), (db + 20.0f) / 23.0f);
             const juce::Image image = gui->Render();
             // The face of channel 2 starts at (420, 90) at 100 %.
             auto pixel = [&](float inRadius, float inOffsetDegrees) {
@@ -210,11 +209,10 @@ TEST_F(ProductGuiTest, ParameterNamesResolveStrictly)
             << "<rootnode><components x=\"0\" y=\"0\" w=\"100\" h=\"100\">"
                "<buttoncontrolled title=\"s\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" param=\""
             << param << "\"/></components></rootnode>";
-        DUI::SmartComponent view("View");
-        guirender::ProductGuiBuilder builder(&view, kResources + "/Tolva-Pre.xml");
-        EXPECT_FALSE(builder.BuildUI(folder / "gui.xml", "", false));
-        EXPECT_NE(builder.GetLastError().find("Param id not found " + std::string(param)), std::string::npos)
-            << builder.GetLastError();
+        ProductGui gui;
+        EXPECT_FALSE(gui.Build(kResources, folder / "gui.xml"));
+        EXPECT_NE(gui.GetError().find("(name:" + std::string(param) + ",idx:4294967295)"), std::string::npos)
+            << gui.GetError();
     }
 }
 
