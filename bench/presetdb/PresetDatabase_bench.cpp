@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <memory>
@@ -277,13 +278,28 @@ double Percentile95(const std::vector<double>& inValues)
     return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
 }
 
+// Seconds per bare scan of the preset keys in its last repetition: each query reports its time
+// as a multiple of it ("x_scan"), which varies less with the machine's load than the time itself.
+double gBareScanSeconds = 0.0;
+
+template <typename Query>
+double TimeIterations(benchmark::State& ioState, SQueryFixture& ioFixture, Query inQuery)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : ioState)
+        inQuery(ioFixture);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / static_cast<double>(std::max<benchmark::IterationCount>(ioState.iterations(), 1));
+}
+
 template <typename Query>
 void RunBrowserQuery(benchmark::State& ioState, Query inQuery)
 {
     SQueryFixture& fixture = Queries();
-    for (auto _ : ioState)
-        inQuery(fixture);
+    const double seconds = TimeIterations(ioState, fixture, inQuery);
     ioState.counters["rows"] = static_cast<double>(fixture.mController->GetModel().mRows.size());
+    if (gBareScanSeconds > 0.0)
+        ioState.counters["x_scan"] = seconds / gBareScanSeconds;
 }
 
 using Args = PresetBrowserController::SFilterArgs;
@@ -295,12 +311,15 @@ const Args kByName{false, 2, 1, false, 2, false};
 
 void BM_BareScanOfPresetIds(benchmark::State& ioState)
 {
-    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
-        std::uint64_t count = 0;
+    SQueryFixture& fixture = Queries();
+    std::uint64_t count = 0;
+    gBareScanSeconds = TimeIterations(ioState, fixture, [&count](SQueryFixture& inFixture) {
+        count = 0;
         inFixture.mController->GetConnection().execute("SELECT key_id FROM Preset_Id", {},
                                                        [&count](const DatabaseRow&) { ++count; });
         benchmark::DoNotOptimize(count);
     });
+    ioState.counters["rows"] = static_cast<double>(count);
 }
 TOLVA_QUERY_BENCH(BM_BareScanOfPresetIds);
 
@@ -357,6 +376,15 @@ void BM_FilterFeaturedOrder(benchmark::State& ioState)
     });
 }
 TOLVA_QUERY_BENCH(BM_FilterFeaturedOrder);
+
+void BM_FilterSortByPackDescending(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        inFixture.Select({}, {}, {});
+        inFixture.mController->filterPresetList("", Args{false, 2, 5, true, 1, false});
+    });
+}
+TOLVA_QUERY_BENCH(BM_FilterSortByPackDescending);
 
 void BM_FillPanels(benchmark::State& ioState)
 {

@@ -52,6 +52,11 @@ bool DatabaseRow::IsNull(int inColumn) const
     return mApi.sqlite3_column_type(mStatement, inColumn) == SQLITE_NULL;
 }
 
+bool DatabaseRow::IsInteger(int inColumn) const
+{
+    return mApi.sqlite3_column_type(mStatement, inColumn) == SQLITE_INTEGER;
+}
+
 std::string DatabaseRow::GetText(int inColumn) const
 {
     const unsigned char* text = mApi.sqlite3_column_text(mStatement, inColumn);
@@ -116,8 +121,10 @@ void Database::openDatabase(const std::string& inPath, std::uint32_t inBusyTimeo
     Close();
     mPath = inPath;
     sqlite3* connection = nullptr;
+    // mMutex already serialises every call on this connection and its statements; SQLite's own
+    // connection lock would be taken again for each cell a row callback reads.
     const int code = api.sqlite3_open_v2(inPath.c_str(), &connection,
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK)
     {
         const std::string message = connection ? api.sqlite3_errmsg(connection) : api.sqlite3_errstr(code);

@@ -71,6 +71,7 @@ public:
 
     int GetColumnCount() const { return mColumnCount; }
     bool IsNull(int inColumn) const;
+    bool IsInteger(int inColumn) const;
     // The cell's bytes, NUL bytes included; "" for NULL.
     std::string GetText(int inColumn) const;
     std::int64_t GetInteger(int inColumn) const;

@@ -377,7 +377,10 @@ private:
     std::string GetPlaylistKey(std::int32_t inIndex);
     void SelectLoadableRow(std::int32_t inRow, int inStep);
     std::vector<std::string> RunListQuery(const SqlText& inQuery);
-    void ReadResultRows(const SqlText& inQuery);
+    // Replaces the result rows with those of the query; inAlsoEachRow sees each row read with
+    // the entry made of it.
+    using ResultRowCallback = std::function<void(const DatabaseRow&, const SPresetEntry&)>;
+    void ReadResultRows(const SqlText& inQuery, const ResultRowCallback& inAlsoEachRow = {});
     // inConditions.mJoins holds the whole FROM part here.
     void UpdateAvailableItems(const SFilterConditions& inConditions, const std::string& inGroupBy);
     void UpdateCategoryButtons(const SFilterConditions& inConditions, const std::string& inFrom);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace Corvane {
@@ -71,6 +72,135 @@ std::string ExpandForLog(const SqlText& inQuery)
         }
     }
     return text;
+}
+
+// SQLite's LOWER(): ASCII letters only.
+std::string LowerAscii(const std::string& inText)
+{
+    std::string lower = inText;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// The order of the filter's result rows, kept as the sort clause describes it but applied to the
+// rows once read: SQLite's sorter copied every selected column of every row and took most of the
+// query's time on 10,000 presets. Texts compare byte by byte after LOWER(), as the clause does;
+// rows equal under every term keep the order the statement gave them.
+class ResultOrder
+{
+public:
+    explicit ResultOrder(const PresetBrowserController::SFilterArgs& inArgs)
+    {
+        const STerm first{inArgs.mSortColumn1, inArgs.mSortDescending1};
+        if (!first.IsValid())
+            return;
+        mTerms.push_back(first);
+        const STerm second{inArgs.mSortColumn2, inArgs.mSortDescending2};
+        if (!second.IsValid())
+            return;
+        mTerms.push_back(second);
+        mFavouritesFirst = inArgs.mFavouritesFirst;
+    }
+
+    bool IsEmpty() const { return mTerms.empty(); }
+
+    // inEntry was just read from inRow.
+    void AddRow(const DatabaseRow& inRow, const SPresetEntry& inEntry)
+    {
+        SKeys keys;
+        keys.mRow = mKeys.size();
+        keys.mFavorite = ReadNumber(inRow, kFavoriteColumn);
+        keys.mFeatured = ReadNumber(inRow, kFeaturedColumn);
+        for (std::size_t term = 0; term < mTerms.size(); ++term)
+            keys.mTexts[term] = LowerAscii(TextOf(mTerms[term].mColumn, inRow, inEntry.mId));
+        mKeys.push_back(std::move(keys));
+    }
+
+    // Moves the rows, read in the statement's order, into this order.
+    void Apply(std::vector<SPresetEntry>& ioRows)
+    {
+        if (mTerms.empty() || mKeys.size() != ioRows.size())
+            return;
+        std::stable_sort(mKeys.begin(), mKeys.end(),
+                         [this](const SKeys& inLeft, const SKeys& inRight) { return Precedes(inLeft, inRight); });
+        std::vector<SPresetEntry> sorted;
+        sorted.reserve(std::max<std::size_t>(ioRows.capacity(), mKeys.size()));
+        for (const SKeys& keys : mKeys)
+            sorted.push_back(std::move(ioRows[keys.mRow]));
+        ioRows = std::move(sorted);
+    }
+
+private:
+    static constexpr int kFavoriteColumn = 12;
+    static constexpr int kFeaturedColumn = 15;
+    static constexpr int kInstrumentNameColumn = 9;
+
+    // A sort column of the browser (1 name, 2 type, 3 sound designer, 4 instrument, 5 pack,
+    // 6 featured index then name) and its direction.
+    struct STerm
+    {
+        int mColumn;
+        bool mDescending;
+        bool IsValid() const { return mColumn >= 1 && mColumn <= 6; }
+    };
+    struct SKeys
+    {
+        std::size_t mRow = 0;
+        std::int64_t mFavorite = 0;
+        std::int64_t mFeatured = 0;
+        std::array<std::string, 2> mTexts;
+    };
+
+    static std::string TextOf(int inColumn, const DatabaseRow& inRow, const PresetDataId& inId)
+    {
+        switch (inColumn)
+        {
+        case 2:
+            return inId.mType;
+        case 3:
+            return inId.mSoundDesigner;
+        case 4:
+            return inRow.GetText(kInstrumentNameColumn);
+        case 5:
+            return inId.mPack;
+        default:
+            return inId.mName;
+        }
+    }
+
+    // NULL sorts before every number, as in SQL.
+    static std::int64_t ReadNumber(const DatabaseRow& inRow, int inColumn)
+    {
+        return inRow.IsNull(inColumn) ? std::numeric_limits<std::int64_t>::min() : inRow.GetInteger(inColumn);
+    }
+
+    bool Precedes(const SKeys& inLeft, const SKeys& inRight) const
+    {
+        if (mFavouritesFirst && inLeft.mFavorite != inRight.mFavorite)
+            return inLeft.mFavorite > inRight.mFavorite;
+        for (std::size_t term = 0; term < mTerms.size(); ++term)
+        {
+            // The direction applies to the name only: the featured index always ascends.
+            if (mTerms[term].mColumn == 6 && inLeft.mFeatured != inRight.mFeatured)
+                return inLeft.mFeatured < inRight.mFeatured;
+            const int order = inLeft.mTexts[term].compare(inRight.mTexts[term]);
+            if (order != 0)
+                return mTerms[term].mDescending ? order > 0 : order < 0;
+        }
+        return false;
+    }
+
+    std::vector<STerm> mTerms;
+    bool mFavouritesFirst = false;
+    std::vector<SKeys> mKeys;
+};
+
+// True exactly when the cell's text is "1"; an integer cell is not made text for it.
+bool IsTextOne(const DatabaseRow& inRow, int inColumn)
+{
+    return inRow.IsInteger(inColumn) ? inRow.GetInteger(inColumn) == 1 : inRow.GetText(inColumn) == "1";
 }
 
 // The base conditions (a " WHERE " stream already) and the groups joined with AppendWhereOrAnd.
@@ -220,27 +350,49 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText, 
     // The base, instrument and search conditions hold whatever panels are attached: hidden
     // presets, other products' presets and non-matching names never leak in.
     const SFilterConditions conditions = BuildFilterConditions(inSearchText, inArgs.mInstrumentFilter, false);
-    SqlText where = conditions.mBase;
-    for (const SqlText* group : {&conditions.mPacks, &conditions.mTypes, &conditions.mCharacteristics,
-                                 &conditions.mInstrument, &conditions.mVariations, &conditions.mSearch})
-        AppendWhereOrAnd(where, *group);
     std::string groupBy;
     const int characteristics = mCharacteristicsPanel ? mCharacteristicsPanel->GetSelectedCount() : 0;
     if (characteristics > 0 && !conditions.mCharacteristics.IsEmpty())
         groupBy = " GROUP BY pi.key_id  HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
 
-    const std::string from = kResultJoins + conditions.mJoins;
-    // Only a panel's join can give a preset twice; without one, DISTINCT would only cost time.
-    SqlText query = Literal(std::string(conditions.mJoins.empty() ? "SELECT pi.key_id," : "SELECT DISTINCT(pi.key_id),") +
-                            kResultColumns + " FROM Preset_Id pi " + from);
-    query.Append(where);
-    query.mText += groupBy;
-    query.mText += BuildSortClause(inArgs.mFavouritesFirst, inArgs.mSortColumn1, inArgs.mSortDescending1,
-                                   inArgs.mSortColumn2, inArgs.mSortDescending2);
-    if (CLog::getInstance()->GetLevel(kCategory) <= kLogDebug)
-        Log(kLogDebug, "[Filter Query] ", ExpandForLog(query));
-    ReadResultRows(query);
+    // A preset must have every selected characteristic: the panel's join and grouping pick the
+    // keys of those presets in a query of their own, so the result rows are neither multiplied
+    // by the join nor grouped.
+    SqlText characteristicsGroup = conditions.mCharacteristics;
+    std::string resultJoins = conditions.mJoins;
+    if (!groupBy.empty())
+    {
+        characteristicsGroup = Literal(" pi.key_id IN (SELECT pi.key_id FROM Preset_Id pi " + conditions.mJoins + " WHERE ");
+        characteristicsGroup.Append(conditions.mCharacteristics);
+        characteristicsGroup.mText += groupBy + ")";
+        resultJoins.clear();
+    }
+    SqlText where = conditions.mBase;
+    for (const SqlText* group : std::initializer_list<const SqlText*>{&conditions.mPacks, &conditions.mTypes,
+                                                                       &characteristicsGroup, &conditions.mInstrument,
+                                                                       &conditions.mVariations, &conditions.mSearch})
+        AppendWhereOrAnd(where, *group);
 
+    // Only a panel's join can give a preset twice; without one, DISTINCT would only cost time.
+    SqlText query = Literal(std::string(resultJoins.empty() ? "SELECT pi.key_id," : "SELECT DISTINCT(pi.key_id),") +
+                            kResultColumns + " FROM Preset_Id pi " + kResultJoins + resultJoins);
+    query.Append(where);
+    if (CLog::getInstance()->GetLevel(kCategory) <= kLogDebug)
+    {
+        const std::string sort = BuildSortClause(inArgs.mFavouritesFirst, inArgs.mSortColumn1, inArgs.mSortDescending1,
+                                                 inArgs.mSortColumn2, inArgs.mSortDescending2);
+        Log(kLogDebug, "[Filter Query] ", ExpandForLog(query), sort.empty() ? "" : " -- rows ordered in memory:", sort);
+    }
+    ResultOrder order(inArgs);
+    if (order.IsEmpty())
+        ReadResultRows(query);
+    else
+        ReadResultRows(query, [&order](const DatabaseRow& inRow, const SPresetEntry& inEntry) {
+            order.AddRow(inRow, inEntry);
+        });
+    order.Apply(mModel.mRows);
+
+    const std::string from = kResultJoins + conditions.mJoins;
     SFilterConditions forLists = conditions;
     forLists.mJoins = from;
     UpdateAvailableItems(forLists, groupBy);
@@ -333,11 +485,11 @@ void PresetBrowserController::ApplySoundDesignModeFilter()
     mModel.mCursorRow = -1;
 }
 
-void PresetBrowserController::ReadResultRows(const SqlText& inQuery)
+void PresetBrowserController::ReadResultRows(const SqlText& inQuery, const ResultRowCallback& inAlsoEachRow)
 {
     mModel.mRows.clear();
     mModel.mCursorRow = -1;
-    Db().execute(inQuery.mText, inQuery.mValues, [this](const DatabaseRow& inRow) {
+    Db().execute(inQuery.mText, inQuery.mValues, [this, &inAlsoEachRow](const DatabaseRow& inRow) {
         if (inRow.GetColumnCount() != kResultColumnCount)
             return;
         SPresetEntry entry;
@@ -349,12 +501,14 @@ void PresetBrowserController::ReadResultRows(const SqlText& inQuery)
         entry.mFilePath = inRow.GetText(5);
         id.mSoundDesigner = inRow.GetText(6);
         id.mInstrumentId = static_cast<std::int32_t>(inRow.GetInteger(11));
-        id.mFavorite = inRow.GetText(12) == "1";
-        id.mFactory = inRow.GetText(13) == "1";
+        id.mFavorite = IsTextOne(inRow, 12);
+        id.mFactory = IsTextOne(inRow, 13);
         id.mMode = static_cast<std::int32_t>(inRow.GetInteger(14));
         entry.mFeatured = !inRow.IsNull(15) && inRow.GetInteger(15) != PresetBrowserModel::kDefaultFeaturedIndex;
         id.mVariation = static_cast<std::int32_t>(inRow.GetInteger(16));
         mModel.mRows.push_back(std::move(entry));
+        if (inAlsoEachRow)
+            inAlsoEachRow(inRow, mModel.mRows.back());
     });
 }
 

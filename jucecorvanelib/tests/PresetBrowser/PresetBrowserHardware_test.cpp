@@ -236,7 +236,9 @@ TEST_F(PresetBrowserHardware, PartButtons)
         EXPECT_EQ(text, entry.mText) << entry.mWhat;
         EXPECT_EQ(mController->GetCurrentSlot(), entry.mSlot) << entry.mWhat;
         if (entry.mSlot != 0)
+        {
             EXPECT_EQ(mBrowser.mHotswapSignals, std::vector<int>{entry.mSlot}) << "through the browser's signal";
+        }
     }
     EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Stack");
     mManager.SetEdited(Single("Warm"));
@@ -282,7 +284,9 @@ TEST_F(PresetBrowserHardware, SoundDesignFilterKeepsPresetsWhoseParameterMeetsTh
         mController->filterPresetList("", Args{false, 2, 1, false, 0, false});
         EXPECT_EQ(Names(), entry.mExpected) << entry.mText;
         if (!entry.mLogged.empty())
+        {
             EXPECT_TRUE(log.Contains(entry.mLogged)) << entry.mText << "\n" << log.Text();
+        }
     }
     // Off: the filter text is not used.
     mController->SetSoundDesignMode(false);

@@ -153,6 +153,89 @@ TEST_F(PresetBrowserQuery, SelectionsSearchAndSortGiveTheseRowsInThisOrder)
     EXPECT_EQ(mController->GetShownPlaylist(), -1);
 }
 
+// The rows are ordered after reading: every sort the browser can ask for must give the order the
+// sort clause gives in SQL. Rows equal under the sort terms may come in either order, so the rows
+// are compared by the values of those terms.
+TEST_F(PresetBrowserQuery, RowsComeInTheOrderOfTheSortClause)
+{
+    struct SExtra
+    {
+        const char* mName;
+        const char* mPack;
+        const char* mType;
+        const char* mDesigner;
+        int mFavorite;
+        std::optional<int> mFeatured;
+    };
+    // Mixed case, non-ASCII bytes (LOWER() folds ASCII only), favourites and a NULL featured index.
+    const std::vector<SExtra> extras{
+        {"apple", "zoo", "Standard", "bob", 1, 3},
+        {"Banana", "Zoo", "processed", "Alice", 0, 3},
+        {"\xc3\x84ther", "Pads", "Standard", "\xc3\xa9mile", 1, std::nullopt},
+        {"zeta", "rock", "Processed", "alice", 0, 1},
+        {"Zeta", "Rock", "Standard", "Bob", 1, 10000},
+        {"\xc3\xa9" "clair", "pads", "Processed", "Zed", 0, std::nullopt},
+    };
+    for (const SExtra& extra : extras)
+    {
+        PresetDataId id;
+        id.mName = extra.mName;
+        id.mPack = extra.mPack;
+        id.mType = extra.mType;
+        id.mSoundDesigner = extra.mDesigner;
+        id.mFavorite = extra.mFavorite == 1;
+        id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+        const std::int64_t key =
+            mController->UpdatePresetInDatabase(id, mTree.Root() + "/X/" + extra.mPack + "/" + extra.mName, 1600000000, true);
+        ASSERT_GT(key, 0) << extra.mName;
+        Db().execute("UPDATE Preset_Id SET featured_idx = ? WHERE key_id = ?",
+                     {extra.mFeatured ? SqlValue(*extra.mFeatured) : SqlValue(), key});
+    }
+    const std::string joins = "FROM Preset_Id pi INNER JOIN Types t ON t.key_id = pi.type INNER JOIN Instruments i ON "
+                              "i.key_id = pi.instrument_key INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN "
+                              "Sound_Designers sd ON sd.key_id = pi.sound_designer ";
+    // The values of the terms a sort uses, one text per row.
+    auto termsOf = [&](const std::string& inTerms, const std::string& inWhere, const std::string& inOrder,
+                       const SqlValues& inValues) {
+        std::vector<std::string> rows;
+        Db().execute("SELECT " + inTerms + " " + joins + inWhere + inOrder, inValues, [&rows](const DatabaseRow& inRow) {
+            std::string text;
+            for (int column = 0; column < inRow.GetColumnCount(); ++column)
+                text += (inRow.IsNull(column) ? std::string("NULL") : inRow.GetText(column)) + "|";
+            rows.push_back(text);
+        });
+        return rows;
+    };
+    for (bool favourites : {false, true})
+        for (int column1 = 0; column1 <= 7; ++column1)
+            for (int column2 : {0, 1, 2, 3, 5, 6})
+                for (int directions = 0; directions < 4; ++directions)
+                {
+                    const Args args{favourites, 2, column1, (directions & 1) != 0, column2, (directions & 2) != 0};
+                    const std::string order = PresetBrowserController::BuildSortClause(
+                        args.mFavouritesFirst, args.mSortColumn1, args.mSortDescending1, args.mSortColumn2,
+                        args.mSortDescending2);
+                    if (order.empty())
+                        continue;
+                    mController->filterPresetList("", args);
+                    std::string terms = order.substr(order.find("BY") + 2);
+                    for (const std::string direction : {" DESC", " ASC"})
+                        for (std::string::size_type at; (at = terms.find(direction)) != std::string::npos;)
+                            terms.erase(at, direction.size());
+                    std::vector<std::string> shown;
+                    std::string keys;
+                    for (const SPresetEntry& row : mController->GetModel().mRows)
+                    {
+                        keys += (keys.empty() ? "" : ",") + std::to_string(row.mKey);
+                        const std::vector<std::string> one = termsOf(terms, "WHERE pi.key_id = ?", "", {row.mKey});
+                        ASSERT_EQ(one.size(), 1u);
+                        shown.push_back(one.front());
+                    }
+                    ASSERT_EQ(shown.size(), 11u);
+                    EXPECT_EQ(shown, termsOf(terms, "WHERE pi.key_id IN (" + keys + ")", order, {})) << order;
+                }
+}
+
 TEST_F(PresetBrowserQuery, MissingPanelKeepsHiddenOtherProductAndSearchOut)
 {
     const std::vector<std::string> withPanels = Filter("");

@@ -113,7 +113,9 @@ TEST_F(PresetLoaderInit, NewerMajorVersionIsRefused)
                   entry.mLogged)
             << entry.mVersion;
         if (entry.mExpected != PresetLoader::kReady)
+        {
             EXPECT_TRUE(Loader().GetPendingPreset().mId.mName.empty()) << entry.mVersion;
+        }
     }
 }
 
