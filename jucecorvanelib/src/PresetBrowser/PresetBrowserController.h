@@ -377,10 +377,10 @@ private:
     std::string GetPlaylistKey(std::int32_t inIndex);
     void SelectLoadableRow(std::int32_t inRow, int inStep);
     std::vector<std::string> RunListQuery(const SqlText& inQuery);
-    // Replaces the result rows with those of the query; inAlsoEachRow sees each row read with
-    // the entry made of it.
-    using ResultRowCallback = std::function<void(const DatabaseRow&, const SPresetEntry&)>;
-    void ReadResultRows(const SqlText& inQuery, const ResultRowCallback& inAlsoEachRow = {});
+    // Replace the result rows: with those of a query of the 17 result columns, or with the
+    // presets of a filter statement over Preset_Id alone, in the order the filter asks for.
+    void ReadResultRows(const SqlText& inQuery);
+    void ReadFilterRows(const SqlText& inQuery, const SFilterArgs& inArgs);
     // inConditions.mJoins holds the whole FROM part here.
     void UpdateAvailableItems(const SFilterConditions& inConditions, const std::string& inGroupBy);
     void UpdateCategoryButtons(const SFilterConditions& inConditions, const std::string& inFrom);

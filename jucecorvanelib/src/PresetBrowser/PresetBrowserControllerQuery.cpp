@@ -13,7 +13,9 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <regex>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -74,6 +76,84 @@ std::string ExpandForLog(const SqlText& inQuery)
     return text;
 }
 
+// True exactly when the cell's text is "1"; an integer cell is not made text for it.
+bool IsTextOne(const DatabaseRow& inRow, int inColumn)
+{
+    return inRow.IsInteger(inColumn) ? inRow.GetInteger(inColumn) == 1 : inRow.GetText(inColumn) == "1";
+}
+
+// A number to order by: NULL sorts before every number, as in SQL.
+std::int64_t ReadNumber(const DatabaseRow& inRow, int inColumn)
+{
+    return inRow.IsNull(inColumn) ? std::numeric_limits<std::int64_t>::min() : inRow.GetInteger(inColumn);
+}
+
+// The filter statement reads Preset_Id alone; these columns, by position, in ReadFilterRows.
+constexpr const char* kPresetColumns =
+    "SELECT pi.key_id, pi.name, pi.type, pi.pack, pi.file_path, pi.sound_designer, pi.instrument_key, pi.favorite, "
+    "pi.mode, pi.featured_idx, pi.instrument_variation_key_id FROM Preset_Id pi ";
+constexpr int kPresetColumnCount = 11;
+
+// The type, pack, sound designer, instrument and variation rows a filter's presets name, each
+// looked up once per filter instead of joined to every preset row: the four joins were about a
+// third of a 10,000-row filter. A preset whose row is missing is left out, as the joins left it.
+class RowNames
+{
+public:
+    enum ETable
+    {
+        kTypes,
+        kPacks,
+        kSoundDesigners,
+        kInstruments,
+        kVariations,
+        kTableCount
+    };
+    struct SRow
+    {
+        bool mFound = false;
+        std::string mName;
+        // Packs: 1 for a factory pack; Variations: the variation index.
+        std::int64_t mNumber = 0;
+    };
+
+    explicit RowNames(Database& inDatabase) : mDatabase(inDatabase) {}
+
+    // The row whose key is in inColumn of inRow; null when there is none.
+    const SRow* Find(ETable inTable, const DatabaseRow& inRow, int inColumn)
+    {
+        if (inRow.IsNull(inColumn))
+            return nullptr;
+        const std::int64_t key = inRow.GetInteger(inColumn);
+        auto found = mRows[inTable].find(key);
+        if (found == mRows[inTable].end())
+            found = mRows[inTable].emplace(key, Read(inTable, key)).first;
+        return found->second.mFound ? &found->second : nullptr;
+    }
+
+private:
+    SRow Read(ETable inTable, std::int64_t inKey)
+    {
+        static constexpr const char* kQueries[kTableCount] = {
+            "SELECT name, 0 FROM Types WHERE key_id = ?",
+            "SELECT name, factory FROM Packs WHERE key_id = ?",
+            "SELECT name, 0 FROM Sound_Designers WHERE key_id = ?",
+            "SELECT name, 0 FROM Instruments WHERE key_id = ?",
+            "SELECT '', variation_idx FROM Variations WHERE key_id = ?",
+        };
+        SRow row;
+        mDatabase.execute(kQueries[inTable], {inKey}, [&row, inTable](const DatabaseRow& inCells) {
+            row.mFound = true;
+            row.mName = inCells.GetText(0);
+            row.mNumber = inTable == kPacks ? (IsTextOne(inCells, 1) ? 1 : 0) : inCells.GetInteger(1);
+        });
+        return row;
+    }
+
+    Database& mDatabase;
+    std::array<std::unordered_map<std::int64_t, SRow>, kTableCount> mRows;
+};
+
 // SQLite's LOWER(): ASCII letters only.
 std::string LowerAscii(const std::string& inText)
 {
@@ -106,37 +186,38 @@ public:
 
     bool IsEmpty() const { return mTerms.empty(); }
 
-    // inEntry was just read from inRow.
-    void AddRow(const DatabaseRow& inRow, const SPresetEntry& inEntry)
+    // inFavorite and inFeatured are the row's numbers (ReadNumber), inInstrument its instrument's name.
+    void AddRow(const SPresetEntry& inEntry, std::int64_t inFavorite, std::int64_t inFeatured,
+                const std::string& inInstrument)
     {
         SKeys keys;
-        keys.mRow = mKeys.size();
-        keys.mFavorite = ReadNumber(inRow, kFavoriteColumn);
-        keys.mFeatured = ReadNumber(inRow, kFeaturedColumn);
+        keys.mFavorite = inFavorite;
+        keys.mFeatured = inFeatured;
         for (std::size_t term = 0; term < mTerms.size(); ++term)
-            keys.mTexts[term] = LowerAscii(TextOf(mTerms[term].mColumn, inRow, inEntry.mId));
+            keys.mTexts[term] = LowerAscii(TextOf(mTerms[term].mColumn, inEntry.mId, inInstrument));
         mKeys.push_back(std::move(keys));
     }
 
     // Moves the rows, read in the statement's order, into this order.
-    void Apply(std::vector<SPresetEntry>& ioRows)
+    void Apply(std::vector<SPresetEntry>& ioRows) const
     {
         if (mTerms.empty() || mKeys.size() != ioRows.size())
             return;
-        std::stable_sort(mKeys.begin(), mKeys.end(),
-                         [this](const SKeys& inLeft, const SKeys& inRight) { return Precedes(inLeft, inRight); });
+        // Row numbers are sorted, not the keys with their texts.
+        std::vector<std::uint32_t> order(mKeys.size());
+        for (std::uint32_t row = 0; row < order.size(); ++row)
+            order[row] = row;
+        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t inLeft, std::uint32_t inRight) {
+            return Compare(mKeys[inLeft], mKeys[inRight]) < 0;
+        });
         std::vector<SPresetEntry> sorted;
-        sorted.reserve(std::max<std::size_t>(ioRows.capacity(), mKeys.size()));
-        for (const SKeys& keys : mKeys)
-            sorted.push_back(std::move(ioRows[keys.mRow]));
+        sorted.reserve(std::max<std::size_t>(ioRows.capacity(), order.size()));
+        for (std::uint32_t row : order)
+            sorted.push_back(std::move(ioRows[row]));
         ioRows = std::move(sorted);
     }
 
 private:
-    static constexpr int kFavoriteColumn = 12;
-    static constexpr int kFeaturedColumn = 15;
-    static constexpr int kInstrumentNameColumn = 9;
-
     // A sort column of the browser (1 name, 2 type, 3 sound designer, 4 instrument, 5 pack,
     // 6 featured index then name) and its direction.
     struct STerm
@@ -147,13 +228,12 @@ private:
     };
     struct SKeys
     {
-        std::size_t mRow = 0;
         std::int64_t mFavorite = 0;
         std::int64_t mFeatured = 0;
         std::array<std::string, 2> mTexts;
     };
 
-    static std::string TextOf(int inColumn, const DatabaseRow& inRow, const PresetDataId& inId)
+    static const std::string& TextOf(int inColumn, const PresetDataId& inId, const std::string& inInstrument)
     {
         switch (inColumn)
         {
@@ -162,7 +242,7 @@ private:
         case 3:
             return inId.mSoundDesigner;
         case 4:
-            return inRow.GetText(kInstrumentNameColumn);
+            return inInstrument;
         case 5:
             return inId.mPack;
         default:
@@ -170,26 +250,21 @@ private:
         }
     }
 
-    // NULL sorts before every number, as in SQL.
-    static std::int64_t ReadNumber(const DatabaseRow& inRow, int inColumn)
-    {
-        return inRow.IsNull(inColumn) ? std::numeric_limits<std::int64_t>::min() : inRow.GetInteger(inColumn);
-    }
-
-    bool Precedes(const SKeys& inLeft, const SKeys& inRight) const
+    // Negative when inLeft comes first, positive when inRight does, 0 when the terms tie.
+    int Compare(const SKeys& inLeft, const SKeys& inRight) const
     {
         if (mFavouritesFirst && inLeft.mFavorite != inRight.mFavorite)
-            return inLeft.mFavorite > inRight.mFavorite;
+            return inLeft.mFavorite > inRight.mFavorite ? -1 : 1;
         for (std::size_t term = 0; term < mTerms.size(); ++term)
         {
             // The direction applies to the name only: the featured index always ascends.
             if (mTerms[term].mColumn == 6 && inLeft.mFeatured != inRight.mFeatured)
-                return inLeft.mFeatured < inRight.mFeatured;
+                return inLeft.mFeatured < inRight.mFeatured ? -1 : 1;
             const int order = inLeft.mTexts[term].compare(inRight.mTexts[term]);
             if (order != 0)
-                return mTerms[term].mDescending ? order > 0 : order < 0;
+                return (order < 0) != mTerms[term].mDescending ? -1 : 1;
         }
-        return false;
+        return 0;
     }
 
     std::vector<STerm> mTerms;
@@ -197,10 +272,11 @@ private:
     std::vector<SKeys> mKeys;
 };
 
-// True exactly when the cell's text is "1"; an integer cell is not made text for it.
-bool IsTextOne(const DatabaseRow& inRow, int inColumn)
+// True when the text names a column of a table the result query joins (t, i, p, v or sd).
+bool NamesJoinedTable(const std::string& inText)
 {
-    return inRow.IsInteger(inColumn) ? inRow.GetInteger(inColumn) == 1 : inRow.GetText(inColumn) == "1";
+    static const std::regex kJoinedColumn(R"((^|[^A-Za-z0-9_])(t|i|p|v|sd)\.)");
+    return std::regex_search(inText, kJoinedColumn);
 }
 
 // The base conditions (a " WHERE " stream already) and the groups joined with AppendWhereOrAnd.
@@ -355,17 +431,14 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText, 
     if (characteristics > 0 && !conditions.mCharacteristics.IsEmpty())
         groupBy = " GROUP BY pi.key_id  HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
 
-    // A preset must have every selected characteristic: the panel's join and grouping pick the
-    // keys of those presets in a query of their own, so the result rows are neither multiplied
-    // by the join nor grouped.
+    // The characteristics panel's join and grouping pick the keys of the presets with the selected
+    // characteristics in a sub-select, so the result rows are neither multiplied nor grouped.
     SqlText characteristicsGroup = conditions.mCharacteristics;
-    std::string resultJoins = conditions.mJoins;
-    if (!groupBy.empty())
+    if (!characteristicsGroup.IsEmpty())
     {
         characteristicsGroup = Literal(" pi.key_id IN (SELECT pi.key_id FROM Preset_Id pi " + conditions.mJoins + " WHERE ");
         characteristicsGroup.Append(conditions.mCharacteristics);
         characteristicsGroup.mText += groupBy + ")";
-        resultJoins.clear();
     }
     SqlText where = conditions.mBase;
     for (const SqlText* group : std::initializer_list<const SqlText*>{&conditions.mPacks, &conditions.mTypes,
@@ -373,24 +446,24 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText, 
                                                                        &conditions.mVariations, &conditions.mSearch})
         AppendWhereOrAnd(where, *group);
 
-    // Only a panel's join can give a preset twice; without one, DISTINCT would only cost time.
-    SqlText query = Literal(std::string(resultJoins.empty() ? "SELECT pi.key_id," : "SELECT DISTINCT(pi.key_id),") +
-                            kResultColumns + " FROM Preset_Id pi " + kResultJoins + resultJoins);
-    query.Append(where);
+    // The statement reads Preset_Id alone (ReadFilterRows adds the names); a condition on a joined
+    // table, which a panel's column may name, is met in a sub-select with the joins.
+    SqlText query = Literal(kPresetColumns);
+    if (NamesJoinedTable(where.mText))
+    {
+        query.mText += " WHERE pi.key_id IN (SELECT pi.key_id FROM Preset_Id pi " + std::string(kResultJoins);
+        query.Append(where);
+        query.mText += ")";
+    }
+    else
+        query.Append(where);
     if (CLog::getInstance()->GetLevel(kCategory) <= kLogDebug)
     {
         const std::string sort = BuildSortClause(inArgs.mFavouritesFirst, inArgs.mSortColumn1, inArgs.mSortDescending1,
                                                  inArgs.mSortColumn2, inArgs.mSortDescending2);
         Log(kLogDebug, "[Filter Query] ", ExpandForLog(query), sort.empty() ? "" : " -- rows ordered in memory:", sort);
     }
-    ResultOrder order(inArgs);
-    if (order.IsEmpty())
-        ReadResultRows(query);
-    else
-        ReadResultRows(query, [&order](const DatabaseRow& inRow, const SPresetEntry& inEntry) {
-            order.AddRow(inRow, inEntry);
-        });
-    order.Apply(mModel.mRows);
+    ReadFilterRows(query, inArgs);
 
     const std::string from = kResultJoins + conditions.mJoins;
     SFilterConditions forLists = conditions;
@@ -485,11 +558,11 @@ void PresetBrowserController::ApplySoundDesignModeFilter()
     mModel.mCursorRow = -1;
 }
 
-void PresetBrowserController::ReadResultRows(const SqlText& inQuery, const ResultRowCallback& inAlsoEachRow)
+void PresetBrowserController::ReadResultRows(const SqlText& inQuery)
 {
     mModel.mRows.clear();
     mModel.mCursorRow = -1;
-    Db().execute(inQuery.mText, inQuery.mValues, [this, &inAlsoEachRow](const DatabaseRow& inRow) {
+    Db().execute(inQuery.mText, inQuery.mValues, [this](const DatabaseRow& inRow) {
         if (inRow.GetColumnCount() != kResultColumnCount)
             return;
         SPresetEntry entry;
@@ -507,9 +580,44 @@ void PresetBrowserController::ReadResultRows(const SqlText& inQuery, const Resul
         entry.mFeatured = !inRow.IsNull(15) && inRow.GetInteger(15) != PresetBrowserModel::kDefaultFeaturedIndex;
         id.mVariation = static_cast<std::int32_t>(inRow.GetInteger(16));
         mModel.mRows.push_back(std::move(entry));
-        if (inAlsoEachRow)
-            inAlsoEachRow(inRow, mModel.mRows.back());
     });
+}
+
+void PresetBrowserController::ReadFilterRows(const SqlText& inQuery, const SFilterArgs& inArgs)
+{
+    mModel.mRows.clear();
+    mModel.mCursorRow = -1;
+    RowNames names(Db());
+    ResultOrder order(inArgs);
+    Db().execute(inQuery.mText, inQuery.mValues, [&](const DatabaseRow& inRow) {
+        if (inRow.GetColumnCount() != kPresetColumnCount)
+            return;
+        const RowNames::SRow* type = names.Find(RowNames::kTypes, inRow, 2);
+        const RowNames::SRow* pack = names.Find(RowNames::kPacks, inRow, 3);
+        const RowNames::SRow* designer = names.Find(RowNames::kSoundDesigners, inRow, 5);
+        const RowNames::SRow* instrument = names.Find(RowNames::kInstruments, inRow, 6);
+        const RowNames::SRow* variation = names.Find(RowNames::kVariations, inRow, 10);
+        if (!type || !pack || !designer || !instrument || !variation)
+            return;
+        mModel.mRows.emplace_back();
+        SPresetEntry& entry = mModel.mRows.back();
+        PresetDataId& id = entry.mId;
+        entry.mKey = inRow.GetInteger(0);
+        id.mName = inRow.GetText(1);
+        id.mType = type->mName;
+        id.mPack = pack->mName;
+        id.mFactory = pack->mNumber == 1;
+        entry.mFilePath = inRow.GetText(4);
+        id.mSoundDesigner = designer->mName;
+        id.mInstrumentId = static_cast<std::int32_t>(inRow.GetInteger(6));
+        id.mFavorite = IsTextOne(inRow, 7);
+        id.mMode = static_cast<std::int32_t>(inRow.GetInteger(8));
+        entry.mFeatured = !inRow.IsNull(9) && inRow.GetInteger(9) != PresetBrowserModel::kDefaultFeaturedIndex;
+        id.mVariation = static_cast<std::int32_t>(variation->mNumber);
+        if (!order.IsEmpty())
+            order.AddRow(entry, ReadNumber(inRow, 7), ReadNumber(inRow, 9), instrument->mName);
+    });
+    order.Apply(mModel.mRows);
 }
 
 std::vector<std::string> PresetBrowserController::RunListQuery(const SqlText& inQuery)

@@ -248,6 +248,29 @@ TEST_F(PresetBrowserQuery, MissingPanelKeepsHiddenOtherProductAndSearchOut)
     EXPECT_EQ(Filter("pad"), searched);
 }
 
+// The statement reads the presets alone and looks their names up: a panel column of a joined
+// table still filters, and a preset whose row in a named table is gone is left out.
+TEST_F(PresetBrowserQuery, JoinedTablesStillFilterAndLeaveOutPresetsWithoutTheirRows)
+{
+    mPacks.mSelected = {"Rock"};
+    const std::vector<std::string> expected{"100% Gain", "Rock'n'Roll"};
+    ASSERT_EQ(Filter(""), expected);
+    FakeFilterPanel packsByJoin{mController, "Packs", "p.key_id", FakeFilterPanel::EKind::kPacks};
+    packsByJoin.mSelected = {"Rock"};
+    mController->SetFilterPanels(&packsByJoin, &mTypes, &mCharacteristics, &mVariations, &mSynthVariations);
+    EXPECT_EQ(Filter(""), expected);
+    mCharacteristics.mSelected = {"Bright"};
+    EXPECT_EQ(Filter(""), std::vector<std::string>{"Rock'n'Roll"});
+
+    mCharacteristics.mSelected.clear();
+    Db().execute("UPDATE Preset_Id SET type = 999 WHERE name = ?", {"100% Gain"});
+    EXPECT_EQ(Filter(""), std::vector<std::string>{"Rock'n'Roll"});
+    AttachPanels();
+    EXPECT_EQ(Filter(""), std::vector<std::string>{"Rock'n'Roll"});
+    Db().execute("DELETE FROM Sound_Designers");
+    EXPECT_TRUE(Filter("").empty());
+}
+
 TEST_F(PresetBrowserQuery, PanelsLearnWhichNamesStillGiveResults)
 {
     mPacks.mSelected = {"Rock"};
@@ -303,7 +326,7 @@ TEST_F(PresetBrowserQuery, FilterQueryIsLoggedExpanded)
 {
     DatabaseLog log(true, "debug");
     Filter("it's");
-    const std::vector<std::string> lines = log.LinesContaining("[Filter Query] SELECT pi.key_id, pi.name AS pName");
+    const std::vector<std::string> lines = log.LinesContaining("[Filter Query] SELECT pi.key_id, pi.name, ");
     ASSERT_EQ(lines.size(), 1u) << log.Text();
     EXPECT_NE(lines[0].find("LIKE LOWER('%' || 'it''s' || '%')"), std::string::npos) << lines[0];
 }
