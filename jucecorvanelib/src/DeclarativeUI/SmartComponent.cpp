@@ -246,10 +246,10 @@ bool SmartComponent::LoadImage(const std::string& inKey, const std::string& inPa
 {
     if (inPath.empty())
         return false;
-    std::string resolved;
-    if (!Images().LoadImage(inPath, resolved, false, inReloadAllowed))
+    juce::Image image;
+    if (!Images().LoadImage(inPath, image, false, inReloadAllowed))
         return false;
-    mImageRecords[inKey] = SImageRecord{resolved, false};
+    mImageRecords[inKey] = SImageRecord{inPath, false};
     return true;
 }
 
@@ -257,10 +257,10 @@ bool SmartComponent::LoadImageStrip(const std::string& inKey, const std::string&
 {
     if (inPath.empty())
         return false;
-    std::string first;
+    juce::Image first;
     if (!Images().LoadImage(inPath, first, true, true))
         return false;
-    mImageRecords[inKey] = SImageRecord{Images().ResolvePath(inPath), true};
+    mImageRecords[inKey] = SImageRecord{inPath, true};
     return true;
 }
 

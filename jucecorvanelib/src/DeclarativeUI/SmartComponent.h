@@ -248,7 +248,9 @@ protected:
 private:
     struct SImageRecord
     {
-        std::string mPath; // resolved; the stem path for a strip
+        // As written, the image manager's cache key: "__SIZE__" and "__SKIN__" stay in it, so a
+        // new size folder or skin reaches the component. The stem path for a strip.
+        std::string mPath;
         bool mStrip = false;
     };
 

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
 #include "jucecorvanelib/src/DeclarativeUI/UrlOpener.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -343,7 +344,7 @@ TEST_F(SmartComponentTest, DrawsBoxImageTextAndForeground)
     EXPECT_FALSE(component.GetImageSize("nothing", width, height));
     EXPECT_FALSE(component.LoadImage("key", "", true));
     EXPECT_FALSE(component.LoadImage("key", "missing.png", true));
-    EXPECT_EQ(component.GetBackgroundImage(), folder.Path() + "/bg.png");
+    EXPECT_EQ(component.GetBackgroundImage(), "bg.png");
 
     // Disabled: the veil covers everything.
     component.setEnabled(false);
@@ -375,6 +376,38 @@ TEST_F(SmartComponentTest, StripsAndAlphaHitTest)
     EXPECT_FALSE(component.hitTest(15, 5)); // transparent half: the click passes through
     component.SetIgnoreAlphaOnHitTest(true);
     EXPECT_TRUE(component.hitTest(15, 5));
+}
+
+// A new size folder reaches images a component loaded before: single images and strip frames.
+TEST_F(SmartComponentTest, ImagesFollowTheSizeFolder)
+{
+    TempDir folder;
+    Corvane::Resources::getInstance()->SetResourcesFolder(folder.Path());
+    for (const auto& [size, width] : {std::pair{"50%", 4}, {"100%", 8}})
+    {
+        juce::File(folder / size).createDirectory();
+        testsupport::gui::WriteImageFile(folder / (std::string(size) + "/bg.png"), width, 2, juce::Colours::red);
+        testsupport::gui::WriteImageFile(folder / (std::string(size) + "/knob1.png"), width, 2, juce::Colours::green);
+        testsupport::gui::WriteImageFile(folder / (std::string(size) + "/knob2.png"), width, 2, juce::Colours::blue);
+    }
+    CorvaneImageManager& images = *CorvaneImageManager::getInstance();
+    images.SetSize("100%");
+    SmartComponent component("panel");
+    ASSERT_TRUE(component.SetBackgroundImage("__SIZE__/bg.png"));
+    ASSERT_TRUE(component.ReplaceImage("frames", "__SIZE__/knob.png", 2));
+    EXPECT_EQ(component.GetBackgroundImage(), "__SIZE__/bg.png");
+
+    for (const auto& [size, width] : {std::pair{"50%", 4}, {"100%", 8}, {"50%", 4}})
+    {
+        SCOPED_TRACE(size);
+        images.SetSize(size);
+        int w = 0;
+        int h = 0;
+        ASSERT_TRUE(component.GetImageSize(SmartComponent::kBackgroundImageKey, w, h));
+        EXPECT_EQ(w, width);
+        EXPECT_EQ(component.GetImage("frames", 2).getWidth(), width);
+        EXPECT_EQ(component.GetImage("frames", 2).getPixelAt(0, 0), juce::Colours::blue);
+    }
 }
 
 TEST_F(SmartComponentTest, ClicksOpenOnlyHttpsLinks)
