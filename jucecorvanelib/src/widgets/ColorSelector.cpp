@@ -4,8 +4,8 @@
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "platform/PlatformPaths.h"
 
-#include <cstdlib>
 #include <fstream>
 
 namespace Corvane {
@@ -66,10 +66,7 @@ void ColorSelector::ShowCurrentColour()
 
 std::string ColorSelector::ColoursFilePath()
 {
-    std::string folder = "~/Desktop/";
-    if (const char* home = std::getenv("HOME"))
-        folder = home + folder.substr(1);
-    return folder + "/color.txt";
+    return Platform::LogFolderText() + "/color.txt";
 }
 
 void ColorSelector::SaveColours()

@@ -36,8 +36,8 @@ public:
 
     // The window's title and the picker follow the current entry.
     void ShowCurrentColour();
-    // "<name> : <colour>" per line, to ~/Desktop//color.txt (HOME expanded); silently not written
-    // when it cannot be opened.
+    // "<name> : <colour>" per line, to ~/Desktop//color.txt (HOME expanded; HOME itself when it
+    // has no Desktop folder); silently not written when it cannot be opened.
     void SaveColours();
     static std::string ColoursFilePath();
 

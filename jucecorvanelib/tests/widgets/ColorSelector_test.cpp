@@ -60,6 +60,17 @@ TEST(ColorSelector, PickingStoresTheCurrentEntryAndWritesTheFile)
     EXPECT_EQ(text.str(), "first : ffff0000\nsecond : 80ff0000\n");
 }
 
+TEST(ColorSelector, FileGoesToHomeWithoutADesktopFolder)
+{
+    TempDir home;
+    ScopedHome scoped(home.Path());
+    EXPECT_EQ(ColorSelector::ColoursFilePath(), home.Path() + "//color.txt");
+    ColorSelector selector(nullptr);
+    selector.SetColours({{juce::Colours::blue, "only"}});
+    selector.SaveColours();
+    EXPECT_TRUE(std::filesystem::exists(home / "color.txt"));
+}
+
 TEST(ColorSelector, TargetWithoutTheSlotFails)
 {
     // A plain component has no "UpdateOnColorChanged" slot.

@@ -1,0 +1,90 @@
+// The colour selector window on a real desktop: runs with an X server only (ctest label
+// "needs-display", Xvfb).
+#include "jucecorvanelib/src/widgets/ColorSelector.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using namespace Corvane::JuceCorvaneLib;
+using DeclarativeUI::SmartComponent;
+using testsupport::gui::PumpMessages;
+using ::testing::ElementsAre;
+
+// HOME points at a temporary folder while it lives.
+class ScopedHome
+{
+public:
+    explicit ScopedHome(const std::string& inHome)
+    {
+        if (const char* old = std::getenv("HOME"))
+            mOld = old;
+        setenv("HOME", inHome.c_str(), 1);
+    }
+    ~ScopedHome() { setenv("HOME", mOld.c_str(), 1); }
+
+private:
+    std::string mOld;
+};
+
+std::string ReadFile(const std::string& inPath)
+{
+    std::ifstream file(inPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The shared-components node opens the selector as a desktop window on its one colour; a colour
+// picked in it reaches the colour file and the signal through the message loop.
+TEST(ColorSelectorOnDesktop, SharedComponentOpensAWindowThatSavesPickedColours)
+{
+    testsupport::TempDir home;
+    ScopedHome scoped(home.Path());
+    std::filesystem::create_directories(home / "Desktop");
+    const std::string path = home / "gui.xml";
+    std::ofstream(path) << "<rootnode><sharedcomponents><color_selector/></sharedcomponents>"
+                           "<components x='0' y='0' w='10' h='10'/></rootnode>";
+    SmartComponent view("View");
+    view.setSize(10, 10);
+    auto builder = std::make_unique<BasicUIBuilder>(&view, 0);
+    ASSERT_TRUE(builder->BuildUI(path, "", false)) << builder->GetLastError();
+    ColorSelector* selector = builder->GetShared().mColorSelector;
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(PumpMessages(2000, [&] { return selector->isShowing() && selector->getPeer() != nullptr; }));
+    EXPECT_EQ(selector->getName(), "Color Selector : MyColor");
+    EXPECT_EQ(selector->getWidth(), 400);
+    EXPECT_EQ(selector->getHeight(), 200);
+    EXPECT_EQ(selector->getContentComponent(), &selector->GetColourSelector());
+    EXPECT_EQ(selector->GetColourSelector().getWidth(), 400);
+    EXPECT_EQ(selector->GetColourSelector().getCurrentColour(), juce::Colours::red);
+
+    testsupport::gui::SignalRecorder changes;
+    ASSERT_TRUE(changes.Listen<void()>(*selector, "ColorChanged"));
+    const std::string file = ColorSelector::ColoursFilePath();
+    selector->GetColourSelector().setCurrentColour(juce::Colour(0xff008000), juce::sendNotification);
+    EXPECT_TRUE(PumpMessages(2000, [&] { return !changes.Events().empty(); }));
+    EXPECT_THAT(changes.Events(), ElementsAre("ColorChanged()"));
+    EXPECT_EQ(ReadFile(file), "MyColor : ff008000\n");
+    EXPECT_EQ(file, home.Path() + "/Desktop//color.txt");
+
+    // The close button hides the window; the builder deletes it.
+    selector->closeButtonPressed();
+    EXPECT_FALSE(selector->isVisible());
+    builder.reset();
+}
+
+} // namespace
