@@ -33,6 +33,9 @@ public:
     {
         inMenu.showMenuAsync(inOptions, std::move(inOnResult));
     }
+
+    // JUCE leaves a menu open when its target component is deleted.
+    void Dismiss() override { juce::PopupMenu::dismissAllActiveMenus(); }
 };
 
 bool ReadBool(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle, const char* inName,
@@ -98,7 +101,12 @@ Combobox::Combobox(const std::string& inName, DeclarativeUI::IParameterControlle
     SetShowParamTooltip(false);
 }
 
-Combobox::~Combobox() = default;
+Combobox::~Combobox()
+{
+    // A menu left on screen would outlive the editor and choose for nothing.
+    if (mMenuShown)
+        mPresenter->Dismiss();
+}
 
 Combobox* Combobox::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle, DeclarativeUI::SShared& inShared)
 {
@@ -463,15 +471,22 @@ void Combobox::mouseDown(const juce::MouseEvent& inEvent)
             static_cast<int>(static_cast<float>(mItemHeight) * GetRenderingScale()));
     juce::Component::SafePointer<Combobox> safe(this);
     const std::string name = getName().toStdString();
-    mPresenter->Show(*this, std::move(menu), options, [safe, iconItems, name](int inResult) {
+    auto onResult = [safe, iconItems, name](int inResult) {
         widgetlog::Guarded(name, "menu result", [&] {
-            if (safe && inResult > 0)
+            if (!safe)
+                return;
+            safe->mMenuShown = false;
+            if (inResult > 0)
             {
                 safe->mDisplayValue = inResult - 1;
                 safe->ApplyDisplayValue();
             }
         });
         iconItems->clear();
+    };
+    widgetlog::Guarded(name, "mouseDown", [&] {
+        mMenuShown = true;
+        mPresenter->Show(*this, std::move(menu), options, std::move(onResult));
     });
 }
 

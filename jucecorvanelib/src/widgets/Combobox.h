@@ -25,6 +25,8 @@ public:
     virtual ~IComboboxMenuPresenter() = default;
     virtual void Show(Combobox& inCombobox, juce::PopupMenu inMenu, const juce::PopupMenu::Options& inOptions,
                       std::function<void(int)> inOnResult) = 0;
+    // Closes the menu still shown when its combo box goes; its result then arrives as 0.
+    virtual void Dismiss() {}
 };
 
 // A menu entry drawn like the combo box (font, colours, hover colour); the current one in its
@@ -137,6 +139,7 @@ protected:
     std::vector<SSubMenu> mSubMenus;
     boost::signals2::signal<void(int)>* mSwitchIdx = nullptr;
     std::shared_ptr<IComboboxMenuPresenter> mPresenter;
+    bool mMenuShown = false;
 };
 
 } // namespace JuceCorvaneLib

@@ -36,6 +36,7 @@ public:
         mMenu = std::move(inMenu);
         mOnResult = std::move(inOnResult);
     }
+    void Dismiss() override { ++mDismissed; }
 
     // "id:text" per item, "+" ticked, "-" disabled, "[title" ... "]" around submenus, "#" header.
     static std::string Describe(const juce::PopupMenu& inMenu)
@@ -64,6 +65,7 @@ public:
     }
 
     int mShown = 0;
+    int mDismissed = 0;
     juce::PopupMenu mMenu;
     std::function<void(int)> mOnResult;
 };
@@ -317,6 +319,8 @@ TEST(Combobox, ClicksThatOpenNoMenu)
         fixture.Menu();
         fixture.presenter->mOnResult(0); // dismissed
         EXPECT_EQ(fixture.Trace(), "");
+        fixture.combobox.reset(); // no menu left to close
+        EXPECT_EQ(fixture.presenter->mDismissed, 0);
     }
 }
 
@@ -327,6 +331,7 @@ TEST(Combobox, IconItemsAndAComboboxGoneBeforeTheMenuReturns)
     EXPECT_FLOAT_EQ(fixture.combobox->GetItemScale(), 2.0f);
     EXPECT_EQ(fixture.Menu(), "#Wave 1:*a 2:*b+ 3:*c");
     fixture.combobox.reset();
+    EXPECT_EQ(fixture.presenter->mDismissed, 1); // the menu goes with its combo box
     fixture.presenter->mOnResult(2); // nothing to write to, and the icon items go
     EXPECT_EQ(fixture.shared.mTable.GetWritesOf(kParam).size(), 0u);
 }

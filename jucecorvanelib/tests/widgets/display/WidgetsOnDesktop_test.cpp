@@ -1,6 +1,7 @@
 // Widgets on a real desktop: runs with an X server only (ctest label "needs-display", Xvfb).
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
 
@@ -15,7 +16,10 @@ namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
+using testsupport::gui::MakeMouseEvent;
+using testsupport::gui::MinimalShared;
 using testsupport::gui::PumpMessages;
+using testsupport::gui::XmlSnippet;
 
 // A root window on the desktop for the duration of a test.
 struct DesktopRoot
@@ -135,6 +139,71 @@ TEST(WidgetsOnDesktop, PressOutsideAnEditedTextBoxEndsTheEditing)
     EXPECT_FALSE(box.HasEditorFocus());
     EXPECT_EQ(box.GetCurrentBorderColour(), box.GetNormalBorderColour());
     EXPECT_EQ(box.GetCommittedText(), "typed");
+}
+
+// The combo box's own menu (JUCE's, shown asynchronously) with icon items.
+struct MenuFixture
+{
+    MenuFixture()
+    {
+        shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
+            return DeclarativeUI::IViewControlled::kNoParamId;
+        };
+        shared.AddParameter(kMenuParam, "Size", 0.0f, {"small", "medium", "large"});
+        XmlSnippet snippet("<combobox param=\"7\" uses-icon=\"1\" bg-active-color=\"FF00FF00\"/>");
+        combobox.reset(Combobox::Create(snippet.Root(), "size", shared.mShared));
+        combobox->setBounds(10, 10, 80, 20);
+        desktop.root.addAndMakeVisible(*combobox);
+        shared.mTable.ClearRecords();
+    }
+
+    // The menu's window: the desktop component that is not the root.
+    juce::Component* MenuWindow()
+    {
+        auto& screen = juce::Desktop::getInstance();
+        for (int i = 0; i < screen.getNumComponents(); ++i)
+            if (auto* window = screen.getComponent(i); window != &desktop.root && window->isShowing())
+                return window;
+        return nullptr;
+    }
+
+    bool OpenMenu()
+    {
+        combobox->mouseDown(MakeMouseEvent(*combobox, {5, 5}));
+        return PumpMessages(2000, [&] { return MenuWindow() != nullptr && MenuWindow()->getPeer() != nullptr; });
+    }
+
+    static constexpr std::uint32_t kMenuParam = 7;
+    DesktopRoot desktop;
+    MinimalShared shared;
+    std::unique_ptr<Combobox> combobox;
+};
+
+TEST(WidgetsOnDesktop, ComboboxMenuChoiceWritesTheParameter)
+{
+    MenuFixture fixture;
+    ASSERT_TRUE(fixture.OpenMenu());
+    juce::ComponentPeer* menu = fixture.MenuWindow()->getPeer();
+    for (int step = 0; step < 3; ++step) // the header is skipped: item 1, 2, then 3
+        menu->handleKeyPress(juce::KeyPress(juce::KeyPress::downKey));
+    menu->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(PumpMessages(2000, [&] { return !fixture.shared.mTable.GetWritesOf(MenuFixture::kMenuParam).empty(); }));
+    ASSERT_EQ(fixture.shared.mTable.GetWritesOf(MenuFixture::kMenuParam).size(), 1u);
+    EXPECT_FLOAT_EQ(fixture.shared.mTable.GetWritesOf(MenuFixture::kMenuParam)[0].mValue, 1.0f);
+    EXPECT_EQ(fixture.combobox->GetText(), "large");
+    EXPECT_TRUE(PumpMessages(2000, [&] { return fixture.MenuWindow() == nullptr; }));
+}
+
+// The combo box goes while its menu is open: the menu goes with it, and its late answer, which
+// owns the icon items, touches nothing that is gone (ASan watches).
+TEST(WidgetsOnDesktop, ComboboxDestroyedWhileItsMenuIsOpen)
+{
+    MenuFixture fixture;
+    ASSERT_TRUE(fixture.OpenMenu());
+    fixture.combobox.reset();
+    EXPECT_TRUE(PumpMessages(3000, [&] { return fixture.MenuWindow() == nullptr; }));
+    PumpMessages(100); // the answer comes after the window has gone
+    EXPECT_TRUE(fixture.shared.mTable.GetWritesOf(MenuFixture::kMenuParam).empty());
 }
 
 } // namespace
