@@ -108,7 +108,9 @@ TEST(TextBox, DataTypesRestrictTypingAndNormaliseCommits)
         EXPECT_EQ(fixture.box->GetCommittedText(), test.mCommitted);
         EXPECT_EQ(fixture.box->GetEditorText(), test.mCommitted);
         if (*test.mLog)
+        {
             EXPECT_TRUE(log.Contains(test.mLog)) << log.Text();
+        }
     }
 }
 

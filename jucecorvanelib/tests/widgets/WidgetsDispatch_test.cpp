@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
 #include "jucecorvanelib/src/widgets/CircularButton.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/widgets/ComboboxCustom.h"
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
@@ -290,6 +291,54 @@ TEST_F(WidgetsDispatchTest, ComboboxesAndTextBoxes)
 
     EXPECT_FALSE(BuildComponents("<combobox title='bad' param='2' display-order='0_z'/>"));
     EXPECT_NE(mBuilder->GetLastError().find("combobox bad: display-order is not a whole number: z"), std::string::npos)
+        << mBuilder->GetLastError();
+}
+
+// The custom combo box finds its panel by name from the root, opens it just above itself,
+// writes the chosen item inside one gesture and closes the panel 300 ms later.
+TEST_F(WidgetsDispatchTest, CustomComboboxChoosesThroughItsPanel)
+{
+    ASSERT_TRUE(BuildComponents("<smartcomponent title='sizes' hide='1' x='0' y='0' w='90' h='60'>"
+                                "  <button title='sizes_Item1' x='0' y='0' w='30' h='20'/>"
+                                "  <button title='sizes_Item2' x='30' y='0' w='30' h='20'/>"
+                                "  <button title='sizes_Item3' x='60' y='0' w='30' h='20'/>"
+                                "</smartcomponent>"
+                                "<combobox-custom title='cc' param='2' custom-comp='sizes' x='100' y='200' w='60' h='20'/>"))
+        << mBuilder->GetLastError();
+    auto* combobox = Get<ComboboxCustom>("cc");
+    auto* panel = Get<SmartComponent>("sizes");
+    ASSERT_NE(combobox, nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    Table().ClearRecords();
+
+    Click(*combobox);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->getPosition(), juce::Point<int>(100, 140));
+    EXPECT_TRUE(Get<Button>("sizes_Item1")->GetToggleState());
+    Click(*Get<Button>("sizes_Item3"));
+    ASSERT_EQ(Table().GetWritesOf(2).size(), 1u);
+    EXPECT_FLOAT_EQ(Table().GetWritesOf(2)[0].mValue, 1.0f);
+    EXPECT_EQ(combobox->GetText(), "C");
+    ExpectEditsBalanced();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(combobox->getTimerInterval(), ComboboxCustom::kCloseDelayMs);
+    combobox->timerCallback();
+    EXPECT_FALSE(panel->isVisible());
+
+    // An outside change moves the text and the marked button at the next opening, writing nothing.
+    Table().ClearRecords();
+    Table().SetValueFromOutside(2, 0.5f);
+    Click(*combobox);
+    EXPECT_TRUE(Get<Button>("sizes_Item2")->GetToggleState());
+    EXPECT_FALSE(Get<Button>("sizes_Item3")->GetToggleState());
+    EXPECT_TRUE(Table().GetWritesOf(2).empty());
+
+    EXPECT_FALSE(BuildComponents("<smartcomponent title='short' x='0' y='0' w='90' h='60'>"
+                                 "  <button title='short_Item1' x='0' y='0' w='30' h='20'/>"
+                                 "</smartcomponent>"
+                                 "<combobox-custom title='cc2' param='2' custom-comp='short' x='100' y='200' w='60' h='20'/>"));
+    EXPECT_NE(mBuilder->GetLastError().find("The item has not been defined short_Item2 for component cc2"), std::string::npos)
         << mBuilder->GetLastError();
 }
 
