@@ -419,10 +419,13 @@ TEST_F(ControllerTest, MappingManagerIsSentOnConnectAndRevokedOnDisconnectAndTer
 TEST_F(ControllerTest, ListenerHandlesLieAboveEveryFixedReason)
 {
     CountingListener listener;
+    // Listener handles and the unique ids of value writers (samples managers) come from one
+    // counter: none is a fixed reason and none is given out twice.
     std::set<std::uint32_t> handles;
     for (int i = 0; i < 20; ++i)
     {
-        const std::uint32_t handle = mController->RegisterController(9, &listener);
+        const std::uint32_t handle =
+            i % 2 ? mController->GetNextUniqueId() : mController->RegisterController(9, &listener);
         EXPECT_GT(handle, ChangeReason::kLastFixedReason);
         handles.insert(handle);
     }

@@ -502,6 +502,7 @@ public:
         Param(inParamId).AddListener(inListener);
         return mHandles.Next();
     }
+    uint32_t GetNextUniqueId() override { return mHandles.Next(); }
     void UnregisterController(uint32_t inParamId, IParamListener* inListener) override
     {
         mCalls.push_back("unregister " + std::to_string(inParamId & 0xF));

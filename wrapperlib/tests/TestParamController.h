@@ -135,6 +135,8 @@ public:
         return mHandles.Next();
     }
 
+    uint32_t GetNextUniqueId() override { return mHandles.Next(); }
+
     void UnregisterController(uint32_t inParamId, IParamListener* inListener) override
     {
         if (BaseParameter* param = Find(inParamId))

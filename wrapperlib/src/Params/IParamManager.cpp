@@ -3,16 +3,9 @@
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 
-#include <atomic>
 #include <stdexcept>
 
 namespace Corvane::WrapperLib {
-
-uint32_t IParamManager::GetNextUniqueId()
-{
-    static std::atomic<uint32_t> next{UINT32_MAX};
-    return next.fetch_sub(1);
-}
 
 BaseParameter* IParamManager::GetInternalParamInterfaceByIndex(uint32_t inReservedIndex)
 {

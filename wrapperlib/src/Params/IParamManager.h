@@ -64,9 +64,9 @@ public:
     virtual void NotifyViewEndEdit(uint32_t /*inParamId*/, juce::Component* /*inOwner*/) {}
 
     // A new change reason on every call, for an object that writes values under its own name
-    // (a samples manager). Never a fixed reason; this default counts down from the top so that it
-    // stays clear of listener handles, which count up.
-    virtual uint32_t GetNextUniqueId();
+    // (a samples manager): taken from the same counter as the listener handles, so never a fixed
+    // reason and never a handle given out before.
+    virtual uint32_t GetNextUniqueId() = 0;
 
     // Slot 0's reserved parameters by their index in the reserved tables. The first answers null
     // for an entry the product does not define; the other two throw std::out_of_range naming it.

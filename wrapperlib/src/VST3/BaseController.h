@@ -109,6 +109,7 @@ public:
     // for learning, or loses its assignment (BaseControllerMidi.cpp).
     void SetLastSelectedParameterId(std::uint32_t inParamId, bool inUnassign, juce::Component* inOwner) override;
     std::uint32_t RegisterController(std::uint32_t inParamId, IParamListener* inListener) override;
+    std::uint32_t GetNextUniqueId() override;
     void UnregisterController(std::uint32_t inParamId, IParamListener* inListener) override;
     void ChangeRegisteredController(IParamListener* inListener, std::uint32_t inOldId, std::uint32_t inNewId) override;
     BaseParameter& GetParamInterface(std::uint32_t inParamId) override;

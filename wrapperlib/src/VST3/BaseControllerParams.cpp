@@ -49,6 +49,12 @@ std::uint32_t BaseController::RegisterController(std::uint32_t inParamId, IParam
     return mHandles.Next();
 }
 
+std::uint32_t BaseController::GetNextUniqueId()
+{
+    Lock lock(mLock);
+    return mHandles.Next();
+}
+
 void BaseController::UnregisterController(std::uint32_t inParamId, IParamListener* inListener)
 {
     Lock lock(mLock);
