@@ -12,6 +12,7 @@
 #include "wrapperlib/src/GUI/PresetParamWrapper.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 #include "wrapperlib/src/actions/ParamLinked.h"
 #include "wrapperlib/src/actions/ParamReseter.h"
@@ -678,6 +679,28 @@ TEST_F(ControllerTest, ThePresetManagerLoadsThroughTheController)
     mHandler->mRestarts.clear();
     mController->RestartComponent(IPresetManagerController::kMidiCCAssignmentChanged);
     EXPECT_EQ(mHandler->mRestarts, std::vector<int32>{IPresetManagerController::kMidiCCAssignmentChanged});
+}
+
+TEST_F(ControllerTest, TheMappingManagerFollowsEachLoadedPresetsMode)
+{
+    PresetManager& manager = *mController->GetPresetManager();
+    ParamMappingMgr& mapping = mController->GetParamMappingMgr();
+    // The notification reaches the module's message thread; read there after it.
+    auto tabAfterLoad = [&](int inMode) {
+        manager.GetParamWrapper().BeginPresetSave();
+        Corvane::JuceCorvaneLib::PresetData record = manager.GetParamWrapper().GetCurrentPresetData(0);
+        record.mId.mName = "Mode " + std::to_string(inMode);
+        record.mId.mPack = "User";
+        record.mId.mMode = inMode;
+        EXPECT_TRUE(manager.Load(record, 0)) << inMode;
+        std::uint32_t tab = 99;
+        EXPECT_TRUE(MessageThread::RunAndWait([&] { tab = mapping.GetCurrentTab(); }));
+        return tab;
+    };
+    // A single preset edits tab 1; a Multi without a preset browser starts on tab 0.
+    EXPECT_EQ(tabAfterLoad(0), 1u);
+    EXPECT_EQ(tabAfterLoad(1), 0u);
+    EXPECT_EQ(tabAfterLoad(0), 1u);
 }
 
 TEST_F(ControllerTest, NamedPreferencesOfThePresetManagerOutliveTheController)

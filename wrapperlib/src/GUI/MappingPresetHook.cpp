@@ -11,8 +11,9 @@ constexpr std::int32_t kMultiMode = 1;
 
 } // namespace
 
-MappingPresetHook::MappingPresetHook(ParamMappingMgr& inMappingManager, PresetManager& inPresetManager)
-    : mMappingManager(inMappingManager), mPresetManager(inPresetManager)
+MappingPresetHook::MappingPresetHook(ParamMappingMgr& inMappingManager, PresetManager& inPresetManager,
+                                     std::recursive_mutex& inControllerLock)
+    : mMappingManager(inMappingManager), mPresetManager(inPresetManager), mControllerLock(inControllerLock)
 {
     mPresetManager.AddListener(this);
     mMappingManager.SetPresetLink(this);
@@ -26,6 +27,7 @@ MappingPresetHook::~MappingPresetHook()
 
 void MappingPresetHook::OnCurrentPresetChanged()
 {
+    std::lock_guard<std::recursive_mutex> lock(mControllerLock);
     const bool multi = mPresetManager.GetCurrentPreset().mId.mMode == kMultiMode;
     // The browser's part only where there is a browser; a Multi load without one picks tab 0.
     const std::int32_t part = multi && mPresetManager.HasPresetBrowserController()

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace Corvane::WrapperLib {
@@ -13,11 +14,14 @@ class PresetManager;
 // Joins the edit controller's mapping manager to its preset manager: after a preset or state
 // load the manager rebuilds its pages for the edited preset's mode and the browser's part, and
 // the hardware's tab buttons select parts through the preset browser when there is one. The
-// controller makes it once both exist and destroys it before either. Message thread.
+// controller makes it once both exist and destroys it before either. Message thread; a
+// notification runs under inControllerLock, which stands for the message thread where the host
+// offers no run loop.
 class MappingPresetHook : public JuceCorvaneLib::IPresetManager::IListener, public IMappingPresetLink
 {
 public:
-    MappingPresetHook(ParamMappingMgr& inMappingManager, PresetManager& inPresetManager);
+    MappingPresetHook(ParamMappingMgr& inMappingManager, PresetManager& inPresetManager,
+                      std::recursive_mutex& inControllerLock);
     ~MappingPresetHook() override;
     MappingPresetHook(const MappingPresetHook&) = delete;
     MappingPresetHook& operator=(const MappingPresetHook&) = delete;
@@ -33,6 +37,7 @@ public:
 private:
     ParamMappingMgr& mMappingManager;
     PresetManager& mPresetManager;
+    std::recursive_mutex& mControllerLock;
 };
 
 } // namespace Corvane::WrapperLib

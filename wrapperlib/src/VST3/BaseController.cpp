@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/Midi/MidiConfigFileSet.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
+#include "wrapperlib/src/GUI/MappingPresetHook.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/SamplesManager.h"
 #include "wrapperlib/src/Params/VstParam.h"
@@ -256,6 +257,7 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
 
     mParamMappingMgr.Init();
     mParamMappingMgr.InitSlot(0, mSlots[0].mInstrumentId);
+    mMappingPresetHook = std::make_unique<MappingPresetHook>(mParamMappingMgr, *mPresetManager, mLock);
 
     const JuceCorvaneLib::PresetData& initPreset = GetInitPreset();
     if (!initPreset.mId.mPack.empty() && !initPreset.mId.mName.empty())
@@ -342,6 +344,7 @@ void BaseController::TerminateLocked()
         EndStateSynchronisation("terminate");
     if (peerConnection)
         SendMappingIdentity(true);
+    mMappingPresetHook.reset();
     mParamMappingMgr.ClearMappings();
     // The actions listen to the parameters: they go first.
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)

@@ -36,6 +36,7 @@ struct MidiAssignmentChangedInfo;
 namespace WrapperLib {
 
 class BaseControllerMessageListener;
+class MappingPresetHook;
 class PresetManager;
 class SamplesManager;
 class VstParam;
@@ -304,6 +305,8 @@ private:
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     bool mMappingIdentitySent = false;
     ParamMappingMgr mParamMappingMgr;
+    // The mapping manager's preset side, from initialize to terminate.
+    std::unique_ptr<MappingPresetHook> mMappingPresetHook;
     Preferences mPreferences;
     std::unique_ptr<MessageThreadAttachment> mMessageThread;
     // Incremented at every terminate: work posted in an earlier life is dropped.
