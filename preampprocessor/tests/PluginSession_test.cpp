@@ -1,5 +1,5 @@
 // The bundle as a host's validator and a host's session see it: the --check rules on the real
-// parameter list (also after a mono arrangement), a contents file that breaks one, and the life of
+// parameter list (also after a mono arrangement), contents files that break them, the program's --check, the life of
 // both components many times over, one and two instances, with and without a host run loop.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
@@ -15,6 +15,8 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+
+#include <sys/wait.h>
 
 using namespace Steinberg;
 using namespace PluginTest;
@@ -97,22 +99,86 @@ TEST_P(PluginSession, TheBundlePassesTheCheckAndMonoHidesItsParameters)
     EXPECT_GT(readOnly(), readOnlyBefore);
 }
 
-TEST(PluginSessionCheck, AContentsFileWithTwoBypassParametersFailsTheCheck)
-{
-    BundleCopy copy;
-    std::ifstream file(copy.Path() + "/Contents/Resources/Tolva-Pre.xml", std::ios::binary);
-    std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::regex vumeter("(processor_paramname=\"Vumeter Calibration\" default_item=\"0\")");
-    const std::string broken = std::regex_replace(contents, vumeter, "$1 bypass=\"1\"");
-    ASSERT_NE(broken, contents) << "the fixture's anchor is gone from the contents file";
-    copy.Write("Contents/Resources/Tolva-Pre.xml", broken);
+namespace {
 
-    PluginHost host;
-    ASSERT_TRUE(host.Load(copy.Path()) && host.Initialize()) << host.GetLastError();
-    const auto findings = Vst3TestHost::CheckPlugin(host, 20);
-    ASSERT_FALSE(findings.empty());
-    for (const auto& finding : findings)
-        EXPECT_EQ(finding.mRule, "bypass") << finding.mText;
+// The bundle's own contents file with one edit: the fixture of one validator rule.
+struct ContentsFixture
+{
+    const char* mRule; // the only rule the check reports, or "" when the plug-in repairs the edit
+    const char* mAnchor;
+    const char* mReplacement;
+};
+
+// A copy of the bundle whose contents file has the fixture's edit.
+void WriteFixture(BundleCopy& ioCopy, const ContentsFixture& inFixture)
+{
+    const std::string path = "Contents/Resources/Tolva-Pre.xml";
+    std::ifstream file(ioCopy.Path() + "/" + path, std::ios::binary);
+    const std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string broken = std::regex_replace(contents, std::regex(inFixture.mAnchor), inFixture.mReplacement,
+                                                  std::regex_constants::format_first_only);
+    ASSERT_NE(broken, contents) << "the fixture's anchor is gone from the contents file: " << inFixture.mAnchor;
+    ioCopy.Write(path, broken);
+}
+
+} // namespace
+
+// Ids (positions), step counts (item counts) and the state are the plug-in's own: no contents
+// file breaks them. The table-driven rules on parameter lists cover those.
+TEST(PluginSessionCheck, EachContentsFixtureFailsItsRuleOnly)
+{
+    const ContentsFixture fixtures[] = {
+        {"title", R"(display_name="Stereo Link")", R"(display_name="")"},
+        {"unit", R"(display_name="Stereo Link")", R"($& vstunitid="7")"},
+        {"bypass", R"(processor_paramname="Vumeter Calibration" default_item="0")", R"($& bypass="1")"},
+        // A default outside [0, 1] reaches the host as the nearest bound.
+        {"", R"(processor_paramname="Ch.1: Input Gain" defaultvalnorm="0.5")",
+         R"(processor_paramname="Ch.1: Input Gain" defaultvalnorm="1.5")"},
+        // The bypass is automatable; once mono hides it, it is no longer automatable either.
+        {"", R"(default_item="0" bypass="1")", R"($& hide-on-mono="1")"},
+    };
+    for (const ContentsFixture& fixture : fixtures)
+    {
+        SCOPED_TRACE(fixture.mAnchor);
+        BundleCopy copy;
+        WriteFixture(copy, fixture);
+        PluginHost host;
+        ASSERT_TRUE(host.Load(copy.Path()) && host.Initialize()) << host.GetLastError();
+        const auto findings = Vst3TestHost::CheckPlugin(host, 20);
+        if (*fixture.mRule == '\0')
+        {
+            EXPECT_TRUE(findings.empty()) << Describe(findings);
+            continue;
+        }
+        ASSERT_FALSE(findings.empty()) << fixture.mRule;
+        for (const auto& finding : findings)
+            EXPECT_EQ(finding.mRule, fixture.mRule) << finding.mText;
+    }
+}
+
+// The program as a host's validator step runs it: 0 on the bundle, 1 and the finding on a fixture.
+TEST(PluginSessionCheck, TheTestHostProgramChecksTheBundle)
+{
+    auto run = [](const std::string& inBundle) {
+        const std::string command = std::string("'") + VST3HOST_TESTHOST_PROGRAM + "' '" + inBundle + "' --check 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        std::size_t got = 0;
+        while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, got);
+        const int status = pipe ? pclose(pipe) : -1;
+        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, output);
+    };
+    const auto [passed, passOutput] = run(BundlePath());
+    EXPECT_EQ(passed, 0) << passOutput;
+    EXPECT_NE(passOutput.find(", 0 findings"), std::string::npos) << passOutput;
+
+    BundleCopy copy;
+    WriteFixture(copy, {"title", R"(display_name="Stereo Link")", R"(display_name="")"});
+    const auto [failed, failOutput] = run(copy.Path());
+    EXPECT_EQ(failed, 1) << failOutput;
+    EXPECT_NE(failOutput.find("check failed: title: "), std::string::npos) << failOutput;
 }
 
 TEST_P(PluginSession, BothComponentsLiveAndDieManyTimesInOneProcess)
