@@ -1,6 +1,7 @@
 // The bundle as a host's validator and a host's session see it: the --check rules on the real
-// parameter list (also after a mono arrangement), contents files that break them, the program's --check, the life of
-// both components many times over, one and two instances, with and without a host run loop.
+// parameter list (also after a mono arrangement), contents files that break them, the program's
+// --check, and the life of both components many times over, one and two instances, with and
+// without a host run loop.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
