@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
 #include "jucecorvanelib/src/DeclarativeUI/Animation.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/DeclarativeUI/KnobMover.h"
 #include "jucecorvanelib/src/DeclarativeUI/Layout.h"
 #include "jucecorvanelib/src/DeclarativeUI/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
@@ -32,6 +33,7 @@ ActionFactory::ActionFactory()
               }});
     // The layouts and animations of the framework itself.
     Register({14, {"animation"}, {}, false, ActionOnComponentCreatedBy<Animation>(), true});
+    Register({15, {"knob-mover"}, {}, false, ActionOnComponentCreatedBy<KnobMover>(), true});
     Register({16, {"layout"}, {}, false,
               [](const SActionRequest& inRequest) {
                   return std::unique_ptr<ISmartComponentListener>(

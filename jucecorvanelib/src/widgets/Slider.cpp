@@ -55,5 +55,53 @@ float RoundToMappingPrecision(float inValue, const MappingTools::Mapping& inMapp
     return RoundTo(inValue, inMapping.mPrecisionFinetune) - RoundTo(inValue, inMapping.mPrecision);
 }
 
+Slider::Slider(const std::string& inName, const SSliderAttribute& inAttributes,
+               DeclarativeUI::IParameterControllerGenerator* inGenerator, std::uint32_t inParamId)
+    : DeclarativeUI::SmartComponent(inName),
+      DeclarativeUI::IViewControlled(inGenerator, inParamId, this),
+      mFrameCount(inAttributes.mFrameCount),
+      mStyle(inAttributes.mStyle),
+      mReverse(inAttributes.mReverse)
+{
+    ParameterChanged(inParamId);
+}
+
+float Slider::GetDisplayedValue(int inParamId)
+{
+    const std::uint32_t id = inParamId < 0 ? GetParamIdFromIdx(0) : static_cast<std::uint32_t>(inParamId);
+    const float value = GetParameterController(id)->GetValue();
+    return mReverse ? 1.0f - value : value;
+}
+
+int Slider::GetFrameIndex(float inDisplayedValue) const
+{
+    if (mFrameCount <= 0)
+        return 1;
+    const int index = static_cast<int>(static_cast<float>(mFrameCount) * inDisplayedValue);
+    return std::clamp(index, 0, mFrameCount - 1) + 1;
+}
+
+void Slider::DrawAtValue(juce::Graphics& inGraphics, float inDisplayedValue, juce::Rectangle<float> inArea)
+{
+    const juce::Image frame = GetImage(kImageKey, GetFrameIndex(inDisplayedValue));
+    if (frame.isValid())
+        inGraphics.drawImage(frame, inArea);
+}
+
+void Slider::ParameterChanged(std::uint32_t)
+{
+    const int index = GetFrameIndex(GetDisplayedValue(-1));
+    if (mFrameCount > 0 && index == mFrameIndex)
+        return;
+    mFrameIndex = index;
+    repaint();
+}
+
+void Slider::Draw(juce::Graphics& inGraphics)
+{
+    SmartComponent::Draw(inGraphics);
+    DrawAtValue(inGraphics, GetDisplayedValue(-1), getLocalBounds().toFloat());
+}
+
 } // namespace JuceCorvaneLib
 } // namespace Corvane
