@@ -185,8 +185,15 @@ public:
     }
 
     bool IsEmpty() const { return mTerms.empty(); }
+    // Whether AddRow needs the favourite's and the featured index's numbers.
+    bool UsesFavorite() const { return mFavouritesFirst; }
+    bool UsesFeatured() const
+    {
+        return std::any_of(mTerms.begin(), mTerms.end(), [](const STerm& inTerm) { return inTerm.mColumn == 6; });
+    }
 
-    // inFavorite and inFeatured are the row's numbers (ReadNumber), inInstrument its instrument's name.
+    // inFavorite and inFeatured are the row's numbers (ReadNumber; 0 when not used), inInstrument
+    // its instrument's name.
     void AddRow(const SPresetEntry& inEntry, std::int64_t inFavorite, std::int64_t inFeatured,
                 const std::string& inInstrument)
     {
@@ -589,6 +596,8 @@ void PresetBrowserController::ReadFilterRows(const SqlText& inQuery, const SFilt
     mModel.mCursorRow = -1;
     RowNames names(Db());
     ResultOrder order(inArgs);
+    const bool orderByFavorite = order.UsesFavorite();
+    const bool orderByFeatured = order.UsesFeatured();
     Db().execute(inQuery.mText, inQuery.mValues, [&](const DatabaseRow& inRow) {
         if (inRow.GetColumnCount() != kPresetColumnCount)
             return;
@@ -615,7 +624,8 @@ void PresetBrowserController::ReadFilterRows(const SqlText& inQuery, const SFilt
         entry.mFeatured = !inRow.IsNull(9) && inRow.GetInteger(9) != PresetBrowserModel::kDefaultFeaturedIndex;
         id.mVariation = static_cast<std::int32_t>(variation->mNumber);
         if (!order.IsEmpty())
-            order.AddRow(entry, ReadNumber(inRow, 7), ReadNumber(inRow, 9), instrument->mName);
+            order.AddRow(entry, orderByFavorite ? ReadNumber(inRow, 7) : 0, orderByFeatured ? ReadNumber(inRow, 9) : 0,
+                         instrument->mName);
     });
     order.Apply(mModel.mRows);
 }
