@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
 #include "jucecorvanelib/src/DeclarativeUI/Animation.h"
+#include "jucecorvanelib/src/DeclarativeUI/FunctionGenerator.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/KnobMover.h"
 #include "jucecorvanelib/src/DeclarativeUI/Layout.h"
@@ -43,6 +44,7 @@ ActionFactory::ActionFactory()
     Register({17, {"animated-layout"}, {}, false, ActionCreatedBy<AnimatedLayout>(), false, true});
     Register({18, {"component-animator"}, {}, false, ActionCreatedBy<ComponentAnimator>()});
     Register({19, {"ms-component-animator"}, {}, false, ActionCreatedBy<MultipleStepComponentAnimator>()});
+    Register({21, {"function-generator"}, {}, false, ActionCreatedBy<FunctionGenerator>()});
 }
 
 void ActionFactory::Register(SActionFactoryRow inRow)
