@@ -45,6 +45,14 @@ ActionFactory::ActionFactory()
     Register({18, {"component-animator"}, {}, false, ActionCreatedBy<ComponentAnimator>()});
     Register({19, {"ms-component-animator"}, {}, false, ActionCreatedBy<MultipleStepComponentAnimator>()});
     Register({21, {"function-generator"}, {}, false, ActionCreatedBy<FunctionGenerator>()});
+    Register({23, {"discrete_signal_converter"}, {}, false, [](const SActionRequest& inRequest) {
+                  return std::unique_ptr<ISmartComponentListener>(
+                      inRequest.mBuilder.BuildDiscreteConverter(inRequest.mNode, inRequest.mTitle, false));
+              }});
+    Register({24, {"discrete_param_converter"}, {}, false, [](const SActionRequest& inRequest) {
+                  return std::unique_ptr<ISmartComponentListener>(
+                      inRequest.mBuilder.BuildDiscreteConverter(inRequest.mNode, inRequest.mTitle, true));
+              }});
 }
 
 void ActionFactory::Register(SActionFactoryRow inRow)
