@@ -1,17 +1,17 @@
 #include "tools/gui-render/ProductGui.h"
 
 #include "basictools/Resources.h"
-#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
+#include <algorithm>
+#include <list>
 #include <stdexcept>
 
 namespace guirender {
 
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
-using Corvane::JuceCorvaneLib::CorvaneImageManager;
 namespace WL = Corvane::WrapperLib;
 
 namespace {
@@ -74,19 +74,18 @@ bool ProductGui::Build(const std::string& inResourcesFolder, const std::string& 
 
 bool ProductGui::SelectResolution(const std::string& inName)
 {
-    for (const DUI::SResolution& resolution : mBuilder->GetResolutionNames())
+    const std::list<DUI::SResolution> resolutions = mBuilder->GetResolutionNames();
+    if (std::none_of(resolutions.begin(), resolutions.end(),
+                     [&inName](const DUI::SResolution& inResolution) { return inResolution.name == inName; }))
     {
-        if (resolution.name != inName)
-            continue;
-        // What the builder's resolution switch will do, once it exists: the image set follows
-        // (images loaded later come from this folder) and the view takes the size. Components
-        // keep the pictures the build loaded, which the view scales.
-        CorvaneImageManager::getInstance()->SetSize(resolution.path);
-        mView->SetSize(resolution.width, resolution.height);
-        return true;
+        mError = "no resolution " + inName;
+        return false;
     }
-    mError = "no resolution " + inName;
-    return false;
+    // As the editor does: the builder switches (size parameter, scale, view size), then the base
+    // view's refresh picks the image folder of the resolution, which every component follows.
+    mBuilder->SetResolution(inName);
+    mBuilder->SelectImageSetForResolution();
+    return true;
 }
 
 juce::Image ProductGui::Render()

@@ -102,11 +102,12 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     if (const XmlAttribute* image = reader.Get("bg-image"))
     {
         const std::string path = xml_tools::ReplaceConstants(Text(image), ioShared.mStringConstants);
-        if (!inComponent->LoadImage(kBackgroundImageKey, path, false))
+        // Reloading allowed: the image follows the size folder of each resolution.
+        if (!inComponent->LoadImage(kBackgroundImageKey, path, true))
             throw CException("Can't find background image " + Text(image) + " for component " + name, kUnit,
                              __LINE__);
         inComponent->FitSizeToImage(kBackgroundImageKey);
-        inComponent->LoadImage(kHoverImageKey, path, false);
+        inComponent->LoadImage(kHoverImageKey, path, true);
         CorvaneImageManager& images = *CorvaneImageManager::getInstance();
         int width = -1;
         int height = -1;
@@ -246,7 +247,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     if (const XmlAttribute* hover = reader.Get("bg-image-hover"))
     {
         const std::string path = xml_tools::ReplaceConstants(Text(hover), ioShared.mStringConstants);
-        if (!inComponent->LoadImage(kHoverImageKey, path, false))
+        if (!inComponent->LoadImage(kHoverImageKey, path, true))
             throw CException("Can't find background image hover " + Text(hover) + " for component " + name, kUnit,
                              __LINE__);
     }

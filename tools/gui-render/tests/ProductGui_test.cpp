@@ -182,6 +182,33 @@ TEST_F(ProductGuiTest, NeedleCoversTheFaceMarkOfItsReading)
     }
 }
 
+// One build switched through the sizes: each draws the pictures of its own size folder, which
+// the components loaded before the switch follow.
+TEST_F(ProductGuiTest, EachSizeDrawsTheImagesOfItsFolder)
+{
+    auto gui = Build();
+    DUI::SmartComponent* header = gui->GetBuilder().GetComponent("Header");
+    ASSERT_NE(header, nullptr);
+    std::vector<int> widths;
+    for (const DUI::SResolution& resolution : gui->GetBuilder().GetResolutionNames())
+    {
+        SCOPED_TRACE(resolution.name);
+        ASSERT_TRUE(gui->SelectResolution(resolution.name));
+        EXPECT_EQ(gui->GetBuilder().GetCurrentResolution(), resolution.name);
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(header->GetImageSize(DUI::SmartComponent::kBackgroundImageKey, width, height));
+        // The header art spans the view at every size.
+        EXPECT_EQ(width, resolution.width);
+        widths.push_back(width);
+    }
+    ASSERT_TRUE(gui->SelectResolution(gui->GetBuilder().GetResolutionNames().front().name));
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(header->GetImageSize(DUI::SmartComponent::kBackgroundImageKey, width, height));
+    EXPECT_EQ(width, widths.front());
+}
+
 TEST_F(ProductGuiTest, AboutPanelOpensOverTheStrips)
 {
     auto gui = Build();
