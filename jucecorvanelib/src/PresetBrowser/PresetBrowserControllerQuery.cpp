@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kCategory = "database";
 
-// Columns 1 to 16 of every result query, read by position in ReadResultRows.
+// Columns 1 to 16 of the playlist view's query, read by position in ReadResultRows.
 constexpr const char* kResultColumns =
     " pi.name AS pName, t.name AS tName, p.name AS pkName, pi.key_id AS pKey, pi.file_path AS pPath, "
     "sd.name AS sdName, p.name AS packName, t.name AS typeName, i.name AS iName, pi.key_id AS pID, "
