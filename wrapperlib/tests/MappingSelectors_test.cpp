@@ -2,6 +2,7 @@
 
 #include "basictools/Resources.h"
 #include "tests/support/TempDir.h"
+#include "wrapperlib/tests/MappingTestTables.h"
 #include "wrapperlib/tests/TestParamController.h"
 
 #include <gtest/gtest.h>
@@ -13,89 +14,14 @@
 #include <vector>
 
 using namespace Corvane::WrapperLib;
-using Corvane::WrapperLib::Testing::DataDescriptor;
-using Corvane::WrapperLib::Testing::DiscreteDescriptor;
-using Corvane::WrapperLib::Testing::FloatDescriptor;
 using Corvane::WrapperLib::Testing::TestParamController;
 using Corvane::WrapperLib::Testing::TestParamSelector;
+using Corvane::WrapperLib::Testing::BuildMappingTables;
 
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 using Choices = ParamMappingMgr::SelectorChoices;
-
-ParamDescriptor Source(const std::string& inName, const std::string& inMapping, const std::string& inAmount,
-                       uint32_t inPages = 1)
-{
-    ParamDescriptor d = FloatDescriptor(inName, 0.0f);
-    d.mMappable = true;
-    d.mMapAssignable = true;
-    d.mMappingParamName = inMapping;
-    d.mAmountParamName = inAmount;
-    d.mNbMapping = inPages;
-    d.mMappedSlot = 0;
-    return d;
-}
-
-ParamDescriptor Target(const std::string& inName, const std::string& inDisplayName)
-{
-    ParamDescriptor d = FloatDescriptor(inName, 0.5f);
-    d.mDisplayName = inDisplayName;
-    return d;
-}
-
-ParamDescriptor MappingParam(const std::string& inName)
-{
-    ParamDescriptor d = FloatDescriptor(inName);
-    const int32_t none = -1;
-    d.mData.SetData(&none, sizeof(none));
-    d.mIsMappingParam = true;
-    return d;
-}
-
-ParamDescriptor AmountParam(const std::string& inName)
-{
-    ParamDescriptor d = FloatDescriptor(inName, 1.0f);
-    d.mIsMappingAmountParam = true;
-    return d;
-}
-
-// Slot 0: "Src" (one page, defaults T1, offers T1, T2, Via and "-"; T3 listed but not
-// selectable), "Macro" (two pages, no defaults, one name parameter) and "Via" (one page, default
-// T3), and the targets T1 to T3 with their display names.
-void BuildTables(const std::string& inResources)
-{
-    std::ofstream(inResources + "/mapping.pref.xml")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>"
-           "<param name=\"Mapping\" dest_slot=\"current\" prefix_slot0=\"A:\"><dest name=\"T1\"/><dest name=\"T2\"/>"
-           "<dest name=\"Via\"/><dest name=\"T3\" selectable=\"0\"/></param>"
-           "<param name=\"MacroMapping\" dest_slot=\"current\" default_mapping=\"0\" allow_empty=\"0\">"
-           "<dest name=\"T1\"/><dest name=\"T2\"/></param>"
-           "<param name=\"ViaMapping\" dest_slot=\"current\"><dest name=\"T3\"/></param>"
-           "</rootnode>\n";
-    auto* array = InstrumentParamDescArray::getInstance();
-    array->ReserveInstruments(1);
-    InstrumentParamDesc& main = array->GetInstrumentDesc(0);
-    main.AddVstParam(Source("Src", "Mapping1", "Amount1"), false);
-    main.AddVstParam(Source("Macro", "MacroMapping1", "MacroAmount1", 2), false);
-    main.AddVstParam(Source("Via", "ViaMapping1", "ViaAmount1"), false);
-    main.AddVstParam(Target("T1", "Target One"), false);
-    main.AddVstParam(Target("T2", "Target Two"), false);
-    main.AddVstParam(Target("T3", "Target Three"), false);
-    for (const char* name : {"Mapping1", "MacroMapping1", "MacroMapping2", "ViaMapping1"})
-        main.AddInternalParam(MappingParam(name));
-    for (const char* name : {"Amount1", "MacroAmount1", "MacroAmount2", "ViaAmount1"})
-        main.AddInternalParam(AmountParam(name));
-    ParamDescriptor macroName = DataDescriptor("Macro Name 1", 32);
-    macroName.mIsMacroNameParam = true;
-    main.AddInternalParam(macroName);
-    main.AddInternalParam(FloatDescriptor("MapAssignModeOn", 0.0f));
-    main.AddInternalParam(FloatDescriptor("MapControllerTab", 0.0f));
-    main.AddInternalParam(DiscreteDescriptor("Macro Edited", {"-", "1"}));
-    main.AddInternalParam(DiscreteDescriptor("MacroAssignIndex", {"-", "1", "2"}));
-    main.AddInternalParam(FloatDescriptor("CurrentMapAssignTargetParamId", -1.0f));
-    main.AddInternalParam(FloatDescriptor("CurrentParamIdSelectedForMidiCCAssignment", -1.0f));
-}
 
 class MappingSelectors : public testing::Test
 {
@@ -104,7 +30,7 @@ protected:
     {
         sResources = new testsupport::TempDir();
         Corvane::Resources::getInstance()->SetResourcesFolder(sResources->Path());
-        BuildTables(sResources->Path());
+        BuildMappingTables(sResources->Path());
     }
     static void TearDownTestSuite()
     {

@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
+#include "wrapperlib/src/GUI/ParamSelector.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -75,6 +76,14 @@ std::uint32_t JucedUIBuilder::GetParamIdFromName(const std::string& inTitle, con
                          "JucedUIBuilder", __LINE__);
     ioInternal = InternalParamIds::IsInternalParam(id);
     return id;
+}
+
+JuceCorvaneLib::DeclarativeUI::SmartComponent* JucedUIBuilder::CreateSpecificComponent(XmlNode* inNode,
+                                                                                      const std::string& inTitle)
+{
+    if (std::string(inNode->name(), inNode->name_size()) != "param-selector")
+        return nullptr;
+    return ParamSelector::Create(inNode, inTitle, mMappingMgr, mShared);
 }
 
 void JucedUIBuilder::DumpParametersInfos(bool inIncludeHelpers)

@@ -43,6 +43,9 @@ public:
     // throws CException; off, it answers 0xFFFFFFFF.
     std::uint32_t GetParamIdFromName(const std::string& inTitle, const std::string& inParamName,
                                      bool& ioInternal) const override;
+    // "param-selector" (the name compared exactly); null for every other element.
+    JuceCorvaneLib::DeclarativeUI::SmartComponent* CreateSpecificComponent(XmlNode* inNode,
+                                                                           const std::string& inTitle) override;
 
     std::uint32_t GetSlot() const { return mSlot; }
 

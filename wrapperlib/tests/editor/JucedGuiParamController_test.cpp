@@ -14,6 +14,7 @@
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
 #include "wrapperlib/tests/LogCapture.h"
 #include "wrapperlib/tests/TestParamController.h"
+#include "wrapperlib/tests/editor/TestMidiAssignmentManager.h"
 
 #include <gtest/gtest.h>
 
@@ -32,24 +33,9 @@ using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::Testing::DataDescriptor;
 using Corvane::WrapperLib::Testing::DiscreteDescriptor;
 using Corvane::WrapperLib::Testing::FloatDescriptor;
+using Corvane::WrapperLib::Testing::TestMidiAssignmentManager;
 using Corvane::WrapperLib::Testing::TestParamController;
 using Corvane::WrapperLib::test::LogCapture;
-
-class TestMidiAssignmentManager : public Corvane::JuceCorvaneLib::IMidiAssignmentManager
-{
-public:
-    bool IsAfterTouchController(std::int32_t) override { return false; }
-    bool IsPitchBendController(std::int32_t) override { return false; }
-    bool CheckConfigDimensions(std::int32_t inChannels, std::int32_t inControllers) override
-    {
-        return inChannels == 16 && inControllers == 130;
-    }
-    bool IsMidiAssignModeOn() override { return mAssignMode; }
-    std::uint32_t GetMidiAssignParamId() override { return 0x80000001u; }
-    std::uint32_t GetMidiAssignmentChangedParamId() override { return 0x80000004u; }
-    std::string GetParamName(std::uint32_t) override { return {}; }
-    bool mAssignMode = false;
-};
 
 class Controller : public TestParamController
 {
@@ -344,7 +330,9 @@ TEST_F(JucedEditorTest, AssignmentRecords)
         WriteBytes("ParamIdMidiAssignmentChanged", bytes, c.mSize);
         EXPECT_EQ(!gain.mFeedback.empty(), c.mRefreshes) << c.mParamId << " " << c.mSize;
         if (c.mRefreshes)
+        {
             EXPECT_FLOAT_EQ(gain.mFeedback.back().second, -1.0f);
+        }
         EXPECT_EQ(log.Contains("ParamIdMidiAssignmentChanged data value size is wrong"), c.mLogsSize) << c.mSize;
     }
 }
