@@ -1,6 +1,7 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include "basictools/CException.h"
+#include "platform/PlatformPaths.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/ParamSelector.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
@@ -9,7 +10,6 @@
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 
@@ -88,10 +88,8 @@ JuceCorvaneLib::DeclarativeUI::SmartComponent* JucedUIBuilder::CreateSpecificCom
 
 void JucedUIBuilder::DumpParametersInfos(bool inIncludeHelpers)
 {
-    std::string path = "~/Desktop/";
-    if (const char* home = std::getenv("HOME"))
-        path.replace(0, 1, home);
-    DumpParametersInfosTo(path + "/param.txt", inIncludeHelpers);
+    // The desktop of the user, or the home folder when there is no desktop folder.
+    DumpParametersInfosTo(Platform::LogFolderText() + "/param.txt", inIncludeHelpers);
 }
 
 void JucedUIBuilder::DumpParametersInfosTo(const std::string& inPath, bool inIncludeHelpers)

@@ -34,7 +34,8 @@ public:
     void RebindParameterController(JuceCorvaneLib::IParameterController* inController,
                                    std::uint32_t inParamId) override;
     void DumpParametersInfos() override { DumpParametersInfos(false); }
-    // Writes the slot's parameters (name, id, value, items) to ~/Desktop/param.txt.
+    // Writes the slot's parameters (name, id, value, items) to param.txt on the desktop (the home
+    // folder without one).
     void DumpParametersInfos(bool inIncludeHelpers);
     // The same into any file; nothing is written when it cannot be opened.
     void DumpParametersInfosTo(const std::string& inPath, bool inIncludeHelpers);

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -469,3 +471,20 @@ TEST_F(JucedEditorTest, DumpListsTheSlotsParameters)
 }
 
 } // namespace
+
+TEST_F(JucedEditorTest, TheDumpGoesToTheDesktopOrElseTheHomeFolder)
+{
+    testsupport::TempDir home;
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved ? saved : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    mBuilder->DumpParametersInfos(false);
+    EXPECT_TRUE(std::ifstream(home.Path() + "/param.txt").good());
+    std::filesystem::create_directories(home.Path() + "/Desktop");
+    mBuilder->DumpParametersInfos(false);
+    EXPECT_TRUE(std::ifstream(home.Path() + "/Desktop/param.txt").good());
+    if (saved)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
