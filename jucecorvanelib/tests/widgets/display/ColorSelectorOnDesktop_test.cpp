@@ -8,6 +8,9 @@
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -85,6 +88,47 @@ TEST(ColorSelectorOnDesktop, SharedComponentOpensAWindowThatSavesPickedColours)
     selector->closeButtonPressed();
     EXPECT_FALSE(selector->isVisible());
     builder.reset();
+}
+
+// Backspace and space pressed on the keyboard, over the window, step backwards and forwards
+// through the colours, each end wrapping to the other.
+TEST(ColorSelectorOnDesktop, KeysStepThroughTheColours)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const auto press = [display](KeySym inKey) {
+        const KeyCode code = XKeysymToKeycode(display, inKey);
+        XTestFakeKeyEvent(display, code, True, 0);
+        XFlush(display);
+        PumpMessages(100);
+        XTestFakeKeyEvent(display, code, False, 0);
+        XFlush(display);
+        PumpMessages(100);
+    };
+    ColorSelector selector(nullptr);
+    selector.SetColours({{juce::Colours::red, "a"}, {juce::Colours::green, "b"}, {juce::Colours::blue, "c"}});
+    selector.SetCurrent(0);
+    selector.setContentNonOwned(&selector.GetColourSelector(), false);
+    selector.setBounds(100, 100, 400, 200);
+    selector.addToDesktop(selector.getDesktopWindowStyleFlags());
+    selector.setVisible(true);
+    selector.toFront(true);
+    ASSERT_TRUE(PumpMessages(2000, [&] { return selector.isShowing() && selector.getPeer() != nullptr; }));
+    // Keys go to the window under the pointer.
+    XTestFakeMotionEvent(display, -1, 300, 200, 0);
+    XFlush(display);
+    PumpMessages(200);
+
+    press(XK_BackSpace);
+    EXPECT_EQ(selector.GetCurrent(), 2);
+    EXPECT_EQ(selector.getName(), "Color Selector : c");
+    EXPECT_EQ(selector.GetColourSelector().getCurrentColour(), juce::Colours::blue);
+    press(XK_space);
+    EXPECT_EQ(selector.GetCurrent(), 0);
+    press(XK_a);
+    EXPECT_EQ(selector.GetCurrent(), 0);
+    selector.removeFromDesktop();
+    XCloseDisplay(display);
 }
 
 } // namespace
