@@ -279,14 +279,34 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
     none.SetData(bytes, sizeof bytes);
     PostToGuiThread(kSetParamFromX, ChangeReason::kController, JuceCorvaneLib::kParamIdMidiAssignmentChanged, none);
 
+    // The controller's own reactions (hardware controller, key colours) from now on.
+    RegisterReservedListeners();
     if (!mControllersXML.empty())
     {
         const InstrumentParamDesc& table = GetInstrumentParamDesc(0);
-        LoadControllerMIDIConfigs(mControllersXML, [&table](const std::string& inName) {
+        const ParamNameToIdFunction nameToId = [&table](const std::string& inName) {
             std::uint32_t id = kInvalidParamId;
             return table.GetParamIdByName(inName, id) ? id : kInvalidParamId;
-        });
+        };
+        LoadControllerMIDIConfigs(mControllersXML, nameToId);
+        mOutputMidiManager.LoadFromFile(mControllersXML, nameToId);
+        mOutputMidiManager.RegisterParamListeners();
+        std::string name = mOutputMidiManager.FindConnectedControllerName();
+        if (name.empty())
+            name = mOutputMidiManager.GetCurrentControllerName();
+        std::uint32_t controllerId = 0;
+        if (GetReservedParamId(2, controllerId, 0))
+        {
+            const std::vector<std::string>& items = GetDescriptor(controllerId).mItems;
+            const auto it = std::find(items.begin(), items.end(), name);
+            if (it != items.end())
+                PostToGuiThread(kSetValue, ChangeReason::kController, controllerId,
+                                ParamValue(items.size() <= 1 ? 0.0f
+                                                             : static_cast<float>(it - items.begin()) /
+                                                                   static_cast<float>(items.size() - 1)));
+        }
     }
+    ResetHardwareFilterDisplay();
 
     ApplyPreferences();
     mIsInitialized = true;
@@ -301,7 +321,9 @@ bool BaseController::ReadContents()
         return false;
     }
     // The file is read once per process; the audio component may have read it already.
-    ContentLoader loader(0, std::vector<std::string>());
+    // The hardware controllers the controllers file declares are the items of "MIDI Controller".
+    ContentLoader loader(0, mControllersXML.empty() ? std::vector<std::string>()
+                                                    : mOutputMidiManager.ParseControllerNames(mControllersXML));
     const int result = loader.Init(mParamXML, mHostApplicationName);
     if (result == 3)
     {
@@ -346,6 +368,8 @@ void BaseController::TerminateLocked()
         SendMappingIdentity(true);
     mMappingPresetHook.reset();
     mParamMappingMgr.ClearMappings();
+    mOutputHWDisplay.DisplayText(std::string());
+    mOutputMidiManager.UnregisterParamListeners();
     // The actions listen to the parameters: they go first.
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
         DeleteParamActions(slot);
@@ -598,6 +622,11 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage
             mController.HandlePostedHelperValue(helper->mTag, helper->mValue, helper->mSession);
             return;
         }
+        if (const auto* device = dynamic_cast<const HostDeviceMessage*>(&inMessage))
+        {
+            mController.HandlePostedHostDevice(device->mDevice, device->mSession);
+            return;
+        }
         const auto* message = dynamic_cast<const PostParamMessage*>(&inMessage);
         if (!message)
             return;
@@ -744,11 +773,6 @@ void BaseController::RefreshSlotGUI(std::uint32_t /*inSlot*/)
     // No editor and no product in slots 1 and 2: nothing to rebuild.
 }
 
-void BaseController::ResetSplitPointLearning(std::uint32_t /*inSlot*/)
-{
-    // No split-point learning waits in a controller without keyboard reactions.
-}
-
 bool BaseController::GetPreferenceValue(const std::string& inName, float& outValue)
 {
     Lock lock(mLock);
@@ -765,8 +789,7 @@ void BaseController::SetPreferenceValue(const std::string& inName, float inValue
 
 void BaseController::ShowOnHardwareDisplay(const std::string& inText)
 {
-    // No hardware controller output exists: the text is only logged.
-    wlog::Log(kGuiCategory, kLogDebug, "[Controller] hardware display: ", inText);
+    mOutputHWDisplay.DisplayText(inText);
 }
 
 void BaseController::GetAdditionalFilesToExport(JuceCorvaneLib::PresetData& /*ioPreset*/,

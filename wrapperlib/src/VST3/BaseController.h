@@ -1,8 +1,11 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/StandaloneHostNotifier.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
+#include "jucecorvanelib/src/PresetBrowser/IHardwareBrowser.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/GUI/IPresetManagerController.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/InternalParam.h"
@@ -10,6 +13,7 @@
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/Preferences.h"
+#include "wrapperlib/src/VST3/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 #include "wrapperlib/src/VST3/ValuePump.h"
@@ -36,6 +40,7 @@ struct MidiAssignmentChangedInfo;
 namespace WrapperLib {
 
 class BaseControllerMessageListener;
+class NKSHostNotifier;
 class MappingPresetHook;
 class PresetManager;
 class SamplesManager;
@@ -60,7 +65,10 @@ class BaseController : public Steinberg::Vst::EditControllerEx1,
                        public IParamManager,
                        public JuceCorvaneLib::IMidiAssignmentManager,
                        public IParametersModifier,
-                       public IPresetManagerController
+                       public IPresetManagerController,
+                       public IParamListener,
+                       public JuceCorvaneLib::StandaloneHostNotifier,
+                       public JuceCorvaneLib::IStandaloneHostListener
 {
 public:
     static constexpr std::uint32_t kSlotCount = IParametersModifier::kSlotCount;
@@ -160,6 +168,27 @@ public:
     // The parameter object of any global id, or null (logged).
     BaseParameter* GetBaseParameter(std::uint32_t inParamId);
 
+    // --- Reactions to the reserved parameters of slot 0: the hardware keyboard controller, choices
+    // any party makes, and the key colours of hosts that show them (BaseControllerReserved.cpp).
+    // Never throws.
+    void OnParamChanged(std::uint32_t inParamId, const ParamValue& inValue, std::uint32_t inReason) override;
+    // Part 1 or 2 one octave down (-1) or up (+1), shown on the hardware display.
+    void OctaveShift(std::uint32_t inPart, std::int32_t inDelta);
+    static std::string FormatHardwareDisplayItem(const JuceCorvaneLib::HardwareDisplayItem& inItem);
+
+    // --- Host links: a stand-alone host application and the VST2 wrapper's notifier.
+    // A host that registers learns at once which MIDI output device is in use.
+    void SetHostListener(JuceCorvaneLib::IStandaloneHostListener* inListener) override;
+    // Kind 0: the host uses that MIDI output device (handled on the message thread).
+    void OnHostMessage(int inKind, const char* inText) override;
+    // Not owned; set before any editor exists and cleared before terminate.
+    void SetNKSHostNotifier(NKSHostNotifier* inNotifier) { mNKSHostNotifier = inNotifier; }
+    NKSHostNotifier* GetNKSHostNotifier() const { return mNKSHostNotifier; }
+    OutputMidiManager& GetOutputMidiManager() { return mOutputMidiManager; }
+    OutputHWDisplay& GetOutputHWDisplay() { return mOutputHWDisplay; }
+    // The stand-alone host's device choice, posted by OnHostMessage.
+    void HandlePostedHostDevice(const std::string& inDevice, std::uint32_t inSession);
+
     // --- IPresetManagerController (what the preset manager asks of its controller)
     // Runs the work on the message thread: at once there (or, without a host run loop, under the
     // controller lock), else posted. Dropped before initialize and after terminate.
@@ -223,6 +252,8 @@ protected:
 
     // Finds the description files of the product; called once by the constructor.
     virtual void LoadActionsAndGuiFiles(const std::string& inProductName);
+    // The preset browser's hardware side; throws when the preset manager has none that serves it.
+    virtual JuceCorvaneLib::IHardwareBrowser& GetHardwareBrowser();
 
     void CreateAndAddAllParameters(std::uint32_t inSlot, std::uint32_t inInstrument);
     void CreateUnitsAndProgramList();
@@ -252,6 +283,15 @@ private:
     };
 
     bool InitializeLocked(Steinberg::FUnknown* inContext);
+    // The controller listens to its reserved parameters of slot 0 (and "MIDI Assign").
+    void RegisterReservedListeners();
+    void ResetHardwareFilterDisplay();
+    void ReactToParamChange(std::uint32_t inParamId, float inValue, std::uint32_t inReason);
+    void OnKeyboardKey(std::uint32_t inNote, float inValue);
+    // False when no command row matched.
+    bool RunCommandRow(std::uint32_t inParamId, float inValue, std::uint32_t inReason);
+    bool RunBrowserRow(std::uint32_t inParamId, float inValue, std::uint32_t inReason);
+    void UpdateKeyColours(std::uint32_t inParamId, float inValue);
     void BuildActionsNode(std::uint32_t inSlot, rapidxml::xml_node<char>* inNode, const ArrayConstants* inArrayConstants);
     void BuildArrayActionsNode(std::uint32_t inSlot, rapidxml::xml_node<char>* inNode);
     void DeleteParamActions(std::uint32_t inSlot);
@@ -312,6 +352,13 @@ private:
     // Incremented at every terminate: work posted in an earlier life is dropped.
     std::atomic<std::uint32_t> mSession{0};
     bool mJuceGuiUser = false;
+    OutputMidiManager mOutputMidiManager{*this};
+    OutputHWDisplay mOutputHWDisplay;
+    NKSHostNotifier* mNKSHostNotifier = nullptr;
+    // Split-point learning from the keyboard: the last learned key (255 none) and its value.
+    bool mSplitLearnPending = false;
+    std::uint8_t mSplitLearnNote = 255;
+    float mSplitLearnValue = 0.0f;
 };
 
 } // namespace WrapperLib

@@ -6,6 +6,8 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace Corvane {
 namespace WrapperLib {
@@ -43,6 +45,19 @@ public:
 
         std::uint32_t mTag;
         float mValue;
+        std::uint32_t mSession;
+    };
+
+    // The MIDI output device a stand-alone host chose, from the host's own thread.
+    class HostDeviceMessage final : public juce::Message
+    {
+    public:
+        HostDeviceMessage(std::string inDevice, std::uint32_t inSession)
+            : mDevice(std::move(inDevice)), mSession(inSession)
+        {
+        }
+
+        std::string mDevice;
         std::uint32_t mSession;
     };
 

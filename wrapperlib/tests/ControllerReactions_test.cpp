@@ -1,0 +1,518 @@
+// The edit controller's reactions to its reserved parameters, on a contents file that defines the
+// keyboard, split and MIDI-mode parameters: hardware keys and encoders against a recording browser,
+// split-point learning, octave shifts, and the key messages a keyboard-showing host receives.
+
+#include "wrapperlib/tests/ContentFiles.h"
+#include "wrapperlib/tests/LogCapture.h"
+
+#include "basictools/MidiUtils.h"
+#include "basictools/Resources.h"
+#include "wrapperlib/src/Params/ChangeReason.h"
+#include "wrapperlib/src/VST2/NKSHostNotifier.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Corvane;
+using namespace Corvane::WrapperLib;
+using JuceCorvaneLib::HardwareDisplayItem;
+
+std::string Run(const std::string& inPrefix, int inCount, const std::string& inAttributes = std::string())
+{
+    std::string text;
+    for (int i = 1; i <= inCount; ++i)
+        text += "<param name=\"" + inPrefix + std::to_string(i) +
+                "\" processor_instance=\"P\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" " + inAttributes + "/>\n";
+    return text;
+}
+
+std::string Param(const std::string& inName, const std::vector<std::string>& inItems = {})
+{
+    std::string text = "<param name=\"" + inName +
+                       "\" processor_instance=\"P\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" defaultvalnorm=\"0\"";
+    if (inItems.empty())
+        return text + "/>\n";
+    text += ">";
+    for (const std::string& item : inItems)
+        text += "<item text=\"" + item + "\"/>";
+    return text + "</param>\n";
+}
+
+std::string FixtureText()
+{
+    const std::string internal =
+        Run("KeyboardNote", 128, "defaultvalnorm=\"0\"") + Run("NoteColor", 128, "defaultvalnorm=\"0\"") +
+        Run("ControllerTabSelect", 3, "defaultvalnorm=\"0\"") +
+        Param("FirstPlayableNote", {"C-2", "C#-2", "D-2", "D#-2"}) +
+        Param("MIDITakeOverMode", {"None", "Hook", "Scale", "Other"}) + Param("Split Mode") + Param("Split Point") +
+        Param("Bass On/Off") + Param("Grey Keys") + Param("Lower Split") + Param("Upper Split") + Param("MIDI Mode") +
+        Param("Slot1_LowNote") + Param("Slot1_HighNote") + Param("Slot1_TransposeOctave", {"-1", "0", "+1"}) +
+        Param("Slot2_LowNote") + Param("Slot2_HighNote") + Param("Slot2_TransposeOctave", {"-1", "0", "+1"});
+    // The controller tabs are followed by the mapping manager, which needs a mapping source.
+    const std::string mapping = R"(<param name="Mapping1" processor_instance="P" processor_paramname="DONT_TRANSMIT_TO_ENGINE" is_mapping_param="1"/>)"
+                                "\n" + Param("MapControllerTab");
+    return test::ContentText(R"(<param name="Gain" processor_instance="P" processor_paramname="gain" mappable="1" mapping_param="Mapping1"/>
+<param name="Target" processor_instance="P" processor_paramname="target"/>)",
+                             internal + mapping);
+}
+
+// The browser's hardware side, recording its calls.
+class RecordingBrowser final : public JuceCorvaneLib::IHardwareBrowser
+{
+public:
+    void StepPresetSelection(int inStep) override { Record("step " + std::to_string(inStep)); }
+    HardwareDisplayItem SelectPresetInResults(int inStep) override
+    {
+        Record("select " + std::to_string(inStep));
+        return mItem;
+    }
+    std::string FormatBrowseItem(const HardwareDisplayItem& inItem) const override { return "browse " + inItem.mValue; }
+    void ValidatePresetSelection() override { Record("validate"); }
+    std::string GetHardwareDisplayText(int inSlot) const override { return "slot " + std::to_string(inSlot); }
+    std::string GetHardwareDisplayTitle(const std::string& inTitle) const override { return "title " + inTitle; }
+    int GetCurrentSlot() const override { return 1; }
+    bool GetHardwareFilterFlag() const override { return mFilterFlag; }
+    HardwareDisplayItem BrowseFilter(int inStep) override
+    {
+        Record("filter " + std::to_string(inStep));
+        return mItem;
+    }
+    HardwareDisplayItem ValidateFilter(bool inPressed) override
+    {
+        Record(std::string("validate filter ") + (inPressed ? "1" : "0"));
+        return mItem;
+    }
+    bool SelectMultiFilter(bool inPressed) override
+    {
+        Record(std::string("multi ") + (inPressed ? "1" : "0"));
+        return mMultiHandled;
+    }
+    void SelectHardwareFilter(int inFilter) override { Record("hardware filter " + std::to_string(inFilter)); }
+    void ClearFilters() override { Record("clear"); }
+    HardwareDisplayItem GetActivePresetItem() override { return mItem; }
+    HardwareDisplayItem GetActiveCategoryItem() override { return mItem; }
+    void SetPreviousPresetPressed(bool inPressed) override { Record(std::string("previous ") + (inPressed ? "1" : "0")); }
+    void SetNextPresetPressed(bool inPressed) override { Record(std::string("next ") + (inPressed ? "1" : "0")); }
+    void SetControllerTabPressed(int inTab, bool inPressed) override
+    {
+        Record("tab " + std::to_string(inTab) + (inPressed ? " 1" : " 0"));
+    }
+
+    void Record(const std::string& inCall) { mCalls.push_back(inCall); }
+
+    std::vector<std::string> mCalls;
+    HardwareDisplayItem mItem{"Value", "Title", true};
+    bool mFilterFlag = false;
+    bool mMultiHandled = true;
+};
+
+class TestController final : public BaseController
+{
+public:
+    TestController() : BaseController("Reactions") {}
+    RecordingBrowser* mBrowser = nullptr;
+
+protected:
+    JuceCorvaneLib::IHardwareBrowser& GetHardwareBrowser() override
+    {
+        if (!mBrowser)
+            return BaseController::GetHardwareBrowser();
+        return *mBrowser;
+    }
+};
+
+// The host side of the keyboard messages: the can-do answer and the vendor-specific calls.
+struct KeyHost
+{
+    static std::intptr_t Callback(vst2::Effect*, std::int32_t inOpcode, std::int32_t inIndex, std::intptr_t inValue,
+                                  void* inPtr, float)
+    {
+        if (inOpcode == vst2::kHostCanDo)
+        {
+            ++sCanDoQuestions;
+            return std::string(static_cast<const char*>(inPtr)) == NKSHostNotifier::kCanDoText ? sAnswer : 0;
+        }
+        if (inOpcode == vst2::kHostVendorSpecific && inValue == 2)
+        {
+            const auto* bytes = static_cast<const std::uint8_t*>(inPtr);
+            sMessages.push_back({inIndex, bytes[0], bytes[1]});
+        }
+        return 0;
+    }
+
+    struct Message
+    {
+        std::int32_t mCode;
+        int mNote;
+        int mByte;
+        bool operator==(const Message& inOther) const
+        {
+            return mCode == inOther.mCode && mNote == inOther.mNote && mByte == inOther.mByte;
+        }
+    };
+    static inline std::vector<Message> sMessages;
+    static inline std::intptr_t sAnswer = 1;
+    static inline int sCanDoQuestions = 0;
+};
+
+// The colour each note got last, -1 for none; the messages are code 20 only.
+std::vector<int> LastColours(const std::vector<KeyHost::Message>& inMessages)
+{
+    std::vector<int> colours(128, -1);
+    for (const KeyHost::Message& message : inMessages)
+        if (message.mCode == NKSHostNotifier::kKeyColourCode)
+            colours[static_cast<std::size_t>(message.mNote)] = message.mByte;
+    return colours;
+}
+
+class ControllerReactionsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sFolder = std::make_unique<test::TempContentFile>(FixtureText(), "Reactions.xml");
+        const std::string path = sFolder->Path();
+        std::ofstream(path.substr(0, path.rfind('/')) + "/mapping.pref.xml")
+            << R"(<?xml version="1.0" encoding="utf-8"?><rootnode><param name="Mapping" dest_slot="current"><dest name="Target"/></param></rootnode>)";
+        Resources::getInstance()->AddNewResourcesPath(path.substr(0, path.rfind('/') + 1));
+    }
+    static void TearDownTestSuite() { sFolder.reset(); }
+
+    void SetUp() override
+    {
+        KeyHost::sMessages.clear();
+        KeyHost::sAnswer = 1;
+        KeyHost::sCanDoQuestions = 0;
+        mController = Steinberg::owned(new TestController);
+        mController->mBrowser = &mBrowser;
+        ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk);
+        mController->SetNKSHostNotifier(&mNotifier);
+    }
+
+    void TearDown() override
+    {
+        mController->SetNKSHostNotifier(nullptr);
+        mController->terminate();
+    }
+
+    std::uint32_t Id(const std::string& inName)
+    {
+        std::uint32_t id = 0;
+        EXPECT_TRUE(mController->GetParamDescProxy().GetParamIdByName(0, inName, id)) << inName;
+        return id;
+    }
+    void Set(const std::string& inName, float inValue, std::uint32_t inReason = ChangeReason::kController)
+    {
+        mController->SetParamFromX(inReason, Id(inName), ParamValue(inValue));
+    }
+    float Get(const std::string& inName) { return mController->GetParamNormalized(Id(inName)); }
+    const std::string& Display() { return mController->GetOutputHWDisplay().GetLastText(); }
+    void PressKey(int inNote, float inValue, std::uint32_t inReason = ChangeReason::kMidiController)
+    {
+        Set("KeyboardNote" + std::to_string(inNote + 1), inValue, inReason);
+    }
+
+    static inline std::unique_ptr<test::TempContentFile> sFolder;
+    // Not reference counted: owned here.
+    std::unique_ptr<Steinberg::Vst::HostApplication> mContext = std::make_unique<Steinberg::Vst::HostApplication>();
+    RecordingBrowser mBrowser;
+    NKSHostNotifier mNotifier{nullptr, &KeyHost::Callback};
+    Steinberg::IPtr<TestController> mController;
+};
+
+TEST_F(ControllerReactionsTest, KeysSendTheirStateAndLearnTheSplitPointOnlyWhileTab1IsHeld)
+{
+    // A position not yet caught by take-over changes nothing at all.
+    PressKey(60, 1.0f, ChangeReason::kNotifyOnly);
+    EXPECT_TRUE(KeyHost::sMessages.empty());
+
+    PressKey(60, 1.0f);
+    EXPECT_EQ(KeyHost::sMessages, (std::vector<KeyHost::Message>{{19, 60, 1}}));
+    EXPECT_EQ(Get("Slot1_HighNote"), 0.0f) << "no split learnt without tab 1";
+
+    Set("ControllerTabSelect1", 1.0f, ChangeReason::kMidiController);
+    PressKey(60, 0.0f);
+    EXPECT_EQ(Get("Slot1_HighNote"), 0.0f) << "a release learns nothing";
+
+    PressKey(60, 1.0f);
+    EXPECT_FLOAT_EQ(Get("Slot1_LowNote"), 0.0f);
+    EXPECT_FLOAT_EQ(Get("Slot1_HighNote"), 59.0f / 127.0f);
+    EXPECT_FLOAT_EQ(Get("Slot2_LowNote"), 60.0f / 127.0f);
+    EXPECT_FLOAT_EQ(Get("Slot2_HighNote"), 1.0f);
+    EXPECT_EQ(Display(), "Split Point:\n" + MidiUtils::GetNoteName(60));
+
+    // The same key-down again is no new learn.
+    mController->ShowOnHardwareDisplay("unchanged");
+    PressKey(60, 1.0f);
+    EXPECT_EQ(Display(), "unchanged");
+
+    // The learnt key with another velocity switches the split off.
+    PressKey(60, 0.8f);
+    EXPECT_FLOAT_EQ(Get("Slot1_HighNote"), 1.0f);
+    EXPECT_FLOAT_EQ(Get("Slot2_LowNote"), 0.0f);
+    EXPECT_EQ(Display(), "Split Point:\nOff");
+
+    // Another key learns again; a preset load of slot 1 keeps the state, of slot 0 clears it.
+    PressKey(36, 1.0f);
+    EXPECT_FLOAT_EQ(Get("Slot2_LowNote"), 36.0f / 127.0f);
+    mController->ResetSplitPointLearning(1);
+    mController->ShowOnHardwareDisplay("unchanged");
+    PressKey(36, 1.0f);
+    EXPECT_EQ(Display(), "unchanged");
+    mController->ResetSplitPointLearning(0);
+    PressKey(36, 1.0f);
+    EXPECT_EQ(Display(), "Split Point:\n" + MidiUtils::GetNoteName(36));
+}
+
+TEST_F(ControllerReactionsTest, EncodersStepByOneDetentAndComeBackToRest)
+{
+    const float rest = 64.0f / 127.0f;
+    const struct
+    {
+        float mValue;
+        std::vector<std::string> mCalls;
+    } cases[] = {
+        {65.0f / 127.0f, {"step 1"}}, {1.0f / 127.0f, {"step -1"}}, {rest, {}}, {0.0f, {}}, {1.0f, {"step 1"}}};
+    for (const auto& c : cases)
+    {
+        mBrowser.mCalls.clear();
+        Set("Select Preset Timeout", c.mValue);
+        EXPECT_EQ(mBrowser.mCalls, c.mCalls) << c.mValue;
+        if (!c.mCalls.empty())
+            EXPECT_FLOAT_EQ(Get("Select Preset Timeout"), rest);
+    }
+
+    mBrowser.mCalls.clear();
+    Set("Browse Preset", 63.0f / 127.0f);
+    EXPECT_EQ(mBrowser.mCalls, std::vector<std::string>{"select -1"});
+    EXPECT_EQ(Display(), "browse Value");
+
+    Set("Browse Filter", 66.0f / 127.0f);
+    EXPECT_EQ(mBrowser.mCalls.back(), "filter 1");
+    EXPECT_EQ(Display(), "Title:\n*Value");
+    EXPECT_FLOAT_EQ(Get("Browse Filter"), rest);
+}
+
+TEST_F(ControllerReactionsTest, ButtonsOfTheHardwareControllerReachTheBrowser)
+{
+    // Buttons that only a MIDI controller presses ignore other sources.
+    Set("Previous Preset", 1.0f);
+    Set("Clear Filters", 1.0f);
+    EXPECT_TRUE(mBrowser.mCalls.empty());
+
+    Set("Previous Preset", 1.0f, ChangeReason::kMidiController);
+    Set("Next Preset", 0.0f, ChangeReason::kMidiController);
+    Set("ControllerTabSelect2", 1.0f, ChangeReason::kMidiController);
+    Set("Clear Filters", 1.0f, ChangeReason::kMidiController);
+    Set("Validate Preset", 1.0f);
+    EXPECT_EQ(mBrowser.mCalls,
+              (std::vector<std::string>{"previous 1", "next 0", "tab 1 1", "clear", "validate"}));
+
+    // Validate released: the slot's text, and the filter buttons' light goes out with the flag.
+    mBrowser.mFilterFlag = true;
+    Set("Hardware Vostel Filter Display", 1.0f);
+    Set("Validate Preset", 0.0f);
+    EXPECT_EQ(Display(), "slot 1");
+    EXPECT_EQ(Get("Hardware Vostel Filter Display"), 0.0f);
+
+    Set("Active Filter Preset", 1.0f, ChangeReason::kMidiController);
+    EXPECT_EQ(Display(), "title Title:\nValue");
+    mBrowser.mItem.mMarked = false;
+    Set("Active Filter Category", 1.0f, ChangeReason::kMidiController);
+    EXPECT_EQ(Display(), "Title:\n Value");
+
+    // An empty item shows nothing.
+    mController->ShowOnHardwareDisplay("unchanged");
+    mBrowser.mItem.mValue.clear();
+    Set("Validate Filter", 1.0f);
+    EXPECT_EQ(Display(), "unchanged");
+
+    // A multi-filter press the browser does not handle goes back to 0.
+    mBrowser.mMultiHandled = false;
+    Set("Select Multi Filter", 1.0f, ChangeReason::kMidiController);
+    EXPECT_EQ(Get("Select Multi Filter"), 0.0f);
+}
+
+TEST_F(ControllerReactionsTest, FilterButtonsLightOneFilterAndThePressedLitButtonClearsIt)
+{
+    const float button2 = 3.5f / 128.0f; // odd 3: button 2 pressed
+    const float released = 2.5f / 128.0f;
+    Set("Select Vostel Filter", released, ChangeReason::kMidiController);
+    EXPECT_TRUE(mBrowser.mCalls.empty());
+
+    Set("Select Vostel Filter", button2, ChangeReason::kMidiController);
+    EXPECT_EQ(mBrowser.mCalls.back(), "hardware filter 2");
+    EXPECT_FLOAT_EQ(Get("Hardware Vostel Filter Display"), 2.0f / 9.0f);
+
+    Set("Select Vostel Filter", released, ChangeReason::kMidiController);
+    Set("Select Vostel Filter", button2, ChangeReason::kMidiController);
+    EXPECT_EQ(mBrowser.mCalls.back(), "hardware filter 0");
+    EXPECT_EQ(Get("Hardware Vostel Filter Display"), 0.0f);
+}
+
+TEST_F(ControllerReactionsTest, OctaveButtonsShiftThePartsWhoseTabIsHeldAndStopAtTheEnds)
+{
+    Set("Oct Minus", 1.0f, ChangeReason::kMidiController);
+    EXPECT_EQ(Get("Slot1_TransposeOctave"), 0.0f);
+    EXPECT_EQ(Display(), "");
+
+    Set("Slot1_TransposeOctave", 0.5f);
+    Set("ControllerTabSelect2", 1.0f, ChangeReason::kMidiController);
+    Set("ControllerTabSelect3", 1.0f, ChangeReason::kMidiController);
+    Set("Oct Minus", 1.0f, ChangeReason::kMidiController);
+    EXPECT_EQ(Get("Slot1_TransposeOctave"), 0.0f);
+    EXPECT_EQ(Get("Slot2_TransposeOctave"), 0.0f);
+    EXPECT_EQ(Display(), "Part 2 Oct:\n-1") << "part 1 first, then part 2";
+
+    // At the first item it stays there and still shows it.
+    Set("Oct Minus", 0.0f, ChangeReason::kMidiController);
+    mController->OctaveShift(1, -1);
+    EXPECT_EQ(Get("Slot1_TransposeOctave"), 0.0f);
+    EXPECT_EQ(Display(), "Part 1 Oct:\n-1");
+    mController->OctaveShift(1, +1);
+    mController->OctaveShift(1, +1);
+    mController->OctaveShift(1, +1);
+    EXPECT_FLOAT_EQ(Get("Slot1_TransposeOctave"), 1.0f);
+    EXPECT_EQ(Display(), "Part 1 Oct:\n+1");
+}
+
+TEST_F(ControllerReactionsTest, ChoicesOfAnyPartyReachTheMidiStoreAndTheOutput)
+{
+    Set("MIDITakeOverMode", 0.5f);
+    EXPECT_EQ(mController->GetGlobalTakeOverMode(), 2);
+    Set("MIDITakeOverMode", 1.0f); // position 3: no such mode
+    EXPECT_EQ(mController->GetGlobalTakeOverMode(), 2);
+
+    Set("SendValuesToMIDIController", 0.4f);
+    EXPECT_EQ(mController->GetOutputMidiManager().GetSendRounds(), 0);
+    Set("SendValuesToMIDIController", 0.5f);
+    EXPECT_EQ(mController->GetOutputMidiManager().GetSendRounds(), 1);
+}
+
+TEST_F(ControllerReactionsTest, WithoutABrowserTheHardwareRowsAreLoggedAndColoursStillFollow)
+{
+    mController->mBrowser = nullptr;
+    test::LogCapture log;
+    Set("FirstPlayableNote", 0.6f); // position 2
+    KeyHost::sMessages.clear();
+    EXPECT_NO_THROW(Set("Browse Preset", 1.0f));
+    EXPECT_NO_THROW(Set("VST_PresetLoading", 0.0f));
+    EXPECT_NE(log.Text().find("hasn't been created yet"), std::string::npos) << log.Text();
+    EXPECT_EQ(KeyHost::sMessages, (std::vector<KeyHost::Message>{{20, 0, 17}, {20, 1, 17}, {20, 0, 17}, {20, 1, 17}}));
+}
+
+TEST_F(ControllerReactionsTest, KeyColoursFollowTheSplitBassAndMidiModeParameters)
+{
+    // The split at the top: every note in the lower zone.
+    Set("Split Mode", 1.0f);
+    KeyHost::sMessages.clear();
+    Set("Split Point", 1.0f);
+    std::vector<int> colours = LastColours(KeyHost::sMessages);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), 1), 128);
+    EXPECT_EQ(KeyHost::sMessages.size(), 128u);
+
+    // Split off: every note playable.
+    KeyHost::sMessages.clear();
+    Set("Split Mode", 0.0f);
+    colours = LastColours(KeyHost::sMessages);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), 16), 128);
+
+    // Bass zone with grey keys off: 21..47 and 48..108 between two outside ranges.
+    Set("Grey Keys", 0.0f);
+    KeyHost::sMessages.clear();
+    Set("Bass On/Off", 1.0f);
+    colours = LastColours(KeyHost::sMessages);
+    for (int note : {0, 20, 109, 127})
+        EXPECT_EQ(colours[note], 17) << note;
+    EXPECT_EQ(colours[21], 1);
+    EXPECT_EQ(colours[47], 1);
+    EXPECT_EQ(colours[48], 6);
+    EXPECT_EQ(colours[108], 6);
+
+    // MIDI mode 2: 128 outside, then 36..48 in the low zone.
+    KeyHost::sMessages.clear();
+    Set("MIDI Mode", 0.5f);
+    ASSERT_EQ(KeyHost::sMessages.size(), 128u + 13u);
+    EXPECT_EQ(KeyHost::sMessages[127], (KeyHost::Message{20, 127, 17}));
+    EXPECT_EQ(KeyHost::sMessages[128], (KeyHost::Message{20, 36, 10}));
+    EXPECT_EQ(KeyHost::sMessages.back(), (KeyHost::Message{20, 48, 10}));
+
+    // MIDI mode 1 with both splits at 0: no low zone, 36..84 in the upper zone.
+    KeyHost::sMessages.clear();
+    Set("MIDI Mode", 0.25f);
+    colours = LastColours(KeyHost::sMessages);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), 10), 0);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), 6), 49);
+    EXPECT_EQ(colours[36], 6);
+    EXPECT_EQ(colours[84], 6);
+    EXPECT_EQ(colours[85], 17);
+
+    // One key's own colour.
+    // One key's own colour: the value is the colour number.
+    KeyHost::sMessages.clear();
+    Set("NoteColor61", 6.0f);
+    EXPECT_EQ(KeyHost::sMessages, (std::vector<KeyHost::Message>{{20, 60, 6}}));
+}
+
+TEST_F(ControllerReactionsTest, NoKeyMessageLeavesWithoutAPositiveAnswerAndTheQuestionIsAskedOnce)
+{
+    KeyHost::sAnswer = 0;
+    NKSHostNotifier notifier(nullptr, &KeyHost::Callback);
+    mController->SetNKSHostNotifier(&notifier);
+    PressKey(10, 1.0f);
+    Set("MIDI Mode", 0.5f);
+    EXPECT_TRUE(KeyHost::sMessages.empty());
+    EXPECT_EQ(KeyHost::sCanDoQuestions, 1);
+    EXPECT_FALSE(notifier.TakeViewModeChanged());
+    notifier.OnViewModeChanged();
+    EXPECT_TRUE(notifier.TakeViewModeChanged());
+    EXPECT_FALSE(notifier.TakeViewModeChanged());
+}
+
+class RecordingHostListener final : public JuceCorvaneLib::IStandaloneHostListener
+{
+public:
+    void OnHostMessage(int inKind, const char* inText) override { mMessages.emplace_back(inKind, inText); }
+    std::vector<std::pair<int, std::string>> mMessages;
+};
+
+TEST_F(ControllerReactionsTest, AStandAloneHostLearnsNoDeviceWhileNoneIsOpenAndItsUnfitMessagesChangeNothing)
+{
+    RecordingHostListener host;
+    mController->SetHostListener(&host);
+    EXPECT_TRUE(host.mMessages.empty()) << "no output device is open";
+
+    const float before = Get("MIDI Controller");
+    mController->OnHostMessage(1, "Device");
+    mController->OnHostMessage(0, "");
+    mController->OnHostMessage(0, nullptr);
+    mController->OnHostMessage(0, "A device no controller lists");
+    EXPECT_EQ(Get("MIDI Controller"), before);
+
+    mController->NotifyHost(0, nullptr, 0);
+    mController->NotifyHost(1, "Out 1 and more", 5);
+    EXPECT_EQ(host.mMessages, (std::vector<std::pair<int, std::string>>{{0, ""}, {1, "Out 1"}}));
+    mController->ClearHostListener();
+    mController->NotifyHost(1, "Out", 3);
+    EXPECT_EQ(host.mMessages.size(), 2u);
+}
+
+TEST(HardwareDisplayItemTest, MarkedItemsShowAStarAndOthersABlank)
+{
+    EXPECT_EQ(BaseController::FormatHardwareDisplayItem({"V", "T", true}), "T:\n*V");
+    EXPECT_EQ(BaseController::FormatHardwareDisplayItem({"V", "T", false}), "T:\n V");
+}
+
+} // namespace
