@@ -59,7 +59,8 @@ Animation::AnimationAttributes Animation::GetAnimationAttributes(const XmlNode* 
         {
             const std::string file = attributes.imgPath + std::to_string(k) + attributes.imgExt;
             juce::Image image;
-            if (!CorvaneImageManager::getInstance()->LoadImage(file, image, false, false))
+            // Reloading allowed: the frames follow the size folder and skin like the target's.
+            if (!CorvaneImageManager::getInstance()->LoadImage(file, image, false, true))
                 throw CException("Can't find image " + file + " for animation. ", "GetAnimationAttributes", __LINE__);
         }
     }

@@ -3,6 +3,7 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -120,6 +121,34 @@ TEST_F(AnimationTest, FirstRequestAnimatedFromTheTargetsVisibilityAndOneStepRuns
     EXPECT_TRUE(mAnimation->CallSlot<void()>("TrigAnimation"));
     EXPECT_TRUE(Target()->isVisible());
     EXPECT_EQ(mAnimation->GetStep(), 1);
+}
+
+// The frames of an image sequence come from the size folder of the moment, also after a switch.
+TEST_F(AnimationTest, ImageSequenceFollowsTheSizeFolder)
+{
+    for (const auto& [size, width] : {std::pair{"50%", 2}, {"100%", 4}})
+        for (int frame = 1; frame <= 2; ++frame)
+        {
+            std::filesystem::create_directories(mDir / size);
+            testsupport::gui::WriteImageFile(mDir / (std::string(size) + "/glow" + std::to_string(frame) + ".png"),
+                                             width, width, frame == 1 ? juce::Colours::red : juce::Colours::green);
+        }
+    CorvaneImageManager::getInstance()->SetSize("100%");
+    ASSERT_TRUE(Build("<animation title='anim' component='a' type='show' time-ms='10' nb-step='2' "
+                      "img-path='__SIZE__/glow'/>"))
+        << mBuilder->GetLastError();
+    for (const auto& [size, width] : {std::pair{"100%", 4}, {"50%", 2}})
+    {
+        SCOPED_TRACE(size);
+        CorvaneImageManager::getInstance()->SetSize(size);
+        for (int step = 0; step < 2; ++step)
+        {
+            const juce::Image* frame = Target()->FindImage(mAnimation->GetImageKey(step));
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->getWidth(), width);
+            EXPECT_EQ(frame->getPixelAt(0, 0), step == 0 ? juce::Colours::red : juce::Colours::green);
+        }
+    }
 }
 
 TEST_F(AnimationTest, DescriptionErrorsAndDeletion)
