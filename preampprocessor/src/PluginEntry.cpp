@@ -1,7 +1,9 @@
 // The module's exported entry points: the Linux module entry and exit (with the bundle names some
-// hosts look for) and the class factory of the audio component and the edit controller.
+// hosts look for), the class factory of the audio component and the edit controller, and the
+// VST 2 entry that wraps both.
 #include "preampprocessor/src/PreampIds.h"
 #include "preampprocessor/src/controller/PreampController.h"
+#include "wrapperlib/src/VST2/Vst2Wrapper.h"
 #include "wrapperlib/src/VST3/BaseProcessor.h"
 #include "wrapperlib/src/VST3/ModuleEntry.h"
 #include "wrapperlib/src/VST3/PluginFactory.h"
@@ -64,6 +66,20 @@ SMTG_EXPORT_SYMBOL bool bundleEntry(void* inSharedLibraryHandle)
 SMTG_EXPORT_SYMBOL bool bundleExit()
 {
     return WrapperLib::PluginModule::Exit();
+}
+
+// The VST 2 entry: a new plug-in for the host, or null.
+SMTG_EXPORT_SYMBOL Corvane::vst2::Effect* VSTPluginMain(Corvane::vst2::HostCallback inHost)
+{
+    IPtr<IPluginFactory> factory = owned(GetPluginFactory());
+    WrapperLib::Vst2Wrapper::Description description;
+    description.mProcessorClass = Preamp::kProcessorClassId;
+    description.mControllerClass = Preamp::kControllerClassId;
+    description.mUniqueId = Preamp::kVst2UniqueId;
+    description.mVersion = Preamp::kVst2Version;
+    description.mName = Preamp::kPlugInName;
+    description.mVendor = Preamp::kVendor;
+    return WrapperLib::Vst2Wrapper::Create(inHost, factory, description);
 }
 
 } // extern "C"

@@ -2,6 +2,8 @@
 
 #include "pluginterfaces/base/funknown.h"
 
+#include <cstdint>
+
 // The product's identity towards VST3 hosts. The class ids were drawn once and never change:
 // hosts store them in sessions and plug-in lists.
 namespace Corvane {
@@ -18,6 +20,10 @@ constexpr const char* kVendor = "Corvane";
 constexpr const char* kVendorUrl = "";
 constexpr const char* kVendorEmail = "";
 constexpr const char* kSubCategories = "Fx";
+
+// Towards VST 2 hosts: the plug-in's unique id (drawn once, never changes) and version 1.1.0.
+constexpr std::int32_t kVst2UniqueId = ('T' << 24) | ('v' << 16) | ('P' << 8) | 'r';
+constexpr std::int32_t kVst2Version = 1100;
 
 } // namespace Preamp
 } // namespace Corvane
