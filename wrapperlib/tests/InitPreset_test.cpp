@@ -134,6 +134,15 @@ TEST_F(InitPresetTest, BrokenListsMeanNoInitPreset)
         EXPECT_EQ(Read(kList), c.mShared) << c.mLabel << ": the shared list is kept";
     }
 
+    // Without a shared list the product's is not copied either: the first start finds no init
+    // preset, as every later one would.
+    fs::remove(mRoot + "/" + kList);
+    Write("Tolva-Pre/presets.featured.xml", List("", {"Tolva-Pre/F/A/O"}));
+    mLog.Clear();
+    EXPECT_EQ(Find(), "");
+    EXPECT_TRUE(mLog.Contains("Attribute (version) required not defined")) << mLog.Text();
+    EXPECT_FALSE(fs::exists(mRoot + "/" + kList));
+
     // Neither list: nothing is created and the failure is logged.
     fs::remove(mRoot + "/" + kList);
     fs::remove(mRoot + "/Tolva-Pre/presets.featured.xml");

@@ -79,6 +79,9 @@ void RefreshSharedList(const std::string& inOwn, const std::string& inShared, co
 {
     if (!fs::exists(inShared))
     {
+        // A list without a readable version is refused here too, not only once a shared one exists.
+        if (inOwnReader.IsValid())
+            ListVersion(inOwnReader);
         ReplaceByCopy(inOwn, inShared);
         return;
     }
