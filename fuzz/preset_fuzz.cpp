@@ -1,6 +1,7 @@
 // The preset archive, as host states and preset files hold it: any bytes either give a preset or
 // throw, leaving the preset as it was; a preset that was read writes, reads back to an equal
-// preset and writes the same bytes again. The same bytes as a preset file read alike.
+// preset and writes the same bytes again. The same bytes as a preset file read alike, and the
+// preset index reads the same identity from it.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -74,5 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t in
     FUZZ_REQUIRE(ReadPresetFile(path, fromFile, true, true) == read, "a file reads as its bytes do");
     if (read)
         FUZZ_REQUIRE(fromFile.mId.mName == "Name" && fromFile.mId.mPack == "Pack", "the file names the preset");
+    // The preset index reads only the identity: of a file that reads whole, the same one.
+    PresetDataId id;
+    const bool idRead = ReadPresetIdFromFile(path, id);
+    FUZZ_REQUIRE(!read || idRead, "the identity of a preset file that reads is read");
+    if (read)
+        FUZZ_REQUIRE(id.mName == fromFile.mId.mName && id.mPack == fromFile.mId.mPack &&
+                         id.mType == fromFile.mId.mType && id.mFactory == fromFile.mId.mFactory,
+                     "the index reads the identity the preset has");
     return 0;
 }
