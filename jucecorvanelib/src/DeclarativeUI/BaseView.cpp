@@ -36,7 +36,12 @@ BaseView::~BaseView()
 void BaseView::SetUIBuilder(UIBuilder* inBuilder)
 {
     if (!inBuilder)
+    {
+        // The builder goes away: it keeps no listener of this view's toolbar.
+        ShowDebugToolbar(false);
+        mUIBuilder = nullptr;
         return;
+    }
     mUIBuilder = inBuilder;
     ShowDebugToolbar(mUIBuilder->GetShared().mDebugToolbar);
 }
@@ -45,6 +50,8 @@ void BaseView::ShowDebugToolbar(bool inShow)
 {
     if (!inShow)
     {
+        if (mToolbarShown && mUIBuilder)
+            mUIBuilder->SetComponentsListener(nullptr);
         removeChildComponent(&mDebugToolbar);
         mToolbarShown = false;
         return;

@@ -21,7 +21,12 @@ public:
     BaseView(UIBuilder* inBuilder, ViewComp* inView, bool inFlag = false);
     ~BaseView() override;
 
+    // Null lets the builder go: the toolbar is hidden.
     void SetUIBuilder(UIBuilder* inBuilder);
+    UIBuilder* GetUIBuilder() const { return mUIBuilder; }
+    // The hosted root view; null when the view that owns it goes first.
+    void SetView(ViewComp* inView) { mView = inView; }
+    ViewComp* GetView() const { return mView; }
     void ShowDebugToolbar(bool inShow);
     int GetToolbarHeight() const;
     bool IsToolbarShown() const { return mToolbarShown; }

@@ -14,6 +14,11 @@ public:
 
     PreampController() = default;
     ~PreampController() override;
+
+    // The product's builder for its own GUI (slot 0). Another slot is refused (logged): its
+    // builder would replace the main GUI's.
+    void CreateUIBuilder(std::uint32_t inSlot, const std::string& inProductName,
+                         JuceCorvaneLib::DeclarativeUI::SmartComponent* inViewComp) override;
 };
 
 } // namespace Preamp

@@ -1,9 +1,31 @@
 #include "preampprocessor/src/controller/PreampUIBuilder.h"
 
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "preampprocessor/src/controller/PreampVuMeter.h"
+
+#include <mutex>
 
 namespace Corvane {
 namespace Preamp {
+
+PreampUIBuilder::PreampUIBuilder(WrapperLib::IParamManager& inParamManager,
+                                 JuceCorvaneLib::IPresetManager& inPresetManager,
+                                 JuceCorvaneLib::IMidiAssignmentManager& inMidiAssignmentManager,
+                                 WrapperLib::ParamMappingMgr& inMappingMgr,
+                                 JuceCorvaneLib::DeclarativeUI::SmartComponent* inViewComponent,
+                                 const WrapperLib::InstrumentParamDescProxy& inDescriptors, std::uint32_t inSlot)
+    : JucedUIBuilder(inParamManager, inPresetManager, inMidiAssignmentManager, inMappingMgr, inViewComponent,
+                     inDescriptors, inSlot)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        JuceCorvaneLib::RegisterGeneralWidgets();
+        JuceCorvaneLib::RegisterSliders();
+        JuceCorvaneLib::RegisterDisplays();
+    });
+}
 
 PreampUIBuilder::~PreampUIBuilder() = default;
 

@@ -9,7 +9,13 @@ namespace Preamp {
 class PreampUIBuilder : public WrapperLib::JucedUIBuilder
 {
 public:
-    using JucedUIBuilder::JucedUIBuilder;
+    // The first builder of the process registers the element families the product's GUI uses
+    // (general widgets, sliders, displays).
+    PreampUIBuilder(WrapperLib::IParamManager& inParamManager, JuceCorvaneLib::IPresetManager& inPresetManager,
+                    JuceCorvaneLib::IMidiAssignmentManager& inMidiAssignmentManager,
+                    WrapperLib::ParamMappingMgr& inMappingMgr,
+                    JuceCorvaneLib::DeclarativeUI::SmartComponent* inViewComponent,
+                    const WrapperLib::InstrumentParamDescProxy& inDescriptors, std::uint32_t inSlot);
     ~PreampUIBuilder() override;
 
     // Every element reaching it needs a "title" (CException otherwise); any name other than

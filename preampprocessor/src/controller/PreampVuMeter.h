@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/widgets/displays/AngularVuMeter.h"
+#include "preampprocessor/src/controller/VuNeedleLaw.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -24,12 +25,8 @@ public:
 
     float GetNeedleAngle(float inValue) override { return NeedleAngleOf(inValue); }
 
-    // The meter's calibration curve, single precision in this order; the dial art puts its
-    // scale marks where it sends the readings.
-    static float NeedleAngleOf(float inValue)
-    {
-        return ((127.049065f * inValue - 44.393497f) * inValue + 16.196016f) * inValue + 41.032314f;
-    }
+    // The meter's calibration curve (VuNeedleLaw.h).
+    static float NeedleAngleOf(float inValue) { return VuNeedleAngle(inValue); }
 };
 
 // The product builder's element: a "preampvumeter" named by its "title" (text constants

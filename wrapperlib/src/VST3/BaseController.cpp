@@ -12,12 +12,15 @@
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/GUI/MappingPresetHook.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/SamplesManager.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/EntryLog.h"
+#include "wrapperlib/src/VST3/JucedBaseView.h"
+#include "wrapperlib/src/VST3/JucedViewComp.h"
 #include "wrapperlib/src/VST3/ModuleEntry.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -112,6 +115,7 @@ BaseController::~BaseController()
                   " [ ~BaseController ] ", static_cast<const void*>(this), " FirstCtorLastDtor::Id ",
                   LogHandler::GetRefCount());
         mStateSyncCheck.Stop();
+        ReleaseEditor();
         std::unique_ptr<MessageThreadAttachment> attachment;
         {
             Lock lock(mLock);
@@ -339,6 +343,7 @@ tresult PLUGIN_API BaseController::terminate()
     {
         WRAPPER_ENTRY_LOG(kExitCategory, "terminate");
         mStateSyncCheck.Stop();
+        ReleaseEditor();
         // Given back once the lock is released: the last attachment waits for the message thread.
         std::unique_ptr<MessageThreadAttachment> attachment;
         Lock lock(mLock);
@@ -649,17 +654,6 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage
 tresult PLUGIN_API BaseController::setComponentState(IBStream* /*inState*/)
 {
     // The controller's values come from its own state and the component's messages.
-    return kResultOk;
-}
-
-IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
-{
-    // The editor comes with its own step.
-    return nullptr;
-}
-
-tresult PLUGIN_API BaseController::openAboutBox(TBool /*inOnlyCheck*/)
-{
     return kResultOk;
 }
 

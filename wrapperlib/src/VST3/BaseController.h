@@ -36,10 +36,17 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 struct MidiAssignmentChangedInfo;
+class IPresetManager;
+namespace DeclarativeUI {
+class SmartComponent;
+}
 }
 namespace WrapperLib {
 
 class BaseControllerMessageListener;
+class JucedBaseView;
+class JucedUIBuilder;
+class JucedViewComp;
 class NKSHostNotifier;
 class MappingPresetHook;
 class PresetManager;
@@ -106,6 +113,28 @@ public:
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID inTag) override;
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString inName) override;
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool inOnlyCheck) override;
+
+    // --- The editor (BaseControllerEditor.cpp). One plug view at a time; the GUI is built once
+    // and kept across openings. Message thread.
+    // The plug view, or null: before initialize, while a view lives, or when it cannot be made.
+    virtual JucedBaseView* CreateView();
+    // Builds slot 0's GUI into a new root view with a new builder; true when the builder built it.
+    virtual bool BuildGUI(bool inRecordUsedComponents);
+    virtual void CreateViewComp();
+    // A new UI builder for the slot over the root view; the product's controller makes its own.
+    virtual void CreateUIBuilder(std::uint32_t inSlot, const std::string& inProductName,
+                                 JuceCorvaneLib::DeclarativeUI::SmartComponent* inViewComp);
+    // std::runtime_error when the slot has no builder.
+    virtual JucedUIBuilder& GetUIBuilder(std::uint32_t inSlot);
+    JucedViewComp* GetViewComp() const { return mViewComp.get(); }
+    JucedBaseView* GetPlugView() const { return mPlugView; }
+    // Every parameter of the slot without "ignoreonload" shows its value to its listeners again.
+    void RefreshParamListeners(std::uint32_t inSlot);
+    // The "GUI Size" choice: the resolution of that item on the open GUI; nothing without one.
+    void ApplyGuiSize(float inValue);
+    void editorAttached(Steinberg::Vst::EditorView* inView) override;
+    void editorRemoved(Steinberg::Vst::EditorView* inView) override;
+    void editorDestroyed(Steinberg::Vst::EditorView* inView) override;
 
     // --- IUnitInfo
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType inType, Steinberg::Vst::BusDirection inDir,
@@ -224,6 +253,8 @@ public:
     const std::string& GetProductName() const { return mProductName; }
     const std::string& GetParamXML() const { return mParamXML; }
     bool HasHostRunLoop() const { return mMessageThread && mMessageThread->HasHostRunLoop(); }
+    // The host's run loop this controller's message thread runs on, null without one.
+    Steinberg::Linux::IRunLoop* GetHostRunLoop() const { return mMessageThread ? mMessageThread->GetRunLoop() : nullptr; }
     std::uint32_t GetStateSyncStep() const { return mStateSyncStep; }
     bool IsLoadingState() const { return mIsLoadingState; }
     // The controller's preset manager, null outside initialize..terminate.
@@ -266,6 +297,15 @@ protected:
     // inProductName) and builds its actions; the file's errors are logged and thrown on
     // (BaseControllerActions.cpp).
     void CreateAndAddAllParamActions(std::uint32_t inSlot, const std::string& inProductName);
+    // Replaces the slot's UI builder (the old one goes after the new one is in place).
+    void InstallUIBuilder(std::uint32_t inSlot, std::unique_ptr<JucedUIBuilder> inBuilder);
+    // A builder of the product's class over this controller's managers and descriptors.
+    template <typename Builder>
+    std::unique_ptr<Builder> MakeUIBuilder(std::uint32_t inSlot, JuceCorvaneLib::DeclarativeUI::SmartComponent* inView)
+    {
+        return std::make_unique<Builder>(*this, GetPresetManagerForBuilder(), *this, mParamMappingMgr, inView,
+                                         GetParamDescProxy(), inSlot);
+    }
 
 private:
     using Lock = std::unique_lock<std::recursive_mutex>;
@@ -280,7 +320,15 @@ private:
         std::vector<std::unique_ptr<IParamAction>> mParamActions;
         // From the actions file's "samplesmanager"; deleted before the preset manager.
         std::unique_ptr<SamplesManager> mSamplesManager;
+        // The slot's GUI builder; deleted before the root view and the parameters.
+        std::unique_ptr<JucedUIBuilder> mUIBuilder;
     };
+
+    // The preset manager as builders take it (std::bad_cast when there is none).
+    JuceCorvaneLib::IPresetManager& GetPresetManagerForBuilder();
+    // Lets go of the editor on the message thread, outside the controller lock: the root view
+    // leaves a living plug view, the builders and the root view are deleted.
+    void ReleaseEditor();
 
     bool InitializeLocked(Steinberg::FUnknown* inContext);
     // The controller listens to its reserved parameters of slot 0 (and "MIDI Assign").
@@ -352,6 +400,10 @@ private:
     // Incremented at every terminate: work posted in an earlier life is dropped.
     std::atomic<std::uint32_t> mSession{0};
     bool mJuceGuiUser = false;
+    // The editor's root view, built once and kept across openings.
+    std::unique_ptr<JucedViewComp> mViewComp;
+    // The host holds the plug view; this pointer lives until editorDestroyed (or terminate).
+    JucedBaseView* mPlugView = nullptr;
     OutputMidiManager mOutputMidiManager{*this};
     OutputHWDisplay mOutputHWDisplay;
     NKSHostNotifier* mNKSHostNotifier = nullptr;

@@ -270,7 +270,10 @@ bool BaseController::RunCommandRow(std::uint32_t inParamId, float inValue, std::
         return true;
     }
     if (is(GetInternalParamId(internal::kGuiSize, id, 0)))
-        return true; // the editor applies the resolution (no editor, nothing to do)
+    {
+        ApplyGuiSize(inValue);
+        return true;
+    }
     if (is(GetInternalParamId(internal::kTakeOverMode, id, 0)))
     {
         const std::size_t count = GetDescriptor(id).mItems.size();

@@ -33,6 +33,7 @@ public:
 
     // True when this attachment came with a host run loop.
     bool HasHostRunLoop() const { return mRunLoop != nullptr; }
+    Steinberg::Linux::IRunLoop* GetRunLoop() const { return mRunLoop; }
 
 private:
     Steinberg::Linux::IRunLoop* mRunLoop;

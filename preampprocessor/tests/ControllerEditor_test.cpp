@@ -1,0 +1,208 @@
+// The edit controller's editor built into this program on the bundle's resources, without a host
+// window: the product's GUI built once and kept, one view at a time, the "GUI Size" items sizing
+// the view, the host's frame and the image set, the host's about request, and the ends of a view
+// and of the controller in either order.
+
+#include "PluginTestSupport.h"
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+#include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
+#include "preampprocessor/src/controller/PreampUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/JucedBaseView.h"
+#include "wrapperlib/src/VST3/JucedViewComp.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+#include "tools/vst3-testhost/RunLoop.h"
+#include "tools/vst3-testhost/TestHostContext.h"
+
+#include <vector>
+
+namespace {
+
+using namespace Steinberg;
+using namespace Corvane;
+using namespace Corvane::WrapperLib;
+using JuceCorvaneLib::DisplayInfo;
+
+// The product's controller as the module makes it, named after the product.
+class TestController final : public BaseController
+{
+public:
+    TestController() : BaseController("Tolva-Pre") {}
+    void CreateUIBuilder(std::uint32_t inSlot, const std::string&,
+                         JuceCorvaneLib::DeclarativeUI::SmartComponent* inViewComp) override
+    {
+        InstallUIBuilder(inSlot, MakeUIBuilder<Preamp::PreampUIBuilder>(inSlot, inViewComp));
+    }
+};
+
+class RecordingFrame final : public IPlugFrame
+{
+public:
+    tresult PLUGIN_API resizeView(IPlugView*, ViewRect* inRect) override
+    {
+        mRects.push_back(*inRect);
+        return kResultTrue;
+    }
+    tresult PLUGIN_API queryInterface(const TUID, void** outObj) override
+    {
+        *outObj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<ViewRect> mRects;
+};
+
+struct Resolution
+{
+    float mValue;
+    const char* mName;
+    int mWidth;
+    int mHeight;
+};
+// In an order where each item changes the size.
+const Resolution kResolutions[] = {{0.5f, "125%", 1000, 550}, {1.0f, "150%", 1200, 660}, {0.0f, "100%", 800, 440}};
+
+// A controller initialised with a host run loop, so that this thread is JUCE's message thread, on
+// a 1280 x 800 screen.
+class ControllerEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Resources::getInstance()->AddNewResourcesPath(PluginTest::ResourcesOf(PluginTest::BundlePath()) + "/");
+        DisplayInfo::SetProvider([](juce::Point<int>) {
+            DisplayInfo::SDisplay display;
+            display.mUserArea = juce::Rectangle<int>(0, 0, 1280, 800);
+            return display;
+        });
+        mController = owned(new TestController);
+        ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
+    }
+
+    void TearDown() override
+    {
+        if (mController)
+            mController->terminate();
+        mController = nullptr;
+        DisplayInfo::SetProvider({});
+    }
+
+    ViewRect SizeOf(IPlugView* inView)
+    {
+        ViewRect size;
+        EXPECT_EQ(inView->getSize(&size), kResultTrue);
+        return size;
+    }
+
+    PluginTest::BundleCopy mBundle; // HOME: the preferences file stays in the test's folder
+    IPtr<Vst3TestHost::RunLoop> mRunLoop = owned(new Vst3TestHost::RunLoop());
+    std::unique_ptr<Vst3TestHost::TestHostContext> mContext =
+        std::make_unique<Vst3TestHost::TestHostContext>("controller editor test", mRunLoop);
+    IPtr<TestController> mController;
+};
+
+TEST_F(ControllerEditor, TheGuiIsBuiltOnceAndServesOneViewAtATime)
+{
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(mController->GetUIBuilder(0).GetLastError().empty()) << mController->GetUIBuilder(0).GetLastError();
+    JucedViewComp* root = mController->GetViewComp();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetPlugView(), mController->GetPlugView());
+
+    // The first size is the "GUI Size" parameter's (its default item, 100 %), which fits the screen.
+    const ViewRect first = SizeOf(view);
+    EXPECT_EQ(first.getWidth(), 800);
+    EXPECT_EQ(first.getHeight(), 440);
+
+    EXPECT_EQ(mController->createView(Vst::ViewType::kEditor), nullptr);
+    // Another view's end, or none, leaves the open view alone.
+    mController->editorDestroyed(nullptr);
+    EXPECT_NE(mController->GetPlugView(), nullptr);
+
+    view->release();
+    EXPECT_EQ(mController->GetPlugView(), nullptr);
+    EXPECT_EQ(root->GetBaseView(), nullptr);
+    EXPECT_FALSE(root->IsSizeTimerRunning());
+
+    IPlugView* again = mController->createView("any name");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(mController->GetViewComp(), root) << "the GUI is kept, not built again";
+    EXPECT_TRUE(root->IsSizeTimerRunning());
+    again->release();
+    EXPECT_THROW(mController->GetUIBuilder(1), std::runtime_error);
+}
+
+TEST_F(ControllerEditor, EachGuiSizeItemSizesTheViewTheHostFrameAndTheImages)
+{
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    RecordingFrame frame;
+    view->setFrame(&frame);
+    for (const Resolution& r : kResolutions)
+    {
+        frame.mRects.clear();
+        mController->ApplyGuiSize(r.mValue);
+        const ViewRect size = SizeOf(view);
+        EXPECT_EQ(size.getWidth(), r.mWidth) << r.mName;
+        EXPECT_EQ(size.getHeight(), r.mHeight) << r.mName;
+        if (frame.mRects.empty())
+        {
+            ADD_FAILURE() << r.mName << ": the host's frame was not asked to resize";
+            continue;
+        }
+        EXPECT_EQ(frame.mRects.back().left, 0);
+        EXPECT_EQ(frame.mRects.back().top, 0);
+        EXPECT_EQ(frame.mRects.back().getWidth(), r.mWidth) << r.mName;
+        EXPECT_EQ(frame.mRects.back().getHeight(), r.mHeight) << r.mName;
+        EXPECT_EQ(JuceCorvaneLib::CorvaneImageManager::getInstance()->GetSize(), r.mName);
+        EXPECT_EQ(mController->GetUIBuilder(0).GetCurrentResolution(), r.mName);
+    }
+    view->setFrame(nullptr);
+    view->release();
+}
+
+TEST_F(ControllerEditor, TheHostsAboutRequestOpensTheAboutPanel)
+{
+    EXPECT_EQ(mController->openAboutBox(true), kResultOk);
+    EXPECT_EQ(mController->openAboutBox(false), kResultOk) << "without a view: nothing to open";
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    auto* panel = mController->GetUIBuilder(0).GetComponent("AboutPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(mController->openAboutBox(true), kResultOk);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(mController->openAboutBox(false), kResultOk);
+    EXPECT_TRUE(panel->isVisible());
+    view->release();
+}
+
+TEST_F(ControllerEditor, TerminateLetsGoOfTheEditorWhileTheHostHoldsTheView)
+{
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(mController->terminate(), kResultOk);
+    EXPECT_EQ(mController->GetPlugView(), nullptr);
+    EXPECT_EQ(mController->GetViewComp(), nullptr);
+    ViewRect size;
+    EXPECT_EQ(view->getSize(&size), kResultFalse);
+    // The host lets go of the controller first, then of the view, which holds the last reference.
+    mController = nullptr;
+    view->release();
+}
+
+TEST(ControllerEditorLife, NoViewBeforeInitialize)
+{
+    Resources::getInstance()->AddNewResourcesPath(PluginTest::ResourcesOf(PluginTest::BundlePath()) + "/");
+    IPtr<TestController> controller = owned(new TestController);
+    EXPECT_EQ(controller->createView(Vst::ViewType::kEditor), nullptr);
+}
+
+} // namespace

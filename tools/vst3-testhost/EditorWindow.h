@@ -1,0 +1,95 @@
+#pragma once
+
+// EditorWindow: the host side of a plug-in editor on X11. A top-level window of the host's own
+// (its own X connection, no toolkit), an IPlugFrame that answers the plug-in's resize requests
+// by resizing that window, and the open/close sequence hosts use:
+//
+//     Vst3TestHost::EditorWindow editor(host);            // host: an opened PluginHost
+//     ASSERT_TRUE(editor.Open()) << editor.GetLastError();
+//     host.PumpMessages(200);                             // the plug-in draws on the run loop
+//     Steinberg::ViewRect size = editor.GetWindowSize();
+//     editor.Close();
+//
+// Main thread only, like the rest of the host.
+
+#include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace Vst3TestHost
+{
+
+class PluginHost;
+class RunLoop;
+
+class EditorWindow
+{
+public:
+    struct Options
+    {
+        // The plug frame answers Linux::IRunLoop with this run loop (null: it answers none).
+        RunLoop* mFrameRunLoop = nullptr;
+        // Set the frame before attached (the usual order); false: after.
+        bool mSetFrameFirst = true;
+    };
+
+    explicit EditorWindow(PluginHost& inHost);
+    EditorWindow(PluginHost& inHost, const Options& inOptions);
+    ~EditorWindow();
+    EditorWindow(const EditorWindow&) = delete;
+    EditorWindow& operator=(const EditorWindow&) = delete;
+
+    // Creates the view, a window of the view's size, and attaches the view to it. False with
+    // GetLastError() when the controller gives no view or the view refuses the X11 type.
+    bool Open();
+    // removed(), frame cleared, the host's reference released, the window destroyed.
+    void Close();
+    bool IsOpen() const { return mView != nullptr; }
+
+    Steinberg::IPlugView* GetView() const { return mView; }
+    Display* GetDisplay() const { return mDisplay; }
+    unsigned long GetWindow() const { return mWindow; }
+    // The host window's size as the X server has it.
+    Steinberg::ViewRect GetWindowSize() const;
+    // The plug-in's child windows of the host window (their ids).
+    std::vector<unsigned long> GetChildWindows() const;
+    // The first child window's size, {0,0,0,0} without one.
+    Steinberg::ViewRect GetChildWindowSize() const;
+    // What the plug-in asked of the frame, in order.
+    const std::vector<Steinberg::ViewRect>& GetResizeRequests() const { return mResizeRequests; }
+    // A size the host proposes: checkSizeConstraint, then onSize with what the view accepts.
+    bool ProposeSize(Steinberg::ViewRect& ioRect);
+    // Pumps (inPump(ms)) until the plug-in's window shows a drawn picture - most of a grid of
+    // probes not black - or inTimeoutMs passed; returns whether it did.
+    bool WaitUntilDrawn(const std::function<void(int)>& inPump, int inTimeoutMs);
+    // The colour (0xRRGGBB) of a pixel of the plug-in's window, 0 without one.
+    unsigned long GetPixel(int inX, int inY) const;
+    // The colours of a rectangle of the plug-in's window, row by row; empty without one.
+    std::vector<unsigned long> GetPixels(int inX, int inY, int inWidth, int inHeight) const;
+    // Screen position of the host window's top-left corner.
+    void GetWindowOrigin(int& outX, int& outY) const;
+    const std::string& GetLastError() const { return mLastError; }
+
+private:
+    class Frame;
+
+    bool Fail(const std::string& inText);
+    void ResizeWindow(int inWidth, int inHeight);
+    Steinberg::tresult OnResizeRequest(Steinberg::IPlugView* inView, Steinberg::ViewRect* inRect);
+
+    PluginHost& mHost;
+    Options mOptions;
+    Display* mDisplay = nullptr;
+    unsigned long mWindow = 0;
+    Steinberg::IPlugView* mView = nullptr;
+    Frame* mFrame = nullptr;
+    std::vector<Steinberg::ViewRect> mResizeRequests;
+    std::string mLastError;
+};
+
+}  // namespace Vst3TestHost

@@ -1,0 +1,221 @@
+#include "wrapperlib/src/VST3/JucedBaseView.h"
+
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/Params/WrapperLog.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/JucedViewComp.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Corvane {
+namespace WrapperLib {
+
+using namespace Steinberg;
+namespace DUI = JuceCorvaneLib::DeclarativeUI;
+
+namespace {
+
+constexpr const char* kGuiCategory = "gui";
+
+template <typename Call>
+void CatchAndLog(const char* inWhat, Call&& inCall)
+{
+    try
+    {
+        inCall();
+    }
+    catch (const std::exception& inError)
+    {
+        wlog::Log(kGuiCategory, kLogError, "JucedBaseView ", inWhat, ": ", inError.what());
+    }
+    catch (...)
+    {
+        wlog::Log(kGuiCategory, kLogError, "JucedBaseView ", inWhat, ": unknown exception");
+    }
+}
+
+} // namespace
+
+PlugViewJuceLife::PlugViewJuceLife(BaseController* inController)
+{
+    // A view without a controller (tests) keeps nothing running.
+    if (inController)
+        mAttachment = std::make_unique<MessageThreadAttachment>(inController->GetHostRunLoop());
+}
+
+PlugViewJuceLife::~PlugViewJuceLife() = default;
+
+JucedBaseView::JucedBaseView(BaseController* inController, const ViewRect& inRect, JucedUIBuilder* inBuilder,
+                             JucedViewComp* inView, bool inBuilt)
+    : PlugViewJuceLife(inController), EditorView(inController, const_cast<ViewRect*>(&inRect)),
+      BaseView(inBuilder, inView, inBuilt),
+      mController(inController)
+{
+}
+
+JucedBaseView::~JucedBaseView()
+{
+    // The host released the view without removing it first.
+    if (isOnDesktop())
+        removeFromDesktop();
+    if (JucedViewComp* view = GetJucedView())
+        if (view->GetBaseView() == this)
+            view->SetParentView(nullptr);
+    SetView(nullptr);
+    mFrameRunLoop.reset();
+}
+
+JucedViewComp* JucedBaseView::GetJucedView() const
+{
+    return dynamic_cast<JucedViewComp*>(GetView());
+}
+
+tresult PLUGIN_API JucedBaseView::isPlatformTypeSupported(FIDString inType)
+{
+    return inType && std::strcmp(inType, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API JucedBaseView::attached(void* inParent, FIDString inType)
+{
+    if (!inParent || isPlatformTypeSupported(inType) != kResultTrue)
+        return kResultFalse;
+    tresult result = kResultFalse;
+    CatchAndLog("attached", [&] {
+        wlog::Log(kGuiCategory, kLogNotice, "In : JucedBaseView::attached");
+        if (isOnDesktop())
+            removeFromDesktop();
+        setOpaque(true);
+        setVisible(false);
+        mHostWindow = reinterpret_cast<unsigned long>(inParent);
+        // X11: the parent is the host's window id; the base view becomes its child window.
+        addToDesktop(0, inParent);
+        setTopLeftPosition(0, 0);
+        setVisible(true);
+        toFront(false);
+        result = EditorView::attached(inParent, inType);
+        if (DUI::ViewComp* view = GetView())
+        {
+            view->InheritOpenGLContext();
+            PropagateToChildren();
+            view->setVisible(true);
+            if (JucedViewComp* juced = GetJucedView())
+                juced->SetOptimizePending();
+        }
+        wlog::Log(kGuiCategory, kLogNotice, "Out : JucedBaseView::attached");
+    });
+    return result;
+}
+
+tresult PLUGIN_API JucedBaseView::removed()
+{
+    CatchAndLog("removed", [&] {
+        if (DUI::ViewComp* view = GetView())
+        {
+            view->ReleaseOpenGLContext();
+            view->setVisible(false);
+        }
+        if (mHostWindow != 0)
+        {
+            removeFromDesktop();
+            mHostWindow = 0;
+        }
+        setVisible(false);
+    });
+    return EditorView::removed();
+}
+
+tresult PLUGIN_API JucedBaseView::getSize(ViewRect* outSize)
+{
+    DUI::ViewComp* view = GetView();
+    if (!outSize || !view)
+        return kResultFalse;
+    *outSize = ViewRect(0, 0, view->getWidth(), view->getHeight() + GetToolbarHeight());
+    return kResultTrue;
+}
+
+tresult PLUGIN_API JucedBaseView::onSize(ViewRect* inNewSize)
+{
+    if (!inNewSize)
+        return kResultFalse;
+    // The view keeps the size its root view chooses.
+    rect = *inNewSize;
+    return kResultTrue;
+}
+
+tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* ioRect)
+{
+    DUI::ViewComp* view = GetView();
+    if (!ioRect || !view)
+        return kResultFalse;
+    ioRect->right = ioRect->left + view->getWidth();
+    ioRect->bottom = ioRect->top + view->getHeight() + GetToolbarHeight();
+    return kResultTrue;
+}
+
+tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* inFrame)
+{
+    plugFrame = inFrame;
+    CatchAndLog("setFrame", [&] {
+        // As JUCE's own plug-ins do: without a host run loop from initialize, the frame's run loop
+        // drives JUCE on the host's thread until the view is destroyed (its components go there).
+        if (inFrame && !mFrameRunLoop && mController && !mController->HasHostRunLoop())
+            if (Linux::IRunLoop* runLoop = MessageThread::QueryRunLoop(inFrame))
+            {
+                mFrameRunLoop = std::make_unique<MessageThreadAttachment>(runLoop);
+                runLoop->release();
+            }
+        if (DUI::ViewComp* view = GetView())
+        {
+            setSize(view->getWidth(), view->getHeight());
+            view->OnResized();
+        }
+    });
+    return kResultTrue;
+}
+
+void JucedBaseView::OpenAboutBox()
+{
+    if (DUI::UIBuilder* builder = GetUIBuilder())
+        builder->OpenAboutBox();
+}
+
+void JucedBaseView::Rebuild()
+{
+    if (!mController || !mController->GetPresetManager())
+        return;
+    mController->BuildGUI(false);
+    DUI::UIBuilder* builder = GetUIBuilder();
+    auto* view = builder ? dynamic_cast<DUI::ViewComp*>(builder->GetViewComponent()) : nullptr;
+    SetView(view);
+    if (view)
+        view->InheritOpenGLContext();
+}
+
+void JucedBaseView::SetHostViewSize(float inWidth, float inHeight)
+{
+    setSize(static_cast<int>(std::lround(inWidth)), static_cast<int>(std::lround(inHeight)));
+}
+
+void JucedBaseView::ReleaseController()
+{
+    if (JucedViewComp* view = GetJucedView())
+    {
+        view->ReleaseOpenGLContext();
+        if (view->GetBaseView() == this)
+            view->SetParentView(nullptr);
+    }
+    SetView(nullptr);
+    SetUIBuilder(nullptr);
+    mController = nullptr;
+    // JUCE may shut down with the controller: the view leaves the host's window now and keeps
+    // nothing of JUCE's running.
+    if (isOnDesktop())
+        removeFromDesktop();
+    mHostWindow = 0;
+    mFrameRunLoop.reset();
+}
+
+} // namespace WrapperLib
+} // namespace Corvane

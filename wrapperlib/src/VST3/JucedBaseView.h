@@ -1,0 +1,87 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+#include "public.sdk/source/vst/vsteditcontroller.h"
+
+#include <memory>
+
+namespace Corvane {
+namespace WrapperLib {
+
+class BaseController;
+class JucedUIBuilder;
+class JucedViewComp;
+class MessageThreadAttachment;
+
+// Keeps JUCE (and its message thread on the controller's run loop) running while a plug view's
+// components exist: a base of the view, so that it goes after them, even when the host releases
+// the view after the controller has terminated.
+class PlugViewJuceLife
+{
+protected:
+    explicit PlugViewJuceLife(BaseController* inController);
+    ~PlugViewJuceLife();
+
+private:
+    std::unique_ptr<MessageThreadAttachment> mAttachment;
+};
+
+// The VST3 plug view the edit controller hands to the host: the SDK's editor view (reference
+// counting, plug frame, view rectangle) joined to the GUI framework's base view, which holds the
+// editor's root view. The host embeds it as an X11 child window of its own; the view keeps the
+// size its root view chooses and asks the host's frame to follow it.
+//
+// Host calls arrive on the host's main thread. A host that gives no run loop to initialize but
+// one through its plug frame makes that thread JUCE's message thread from setFrame on.
+class JucedBaseView : private PlugViewJuceLife,
+                      public Steinberg::Vst::EditorView,
+                      public JuceCorvaneLib::DeclarativeUI::BaseView
+{
+public:
+    JucedBaseView(BaseController* inController, const Steinberg::ViewRect& inRect, JucedUIBuilder* inBuilder,
+                  JucedViewComp* inView, bool inBuilt);
+    ~JucedBaseView() override;
+
+    // --- IPlugView
+    Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString inType) override;
+    Steinberg::tresult PLUGIN_API attached(void* inParent, Steinberg::FIDString inType) override;
+    Steinberg::tresult PLUGIN_API removed() override;
+    Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* outSize) override;
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* inNewSize) override;
+    Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* inFrame) override;
+    Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* ioRect) override;
+
+    // Gesture hooks after a GUI value change, begin and end of an edit.
+    virtual void NotifyViewParamChanged(std::uint32_t /*inParamId*/, juce::Component* /*inComponent*/) {}
+    virtual void NotifyViewBeginEdit(std::uint32_t /*inParamId*/, juce::Component* /*inComponent*/) {}
+    virtual void NotifyViewEndEdit(std::uint32_t /*inParamId*/, juce::Component* /*inComponent*/) {}
+    // Opens the GUI description's about panel.
+    virtual void OpenAboutBox();
+
+    // --- BaseView
+    // The developer toolbar's rebuild: the controller builds the GUI again into this view.
+    void Rebuild() override;
+
+    // The host view's size in pixels (the base view's size, rounded).
+    void SetHostViewSize(float inWidth, float inHeight);
+    Steinberg::IPlugFrame* GetPlugFrame() const { return plugFrame; }
+    // The X11 window of the host that holds the view, 0 when not attached.
+    unsigned long GetHostWindow() const { return mHostWindow; }
+    // The controller terminates while the host still holds this view: the root view and the
+    // builder, which the controller deletes, are let go; the view stays empty until released.
+    void ReleaseController();
+
+private:
+    JucedViewComp* GetJucedView() const;
+
+    BaseController* mController;
+    unsigned long mHostWindow = 0;
+    // The plug frame's run loop, when the module had no host run loop.
+    std::unique_ptr<MessageThreadAttachment> mFrameRunLoop;
+};
+
+} // namespace WrapperLib
+} // namespace Corvane
