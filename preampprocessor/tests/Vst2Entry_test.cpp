@@ -334,6 +334,41 @@ TEST(Vst2Entry, TheAudioThreadAllocatesNothingWhileParametersAndMidiArrive)
     EXPECT_EQ(allocations, 0u);
 }
 
+TEST(Vst2Entry, AMidiControllerOfTheFactoryMappingMovesItsParameter)
+{
+    // The bundle's MIDI configuration gives controller 20 of channel 1 to parameter id 9.
+    std::int32_t index = -1;
+    {
+        Vst3TestHost::PluginHost vst3;
+        ASSERT_TRUE(vst3.Open(BundlePath(), PluginTest::Config())) << vst3.GetLastError();
+        std::int32_t visible = 0;
+        for (const Vst3TestHost::ParameterDesc& parameter : vst3.GetParameters())
+        {
+            if ((parameter.mFlags & Vst::ParameterInfo::kIsHidden) != 0)
+                continue;
+            if (parameter.mId == 9)
+                index = visible;
+            ++visible;
+        }
+    }
+    ASSERT_GE(index, 0);
+
+    Instance plugin;
+    vst2::Effect& effect = plugin.Effect();
+    plugin.Start(256);
+    std::vector<float> buffer(256 * 2);
+    float* io[2] = {buffer.data(), buffer.data() + 256};
+    // From 0 upwards, so that any take-over mode follows.
+    for (std::uint8_t value : {0, 32, 64, 96, 127})
+    {
+        plugin.SendMidi(0xB0, 20, value, 10);
+        effect.mProcessReplacing(&effect, io, io, 256);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    EXPECT_TRUE(WaitFor([&] { return effect.mGetParameter(&effect, index) == 1.0f; }))
+        << effect.mGetParameter(&effect, index);
+}
+
 // A copy of the bundle whose contents file also defines the first playable note (at its third
 // item), so that every reserved parameter change repaints the two keys below it.
 class KeyboardBundle

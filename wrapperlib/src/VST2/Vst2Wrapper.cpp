@@ -576,8 +576,21 @@ void Vst2Wrapper::PumpToController()
             mController->setParamNormalized(parameter.mId, parameter.mValue.load());
     }
     HelperValue helper;
+    bool routed = false;
     while (mHelperValues.Pop(helper))
+    {
         mController->setParamNormalized(helper.mId, helper.mValue);
+        routed = true;
+    }
+    // A controller's value moved the parameters it is assigned to: the host reads them anew
+    // (those it has just set itself excepted).
+    if (routed)
+        for (std::int32_t i = 0; i < mParameterCount; ++i)
+        {
+            Parameter& parameter = mParameters[static_cast<std::size_t>(i)];
+            if (!parameter.mToController.load())
+                parameter.mValue.store(static_cast<float>(mController->getParamNormalized(parameter.mId)));
+        }
 }
 
 void Vst2Wrapper::RefreshValuesFromController()
