@@ -168,6 +168,24 @@ TEST_F(ControllerEditor, EachGuiSizeItemSizesTheViewTheHostFrameAndTheImages)
     view->release();
 }
 
+TEST_F(ControllerEditor, ANewInstanceOpensAtTheChosenSize)
+{
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    mController->ApplyGuiSize(0.5f);
+    view->release();
+    // The choice is a preference: it outlives the instance.
+    ASSERT_EQ(mController->terminate(), kResultOk);
+    mController = owned(new TestController);
+    ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
+    view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    const ViewRect size = SizeOf(view);
+    EXPECT_EQ(size.getWidth(), 1000);
+    EXPECT_EQ(size.getHeight(), 550);
+    view->release();
+}
+
 TEST_F(ControllerEditor, TheHostsAboutRequestOpensTheAboutPanel)
 {
     EXPECT_EQ(mController->openAboutBox(true), kResultOk);
