@@ -368,6 +368,17 @@ void SmartComponent::ClearChildRecords()
     mLastChildName.clear();
 }
 
+bool SmartComponent::ReleaseSmartChild(SmartComponent* inChild)
+{
+    const auto found = std::find_if(mChildRecords.begin(), mChildRecords.end(),
+                                    [inChild](const SChildRecord& inRecord) { return inRecord.mChild == inChild; });
+    if (found == mChildRecords.end())
+        return false;
+    mChildRecords.erase(found);
+    removeChildComponent(inChild);
+    return true;
+}
+
 SmartComponent* SmartComponent::FindChild(const std::string& inName, bool inRecursive, int inDepth)
 {
     for (const SChildRecord& record : mChildRecords)

@@ -141,6 +141,9 @@ public:
     // Tree.
     void AddSmartChild(SmartComponent* inChild);
     void ClearChildRecords();
+    // Takes a child's record away without deleting it; the child leaves this component and its
+    // new holder owns it. False when the child has no record here.
+    bool ReleaseSmartChild(SmartComponent* inChild);
     const std::vector<SChildRecord>& GetChildRecords() const { return mChildRecords; }
     const std::string& GetLastChildName() const { return mLastChildName; }
     // First record of that name, searching deeper when recursive; a miss from outside is logged.

@@ -248,6 +248,15 @@ void Button::SetIconText(const std::string& inText)
     repaint();
 }
 
+void Button::SetStateBackgrounds(juce::Colour inOn, juce::Colour inOff)
+{
+    mCustomBackground = true;
+    mBackgroundOn = inOn;
+    mBackgroundOff = inOff;
+    SetBackgroundColour(mToggleState ? mBackgroundOn : mBackgroundOff);
+    repaint();
+}
+
 void Button::ApplyTextColour(bool inOn)
 {
     SetTextColour(inOn ? mTextColourOn : mTextColourOff);

@@ -85,6 +85,8 @@ public:
     float GetMarginBefore() const { return mMarginBefore; }
     float GetMarginAfter() const { return mMarginAfter; }
     void SetTextColourHover(juce::Colour inColour) { mTextColourHover = inColour; }
+    // The background of each toggle state; the current state's applies at once.
+    void SetStateBackgrounds(juce::Colour inOn, juce::Colour inOff);
     void ApplyTextColour(bool inOn);
     const juce::Image* GetStateImage(bool inOn);
     const juce::Image* GetCurrentImage() { return GetStateImage(mToggleState); }

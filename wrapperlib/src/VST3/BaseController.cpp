@@ -754,19 +754,6 @@ void BaseController::SavePreferenceParameters(std::int32_t inParamId)
 // ---------------------------------------------------------------------------------------------
 // Services for the preset manager
 
-void BaseController::SetSlotChoice(std::uint32_t inSlot, std::uint32_t inInstrumentId)
-{
-    if (inSlot != 1 && inSlot != 2)
-        return;
-    wlog::Log(kInternalCategory, kLogNotice, "[Controller] product slots are not served: slot ", inSlot,
-              " keeps its product, row ", inInstrumentId, " ignored");
-}
-
-void BaseController::RefreshSlotGUI(std::uint32_t /*inSlot*/)
-{
-    // No editor and no product in slots 1 and 2: nothing to rebuild.
-}
-
 bool BaseController::GetPreferenceValue(const std::string& inName, float& outValue)
 {
     Lock lock(mLock);
@@ -784,18 +771,6 @@ void BaseController::SetPreferenceValue(const std::string& inName, float inValue
 void BaseController::ShowOnHardwareDisplay(const std::string& inText)
 {
     mOutputHWDisplay.DisplayText(inText);
-}
-
-void BaseController::GetAdditionalFilesToExport(JuceCorvaneLib::PresetData& /*ioPreset*/,
-                                                std::vector<JuceCorvaneLib::FileToExport>& /*ioFiles*/)
-{
-    // The product's presets carry no sample files.
-}
-
-void BaseController::ImportAdditionalFiles(JuceCorvaneLib::PresetData& /*ioPreset*/,
-                                           std::vector<JuceCorvaneLib::FileToImport>& /*ioFiles*/)
-{
-    // The product's presets carry no sample files.
 }
 
 void BaseController::RestartComponent(std::int32_t inFlags)

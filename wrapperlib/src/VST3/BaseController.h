@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IHardwareBrowser.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/GUI/IPresetManagerController.h"
+#include "wrapperlib/src/GUI/SamplesManager.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
@@ -223,9 +224,17 @@ public:
     // controller lock), else posted. Dropped before initialize and after terminate.
     void PostToGuiThread(ControllerMessageKind inKind, std::uint32_t inReason, std::uint32_t inParamId,
                          const ParamValue& inValue) override;
-    // Product slots 1 and 2 come with the editor; this controller hosts its own product only.
+    // Product slots 1 and 2 (BaseControllerSlots.cpp): the product of a slot, its parameters and
+    // actions, and its GUI inside the main GUI's "Slot <n> View". Other slots are ignored.
     void SetSlotChoice(std::uint32_t inSlot, std::uint32_t inInstrumentId) override;
     void RefreshSlotGUI(std::uint32_t inSlot) override;
+    virtual bool BuildSlotGUI(std::uint32_t inSlot, const std::string& inProductName);
+    virtual void RemoveSlotGUI(std::uint32_t inSlot);
+    // The sample configuration of a product-table row: from a slot's samples manager, else from
+    // the product's actions file.
+    bool GetSamplesConfigForInstrument(std::uint32_t inInstrumentId, SamplesManager::Config& outConfig);
+    // The product whose GUI the slot shows, empty when none.
+    const std::string& GetSlotGuiName(std::uint32_t inSlot) const { return mSlots.at(inSlot).mGuiName; }
     void ResetSplitPointLearning(std::uint32_t inSlot) override;
     // Named GUI values of the preferences file.
     bool GetPreferenceValue(const std::string& inName, float& outValue) override;
@@ -322,6 +331,8 @@ private:
         std::unique_ptr<SamplesManager> mSamplesManager;
         // The slot's GUI builder; deleted before the root view and the parameters.
         std::unique_ptr<JucedUIBuilder> mUIBuilder;
+        // The product whose GUI the slot shows.
+        std::string mGuiName;
     };
 
     // The preset manager as builders take it (std::bad_cast when there is none).
@@ -330,6 +341,17 @@ private:
     // leaves a living plug view, the builders and the root view are deleted.
     void ReleaseEditor();
 
+    // The slot's new product: the old one's GUI, actions and samples manager go, the new
+    // description is read; false (logged) when it does not parse.
+    bool ChangeSlotProduct(std::uint32_t inSlot, std::uint32_t inInstrumentId, const std::string& inName);
+    // A built slot GUI takes the main GUI's resolution and size, and hands its toolbar parts over.
+    void PlaceSlotGUI(std::uint32_t inSlot, JucedUIBuilder& ioBuilder,
+                      JuceCorvaneLib::DeclarativeUI::SmartComponent& ioHolder,
+                      JuceCorvaneLib::DeclarativeUI::SmartComponent& ioRoot, const std::string& inResolution);
+    // Runs the operation for each product of a preset that has a sample configuration, with the
+    // name prefix of its values.
+    template <typename Operation>
+    void ForEachPresetProduct(JuceCorvaneLib::PresetData& ioPreset, Operation&& inOperation);
     bool InitializeLocked(Steinberg::FUnknown* inContext);
     // The controller listens to its reserved parameters of slot 0 (and "MIDI Assign").
     void RegisterReservedListeners();

@@ -5,6 +5,7 @@
 
 #include "basictools/ModulePath.h"
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/SamplesManager.h"
@@ -148,6 +149,14 @@ bool BaseController::BuildGUI(bool inRecordUsedComponents)
         mPlugView->setTopLeftPosition(0, 0);
     }
     mViewComp->NotifyGuiLoaded();
+    // The description's missing-sample pop-up watches the samples managers of every slot.
+    if (auto* popup = dynamic_cast<JuceCorvaneLib::SampleMissingPopup*>(builder.GetShared().mSampleMissingPopup))
+        for (SlotData& slot : mSlots)
+            if (slot.mSamplesManager)
+            {
+                popup->AddSamplesManager(slot.mSamplesManager.get());
+                slot.mSamplesManager->RefreshListeners();
+            }
     return built;
 }
 
