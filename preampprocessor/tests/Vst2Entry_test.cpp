@@ -155,11 +155,12 @@ TEST(Vst2Entry, TheEffectRecordDescribesAStereoEffectWithChunksAndNoEditorYet)
     EXPECT_EQ(plugin.Dispatch(vst2::kCanDo, 0, 0, const_cast<char*>("receiveVstMidiEvent")), 1);
     EXPECT_EQ(plugin.Dispatch(vst2::kCanDo, 0, 0, const_cast<char*>("sendVstMidiEvent")), 0);
 
-    // Without an editor every editor call answers 0.
+    // Without an open editor (and for an open without a window) the editor calls answer 0; the
+    // editor's own tests open and close it in a window.
     vst2::Rect* rect = nullptr;
     EXPECT_EQ(plugin.Dispatch(vst2::kEditGetRect, 0, 0, &rect), 0);
     EXPECT_EQ(rect, nullptr);
-    EXPECT_EQ(plugin.Dispatch(vst2::kEditOpen, 0, 0, reinterpret_cast<void*>(std::intptr_t{0x1234})), 0);
+    EXPECT_EQ(plugin.Dispatch(vst2::kEditOpen, 0, 0, nullptr), 0);
     EXPECT_EQ(plugin.Dispatch(vst2::kEditClose), 0);
     EXPECT_EQ(plugin.Dispatch(vst2::kEditIdle), 0);
 
