@@ -8,11 +8,13 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Preset/PresetExtraFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "wrapperlib/src/Contents/AudioSample.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
@@ -310,4 +312,26 @@ TEST_F(ProductSlotsTest, ToolbarPartsMoveIntoTheMainGuiAndBack)
     // Built again, the parts move once more (the first ones died with the first slot GUI).
     mController->RefreshSlotGUI(1);
     EXPECT_NE(top->GetDirectChild("Toolbar_Specific"), nullptr);
+}
+
+// The export walk takes each product of a preset through its own sample configuration.
+TEST_F(ProductSlotsTest, ExportCollectsTheSamplesOfAnotherProductsPreset)
+{
+    const std::string sample = sFolder->Path() + "/kick.wav";
+    Write(sample, "kick");
+    JuceCorvaneLib::PresetData preset;
+    using Sample = JuceCorvaneLib::ISamplesManager::AudioSample;
+    preset.mStringValues["Sample"] = JuceCorvaneLib::SerializeAudioSample(Sample(sample, 0, Sample::kNone));
+
+    preset.mId.mInstrumentId = static_cast<std::int32_t>(kSamplesOnly);
+    std::vector<JuceCorvaneLib::FileToExport> files;
+    mController->GetAdditionalFilesToExport(preset, files);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].source, sample);
+
+    // The running product without a samples manager has nothing to export.
+    preset.mId.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+    files.clear();
+    mController->GetAdditionalFilesToExport(preset, files);
+    EXPECT_TRUE(files.empty());
 }
