@@ -137,14 +137,14 @@ bool WaitFor(Condition&& inCondition)
     return inCondition();
 }
 
-TEST(Vst2Entry, TheEffectRecordDescribesAStereoEffectWithChunksAndNoEditorYet)
+TEST(Vst2Entry, TheEffectRecordDescribesAStereoEffectWithChunksAndAnEditor)
 {
     Instance plugin;
     const vst2::Effect& effect = plugin.Effect();
     EXPECT_EQ(effect.mMagic, vst2::kEffectMagic);
     EXPECT_EQ(effect.mInputCount, 2);
     EXPECT_EQ(effect.mOutputCount, 2);
-    EXPECT_EQ(effect.mFlags & vst2::kFlagHasEditor, 0);
+    EXPECT_NE(effect.mFlags & vst2::kFlagHasEditor, 0);
     EXPECT_NE(effect.mFlags & vst2::kFlagCanReplacing, 0);
     EXPECT_NE(effect.mFlags & vst2::kFlagProgramChunks, 0);
     EXPECT_EQ(effect.mUniqueId, vst2::FourCC('T', 'v', 'P', 'r'));
@@ -156,7 +156,7 @@ TEST(Vst2Entry, TheEffectRecordDescribesAStereoEffectWithChunksAndNoEditorYet)
     EXPECT_EQ(plugin.Dispatch(vst2::kCanDo, 0, 0, const_cast<char*>("sendVstMidiEvent")), 0);
 
     // Without an open editor (and for an open without a window) the editor calls answer 0; the
-    // editor's own tests open and close it in a window.
+    // display test opens and closes it in a window.
     vst2::Rect* rect = nullptr;
     EXPECT_EQ(plugin.Dispatch(vst2::kEditGetRect, 0, 0, &rect), 0);
     EXPECT_EQ(rect, nullptr);

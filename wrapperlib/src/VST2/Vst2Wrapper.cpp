@@ -134,8 +134,7 @@ Vst2Wrapper::Vst2Wrapper(vst2::HostCallback inHost, const Description& inDescrip
     mEffect.mProgramCount = 1;
     mEffect.mInputCount = kChannels;
     mEffect.mOutputCount = kChannels;
-    // The editor's flag stays clear until the controller gives views.
-    mEffect.mFlags = vst2::kFlagCanReplacing | vst2::kFlagProgramChunks;
+    mEffect.mFlags = vst2::kFlagHasEditor | vst2::kFlagCanReplacing | vst2::kFlagProgramChunks;
     mEffect.mIoRatio = 1.0f;
     mEffect.mObject = this;
     mEffect.mUniqueId = inDescription.mUniqueId;

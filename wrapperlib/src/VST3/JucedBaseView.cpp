@@ -36,6 +36,15 @@ void CatchAndLog(const char* inWhat, Call&& inCall)
     }
 }
 
+// A host may call the view from a thread other than JUCE's message thread (a VST2 host, or one
+// without a run loop, while the plug-in's own thread runs JUCE): components belong to that thread.
+template <typename Call>
+void CatchAndLogOnMessageThread(const char* inWhat, Call&& inCall)
+{
+    if (!MessageThread::RunAndWait([&] { CatchAndLog(inWhat, inCall); }))
+        wlog::Log(kGuiCategory, kLogError, "JucedBaseView ", inWhat, ": no message thread");
+}
+
 } // namespace
 
 PlugViewJuceLife::PlugViewJuceLife(BaseController* inController)
@@ -57,13 +66,15 @@ JucedBaseView::JucedBaseView(BaseController* inController, const ViewRect& inRec
 
 JucedBaseView::~JucedBaseView()
 {
-    // The host released the view without removing it first.
-    if (isOnDesktop())
-        removeFromDesktop();
-    if (JucedViewComp* view = GetJucedView())
-        if (view->GetBaseView() == this)
-            view->SetParentView(nullptr);
-    SetView(nullptr);
+    CatchAndLogOnMessageThread("destructor", [&] {
+        // The host released the view without removing it first.
+        if (isOnDesktop())
+            removeFromDesktop();
+        if (JucedViewComp* view = GetJucedView())
+            if (view->GetBaseView() == this)
+                view->SetParentView(nullptr);
+        SetView(nullptr);
+    });
     mFrameRunLoop.reset();
 }
 
@@ -82,7 +93,7 @@ tresult PLUGIN_API JucedBaseView::attached(void* inParent, FIDString inType)
     if (!inParent || isPlatformTypeSupported(inType) != kResultTrue)
         return kResultFalse;
     tresult result = kResultFalse;
-    CatchAndLog("attached", [&] {
+    CatchAndLogOnMessageThread("attached", [&] {
         wlog::Log(kGuiCategory, kLogNotice, "In : JucedBaseView::attached");
         if (isOnDesktop())
             removeFromDesktop();
@@ -110,7 +121,7 @@ tresult PLUGIN_API JucedBaseView::attached(void* inParent, FIDString inType)
 
 tresult PLUGIN_API JucedBaseView::removed()
 {
-    CatchAndLog("removed", [&] {
+    CatchAndLogOnMessageThread("removed", [&] {
         if (DUI::ViewComp* view = GetView())
         {
             view->ReleaseOpenGLContext();
@@ -166,6 +177,8 @@ tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* inFrame)
                 mFrameRunLoop = std::make_unique<MessageThreadAttachment>(runLoop);
                 runLoop->release();
             }
+    });
+    CatchAndLogOnMessageThread("setFrame", [&] {
         if (DUI::ViewComp* view = GetView())
         {
             setSize(view->getWidth(), view->getHeight());
