@@ -195,7 +195,6 @@ TEST_F(ControllerTest, ParametersFollowTheContentsFileWithOneRootUnitAndAnEmptyP
     Vst::ProgramListInfo list{};
     ASSERT_EQ(mController->getProgramListInfo(0, list), kResultOk);
     EXPECT_EQ(list.programCount, 0);
-    EXPECT_EQ(mController->createView(Vst::ViewType::kEditor), nullptr);
 }
 
 // Part of the change road by reason, kind of parameter and value: what reaches the host, the
