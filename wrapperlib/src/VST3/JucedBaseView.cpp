@@ -1,5 +1,6 @@
 #include "wrapperlib/src/VST3/JucedBaseView.h"
 
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -19,29 +20,12 @@ namespace {
 
 constexpr const char* kGuiCategory = "gui";
 
-template <typename Call>
-void CatchAndLog(const char* inWhat, Call&& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const std::exception& inError)
-    {
-        wlog::Log(kGuiCategory, kLogError, "JucedBaseView ", inWhat, ": ", inError.what());
-    }
-    catch (...)
-    {
-        wlog::Log(kGuiCategory, kLogError, "JucedBaseView ", inWhat, ": unknown exception");
-    }
-}
-
 // A host may call the view from a thread other than JUCE's message thread (a VST2 host, or one
 // without a run loop, while the plug-in's own thread runs JUCE): components belong to that thread.
 template <typename Call>
 void CatchAndLogOnMessageThread(const char* inWhat, Call&& inCall)
 {
-    if (!MessageThread::RunAndWait([&] { CatchAndLog(inWhat, inCall); }))
+    if (!MessageThread::RunAndWait([&] { JuceCorvaneLib::widgetlog::Guarded("JucedBaseView", inWhat, inCall); }))
         wlog::Log(kGuiCategory, kLogError, "JucedBaseView ", inWhat, ": no message thread");
 }
 
@@ -168,7 +152,7 @@ tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* ioRect)
 tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* inFrame)
 {
     plugFrame = inFrame;
-    CatchAndLog("setFrame", [&] {
+    JuceCorvaneLib::widgetlog::Guarded("JucedBaseView", "setFrame", [&] {
         // As JUCE's own plug-ins do: without a host run loop from initialize, the frame's run loop
         // drives JUCE on the host's thread until the view is destroyed (its components go there).
         if (inFrame && !mFrameRunLoop && mController && !mController->HasHostRunLoop())

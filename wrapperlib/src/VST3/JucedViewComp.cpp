@@ -1,8 +1,8 @@
 #include "wrapperlib/src/VST3/JucedViewComp.h"
 
-#include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "wrapperlib/src/VST3/JucedBaseView.h"
 
 #include <algorithm>
@@ -14,30 +14,9 @@ namespace WrapperLib {
 using JuceCorvaneLib::DisplayInfo;
 namespace DUI = JuceCorvaneLib::DeclarativeUI;
 
-namespace {
-
-template <typename Call>
-void CatchAndLog(const char* inWhat, Call&& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const std::exception& inError)
-    {
-        CLog::getInstance()->buildLog("gui", kLogError, "JucedViewComp ", inWhat, ": ", inError.what());
-    }
-    catch (...)
-    {
-        CLog::getInstance()->buildLog("gui", kLogError, "JucedViewComp ", inWhat, ": unknown exception");
-    }
-}
-
-} // namespace
-
 void SizeUpdaterTimer::timerCallback()
 {
-    CatchAndLog("size timer", [&] { mView.UpdateSize(); });
+    JuceCorvaneLib::widgetlog::Guarded("JucedViewComp", "size timer", [&] { mView.UpdateSize(); });
 }
 
 JucedViewComp::JucedViewComp(const std::string& inName) : ViewComp(inName)
@@ -52,13 +31,13 @@ JucedViewComp::JucedViewComp(const std::string& inName) : ViewComp(inName)
     // to go to.
     RegisterSlot<void()>("OpenAudioSettings", [] {});
     RegisterSlot<void()>("OpenAbout", [this] {
-        CatchAndLog("OpenAbout", [&] {
+        JuceCorvaneLib::widgetlog::Guarded("JucedViewComp", "OpenAbout", [&] {
             if (JucedBaseView* plugView = GetPlugView())
                 plugView->OpenAboutBox();
         });
     });
     RegisterSlot<void()>("OptimizeSize", [this] {
-        CatchAndLog("OptimizeSize", [&] {
+        JuceCorvaneLib::widgetlog::Guarded("JucedViewComp", "OptimizeSize", [&] {
             mOptimizePending = true;
             UpdateSize();
         });
