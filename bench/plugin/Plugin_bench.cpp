@@ -169,15 +169,21 @@ void BM_PluginOverProcessor(benchmark::State& ioState)
     ioState.SetItemsProcessed(ioState.iterations() * kCallsPerChunk * kHostBlock * 2);
 }
 
+std::unique_ptr<Vst3TestHost::PluginModule> OpenModule()
+{
+    std::string error;
+    auto module = Vst3TestHost::PluginModule::Open(TOLVA_BUNDLE_DIR, error);
+    if (!module)
+        throw std::runtime_error(error);
+    return module;
+}
+
 // What a host pays per instance when it scans or opens a session: the audio component created,
 // initialised (contents, processor library, engine, message thread), terminated and released,
 // with the module staying loaded. The edit controller is not part of it.
 void BM_ComponentLifecycle(benchmark::State& ioState)
 {
-    std::string error;
-    const auto module = Vst3TestHost::PluginModule::Open(TOLVA_BUNDLE_DIR, error);
-    if (!module)
-        throw std::runtime_error(error);
+    const auto module = OpenModule();
     const auto component = module->FindClass(kVstAudioEffectClass);
     if (!component)
         throw std::runtime_error("no audio component");
@@ -194,40 +200,49 @@ void BM_ComponentLifecycle(benchmark::State& ioState)
     }
 }
 
-// What a host pays per instance for both components: created, initialised, connected both ways,
-// disconnected, terminated and released, with the module staying loaded.
-void BM_BothComponentsLifecycle(benchmark::State& ioState)
+// Both components of one instance: created, initialised, connected both ways, disconnected,
+// terminated and released.
+void RunBothComponents(Vst3TestHost::PluginModule& inModule)
 {
-    std::string error;
-    const auto module = Vst3TestHost::PluginModule::Open(TOLVA_BUNDLE_DIR, error);
-    if (!module)
-        throw std::runtime_error(error);
-    const auto component = module->FindClass(kVstAudioEffectClass);
-    const auto controller = module->FindClass(kVstComponentControllerClass);
+    const auto component = inModule.FindClass(kVstAudioEffectClass);
+    const auto controller = inModule.FindClass(kVstComponentControllerClass);
     if (!component || !controller)
         throw std::runtime_error("the factory lacks a component");
     Vst3TestHost::TestHostContext context("plugin_bench", nullptr);
-    IPluginFactory* factory = module->GetFactory();
+    IPluginFactory* factory = inModule.GetFactory();
+    void* object = nullptr;
+    if (factory->createInstance(component->mCid.data(), Vst::IComponent::iid, &object) != kResultOk)
+        throw std::runtime_error("no audio component");
+    IPtr<Vst::IComponent> audio = owned(static_cast<Vst::IComponent*>(object));
+    if (factory->createInstance(controller->mCid.data(), Vst::IEditController::iid, &object) != kResultOk)
+        throw std::runtime_error("no edit controller");
+    IPtr<Vst::IEditController> edit = owned(static_cast<Vst::IEditController*>(object));
+    if (audio->initialize(&context) != kResultOk || edit->initialize(&context) != kResultOk)
+        throw std::runtime_error("initialize failed");
+    FUnknownPtr<Vst::IConnectionPoint> audioPoint(audio);
+    FUnknownPtr<Vst::IConnectionPoint> editPoint(edit);
+    audioPoint->connect(editPoint);
+    editPoint->connect(audioPoint);
+    editPoint->disconnect(audioPoint);
+    audioPoint->disconnect(editPoint);
+    edit->terminate();
+    audio->terminate();
+}
+
+// What a host pays per instance with the module staying loaded, as when it opens a session.
+void BM_BothComponentsLifecycle(benchmark::State& ioState)
+{
+    const auto module = OpenModule();
     for (auto _ : ioState)
-    {
-        void* object = nullptr;
-        if (factory->createInstance(component->mCid.data(), Vst::IComponent::iid, &object) != kResultOk)
-            throw std::runtime_error("no audio component");
-        IPtr<Vst::IComponent> audio = owned(static_cast<Vst::IComponent*>(object));
-        if (factory->createInstance(controller->mCid.data(), Vst::IEditController::iid, &object) != kResultOk)
-            throw std::runtime_error("no edit controller");
-        IPtr<Vst::IEditController> edit = owned(static_cast<Vst::IEditController*>(object));
-        if (audio->initialize(&context) != kResultOk || edit->initialize(&context) != kResultOk)
-            throw std::runtime_error("initialize failed");
-        FUnknownPtr<Vst::IConnectionPoint> audioPoint(audio);
-        FUnknownPtr<Vst::IConnectionPoint> editPoint(edit);
-        audioPoint->connect(editPoint);
-        editPoint->connect(audioPoint);
-        editPoint->disconnect(audioPoint);
-        audioPoint->disconnect(editPoint);
-        edit->terminate();
-        audio->terminate();
-    }
+        RunBothComponents(*module);
+}
+
+// The first instance of a freshly loaded module, unloaded after it: what a scanner that loads
+// the module for each plug-in pays (JUCE starts and shuts down every time).
+void BM_ModuleLoadFirstInstanceAndUnload(benchmark::State& ioState)
+{
+    for (auto _ : ioState)
+        RunBothComponents(*OpenModule());
 }
 
 BENCHMARK_TEMPLATE(BM_Alone, Plugin)->Name("Plugin/64frames")->Unit(benchmark::kMicrosecond);
@@ -235,6 +250,7 @@ BENCHMARK_TEMPLATE(BM_Alone, Direct)->Name("Processor/64frames")->Unit(benchmark
 BENCHMARK(BM_PluginOverProcessor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ComponentLifecycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BothComponentsLifecycle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleLoadFirstInstanceAndUnload)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

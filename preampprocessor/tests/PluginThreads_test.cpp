@@ -3,6 +3,7 @@
 // block is being processed.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
+#include "tools/vst3-testhost/PluginModule.h"
 
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -321,6 +322,34 @@ TEST(PluginInstances, ShareOneMessageThreadAndFallBackWhenTheRunLoopGoes)
         [meter](const std::vector<ReceivedMessage>& inMessages) { return LastValue(inMessages, meter).has_value(); },
         5000));
     EXPECT_NE(withoutLoop.GetPeer().GetMessages().front().mThread, std::this_thread::get_id());
+}
+
+TEST(PluginInstances, LaterInstancesAreServedAfterTheLastOneWasReleased)
+{
+    // A scanning host keeps the module loaded while instances come and go: JUCE stays up in
+    // between, and each new instance must again be served by the run loop it brings, or by the
+    // plug-in's own thread.
+    std::string error;
+    const auto module = Vst3TestHost::PluginModule::Open(BundlePath(), error);
+    ASSERT_TRUE(module) << error;
+    for (const bool offered : {true, false, true, false})
+    {
+        SCOPED_TRACE(offered ? "with a run loop" : "without a run loop");
+        PluginHost host(WithRunLoop(offered));
+        ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+        RenderSine(host, 0.25);
+        if (offered)
+        {
+            EXPECT_GT(host.GetRunLoop()->GetEventHandlerCount(), 0u);
+            host.PumpMessages(100);
+        }
+        ASSERT_TRUE(host.GetPeer().WaitForMessages(HasMeterReadings, 5000));
+        for (const auto& message : host.GetPeer().GetMessages())
+            EXPECT_EQ(message.mThread == std::this_thread::get_id(), offered);
+        host.Unload();
+        if (offered)
+            EXPECT_EQ(host.GetRunLoop()->GetEventHandlerCount(), 0u);
+    }
 }
 
 TEST(PluginValuePump, UsesTheRunLoopTheFactoryWasGiven)

@@ -70,11 +70,15 @@ void ArmExitHook();
 // The module-wide message-thread state. Its mutex is held while attachments change, never while
 // JUCE dispatches.
 //
-// JUCE starts with the first attachment and shuts down with the last one. A host may also quit
-// (or unload the module) with instances still attached: the exit hook (see ModuleExitHook) then
-// stops every thread the module and JUCE run and shuts JUCE down while its static objects still
-// exist. The host's run loop is not called then (it may be gone already), the state stays for
-// late callers, and JUCE is never called again.
+// JUCE starts with the first attachment and stays up until the module goes: hosts create and
+// release instances one after another while scanning or loading a session, and starting JUCE
+// again each time (X11 libraries, the desktop's settings read by a child process) would cost
+// each instance tens of milliseconds. With no instance attached nothing dispatches and the
+// host's thread is JUCE's message thread. At process exit or module unload the exit hook (see
+// ModuleExitHook) stops every thread the module and JUCE run and shuts JUCE down while its
+// static objects still exist, whether instances are still attached or not. The host's run loop
+// is not called then (it may be gone already), the state stays for late callers, and JUCE is
+// never called again.
 class MessageThreadState final : private juce::LinuxEventLoopInternal::Listener
 {
 public:
@@ -89,10 +93,17 @@ public:
         }
         if (mUsers++ == 0)
         {
-            // Created on the host's thread, which is JUCE's message thread until told otherwise.
-            mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-            juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
-            ArmExitHook();
+            // The host's thread is JUCE's message thread until a driver is chosen below.
+            if (mJuce)
+            {
+                juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+            }
+            else
+            {
+                mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+                juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
+                ArmExitHook();
+            }
         }
         if (inRunLoop)
         {
@@ -130,11 +141,9 @@ public:
         DetachFromHostLocked();
         StopOwnThreadLocked();
         ReleaseLoopsLocked();
-        juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this);
-        // JUCE shuts down on the thread that started it, which is the message thread again.
+        // JUCE stays up, idle, with the host's thread as its message thread.
         if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
             manager->setCurrentThreadAsMessageThread();
-        mJuce.reset();
     }
 
     bool IsOwnThreadRunning()
@@ -147,7 +156,7 @@ public:
     bool ShutDownAtExit()
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (mUsers == 0 || mExited)
+        if (mExited || !mJuce)
             return mUsers == 0;
         mExited = true;
         StopOwnThreadLocked();
@@ -163,7 +172,7 @@ public:
         if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
             manager->setCurrentThreadAsMessageThread();
         mJuce.reset();
-        return false;
+        return mUsers == 0;
     }
 
 private:
