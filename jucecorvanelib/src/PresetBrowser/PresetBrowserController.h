@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserViews.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetRowCache.h"
 
 #include <juce_events/juce_events.h>
 
@@ -377,8 +378,8 @@ private:
     std::string GetPlaylistKey(std::int32_t inIndex);
     void SelectLoadableRow(std::int32_t inRow, int inStep);
     std::vector<std::string> RunListQuery(const SqlText& inQuery);
-    // Replace the result rows: with those of a query of the 17 result columns, or with the
-    // presets of a filter statement over Preset_Id alone, in the order the filter asks for.
+    // Replace the result rows: with those of a query of the result columns, or with the cached
+    // rows of the keys a filter statement gives, in the order the filter asks for.
     void ReadResultRows(const SqlText& inQuery);
     void ReadFilterRows(const SqlText& inQuery, const SFilterArgs& inArgs);
     // inConditions.mJoins holds the whole FROM part here.
@@ -408,6 +409,8 @@ private:
     std::int32_t mShownPlaylist = -1;
     // The last playlist shown, kept across filters: a program change goes back to it.
     std::int32_t mLastShownPlaylist = -1;
+    // Every preset's result row, for the filters of the message thread.
+    PresetRowCache mRowCache;
 
     std::future<void> mUpdateTask;
     // Set before the task starts and cleared when the message thread collects it: read by code

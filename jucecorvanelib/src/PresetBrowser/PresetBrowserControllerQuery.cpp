@@ -12,10 +12,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <limits>
+#include <optional>
 #include <regex>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -23,18 +22,6 @@ namespace JuceCorvaneLib {
 namespace {
 
 constexpr const char* kCategory = "database";
-
-// Columns 1 to 16 of the playlist view's query, read by position in ReadResultRows.
-constexpr const char* kResultColumns =
-    " pi.name AS pName, t.name AS tName, p.name AS pkName, pi.key_id AS pKey, pi.file_path AS pPath, "
-    "sd.name AS sdName, p.name AS packName, t.name AS typeName, i.name AS iName, pi.key_id AS pID, "
-    "pi.instrument_key, pi.favorite, p.factory, pi.mode, pi.featured_idx, v.variation_idx ";
-constexpr int kResultColumnCount = 17;
-
-constexpr const char* kResultJoins =
-    "INNER JOIN Types t ON t.key_id = pi.type INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
-    "INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id "
-    "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer ";
 
 template <typename... Parts>
 void Log(ELogLevel inLevel, const Parts&... inParts)
@@ -76,98 +63,11 @@ std::string ExpandForLog(const SqlText& inQuery)
     return text;
 }
 
-// True exactly when the cell's text is "1"; an integer cell is not made text for it.
-bool IsTextOne(const DatabaseRow& inRow, int inColumn)
-{
-    return inRow.IsInteger(inColumn) ? inRow.GetInteger(inColumn) == 1 : inRow.GetText(inColumn) == "1";
-}
-
-// A number to order by: NULL sorts before every number, as in SQL.
-std::int64_t ReadNumber(const DatabaseRow& inRow, int inColumn)
-{
-    return inRow.IsNull(inColumn) ? std::numeric_limits<std::int64_t>::min() : inRow.GetInteger(inColumn);
-}
-
-// The filter statement reads Preset_Id alone; these columns, by position, in ReadFilterRows.
-constexpr const char* kPresetColumns =
-    "SELECT pi.key_id, pi.name, pi.type, pi.pack, pi.file_path, pi.sound_designer, pi.instrument_key, pi.favorite, "
-    "pi.mode, pi.featured_idx, pi.instrument_variation_key_id FROM Preset_Id pi ";
-constexpr int kPresetColumnCount = 11;
-
-// The type, pack, sound designer, instrument and variation rows a filter's presets name, each
-// looked up once per filter instead of joined to every preset row: the four joins were about a
-// third of a 10,000-row filter. A preset whose row is missing is left out, as the joins left it.
-class RowNames
-{
-public:
-    enum ETable
-    {
-        kTypes,
-        kPacks,
-        kSoundDesigners,
-        kInstruments,
-        kVariations,
-        kTableCount
-    };
-    struct SRow
-    {
-        bool mFound = false;
-        std::string mName;
-        // Packs: 1 for a factory pack; Variations: the variation index.
-        std::int64_t mNumber = 0;
-    };
-
-    explicit RowNames(Database& inDatabase) : mDatabase(inDatabase) {}
-
-    // The row whose key is in inColumn of inRow; null when there is none.
-    const SRow* Find(ETable inTable, const DatabaseRow& inRow, int inColumn)
-    {
-        if (inRow.IsNull(inColumn))
-            return nullptr;
-        const std::int64_t key = inRow.GetInteger(inColumn);
-        auto found = mRows[inTable].find(key);
-        if (found == mRows[inTable].end())
-            found = mRows[inTable].emplace(key, Read(inTable, key)).first;
-        return found->second.mFound ? &found->second : nullptr;
-    }
-
-private:
-    SRow Read(ETable inTable, std::int64_t inKey)
-    {
-        static constexpr const char* kQueries[kTableCount] = {
-            "SELECT name, 0 FROM Types WHERE key_id = ?",
-            "SELECT name, factory FROM Packs WHERE key_id = ?",
-            "SELECT name, 0 FROM Sound_Designers WHERE key_id = ?",
-            "SELECT name, 0 FROM Instruments WHERE key_id = ?",
-            "SELECT '', variation_idx FROM Variations WHERE key_id = ?",
-        };
-        SRow row;
-        mDatabase.execute(kQueries[inTable], {inKey}, [&row, inTable](const DatabaseRow& inCells) {
-            row.mFound = true;
-            row.mName = inCells.GetText(0);
-            row.mNumber = inTable == kPacks ? (IsTextOne(inCells, 1) ? 1 : 0) : inCells.GetInteger(1);
-        });
-        return row;
-    }
-
-    Database& mDatabase;
-    std::array<std::unordered_map<std::int64_t, SRow>, kTableCount> mRows;
-};
-
-// SQLite's LOWER(): ASCII letters only.
-std::string LowerAscii(const std::string& inText)
-{
-    std::string lower = inText;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 // The order of the filter's result rows, kept as the sort clause describes it but applied to the
 // rows once read: SQLite's sorter copied every selected column of every row and took most of the
-// query's time on 10,000 presets. Texts compare byte by byte after LOWER(), as the clause does;
-// rows equal under every term keep the order the statement gave them.
+// query's time on 10,000 presets. Texts compare by their ranks in the cache, which order them
+// byte by byte after LOWER(), as the clause does; rows equal under every term keep the order the
+// statement gave them.
 class ResultOrder
 {
 public:
@@ -184,44 +84,38 @@ public:
         mFavouritesFirst = inArgs.mFavouritesFirst;
     }
 
-    bool IsEmpty() const { return mTerms.empty(); }
-    // Whether AddRow needs the favourite's and the featured index's numbers.
-    bool UsesFavorite() const { return mFavouritesFirst; }
-    bool UsesFeatured() const
+    // Puts the cache positions of the result rows, read in the statement's order, in this order.
+    void Apply(PresetRowCache& ioCache, std::vector<std::uint32_t>& ioPositions) const
     {
-        return std::any_of(mTerms.begin(), mTerms.end(), [](const STerm& inTerm) { return inTerm.mColumn == 6; });
-    }
-
-    // inFavorite and inFeatured are the row's numbers (ReadNumber; 0 when not used), inInstrument
-    // its instrument's name.
-    void AddRow(const SPresetEntry& inEntry, std::int64_t inFavorite, std::int64_t inFeatured,
-                const std::string& inInstrument)
-    {
-        SKeys keys;
-        keys.mFavorite = inFavorite;
-        keys.mFeatured = inFeatured;
-        for (std::size_t term = 0; term < mTerms.size(); ++term)
-            keys.mTexts[term] = LowerAscii(TextOf(mTerms[term].mColumn, inEntry.mId, inInstrument));
-        mKeys.push_back(std::move(keys));
-    }
-
-    // Moves the rows, read in the statement's order, into this order.
-    void Apply(std::vector<SPresetEntry>& ioRows) const
-    {
-        if (mTerms.empty() || mKeys.size() != ioRows.size())
+        if (mTerms.empty())
             return;
-        // Row numbers are sorted, not the keys with their texts.
-        std::vector<std::uint32_t> order(mKeys.size());
+        std::array<const std::vector<std::uint32_t>*, 2> ranks{};
+        for (std::size_t term = 0; term < mTerms.size(); ++term)
+            ranks[term] = &ioCache.GetTextRanks(mTerms[term].TextColumn());
+        // The keys of each row side by side, so that the sort reads no preset.
+        std::vector<SKeys> keys;
+        keys.reserve(ioPositions.size());
+        for (std::uint32_t position : ioPositions)
+        {
+            const PresetRowCache::SPreset& preset = ioCache.Get(position);
+            SKeys row;
+            row.mFavorite = preset.mFavoriteOrder;
+            row.mFeatured = preset.mFeaturedOrder;
+            for (std::size_t term = 0; term < mTerms.size(); ++term)
+                row.mTextRanks[term] = (*ranks[term])[position];
+            keys.push_back(row);
+        }
+        std::vector<std::uint32_t> order(keys.size());
         for (std::uint32_t row = 0; row < order.size(); ++row)
             order[row] = row;
-        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t inLeft, std::uint32_t inRight) {
-            return Compare(mKeys[inLeft], mKeys[inRight]) < 0;
+        std::stable_sort(order.begin(), order.end(), [this, &keys](std::uint32_t inLeft, std::uint32_t inRight) {
+            return Compare(keys[inLeft], keys[inRight]) < 0;
         });
-        std::vector<SPresetEntry> sorted;
-        sorted.reserve(std::max<std::size_t>(ioRows.capacity(), order.size()));
+        std::vector<std::uint32_t> sorted;
+        sorted.reserve(order.size());
         for (std::uint32_t row : order)
-            sorted.push_back(std::move(ioRows[row]));
-        ioRows = std::move(sorted);
+            sorted.push_back(ioPositions[row]);
+        ioPositions = std::move(sorted);
     }
 
 private:
@@ -232,30 +126,29 @@ private:
         int mColumn;
         bool mDescending;
         bool IsValid() const { return mColumn >= 1 && mColumn <= 6; }
+        PresetRowCache::ETextColumn TextColumn() const
+        {
+            switch (mColumn)
+            {
+            case 2:
+                return PresetRowCache::ETextColumn::kType;
+            case 3:
+                return PresetRowCache::ETextColumn::kSoundDesigner;
+            case 4:
+                return PresetRowCache::ETextColumn::kInstrument;
+            case 5:
+                return PresetRowCache::ETextColumn::kPack;
+            default:
+                return PresetRowCache::ETextColumn::kName;
+            }
+        }
     };
     struct SKeys
     {
         std::int64_t mFavorite = 0;
         std::int64_t mFeatured = 0;
-        std::array<std::string, 2> mTexts;
+        std::array<std::uint32_t, 2> mTextRanks{};
     };
-
-    static const std::string& TextOf(int inColumn, const PresetDataId& inId, const std::string& inInstrument)
-    {
-        switch (inColumn)
-        {
-        case 2:
-            return inId.mType;
-        case 3:
-            return inId.mSoundDesigner;
-        case 4:
-            return inInstrument;
-        case 5:
-            return inId.mPack;
-        default:
-            return inId.mName;
-        }
-    }
 
     // Negative when inLeft comes first, positive when inRight does, 0 when the terms tie.
     int Compare(const SKeys& inLeft, const SKeys& inRight) const
@@ -267,16 +160,14 @@ private:
             // The direction applies to the name only: the featured index always ascends.
             if (mTerms[term].mColumn == 6 && inLeft.mFeatured != inRight.mFeatured)
                 return inLeft.mFeatured < inRight.mFeatured ? -1 : 1;
-            const int order = inLeft.mTexts[term].compare(inRight.mTexts[term]);
-            if (order != 0)
-                return (order < 0) != mTerms[term].mDescending ? -1 : 1;
+            if (inLeft.mTextRanks[term] != inRight.mTextRanks[term])
+                return (inLeft.mTextRanks[term] < inRight.mTextRanks[term]) != mTerms[term].mDescending ? -1 : 1;
         }
         return 0;
     }
 
     std::vector<STerm> mTerms;
     bool mFavouritesFirst = false;
-    std::vector<SKeys> mKeys;
 };
 
 // True when the text names a column of a table the result query joins (t, i, p, v or sd).
@@ -453,12 +344,13 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText, 
                                                                        &conditions.mVariations, &conditions.mSearch})
         AppendWhereOrAnd(where, *group);
 
-    // The statement reads Preset_Id alone (ReadFilterRows adds the names); a condition on a joined
-    // table, which a panel's column may name, is met in a sub-select with the joins.
-    SqlText query = Literal(kPresetColumns);
+    // The statement reads the keys alone (ReadFilterRows takes the rows from the cache); a
+    // condition on a joined table, which a panel's column may name, is met in a sub-select with
+    // the joins.
+    SqlText query = Literal("SELECT pi.key_id FROM Preset_Id pi ");
     if (NamesJoinedTable(where.mText))
     {
-        query.mText += " WHERE pi.key_id IN (SELECT pi.key_id FROM Preset_Id pi " + std::string(kResultJoins);
+        query.mText += " WHERE pi.key_id IN (SELECT pi.key_id FROM Preset_Id pi " + std::string(PresetRowCache::kJoins);
         query.Append(where);
         query.mText += ")";
     }
@@ -472,7 +364,7 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText, 
     }
     ReadFilterRows(query, inArgs);
 
-    const std::string from = kResultJoins + conditions.mJoins;
+    const std::string from = PresetRowCache::kJoins + conditions.mJoins;
     SFilterConditions forLists = conditions;
     forLists.mJoins = from;
     UpdateAvailableItems(forLists, groupBy);
@@ -570,23 +462,9 @@ void PresetBrowserController::ReadResultRows(const SqlText& inQuery)
     mModel.mRows.clear();
     mModel.mCursorRow = -1;
     Db().execute(inQuery.mText, inQuery.mValues, [this](const DatabaseRow& inRow) {
-        if (inRow.GetColumnCount() != kResultColumnCount)
-            return;
         SPresetEntry entry;
-        PresetDataId& id = entry.mId;
-        id.mName = inRow.GetText(1);
-        id.mType = inRow.GetText(2);
-        id.mPack = inRow.GetText(3);
-        entry.mKey = inRow.GetInteger(4);
-        entry.mFilePath = inRow.GetText(5);
-        id.mSoundDesigner = inRow.GetText(6);
-        id.mInstrumentId = static_cast<std::int32_t>(inRow.GetInteger(11));
-        id.mFavorite = IsTextOne(inRow, 12);
-        id.mFactory = IsTextOne(inRow, 13);
-        id.mMode = static_cast<std::int32_t>(inRow.GetInteger(14));
-        entry.mFeatured = !inRow.IsNull(15) && inRow.GetInteger(15) != PresetBrowserModel::kDefaultFeaturedIndex;
-        id.mVariation = static_cast<std::int32_t>(inRow.GetInteger(16));
-        mModel.mRows.push_back(std::move(entry));
+        if (PresetRowCache::ReadEntry(inRow, entry))
+            mModel.mRows.push_back(std::move(entry));
     });
 }
 
@@ -594,40 +472,18 @@ void PresetBrowserController::ReadFilterRows(const SqlText& inQuery, const SFilt
 {
     mModel.mRows.clear();
     mModel.mCursorRow = -1;
-    RowNames names(Db());
-    ResultOrder order(inArgs);
-    const bool orderByFavorite = order.UsesFavorite();
-    const bool orderByFeatured = order.UsesFeatured();
+    mRowCache.Refresh(Db());
+    // A key without a cached row is a preset the joins leave out.
+    std::vector<std::uint32_t> positions;
+    positions.reserve(mRowCache.GetSize());
     Db().execute(inQuery.mText, inQuery.mValues, [&](const DatabaseRow& inRow) {
-        if (inRow.GetColumnCount() != kPresetColumnCount)
-            return;
-        const RowNames::SRow* type = names.Find(RowNames::kTypes, inRow, 2);
-        const RowNames::SRow* pack = names.Find(RowNames::kPacks, inRow, 3);
-        const RowNames::SRow* designer = names.Find(RowNames::kSoundDesigners, inRow, 5);
-        const RowNames::SRow* instrument = names.Find(RowNames::kInstruments, inRow, 6);
-        const RowNames::SRow* variation = names.Find(RowNames::kVariations, inRow, 10);
-        if (!type || !pack || !designer || !instrument || !variation)
-            return;
-        mModel.mRows.emplace_back();
-        SPresetEntry& entry = mModel.mRows.back();
-        PresetDataId& id = entry.mId;
-        entry.mKey = inRow.GetInteger(0);
-        id.mName = inRow.GetText(1);
-        id.mType = type->mName;
-        id.mPack = pack->mName;
-        id.mFactory = pack->mNumber == 1;
-        entry.mFilePath = inRow.GetText(4);
-        id.mSoundDesigner = designer->mName;
-        id.mInstrumentId = static_cast<std::int32_t>(inRow.GetInteger(6));
-        id.mFavorite = IsTextOne(inRow, 7);
-        id.mMode = static_cast<std::int32_t>(inRow.GetInteger(8));
-        entry.mFeatured = !inRow.IsNull(9) && inRow.GetInteger(9) != PresetBrowserModel::kDefaultFeaturedIndex;
-        id.mVariation = static_cast<std::int32_t>(variation->mNumber);
-        if (!order.IsEmpty())
-            order.AddRow(entry, orderByFavorite ? ReadNumber(inRow, 7) : 0, orderByFeatured ? ReadNumber(inRow, 9) : 0,
-                         instrument->mName);
+        if (const std::optional<std::uint32_t> position = mRowCache.Find(inRow.GetInteger(0)))
+            positions.push_back(*position);
     });
-    order.Apply(mModel.mRows);
+    ResultOrder(inArgs).Apply(mRowCache, positions);
+    mModel.mRows.reserve(positions.size());
+    for (std::uint32_t position : positions)
+        mModel.mRows.push_back(mRowCache.Get(position).mEntry);
 }
 
 std::vector<std::string> PresetBrowserController::RunListQuery(const SqlText& inQuery)
@@ -710,7 +566,7 @@ void PresetBrowserController::ShowPlaylist(std::int32_t inPlaylistIndex)
     if (inPlaylistIndex >= 0)
         mLastShownPlaylist = inPlaylistIndex;
     SqlText query = Literal(
-        std::string("SELECT pi.key_id,") + kResultColumns +
+        std::string("SELECT pi.key_id,") + PresetRowCache::kResultColumns +
         " FROM Preset_Playlists ppl LEFT OUTER JOIN Preset_Id pi ON pi.key_id = ppl.preset_key "
         "LEFT OUTER JOIN Types t ON t.key_id = pi.type LEFT OUTER JOIN Instruments i ON i.key_id = pi.instrument_key "
         "LEFT OUTER JOIN Packs p ON p.key_id = pi.pack "

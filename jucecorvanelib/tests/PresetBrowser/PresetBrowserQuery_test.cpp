@@ -236,6 +236,49 @@ TEST_F(PresetBrowserQuery, RowsComeInTheOrderOfTheSortClause)
                 }
 }
 
+// The result rows come from a cache of every preset's row: each write must show at the next
+// filter, whoever made it, and rows read inside a transaction must not outlive a rollback.
+TEST_F(PresetBrowserQuery, RowsFollowEveryWriteToTheIndex)
+{
+    Database other(mTree.DatabasePath(), PresetBrowserModel::kBusyTimeoutMs, false);
+    auto namesAndPacks = [&] {
+        Filter("");
+        std::vector<std::string> shown;
+        for (const SPresetEntry& entry : mController->GetModel().mRows)
+            shown.push_back(Label(entry.mId) + "/" + entry.mId.mPack);
+        return shown;
+    };
+    ASSERT_EQ(namesAndPacks(), (std::vector<std::string>{"100% Gain/Rock", "Rock'n'Roll/Rock", "Under_Score/Pads",
+                                                         "Warm Pad F/Pads", "Warm Pad/Pads"}));
+    struct SStep
+    {
+        const char* mWhat;
+        Database& mConnection;
+        std::string mStatement;
+        std::vector<std::string> mExpected;
+    };
+    const std::vector<SStep> steps{
+        {"this connection renames a preset", Db(), "UPDATE Preset_Id SET name = 'Zulu' WHERE name = '100% Gain'",
+         {"Rock'n'Roll/Rock", "Under_Score/Pads", "Warm Pad F/Pads", "Warm Pad/Pads", "Zulu/Rock"}},
+        {"another connection renames a pack", other, "UPDATE Packs SET name = 'Stone' WHERE name = 'Rock'",
+         {"Rock'n'Roll/Stone", "Under_Score/Pads", "Warm Pad F/Pads", "Warm Pad/Pads", "Zulu/Stone"}},
+        {"another connection renames a preset", other, "UPDATE Preset_Id SET name = 'Alpha' WHERE name = 'Zulu'",
+         {"Alpha/Stone", "Rock'n'Roll/Stone", "Under_Score/Pads", "Warm Pad F/Pads", "Warm Pad/Pads"}},
+    };
+    for (const SStep& step : steps)
+    {
+        ASSERT_EQ(step.mConnection.execute(step.mStatement), 0) << step.mWhat;
+        EXPECT_EQ(namesAndPacks(), step.mExpected) << step.mWhat;
+    }
+
+    const std::vector<std::string> beforeTransaction = namesAndPacks();
+    ASSERT_EQ(Db().execute("BEGIN"), 0);
+    ASSERT_EQ(Db().execute("UPDATE Preset_Id SET name = 'Beta' WHERE name = 'Alpha'"), 0);
+    EXPECT_EQ(namesAndPacks().front(), "Beta/Stone") << "rows written in the open transaction";
+    ASSERT_EQ(Db().execute("ROLLBACK"), 0);
+    EXPECT_EQ(namesAndPacks(), beforeTransaction) << "after the rollback";
+}
+
 TEST_F(PresetBrowserQuery, MissingPanelKeepsHiddenOtherProductAndSearchOut)
 {
     const std::vector<std::string> withPanels = Filter("");
@@ -326,7 +369,7 @@ TEST_F(PresetBrowserQuery, FilterQueryIsLoggedExpanded)
 {
     DatabaseLog log(true, "debug");
     Filter("it's");
-    const std::vector<std::string> lines = log.LinesContaining("[Filter Query] SELECT pi.key_id, pi.name, ");
+    const std::vector<std::string> lines = log.LinesContaining("[Filter Query] SELECT pi.key_id FROM Preset_Id pi ");
     ASSERT_EQ(lines.size(), 1u) << log.Text();
     EXPECT_NE(lines[0].find("LIKE LOWER('%' || 'it''s' || '%')"), std::string::npos) << lines[0];
 }
