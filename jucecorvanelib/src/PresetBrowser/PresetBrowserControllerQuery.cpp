@@ -470,20 +470,23 @@ void PresetBrowserController::ReadResultRows(const SqlText& inQuery)
 
 void PresetBrowserController::ReadFilterRows(const SqlText& inQuery, const SFilterArgs& inArgs)
 {
-    mModel.mRows.clear();
     mModel.mCursorRow = -1;
     mRowCache.Refresh(Db());
     // A key without a cached row is a preset the joins leave out.
     std::vector<std::uint32_t> positions;
     positions.reserve(mRowCache.GetSize());
     Db().execute(inQuery.mText, inQuery.mValues, [&](const DatabaseRow& inRow) {
-        if (const std::optional<std::uint32_t> position = mRowCache.Find(inRow.GetInteger(0)))
+        const std::uint32_t next = positions.empty() ? 0 : positions.back() + 1;
+        if (const std::optional<std::uint32_t> position = mRowCache.Find(inRow.GetInteger(0), next))
             positions.push_back(*position);
     });
     ResultOrder(inArgs).Apply(mRowCache, positions);
-    mModel.mRows.reserve(positions.size());
-    for (std::uint32_t position : positions)
-        mModel.mRows.push_back(mRowCache.Get(position).mEntry);
+    // Assigned over the previous rows, whose texts keep their storage: building 10,000 rows anew
+    // spent more time allocating and freeing than copying.
+    std::vector<SPresetEntry>& rows = mModel.mRows;
+    rows.resize(positions.size());
+    for (std::size_t row = 0; row < positions.size(); ++row)
+        rows[row] = mRowCache.Get(positions[row]).mEntry;
 }
 
 std::vector<std::string> PresetBrowserController::RunListQuery(const SqlText& inQuery)

@@ -90,8 +90,10 @@ void PresetRowCache::Refresh(Database& inDatabase)
         mVersion = version;
 }
 
-std::optional<std::uint32_t> PresetRowCache::Find(std::int64_t inKey) const
+std::optional<std::uint32_t> PresetRowCache::Find(std::int64_t inKey, std::uint32_t inGuess) const
 {
+    if (inGuess < mKeys.size() && mKeys[inGuess] == inKey)
+        return inGuess;
     const auto found = std::lower_bound(mKeys.begin(), mKeys.end(), inKey);
     if (found == mKeys.end() || *found != inKey)
         return std::nullopt;

@@ -60,8 +60,9 @@ public:
     // Reads the rows again when the database changed since they were read.
     void Refresh(Database& inDatabase);
 
-    // The position of the preset with this key, when it has a row.
-    std::optional<std::uint32_t> Find(std::int64_t inKey) const;
+    // The position of the preset with this key, when it has a row. inGuess is tried first: a
+    // filter's keys mostly come in ascending order, each just after the one found before.
+    std::optional<std::uint32_t> Find(std::int64_t inKey, std::uint32_t inGuess = 0) const;
     const SPreset& Get(std::uint32_t inPosition) const { return mPresets[inPosition]; }
     std::size_t GetSize() const { return mPresets.size(); }
 
