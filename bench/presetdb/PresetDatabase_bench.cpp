@@ -386,6 +386,18 @@ void BM_FilterSortByPackDescending(benchmark::State& ioState)
 }
 TOLVA_QUERY_BENCH(BM_FilterSortByPackDescending);
 
+// Any write to the index (here one that changes no value) makes the next filter read every
+// preset's row again: the filter as it runs after an update or an edit.
+void BM_FilterAfterWrite(benchmark::State& ioState)
+{
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
+        inFixture.Select({}, {}, {});
+        inFixture.mController->GetConnection().execute("UPDATE Preset_Id SET rating = rating WHERE key_id = 1");
+        inFixture.mController->filterPresetList("", kByName);
+    });
+}
+TOLVA_QUERY_BENCH(BM_FilterAfterWrite);
+
 void BM_FillPanels(benchmark::State& ioState)
 {
     RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
