@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <numeric>
 
 namespace Corvane {
@@ -30,6 +31,72 @@ std::string LowerAscii(const std::string& inText)
             c = static_cast<char>(c - 'A' + 'a');
     return lower;
 }
+
+// For each text, its place in the byte order of the texts; equal texts share a place.
+std::vector<std::uint32_t> RanksOf(const std::vector<std::string>& inTexts)
+{
+    std::vector<std::uint32_t> order(inTexts.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [&inTexts](std::uint32_t inLeft, std::uint32_t inRight) { return inTexts[inLeft] < inTexts[inRight]; });
+    std::vector<std::uint32_t> ranks(inTexts.size());
+    std::uint32_t rank = 0;
+    for (std::size_t place = 0; place < order.size(); ++place)
+    {
+        if (place > 0 && inTexts[order[place]] != inTexts[order[place - 1]])
+            ++rank;
+        ranks[order[place]] = rank;
+    }
+    return ranks;
+}
+
+// One row of a table a preset names: type, pack, sound designer, instrument or variation.
+struct SNamedRow
+{
+    std::string mName;
+    // Packs: 1 for a factory pack; Variations: the variation index.
+    std::int64_t mNumber = 0;
+    // The name's place after LOWER() among the table's names.
+    std::uint32_t mRank = 0;
+};
+
+// A table of few rows read whole, once per reading of the presets, instead of joined to each
+// preset: the joins were most of that reading's time.
+class NamedRows
+{
+public:
+    using NumberReader = std::int64_t (*)(const DatabaseRow&, int);
+
+    // inQuery selects key, name and the cell inNumber makes the number of.
+    NamedRows(Database& inDatabase, const char* inQuery, NumberReader inNumber = nullptr)
+    {
+        inDatabase.execute(inQuery, {}, [&](const DatabaseRow& inRow) {
+            SNamedRow& row = mRows[inRow.GetInteger(0)];
+            row.mName = inRow.GetText(1);
+            row.mNumber = inNumber ? inNumber(inRow, 2) : 0;
+        });
+        std::vector<std::string> lowered;
+        for (const auto& entry : mRows)
+            lowered.push_back(LowerAscii(entry.second.mName));
+        const std::vector<std::uint32_t> ranks = RanksOf(lowered);
+        std::size_t row = 0;
+        for (auto& entry : mRows)
+            entry.second.mRank = ranks[row++];
+    }
+
+    // The row whose key is in the cell; null when there is none. Only an integer matches a key,
+    // as in the join.
+    const SNamedRow* Find(const DatabaseRow& inRow, int inColumn) const
+    {
+        if (!inRow.IsInteger(inColumn))
+            return nullptr;
+        const auto found = mRows.find(inRow.GetInteger(inColumn));
+        return found == mRows.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::map<std::int64_t, SNamedRow> mRows;
+};
 
 } // namespace
 
@@ -74,18 +141,52 @@ void PresetRowCache::Refresh(Database& inDatabase)
     mPresets.clear();
     for (std::vector<std::uint32_t>& ranks : mTextRanks)
         ranks.clear();
-    const int code = inDatabase.execute(std::string("SELECT pi.key_id,") + kResultColumns + " FROM Preset_Id pi " +
-                                            kJoins + " ORDER BY pi.key_id",
-                                        {}, [this](const DatabaseRow& inRow) {
-                                            SPreset preset;
-                                            if (!ReadEntry(inRow, preset.mEntry))
-                                                return;
-                                            preset.mInstrumentName = inRow.GetText(9);
-                                            preset.mFavoriteOrder = ReadOrderNumber(inRow, 12);
-                                            preset.mFeaturedOrder = ReadOrderNumber(inRow, 15);
-                                            mKeys.push_back(preset.mEntry.mKey);
-                                            mPresets.push_back(std::move(preset));
-                                        });
+
+    const NamedRows types(inDatabase, "SELECT key_id, name FROM Types");
+    const NamedRows packs(inDatabase, "SELECT key_id, name, factory FROM Packs",
+                          [](const DatabaseRow& inRow, int inColumn) -> std::int64_t { return IsTextOne(inRow, inColumn); });
+    const NamedRows designers(inDatabase, "SELECT key_id, name FROM Sound_Designers");
+    const NamedRows instruments(inDatabase, "SELECT key_id, name FROM Instruments");
+    const NamedRows variations(inDatabase, "SELECT key_id, '', variation_idx FROM Variations",
+                               [](const DatabaseRow& inRow, int inColumn) { return inRow.GetInteger(inColumn); });
+    auto& typeRanks = mTextRanks[static_cast<std::size_t>(ETextColumn::kType)];
+    auto& packRanks = mTextRanks[static_cast<std::size_t>(ETextColumn::kPack)];
+    auto& designerRanks = mTextRanks[static_cast<std::size_t>(ETextColumn::kSoundDesigner)];
+    auto& instrumentRanks = mTextRanks[static_cast<std::size_t>(ETextColumn::kInstrument)];
+    const int code = inDatabase.execute(
+        "SELECT key_id, name, type, pack, file_path, sound_designer, instrument_key, favorite, mode, featured_idx, "
+        "instrument_variation_key_id FROM Preset_Id ORDER BY key_id",
+        {}, [&](const DatabaseRow& inRow) {
+            const SNamedRow* type = types.Find(inRow, 2);
+            const SNamedRow* pack = packs.Find(inRow, 3);
+            const SNamedRow* designer = designers.Find(inRow, 5);
+            const SNamedRow* instrument = instruments.Find(inRow, 6);
+            const SNamedRow* variation = variations.Find(inRow, 10);
+            if (!type || !pack || !designer || !instrument || !variation)
+                return;
+            SPreset& preset = mPresets.emplace_back();
+            SPresetEntry& entry = preset.mEntry;
+            PresetDataId& id = entry.mId;
+            entry.mKey = inRow.GetInteger(0);
+            id.mName = inRow.GetText(1);
+            id.mType = type->mName;
+            id.mPack = pack->mName;
+            id.mFactory = pack->mNumber == 1;
+            entry.mFilePath = inRow.GetText(4);
+            id.mSoundDesigner = designer->mName;
+            id.mInstrumentId = static_cast<std::int32_t>(inRow.GetInteger(6));
+            id.mFavorite = IsTextOne(inRow, 7);
+            id.mMode = static_cast<std::int32_t>(inRow.GetInteger(8));
+            entry.mFeatured = !inRow.IsNull(9) && inRow.GetInteger(9) != PresetBrowserModel::kDefaultFeaturedIndex;
+            id.mVariation = static_cast<std::int32_t>(variation->mNumber);
+            preset.mFavoriteOrder = ReadOrderNumber(inRow, 7);
+            preset.mFeaturedOrder = ReadOrderNumber(inRow, 9);
+            mKeys.push_back(entry.mKey);
+            typeRanks.push_back(type->mRank);
+            packRanks.push_back(pack->mRank);
+            designerRanks.push_back(designer->mRank);
+            instrumentRanks.push_back(instrument->mRank);
+        });
     if (code == 0 && !inDatabase.IsInTransaction())
         mVersion = version;
 }
@@ -100,46 +201,17 @@ std::optional<std::uint32_t> PresetRowCache::Find(std::int64_t inKey, std::uint3
     return static_cast<std::uint32_t>(found - mKeys.begin());
 }
 
-const std::string& PresetRowCache::TextOf(ETextColumn inColumn, const SPreset& inPreset) const
-{
-    const PresetDataId& id = inPreset.mEntry.mId;
-    switch (inColumn)
-    {
-    case ETextColumn::kType:
-        return id.mType;
-    case ETextColumn::kSoundDesigner:
-        return id.mSoundDesigner;
-    case ETextColumn::kInstrument:
-        return inPreset.mInstrumentName;
-    case ETextColumn::kPack:
-        return id.mPack;
-    case ETextColumn::kName:
-        break;
-    }
-    return id.mName;
-}
-
 const std::vector<std::uint32_t>& PresetRowCache::GetTextRanks(ETextColumn inColumn)
 {
     std::vector<std::uint32_t>& ranks = mTextRanks[static_cast<std::size_t>(inColumn)];
+    // Only the names' ranks are left for first use: the other columns' come from their tables.
     if (!ranks.empty() || mPresets.empty())
         return ranks;
     std::vector<std::string> lowered;
     lowered.reserve(mPresets.size());
     for (const SPreset& preset : mPresets)
-        lowered.push_back(LowerAscii(TextOf(inColumn, preset)));
-    std::vector<std::uint32_t> order(mPresets.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(),
-              [&lowered](std::uint32_t inLeft, std::uint32_t inRight) { return lowered[inLeft] < lowered[inRight]; });
-    ranks.resize(mPresets.size());
-    std::uint32_t rank = 0;
-    for (std::size_t place = 0; place < order.size(); ++place)
-    {
-        if (place > 0 && lowered[order[place]] != lowered[order[place - 1]])
-            ++rank;
-        ranks[order[place]] = rank;
-    }
+        lowered.push_back(LowerAscii(preset.mEntry.mId.mName));
+    ranks = RanksOf(lowered);
     return ranks;
 }
 

@@ -14,7 +14,8 @@ namespace JuceCorvaneLib {
 
 // Every preset of the index as a result row, with what the browser orders rows by, kept between
 // filters: reading 10,000 presets with their names took most of a filter's time, while the filter
-// itself needs only its presets' keys. The rows are read again after any write to the database:
+// itself needs only its presets' keys. The rows are those kJoins gives: a preset missing one of
+// its named rows has none. The rows are read again after any write to the database:
 // by this connection (its total_changes() moves) or by any other one, of this process or another
 // (PRAGMA data_version moves). Rows read inside an open transaction are not kept, since a
 // rollback would change the tables without moving either number.
@@ -51,7 +52,6 @@ public:
     struct SPreset
     {
         SPresetEntry mEntry;
-        std::string mInstrumentName;
         // favorite and featured_idx to order by: NULL comes before every number, as in SQL.
         std::int64_t mFavoriteOrder = 0;
         std::int64_t mFeaturedOrder = 0;
@@ -67,7 +67,8 @@ public:
     std::size_t GetSize() const { return mPresets.size(); }
 
     // Per position, the place of the preset's text in the order of LOWER() of the texts (ASCII
-    // letters only, as SQLite's LOWER()); equal texts share a place. Worked out on first use.
+    // letters only, as SQLite's LOWER()); equal texts share a place. The names' are worked out
+    // on first use.
     const std::vector<std::uint32_t>& GetTextRanks(ETextColumn inColumn);
 
 private:
@@ -84,14 +85,12 @@ private:
         }
     };
     static std::optional<SVersion> ReadVersion(Database& inDatabase);
-    void Read(Database& inDatabase);
-    const std::string& TextOf(ETextColumn inColumn, const SPreset& inPreset) const;
 
     std::optional<SVersion> mVersion;
     // Ascending keys; mPresets[i] has key mKeys[i].
     std::vector<std::int64_t> mKeys;
     std::vector<SPreset> mPresets;
-    // Empty until asked for.
+    // By ETextColumn; the names' stay empty until asked for.
     std::array<std::vector<std::uint32_t>, kTextColumnCount> mTextRanks;
 };
 
