@@ -382,6 +382,7 @@ private:
     // rows of the keys a filter statement gives, in the order the filter asks for.
     void ReadResultRows(const SqlText& inQuery);
     void ReadFilterRows(const SqlText& inQuery, const SFilterArgs& inArgs);
+    static SqlText CharacteristicsKeys(const SFilterConditions& inConditions, const std::string& inGroupBy);
     // inConditions.mJoins holds the whole FROM part here.
     void UpdateAvailableItems(const SFilterConditions& inConditions, const std::string& inGroupBy);
     void UpdateCategoryButtons(const SFilterConditions& inConditions, const std::string& inFrom);

@@ -263,6 +263,19 @@ std::string PresetBrowserController::GetHiddenPresetCondition(bool) const
     return "(pi.hide_in_browser = 0)";
 }
 
+// The characteristics panel's join and grouping pick the keys of the presets with the selected
+// characteristics in a sub-select, so that the rows of the statement it enters are neither
+// multiplied nor grouped. Empty without a characteristics condition.
+SqlText PresetBrowserController::CharacteristicsKeys(const SFilterConditions& inConditions, const std::string& inGroupBy)
+{
+    if (inConditions.mCharacteristics.IsEmpty())
+        return {};
+    SqlText keys = Literal(" pi.key_id IN (SELECT pi.key_id FROM Preset_Id pi " + inConditions.mJoins + " WHERE ");
+    keys.Append(inConditions.mCharacteristics);
+    keys.mText += inGroupBy + ")";
+    return keys;
+}
+
 PresetBrowserController::SFilterConditions
 PresetBrowserController::BuildFilterConditions(const std::string& inSearchText, int inInstrumentFilter,
                                                bool inWithoutPanels)
@@ -329,15 +342,7 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText, 
     if (characteristics > 0 && !conditions.mCharacteristics.IsEmpty())
         groupBy = " GROUP BY pi.key_id  HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
 
-    // The characteristics panel's join and grouping pick the keys of the presets with the selected
-    // characteristics in a sub-select, so the result rows are neither multiplied nor grouped.
-    SqlText characteristicsGroup = conditions.mCharacteristics;
-    if (!characteristicsGroup.IsEmpty())
-    {
-        characteristicsGroup = Literal(" pi.key_id IN (SELECT pi.key_id FROM Preset_Id pi " + conditions.mJoins + " WHERE ");
-        characteristicsGroup.Append(conditions.mCharacteristics);
-        characteristicsGroup.mText += groupBy + ")";
-    }
+    const SqlText characteristicsGroup = CharacteristicsKeys(conditions, groupBy);
     SqlText where = conditions.mBase;
     for (const SqlText* group : std::initializer_list<const SqlText*>{&conditions.mPacks, &conditions.mTypes,
                                                                        &characteristicsGroup, &conditions.mInstrument,
@@ -364,11 +369,13 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText, 
     }
     ReadFilterRows(query, inArgs);
 
-    const std::string from = PresetRowCache::kJoins + conditions.mJoins;
+    // The other panels' lists count a preset with any one of the selected characteristics: the
+    // same sub-select without the grouping, met once per list instead of joined into each probe.
     SFilterConditions forLists = conditions;
-    forLists.mJoins = from;
+    forLists.mJoins = PresetRowCache::kJoins;
+    forLists.mCharacteristics = CharacteristicsKeys(conditions, "");
     UpdateAvailableItems(forLists, groupBy);
-    UpdateCategoryButtons(conditions, from);
+    UpdateCategoryButtons(conditions, PresetRowCache::kJoins + conditions.mJoins);
     if (mSoundDesignMode)
         ApplySoundDesignModeFilter();
 }
