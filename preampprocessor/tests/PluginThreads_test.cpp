@@ -471,10 +471,18 @@ TEST(PluginTermination, TerminateWhileProcessingSkipsBlocksAndUnloadsCleanly)
     RenderRequest request;
     request.mInput = Noise(2, static_cast<std::int64_t>(kRate) * 20);
     request.mBlockSizes = {64};
+    std::atomic<int> calls{0};
+    request.mBeforeCall = [&calls](int) { ++calls; };
     ASSERT_TRUE(host.StartRender(request));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Calls before and after terminate, counted rather than timed: a loaded machine may start
+    // the audio thread late.
+    const auto waitForCalls = [&calls](int inCount) {
+        while (calls.load() < inCount)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    waitForCalls(10);
     EXPECT_EQ(host.GetComponent()->terminate(), kResultOk);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waitForCalls(calls.load() + 10);
     host.RequestRenderStop();
     const RenderResult result = host.FinishRender();
     ASSERT_FALSE(result.mCalls.empty());

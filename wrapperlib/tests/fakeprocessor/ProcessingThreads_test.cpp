@@ -142,6 +142,9 @@ TEST_F(ProcessingThreadsTest, TerminateWhileTheAudioThreadProcessesSkipsBlocksAn
             }
         }
     });
+    // Terminate must meet a running processor, however late a loaded machine starts the thread.
+    while (mControl->mBlocks.load() == 0)
+        std::this_thread::yield();
     // The value pump polls the processor while it runs.
     for (int i = 0; i < 20; ++i)
     {
