@@ -14,6 +14,7 @@
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/Preferences.h"
+#include "wrapperlib/src/VST3/AtomicRefCount.h"
 #include "wrapperlib/src/VST3/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/actions/IParamAction.h"
@@ -283,7 +284,7 @@ public:
     static std::string BaseNameOf(const std::string& inName);
 
     OBJ_METHODS(BaseController, Steinberg::Vst::EditControllerEx1)
-    REFCOUNT_METHODS(Steinberg::Vst::EditControllerEx1)
+    TOLVA_ATOMIC_REFCOUNT_METHODS
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObject) override;
 
 protected:

@@ -10,6 +10,7 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/InternalParamValues.h"
+#include "wrapperlib/src/VST3/AtomicRefCount.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ValuePump.h"
 
@@ -153,7 +154,7 @@ public:
         DEF_INTERFACE(Steinberg::Vst::IAudioProcessor)
         DEF_INTERFACE(Steinberg::Vst::IProcessContextRequirements)
     END_DEFINE_INTERFACES(Steinberg::Vst::Component)
-    REFCOUNT_METHODS(Steinberg::Vst::Component)
+    TOLVA_ATOMIC_REFCOUNT_METHODS
 
 private:
     // The component's lock (see Threads above). Messages for the controller made while it is held
