@@ -14,11 +14,13 @@
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <new>
 #include <optional>
 #include <random>
+#include <thread>
 
 using namespace Steinberg;
 using namespace PluginTest;
@@ -439,7 +441,15 @@ TEST_F(MidiBundle, RoutingAtBlockRateWhileThePeerEditsAndReloads)
     for (int block = 0; block < kBlocks; ++block)
         request.mAutomation.push_back({32 * block + 3, Helper(20 + block % 4, 0), static_cast<double>(block % 128) / 127.0});
     std::atomic<int> calls{0};
-    request.mBeforeCall = [&](int inCall) { calls.store(inCall, std::memory_order_relaxed); };
+    std::atomic<int> edits{0};
+    request.mBeforeCall = [&](int inCall) {
+        calls.store(inCall, std::memory_order_relaxed);
+        // Halfway the render waits until the peer's edits are well under way: a loaded machine
+        // could otherwise render every block before the first few edits (bounded, should they stop).
+        if (inCall == kBlocks / 2)
+            for (int waited = 0; waited < 5000 && edits.load() < 16; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     ASSERT_TRUE(mHost->StartRender(request));
 
     MidiAssignmentConfig user;
@@ -447,26 +457,26 @@ TEST_F(MidiBundle, RoutingAtBlockRateWhileThePeerEditsAndReloads)
     MidiAssignmentConfig pad;
     pad.SetName("Pad");
     const std::int32_t params[] = {static_cast<std::int32_t>(mGain), static_cast<std::int32_t>(mOffset)};
-    int edits = 0;
     while (calls.load(std::memory_order_relaxed) < kBlocks - 1 && mHost->IsRendering())
     {
-        const int controller = 20 + edits % 4;
-        if (edits % 8 == 7)
+        const int edit = edits.load();
+        const int controller = 20 + edit % 4;
+        if (edit % 8 == 7)
         {
             user.assignments[MidiAssignmentConfig::GetIndex(controller, 0)] =
-                MidiCCAssignment{true, params[edits % 2], 0, 0, 127, 0};
+                MidiCCAssignment{true, params[edit % 2], 0, 0, 127, 0};
             ASSERT_EQ(SendConfigs(user, pad), kResultOk);
         }
         else
         {
-            ASSERT_EQ(SendRecord(params[edits % 2], controller, 0), kResultOk);
+            ASSERT_EQ(SendRecord(params[edit % 2], controller, 0), kResultOk);
         }
         ++edits;
     }
     const auto result = mHost->FinishRender();
     EXPECT_TRUE(result.mCompleted) << result.mError;
     EXPECT_EQ(result.mFailedCalls, 0);
-    EXPECT_GT(edits, 8);
+    EXPECT_GT(edits.load(), 8);
 
     // The last edit counts once the dust settles.
     user.assignments[MidiAssignmentConfig::GetIndex(30, 0)] = MidiCCAssignment{true, params[0], 0, 0, 127, 0};
