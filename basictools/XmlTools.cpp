@@ -246,12 +246,17 @@ void CheckNode(const XmlNode* inNode, const char* inFileName, int inLine, const 
     throw Corvane::CException(message, inFileName, inLine);
 }
 
+std::string GetAttributeText(const XmlAttribute* inAttribute)
+{
+    return std::string(inAttribute->value(), inAttribute->value_size());
+}
+
 std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& inAttributeName)
 {
     const XmlAttribute* attribute =
         inNode ? inNode->first_attribute(inAttributeName.c_str(), inAttributeName.size(), true) : nullptr;
     ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inAttributeName, std::string());
-    return std::string(attribute->value(), attribute->value_size());
+    return GetAttributeText(attribute);
 }
 
 std::string ReplaceConstants(const std::string& inText, const std::map<std::string, std::string>& inConstants)

@@ -26,6 +26,8 @@ using XmlAttribute = rapidxml::xml_attribute<char>;
 void ThrowIfAttributeMissing(const XmlAttribute* inAttribute, const char* inFileName, int inLine,
                              const std::string& inAttributeName, const std::string& inContext);
 
+// The attribute's whole value (RapidXml's values are not terminated in place).
+std::string GetAttributeText(const XmlAttribute* inAttribute);
 std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& inAttributeName);
 
 // Returns when the node exists, else throws CException "[<context>: ]Node (<name>) required not

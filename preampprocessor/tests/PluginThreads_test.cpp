@@ -348,7 +348,9 @@ TEST(PluginInstances, LaterInstancesAreServedAfterTheLastOneWasReleased)
             EXPECT_EQ(message.mThread == std::this_thread::get_id(), offered);
         host.Unload();
         if (offered)
+        {
             EXPECT_EQ(host.GetRunLoop()->GetEventHandlerCount(), 0u);
+        }
     }
 }
 

@@ -291,7 +291,9 @@ TEST_F(ControllerReactionsTest, EncodersStepByOneDetentAndComeBackToRest)
         Set("Select Preset Timeout", c.mValue);
         EXPECT_EQ(mBrowser.mCalls, c.mCalls) << c.mValue;
         if (!c.mCalls.empty())
+        {
             EXPECT_FLOAT_EQ(Get("Select Preset Timeout"), rest);
+        }
     }
 
     mBrowser.mCalls.clear();

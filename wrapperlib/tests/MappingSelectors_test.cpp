@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace Corvane::WrapperLib;
+using Corvane::WrapperLib::Testing::ControllerSide;
 using Corvane::WrapperLib::Testing::TestParamController;
 using Corvane::WrapperLib::Testing::TestParamSelector;
 using Corvane::WrapperLib::Testing::BuildMappingTables;
@@ -38,29 +39,11 @@ protected:
         sResources = nullptr;
     }
 
-    void SetUp() override
-    {
-        mController = std::make_unique<TestParamController>();
-        mController->GetParamDescProxy().SetInstrumentIndexForSlot(0, 0);
-        mController->ResolveParamIds(0);
-        mController->CreateParameters(0);
-        mManager = std::make_unique<ParamMappingMgr>(*mController, *InstrumentParamDescArray::getInstance());
-        mManager->SetPresetIsMulti(true);
-        mManager->Init();
-        mManager->InitSlot(0, 0);
-    }
-
-    void TearDown() override
-    {
-        mManager->ClearMappings();
-        mManager.reset();
-    }
-
-    uint32_t Id(const std::string& inName) { return mController->IdOf(inName); }
+    uint32_t Id(const std::string& inName) { return mController.IdOf(inName); }
     float Value(const std::string& inName)
     {
         float value = -1.0f;
-        mController->ReadParamFloat(Id(inName), value);
+        mController.ReadParamFloat(Id(inName), value);
         return value;
     }
     std::optional<uint32_t> TargetOf(const std::string& inSource, uint32_t inPage = 0)
@@ -71,12 +54,13 @@ protected:
     {
         ParamValue data;
         data.SetData(inName.c_str(), inName.size());
-        mController->GetParamInterface(Id("Macro Name 1")).SetValue(data, 100);
+        mController.GetParamInterface(Id("Macro Name 1")).SetValue(data, 100);
     }
 
     static testsupport::TempDir* sResources;
-    std::unique_ptr<TestParamController> mController;
-    std::unique_ptr<ParamMappingMgr> mManager;
+    ControllerSide mSide;
+    TestParamController& mController = mSide.mController;
+    std::unique_ptr<ParamMappingMgr>& mManager = mSide.mManager;
 };
 
 testsupport::TempDir* MappingSelectors::sResources = nullptr;
@@ -172,7 +156,7 @@ TEST_F(MappingSelectors, AssigningFromASelectorEndsTheAssignModeAndSetsThePage)
     };
     for (const Case& c : cases)
     {
-        mController->Change("MapAssignModeOn", 1.0f);
+        mController.Change("MapAssignModeOn", 1.0f);
         EXPECT_EQ(mManager->AssignFromSelector(c.mSource, c.mTarget, 0, c.mIndirection), c.mFound) << c.mTarget;
         EXPECT_FLOAT_EQ(Value("MapAssignModeOn"), 0.0f) << c.mTarget;
         const auto target = TargetOf(c.mSource);
@@ -188,7 +172,7 @@ TEST_F(MappingSelectors, AssigningFromASelectorEndsTheAssignModeAndSetsThePage)
     EXPECT_FALSE(TargetOf("Macro", 1).has_value());
 
     // Not a source: nothing changes but the assign mode.
-    mController->Change("MapAssignModeOn", 1.0f);
+    mController.Change("MapAssignModeOn", 1.0f);
     EXPECT_FALSE(mManager->AssignFromSelector("T1", "T2", 0, 0));
     EXPECT_FLOAT_EQ(Value("MapAssignModeOn"), 0.0f);
 }

@@ -4,11 +4,13 @@
 // parameters, targets, and the assignment parameters, with the mapping configuration file that
 // goes with them.
 
+#include "wrapperlib/src/Params/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/tests/TestParamController.h"
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace Corvane::WrapperLib::Testing {
@@ -85,5 +87,32 @@ inline void BuildMappingTables(const std::string& inResources)
     main.AddInternalParam(FloatDescriptor("CurrentMapAssignTargetParamId", -1.0f));
     main.AddInternalParam(FloatDescriptor("CurrentParamIdSelectedForMidiCCAssignment", -1.0f));
 }
+
+// The edit controller's side of a mapping test: slot 0's parameters of the current table and a
+// live mapping manager over them (the peer whose identity "ContToProc" carries).
+struct ControllerSide
+{
+    ControllerSide()
+    {
+        mController.GetParamDescProxy().SetInstrumentIndexForSlot(0, 0);
+        mController.ResolveParamIds(0);
+        mController.CreateParameters(0);
+        mManager = std::make_unique<ParamMappingMgr>(mController, *InstrumentParamDescArray::getInstance());
+        mManager->SetPresetIsMulti(true);
+        mManager->Init();
+        mManager->InitSlot(0, 0);
+    }
+    ~ControllerSide()
+    {
+        if (mManager)
+            mManager->ClearMappings();
+    }
+    ControllerSide(const ControllerSide&) = delete;
+    ControllerSide& operator=(const ControllerSide&) = delete;
+    std::uint64_t Identity() const { return reinterpret_cast<std::uint64_t>(mManager->GetIdentity()); }
+
+    TestParamController mController;
+    std::unique_ptr<ParamMappingMgr> mManager;
+};
 
 } // namespace Corvane::WrapperLib::Testing

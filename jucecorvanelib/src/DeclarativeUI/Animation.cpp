@@ -18,27 +18,16 @@ namespace DeclarativeUI {
 
 namespace {
 
-constexpr const char* kUnit = "src/DeclarativeUI/Animation";
+using xml_tools::GetAttributeText;
 
 using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
 
-std::string Text(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
-
-const XmlAttribute* Required(const XmlNode* inNode, const char* inName)
-{
-    const XmlAttribute* attribute = inNode->first_attribute(inName, 0, true);
-    xml_tools::ThrowIfAttributeMissing(attribute, kUnit, __LINE__, inName, std::string());
-    return attribute;
-}
-
 bool Flag(const XmlNode* inNode, const char* inName, bool inDefault)
 {
     const XmlAttribute* attribute = inNode->first_attribute(inName, 0, true);
-    return attribute ? xml_tools::StringToBool(Text(attribute), std::string(inNode->name(), inNode->name_size()), inName)
+    return attribute ? xml_tools::StringToBool(GetAttributeText(attribute),
+                                               std::string(inNode->name(), inNode->name_size()), inName)
                      : inDefault;
 }
 
@@ -47,14 +36,14 @@ bool Flag(const XmlNode* inNode, const char* inName, bool inDefault)
 Animation::AnimationAttributes Animation::GetAnimationAttributes(const XmlNode* inNode, SShared& inShared)
 {
     AnimationAttributes attributes;
-    attributes.timeMs = std::atoi(Text(Required(inNode, "time-ms")).c_str());
-    attributes.nbStep = std::atoi(Text(Required(inNode, "nb-step")).c_str());
-    attributes.type = Text(Required(inNode, "type"));
+    attributes.timeMs = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "time-ms").c_str());
+    attributes.nbStep = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "nb-step").c_str());
+    attributes.type = xml_tools::GetRequiredAttributeValue(inNode, "type");
     if (const XmlAttribute* path = inNode->first_attribute("img-path", 0, true))
     {
         if (const XmlAttribute* extension = inNode->first_attribute("img-ext", 0, true))
-            attributes.imgExt = "." + Text(extension);
-        attributes.imgPath = xml_tools::ReplaceConstants(Text(path), inShared.mStringConstants);
+            attributes.imgExt = "." + GetAttributeText(extension);
+        attributes.imgPath = xml_tools::ReplaceConstants(GetAttributeText(path), inShared.mStringConstants);
         for (int k = 1; k <= attributes.nbStep; ++k)
         {
             const std::string file = attributes.imgPath + std::to_string(k) + attributes.imgExt;
@@ -75,11 +64,11 @@ Animation::AnimationAttributes Animation::GetAnimationAttributes(const XmlNode* 
         attributes.alphaEnd = show ? 1.0f : 0.0f;
     }
     if (const XmlAttribute* begin = inNode->first_attribute("alpha-begin", 0, true))
-        attributes.alphaBegin = static_cast<float>(std::atof(Text(begin).c_str()));
+        attributes.alphaBegin = static_cast<float>(std::atof(GetAttributeText(begin).c_str()));
     if (const XmlAttribute* end = inNode->first_attribute("alpha-end", 0, true))
-        attributes.alphaEnd = static_cast<float>(std::atof(Text(end).c_str()));
+        attributes.alphaEnd = static_cast<float>(std::atof(GetAttributeText(end).c_str()));
     if (const XmlAttribute* easing = inNode->first_attribute("easing", 0, true))
-        attributes.easing = Easing::GetEasingType(Text(easing));
+        attributes.easing = Easing::GetEasingType(GetAttributeText(easing));
     attributes.trigOnSignal = Flag(inNode, "trig-on-signal", false);
     attributes.trigEvenOnFirstTime = Flag(inNode, "trig-even-on-first-time", false);
     return attributes;

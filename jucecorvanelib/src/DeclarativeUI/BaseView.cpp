@@ -15,8 +15,8 @@ constexpr const char* kName = "JUCE_BASE_VIEW";
 
 } // namespace
 
-BaseView::BaseView(UIBuilder* inBuilder, ViewComp* inView, bool inFlag)
-    : SmartComponent(kName), ISmartComponentListener(kName), mView(inView), mFlag(inFlag)
+BaseView::BaseView(UIBuilder* inBuilder, ViewComp* inView, bool /*inFlag*/)
+    : SmartComponent(kName), ISmartComponentListener(kName), mView(inView)
 {
     CLog::getInstance()->buildLog("gui", kLogNotice, "CTOR BaseView");
     SetUIBuilder(inBuilder);

@@ -17,7 +17,7 @@ class ViewComp;
 class BaseView : public SmartComponent, public ISmartComponentListener
 {
 public:
-    // inFlag is kept for the wrapper; nothing reads it.
+    // inFlag is part of the wrapper's call; nothing reads it.
     BaseView(UIBuilder* inBuilder, ViewComp* inView, bool inFlag = false);
     ~BaseView() override;
 
@@ -50,7 +50,6 @@ private:
     ViewComp* mView;
     UIBuilder* mUIBuilder = nullptr;
     bool mToolbarShown = false;
-    bool mFlag;
     DebugToolbar mDebugToolbar;
     RebuildHelper mRebuildHelper;
 };

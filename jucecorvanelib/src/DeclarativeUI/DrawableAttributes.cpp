@@ -17,16 +17,13 @@ namespace JuceCorvaneLib {
 
 namespace {
 
+using xml_tools::GetAttributeText;
+
 constexpr const char* kUnit = "src/DeclarativeUI/DrawableAttributes";
 
 using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
 namespace U = DeclarativeUI::UIBuilderUtils;
-
-std::string Text(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
 
 float Fraction(double inPixels, int inSize)
 {
@@ -44,7 +41,7 @@ void ADrawable::GetDrawableAttribute(XmlNode* inNode, ADrawable* ioDrawable, Dec
     if (const XmlAttribute* colour = U::GetAttribute("text-color", inNode, style))
         ioDrawable->SetTextColour(AColour::ColourFromAttribute(colour, ioShared));
     if (const XmlAttribute* justify = U::GetAttribute("text-justify", inNode, style))
-        ioDrawable->SetTextJustification(juce::Justification(std::atoi(Text(justify).c_str())));
+        ioDrawable->SetTextJustification(juce::Justification(std::atoi(GetAttributeText(justify).c_str())));
     if (U::GetAttribute("rounded-corners", inNode, style))
         ioDrawable->SetCorners(U::ToInt(U::GetNumberAttribute("rounded-corners", inNode, style, ioShared.mConstants,
                                                               0.0, ADrawable::kCornersAll),

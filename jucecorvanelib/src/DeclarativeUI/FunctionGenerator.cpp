@@ -17,23 +17,13 @@ namespace DeclarativeUI {
 
 namespace {
 
+using xml_tools::GetAttributeText;
+
 constexpr const char* kUnit = "src/DeclarativeUI/FunctionGenerator";
 constexpr float kTwoPi = 6.2831855f;
 
 using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
-
-std::string Text(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
-
-const XmlAttribute* Required(const XmlNode* inNode, const char* inName)
-{
-    const XmlAttribute* attribute = inNode->first_attribute(inName, 0, true);
-    xml_tools::ThrowIfAttributeMissing(attribute, kUnit, __LINE__, inName, std::string());
-    return attribute;
-}
 
 int StepsIn(int inFunctionTime, int inIncrementTime)
 {
@@ -56,21 +46,22 @@ FunctionGenerator::FunctionType FunctionGenerator::GetFunctionType(const std::st
 FunctionGenerator::FunctionGeneratorAttributes FunctionGenerator::GetFunctionGeneratorAttributes(const XmlNode* inNode)
 {
     FunctionGeneratorAttributes attributes;
-    attributes.incrementTime = std::atoi(Text(Required(inNode, "increment-time")).c_str());
-    attributes.functionTime = std::atoi(Text(Required(inNode, "function-time")).c_str());
+    attributes.incrementTime = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "increment-time").c_str());
+    attributes.functionTime = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "function-time").c_str());
     // A period holds at least two increments; no increment at all would divide by zero.
     if (attributes.incrementTime <= 0 || attributes.incrementTime >= attributes.functionTime / 2)
         throw CException("Invalid increment time for this action", kUnit, __LINE__);
-    attributes.type = GetFunctionType(Text(Required(inNode, "function-type")));
+    attributes.type = GetFunctionType(xml_tools::GetRequiredAttributeValue(inNode, "function-type"));
     const std::string element(inNode->name(), inNode->name_size());
     if (const XmlAttribute* reverse = inNode->first_attribute("reverse", 0, true))
-        attributes.reverse = xml_tools::StringToBool(Text(reverse), element, "reverse");
+        attributes.reverse = xml_tools::StringToBool(GetAttributeText(reverse), element, "reverse");
     if (const XmlAttribute* maxTime = inNode->first_attribute("max-time", 0, true))
-        attributes.maxTime = std::atoi(Text(maxTime).c_str());
+        attributes.maxTime = std::atoi(GetAttributeText(maxTime).c_str());
     if (const XmlAttribute* minVal = inNode->first_attribute("min-val", 0, true))
     {
-        const float low = static_cast<float>(std::atof(Text(minVal).c_str()));
-        const float high = static_cast<float>(std::atof(Text(Required(inNode, "max-val")).c_str()));
+        const float low = static_cast<float>(std::atof(GetAttributeText(minVal).c_str()));
+        const float high =
+            static_cast<float>(std::atof(xml_tools::GetRequiredAttributeValue(inNode, "max-val").c_str()));
         if (!(high >= low))
             throw CException("Invalid range : min is higher than max", kUnit, __LINE__);
         attributes.minVal = std::max(low, 0.0f);

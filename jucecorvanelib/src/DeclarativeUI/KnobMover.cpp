@@ -20,28 +20,15 @@ namespace {
 constexpr const char* kUnit = "src/DeclarativeUI/KnobMover";
 
 using XmlNode = rapidxml::xml_node<char>;
-using XmlAttribute = rapidxml::xml_attribute<char>;
-
-std::string Text(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
-
-const XmlAttribute* Required(const XmlNode* inNode, const char* inName)
-{
-    const XmlAttribute* attribute = inNode->first_attribute(inName, 0, true);
-    xml_tools::ThrowIfAttributeMissing(attribute, kUnit, __LINE__, inName, std::string());
-    return attribute;
-}
 
 } // namespace
 
 KnobMover::KnobMoverAttribute KnobMover::GetKnobMoverAttribute(const XmlNode* inNode)
 {
     KnobMoverAttribute attribute;
-    attribute.timeMs = std::atoi(Text(Required(inNode, "time-ms")).c_str());
-    attribute.nbStep = std::atoi(Text(Required(inNode, "nb-step")).c_str());
-    attribute.type = Text(Required(inNode, "type"));
+    attribute.timeMs = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "time-ms").c_str());
+    attribute.nbStep = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "nb-step").c_str());
+    attribute.type = xml_tools::GetRequiredAttributeValue(inNode, "type");
     if (attribute.type != "show" && attribute.type != "hide")
         throw CException("Invalid type for knob mover: valid types are 'show' and 'hide'.", kUnit, __LINE__);
     // Every step divides by the step count.
@@ -108,7 +95,8 @@ void KnobMover::GetComponents(const XmlNode* inNode, SShared& inShared)
         const std::string name(child->name(), child->name_size());
         if (name != "knob" && name != "smartcomponent")
             throw CException("[Fake Animator] Unknown node " + name, "GetComponents", __LINE__);
-        const std::string title = xml_tools::ReplaceConstants(Text(Required(child, "title")), inShared.mStringConstants);
+        const std::string title =
+            xml_tools::ReplaceConstants(xml_tools::GetRequiredAttributeValue(child, "title"), inShared.mStringConstants);
         SmartComponent* source = inShared.mRootView ? inShared.mRootView->FindChild(title, true) : nullptr;
         auto* knob = dynamic_cast<Slider*>(source);
         if (!source || (name == "knob" && !knob))

@@ -21,15 +21,12 @@ using DeclarativeUI::SmartComponent;
 
 namespace {
 
+using xml_tools::GetAttributeText;
+
 constexpr const char* kUnit = "src/DeclarativeUI/Layout";
 
 using XmlNode = Layout::XmlNode;
 using XmlAttribute = rapidxml::xml_attribute<char>;
-
-std::string Text(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
 
 const XmlAttribute* Own(const XmlNode* inNode, const char* inName)
 {
@@ -136,14 +133,14 @@ Layout::LayoutAttribute Layout::GetLayoutAttribute(const XmlNode* inNode, Declar
     attribute.container = inShared.mRootView;
     if (const XmlAttribute* component = Own(inNode, "component"))
     {
-        const std::string title = xml_tools::ReplaceConstants(Text(component), inShared.mStringConstants);
+        const std::string title = xml_tools::ReplaceConstants(GetAttributeText(component), inShared.mStringConstants);
         attribute.container = inShared.mRootView ? inShared.mRootView->FindChild(title, true) : nullptr;
         if (!attribute.container)
             throw CException("The layout component " + title + " has not been found.", kUnit, __LINE__);
     }
     if (const XmlAttribute* group = Own(inNode, "tabbed-group"))
     {
-        const std::string title = xml_tools::ReplaceConstants(Text(group), inShared.mStringConstants);
+        const std::string title = xml_tools::ReplaceConstants(GetAttributeText(group), inShared.mStringConstants);
         bool named = false;
         for (const auto& entry : inShared.mListeners)
         {
@@ -159,7 +156,8 @@ Layout::LayoutAttribute Layout::GetLayoutAttribute(const XmlNode* inNode, Declar
     attribute.horizontal = BoolWithConstants(inNode, "horizontal", inShared, false);
     if (const XmlAttribute* listen = Own(inNode, "listen-comps"))
         attribute.listenComps =
-            xml_tools::StringToBool(Text(listen), std::string(inNode->name(), inNode->name_size()), "listen-comps");
+            xml_tools::StringToBool(GetAttributeText(listen), std::string(inNode->name(), inNode->name_size()),
+                                    "listen-comps");
     if (BoolWithConstants(inNode, "fixed-height", inShared, false) && attribute.container)
         attribute.fixedHeight = attribute.container->getHeight();
     if (BoolWithConstants(inNode, "fixed-width", inShared, false) && attribute.container)
@@ -183,7 +181,7 @@ Layout::LayoutAttribute Layout::GetLayoutAttribute(const XmlNode* inNode, Declar
                 throw CException("[LAYOUT] Unknown node " + name, "GetLayoutAttribute", __LINE__);
             const XmlAttribute* titleAttribute = Own(child, "title");
             xml_tools::ThrowIfAttributeMissing(titleAttribute, kUnit, __LINE__, "title", std::string());
-            const std::string title = xml_tools::ReplaceConstants(Text(titleAttribute), constants);
+            const std::string title = xml_tools::ReplaceConstants(GetAttributeText(titleAttribute), constants);
             LayoutItem item;
             item.component = attribute.container ? attribute.container->FindChild(title, true) : nullptr;
             if (!item.component)

@@ -21,13 +21,10 @@ using DeclarativeUI::SmartComponent;
 
 namespace {
 
+using xml_tools::GetAttributeText;
+
 using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
-
-std::string Text(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
 
 // One coordinate: from a to b (both truncated) along the eased fraction, never past b.
 int Interpolate(float inFrom, float inTo, float inEased)
@@ -90,10 +87,10 @@ MultipleStepComponentAnimator* MultipleStepComponentAnimator::Create(const XmlNo
     SmartComponent* root = inShared.mRootView;
     if (const XmlAttribute* component = inNode->first_attribute("component", 0, true))
     {
-        root = inShared.mRootView ? inShared.mRootView->FindChild(Text(component), true) : nullptr;
+        root = inShared.mRootView ? inShared.mRootView->FindChild(GetAttributeText(component), true) : nullptr;
         if (!root)
-            throw CException("The Animator root component " + Text(component) + " has not been found.", "Create",
-                             __LINE__);
+            throw CException("The Animator root component " + GetAttributeText(component) + " has not been found.",
+                             "Create", __LINE__);
     }
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, inShared);
     std::unique_ptr<MultipleStepComponentAnimator> animator;
@@ -122,9 +119,9 @@ MultipleStepComponentAnimator* MultipleStepComponentAnimator::Create(const XmlNo
             Step step;
             const XmlAttribute* time = stepNode->first_attribute("time-ms", 0, true);
             if (time)
-                step.time = static_cast<float>(std::atof(Text(time).c_str()));
+                step.time = static_cast<float>(std::atof(GetAttributeText(time).c_str()));
             if (const XmlAttribute* easing = stepNode->first_attribute("easing", 0, true))
-                step.easing = DeclarativeUI::Easing::GetEasingType(Text(easing));
+                step.easing = DeclarativeUI::Easing::GetEasingType(GetAttributeText(easing));
             step.initial[0] = number(stepNode, "initial-pos-x");
             step.initial[2] = number(stepNode, "initial-width");
             step.final[2] = number(stepNode, "final-width");
@@ -134,10 +131,10 @@ MultipleStepComponentAnimator* MultipleStepComponentAnimator::Create(const XmlNo
             step.initial[1] = number(stepNode, "initial-pos-y");
             step.final[1] = number(stepNode, "final-pos-y");
             if (const XmlAttribute* toFront = stepNode->first_attribute("to-front", 0, true))
-                step.toFront = xml_tools::StringToBool(Text(toFront), "step", "to-front");
+                step.toFront = xml_tools::StringToBool(GetAttributeText(toFront), "step", "to-front");
             // Only the first step's value is used (the whole run is buffered or not).
             if (const XmlAttribute* image = stepNode->first_attribute("draw-as-image", 0, true))
-                step.drawAsImage = xml_tools::StringToBool(Text(image), inTitle, "draw-as-image");
+                step.drawAsImage = xml_tools::StringToBool(GetAttributeText(image), inTitle, "draw-as-image");
             if (time)
                 animator->AddStep(component, step);
         }

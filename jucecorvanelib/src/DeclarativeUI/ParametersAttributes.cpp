@@ -13,14 +13,11 @@ namespace DeclarativeUI {
 
 namespace {
 
+using xml_tools::GetAttributeText;
+
 constexpr const char* kUnit = "src/DeclarativeUI/ParametersAttributes";
 
 using XmlAttribute = rapidxml::xml_attribute<char>;
-
-std::string Text(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
 
 const XmlAttribute* Own(const rapidxml::xml_node<char>* inNode, const char* inName)
 {
@@ -31,7 +28,7 @@ int RequiredIndex(const rapidxml::xml_node<char>* inNode, const char* inName)
 {
     const XmlAttribute* attribute = Own(inNode, inName);
     xml_tools::ThrowIfAttributeMissing(attribute, kUnit, __LINE__, inName, std::string());
-    return std::atoi(Text(attribute).c_str());
+    return std::atoi(GetAttributeText(attribute).c_str());
 }
 
 } // namespace
@@ -86,9 +83,9 @@ ParametersAttributes ParametersAttributes::GetParamIdFromNode(const XmlNode* inN
     const XmlAttribute* attribute = inNode->first_attribute(inAttributeName.c_str(), inAttributeName.size(), true);
     if (!attribute)
         throw CException("No parameter attribute for node " + inTitle, kUnit, __LINE__);
-    result.mParamName = xml_tools::ReplaceConstants(Text(attribute), ioShared.mStringConstants);
+    result.mParamName = xml_tools::ReplaceConstants(GetAttributeText(attribute), ioShared.mStringConstants);
     if (const XmlAttribute* internal = Own(inNode, "internal"))
-        result.mIsInternal = std::atoi(Text(internal).c_str()) > 0;
+        result.mIsInternal = std::atoi(GetAttributeText(internal).c_str()) > 0;
     result.mParamId = ioShared.mGetParamIdFromName(inTitle, result.mParamName, result.mIsInternal);
     if (result.mParamId == kNoParamId)
     {
@@ -98,7 +95,7 @@ ParametersAttributes ParametersAttributes::GetParamIdFromNode(const XmlNode* inN
     }
     if (const XmlAttribute* tooltip = UIBuilderUtils::GetAttribute("param-tooltip", inNode, style))
         result.mShowParamTooltip =
-            std::atoi(xml_tools::ReplaceConstants(Text(tooltip), ioShared.mStringConstants).c_str()) > 0;
+            std::atoi(xml_tools::ReplaceConstants(GetAttributeText(tooltip), ioShared.mStringConstants).c_str()) > 0;
     return result;
 }
 
@@ -125,7 +122,8 @@ void ParametersAttributes::ReadMultipleParamsNode(const XmlNode* inNode, const s
     ioIds.push_back(GetParamIdFromNode(inNode, inTitle, "param", ioShared).mParamId);
     // An untitled entry keeps its place with an empty title: a title's index is its id's index.
     const XmlAttribute* title = Own(inNode, "title");
-    ioNames.push_back(title ? xml_tools::ReplaceConstants(Text(title), ioShared.mStringConstants) : std::string());
+    ioNames.push_back(title ? xml_tools::ReplaceConstants(GetAttributeText(title), ioShared.mStringConstants)
+                            : std::string());
 }
 
 void ParametersAttributes::ReadParamsArray(const XmlNode* inNode, const std::string& inTitle, SShared& ioShared,

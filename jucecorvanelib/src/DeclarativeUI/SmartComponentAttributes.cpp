@@ -17,15 +17,12 @@ namespace DeclarativeUI {
 
 namespace {
 
+using xml_tools::GetAttributeText;
+
 constexpr const char* kUnit = "src/DeclarativeUI/SmartComponent";
 
 using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
-
-std::string Text(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
 
 // One component's element with its style, and the readers the common attributes use.
 struct SReader
@@ -50,7 +47,7 @@ struct SReader
         const XmlAttribute* attribute = Get(inName);
         if (!attribute)
             return false;
-        outValue = xml_tools::StringToBool(Text(attribute), mNodeName, inName);
+        outValue = xml_tools::StringToBool(GetAttributeText(attribute), mNodeName, inName);
         return true;
     }
 };
@@ -101,10 +98,10 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     double imageHeight = inComponent->getHeight();
     if (const XmlAttribute* image = reader.Get("bg-image"))
     {
-        const std::string path = xml_tools::ReplaceConstants(Text(image), ioShared.mStringConstants);
+        const std::string path = xml_tools::ReplaceConstants(GetAttributeText(image), ioShared.mStringConstants);
         // Reloading allowed: the image follows the size folder of each resolution.
         if (!inComponent->LoadImage(kBackgroundImageKey, path, true))
-            throw CException("Can't find background image " + Text(image) + " for component " + name, kUnit,
+            throw CException("Can't find background image " + GetAttributeText(image) + " for component " + name, kUnit,
                              __LINE__);
         inComponent->FitSizeToImage(kBackgroundImageKey);
         inComponent->LoadImage(kHoverImageKey, path, true);
@@ -162,7 +159,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
         RequireAttribute(wAttribute, "w", name);
     if (wAttribute)
     {
-        if (Text(wAttribute) == "scale")
+        if (GetAttributeText(wAttribute) == "scale")
             widthIsScale = true;
         else
             w = reader.Number("w");
@@ -173,7 +170,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
         RequireAttribute(hAttribute, "h", name);
     if (hAttribute)
     {
-        if (Text(hAttribute) == "scale")
+        if (GetAttributeText(hAttribute) == "scale")
         {
             CheckScalable(imageWidth, imageHeight, name);
             if (widthIsScale)
@@ -237,7 +234,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     if (reader.Bool("alpha-hit-test", flag))
         inComponent->mIgnoreAlphaOnHitTest = !flag;
     if (const XmlAttribute* threshold = reader.Get("alpha-hit-test-threshold"))
-        inComponent->mAlphaHitTestThreshold = static_cast<float>(std::atof(Text(threshold).c_str()));
+        inComponent->mAlphaHitTestThreshold = static_cast<float>(std::atof(GetAttributeText(threshold).c_str()));
     if (reader.Bool("intercept-mouse", flag) && !flag)
     {
         bool children = false;
@@ -246,10 +243,10 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     }
     if (const XmlAttribute* hover = reader.Get("bg-image-hover"))
     {
-        const std::string path = xml_tools::ReplaceConstants(Text(hover), ioShared.mStringConstants);
+        const std::string path = xml_tools::ReplaceConstants(GetAttributeText(hover), ioShared.mStringConstants);
         if (!inComponent->LoadImage(kHoverImageKey, path, true))
-            throw CException("Can't find background image hover " + Text(hover) + " for component " + name, kUnit,
-                             __LINE__);
+            throw CException("Can't find background image hover " + GetAttributeText(hover) + " for component " + name,
+                             kUnit, __LINE__);
     }
     if (const XmlAttribute* colour = reader.Get("fg-color"))
         inComponent->mForegroundColour = AColour::ColourFromAttribute(colour, ioShared);
@@ -273,9 +270,9 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     if (const XmlAttribute* colour = reader.Get("text-disable-color"))
         inComponent->mTextDisabledColour = AColour::ColourFromAttribute(colour, ioShared);
     if (const XmlAttribute* url = reader.Get("url"))
-        inComponent->SetUrl(Text(url));
+        inComponent->SetUrl(GetAttributeText(url));
     if (const XmlAttribute* tooltip = reader.Get("tooltip"))
-        inComponent->SetTooltip(xml_tools::ReplaceConstants(Text(tooltip), ioShared.mStringConstants));
+        inComponent->SetTooltip(xml_tools::ReplaceConstants(GetAttributeText(tooltip), ioShared.mStringConstants));
     if (reader.Get("hide") && static_cast<float>(reader.Number("hide")) > 0.0f)
         inComponent->CloseComponent(std::string());
     if (ioShared.mIsSlotView)
@@ -307,7 +304,8 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
             continue;
         const XmlAttribute* titleAttribute = child->first_attribute("title", 0, true);
         xml_tools::ThrowIfAttributeMissing(titleAttribute, kUnit, __LINE__, "title", std::string());
-        const std::string title = xml_tools::ReplaceConstants(Text(titleAttribute), ioShared.mStringConstants);
+        const std::string title =
+            xml_tools::ReplaceConstants(GetAttributeText(titleAttribute), ioShared.mStringConstants);
         const std::string type(child->name(), child->name_size());
         std::unique_ptr<IDrawable> drawable;
         if (type == "drawable")

@@ -22,12 +22,9 @@ namespace DeclarativeUI {
 
 namespace {
 
-constexpr const char* kUnit = "src/DeclarativeUI/UIBuilderResolutions";
+using xml_tools::GetAttributeText;
 
-std::string Text(const UIBuilder::XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
+constexpr const char* kUnit = "src/DeclarativeUI/UIBuilderResolutions";
 
 void LogError(int inLine, const std::string& inText)
 {
@@ -74,9 +71,9 @@ bool UIBuilder::BuildResolutionsNode(XmlNode* inNode)
         SResolution resolution;
         const XmlAttribute* name = child->first_attribute("name", 0, true);
         xml_tools::ThrowIfAttributeMissing(name, kUnit, __LINE__, "name", std::string());
-        resolution.name = Text(name);
+        resolution.name = GetAttributeText(name);
         const XmlAttribute* path = child->first_attribute("path", 0, true);
-        resolution.path = path ? Text(path) : resolution.name;
+        resolution.path = path ? GetAttributeText(path) : resolution.name;
         // Switching reads both as numbers later, inside GUI callbacks: refuse other forms here.
         int percent = 0;
         if (!ReadResolutionPercent(resolution.name, percent))

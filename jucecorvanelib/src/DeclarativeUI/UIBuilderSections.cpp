@@ -23,15 +23,12 @@ namespace DeclarativeUI {
 
 namespace {
 
+using xml_tools::GetAttributeText;
+
 constexpr const char* kUnit = "src/DeclarativeUI/UIBuilder";
 
 using XmlNode = UIBuilder::XmlNode;
 using XmlAttribute = UIBuilder::XmlAttribute;
-
-std::string Text(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
 
 std::string Name(const XmlNode* inNode)
 {
@@ -46,7 +43,7 @@ const XmlAttribute* Own(const XmlNode* inNode, const char* inName)
 bool IgnoreIfExists(const XmlNode* inNode)
 {
     const XmlAttribute* ignore = Own(inNode, "ignore-if-exists");
-    return ignore && Text(ignore) == "1";
+    return ignore && GetAttributeText(ignore) == "1";
 }
 
 template <typename Map>
@@ -117,7 +114,7 @@ bool UIBuilder::BuildConstantsAndMacrosNode(XmlNode* inNode, bool inIsMainDescri
                 continue;
             const XmlAttribute* nameAttribute = Own(child, "name");
             xml_tools::ThrowIfAttributeMissing(nameAttribute, kUnit, __LINE__, "name", std::string());
-            const std::string name = Text(nameAttribute);
+            const std::string name = GetAttributeText(nameAttribute);
             if (name.empty() || name[0] == '-' || (name[0] >= '0' && name[0] <= '9'))
                 throw CException("Constants can't begin with a '-' or a number: " + name, kUnit, __LINE__);
             const XmlAttribute* value = Own(child, "value");
@@ -152,13 +149,13 @@ void UIBuilder::AddNumericConstant(XmlNode* inNode, const std::string& inName, c
         ParametersAttributes params;
         std::unique_ptr<IParameterController> controller = ControllerFor(inNode, inName, mShared, params);
         XmlNode* item = CurrentItemChild(inNode, inName, *controller);
-        ExpressionEvaluator evaluator(Text(Own(item, "val")));
+        ExpressionEvaluator evaluator(GetAttributeText(Own(item, "val")));
         value = evaluator.evaluate(mShared.mConstants);
     }
     else
     {
         xml_tools::ThrowIfAttributeMissing(inValue, kUnit, __LINE__, "value", std::string());
-        value = std::atof(Text(inValue).c_str());
+        value = std::atof(GetAttributeText(inValue).c_str());
     }
     CheckNameConflicts(inName, NamesOf(mShared.mConstants));
     mShared.mConstants[inName] = value;
@@ -177,7 +174,7 @@ void UIBuilder::AddStringConstant(XmlNode* inNode, const std::string& inName, co
     if (inName == "__SKIN__")
     {
         if (inValue)
-            mShared.mSkin = Text(inValue);
+            mShared.mSkin = GetAttributeText(inValue);
         else
         {
             ParametersAttributes params;
@@ -202,12 +199,12 @@ void UIBuilder::AddStringConstant(XmlNode* inNode, const std::string& inName, co
         ParametersAttributes params;
         std::unique_ptr<IParameterController> controller = ControllerFor(inNode, inName, mShared, params);
         XmlNode* item = CurrentItemChild(inNode, inName, *controller);
-        value = xml_tools::ReplaceConstants(Text(Own(item, "val")), mShared.mStringConstants);
+        value = xml_tools::ReplaceConstants(GetAttributeText(Own(item, "val")), mShared.mStringConstants);
     }
     else
     {
         xml_tools::ThrowIfAttributeMissing(inValue, kUnit, __LINE__, "value", std::string());
-        value = xml_tools::ReplaceConstants(Text(inValue), mShared.mStringConstants);
+        value = xml_tools::ReplaceConstants(GetAttributeText(inValue), mShared.mStringConstants);
     }
     mShared.mStringConstants[inName] = value;
 }
@@ -250,7 +247,7 @@ UIBuilder::XmlNode* UIBuilder::CopyGeneratedSection(const XmlNode* inSection)
         node->value(pool.allocate_string(inSource->value(), inSource->value_size()), inSource->value_size());
         for (const XmlAttribute* a = inSource->first_attribute(); a; a = a->next_attribute())
         {
-            const std::string value = xml_tools::ReplaceConstants(Text(a), mShared.mStringConstants);
+            const std::string value = xml_tools::ReplaceConstants(GetAttributeText(a), mShared.mStringConstants);
             node->append_attribute(pool.allocate_attribute(pool.allocate_string(a->name(), a->name_size()),
                                                            pool.allocate_string(value.c_str(), value.size() + 1),
                                                            a->name_size(), value.size()));
@@ -364,7 +361,7 @@ bool UIBuilder::BuildSharedComponentsNode(XmlNode* inNode)
             manager->SetRenderContext(mShared.mRootView->GetRenderContext());
             mComponents.insert({"Message Manager", manager});
             if (const XmlAttribute* parent = Own(child, "parent"))
-                mShared.mMessageManagerParent = Text(parent);
+                mShared.mMessageManagerParent = GetAttributeText(parent);
             else
                 mShared.mRootView->addAndMakeVisible(manager);
             mShared.mOwnedParamTooltipManager = new ParamTooltipManager(manager);

@@ -20,12 +20,9 @@ namespace UIBuilderUtils {
 
 namespace {
 
-constexpr const char* kUnit = "src/DeclarativeUI/UIBuilderUtils";
+using xml_tools::GetAttributeText;
 
-std::string Text(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
+constexpr const char* kUnit = "src/DeclarativeUI/UIBuilderUtils";
 
 std::string NodeName(const XmlNode* inNode)
 {
@@ -40,7 +37,7 @@ XmlAttribute* OwnAttribute(const XmlNode* inNode, const std::string& inName)
 double Evaluate(const XmlAttribute* inAttribute, const NumericConstants& inConstants, const std::string& inName,
                 double inMax, const std::string& inLimitPrefix)
 {
-    ExpressionEvaluator evaluator(Text(inAttribute));
+    ExpressionEvaluator evaluator(GetAttributeText(inAttribute));
     const double result = evaluator.evaluate(inConstants);
     // "0/0" or "1/0" would pass every later bounds check and reach integer conversions.
     if (!std::isfinite(result) || result > inMax)
@@ -95,7 +92,7 @@ int EvaluateBound(const XmlNode* inReplace, const char* inName, const SShared& i
     const XmlAttribute* attribute = OwnAttribute(inReplace, inName);
     if (!attribute)
         return 0;
-    ExpressionEvaluator evaluator(Text(attribute));
+    ExpressionEvaluator evaluator(GetAttributeText(attribute));
     return ToInt(evaluator.evaluate(inShared.mConstants), inName);
 }
 
@@ -103,7 +100,7 @@ void ExpandReplace(const XmlNode* inUnit, const XmlNode* inReplace, const SShare
                    std::vector<SArrayElement>& ioElements)
 {
     const XmlAttribute* srcAttribute = OwnAttribute(inReplace, "src");
-    const std::string src = srcAttribute ? Text(srcAttribute) : std::string();
+    const std::string src = srcAttribute ? GetAttributeText(srcAttribute) : std::string();
     const XmlAttribute* fromAttribute = OwnAttribute(inReplace, "from");
     const XmlAttribute* toAttribute = OwnAttribute(inReplace, "to");
 
@@ -111,12 +108,13 @@ void ExpandReplace(const XmlNode* inUnit, const XmlNode* inReplace, const SShare
     long long to = 0;
     SRunningConstant first;
     first.mName = src;
-    if (fromAttribute && toAttribute && IsLetter(Text(fromAttribute)) && IsLetter(Text(toAttribute)))
+    if (fromAttribute && toAttribute && IsLetter(GetAttributeText(fromAttribute)) &&
+        IsLetter(GetAttributeText(toAttribute)))
     {
         first.mLetter = true;
-        first.mUpper = std::isupper(static_cast<unsigned char>(Text(fromAttribute)[0])) != 0;
-        from = LetterPosition(Text(fromAttribute)[0]);
-        to = LetterPosition(Text(toAttribute)[0]);
+        first.mUpper = std::isupper(static_cast<unsigned char>(GetAttributeText(fromAttribute)[0])) != 0;
+        from = LetterPosition(GetAttributeText(fromAttribute)[0]);
+        to = LetterPosition(GetAttributeText(toAttribute)[0]);
     }
     else
     {
@@ -134,14 +132,14 @@ void ExpandReplace(const XmlNode* inUnit, const XmlNode* inReplace, const SShare
         if (!name)
             break;
         SRunningConstant constant;
-        constant.mName = Text(name);
+        constant.mName = GetAttributeText(name);
         const XmlAttribute* start = OwnAttribute(inReplace, "from" + index);
         long long startValue = 0;
-        if (start && IsLetter(Text(start)))
+        if (start && IsLetter(GetAttributeText(start)))
         {
             constant.mLetter = true;
-            constant.mUpper = std::isupper(static_cast<unsigned char>(Text(start)[0])) != 0;
-            startValue = LetterPosition(Text(start)[0]);
+            constant.mUpper = std::isupper(static_cast<unsigned char>(GetAttributeText(start)[0])) != 0;
+            startValue = LetterPosition(GetAttributeText(start)[0]);
             // Both ends: a descending range runs the further letters downwards from their start.
             if (startValue + (high - from) >= 26)
                 throw CException("Can't use letters in array node because it would go after Z.", kUnit, __LINE__);
@@ -150,7 +148,7 @@ void ExpandReplace(const XmlNode* inUnit, const XmlNode* inReplace, const SShare
         }
         else if (start)
         {
-            ExpressionEvaluator evaluator(Text(start));
+            ExpressionEvaluator evaluator(GetAttributeText(start));
             startValue = ToInt(evaluator.evaluate(inShared.mConstants), "from" + index);
         }
         constant.mShift = startValue - from;
@@ -181,8 +179,8 @@ void ExpandReplace(const XmlNode* inUnit, const XmlNode* inReplace, const SShare
             xml_tools::ThrowIfAttributeMissing(itemSrc, kUnit, __LINE__, "src", std::string());
             const XmlAttribute* itemDest = OwnAttribute(item, "dest");
             xml_tools::ThrowIfAttributeMissing(itemDest, kUnit, __LINE__, "dest", std::string());
-            std::string& derived = constants[Text(itemSrc)];
-            derived = xml_tools::ReplaceConstants(Text(itemDest), constants);
+            std::string& derived = constants[GetAttributeText(itemSrc)];
+            derived = xml_tools::ReplaceConstants(GetAttributeText(itemDest), constants);
             for (int n = 2;; ++n)
             {
                 const std::string index = std::to_string(n);
@@ -191,11 +189,11 @@ void ExpandReplace(const XmlNode* inUnit, const XmlNode* inReplace, const SShare
                     break;
                 const XmlAttribute* moreDest = OwnAttribute(item, "dest" + index);
                 xml_tools::ThrowIfAttributeMissing(moreDest, kUnit, __LINE__, "dest" + index, std::string());
-                std::string& value = constants[Text(moreSrc)];
-                value = xml_tools::ReplaceConstants(Text(moreDest), constants);
+                std::string& value = constants[GetAttributeText(moreSrc)];
+                value = xml_tools::ReplaceConstants(GetAttributeText(moreDest), constants);
             }
             CLog::getInstance()->buildLog("gui", kLogNotice, "[XML] Array - Duplicate node - Item - Add one duplicate. Src = ",
-                                          Text(itemSrc), " Dest = ", Text(itemDest));
+                                          GetAttributeText(itemSrc), " Dest = ", GetAttributeText(itemDest));
             ioElements.push_back({constants, inUnit});
         }
     }
@@ -217,7 +215,7 @@ XmlNode* GetStyle(const XmlAttribute* inStyleAttribute, const std::map<std::stri
 {
     if (!inStyleAttribute)
         return nullptr;
-    const std::string written = Text(inStyleAttribute);
+    const std::string written = GetAttributeText(inStyleAttribute);
     auto found = inStyles.find(written);
     if (found == inStyles.end())
         found = inStyles.find(xml_tools::ReplaceConstants(written, inTextConstants));
@@ -234,14 +232,14 @@ XmlNode* GetNodeStyle(const XmlNode* inNode, const SShared& inShared)
 std::string GetRequiredAttributeText(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,
                                      const TextConstants& inTextConstants, const std::string& inContext)
 {
-    return xml_tools::ReplaceConstants(Text(Required(inName, inNode, inStyle, inContext)), inTextConstants);
+    return xml_tools::ReplaceConstants(GetAttributeText(Required(inName, inNode, inStyle, inContext)), inTextConstants);
 }
 
 std::string GetStringAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,
                                const std::string& inDefault, const TextConstants& inTextConstants)
 {
     const XmlAttribute* attribute = GetAttribute(inName, inNode, inStyle);
-    return attribute ? xml_tools::ReplaceConstants(Text(attribute), inTextConstants) : inDefault;
+    return attribute ? xml_tools::ReplaceConstants(GetAttributeText(attribute), inTextConstants) : inDefault;
 }
 
 bool GetBoolAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle, bool inDefault,
@@ -365,13 +363,14 @@ void ApplyStyleAndMacroParam(const XmlNode* inNode, const std::string& inTitle, 
     if (const XmlAttribute* macro = OwnAttribute(inNode, "macro-param-id"))
     {
         bool internal = false;
-        const std::uint32_t id = ioShared.mGetParamIdFromName(inTitle, Text(macro), internal);
+        const std::uint32_t id = ioShared.mGetParamIdFromName(inTitle, GetAttributeText(macro), internal);
         inViewControlled->SetMacroParameterController(std::unique_ptr<IParameterController>(
             inViewControlled->GetGenerator()->CreateParameterController(id, inViewControlled->GetOwner(),
                                                                           inViewControlled)));
     }
     if (const XmlAttribute* tooltipName = GetAttribute("param-tooltip-name", inNode, style))
-        inViewControlled->SetTooltipParamName(xml_tools::ReplaceConstants(Text(tooltipName), ioShared.mStringConstants));
+        inViewControlled->SetTooltipParamName(
+            xml_tools::ReplaceConstants(GetAttributeText(tooltipName), ioShared.mStringConstants));
 }
 
 int FindItemIndex(const ParametersAttributes& inParams, const std::string& inName)

@@ -1,13 +1,13 @@
 #include "jucecorvanelib/src/widgets/ColorSelector.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "basictools/tests/TestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,26 +17,10 @@ namespace {
 using Corvane::JuceCorvaneLib::ColorSelector;
 using testsupport::TempDir;
 
-// HOME points at a temporary folder while it lives.
-class ScopedHome
-{
-public:
-    explicit ScopedHome(const std::string& inHome)
-    {
-        if (const char* old = std::getenv("HOME"))
-            mOld = old;
-        setenv("HOME", inHome.c_str(), 1);
-    }
-    ~ScopedHome() { setenv("HOME", mOld.c_str(), 1); }
-
-private:
-    std::string mOld;
-};
-
 TEST(ColorSelector, PickingStoresTheCurrentEntryAndWritesTheFile)
 {
     TempDir home;
-    ScopedHome scoped(home.Path());
+    testsupport::ScopedEnv scoped("HOME", home.Path());
     std::filesystem::create_directories(home / "Desktop");
     EXPECT_EQ(ColorSelector::ColoursFilePath(), home.Path() + "/Desktop//color.txt");
 
@@ -63,7 +47,7 @@ TEST(ColorSelector, PickingStoresTheCurrentEntryAndWritesTheFile)
 TEST(ColorSelector, FileGoesToHomeWithoutADesktopFolder)
 {
     TempDir home;
-    ScopedHome scoped(home.Path());
+    testsupport::ScopedEnv scoped("HOME", home.Path());
     EXPECT_EQ(ColorSelector::ColoursFilePath(), home.Path() + "//color.txt");
     ColorSelector selector(nullptr);
     selector.SetColours({{juce::Colours::blue, "only"}});

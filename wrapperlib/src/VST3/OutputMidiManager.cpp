@@ -8,7 +8,7 @@
 namespace Corvane {
 namespace WrapperLib {
 
-OutputMidiManager::OutputMidiManager(IParamManager& inParams) : mParams(inParams)
+OutputMidiManager::OutputMidiManager(IParamManager& /*inParams*/)
 {
 }
 

@@ -16,6 +16,8 @@ class IParamManager;
 class OutputMidiManager
 {
 public:
+    // Built with the controller's parameters, whose values a device build would send; this one
+    // sends nothing and keeps no reference.
     explicit OutputMidiManager(IParamManager& inParams);
 
     // The names of the hardware controllers a controllers file declares.
@@ -43,7 +45,6 @@ public:
     int GetSendRounds() const { return mSendRounds; }
 
 private:
-    IParamManager& mParams;
     std::vector<std::string> mControllerNames;
     std::string mCurrentController;
     int mSendRounds = 0;

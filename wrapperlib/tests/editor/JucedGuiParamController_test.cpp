@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "basictools/tests/TestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -475,16 +475,10 @@ TEST_F(JucedEditorTest, DumpListsTheSlotsParameters)
 TEST_F(JucedEditorTest, TheDumpGoesToTheDesktopOrElseTheHomeFolder)
 {
     testsupport::TempDir home;
-    const char* saved = std::getenv("HOME");
-    const std::string savedHome = saved ? saved : "";
-    setenv("HOME", home.Path().c_str(), 1);
+    testsupport::ScopedEnv scopedHome("HOME", home.Path());
     mBuilder->DumpParametersInfos(false);
     EXPECT_TRUE(std::ifstream(home.Path() + "/param.txt").good());
     std::filesystem::create_directories(home.Path() + "/Desktop");
     mBuilder->DumpParametersInfos(false);
     EXPECT_TRUE(std::ifstream(home.Path() + "/Desktop/param.txt").good());
-    if (saved)
-        setenv("HOME", savedHome.c_str(), 1);
-    else
-        unsetenv("HOME");
 }

@@ -27,6 +27,7 @@ namespace {
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::Testing::BuildMappingTables;
+using Corvane::WrapperLib::Testing::ControllerSide;
 using Corvane::WrapperLib::Testing::TestMidiAssignmentManager;
 using Corvane::WrapperLib::Testing::TestParamController;
 using Corvane::WrapperLib::test::LogCapture;
@@ -86,13 +87,6 @@ protected:
 
     void SetUp() override
     {
-        mController.GetParamDescProxy().SetInstrumentIndexForSlot(0, 0);
-        mController.ResolveParamIds(0);
-        mController.CreateParameters(0);
-        mManager = std::make_unique<ParamMappingMgr>(mController, *InstrumentParamDescArray::getInstance());
-        mManager->SetPresetIsMulti(true);
-        mManager->Init();
-        mManager->InitSlot(0, 0);
         mBuilder = MakeBuilder(mRoot);
     }
 
@@ -100,8 +94,6 @@ protected:
     {
         mSelectors.clear();
         mBuilder.reset();
-        mManager->ClearMappings();
-        mManager.reset();
     }
 
     std::unique_ptr<JucedUIBuilder> MakeBuilder(DUI::SmartComponent& inRoot)
@@ -150,11 +142,12 @@ protected:
     }
 
     static testsupport::TempDir* sResources;
-    TestParamController mController;
+    ControllerSide mSide;
+    TestParamController& mController = mSide.mController;
+    std::unique_ptr<ParamMappingMgr>& mManager = mSide.mManager;
     TestMidiAssignmentManager mMidi;
     Corvane::JuceCorvaneLib::IPresetManager mPresetManager;
     TestRoot mRoot;
-    std::unique_ptr<ParamMappingMgr> mManager;
     std::unique_ptr<JucedUIBuilder> mBuilder;
     std::vector<std::unique_ptr<ParamSelector>> mSelectors;
     int mShown = 0;

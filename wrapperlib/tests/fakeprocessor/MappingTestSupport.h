@@ -7,8 +7,7 @@
 
 #include "wrapperlib/tests/fakeprocessor/ProcessingTestSupport.h"
 
-#include "wrapperlib/src/Params/ParamMappingMgr.h"
-#include "wrapperlib/tests/TestParamController.h"
+#include "wrapperlib/tests/MappingTestTables.h"
 
 #include "basictools/Resources.h"
 
@@ -18,7 +17,9 @@
 
 namespace ProcessingTest {
 
+using Corvane::WrapperLib::Testing::ControllerSide;
 using Corvane::WrapperLib::Testing::FloatDescriptor;
+using Corvane::WrapperLib::Testing::MappingParam;
 using Corvane::WrapperLib::Testing::TestParamController;
 
 // Host-visible "Src" (index 3), not bound to the processor, drives "HostOffset" through page 0
@@ -36,40 +37,6 @@ inline ParamDescriptor Source(const std::string& inName, const std::string& inMa
     d.mMappedSlot = 0;
     return d;
 }
-
-inline ParamDescriptor MappingParam(const std::string& inName)
-{
-    ParamDescriptor d = FloatDescriptor(inName);
-    const std::int32_t none = -1;
-    d.mData.SetData(&none, sizeof(none));
-    d.mIsMappingParam = true;
-    return d;
-}
-
-// The edit controller's side in the same process: its parameters and its mapping manager, the
-// peer whose identity "ContToProc" carries.
-struct ControllerSide
-{
-    ControllerSide()
-    {
-        mController.GetParamDescProxy().SetInstrumentIndexForSlot(0, 0);
-        mController.ResolveParamIds(0);
-        mController.CreateParameters(0);
-        mManager = std::make_unique<ParamMappingMgr>(mController, *InstrumentParamDescArray::getInstance());
-        mManager->SetPresetIsMulti(true);
-        mManager->Init();
-        mManager->InitSlot(0, 0);
-    }
-    ~ControllerSide()
-    {
-        if (mManager)
-            mManager->ClearMappings();
-    }
-    std::uint64_t Identity() const { return reinterpret_cast<std::uint64_t>(mManager->GetIdentity()); }
-
-    TestParamController mController;
-    std::unique_ptr<ParamMappingMgr> mManager;
-};
 
 // The mapping configuration file in inResourcesFolder, made the resources folder.
 inline void WriteMappingConfig(const std::string& inResourcesFolder)

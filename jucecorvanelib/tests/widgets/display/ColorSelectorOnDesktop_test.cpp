@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "basictools/tests/TestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -14,7 +15,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,22 +26,6 @@ using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
 using testsupport::gui::PumpMessages;
 using ::testing::ElementsAre;
-
-// HOME points at a temporary folder while it lives.
-class ScopedHome
-{
-public:
-    explicit ScopedHome(const std::string& inHome)
-    {
-        if (const char* old = std::getenv("HOME"))
-            mOld = old;
-        setenv("HOME", inHome.c_str(), 1);
-    }
-    ~ScopedHome() { setenv("HOME", mOld.c_str(), 1); }
-
-private:
-    std::string mOld;
-};
 
 std::string ReadFile(const std::string& inPath)
 {
@@ -56,7 +40,7 @@ std::string ReadFile(const std::string& inPath)
 TEST(ColorSelectorOnDesktop, SharedComponentOpensAWindowThatSavesPickedColours)
 {
     testsupport::TempDir home;
-    ScopedHome scoped(home.Path());
+    testsupport::ScopedEnv scoped("HOME", home.Path());
     std::filesystem::create_directories(home / "Desktop");
     const std::string path = home / "gui.xml";
     std::ofstream(path) << "<rootnode><sharedcomponents><color_selector/></sharedcomponents>"
