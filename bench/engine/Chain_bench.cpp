@@ -1,13 +1,17 @@
-// The whole preamp model, stereo, every stage on and parameters moving, against a plain cascade
-// of as many biquad sections as the chain has, in the same run. The counter "xRealTime" is how
-// many times faster than real time each runs; the ratio of the two times is the chain's cost
-// over the plain cascade.
+// The whole preamp model, stereo, every stage on and parameters moving, at each instruction-set
+// level this processor has (BM_EngineStereo/<level>/<rate>, levels as core::SimdLevel: 0 scalar,
+// 1 SSE2, 2 AVX2, 3 AVX-512), against a plain cascade of as many biquad sections as the chain
+// has, in the same run. The counter "xRealTime" is how many times faster than real time each
+// runs; "overScalar" is a level's time over the scalar level's at the same rate; the ratio of
+// an engine's time to the cascade's is the chain's cost over the plain cascade.
 
 #include "engine/model/drennikv_ModelEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -38,8 +42,15 @@ void setAudioRate(benchmark::State& ioState, int inSampleRate, std::int64_t inBl
 
 void BM_EngineStereo(benchmark::State& ioState)
 {
-    const int sampleRate = static_cast<int>(ioState.range(0));
+    const auto level = static_cast<core::SimdLevel>(ioState.range(0));
+    const int sampleRate = static_cast<int>(ioState.range(1));
     drennikv::DrennikVPrivateEngine engine;
+    if (!engine.setSimdLevel(level))
+    {
+        ioState.SkipWithError((std::string(core::simdLevelName(level)) + " is not available on this processor").c_str());
+        return;
+    }
+    ioState.SetLabel(core::simdLevelName(level));
     engine.setSampleRate(sampleRate);
     // Every stage on: equaliser bands away from flat, high-pass on, second transformer circuit,
     // mid/side.
@@ -147,9 +158,45 @@ void BM_BiquadCascadeStereo(benchmark::State& ioState)
     setAudioRate(ioState, sampleRate, blocks);
 }
 
-BENCHMARK(BM_EngineStereo)->Arg(44100)->Arg(48000)->Arg(96000);
+BENCHMARK(BM_EngineStereo)->ArgsProduct({{0, 1, 2, 3}, {44100, 48000, 96000}});
 BENCHMARK(BM_BiquadCascadeStereo)->Arg(44100)->Arg(48000)->Arg(96000);
+
+// The console report with each engine level's time over the scalar level's (which runs first).
+class LevelRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& inRuns) override
+    {
+        std::vector<Run> runs = inRuns;
+        for (Run& run : runs)
+        {
+            const std::string& args = run.run_name.args;
+            const std::size_t slash = args.find('/');
+            if (run.run_name.function_name != "BM_EngineStereo" || slash == std::string::npos || run.error_occurred)
+                continue;
+            // Rate and statistic: each repetition's mean, median and spread against its own kind.
+            const std::string key = args.substr(slash + 1) + run.aggregate_name;
+            if (args.compare(0, slash, "0") == 0)
+                mScalarTimes[key] = run.GetAdjustedRealTime();
+            else if (mScalarTimes.count(key) != 0)
+                run.counters["overScalar"] = benchmark::Counter(run.GetAdjustedRealTime() / mScalarTimes[key]);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    std::map<std::string, double> mScalarTimes;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    LevelRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,7 +4,6 @@
 #include "engine/libraries/dsp/containers/dsp_ChannelsBuffer.h"
 #include "engine/libraries/dsp/dsp_Decibels.h"
 #include "engine/libraries/dsp/sections/dsp_Lanes.h"
-#include "engine/model/drennikv_ModelStages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +62,7 @@ public:
         mLevel = dsp::gatherLanes<V>([&](int k) { return inCoefficients.mChannel[k].mNoiseLevel; });
     }
 
-    V step(V inX) { return inX + dsp::gatherLanes<V>([&](int k) { return mNoise[k]->next(); }) * mLevel; }
+    DSP_LANES_INLINE V step(V inX) { return inX + dsp::gatherLanes<V>([&](int k) { return mNoise[k]->next(); }) * mLevel; }
 
     void store() {}
 
@@ -83,7 +82,7 @@ public:
         mSmallest = mLargest;
     }
 
-    V step(V inX)
+    DSP_LANES_INLINE V step(V inX)
     {
         // As std::max and std::min.
         mLargest = mLargest < inX ? inX : mLargest;
@@ -162,7 +161,8 @@ double meterOfExtremes(double inLargest, double inSmallest)
 }
 
 void processChannels(const double* const* inChannels, double* const* outChannels, int inNumSamples,
-                     int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState)
+                     int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState,
+                     const StageKernels& inKernels)
 {
     Buffer bufferA;
     Buffer bufferB;
@@ -190,7 +190,7 @@ void processChannels(const double* const* inChannels, double* const* outChannels
     }
     if (stereo && runs[0] && runs[1])
     {
-        processEqualiserPair(b, a, n, inCoefficients, ioState);
+        inKernels.mEqualiserPair(b, a, n, inCoefficients, ioState);
     }
     else
     {
@@ -208,7 +208,7 @@ void processChannels(const double* const* inChannels, double* const* outChannels
     }
 
     // 5, 6. Circuit and transformer stages, into b.
-    processCircuitAndTransformer(a, b, n, numChannels, inCoefficients, ioState);
+    inKernels.mCircuitAndTransformer(a, b, n, numChannels, inCoefficients, ioState);
 
     // 7 to 9. Meters, compensation and output matrix.
     if (stereo)
@@ -218,7 +218,8 @@ void processChannels(const double* const* inChannels, double* const* outChannels
 }
 
 void processModel(const double* const* inChannels, double* const* outChannels, int inNumSamples,
-                  int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState)
+                  int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState,
+                  const StageKernels& inKernels)
 {
     const double target = inCoefficients.mEffectMixTarget;
     if (ioState.mFirstBlock)
@@ -228,7 +229,7 @@ void processModel(const double* const* inChannels, double* const* outChannels, i
 
     if (inCoefficients.mEffectOn || ioState.mEffectMix > 0.0)
     {
-        processChannels(inChannels, outChannels, inNumSamples, inNumChannels, inCoefficients, ioState);
+        processChannels(inChannels, outChannels, inNumSamples, inNumChannels, inCoefficients, ioState, inKernels);
         // One mix for all channels.
         const double mix = crossfade(outChannels, inChannels, outChannels, inNumChannels, inNumSamples,
                                      ioState.mEffectMix, target);

@@ -63,7 +63,8 @@ void freeBlock(T*& ioBlock)
 } // namespace
 
 DrennikVPrivateEngine::DrennikVPrivateEngine()
-    : mState(nullptr), mBlocks{nullptr, nullptr, nullptr}, mCurrentBlock(nullptr), mPendingBlock(nullptr),
+    : mState(nullptr), mSimdLevel(core::SimdLevel::kScalar), mKernels(&stageKernels(core::SimdLevel::kScalar)),
+      mBlocks{nullptr, nullptr, nullptr}, mCurrentBlock(nullptr), mPendingBlock(nullptr),
       mSampleRate(0.0f), mFailedUpdateReported(false)
 {
     try
@@ -79,6 +80,7 @@ DrennikVPrivateEngine::DrennikVPrivateEngine()
     }
     mCurrentBlock = mBlocks[0];
     mPendingBlock = mBlocks[1];
+    setSimdLevel(core::initialSimdLevel());
     storeDefaults();
     // Ready at once: process must never run on blocks that were never computed.
     setSampleRate(kInitialSampleRate);
@@ -88,6 +90,15 @@ DrennikVPrivateEngine::~DrennikVPrivateEngine()
 {
     std::lock_guard<std::mutex> lock(mMutex);
     freeBlocks();
+}
+
+bool DrennikVPrivateEngine::setSimdLevel(core::SimdLevel inLevel)
+{
+    if (!core::isSimdLevelSupported(inLevel))
+        return false;
+    mSimdLevel = inLevel;
+    mKernels = &stageKernels(inLevel);
+    return true;
 }
 
 void DrennikVPrivateEngine::freeBlocks()
@@ -245,7 +256,8 @@ void DrennikVPrivateEngine::process(const float* const* inBuffers, float** outBu
         processingBlock = *mCurrentBlock;
     }
 
-    processModel(input.getChannels(), output.getChannels(), inNumSamples, inNumChannels, processingBlock, *mState);
+    processModel(input.getChannels(), output.getChannels(), inNumSamples, inNumChannels, processingBlock, *mState,
+                 *mKernels);
 
     for (int c = 0; c < inNumChannels; ++c)
         dsp::vec::doubleToFloat(output.getChannel(c), outBuffers[c], inNumSamples);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/include/DrennikVEngine.h"
+#include "engine/libraries/core/core_SimdLevel.h"
 #include "engine/libraries/dsp/sections/dsp_SvfCoefficients.h"
 #include "engine/model/drennikv_ModelCoefficients.h"
+#include "engine/model/drennikv_ModelStages.h"
 #include "engine/model/drennikv_ModelState.h"
 
 #include <atomic>
@@ -49,6 +51,11 @@ public:
     void computeTransformerCoefficients(ModelCoefficients& outBlock) const;
     void computeMatrixCoefficients(ModelCoefficients& outBlock) const;
 
+    // The instruction-set level the chain runs at: core::initialSimdLevel() from construction.
+    // Setting one the processor lacks is refused and returns false; not while processing.
+    core::SimdLevel simdLevel() const { return mSimdLevel; }
+    bool setSimdLevel(core::SimdLevel inLevel);
+
     // The block that process copies next (for inspection; not synchronised with updates).
     const ModelCoefficients& currentBlock() const { return *mCurrentBlock; }
 
@@ -85,6 +92,8 @@ private:
     void reportFailedUpdate();
 
     ModelState* mState;
+    core::SimdLevel mSimdLevel;
+    const StageKernels* mKernels;
     ModelCoefficients* mBlocks[3];
     ModelCoefficients* mCurrentBlock;
     ModelCoefficients* mPendingBlock;

@@ -1,5 +1,6 @@
 #include "engine/model/drennikv_ModelStages.h"
 
+#include "engine/libraries/dsp/sections/dsp_BiquadCascade.h"
 #include "engine/libraries/dsp/sections/dsp_ClipRunner.h"
 #include "engine/libraries/dsp/sections/dsp_Lanes.h"
 
@@ -115,6 +116,67 @@ void equaliser(const Lanes<V>& inLanes, int inCount)
     dsp::runLanes<V>(rows, rows, inCount, highPassShelf, lowPass);
 }
 
+// The elements of a tuple from inFrom on, kCount of them.
+template <int inFrom, typename Tuple, int... I>
+auto tupleSlice(const Tuple& inTuple, std::integer_sequence<int, I...>)
+{
+    return std::make_tuple(std::get<inFrom + I>(inTuple)...);
+}
+
+// A cascade of W's width for each run of sections of a tuple, one register each, from inFrom on.
+template <typename W, int inFrom = 0, typename Tuple>
+auto cascadesOf(const Tuple& inSections, double inAlpha)
+{
+    constexpr int kCount = std::tuple_size_v<Tuple> - inFrom;
+    constexpr int kWidth = dsp::kLaneCount<W> / 2 < kCount ? dsp::kLaneCount<W> / 2 : kCount;
+    auto first = std::make_tuple(dsp::makeBiquadCascade<W>(
+        tupleSlice<inFrom>(inSections, std::make_integer_sequence<int, kWidth>()), inAlpha));
+    if constexpr (kWidth < kCount)
+        return std::tuple_cat(first, cascadesOf<W, inFrom + kWidth>(inSections, inAlpha));
+    else
+        return first;
+}
+
+// The same sections as a wavefront in registers W (see dsp::BiquadCascade), each loop taking the
+// sections before the clip or those after the state-variable section.
+template <typename W>
+void equaliserCascade(const Lanes<dsp::Double2>& inLanes, int inCount)
+{
+    ChannelState& left = *inLanes.mStates[0];
+    ChannelState& right = *inLanes.mStates[1];
+    const ChannelCoefficients& leftTargets = *inLanes.mTargets[0];
+    const ChannelCoefficients& rightTargets = *inLanes.mTargets[1];
+    auto pair = [&](auto inSection, auto inTarget) {
+        return dsp::LanePair<decltype(dsp::cascadeLane(left.*inSection, leftTargets.*inTarget))>{
+            dsp::cascadeLane(left.*inSection, leftTargets.*inTarget),
+            dsp::cascadeLane(right.*inSection, rightTargets.*inTarget)};
+    };
+    auto front = cascadesOf<W>(
+        std::make_tuple(pair(&ChannelState::mHighShelfOrder1, &ChannelCoefficients::mHighShelfOrder1),
+                        pair(&ChannelState::mHighShelfBell, &ChannelCoefficients::mHighShelfBell),
+                        pair(&ChannelState::mLowShelf, &ChannelCoefficients::mLowShelf),
+                        pair(&ChannelState::mLowShelfBell, &ChannelCoefficients::mLowShelfBell),
+                        pair(&ChannelState::mPresenceBell, &ChannelCoefficients::mPresenceBell),
+                        pair(&ChannelState::mPresenceShelf, &ChannelCoefficients::mPresenceShelf),
+                        pair(&ChannelState::mPresenceOrder1, &ChannelCoefficients::mPresenceOrder1)),
+        kEqualiserSmoothing);
+    auto clip = clipRunner(inLanes, &ChannelState::mEqClip);
+    auto highPassSvf = channelRunner(inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf,
+                                     kEqualiserSmoothing);
+    auto back = cascadesOf<W>(
+        std::make_tuple(pair(&ChannelState::mHighPassOrder1, &ChannelCoefficients::mHighPassOrder1),
+                        pair(&ChannelState::mHighPassShelf, &ChannelCoefficients::mHighPassShelf),
+                        dsp::LanePair<dsp::FixedLane>{dsp::cascadeLane(left.mEqLowPass),
+                                                      dsp::cascadeLane(right.mEqLowPass)}),
+        kEqualiserSmoothing);
+
+    double* const* rows = inLanes.mOut;
+    std::apply([&](auto&... ioCascades) { dsp::runLanes<dsp::Double2>(inLanes.mIn, rows, inCount, ioCascades..., clip); },
+               front);
+    std::apply([&](auto&... ioCascades) { dsp::runLanes<dsp::Double2>(rows, rows, inCount, highPassSvf, ioCascades...); },
+               back);
+}
+
 // The circuit stage of each lane, per sample: a mildly non-linear gain on the symmetrically
 // clipped input, a lower clip whose excess (at most 0.08 deep) returns through the side chain's
 // low-pass, the output clip of the input gain and a high-pass. The clips are those of
@@ -143,7 +205,7 @@ public:
         mExcessFloor = dsp::splatLanes<V>(kCircuitExcessFloor);
     }
 
-    V step(V inX)
+    DSP_LANES_INLINE V step(V inX)
     {
         // p = x + square x^2 + cube x^3, in the order of the row operations it stands for.
         V t1 = dsp::clipLanes(inX, mInputLower, mInputUpper);
@@ -211,7 +273,7 @@ public:
         mPrevious = gather([&](int k) { return state(k).mTransformerPrevious; });
     }
 
-    V step(V inU)
+    DSP_LANES_INLINE V step(V inU)
     {
         const V zero = dsp::splatLanes<V>(0.0);
         // The flux integrates the pre-filtered signal; its leak passes through the curve.
@@ -303,12 +365,6 @@ void processEqualiser(const double* inSamples, double* outSamples, int inNumSamp
     equaliser(makeLanes<double>(&inSamples, &outSamples, channel, inCoefficients, ioState), inNumSamples);
 }
 
-void processEqualiserPair(const double* const* inChannels, double* const* outChannels, int inNumSamples,
-                          const ModelCoefficients& inCoefficients, ModelState& ioState)
-{
-    equaliser(makeLanes<dsp::Double2>(inChannels, outChannels, kBothChannels, inCoefficients, ioState), inNumSamples);
-}
-
 void processCircuit(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                     int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState)
 {
@@ -316,18 +372,103 @@ void processCircuit(const double* const* inChannels, double* const* outChannels,
                   inNumSamples, inNumChannels, inCoefficients, ioState);
 }
 
-void processCircuitAndTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
-                                  int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState)
-{
-    runOnChannels([](const auto& inLanes, int inCount) { circuitAndTransformer(inLanes, inCount); }, inChannels,
-                  outChannels, inNumSamples, inNumChannels, inCoefficients, ioState);
-}
-
 void processTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                         int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState)
 {
     runOnChannels([](const auto& inLanes, int inCount) { transformer(inLanes, inCount); }, inChannels, outChannels,
                   inNumSamples, inNumChannels, inCoefficients, ioState);
+}
+
+namespace
+{
+
+// The kernels of each level, each compiled whole (every step inlined, flatten) for its
+// instruction set: the library keeps the baseline flags and runs on any x86-64.
+#define DRENNIKV_KERNEL __attribute__((flatten))
+#define DRENNIKV_AVX2_KERNEL __attribute__((target("avx2"), flatten))
+#define DRENNIKV_AVX512_KERNEL __attribute__((target("avx512f,avx512dq,avx512vl"), flatten))
+
+#define DRENNIKV_EQUALISER_ARGUMENTS                                                                             \
+    const double *const *inChannels, double *const *outChannels, int inNumSamples,                              \
+        const ModelCoefficients &inCoefficients, ModelState &ioState
+#define DRENNIKV_STAGE_ARGUMENTS                                                                                 \
+    const double *const *inChannels, double *const *outChannels, int inNumSamples, int inNumChannels,           \
+        const ModelCoefficients &inCoefficients, ModelState &ioState
+
+Lanes<dsp::Double2> pairLanes(const double* const* inChannels, double* const* outChannels,
+                              const ModelCoefficients& inCoefficients, ModelState& ioState)
+{
+    return makeLanes<dsp::Double2>(inChannels, outChannels, kBothChannels, inCoefficients, ioState);
+}
+
+DRENNIKV_KERNEL void equaliserScalar(DRENNIKV_EQUALISER_ARGUMENTS)
+{
+    for (int c = 0; c < 2; ++c)
+        equaliser(makeLanes<double>(&inChannels[c], &outChannels[c], &kBothChannels[c], inCoefficients, ioState),
+                  inNumSamples);
+}
+
+DRENNIKV_KERNEL void equaliserSse2(DRENNIKV_EQUALISER_ARGUMENTS)
+{
+    equaliser(pairLanes(inChannels, outChannels, inCoefficients, ioState), inNumSamples);
+}
+
+DRENNIKV_AVX2_KERNEL void equaliserAvx2(DRENNIKV_EQUALISER_ARGUMENTS)
+{
+    equaliserCascade<dsp::Double4>(pairLanes(inChannels, outChannels, inCoefficients, ioState),
+                                   inNumSamples);
+}
+
+// Four lanes here too, with the 32 registers and 3-operand forms of AVX-512: on blocks of at most
+// 32 samples, eight lanes (four sections deep) lose more to gathering their coefficients and to
+// the ragged ends of the wavefront than they gain per sample.
+DRENNIKV_AVX512_KERNEL void equaliserAvx512(DRENNIKV_EQUALISER_ARGUMENTS)
+{
+    equaliserCascade<dsp::Double4>(pairLanes(inChannels, outChannels, inCoefficients, ioState),
+                                   inNumSamples);
+}
+
+void pairedCircuitAndTransformer(DRENNIKV_STAGE_ARGUMENTS)
+{
+    runOnChannels([](const auto& inLanes, int inCount) { circuitAndTransformer(inLanes, inCount); }, inChannels,
+                  outChannels, inNumSamples, inNumChannels, inCoefficients, ioState);
+}
+
+DRENNIKV_KERNEL void circuitAndTransformerScalar(DRENNIKV_STAGE_ARGUMENTS)
+{
+    for (int c = 0; c < inNumChannels; ++c)
+        circuitAndTransformer(
+            makeLanes<double>(&inChannels[c], &outChannels[c], &kBothChannels[c], inCoefficients, ioState),
+            inNumSamples);
+}
+
+DRENNIKV_KERNEL void circuitAndTransformerSse2(DRENNIKV_STAGE_ARGUMENTS)
+{
+    pairedCircuitAndTransformer(inChannels, outChannels, inNumSamples, inNumChannels, inCoefficients, ioState);
+}
+
+DRENNIKV_AVX2_KERNEL void circuitAndTransformerAvx2(DRENNIKV_STAGE_ARGUMENTS)
+{
+    pairedCircuitAndTransformer(inChannels, outChannels, inNumSamples, inNumChannels, inCoefficients, ioState);
+}
+
+DRENNIKV_AVX512_KERNEL void circuitAndTransformerAvx512(DRENNIKV_STAGE_ARGUMENTS)
+{
+    pairedCircuitAndTransformer(inChannels, outChannels, inNumSamples, inNumChannels, inCoefficients, ioState);
+}
+
+constexpr StageKernels kStageKernels[core::kNumSimdLevels] = {
+    {equaliserScalar, circuitAndTransformerScalar},
+    {equaliserSse2, circuitAndTransformerSse2},
+    {equaliserAvx2, circuitAndTransformerAvx2},
+    {equaliserAvx512, circuitAndTransformerAvx512},
+};
+
+} // namespace
+
+const StageKernels& stageKernels(core::SimdLevel inLevel)
+{
+    return kStageKernels[static_cast<int>(inLevel)];
 }
 
 } // namespace drennikv

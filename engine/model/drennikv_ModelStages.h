@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/libraries/core/core_SimdLevel.h"
 #include "engine/model/drennikv_ModelCoefficients.h"
 #include "engine/model/drennikv_ModelState.h"
 
@@ -16,10 +17,6 @@ constexpr double kSlowSmoothing = 0.001;
 void processEqualiser(const double* inSamples, double* outSamples, int inNumSamples,
                       const ModelCoefficients& inCoefficients, ModelState& ioState, int inChannel);
 
-// The same for both channels at once, each from its own row to its own row.
-void processEqualiserPair(const double* const* inChannels, double* const* outChannels, int inNumSamples,
-                          const ModelCoefficients& inCoefficients, ModelState& ioState);
-
 // The mildly non-linear gain stage with asymmetric clipping, on every channel.
 void processCircuit(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                     int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
@@ -28,8 +25,20 @@ void processCircuit(const double* const* inChannels, double* const* outChannels,
 void processTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                         int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
 
-// processCircuit followed by processTransformer, in one pass.
-void processCircuitAndTransformer(const double* const* inChannels, double* const* outChannels, int inNumSamples,
-                                  int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
+// The stages of both channels at one instruction-set level, each giving what the scalar level
+// gives: one channel at a time in double precision (the reference), the channels in the lanes of
+// a pair (SSE2), or the equaliser's sections as a wavefront over four lanes (AVX2, AVX-512).
+struct StageKernels
+{
+    // processEqualiser on both channels, each from its own row to its own row.
+    void (*mEqualiserPair)(const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                           const ModelCoefficients& inCoefficients, ModelState& ioState);
+    // processCircuit followed by processTransformer, on every channel.
+    void (*mCircuitAndTransformer)(const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                                   int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
+};
+
+// The kernels of a level this processor supports (core::isSimdLevelSupported).
+const StageKernels& stageKernels(core::SimdLevel inLevel);
 
 } // namespace drennikv

@@ -289,6 +289,8 @@ protected:
     void SetUp() override
     {
         EngineLibraryTest::SetUp();
+        if (IsSkipped())
+            return;
         auto engine = configure(createEngine(), kSampleRate, {});
         mPath = measureResponses(*engine, {mTone}, kSampleRate)[0][0][0];
         ASSERT_NEAR(std::abs(mPath), std::abs(reference::fixedChain(1000, kSampleRate)), 1e-3);

@@ -58,7 +58,8 @@ protected:
                 in[c] = inSignal[c].data() + start;
                 rows[c] = out[c].data() + start;
             }
-            drennikv::processModel(in, rows, 32, channels, mBlock, *mState);
+            drennikv::processModel(in, rows, 32, channels, mBlock, *mState,
+                                   drennikv::stageKernels(core::SimdLevel::kScalar));
         }
         return out;
     }

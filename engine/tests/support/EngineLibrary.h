@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/include/DrennikVEngine.h"
+#include "engine/libraries/core/core_SimdLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +62,14 @@ protected:
         sLibrary = nullptr;
     }
 
-    void SetUp() override { ASSERT_TRUE(sLibrary->isLoaded()) << sLibrary->error(); }
+    // A run that forces an instruction-set level (TOLVA_ENGINE_SIMD) this processor lacks skips.
+    void SetUp() override
+    {
+        ASSERT_TRUE(sLibrary->isLoaded()) << sLibrary->error();
+        core::SimdLevel forced = core::SimdLevel::kScalar;
+        if (core::simdLevelFromName(std::getenv("TOLVA_ENGINE_SIMD"), forced) && !core::isSimdLevelSupported(forced))
+            GTEST_SKIP() << core::simdLevelName(forced) << " is not available on this processor";
+    }
 
     static std::unique_ptr<DrennikVEngine> createEngine() { return sLibrary->create(); }
 

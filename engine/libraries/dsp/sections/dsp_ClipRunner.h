@@ -8,7 +8,7 @@ namespace dsp
 
 // x limited to [lower, upper] in each lane; a NaN passes through.
 template <typename V>
-inline V clipLanes(V inX, V inLower, V inUpper)
+DSP_LANES_INLINE V clipLanes(V inX, V inLower, V inUpper)
 {
     return inX < inLower ? inLower : (inX > inUpper ? inUpper : inX);
 }
@@ -25,7 +25,7 @@ public:
         mUpper = roundLanesToFloat(gatherLanes<V>([&](int k) { return inLimits[k]->upper; }));
     }
 
-    V step(V inX) { return clipLanes(inX, mLower, mUpper); }
+    DSP_LANES_INLINE V step(V inX) { return clipLanes(inX, mLower, mUpper); }
 
     void store() {}
 

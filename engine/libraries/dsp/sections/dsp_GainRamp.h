@@ -53,7 +53,7 @@ struct GainRamp
     class Runner
     {
     public:
-        static constexpr int kLanes = LaneTraits<V>::kCount;
+        static constexpr int kLanes = kLaneCount<V>;
 
         Runner(GainRamp* const* ioRamps, const double* inTargets, int inCount)
         {
@@ -67,7 +67,7 @@ struct GainRamp
             mCurrent = gatherLanes<V>([&](int k) { return ioRamps[k]->mCurrent; });
         }
 
-        V step(V inX)
+        DSP_LANES_INLINE V step(V inX)
         {
             mCurrent = mCurrent * mFactor;
             return inX * mCurrent;

@@ -1,122 +1,186 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
+#include <utility>
+
+// Every function that takes or returns a lane value is inlined into its caller: the wider lane
+// types exist only inside kernels compiled for their instruction set (target attributes), and a
+// call that passed one by value between such a kernel and code built for the baseline would
+// disagree on where the value goes. The engine builds without -Wpsabi for the same reason.
+#define DSP_LANES_INLINE inline __attribute__((always_inline))
+#define DSP_LANES_LAMBDA __attribute__((always_inline))
 
 namespace dsp
 {
 
-// Two channels' values side by side: each arithmetic operation acts on both lanes with the same
-// IEEE double arithmetic as on one double, so a section run on a pair gives the results of two
-// separate runs. Interleaving the channels this way halves the cost of the recursions, whose
-// chains of dependent operations bound the speed of a channel.
+// Channels' values side by side: each arithmetic operation acts on every lane with the same
+// IEEE double arithmetic as on one double, so a section run on lanes gives the results of
+// separate runs. Interleaving channels (or sections, see dsp_BiquadCascade.h) this way spreads
+// the recursions, whose chains of dependent operations bound the speed of a channel.
 typedef double Double2 __attribute__((vector_size(16)));
+typedef double Double4 __attribute__((vector_size(32)));
+typedef double Double8 __attribute__((vector_size(64)));
 
+// How many channels a value of V (double or one of the vectors) carries.
 template <typename V>
-struct LaneTraits;
+constexpr int kLaneCount = static_cast<int>(sizeof(V) / sizeof(double));
 
-template <>
-struct LaneTraits<double>
+namespace detail
 {
-    static constexpr int kCount = 1;
-};
 
-template <>
-struct LaneTraits<Double2>
+template <typename V, typename ValueOf, int... K>
+DSP_LANES_INLINE V gatherLanes(ValueOf& inValueOf, std::integer_sequence<int, K...>)
 {
-    static constexpr int kCount = 2;
-};
+    return V{inValueOf(K)...};
+}
 
-// How many channels a value of V carries.
-template <typename V>
-constexpr int kLaneCount = LaneTraits<V>::kCount;
+} // namespace detail
 
 // A value from one double per lane, given by inValueOf(lane).
 template <typename V, typename ValueOf>
-inline V gatherLanes(ValueOf inValueOf)
+DSP_LANES_INLINE V gatherLanes(ValueOf inValueOf)
 {
-    if constexpr (LaneTraits<V>::kCount == 1)
+    if constexpr (kLaneCount<V> == 1)
         return inValueOf(0);
     else
-        return V{inValueOf(0), inValueOf(1)};
+        return detail::gatherLanes<V>(inValueOf, std::make_integer_sequence<int, kLaneCount<V>>());
 }
 
 template <typename V>
-inline V splatLanes(double inValue)
+DSP_LANES_INLINE V splatLanes(double inValue)
 {
     return gatherLanes<V>([&](int) { return inValue; });
 }
 
-inline double absLanes(double inValue)
-{
-    return std::fabs(inValue);
-}
+// The comparison result of two values of V: bool, or a vector of 64-bit masks.
+template <typename V>
+using LaneMask = decltype(V() < V());
 
-inline Double2 absLanes(Double2 inValue)
+template <typename V>
+DSP_LANES_INLINE V absLanes(V inValue)
 {
-    // Clears the sign bits, as fabs does (a NaN stays a NaN).
-    typedef long long Int2 __attribute__((vector_size(16)));
-    const Int2 magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
-    return reinterpret_cast<Double2>(reinterpret_cast<Int2>(inValue) & magnitude);
+    if constexpr (kLaneCount<V> == 1)
+    {
+        return std::fabs(inValue);
+    }
+    else
+    {
+        // Clears the sign bits, as fabs does (a NaN stays a NaN).
+        using Bits = LaneMask<V>;
+        const Bits magnitude = Bits{} + 0x7fffffffffffffffLL;
+        return reinterpret_cast<V>(reinterpret_cast<Bits>(inValue) & magnitude);
+    }
 }
 
 // Each lane rounded to single precision and widened again. Done on the whole vector: g++ 12
 // drops a (double)(float) round trip written per element of a vector being built.
-inline double roundLanesToFloat(double inValue)
+template <typename V>
+DSP_LANES_INLINE V roundLanesToFloat(V inValue)
 {
-    return static_cast<double>(static_cast<float>(inValue));
-}
-
-inline Double2 roundLanesToFloat(Double2 inValue)
-{
-    typedef float Float2 __attribute__((vector_size(8)));
-    return __builtin_convertvector(__builtin_convertvector(inValue, Float2), Double2);
+    if constexpr (kLaneCount<V> == 1)
+    {
+        return static_cast<double>(static_cast<float>(inValue));
+    }
+    else
+    {
+        typedef float Floats __attribute__((vector_size(sizeof(V) / 2)));
+        return __builtin_convertvector(__builtin_convertvector(inValue, Floats), V);
+    }
 }
 
 // Whether a comparison holds in every lane.
-inline bool allLanes(bool inCondition)
+DSP_LANES_INLINE bool allLanes(bool inCondition)
 {
     return inCondition;
 }
 
 template <typename Mask>
-inline bool allLanes(Mask inCondition)
+DSP_LANES_INLINE bool allLanes(Mask inCondition)
 {
-    return inCondition[0] != 0 && inCondition[1] != 0;
+    bool all = true;
+    for (int k = 0; k < kLaneCount<Mask>; ++k)
+        all = all && inCondition[k] != 0;
+    return all;
 }
 
 // Whether one glide step c + (t - c) a leaves c as it is in every lane. It then does so for good:
 // the step is a function of c and t alone, so a glide that has come to rest (within one step of
 // its target, where the step rounds away) can be skipped without changing the result.
 template <typename V>
-inline bool glideIsAtRest(V inCurrent, V inTarget, double inAlpha)
+DSP_LANES_INLINE bool glideIsAtRest(V inCurrent, V inTarget, double inAlpha)
 {
     return allLanes(inCurrent + (inTarget - inCurrent) * inAlpha == inCurrent);
 }
 
-inline double laneOf(double inValue, int)
+template <typename V>
+DSP_LANES_INLINE double laneOf(V inValue, int inLane)
 {
-    return inValue;
+    if constexpr (kLaneCount<V> == 1)
+        return inValue;
+    else
+        return inValue[inLane];
 }
 
-inline double laneOf(Double2 inValue, int inLane)
+// A runner whose output lags its input by kSkew steps (a wavefront, see dsp_BiquadCascade.h).
+template <typename Runner, typename = void>
+struct RunnerSkew : std::integral_constant<int, 0>
 {
-    return inValue[inLane];
+};
+
+template <typename Runner>
+struct RunnerSkew<Runner, std::void_t<decltype(Runner::kSkew)>> : std::integral_constant<int, Runner::kSkew>
+{
+};
+
+// One step of a runner on sample inIndex of a block of inCount samples, at the block's ragged
+// ends: a runner without skew passes what holds no sample of the block and keeps its state; a
+// skewed one decides per lane (stepWithin).
+template <typename V, typename Runner>
+DSP_LANES_INLINE V stepWithin(Runner& ioRunner, V inX, int inIndex, int inCount)
+{
+    if constexpr (RunnerSkew<Runner>::value > 0)
+        return ioRunner.stepWithin(inX, inIndex, inCount);
+    else
+        return inIndex >= 0 && inIndex < inCount ? ioRunner.step(inX) : inX;
 }
 
 // Runs sections in series over one row per lane, from inRows to outRows (which may be the
 // same): each sample passes through every runner in turn. A runner has V step(V x) per sample
 // and store() at the end. Running a few sections in one loop lets their recursions overlap.
+// Skewed runners make the loop run as many steps longer; its first and last steps, where some
+// lanes hold no sample of the block, go through stepWithin.
 template <typename V, typename... Runners>
 inline void runLanes(const double* const* inRows, double* const* outRows, int inCount, Runners&... ioRunners)
 {
-    constexpr int kLanes = LaneTraits<V>::kCount;
-    for (int i = 0; i < inCount; ++i)
-    {
-        V x = gatherLanes<V>([&](int k) { return inRows[k][i]; });
-        ((x = ioRunners.step(x)), ...);
+    constexpr int kLanes = kLaneCount<V>;
+    constexpr int kSkew = (RunnerSkew<Runners>::value + ... + 0);
+    auto load = [&](int i) DSP_LANES_LAMBDA { return gatherLanes<V>([&](int k) { return i < inCount ? inRows[k][i] : 0.0; }); };
+    auto store = [&](int i, V x) DSP_LANES_LAMBDA {
         for (int k = 0; k < kLanes; ++k)
             outRows[k][i] = laneOf(x, k);
+    };
+    auto raggedStep = [&](int t) {
+        V x = load(t);
+        int index = t;
+        ((x = stepWithin(ioRunners, x, index, inCount), index -= RunnerSkew<Runners>::value), ...);
+        if (index >= 0)
+            store(index, x);
+    };
+
+    int t = 0;
+    if constexpr (kSkew > 0)
+        for (; t < kSkew && t < inCount; ++t)
+            raggedStep(t);
+    for (; t < inCount; ++t)
+    {
+        V x = gatherLanes<V>([&](int k) { return inRows[k][t]; });
+        ((x = ioRunners.step(x)), ...);
+        store(t - kSkew, x);
     }
+    if constexpr (kSkew > 0)
+        for (; t < inCount + kSkew; ++t)
+            raggedStep(t);
     (ioRunners.store(), ...);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/libraries/dsp/sections/dsp_Lanes.h"
+
 #include <utility>
 
 namespace dsp
@@ -20,7 +22,9 @@ inline void staticFor(Function&& inFunction)
 
 // The recursions of the engine's filter sections. Each form names its states and coefficients,
 // which of the coefficients glide towards their targets, the coefficients with which it passes
-// its input unchanged, and one sample's work on values of a lane type V (double or Double2).
+// its input unchanged, and one sample's work on values of a lane type V (see dsp_Lanes.h). The
+// forms that are biquads with some coefficients zero say where their coefficients sit in
+// BiquadForm's order (kInBiquad), so that a cascade can run them as biquads (dsp_BiquadCascade.h).
 
 // First order, transposed direct form II: coefficients b0, b1, a0, a1 (a0 = 1 is kept, not used).
 struct FirstOrderForm
@@ -29,10 +33,12 @@ struct FirstOrderForm
     static constexpr int kNumCoefficients = 4;
     static constexpr bool kGlides[kNumCoefficients] = {true, true, false, true};
     static constexpr double kPassThrough[kNumCoefficients] = {1.0, 0.0, 1.0, 0.0};
+    // A biquad with b2 = a2 = 0: its results differ from this form's only in the sign of a zero.
+    static constexpr int kInBiquad[kNumCoefficients] = {0, 1, 3, 4};
 
     // y = b0 x + s; s = b1 x - a1 y.
     template <typename V>
-    static V step(const V* inC, V* ioS, V inX)
+    DSP_LANES_INLINE static V step(const V* inC, V* ioS, V inX)
     {
         const V y = inC[0] * inX + ioS[0];
         ioS[0] = inC[1] * inX - inC[3] * y;
@@ -47,10 +53,11 @@ struct BiquadForm
     static constexpr int kNumCoefficients = 6;
     static constexpr bool kGlides[kNumCoefficients] = {true, true, true, false, true, true};
     static constexpr double kPassThrough[kNumCoefficients] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+    static constexpr int kInBiquad[kNumCoefficients] = {0, 1, 2, 3, 4, 5};
 
     // y = b0 x + s1; s1 = s2 + b1 x - a1 y; s2 = b2 x - a2 y.
     template <typename V>
-    static V step(const V* inC, V* ioS, V inX)
+    DSP_LANES_INLINE static V step(const V* inC, V* ioS, V inX)
     {
         const V y = inC[0] * inX + ioS[0];
         ioS[0] = ioS[1] + inC[1] * inX - inC[4] * y;
@@ -71,7 +78,7 @@ struct SvfForm
     // v = x + xPrev - 2 s2; s1' = s1 + c0 v + c1 s1; s2' = s2 + c2 v + c3 s1;
     // y = c4 x + c5 s1' + c6 s2'.
     template <typename V>
-    static V step(const V* inC, V* ioS, V inX)
+    DSP_LANES_INLINE static V step(const V* inC, V* ioS, V inX)
     {
         const V v = inX + ioS[0] - 2.0 * ioS[2];
         const V s1 = ioS[1] + inC[0] * v + inC[1] * ioS[1];

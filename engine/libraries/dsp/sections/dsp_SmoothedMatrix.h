@@ -46,7 +46,7 @@ public:
         mAtRest = glideIsAtRest(mGain, mTarget, inRate);
     }
 
-    double step(double inX)
+    DSP_LANES_INLINE double step(double inX)
     {
         if (!mAtRest)
             mGain = mGain + (mTarget - mGain) * mRate;
@@ -84,7 +84,7 @@ public:
     }
 
     // out0 = g0 in0 + g2 in1, out1 = g1 in0 + g3 in1.
-    Double2 step(Double2 inX)
+    DSP_LANES_INLINE Double2 step(Double2 inX)
     {
         if (!mAtRest)
         {

@@ -45,7 +45,7 @@ struct SmoothedSection
     class Runner
     {
     public:
-        static constexpr int kLanes = LaneTraits<V>::kCount;
+        static constexpr int kLanes = kLaneCount<V>;
 
         Runner(SmoothedSection* const* ioSections, const double* const* inTargets, double inAlpha)
             : mAlpha(inAlpha), mAtRest(true)
@@ -65,7 +65,7 @@ struct SmoothedSection
                 [&](auto j) { mStates[j] = gatherLanes<V>([&](int k) { return ioSections[k]->mStates[j]; }); });
         }
 
-        V step(V inX)
+        DSP_LANES_INLINE V step(V inX)
         {
             if (!mAtRest)
                 staticFor<kNumCoefficients>([&](auto j) {
@@ -136,7 +136,7 @@ struct FirstOrderFilter
     class Runner
     {
     public:
-        static constexpr int kLanes = LaneTraits<V>::kCount;
+        static constexpr int kLanes = kLaneCount<V>;
 
         explicit Runner(FirstOrderFilter* const* ioFilters)
         {
@@ -148,7 +148,7 @@ struct FirstOrderFilter
             mStates[0] = gatherLanes<V>([&](int k) { return ioFilters[k]->mStates[0]; });
         }
 
-        V step(V inX) { return FirstOrderForm::step(mCoefficients, mStates, inX); }
+        DSP_LANES_INLINE V step(V inX) { return FirstOrderForm::step(mCoefficients, mStates, inX); }
 
         void store()
         {

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "engine/libraries/dsp/sections/dsp_Lanes.h"
+#include "engine/libraries/dsp/sections/dsp_SectionForms.h"
+#include "engine/libraries/dsp/sections/dsp_SmoothedSection.h"
+
+#include <array>
+#include <tuple>
+
+namespace dsp
+{
+
+// A gliding section as a lane of a cascade, snapped to its targets first when a reset asked for
+// it (as its Runner does).
+template <typename Form>
+struct GlidingLane
+{
+    using SectionForm = Form;
+    SmoothedSection<Form>* mSection;
+    const double* mTargets;
+
+    double* coefficients() const { return mSection->mCoefficients; }
+    const double* targets() const { return mTargets; }
+    double* states() const { return mSection->mStates; }
+};
+
+template <typename Form>
+GlidingLane<Form> cascadeLane(SmoothedSection<Form>& ioSection, const double* inTargets)
+{
+    ioSection.snapTo(inTargets);
+    return {&ioSection, inTargets};
+}
+
+// A fixed section: its coefficients are their own targets, so their glide is at rest.
+struct FixedLane
+{
+    using SectionForm = FirstOrderForm;
+    FirstOrderFilter* mFilter;
+
+    double* coefficients() const { return mFilter->mCoefficients; }
+    const double* targets() const { return mFilter->mCoefficients; }
+    double* states() const { return mFilter->mStates; }
+};
+
+inline FixedLane cascadeLane(FirstOrderFilter& ioFilter)
+{
+    return {&ioFilter};
+}
+
+// One section of a cascade on both channels.
+template <typename Lane>
+using LanePair = std::array<Lane, 2>;
+
+// Up to S biquad sections in series (the section types of a tuple of LanePairs) on two channels
+// (the lanes of a Double2), as a wavefront in one vector W of 2 S lanes: lane 2 k + c holds
+// section k of channel c, and at step t section k works on sample t - k, taking what section
+// k - 1 gave at step t - 1. The sections' recursions then run side by side instead of one after
+// the other, each with the arithmetic of BiquadForm on its own lane (a first-order section as a
+// biquad, kInBiquad); the output lags the input by one step per section after the first, whose
+// ragged ends runLanes runs through stepWithin. Coefficients glide by alpha per sample.
+template <typename W, typename... Lanes>
+class BiquadCascade
+{
+public:
+    static constexpr int kNumSections = sizeof...(Lanes);
+    static_assert(kNumSections >= 1 && 2 * kNumSections <= kLaneCount<W>, "one register's worth of sections");
+    static constexpr int kSkew = kNumSections - 1;
+    static constexpr int kNumCoefficients = BiquadForm::kNumCoefficients;
+    static constexpr int kNumStates = BiquadForm::kNumStates;
+
+    BiquadCascade(const std::tuple<LanePair<Lanes>...>& inSections, double inAlpha)
+        : mSections(inSections), mAlpha(inAlpha), mAtRest(true), mOutput(), mSectionOf()
+    {
+        staticFor<kNumCoefficients>([&](auto j) {
+            mCoefficients[j] = gather([&](const auto& inLane, auto f) { return inLane.coefficients()[f]; },
+                                      BiquadForm::kPassThrough[j], j);
+            mTargets[j] = gather([&](const auto& inLane, auto f) { return inLane.targets()[f]; },
+                                 BiquadForm::kPassThrough[j], j);
+            if constexpr (BiquadForm::kGlides[j])
+                mAtRest = mAtRest && glideIsAtRest(mCoefficients[j], mTargets[j], inAlpha);
+        });
+        staticFor<kNumStates>([&](auto j) {
+            mStates[j] = gatherSections(
+                [&](auto k, int c) {
+                    if constexpr (k < kNumSections)
+                        if constexpr (j < std::decay_t<decltype(std::get<k>(mSections)[c])>::SectionForm::kNumStates)
+                            return std::get<k>(mSections)[c].states()[j];
+                    return 0.0;
+                },
+                kLanes);
+        });
+        for (int l = 0; l < kLaneCount<W>; ++l)
+            mSectionOf[l] = l / 2;
+    }
+
+    DSP_LANES_INLINE Double2 step(Double2 inX) { return output(mOutput = advance(shiftIn(inX), mAlpha)); }
+
+    // A step on sample inIndex of a block of inCount: section k works on sample inIndex - k, and
+    // a section with no sample of the block in hand keeps its state, and its coefficients by a
+    // glide of zero (c + 0 is c).
+    DSP_LANES_INLINE Double2 stepWithin(Double2 inX, int inIndex, int inCount)
+    {
+        const Mask sample = (Mask{} + inIndex) - mSectionOf;
+        const Mask active = (sample >= 0) & (sample < inCount);
+        W states[kNumStates];
+        for (int j = 0; j < kNumStates; ++j)
+            states[j] = mStates[j];
+        mOutput = advance(shiftIn(inX), active ? W{} + mAlpha : W{});
+        for (int j = 0; j < kNumStates; ++j)
+            mStates[j] = active ? mStates[j] : states[j];
+        return output(mOutput);
+    }
+
+    void store()
+    {
+        staticFor<kNumSections>([&](auto k) {
+            for (int c = 0; c < 2; ++c)
+            {
+                const auto& lane = std::get<k>(mSections)[c];
+                using Form = typename std::decay_t<decltype(lane)>::SectionForm;
+                staticFor<Form::kNumCoefficients>(
+                    [&](auto f) { lane.coefficients()[f] = mCoefficients[Form::kInBiquad[f]][2 * k + c]; });
+                staticFor<Form::kNumStates>([&](auto j) { lane.states()[j] = mStates[j][2 * k + c]; });
+            }
+        });
+    }
+
+private:
+    using Mask = LaneMask<W>;
+    static constexpr auto kLanes = std::make_integer_sequence<int, kLaneCount<W>>();
+
+    template <typename ValueOf, int... L>
+    DSP_LANES_INLINE static W gatherSections(ValueOf inValueOf, std::integer_sequence<int, L...>)
+    {
+        return W{inValueOf(std::integral_constant<int, L / 2>(), L % 2)...};
+    }
+
+    // Where coefficient inBiquad of BiquadForm sits in Form, or -1 for a zero.
+    template <typename Form>
+    static constexpr int formIndex(int inBiquad)
+    {
+        for (int f = 0; f < Form::kNumCoefficients; ++f)
+            if (Form::kInBiquad[f] == inBiquad)
+                return f;
+        return -1;
+    }
+
+    // Coefficient J of every lane, by inValueOf(lane, its index in the lane's form); a lane past
+    // the last section passes its input (inPassThrough).
+    template <typename ValueOf, typename J>
+    DSP_LANES_INLINE W gather(ValueOf inValueOf, double inPassThrough, J) const
+    {
+        return gatherSections(
+            [&](auto k, int c) {
+                if constexpr (k >= kNumSections)
+                {
+                    return inPassThrough;
+                }
+                else
+                {
+                    const auto& lane = std::get<k>(mSections)[c];
+                    constexpr int f = formIndex<typename std::decay_t<decltype(lane)>::SectionForm>(J::value);
+                    if constexpr (f < 0)
+                        return 0.0;
+                    else
+                        return inValueOf(lane, std::integral_constant<int, f>());
+                }
+            },
+            kLanes);
+    }
+
+    // The input of each section: the block's sample for the first, what the one before gave at
+    // the last step for the others. One two-source permutation.
+    DSP_LANES_INLINE W shiftIn(Double2 inX) const { return shiftIn(inX, kLanes); }
+
+    template <int... L>
+    DSP_LANES_INLINE W shiftIn(Double2 inX, std::integer_sequence<int, L...>) const
+    {
+        // The sample widened with zeros: a 128-bit move, without a round trip through memory.
+        const W first{(L < 2 ? inX[L % 2] : 0.0)...};
+        return __builtin_shufflevector(mOutput, first, (L < 2 ? kLaneCount<W> + L : L - 2)...);
+    }
+
+    template <typename Alpha>
+    DSP_LANES_INLINE W advance(W inX, Alpha inAlpha)
+    {
+        if (!mAtRest)
+            staticFor<kNumCoefficients>([&](auto j) {
+                if constexpr (BiquadForm::kGlides[j])
+                    mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * inAlpha;
+            });
+        return BiquadForm::step(mCoefficients, mStates, inX);
+    }
+
+    DSP_LANES_INLINE static Double2 output(W inOutput)
+    {
+        return __builtin_shufflevector(inOutput, inOutput, 2 * kSkew, 2 * kSkew + 1);
+    }
+
+    std::tuple<LanePair<Lanes>...> mSections;
+    double mAlpha;
+    // A glide at rest stays at rest: the block skips it.
+    bool mAtRest;
+    W mOutput;
+    Mask mSectionOf;
+    W mCoefficients[kNumCoefficients];
+    W mTargets[kNumCoefficients];
+    W mStates[kNumStates];
+};
+
+template <typename W, typename... Lanes>
+BiquadCascade<W, Lanes...> makeBiquadCascade(const std::tuple<LanePair<Lanes>...>& inSections, double inAlpha)
+{
+    return BiquadCascade<W, Lanes...>(inSections, inAlpha);
+}
+
+} // namespace dsp
