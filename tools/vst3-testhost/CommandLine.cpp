@@ -209,7 +209,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--playing", &Options::mPlaying, true},     {"--offline", &Options::mOffline, true},
     {"--no-run-loop", &Options::mRunLoop, false}, {"--no-controller", &Options::mController, false},
     {"--list", &Options::mListOnly, true},       {"--show-messages", &Options::mShowMessages, true},
-    {"--check", &Options::mCheck, true},
+    {"--check", &Options::mCheck, true},       {"--refusing-run-loop", &Options::mRunLoopRefuses, true},
 };
 
 struct RealOption
@@ -384,6 +384,7 @@ std::string UsageText()
            "  --send ID=V            \"setInternalParam\" float message to the component before rendering\n"
            "  --tempo BPM, --playing, --offline      transport and process mode\n"
            "  --no-run-loop          do not offer Linux::IRunLoop to the plug-in\n"
+           "  --refusing-run-loop    offer a Linux::IRunLoop that refuses every handler and timer\n"
            "  --no-controller        do not create the edit controller\n"
            "  --pump-ms MS           message loop time after rendering (default 200)\n"
            "  --show-messages        print every received message, not only the summary\n"

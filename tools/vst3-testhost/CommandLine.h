@@ -61,6 +61,7 @@ struct CommandLineOptions
     bool mPlaying = false;
     bool mOffline = false;
     bool mRunLoop = true;
+    bool mRunLoopRefuses = false;
     bool mController = true;
     bool mListOnly = false;
     bool mCheck = false;

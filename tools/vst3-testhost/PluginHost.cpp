@@ -114,7 +114,7 @@ struct PluginHost::RenderJob
 
 PluginHost::PluginHost(HostOptions inOptions)
     : mOptions(std::move(inOptions)),
-      mRunLoop(owned(new RunLoop)),
+      mRunLoop(owned(new RunLoop(mOptions.mRunLoopRefusesHandlers))),
       mOfferedRunLoop(mOptions.mOfferRunLoop),
       mContext(std::make_unique<TestHostContext>(
           mOptions.mHostName,
@@ -630,7 +630,7 @@ RenderResult PluginHost::FinishRender()
     // main loop does.
     while (!mRenderDone)
     {
-        if (GetRunLoop())
+        if (GetRunLoop() && mRenderJob->mRequest.mServeRunLoop)
             mRunLoop->RunOnce(5);
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -68,6 +68,8 @@ struct HostOptions
     // With mOfferRunLoop: offer the run loop only through the context given to the factory
     // (IPluginFactory3::setHostContext), not through the one given to initialize().
     bool mRunLoopThroughFactoryOnly = false;
+    // With mOfferRunLoop: the run loop refuses every handler and timer (see RunLoop).
+    bool mRunLoopRefusesHandlers = false;
     // Create the edit controller named by the component, when the factory can make it.
     bool mCreateController = true;
     std::string mHostName = "Tolva VST3 test host";
@@ -118,6 +120,9 @@ struct RenderRequest
     std::vector<TimedEvent> mEvents;           // need not be sorted
     Transport mTransport;
     bool mFlagSilentInput = false;  // set the input silence flags of all-zero channels
+    // The main thread runs the run loop while the audio thread renders; off, it only waits, as a
+    // host (or validator) that processes a block between two calls of its own does.
+    bool mServeRunLoop = true;
     // Called on the audio thread around each process() call (index from 0), e.g. to arm an
     // allocation counter after warm-up. The host's own loop allocates nothing between them.
     std::function<void(int)> mBeforeCall;
@@ -179,6 +184,7 @@ public:
     RenderResult FinishRender();
     void RequestRenderStop() { mStopRender = true; }
     bool IsRendering() const { return mRenderThread.joinable(); }
+    bool IsProcessing() const { return mProcessing; }
     bool Stop();
     void Terminate();
     void Unload();

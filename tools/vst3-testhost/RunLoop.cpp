@@ -3,6 +3,8 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 using namespace Steinberg;
@@ -10,16 +12,54 @@ using namespace Steinberg;
 namespace Vst3TestHost
 {
 
-RunLoop::RunLoop() : HostObject(Linux::IRunLoop_iid)
+namespace
+{
+
+[[noreturn]] void Violation(const char* inCall, const char* inWhat)
+{
+    std::fprintf(stderr, "vst3-testhost: run loop: %s %s\n", inCall, inWhat);
+    std::fflush(stderr);
+    std::abort();
+}
+
+// Sets a dispatch flag for the length of a dispatch round.
+class DispatchScope
+{
+public:
+    explicit DispatchScope(bool& ioFlag) : mFlag(ioFlag) { mFlag = true; }
+    ~DispatchScope() { mFlag = false; }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+private:
+    bool& mFlag;
+};
+
+}  // namespace
+
+RunLoop::RunLoop(bool inRefusesHandlers)
+    : HostObject(Linux::IRunLoop_iid), mOwner(std::this_thread::get_id()), mRefusesHandlers(inRefusesHandlers)
 {
 }
 
-bool RunLoop::IsFdRegistered(Linux::IEventHandler* inHandler, Linux::FileDescriptor inFd) const
+void RunLoop::CheckOwnerThread(const char* inCall) const
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return std::any_of(mFds.begin(), mFds.end(), [&](const FdEntry& inEntry) {
-        return inEntry.mHandler.get() == inHandler && inEntry.mFd == inFd;
-    });
+    if (std::this_thread::get_id() != mOwner)
+        Violation(inCall, "called from a thread other than the host's main thread");
+}
+
+void RunLoop::CheckFdChange(const char* inCall) const
+{
+    CheckOwnerThread(inCall);
+    if (mDispatchingFds)
+        Violation(inCall, "called while the loop dispatches descriptors");
+}
+
+void RunLoop::CheckTimerChange(const char* inCall) const
+{
+    CheckOwnerThread(inCall);
+    if (mDispatchingTimers)
+        Violation(inCall, "called while the loop dispatches timers");
 }
 
 bool RunLoop::IsTimerRegistered(unsigned inSerial) const
@@ -31,6 +71,7 @@ bool RunLoop::IsTimerRegistered(unsigned inSerial) const
 
 int RunLoop::RunOnce(int inMaxWaitMs)
 {
+    CheckOwnerThread("RunOnce");
     std::vector<FdEntry> fdEntries;
     Clock::time_point nextDue = Clock::time_point::max();
     {
@@ -56,14 +97,13 @@ int RunLoop::RunOnce(int inMaxWaitMs)
     const int ready = poll(pollFds.data(), pollFds.size(), waitMs);
     if (ready > 0)
     {
+        const DispatchScope dispatching(mDispatchingFds);
         for (std::size_t i = 0; i < pollFds.size(); ++i)
         {
             // A descriptor closed without unregistering stays invalid: skipping it keeps the loop
             // from spinning on it.
             const short events = pollFds[i].revents;
             if (events == 0 || (events & POLLNVAL) != 0)
-                continue;
-            if (!IsFdRegistered(fdEntries[i].mHandler.get(), fdEntries[i].mFd))
                 continue;
             fdEntries[i].mHandler->onFDIsSet(fdEntries[i].mFd);
             ++calls;
@@ -78,6 +118,7 @@ int RunLoop::RunOnce(int inMaxWaitMs)
             if (timer.mNextDue <= now)
                 dueTimers.push_back(timer);
     }
+    const DispatchScope dispatching(mDispatchingTimers);
     for (const auto& timer : dueTimers)
     {
         if (!IsTimerRegistered(timer.mSerial))
@@ -139,8 +180,11 @@ std::size_t RunLoop::GetTimerCount() const
 
 tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* inHandler, Linux::FileDescriptor inFd)
 {
+    CheckFdChange("registerEventHandler");
     if (!inHandler || inFd < 0)
         return kInvalidArgument;
+    if (mRefusesHandlers)
+        return kNotImplemented;
     std::lock_guard<std::mutex> lock(mMutex);
     mFds.push_back(FdEntry{IPtr<Linux::IEventHandler>(inHandler), inFd});
     return kResultTrue;
@@ -148,6 +192,7 @@ tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* inHandler
 
 tresult PLUGIN_API RunLoop::unregisterEventHandler(Linux::IEventHandler* inHandler)
 {
+    CheckFdChange("unregisterEventHandler");
     std::vector<FdEntry> removed;  // released outside the lock: a release may re-enter
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -161,8 +206,11 @@ tresult PLUGIN_API RunLoop::unregisterEventHandler(Linux::IEventHandler* inHandl
 
 tresult PLUGIN_API RunLoop::registerTimer(Linux::ITimerHandler* inHandler, Linux::TimerInterval inMilliseconds)
 {
+    CheckTimerChange("registerTimer");
     if (!inHandler || inMilliseconds == 0)
         return kInvalidArgument;
+    if (mRefusesHandlers)
+        return kNotImplemented;
     const std::chrono::milliseconds interval(inMilliseconds);
     std::lock_guard<std::mutex> lock(mMutex);
     mTimers.push_back(TimerEntry{IPtr<Linux::ITimerHandler>(inHandler), interval, Clock::now() + interval, mNextSerial++});
@@ -171,6 +219,7 @@ tresult PLUGIN_API RunLoop::registerTimer(Linux::ITimerHandler* inHandler, Linux
 
 tresult PLUGIN_API RunLoop::unregisterTimer(Linux::ITimerHandler* inHandler)
 {
+    CheckTimerChange("unregisterTimer");
     std::vector<TimerEntry> removed;
     {
         std::lock_guard<std::mutex> lock(mMutex);

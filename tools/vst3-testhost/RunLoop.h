@@ -1,9 +1,11 @@
 #pragma once
 
 // The host's Linux::IRunLoop: file-descriptor handlers and timers registered by the plug-in,
-// dispatched by poll() on whichever thread calls Run*() - the host's main thread. Registration
-// may come from any thread; callbacks never run under the registration lock, and a handler that
-// is unregistered during a dispatch round is not called again.
+// dispatched by poll() on the thread that made the loop - the host's main thread. The loop is as
+// strict as the strictest real host: it aborts the process when a handler or timer is registered
+// or unregistered from another thread, when a descriptor handler changes while descriptors are
+// being dispatched (hosts walk their handler lists while calling onFDIsSet), or when a timer
+// changes while timers are being dispatched. Callbacks never run under the registration lock.
 
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/gui/iplugview.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Vst3TestHost
@@ -21,7 +24,9 @@ namespace Vst3TestHost
 class RunLoop final : public HostObject<Steinberg::Linux::IRunLoop>
 {
 public:
-    RunLoop();
+    // inRefusesHandlers: the loop is offered but refuses every descriptor handler and timer, as
+    // the SDK's validator does; the plug-in must then serve itself.
+    explicit RunLoop(bool inRefusesHandlers = false);
 
     // Waits at most inMaxWaitMs for a readable descriptor or a due timer, then dispatches what
     // is ready. Returns the number of callbacks made.
@@ -60,8 +65,16 @@ private:
         unsigned mSerial;
     };
 
-    bool IsFdRegistered(Steinberg::Linux::IEventHandler* inHandler, Steinberg::Linux::FileDescriptor inFd) const;
     bool IsTimerRegistered(unsigned inSerial) const;
+    // Aborts with inCall's name when the caller breaks the loop's rules (see the top).
+    void CheckFdChange(const char* inCall) const;
+    void CheckTimerChange(const char* inCall) const;
+    void CheckOwnerThread(const char* inCall) const;
+
+    const std::thread::id mOwner;
+    const bool mRefusesHandlers;
+    bool mDispatchingFds = false;     // owner thread only
+    bool mDispatchingTimers = false;  // owner thread only
 
     mutable std::mutex mMutex;
     std::vector<FdEntry> mFds;

@@ -194,6 +194,7 @@ int main(int argc, char** argv)
 
     HostOptions hostOptions;
     hostOptions.mOfferRunLoop = options.mRunLoop;
+    hostOptions.mRunLoopRefusesHandlers = options.mRunLoopRefuses;
     hostOptions.mCreateController = options.mController;
     PluginHost host(hostOptions);
     if (!host.Load(options.mBundle))

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace Steinberg;
@@ -87,22 +88,72 @@ TEST_F(RunLoopTest, ReadableDescriptorsReachTheirHandler)
     EXPECT_EQ(mLoop->unregisterEventHandler(&handler), kInvalidArgument);
 }
 
-TEST_F(RunLoopTest, AHandlerUnregisteredDuringARoundIsNotCalledInIt)
+// What a plug-in may not do to a host's run loop, each of which a real host crashes on.
+TEST_F(RunLoopTest, RegistrationsFromAnotherThreadOrInsideADispatchAbort)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case
+    {
+        const char* mName;
+        std::function<void(RunLoop&, Handler&, int)> mRun;
+        const char* mMessage;
+    };
+    const std::vector<Case> cases = {
+        {"descriptor registered from another thread",
+         [](RunLoop& inLoop, Handler& inHandler, int inFd) {
+             std::thread([&] { inLoop.registerEventHandler(&inHandler, inFd); }).join();
+         },
+         "registerEventHandler called from a thread other than the host's main thread"},
+        {"timer unregistered from another thread",
+         [](RunLoop& inLoop, Handler& inHandler, int) {
+             inLoop.registerTimer(&inHandler, 10);
+             std::thread([&] { inLoop.unregisterTimer(&inHandler); }).join();
+         },
+         "unregisterTimer called from a thread other than the host's main thread"},
+        {"descriptor handler unregistered inside its own dispatch",
+         [](RunLoop& inLoop, Handler& inHandler, int inFd) {
+             inHandler.mAction = [&] { inLoop.unregisterEventHandler(&inHandler); };
+             inLoop.registerEventHandler(&inHandler, inFd);
+             inLoop.RunOnce(1000);
+         },
+         "unregisterEventHandler called while the loop dispatches descriptors"},
+        {"timer registered inside a timer dispatch",
+         [](RunLoop& inLoop, Handler& inHandler, int) {
+             inHandler.mAction = [&] { inLoop.registerTimer(&inHandler, 10); };
+             inLoop.registerTimer(&inHandler, 1);
+             inLoop.RunFor(100);
+         },
+         "registerTimer called while the loop dispatches timers"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        EXPECT_DEATH(
+            {
+                Pipe pipe;
+                pipe.Signal();
+                Handler handler;
+                c.mRun(*mLoop, handler, pipe.ReadEnd());
+            },
+            c.mMessage);
+    }
+}
+
+TEST_F(RunLoopTest, ATimerMayChangeTheDescriptorHandlers)
 {
     Pipe a;
-    Pipe b;
-    Handler first;
-    Handler second;
-    first.mAction = [&] { mLoop->unregisterEventHandler(&second); };
-    second.mAction = [&] { mLoop->unregisterEventHandler(&first); };
-    ASSERT_EQ(mLoop->registerEventHandler(&first, a.ReadEnd()), kResultTrue);
-    ASSERT_EQ(mLoop->registerEventHandler(&second, b.ReadEnd()), kResultTrue);
+    Handler fdHandler;
+    Handler timer;
+    timer.mAction = [&] {
+        if (mLoop->GetEventHandlerCount() == 0)
+            mLoop->registerEventHandler(&fdHandler, a.ReadEnd());
+    };
+    ASSERT_EQ(mLoop->registerTimer(&timer, 1), kResultTrue);
+    ASSERT_TRUE(mLoop->RunUntil([&] { return mLoop->GetEventHandlerCount() == 1; }, 5000));
     a.Signal();
-    b.Signal();
-    EXPECT_EQ(mLoop->RunOnce(1000), 1);
-    EXPECT_EQ(first.mFds.size() + second.mFds.size(), 1u);
-    mLoop->unregisterEventHandler(&first);
-    mLoop->unregisterEventHandler(&second);
+    ASSERT_TRUE(mLoop->RunUntil([&] { return !fdHandler.mFds.empty(); }, 5000));
+    mLoop->unregisterTimer(&timer);
+    mLoop->unregisterEventHandler(&fdHandler);
 }
 
 TEST_F(RunLoopTest, TimersRepeatUntilUnregistered)
@@ -112,9 +163,7 @@ TEST_F(RunLoopTest, TimersRepeatUntilUnregistered)
     ASSERT_EQ(mLoop->registerTimer(&handler, 2), kResultTrue);
     ASSERT_TRUE(mLoop->RunUntil([&] { return handler.mTimerCalls >= 3; }, 5000));
 
-    // Unregistering from inside its own callback stops it for good.
-    handler.mAction = [&] { mLoop->unregisterTimer(&handler); };
-    ASSERT_TRUE(mLoop->RunUntil([&] { return mLoop->GetTimerCount() == 0; }, 5000));
+    ASSERT_EQ(mLoop->unregisterTimer(&handler), kResultTrue);
     const int calls = handler.mTimerCalls;
     mLoop->RunFor(20);
     EXPECT_EQ(handler.mTimerCalls, calls);
