@@ -30,18 +30,53 @@ constexpr const char* kCategory = "init";
 // The own thread also looks at JUCE's descriptor list this often, in case it changed.
 constexpr int kOwnThreadPollMs = 100;
 
-// Hands the host's descriptor callbacks to JUCE. One per module, registered with the attached
-// host run loop for every descriptor JUCE watches.
-class HostEventHandler final : public Linux::IEventHandler
+// How often the host's run loop lets the module catch up with a change of JUCE's descriptors that
+// could not be handed to it at once (see MessageThreadState::fdCallbacksChanged).
+constexpr Linux::TimerInterval kFdRefreshMs = 20;
+
+// Depth of the host's descriptor dispatch into this module on the calling thread: the host walks
+// its handler list while onFDIsSet runs, so that list must not change under it.
+thread_local int tFdDispatchDepth = 0;
+
+// Hands the host's descriptor callbacks to JUCE, and the host's timer to the module state. One per
+// module, registered with the attached host run loop for every descriptor JUCE watches.
+class HostEventHandler final : public Linux::IEventHandler, public Linux::ITimerHandler
 {
 public:
+    explicit HostEventHandler(std::function<void()> inOnTimer) : mOnTimer(std::move(inOnTimer)) {}
+
     void PLUGIN_API onFDIsSet(Linux::FileDescriptor inFd) override
     {
-        // The host dispatches on its main thread: that thread is JUCE's message thread from now.
-        if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
-            if (!manager->isThisTheMessageThread())
-                manager->setCurrentThreadAsMessageThread();
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(inFd);
+        ++tFdDispatchDepth;
+        try
+        {
+            // The host dispatches on its main thread: that thread is JUCE's message thread from now.
+            if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
+                if (!manager->isThisTheMessageThread())
+                    manager->setCurrentThreadAsMessageThread();
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(inFd);
+        }
+        catch (const std::exception& e)
+        {
+            wlog::Log(kCategory, kLogError, "[Processor] descriptor callback failed: ", e.what());
+        }
+        catch (...)
+        {
+            wlog::Log(kCategory, kLogError, "[Processor] descriptor callback failed");
+        }
+        --tFdDispatchDepth;
+    }
+
+    void PLUGIN_API onTimer() override
+    {
+        try
+        {
+            mOnTimer();
+        }
+        catch (...)
+        {
+            wlog::Log(kCategory, kLogError, "[Processor] run-loop timer failed");
+        }
     }
 
     tresult PLUGIN_API queryInterface(const TUID inIid, void** outObject) override
@@ -53,6 +88,12 @@ public:
             *outObject = static_cast<Linux::IEventHandler*>(this);
             return kResultOk;
         }
+        if (FUnknownPrivate::iidEqual(inIid, Linux::ITimerHandler::iid))
+        {
+            addRef();
+            *outObject = static_cast<Linux::ITimerHandler*>(this);
+            return kResultOk;
+        }
         *outObject = nullptr;
         return kNoInterface;
     }
@@ -61,6 +102,7 @@ public:
     uint32 PLUGIN_API release() override { return --mRefCount; }
 
 private:
+    std::function<void()> mOnTimer;
     std::atomic<uint32> mRefCount{1};
 };
 
@@ -82,6 +124,8 @@ void ArmExitHook();
 class MessageThreadState final : private juce::LinuxEventLoopInternal::Listener
 {
 public:
+    MessageThreadState() : mHandler([this] { ApplyFdChanges(); }) {}
+
     void Attach(Linux::IRunLoop* inRunLoop)
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -146,11 +190,7 @@ public:
             manager->setCurrentThreadAsMessageThread();
     }
 
-    bool IsOwnThreadRunning()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mOwnThread.joinable();
-    }
+    bool IsHostRunLoopDriving() const { return mHostDriven; }
 
     // At process exit or module unload. True when the state can go: nobody is attached.
     bool ShutDownAtExit()
@@ -165,6 +205,7 @@ public:
             // The host's run loop and its references are left alone: the host is going away.
             std::lock_guard<std::mutex> loopLock(mLoopMutex);
             mAttachedLoop = nullptr;
+            mHostDriven = false;
         }
         mRunLoops.clear();
         mReleasedLoops.clear();
@@ -205,10 +246,12 @@ private:
         wlog::Log(kCategory, kLogInfo, "[Processor] message thread: the plug-in's own");
     }
 
-    // False (nothing left registered) when the host refuses one of JUCE's descriptors.
+    // False (nothing left registered) when the host refuses one of JUCE's descriptors. The host's
+    // timer lets descriptor changes that came at a bad moment catch up (ApplyFdChanges).
     bool AttachToHostLocked(Linux::IRunLoop* inRunLoop)
     {
         std::lock_guard<std::mutex> loopLock(mLoopMutex);
+        mFdsChanged = false;
         for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
         {
             if (inRunLoop->registerEventHandler(&mHandler, fd) != kResultOk)
@@ -217,7 +260,11 @@ private:
                 return false;
             }
         }
+        if (inRunLoop->registerTimer(&mHandler, kFdRefreshMs) != kResultOk)
+            wlog::Log(kCategory, kLogWarning, "[Processor] the host's run loop refused a timer");
         mAttachedLoop = inRunLoop;
+        mLoopThread = std::this_thread::get_id();
+        mHostDriven = true;
         return true;
     }
 
@@ -226,8 +273,10 @@ private:
         std::lock_guard<std::mutex> loopLock(mLoopMutex);
         if (!mAttachedLoop)
             return;
+        mAttachedLoop->unregisterTimer(&mHandler);
         mAttachedLoop->unregisterEventHandler(&mHandler);
         mAttachedLoop = nullptr;
+        mHostDriven = false;
     }
 
     void ReleaseLoopsLocked()
@@ -237,14 +286,23 @@ private:
         mReleasedLoops.clear();
     }
 
-    // JUCE added or removed a descriptor: the host run loop must watch the new set. The host
-    // offers no way to drop one descriptor, so all are registered again. Called on whichever
-    // thread changed JUCE's set (the own thread may do so while mMutex waits for it to stop).
+    // JUCE added or removed a descriptor: the host run loop must watch the new set. It can be told
+    // only on its own thread and not while it walks its handlers (inside onFDIsSet): JUCE changes
+    // its set on whichever thread opens or closes a descriptor, often inside a message that the
+    // host's dispatch delivers. Otherwise the host's timer hands the change over.
     void fdCallbacksChanged() override
     {
+        mFdsChanged = true;
+        ApplyFdChanges();
+    }
+
+    // The host offers no way to drop one descriptor, so all are registered again.
+    void ApplyFdChanges()
+    {
         std::lock_guard<std::mutex> loopLock(mLoopMutex);
-        if (!mAttachedLoop)
+        if (!mAttachedLoop || !mFdsChanged || std::this_thread::get_id() != mLoopThread || tFdDispatchDepth > 0)
             return;
+        mFdsChanged = false;
         mAttachedLoop->unregisterEventHandler(&mHandler);
         for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
             if (mAttachedLoop->registerEventHandler(&mHandler, fd) != kResultOk)
@@ -300,12 +358,15 @@ private:
     }
 
     std::mutex mMutex;
-    std::mutex mLoopMutex; // guards mAttachedLoop
+    std::mutex mLoopMutex; // guards mAttachedLoop and mLoopThread
     int mUsers = 0;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
     std::vector<Linux::IRunLoop*> mRunLoops; // one entry (and reference) per attachment
     std::vector<Linux::IRunLoop*> mReleasedLoops;
     Linux::IRunLoop* mAttachedLoop = nullptr;
+    std::thread::id mLoopThread; // the host's thread, which attached mAttachedLoop
+    std::atomic<bool> mFdsChanged{false};
+    std::atomic<bool> mHostDriven{false}; // mAttachedLoop is set
     HostEventHandler mHandler;
     std::thread mOwnThread;
     std::atomic<bool> mStop{false};
@@ -373,6 +434,11 @@ MessageThreadAttachment::~MessageThreadAttachment()
     State().Detach(mRunLoop);
 }
 
+bool MessageThreadAttachment::HasHostRunLoop() const
+{
+    return mRunLoop != nullptr && State().IsHostRunLoopDriving();
+}
+
 namespace MessageThread {
 
 Linux::IRunLoop* QueryRunLoop(FUnknown* inContext)
@@ -389,11 +455,6 @@ bool IsMessageThread()
 {
     auto* manager = juce::MessageManager::getInstanceWithoutCreating();
     return manager && manager->isThisTheMessageThread();
-}
-
-bool IsOwnThreadRunning()
-{
-    return State().IsOwnThreadRunning();
 }
 
 bool Post(std::function<void()> inWork)

@@ -31,8 +31,10 @@ public:
     MessageThreadAttachment(const MessageThreadAttachment&) = delete;
     MessageThreadAttachment& operator=(const MessageThreadAttachment&) = delete;
 
-    // True when this attachment came with a host run loop.
-    bool HasHostRunLoop() const { return mRunLoop != nullptr; }
+    // True when this attachment came with a host run loop and a host's run loop drives JUCE's
+    // message thread: calls from other threads must then be posted to it. A host may offer a run
+    // loop and refuse JUCE's descriptors: the module's own thread serves then, as without one.
+    bool HasHostRunLoop() const;
     Steinberg::Linux::IRunLoop* GetRunLoop() const { return mRunLoop; }
 
 private:
@@ -46,8 +48,6 @@ Steinberg::Linux::IRunLoop* QueryRunLoop(Steinberg::FUnknown* inContext);
 
 // True when JUCE's message manager exists and the caller is its message thread.
 bool IsMessageThread();
-// True while the module's own message thread is running (no host run loop attached).
-bool IsOwnThreadRunning();
 
 // Runs inWork on the message thread; directly when called there. False when it cannot be posted
 // (no message manager).
