@@ -5,6 +5,7 @@
 #include "engine/libraries/dsp/sections/dsp_Lanes.h"
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace drennikv
@@ -116,7 +117,7 @@ void equaliser(const Lanes<V>& inLanes, int inCount)
     dsp::runLanes<V>(rows, rows, inCount, highPassShelf, lowPass);
 }
 
-// The elements of a tuple from inFrom on, kCount of them.
+// The elements inFrom + I of a tuple.
 template <int inFrom, typename Tuple, int... I>
 auto tupleSlice(const Tuple& inTuple, std::integer_sequence<int, I...>)
 {
