@@ -81,7 +81,10 @@ TEST(PluginValuePump, RunsOnTheHostsRunLoopWhenOffered)
 {
     PluginHost host(WithRunLoop(true));
     ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
-    EXPECT_GT(host.GetRunLoop()->GetEventHandlerCount(), 0u) << "JUCE's descriptors registered with the host";
+    // Without an editor the host serves the module through its timer only: a host that lets its
+    // run loop go with the last instance has no descriptor callback of the module left to call.
+    EXPECT_EQ(host.GetRunLoop()->GetTimerCount(), 1u) << "the module's timer";
+    EXPECT_EQ(host.GetRunLoop()->GetEventHandlerCount(), 0u) << "no descriptor without an editor";
     RenderSine(host, 0.5);
     host.PumpMessages(100);
 
@@ -94,7 +97,7 @@ TEST(PluginValuePump, RunsOnTheHostsRunLoopWhenOffered)
         EXPECT_EQ(message.mThread, std::this_thread::get_id()) << "the host's main thread";
     }
     host.Unload();
-    EXPECT_EQ(host.GetRunLoop()->GetEventHandlerCount(), 0u) << "nothing left registered after unloading";
+    EXPECT_EQ(host.GetRunLoop()->GetTimerCount(), 0u) << "nothing left registered after unloading";
 }
 
 TEST(PluginValuePump, RunsOnAMessageThreadOfItsOwnWithoutRunLoop)
@@ -340,7 +343,7 @@ TEST(PluginInstances, LaterInstancesAreServedAfterTheLastOneWasReleased)
         RenderSine(host, 0.25);
         if (offered)
         {
-            EXPECT_GT(host.GetRunLoop()->GetEventHandlerCount(), 0u);
+            EXPECT_EQ(host.GetRunLoop()->GetTimerCount(), 1u);
             host.PumpMessages(100);
         }
         ASSERT_TRUE(host.GetPeer().WaitForMessages(HasMeterReadings, 5000));
@@ -349,7 +352,7 @@ TEST(PluginInstances, LaterInstancesAreServedAfterTheLastOneWasReleased)
         host.Unload();
         if (offered)
         {
-            EXPECT_EQ(host.GetRunLoop()->GetEventHandlerCount(), 0u);
+            EXPECT_EQ(host.GetRunLoop()->GetTimerCount(), 0u);
         }
     }
 }
@@ -361,7 +364,7 @@ TEST(PluginValuePump, UsesTheRunLoopTheFactoryWasGiven)
     options.mRunLoopThroughFactoryOnly = true;
     PluginHost host(options);
     ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
-    EXPECT_GT(host.GetRunLoop()->GetEventHandlerCount(), 0u);
+    EXPECT_EQ(host.GetRunLoop()->GetTimerCount(), 1u);
     RenderSine(host, 0.25);
     host.PumpMessages(100);
     const auto messages = host.GetPeer().GetMessages();

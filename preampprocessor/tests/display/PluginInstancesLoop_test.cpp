@@ -124,12 +124,21 @@ TEST(PluginInstancesLoop, InstancesComeAndGoWithTheirEditorsAndTheModuleUnloadsE
             {
                 instances[i].mEditor->Close();
                 Serve(instances, *sharedLoop, 10);
-                if (i % 2 == 0)
-                {
-                    ASSERT_TRUE(instances[i].mEditor->Open()) << instances[i].mEditor->GetLastError();
-                    Serve(instances, *sharedLoop, 10);
-                }
+                ASSERT_TRUE(instances[i].mEditor->Open()) << instances[i].mEditor->GetLastError();
+                Serve(instances, *sharedLoop, 10);
             }
+            // With no editor open, a host keeps no descriptor handler of the module.
+            for (Instance& instance : instances)
+                instance.mEditor->Close();
+            Serve(instances, *sharedLoop, 10);
+            EXPECT_EQ(sharedLoop->GetEventHandlerCount(), 0u);
+            for (Instance& instance : instances)
+                if (RunLoop* loop = instance.mHost->GetRunLoop())
+                    EXPECT_EQ(loop->GetEventHandlerCount(), 0u);
+            for (std::size_t i = 0; i < instances.size(); i += 2)
+                ASSERT_TRUE(instances[i].mEditor->Open()) << instances[i].mEditor->GetLastError();
+            Serve(instances, *sharedLoop, 10);
+
             // Released with and without their editor still open; the last release unloads the module.
             for (Instance& instance : instances)
             {

@@ -35,7 +35,8 @@ PlugViewJuceLife::PlugViewJuceLife(BaseController* inController)
 {
     // A view without a controller (tests) keeps nothing running.
     if (inController)
-        mAttachment = std::make_unique<MessageThreadAttachment>(inController->GetHostRunLoop());
+        mAttachment = std::make_unique<MessageThreadAttachment>(inController->GetHostRunLoop(),
+                                                                MessageThreadAttachment::Purpose::kEditor);
 }
 
 PlugViewJuceLife::~PlugViewJuceLife() = default;
@@ -158,7 +159,8 @@ tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* inFrame)
         if (inFrame && !mFrameRunLoop && mController && !mController->HasHostRunLoop())
             if (Linux::IRunLoop* runLoop = MessageThread::QueryRunLoop(inFrame))
             {
-                mFrameRunLoop = std::make_unique<MessageThreadAttachment>(runLoop);
+                mFrameRunLoop =
+                    std::make_unique<MessageThreadAttachment>(runLoop, MessageThreadAttachment::Purpose::kEditor);
                 runLoop->release();
             }
     });

@@ -30,9 +30,9 @@ constexpr const char* kCategory = "init";
 // The own thread also looks at JUCE's descriptor list this often, in case it changed.
 constexpr int kOwnThreadPollMs = 100;
 
-// How often the host's run loop lets the module catch up with a change of JUCE's descriptors that
-// could not be handed to it at once (see MessageThreadState::fdCallbacksChanged).
-constexpr Linux::TimerInterval kFdRefreshMs = 20;
+// How often the host's timer dispatches JUCE's messages while no editor is open, and catches up
+// with descriptor changes that could not be handed to the host at once.
+constexpr Linux::TimerInterval kHostTimerMs = 10;
 
 // Depth of the host's descriptor dispatch into this module on the calling thread: the host walks
 // its handler list while onFDIsSet runs, so that list must not change under it.
@@ -124,9 +124,9 @@ void ArmExitHook();
 class MessageThreadState final : private juce::LinuxEventLoopInternal::Listener
 {
 public:
-    MessageThreadState() : mHandler([this] { ApplyFdChanges(); }) {}
+    MessageThreadState() : mHandler([this] { OnHostTimer(); }) {}
 
-    void Attach(Linux::IRunLoop* inRunLoop)
+    void Attach(Linux::IRunLoop* inRunLoop, bool inForEditor)
     {
         std::lock_guard<std::mutex> lock(mMutex);
         if (mExited)
@@ -135,6 +135,8 @@ public:
             ++mUsers;
             return;
         }
+        if (inForEditor)
+            ++mEditorUsers;
         if (mUsers++ == 0)
         {
             // The host's thread is JUCE's message thread until a driver is chosen below.
@@ -155,9 +157,10 @@ public:
             mRunLoops.push_back(inRunLoop);
         }
         UpdateDriverLocked();
+        SyncFdsWithHost();
     }
 
-    void Detach(Linux::IRunLoop* inRunLoop)
+    void Detach(Linux::IRunLoop* inRunLoop, bool inForEditor)
     {
         std::lock_guard<std::mutex> lock(mMutex);
         if (mExited)
@@ -166,6 +169,8 @@ public:
             --mUsers;
             return;
         }
+        if (inForEditor)
+            --mEditorUsers;
         if (inRunLoop)
         {
             auto it = std::find(mRunLoops.begin(), mRunLoops.end(), inRunLoop);
@@ -179,6 +184,7 @@ public:
         if (--mUsers > 0)
         {
             UpdateDriverLocked();
+            SyncFdsWithHost();
             ReleaseLoopsLocked();
             return;
         }
@@ -240,30 +246,26 @@ private:
                 return;
             }
             wlog::Log(kCategory, kLogError,
-                      "[Processor] the host's run loop refused a descriptor: the plug-in's own message thread serves");
+                      "[Processor] the host's run loop refused a timer and a descriptor: the plug-in's own message "
+                      "thread serves");
         }
         StartOwnThreadLocked();
         wlog::Log(kCategory, kLogInfo, "[Processor] message thread: the plug-in's own");
     }
 
-    // False (nothing left registered) when the host refuses one of JUCE's descriptors. The host's
-    // timer lets descriptor changes that came at a bad moment catch up (ApplyFdChanges).
+    // False (nothing left registered) when the host can serve neither by its timer nor by JUCE's
+    // descriptors.
     bool AttachToHostLocked(Linux::IRunLoop* inRunLoop)
     {
         std::lock_guard<std::mutex> loopLock(mLoopMutex);
-        mFdsChanged = false;
-        for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-        {
-            if (inRunLoop->registerEventHandler(&mHandler, fd) != kResultOk)
-            {
-                inRunLoop->unregisterEventHandler(&mHandler);
-                return false;
-            }
-        }
-        if (inRunLoop->registerTimer(&mHandler, kFdRefreshMs) != kResultOk)
-            wlog::Log(kCategory, kLogWarning, "[Processor] the host's run loop refused a timer");
+        mTimerRegistered = inRunLoop->registerTimer(&mHandler, kHostTimerMs) == kResultOk;
         mAttachedLoop = inRunLoop;
         mLoopThread = std::this_thread::get_id();
+        if (!mTimerRegistered && !RegisterFdsLocked())
+        {
+            mAttachedLoop = nullptr;
+            return false;
+        }
         mHostDriven = true;
         return true;
     }
@@ -273,8 +275,12 @@ private:
         std::lock_guard<std::mutex> loopLock(mLoopMutex);
         if (!mAttachedLoop)
             return;
-        mAttachedLoop->unregisterTimer(&mHandler);
-        mAttachedLoop->unregisterEventHandler(&mHandler);
+        if (mTimerRegistered)
+            mAttachedLoop->unregisterTimer(&mHandler);
+        if (mFdsRegistered)
+            mAttachedLoop->unregisterEventHandler(&mHandler);
+        mTimerRegistered = false;
+        mFdsRegistered = false;
         mAttachedLoop = nullptr;
         mHostDriven = false;
     }
@@ -286,27 +292,81 @@ private:
         mReleasedLoops.clear();
     }
 
-    // JUCE added or removed a descriptor: the host run loop must watch the new set. It can be told
-    // only on its own thread and not while it walks its handlers (inside onFDIsSet): JUCE changes
-    // its set on whichever thread opens or closes a descriptor, often inside a message that the
-    // host's dispatch delivers. Otherwise the host's timer hands the change over.
+    // JUCE added or removed a descriptor: a host watching them must watch the new set.
     void fdCallbacksChanged() override
     {
         mFdsChanged = true;
-        ApplyFdChanges();
+        SyncFdsWithHost();
     }
 
-    // The host offers no way to drop one descriptor, so all are registered again.
-    void ApplyFdChanges()
+    // JUCE's descriptors are the host's to watch only while an editor is open (or when the host
+    // runs no timer for the module); otherwise the host's timer dispatches JUCE's messages. A host
+    // that releases its run loop together with the last instance may still call, in the same
+    // round of its loop, a descriptor callback it collected before: the module keeps none there
+    // once the editors are closed. The host is told only on its own thread and never while it walks
+    // its descriptor handlers (inside onFDIsSet); otherwise the next timer tick catches up.
+    void SyncFdsWithHost()
     {
         std::lock_guard<std::mutex> loopLock(mLoopMutex);
-        if (!mAttachedLoop || !mFdsChanged || std::this_thread::get_id() != mLoopThread || tFdDispatchDepth > 0)
+        if (!mAttachedLoop || std::this_thread::get_id() != mLoopThread || tFdDispatchDepth > 0)
             return;
+        const bool wanted = mEditorUsers > 0 || !mTimerRegistered;
+        if (wanted == mFdsRegistered && !(wanted && mFdsChanged))
+            return;
+        if (mFdsRegistered)
+            mAttachedLoop->unregisterEventHandler(&mHandler);
+        mFdsRegistered = false;
+        if (wanted && !RegisterFdsLocked())
+            wlog::Log(kCategory, kLogError, "[Processor] the host's run loop refused a descriptor: its timer serves");
+    }
+
+    // The host offers no way to drop one descriptor: all are registered at once, or none.
+    bool RegisterFdsLocked()
+    {
         mFdsChanged = false;
-        mAttachedLoop->unregisterEventHandler(&mHandler);
         for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        {
             if (mAttachedLoop->registerEventHandler(&mHandler, fd) != kResultOk)
-                wlog::Log(kCategory, kLogError, "[Processor] the host's run loop refused descriptor ", fd);
+            {
+                mAttachedLoop->unregisterEventHandler(&mHandler);
+                return false;
+            }
+        }
+        mFdsRegistered = true;
+        return true;
+    }
+
+    // The host's timer, on its thread: descriptor changes catch up, and without registered
+    // descriptors the timer hands JUCE what is ready on them.
+    void OnHostTimer()
+    {
+        SyncFdsWithHost();
+        {
+            std::lock_guard<std::mutex> loopLock(mLoopMutex);
+            if (!mAttachedLoop || mFdsRegistered)
+                return;
+        }
+        if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
+            if (!manager->isThisTheMessageThread())
+                manager->setCurrentThreadAsMessageThread();
+        DispatchReadyFds(0, [] { return false; });
+    }
+
+    // Hands every ready descriptor of JUCE's to JUCE, after waiting up to inTimeoutMs for one.
+    template <typename StopAsked>
+    static void DispatchReadyFds(int inTimeoutMs, StopAsked&& inStop, int inWakeFd = -1)
+    {
+        std::vector<pollfd> fds;
+        if (inWakeFd >= 0)
+            fds.push_back({inWakeFd, POLLIN, 0});
+        const std::size_t first = fds.size();
+        for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+            fds.push_back({fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), inTimeoutMs) <= 0)
+            return;
+        for (std::size_t i = first; i < fds.size() && !inStop(); ++i)
+            if (fds[i].revents != 0)
+                juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fds[i].fd);
     }
 
     void StartOwnThreadLocked()
@@ -342,29 +402,21 @@ private:
     // What a host's run loop does: wait on JUCE's descriptors, hand every ready one to JUCE.
     void RunOwnLoop()
     {
-        std::vector<pollfd> fds;
         while (!mStop)
-        {
-            fds.clear();
-            fds.push_back({mWakeFd, POLLIN, 0});
-            for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-                fds.push_back({fd, POLLIN, 0});
-            if (poll(fds.data(), fds.size(), kOwnThreadPollMs) <= 0)
-                continue;
-            for (std::size_t i = 1; i < fds.size() && !mStop; ++i)
-                if (fds[i].revents != 0)
-                    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fds[i].fd);
-        }
+            DispatchReadyFds(kOwnThreadPollMs, [this] { return mStop.load(); }, mWakeFd);
     }
 
     std::mutex mMutex;
-    std::mutex mLoopMutex; // guards mAttachedLoop and mLoopThread
+    std::mutex mLoopMutex; // guards mAttachedLoop, mLoopThread and the registration flags
     int mUsers = 0;
+    int mEditorUsers = 0;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
     std::vector<Linux::IRunLoop*> mRunLoops; // one entry (and reference) per attachment
     std::vector<Linux::IRunLoop*> mReleasedLoops;
     Linux::IRunLoop* mAttachedLoop = nullptr;
     std::thread::id mLoopThread; // the host's thread, which attached mAttachedLoop
+    bool mTimerRegistered = false;
+    bool mFdsRegistered = false;
     std::atomic<bool> mFdsChanged{false};
     std::atomic<bool> mHostDriven{false}; // mAttachedLoop is set
     HostEventHandler mHandler;
@@ -424,14 +476,15 @@ void OnModuleExit()
 
 } // namespace
 
-MessageThreadAttachment::MessageThreadAttachment(Linux::IRunLoop* inRunLoop) : mRunLoop(inRunLoop)
+MessageThreadAttachment::MessageThreadAttachment(Linux::IRunLoop* inRunLoop, Purpose inPurpose)
+    : mRunLoop(inRunLoop), mForEditor(inPurpose == Purpose::kEditor)
 {
-    State().Attach(mRunLoop);
+    State().Attach(mRunLoop, mForEditor);
 }
 
 MessageThreadAttachment::~MessageThreadAttachment()
 {
-    State().Detach(mRunLoop);
+    State().Detach(mRunLoop, mForEditor);
 }
 
 bool MessageThreadAttachment::HasHostRunLoop() const

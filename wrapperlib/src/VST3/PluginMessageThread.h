@@ -14,9 +14,10 @@ namespace Corvane {
 namespace WrapperLib {
 
 // JUCE's message thread inside the plug-in module. On Linux the host's main thread is JUCE's
-// message thread only when the host lends its run loop (Linux::IRunLoop): JUCE's descriptors are
-// then registered with it and JUCE's messages and timers run on the host's thread. Without one,
-// the module runs a message thread of its own. One module-wide state serves every instance; the
+// message thread only when the host lends its run loop (Linux::IRunLoop): a timer of the module's
+// (and, while an editor is open, JUCE's descriptors) is then registered with it, and JUCE's
+// messages and timers run on the host's thread. Without one, or when the host refuses both, the
+// module runs a message thread of its own. One module-wide state serves every instance; the
 // first host run loop offered wins, and the module's own thread runs only while none is known.
 //
 // Every instance holds one attachment from initialize to terminate, made and dropped on the
@@ -24,8 +25,16 @@ namespace WrapperLib {
 class MessageThreadAttachment
 {
 public:
+    // What an attachment is for: an instance's components, or an open editor (JUCE's descriptors
+    // are handed to the host's run loop only while an editor is open; its timer serves otherwise).
+    enum class Purpose
+    {
+        kComponent,
+        kEditor,
+    };
+
     // inRunLoop null: the module's own message thread serves this instance.
-    explicit MessageThreadAttachment(Steinberg::Linux::IRunLoop* inRunLoop);
+    explicit MessageThreadAttachment(Steinberg::Linux::IRunLoop* inRunLoop, Purpose inPurpose = Purpose::kComponent);
     ~MessageThreadAttachment();
 
     MessageThreadAttachment(const MessageThreadAttachment&) = delete;
@@ -39,6 +48,7 @@ public:
 
 private:
     Steinberg::Linux::IRunLoop* mRunLoop;
+    bool mForEditor;
 };
 
 namespace MessageThread {
