@@ -186,6 +186,8 @@ const std::map<std::string, std::string> kRenamedPresetTypes = {{"Percussive", "
 const std::map<int, int> kInstrumentIdReplacements = {{16, 28}};
 const std::map<int, int>& kPairedInstruments = kInstrumentIdReplacements;
 
+const std::map<unsigned, std::pair<unsigned, unsigned>> sInstrumentVersionRenames = {{kPresetHostRow, {2, 3}}};
+
 const std::map<std::string, int> kPresetLoaderModes = {{"single", 0}, {"multi", 1}, {"all", 2}};
 
 const ConversionTable kFactoryConversionTypes = {

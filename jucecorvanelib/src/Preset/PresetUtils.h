@@ -150,6 +150,9 @@ extern const std::map<std::string, std::string> kRenamedPresetTypes;
 extern const std::map<int, int> kInstrumentIdReplacements;
 // The same table under the name the preset database uses.
 extern const std::map<int, int>& kPairedInstruments;
+// Row -> (old version, new version): a product renamed from "<name> <old>" to "<name> <new>",
+// whose old name may still stand in the paths of playlist files.
+extern const std::map<unsigned, std::pair<unsigned, unsigned>> sInstrumentVersionRenames;
 
 // ---- text constants of the preset unit
 

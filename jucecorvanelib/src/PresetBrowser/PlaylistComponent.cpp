@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "platform/PlatformPaths.h"
 
+#include <boost/algorithm/string/replace.hpp>
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
@@ -48,6 +49,18 @@ xml_tools::XmlNode* AppendElement(xml_tools::XmlDocument& ioDocument, xml_tools:
             0, attribute.second.size()));
     inParent->append_node(node);
     return node;
+}
+
+// A path written before a product took a new version number names the product's current folder.
+std::string RenameOldProductVersions(std::string inPath)
+{
+    for (const auto& rename : PresetUtils::sInstrumentVersionRenames)
+    {
+        const std::string name = PresetUtils::GetInstrumentName(rename.first) + " ";
+        boost::algorithm::replace_all(inPath, name + std::to_string(rename.second.first),
+                                      name + std::to_string(rename.second.second));
+    }
+    return inPath;
 }
 
 bool IsReadable(const std::string& inPath)
@@ -183,7 +196,7 @@ bool PlaylistComponent::ParseFromFile(SPlaylists& outPlaylists, bool* outAbsent)
             {
                 SPresetInfo entry;
                 const std::string position = xml_tools::GetRequiredAttributeValue(*item, "idx");
-                entry.mPresetPath = xml_tools::GetRequiredAttributeValue(*item, "path");
+                entry.mPresetPath = RenameOldProductVersions(xml_tools::GetRequiredAttributeValue(*item, "path"));
                 entry.mIndex = std::atoi(position.c_str());
                 playlist.mPresets.push_back(std::move(entry));
             }

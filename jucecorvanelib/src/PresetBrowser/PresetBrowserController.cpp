@@ -162,10 +162,10 @@ void PresetBrowserController::CollectUpdateTask()
     mUpdateTask.get();
     mUpdatePending.store(false);
     mResultsChanged.store(false);
-    RefreshAttachedBrowser();
+    startTimer(kWatchTimer, kWatchPeriodMs);
     if (mPlaylistsChangedDuringUpdate.exchange(false))
         OnPlaylistsChanged();
-    startTimer(kWatchTimer, kWatchPeriodMs);
+    RefreshPanelsAndResults(false);
 }
 
 void PresetBrowserController::WatchTimer()
@@ -178,13 +178,18 @@ void PresetBrowserController::WatchTimer()
     }
     if (mResultsChanged.load())
     {
-        RefreshAttachedBrowser();
+        // The task waits for the rows of each folder to be shown; it is released even when the
+        // refresh fails, or it would wait until the controller ends.
+        try
         {
-            // Releases the task, which waits for the rows of each folder to be shown.
-            std::lock_guard<std::mutex> lock(mHandshakeMutex);
-            mResultsChanged.store(false);
+            RefreshPanelsAndResults(false);
         }
-        mHandshake.notify_all();
+        catch (...)
+        {
+            ReleaseUpdateTask();
+            throw;
+        }
+        ReleaseUpdateTask();
         return;
     }
     if (mUpdateTask.valid())
@@ -220,7 +225,7 @@ void PresetBrowserController::WatchTimer()
     {
         mLastUpdateCounter = counter;
         UpdateVariations();
-        RefreshAttachedBrowser();
+        RefreshPanelsAndResults(false);
     }
     if (finished)
         mHoldsUpdateMarker = false;
@@ -237,8 +242,10 @@ void PresetBrowserController::CursorTimer()
     }
 }
 
-void PresetBrowserController::RefreshAttachedBrowser()
+void PresetBrowserController::RefreshPanelsAndResults(bool inRefilter)
 {
+    // New packs, types and playlists reach the panels before the results that may use them.
+    UpdateSmartFilledComponents(inRefilter);
     if (mPresetBrowser)
         mPresetBrowser->UpdateResults(true, true);
 }
@@ -247,6 +254,15 @@ void PresetBrowserController::MarkResultsChanged()
 {
     std::lock_guard<std::mutex> lock(mHandshakeMutex);
     mResultsChanged.store(true);
+}
+
+void PresetBrowserController::ReleaseUpdateTask()
+{
+    {
+        std::lock_guard<std::mutex> lock(mHandshakeMutex);
+        mResultsChanged.store(false);
+    }
+    mHandshake.notify_all();
 }
 
 bool PresetBrowserController::WaitForResultsShown()

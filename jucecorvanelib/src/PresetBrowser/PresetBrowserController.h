@@ -109,6 +109,10 @@ public:
     // (every instrument on the preset-hosting product), and the pack's ".json" beside the index.
     // False, with a log line, when the ".json" could not be removed.
     bool DeletePackPresets(const std::string& inPack, int inInstrumentId);
+    // DeletePackPresets for this product, then the filter values nobody uses, the panels and the
+    // results. "Factory" and a pack this product does not list are refused: nothing is done. False
+    // when refused or when the pack's ".json" stays.
+    bool DeletePack(const std::string& inPack);
     void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
     // Rewrites the file of the preset with this key from the information panel's changes (a new
     // name or pack moves it), keeps the current entry and identity in step and updates its row.
@@ -319,8 +323,11 @@ private:
     void CollectUpdateTask();
     void WatchTimer();
     void CursorTimer();
-    void RefreshAttachedBrowser();
+    // The panels' items, then the attached browser's results.
+    void RefreshPanelsAndResults(bool inRefilter);
     bool WaitForResultsShown();
+    // Clears mResultsChanged and wakes the task waiting in WaitForResultsShown.
+    void ReleaseUpdateTask();
     void MarkResultsChanged();
     void RefreshUpdateMarker();
 

@@ -8,6 +8,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <optional>
 
 namespace Corvane {
@@ -560,6 +561,20 @@ bool PresetBrowserController::DeletePackPresets(const std::string& inPack, int i
         return false;
     }
     return true;
+}
+
+bool PresetBrowserController::DeletePack(const std::string& inPack)
+{
+    if (inPack == PresetUtils::kFactoryFolderName)
+        return false;
+    const std::vector<std::string> packs = ListPackNames(2);
+    if (std::find(packs.begin(), packs.end(), inPack) == packs.end())
+        return false;
+    // The presets may be gone even when the pack's ".json" stays: clean up and refresh in both cases.
+    const bool deleted = DeletePackPresets(inPack, PresetUtils::GetCurrentInstrumentId());
+    RemoveUnusedFilterValues(true);
+    RefreshPanelsAndResults(true);
+    return deleted;
 }
 
 void PresetBrowserController::SelectLoadableRow(std::int32_t inRow, int inStep)

@@ -290,15 +290,14 @@ void PresetBrowserController::WriteFilterValues(const SFilterValues& inValues)
     Database& database = Db();
     for (unsigned instrument : inValues.mInstruments)
         AddInstrumentRow(instrument);
+    // Empty names get their rows too: a preset without a type or sound designer would otherwise
+    // point at key 0, and the joins of every result would leave it out.
     for (const std::string& type : inValues.mTypes)
-        if (!type.empty())
-            database.execute("INSERT OR IGNORE INTO Types (name) VALUES (?)", {type});
+        database.execute("INSERT OR IGNORE INTO Types (name) VALUES (?)", {type});
     for (const std::string& designer : inValues.mSoundDesigners)
-        if (!designer.empty())
-            database.execute("INSERT OR IGNORE INTO Sound_Designers (name) VALUES (?)", {designer});
+        database.execute("INSERT OR IGNORE INTO Sound_Designers (name) VALUES (?)", {designer});
     for (const auto& pack : inValues.mPacks)
-        if (!pack.first.empty())
-            database.execute("INSERT OR IGNORE INTO Packs (name, factory) VALUES (?, ?)", {pack.first, pack.second ? 1 : 0});
+        database.execute("INSERT OR IGNORE INTO Packs (name, factory) VALUES (?, ?)", {pack.first, pack.second ? 1 : 0});
     for (const std::string& characteristic : inValues.mCharacteristics)
         database.execute("INSERT OR IGNORE INTO Characteristics (name) VALUES (?)", {characteristic});
 }

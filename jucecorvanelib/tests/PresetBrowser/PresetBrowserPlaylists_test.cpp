@@ -241,6 +241,53 @@ TEST_F(PresetBrowserPlaylists, ReadingEdgeCases)
     EXPECT_TRUE(absent);
 }
 
+TEST_F(PresetBrowserPlaylists, OldVersionNamesOfTheHostProductAreRenamedWhenRead)
+{
+    // The preset-hosting product was renamed from "Patchyard 2" to "Patchyard 3".
+    ASSERT_EQ(PresetUtils::GetProductName(PresetUtils::kPresetHostRow), "Patchyard 3");
+    struct SCase
+    {
+        const char* mStored;
+        const char* mRead;
+    };
+    const SCase cases[] = {
+        {"/Patchyard 2/User/Pack/Keys", "/Patchyard 3/User/Pack/Keys"},
+        {"/Patchyard 2/User/Patchyard 2 Sounds/Keys", "/Patchyard 3/User/Patchyard 3 Sounds/Keys"},
+        {"/Patchyard 3/User/Pack/Keys", "/Patchyard 3/User/Pack/Keys"},
+        {"/Synth D 2/User/Pack/Keys", "/Synth D 2/User/Pack/Keys"},
+        {"/patchyard 2/User/Pack/Keys", "/patchyard 2/User/Pack/Keys"},
+    };
+    std::string file = "<rootnode><playlist idx=\"0\" name=\"Live\">";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        file += "<item idx=\"" + std::to_string(i) + "\" path=\"" + cases[i].mStored + "\"/>";
+    test::WriteFile(mTree.PlaylistFile(), file + "</playlist></rootnode>");
+    SPlaylists read;
+    ASSERT_TRUE(PlaylistComponent::ParseFromFile(read));
+    ASSERT_EQ(read.mPlaylists.size(), 1u);
+    ASSERT_EQ(read.mPlaylists[0].mPresets.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(read.mPlaylists[0].mPresets[i].mPresetPath, cases[i].mRead);
+}
+
+TEST_F(PresetBrowserPlaylists, EntryUnderAnOldVersionNameSurvivesTheNextSave)
+{
+    const std::string keys = mTree.Write(PresetUtils::GetProductName(PresetUtils::kPresetHostRow), false, "Pack", "Keys");
+    // The first run indexes the preset; the playlist file of an older version names its old folder.
+    mController->SetPlaylistsPanel(nullptr);
+    mController.reset();
+    mController = NewController();
+    mController.reset();
+    test::WriteFile(mTree.PlaylistFile(), "<rootnode><playlist idx=\"0\" name=\"Live\">"
+                                          "<item idx=\"5\" path=\"/Patchyard 2/User/Pack/Keys\"/></playlist></rootnode>");
+
+    mController = NewController();
+    const auto places = mController->GetPlaylistPresets(0);
+    ASSERT_EQ(places.size(), 128u);
+    EXPECT_EQ(places[5].mFilePath, PresetBrowserController::GetCanonicalPath(keys));
+    mController.reset();
+    EXPECT_NE(test::ReadFile(mTree.PlaylistFile()).find("path=\"/Patchyard 3/User/Pack/Keys\""), std::string::npos);
+}
+
 TEST_F(PresetBrowserPlaylists, PlaylistsAndFavouritesSurviveARebuild)
 {
     const std::string warm = mTree.Write(mTree.Product(), false, "Pack", "Warm", 1600000000,

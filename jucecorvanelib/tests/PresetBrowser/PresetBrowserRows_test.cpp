@@ -185,6 +185,77 @@ TEST_F(PresetBrowserRows, FactoryAndUserTwinsAreToldApart)
         << "a pack name that is no file name never names a file";
 }
 
+TEST_F(PresetBrowserRows, DeletePackRefusesFactoryAndUnlistedPacksAndCleansUpAfterAUserPack)
+{
+    using test::FakeFilterPanel;
+    struct SCase
+    {
+        const char* mName;
+        std::string mPack;
+        // The product folder of the pack's one preset; empty for no preset.
+        std::string mProduct;
+        bool mDeleted;
+    };
+    const std::string product = mTree.Product();
+    const SCase cases[] = {
+        {"a pack named as the factory folder is refused", "Factory", product, false},
+        {"another product's pack is not in this product's list", "Elsewhere", PresetUtils::GetProductName(2), false},
+        {"a pack the index does not hold", "Nowhere", "", false},
+        {"a user pack of this product", "Mine", product, true},
+    };
+    test::FakeBrowser browser;
+    test::FakePlaylistPanel playlists;
+    FakeFilterPanel packs{mController, "Packs", "pi.pack", FakeFilterPanel::EKind::kPacks};
+    FakeFilterPanel types{mController, "Types", "pi.type"};
+    FakeFilterPanel characteristics{mController, "Characteristics", "", FakeFilterPanel::EKind::kCharacteristics};
+    FakeFilterPanel variations{mController, "Variations", "pi.instrument_variation_key_id"};
+    FakeFilterPanel synthVariations{mController, "Variations", "pi.instrument_variation_key_id"};
+    mController->SetPresetBrowser(&browser);
+    mController->SetPlaylistsPanel(&playlists);
+    mController->SetFilterPanels(&packs, &types, &characteristics, &variations, &synthVariations);
+
+    const auto json = [&](const SCase& inCase) { return mTree.Root() + "/" + inCase.mPack + ".json"; };
+    const auto exists = [](const std::string& inPath) { return std::ifstream(inPath).is_open(); };
+    std::map<std::string, std::string> files;
+    for (const SCase& c : cases)
+    {
+        test::WriteFile(json(c), "{}");
+        if (c.mProduct.empty())
+            continue;
+        // Each pack's preset has a type of its own, which goes with the pack.
+        const std::string file = mTree.Write(c.mProduct, false, c.mPack, c.mPack + " Preset", 1600000000,
+                                             [&c](PresetDataId& ioId) { ioId.mType = c.mPack + " Type"; });
+        PresetDataId id;
+        ASSERT_TRUE(ReadPresetIdFromFile(file, id));
+        ASSERT_GT(mController->UpdatePresetInDatabase(id, file, 0, true), 0);
+        files[c.mPack] = file;
+    }
+    mController->UpdateSmartFilledComponents(false);
+    ASSERT_EQ(packs.mItems, (std::vector<std::string>{"Factory", "Mine"}));
+
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const int updates = browser.mUpdates;
+        const bool kept = !c.mDeleted && !c.mProduct.empty();
+        EXPECT_EQ(mController->DeletePack(c.mPack), c.mDeleted);
+        EXPECT_EQ(exists(json(c)), !c.mDeleted);
+        if (files.count(c.mPack))
+        {
+            EXPECT_EQ(exists(files[c.mPack]), kept);
+        }
+        EXPECT_EQ(mController->PackExists(c.mPack), kept);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Types WHERE name = '" + c.mPack + " Type'"), kept ? 1u : 0u);
+        EXPECT_EQ(browser.mUpdates - updates, c.mDeleted ? 1 : 0);
+        const bool listed = std::find(packs.mItems.begin(), packs.mItems.end(), c.mPack) != packs.mItems.end();
+        EXPECT_EQ(listed, kept && c.mProduct == product);
+    }
+    EXPECT_EQ(browser.mLastUpdate, std::make_pair(true, true));
+    mController->DetachPanels();
+    mController->SetPlaylistsPanel(nullptr);
+    mController->SetPresetBrowser(nullptr);
+}
+
 TEST_F(PresetBrowserRows, MissingCharacteristicKeepsTheOldLinks)
 {
     const std::string file = mTree.Write(mTree.Product(), false, "Pack", "Linked");

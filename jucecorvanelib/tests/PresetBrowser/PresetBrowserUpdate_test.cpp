@@ -14,8 +14,54 @@ namespace {
 
 using test::DatabaseLog;
 using test::FakeBrowser;
+using test::FakeFilterPanel;
+using test::FakePlaylistPanel;
 using test::PresetTree;
 using test::PumpMessagesUntil;
+
+// The panels of a controller and a browser that notes what the packs and playlist panels list
+// each time it is told to refresh its results.
+class AttachedViews : public FakeBrowser
+{
+public:
+    explicit AttachedViews(const std::unique_ptr<PresetBrowserController>& inController) : mController(inController) {}
+    ~AttachedViews() override
+    {
+        if (mController)
+            Detach();
+    }
+    void Attach()
+    {
+        mController->SetFilterPanels(&mPacks, &mTypes, &mCharacteristics, &mVariations, &mSynthVariations);
+        mController->SetPlaylistsPanel(&mPlaylists);
+        mController->SetPresetBrowser(this);
+    }
+    void Detach()
+    {
+        mController->DetachPanels();
+        mController->SetPlaylistsPanel(nullptr);
+    }
+    void UpdateResults(bool inRefilter, bool inReselect) override
+    {
+        FakeBrowser::UpdateResults(inRefilter, inReselect);
+        mPacksAtRefresh.push_back(mPacks.mItems);
+        mPlaylistsAtRefresh.push_back(mPlaylists.mItems);
+    }
+
+    std::vector<std::vector<std::string>> mPacksAtRefresh;
+    std::vector<std::vector<std::string>> mPlaylistsAtRefresh;
+
+private:
+    const std::unique_ptr<PresetBrowserController>& mController;
+    FakePlaylistPanel mPlaylists;
+    FakeFilterPanel mPacks{mController, "Packs", "pi.pack", FakeFilterPanel::EKind::kPacks};
+    FakeFilterPanel mTypes{mController, "Types", "pi.type"};
+    FakeFilterPanel mCharacteristics{mController, "Characteristics", "", FakeFilterPanel::EKind::kCharacteristics};
+    FakeFilterPanel mVariations{mController, "Variations", "pi.instrument_variation_key_id"};
+    FakeFilterPanel mSynthVariations{mController, "Variations", "pi.instrument_variation_key_id"};
+};
+
+using Names = std::vector<std::string>;
 
 class PresetBrowserUpdate : public ::testing::Test
 {
@@ -84,6 +130,90 @@ TEST_F(PresetBrowserUpdate, IndexesExactlyTwoLevelsBelowEachProductFolder)
     EXPECT_EQ(warm.mType, "Standard");
     EXPECT_EQ(warm.mSoundDesigner, "Tester");
     EXPECT_EQ(warm.mTimeLastSave, 1600000000u);
+}
+
+TEST_F(PresetBrowserUpdate, PresetWithoutTypeOrSoundDesignerStaysInTheResults)
+{
+    struct SCase
+    {
+        const char* mName;
+        bool mIndexedBefore;
+        void (*mEmpty)(PresetDataId&);
+        const char* mType;
+        const char* mSoundDesigner;
+    };
+    const SCase cases[] = {
+        {"Changed Without Designer", true, [](PresetDataId& ioId) { ioId.mSoundDesigner.clear(); }, "Standard", ""},
+        {"Changed Without Type", true, [](PresetDataId& ioId) { ioId.mType.clear(); }, "", "Tester"},
+        {"New Without Type", false, [](PresetDataId& ioId) { ioId.mType.clear(); }, "", "Tester"},
+    };
+    const std::string product = mTree.Product();
+    for (const SCase& c : cases)
+        if (c.mIndexedBefore)
+            mTree.Write(product, false, "Pack", c.mName);
+    UpdatedController();
+    std::map<std::string, std::string> paths;
+    for (const SCase& c : cases)
+        paths[c.mName] = mTree.Write(product, false, "Pack", c.mName, 1700000000, c.mEmpty);
+
+    auto controller = UpdatedController();
+    controller->filterPresetList("", PresetBrowserController::SFilterArgs{});
+    std::set<std::string> results;
+    for (const SPresetEntry& entry : controller->GetModel().mRows)
+        results.insert(entry.mId.mName);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        // The identity is read through the joins of the type, sound designer and pack rows.
+        const PresetDataId id = controller->GetPresetByFilePath(paths[c.mName]);
+        EXPECT_EQ(id.mName, c.mName);
+        EXPECT_EQ(id.mType, c.mType);
+        EXPECT_EQ(id.mSoundDesigner, c.mSoundDesigner);
+        EXPECT_EQ(id.mTimeLastSave, 1700000000u);
+        EXPECT_TRUE(results.count(c.mName));
+    }
+}
+
+TEST_F(PresetBrowserUpdate, CollectedUpdateRefillsThePanels)
+{
+    // Only the playlist file changes the index, so no folder asks for a refresh of its own.
+    test::WriteFile(mTree.PlaylistFile(), "<rootnode><playlist idx=\"0\" name=\"Live\"/></rootnode>");
+    std::unique_ptr<PresetBrowserController> controller;
+    AttachedViews views(controller);
+    controller = MakeController();
+    views.Attach();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !controller->IsUpdatePending(); }));
+    ASSERT_EQ(views.mPlaylistsAtRefresh.size(), 1u);
+    EXPECT_EQ(views.mPlaylistsAtRefresh.front(), Names{"Live"});
+}
+
+TEST_F(PresetBrowserUpdate, EachFolderReachesThePanelsBeforeTheNextIsWritten)
+{
+    mTree.Write(mTree.Product(), false, "Pack A", "One");
+    // A second product folder: the task waits for the first folder's rows to be shown.
+    mTree.Write(PresetUtils::GetProductName(2), false, "Leads", "Two");
+    std::unique_ptr<PresetBrowserController> controller;
+    AttachedViews views(controller);
+    controller = MakeController();
+    views.Attach();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !controller->IsUpdatePending(); }));
+    ASSERT_GE(views.mPacksAtRefresh.size(), 2u);
+    EXPECT_EQ(views.mPacksAtRefresh.front(), Names{"Pack A"}) << "the refresh that releases the task";
+}
+
+TEST_F(PresetBrowserUpdate, AnotherInstancesUpdateReachesThePanels)
+{
+    mTree.Write(mTree.Product(), false, "Pack A", "One");
+    mTree.Write(PresetUtils::GetProductName(2), false, "Leads", "Two");
+    auto first = MakeController();
+    std::unique_ptr<PresetBrowserController> second;
+    AttachedViews views(second);
+    second = MakeController();
+    ASSERT_FALSE(second->IsUpdatePending());
+    views.Attach();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !first->IsUpdatePending(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !views.mPacksAtRefresh.empty(); }, 7000));
+    EXPECT_EQ(views.mPacksAtRefresh.front(), Names{"Pack A"});
 }
 
 TEST_F(PresetBrowserUpdate, KeysStayAndNothingIsRewrittenAcrossRuns)
