@@ -384,10 +384,12 @@ namespace
 {
 
 // The kernels of each level, each compiled whole (every step inlined, flatten) for its
-// instruction set: the library keeps the baseline flags and runs on any x86-64.
+// instruction set: the library keeps the baseline flags and runs on any x86-64. Where the set
+// has fused multiply-add the kernels contract to it: one rounding instead of two, within the
+// double rounding by which levels may differ, for a third fewer operations per section.
 #define DRENNIKV_KERNEL __attribute__((flatten))
-#define DRENNIKV_AVX2_KERNEL __attribute__((target("avx2"), flatten))
-#define DRENNIKV_AVX512_KERNEL __attribute__((target("avx512f,avx512dq,avx512vl"), flatten))
+#define DRENNIKV_AVX2_KERNEL __attribute__((target("avx2,fma"), optimize("fp-contract=fast"), flatten))
+#define DRENNIKV_AVX512_KERNEL __attribute__((target("avx512f,avx512dq,avx512vl,fma"), optimize("fp-contract=fast"), flatten))
 
 #define DRENNIKV_EQUALISER_ARGUMENTS                                                                             \
     const double *const *inChannels, double *const *outChannels, int inNumSamples,                              \
@@ -420,12 +422,10 @@ DRENNIKV_AVX2_KERNEL void equaliserAvx2(DRENNIKV_EQUALISER_ARGUMENTS)
                                    inNumSamples);
 }
 
-// Four lanes here too, with the 32 registers and 3-operand forms of AVX-512: on blocks of at most
-// 32 samples, eight lanes (four sections deep) lose more to gathering their coefficients and to
-// the ragged ends of the wavefront than they gain per sample.
+// Eight lanes, four sections deep: the 32 registers hold two such cascades in one loop.
 DRENNIKV_AVX512_KERNEL void equaliserAvx512(DRENNIKV_EQUALISER_ARGUMENTS)
 {
-    equaliserCascade<dsp::Double4>(pairLanes(inChannels, outChannels, inCoefficients, ioState),
+    equaliserCascade<dsp::Double8>(pairLanes(inChannels, outChannels, inCoefficients, ioState),
                                    inNumSamples);
 }
 

@@ -25,12 +25,13 @@ bool isSimdLevelSupported(SimdLevel inLevel)
     case SimdLevel::kScalar:
     case SimdLevel::kSse2: // part of x86-64
         return true;
+    // Both kernels also use fused multiply-add.
     case SimdLevel::kAvx2:
-        return __builtin_cpu_supports("avx2");
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     case SimdLevel::kAvx512:
         // The kernel's target: the foundation, double-word and 128/256-bit forms.
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")
-               && __builtin_cpu_supports("avx512vl");
+               && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma");
     }
     return false;
 }

@@ -101,14 +101,18 @@ public:
     DSP_LANES_INLINE Double2 stepWithin(Double2 inX, int inIndex, int inCount)
     {
         const Mask sample = (Mask{} + inIndex) - mSectionOf;
-        const Mask active = (sample >= 0) & (sample < inCount);
-        W states[kNumStates];
-        for (int j = 0; j < kNumStates; ++j)
-            states[j] = mStates[j];
-        mOutput = advance(shiftIn(inX), active ? W{} + mAlpha : W{});
-        for (int j = 0; j < kNumStates; ++j)
-            mStates[j] = active ? mStates[j] : states[j];
-        return output(mOutput);
+        return stepActive(inX, (sample >= 0) & (sample < inCount));
+    }
+
+    // The same where sections inFirst to inLast are known to be the ones with a sample in hand:
+    // the mask is a constant, and the step little more than a plain one.
+    template <int inFirst, int inLast>
+    DSP_LANES_INLINE Double2 stepSections(Double2 inX)
+    {
+        if constexpr (inFirst <= 0 && inLast >= kNumSections - 1)
+            return step(inX);
+        else
+            return stepActive(inX, sectionsMask<inFirst, inLast>(kLanes));
     }
 
     void store()
@@ -190,6 +194,23 @@ private:
                     mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * inAlpha;
             });
         return BiquadForm::step(mCoefficients, mStates, inX);
+    }
+
+    DSP_LANES_INLINE Double2 stepActive(Double2 inX, Mask inActive)
+    {
+        W states[kNumStates];
+        for (int j = 0; j < kNumStates; ++j)
+            states[j] = mStates[j];
+        mOutput = advance(shiftIn(inX), inActive ? W{} + mAlpha : W{});
+        for (int j = 0; j < kNumStates; ++j)
+            mStates[j] = inActive ? mStates[j] : states[j];
+        return output(mOutput);
+    }
+
+    template <int inFirst, int inLast, int... L>
+    DSP_LANES_INLINE static Mask sectionsMask(std::integer_sequence<int, L...>)
+    {
+        return Mask{(L / 2 >= inFirst && L / 2 <= inLast ? -1LL : 0LL)...};
     }
 
     DSP_LANES_INLINE static Double2 output(W inOutput)

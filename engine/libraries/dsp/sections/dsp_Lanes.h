@@ -14,6 +14,19 @@
 namespace dsp
 {
 
+template <typename Function, int... I>
+inline void staticFor(Function&& inFunction, std::integer_sequence<int, I...>)
+{
+    (inFunction(std::integral_constant<int, I>()), ...);
+}
+
+// Calls inFunction(std::integral_constant<int, i>) for i = 0 .. N - 1, unrolled.
+template <int N, typename Function>
+inline void staticFor(Function&& inFunction)
+{
+    staticFor(inFunction, std::make_integer_sequence<int, N>());
+}
+
 // Channels' values side by side: each arithmetic operation acts on every lane with the same
 // IEEE double arithmetic as on one double, so a section run on lanes gives the results of
 // separate runs. Interleaving channels (or sections, see dsp_BiquadCascade.h) this way spreads
@@ -145,42 +158,102 @@ DSP_LANES_INLINE V stepWithin(Runner& ioRunner, V inX, int inIndex, int inCount)
         return inIndex >= 0 && inIndex < inCount ? ioRunner.step(inX) : inX;
 }
 
+// The same where the sections (a runner without skew has one) that hold a sample of the block are
+// known at compile time: inFirst to inLast, none when inFirst > inLast.
+template <int inFirst, int inLast, typename V, typename Runner>
+DSP_LANES_INLINE V stepSections(Runner& ioRunner, V inX)
+{
+    if constexpr (inFirst > inLast || inFirst > RunnerSkew<Runner>::value || inLast < 0)
+        return inX;
+    else if constexpr (RunnerSkew<Runner>::value > 0)
+        return ioRunner.template stepSections<inFirst, inLast>(inX);
+    else
+        return ioRunner.step(inX);
+}
+
+namespace detail
+{
+
+// Step inStep of the first kSkew of a block of at least kSkew samples, for runners whose first
+// section lags the block's input by inOffset steps: sections 0 to inStep - inOffset are in.
+template <int inStep, int inOffset, typename V>
+DSP_LANES_INLINE V enteringStep(V inX)
+{
+    return inX;
+}
+
+template <int inStep, int inOffset, typename V, typename Runner, typename... Rest>
+DSP_LANES_INLINE V enteringStep(V inX, Runner& ioRunner, Rest&... ioRest)
+{
+    const V x = stepSections<0, inStep - inOffset>(ioRunner, inX);
+    return enteringStep<inStep, inOffset + RunnerSkew<Runner>::value>(x, ioRest...);
+}
+
+// Step inStep of the last kSkew, after the block's last sample went in: sections past
+// inStep - inOffset are still at work.
+template <int inStep, int inOffset, typename V>
+DSP_LANES_INLINE V leavingStep(V inX)
+{
+    return inX;
+}
+
+template <int inStep, int inOffset, typename V, typename Runner, typename... Rest>
+DSP_LANES_INLINE V leavingStep(V inX, Runner& ioRunner, Rest&... ioRest)
+{
+    constexpr int kFirst = inStep - inOffset + 1 > 0 ? inStep - inOffset + 1 : 0;
+    const V x = stepSections<kFirst, RunnerSkew<Runner>::value>(ioRunner, inX);
+    return leavingStep<inStep, inOffset + RunnerSkew<Runner>::value>(x, ioRest...);
+}
+
+} // namespace detail
+
 // Runs sections in series over one row per lane, from inRows to outRows (which may be the
 // same): each sample passes through every runner in turn. A runner has V step(V x) per sample
 // and store() at the end. Running a few sections in one loop lets their recursions overlap.
 // Skewed runners make the loop run as many steps longer; its first and last steps, where some
-// lanes hold no sample of the block, go through stepWithin.
+// lanes hold no sample of the block, go through stepSections, or through stepWithin on a block
+// shorter than the skew.
 template <typename V, typename... Runners>
 inline void runLanes(const double* const* inRows, double* const* outRows, int inCount, Runners&... ioRunners)
 {
     constexpr int kLanes = kLaneCount<V>;
     constexpr int kSkew = (RunnerSkew<Runners>::value + ... + 0);
-    auto load = [&](int i) DSP_LANES_LAMBDA { return gatherLanes<V>([&](int k) { return i < inCount ? inRows[k][i] : 0.0; }); };
+    auto load = [&](int i) DSP_LANES_LAMBDA { return gatherLanes<V>([&](int k) { return inRows[k][i]; }); };
     auto store = [&](int i, V x) DSP_LANES_LAMBDA {
         for (int k = 0; k < kLanes; ++k)
             outRows[k][i] = laneOf(x, k);
     };
     auto raggedStep = [&](int t) {
-        V x = load(t);
+        V x = t < inCount ? load(t) : V{};
         int index = t;
         ((x = stepWithin(ioRunners, x, index, inCount), index -= RunnerSkew<Runners>::value), ...);
         if (index >= 0)
             store(index, x);
     };
 
-    int t = 0;
     if constexpr (kSkew > 0)
-        for (; t < kSkew && t < inCount; ++t)
-            raggedStep(t);
-    for (; t < inCount; ++t)
     {
-        V x = gatherLanes<V>([&](int k) { return inRows[k][t]; });
+        if (inCount < kSkew)
+        {
+            for (int t = 0; t < inCount + kSkew; ++t)
+                raggedStep(t);
+            (ioRunners.store(), ...);
+            return;
+        }
+        staticFor<kSkew>([&](auto inStep) DSP_LANES_LAMBDA {
+            detail::enteringStep<inStep, 0>(load(inStep), ioRunners...);
+        });
+    }
+    for (int t = kSkew; t < inCount; ++t)
+    {
+        V x = load(t);
         ((x = ioRunners.step(x)), ...);
         store(t - kSkew, x);
     }
     if constexpr (kSkew > 0)
-        for (; t < inCount + kSkew; ++t)
-            raggedStep(t);
+        staticFor<kSkew>([&](auto inStep) DSP_LANES_LAMBDA {
+            store(inCount + inStep - kSkew, detail::leavingStep<inStep, 0>(V{}, ioRunners...));
+        });
     (ioRunners.store(), ...);
 }
 

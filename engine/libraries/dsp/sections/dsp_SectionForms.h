@@ -7,19 +7,6 @@
 namespace dsp
 {
 
-template <typename Function, int... I>
-inline void staticFor(Function&& inFunction, std::integer_sequence<int, I...>)
-{
-    (inFunction(std::integral_constant<int, I>()), ...);
-}
-
-// Calls inFunction(std::integral_constant<int, i>) for i = 0 .. N - 1, unrolled.
-template <int N, typename Function>
-inline void staticFor(Function&& inFunction)
-{
-    staticFor(inFunction, std::make_integer_sequence<int, N>());
-}
-
 // The recursions of the engine's filter sections. Each form names its states and coefficients,
 // which of the coefficients glide towards their targets, the coefficients with which it passes
 // its input unchanged, and one sample's work on values of a lane type V (see dsp_Lanes.h). The
