@@ -4,6 +4,7 @@
 
 #include "interprocess/tests/HelperDouble.h"
 #include "tests/support/TempDir.h"
+#include "updatemanager/tests/FakeOpener.h"
 #include "updatemanager/tests/LogCapture.h"
 #include "ziptool/src/ZipFile.h"
 
@@ -254,6 +255,33 @@ TEST_F(InstallRoadTest, PackageGoesToTheHelper)
                   "run /usr/bin/dpkg --install " + UM::Installer::QuoteForShell(installer.GetFile()));
         EXPECT_EQ(runs[0].get<std::string>("md5"), UM::Check::ComputeChecksum(installer.GetFile())) << c.mCase;
         EXPECT_EQ(runs[0].get<std::string>("source"), "updater");
+    }
+}
+
+TEST_F(InstallRoadTest, ManualInstallLeavesThePackageToTheDesktop)
+{
+    const struct
+    {
+        const char* mCase;
+        int mOpenerStatus;
+        UM::UpdateStatus mStatus;
+    } cases[] = {
+        // The opener has only handed the package on: nothing is installed yet.
+        {"handed on", 0, UM::kInstallerAvailable},
+        {"opener failed", 3, UM::kError},
+    };
+    for (const auto& c : cases)
+    {
+        updatertest::FakeOpener opener(c.mOpenerStatus, 0.2);
+        UM::Installer installer = Downloaded("tolva 1.2.deb", "package bytes");
+        installer.RunInstall();
+        EXPECT_EQ(installer.GetStatus(), c.mStatus) << c.mCase;
+        EXPECT_EQ(ReadText(opener.OpenedPath()), fs::absolute(installer.GetFile()).string() + "\n") << c.mCase;
+        // Still a confirmed installer for whoever reads it next.
+        installer.ComputeStatus("1.0", "2.0");
+        EXPECT_EQ(installer.GetStatus(), UM::kInstallerAvailable) << c.mCase;
+        ASSERT_TRUE(opener.WaitForReader(std::chrono::seconds(10))) << c.mCase;
+        EXPECT_EQ(ReadText(opener.ReadPath()), "package bytes") << c.mCase;
     }
 }
 

@@ -280,7 +280,10 @@ void Installer::RunInstall()
         }
         if (OpenInstaller(fs::absolute(mFile).string(), mSilent))
         {
-            mStatus.store(kInstallComplete);
+            // The desktop's opener returns once it has handed the package on, long before the
+            // installer it started has read it or ended: nothing counts as installed yet, and the
+            // package stays available with its confirm file.
+            mStatus.store(mSilent ? kInstallComplete : kInstallerAvailable);
             return;
         }
         Log("install", kLogError, "Error during install of ", fs::path(mFile));

@@ -13,7 +13,8 @@ namespace UpdateManager {
 // The install and uninstall job of one product. It derives the product's status from what lies
 // in the download folder (the installer and the confirm file written beside it after a verified
 // download) and, on the install thread, installs: a ".zip" is unpacked by our own extractor, a
-// ".deb" goes to the privileged install helper (silent) or to the desktop's opener (manual).
+// ".deb" goes to the privileged install helper (silent) or to the desktop's opener (manual; the
+// job then ends "installer available": the opener cannot tell when the installer it started ends).
 // Nothing whose MD5 does not match the confirm file and the product description is installed.
 class Installer
 {

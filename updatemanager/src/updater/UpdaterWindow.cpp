@@ -18,6 +18,8 @@ constexpr const char* kDownloading = "Downloading latest version...";
 constexpr const char* kInstalling = "Install in progress...";
 constexpr const char* kUpdateFailed = "Update failed.";
 constexpr const char* kInstallFailed = "Install failed.";
+constexpr const char* kInstallerOpened =
+    "Installer opened: start the product again once it is done. The package stays in Downloads.";
 
 } // namespace
 
@@ -152,6 +154,14 @@ void UpdaterWindow::OnStatus()
                 mPanel.SetMessage(kInstalling);
                 mPanel.SetProgress(-1.0);
             }
+            else if (mManualInstallLaunched)
+            {
+                // Back from the desktop's installer, which may still be reading the package: it
+                // stays in place, and the product is not started again while that installer may
+                // be replacing it.
+                mPanel.SetMessage(kInstallerOpened);
+                mPanel.SetProgress(0.0);
+            }
             break;
         case UM::kInstallInProgress:
         {
@@ -227,7 +237,10 @@ void UpdaterWindow::LaunchManualInstall()
 {
     mUpdateManager.Update(mProductKey);
     if (mUpdateManager.LaunchInstall(mProductKey, false, "", ""))
+    {
+        mManualInstallLaunched = true;
         setAlwaysOnTop(false); // the opened installer may come to the front
+    }
 }
 
 void UpdaterWindow::closeButtonPressed()

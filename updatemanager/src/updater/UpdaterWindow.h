@@ -14,7 +14,9 @@ namespace Updater {
 // The updater's only window. It owns the update engine for one product, drives it from a 50 ms
 // timer, launches the silent installation as soon as the installer is there, resumes paused
 // downloads, offers a manual installation when the silent one fails, and asks the application
-// to quit when it is done (with a relaunch after a completed installation).
+// to quit when it is done (with a relaunch after a completed installation). A manual installation
+// hands the package to the desktop, which does not say when its installer ends: the window then
+// stays, keeps the package and relaunches nothing.
 class UpdaterWindow : public juce::DocumentWindow,
                       public UpdateManager::IEventListener<UpdateManager::ProductChangedEvent>,
                       public juce::Timer
@@ -65,6 +67,7 @@ private:
     UpdateManager::ProductKey mProductKey;
     bool mShouldRelaunch = false;
     bool mInstallerLaunched = false;
+    bool mManualInstallLaunched = false;
     int mPauseCount = 0;
     bool mListening = false;
 };

@@ -5,13 +5,12 @@
 #include "interprocess/tests/HelperDouble.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "updatemanager/src/resources/InstallThread.h"
+#include "updatemanager/tests/FakeOpener.h"
 #include "updatemanager/tests/FixtureServer.h"
 #include "updatemanager/tests/LogCapture.h"
 #include "updatemanager/tests/TestPayloads.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,13 +44,10 @@ protected:
         const char* home = std::getenv("HOME");
         mOldHome = home ? home : "";
         setenv("HOME", mHome.Path().c_str(), 1);
-        const char* path = std::getenv("PATH");
-        mOldPath = path ? path : "";
     }
     void TearDown() override
     {
         setenv("HOME", mOldHome.c_str(), 1);
-        setenv("PATH", mOldPath.c_str(), 1);
         UM::InstallThread::deleteInstance();
     }
 
@@ -71,23 +67,11 @@ protected:
         return std::make_unique<TestWindow>("tolva", mServer.BaseUrl(), false);
     }
 
-    // A desktop opener that records its argument and answers with the given status.
-    void FakeOpener(int inStatus)
-    {
-        const std::string script = mTools / "xdg-open";
-        updatertest::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (mTools / "opened") +
-                                           "'\nexit " + std::to_string(inStatus) + "\n");
-        ::chmod(script.c_str(), 0755);
-        setenv("PATH", (mTools.Path() + ":" + mOldPath).c_str(), 1);
-    }
-
     std::string Downloads() const { return mHome / "Downloads"; }
 
     FixtureServer mServer;
     testsupport::TempDir mHome;
-    testsupport::TempDir mTools;
     std::string mOldHome;
-    std::string mOldPath;
 };
 
 } // namespace
@@ -178,17 +162,40 @@ TEST_F(UpdaterWindowTest, FailedSilentInstallOffersTheManualOne)
     PumpMessages(300);
     EXPECT_FALSE(window->IsCloseRequested()) << "the window waits for the user";
 
-    // "Launch Installer": the opener gets the kept installer; its success completes the update.
-    FakeOpener(0);
-    window->GetPanel().GetLaunchInstallerButton().triggerClick();
-    ASSERT_TRUE(PumpMessages(30000, [&] { return window->IsCloseRequested(); }));
-    EXPECT_TRUE(window->ShouldRelaunch());
-    EXPECT_EQ(updatertest::ReadFile(mTools / "opened"), fs::absolute(Downloads() + "/tolva.deb").string() + "\n");
+    // "Launch Installer": the desktop's opener gets the kept installer and returns at once; the
+    // installer it starts reads the package a second later.
+    const juce::String opened =
+        "Installer opened: start the product again once it is done. The package stays in Downloads.";
+    for (int launch = 1; launch <= 2; ++launch)
+    {
+        updatertest::FakeOpener opener(0, 1.0);
+        window->GetPanel().GetLaunchInstallerButton().triggerClick();
+        const UM::Installer& installer = window->GetUpdateManager().GetProduct(window->GetProductKey()).mInstaller;
+        ASSERT_TRUE(PumpMessages(30000, [&] {
+            return fs::exists(opener.OpenedPath()) && installer.GetStatus() == UM::kInstallerAvailable &&
+                   window->GetPanel().GetMessage() == opened;
+        })) << launch;
+        EXPECT_EQ(updatertest::ReadFile(opener.OpenedPath()), fs::absolute(Downloads() + "/tolva.deb").string() + "\n");
+        ASSERT_TRUE(PumpMessages(10000, [&] { return opener.WaitForReader(std::chrono::milliseconds(0)); }));
+        // The package outlived the opener; the window waits for the user and starts nothing.
+        EXPECT_EQ(updatertest::ReadFile(opener.ReadPath()), package) << launch;
+        EXPECT_TRUE(fs::exists(Downloads() + "/tolva.deb.confirm"));
+        EXPECT_EQ(installer.GetStatus(), UM::kInstallerAvailable);
+        EXPECT_TRUE(window->GetPanel().GetLaunchInstallerButton().isVisible());
+        EXPECT_FALSE(window->IsCloseRequested());
+        EXPECT_FALSE(window->ShouldRelaunch());
+        EXPECT_EQ(window->mQuits, 0);
+    }
     // The silent installation was launched once only.
     std::size_t runs = 0;
     for (const helpertest::Tree& entry : helper.Log())
         runs += entry.get<std::string>("message", "").rfind("run ", 0) == 0 ? 1 : 0;
     EXPECT_EQ(runs, 1u);
+
+    window->GetPanel().GetQuitButton().triggerClick();
+    ASSERT_TRUE(PumpMessages(2000, [&] { return window->mQuits > 0; }));
+    EXPECT_FALSE(window->ShouldRelaunch());
+    EXPECT_TRUE(fs::exists(Downloads() + "/tolva.deb"));
 }
 
 TEST_F(UpdaterWindowTest, QuitButtonAsksToQuitWithoutRelaunch)
