@@ -4,6 +4,7 @@
 #include "platform/PlatformPaths.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,16 +24,13 @@ void Say(const std::string& inText)
     std::cout << inText << std::endl;
 }
 
+// The whole text as a decimal integer; anything else ("1x", "yes", out of range) is 0.
 int ReadIntOrZero(const std::string& inText)
 {
-    try
-    {
-        return std::stoi(inText);
-    }
-    catch (const std::exception&)
-    {
-        return 0;
-    }
+    int value = 0;
+    const char* end = inText.data() + inText.size();
+    const auto [stop, error] = std::from_chars(inText.data(), end, value);
+    return error == std::errc() && stop == end ? value : 0;
 }
 
 } // namespace

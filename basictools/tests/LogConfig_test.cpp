@@ -84,6 +84,8 @@ TEST_F(LogConfigTest, CategoryRules)
         {"gui warning\nDebugAllFlag 1\n", "gui", kLogWarning},
         {"DebugAllFlag 0\ngui notice\n", "gui", kLogNotice},
         {"DebugAllFlag yes\ngui info\n", "gui", kLogInfo},
+        {"DebugAllFlag 1x\ngui info\n", "gui", kLogInfo},
+        {"DebugAllFlag 2\ngui info\n", "gui", kLogDebug},
         {"DebugAllFlag 99999999999999\ngui info\n", "gui", kLogInfo},
         {"gui error\ngui debug\n", "gui", kLogError},
         {"gui verbose\n", "gui", kLogError},
