@@ -138,6 +138,47 @@ auto cascadesOf(const Tuple& inSections, double inAlpha)
         return first;
 }
 
+// A runner that passes its input: the empty end of runCascadesInPairs.
+struct PassRunner
+{
+    DSP_LANES_INLINE dsp::Double2 step(dsp::Double2 inX) { return inX; }
+    void store() {}
+};
+
+// The tuple's elements I and I + 1 (where there is one), by reference.
+template <int I, typename Tuple>
+auto pairAt(Tuple& ioTuple)
+{
+    if constexpr (I + 1 < std::tuple_size_v<Tuple>)
+        return std::forward_as_tuple(std::get<I>(ioTuple), std::get<I + 1>(ioTuple));
+    else
+        return std::forward_as_tuple(std::get<I>(ioTuple));
+}
+
+// Runs a tuple of cascades in series, two to a loop: the coefficients, targets and states of two
+// fill the registers, and fewer leave their recursions' latency bare. ioFirst runs ahead of the
+// first loop's cascades, ioLast behind the last loop's.
+template <int I = 0, typename Cascades, typename First, typename Last>
+void runCascadesInPairs(const double* const* inRows, double* const* outRows, int inCount, Cascades& ioCascades,
+                        First& ioFirst, Last& ioLast)
+{
+    constexpr bool kLastPair = I + 2 >= std::tuple_size_v<Cascades>;
+    std::apply(
+        [&](auto&... ioRunners) {
+            if constexpr (I == 0 && kLastPair)
+                dsp::runLanes<dsp::Double2>(inRows, outRows, inCount, ioFirst, ioRunners..., ioLast);
+            else if constexpr (I == 0)
+                dsp::runLanes<dsp::Double2>(inRows, outRows, inCount, ioFirst, ioRunners...);
+            else if constexpr (kLastPair)
+                dsp::runLanes<dsp::Double2>(outRows, outRows, inCount, ioRunners..., ioLast);
+            else
+                dsp::runLanes<dsp::Double2>(outRows, outRows, inCount, ioRunners...);
+        },
+        pairAt<I>(ioCascades));
+    if constexpr (!kLastPair)
+        runCascadesInPairs<I + 2>(inRows, outRows, inCount, ioCascades, ioFirst, ioLast);
+}
+
 // The same sections as a wavefront in registers W (see dsp::BiquadCascade), each loop taking the
 // sections before the clip or those after the state-variable section.
 template <typename W>
@@ -171,11 +212,9 @@ void equaliserCascade(const Lanes<dsp::Double2>& inLanes, int inCount)
                                                       dsp::cascadeLane(right.mEqLowPass)}),
         kEqualiserSmoothing);
 
-    double* const* rows = inLanes.mOut;
-    std::apply([&](auto&... ioCascades) { dsp::runLanes<dsp::Double2>(inLanes.mIn, rows, inCount, ioCascades..., clip); },
-               front);
-    std::apply([&](auto&... ioCascades) { dsp::runLanes<dsp::Double2>(rows, rows, inCount, highPassSvf, ioCascades...); },
-               back);
+    PassRunner pass;
+    runCascadesInPairs(inLanes.mIn, inLanes.mOut, inCount, front, pass, clip);
+    runCascadesInPairs(inLanes.mOut, inLanes.mOut, inCount, back, highPassSvf, pass);
 }
 
 // The circuit stage of each lane, per sample: a mildly non-linear gain on the symmetrically
