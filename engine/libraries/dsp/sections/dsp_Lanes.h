@@ -108,13 +108,27 @@ DSP_LANES_INLINE bool allLanes(bool inCondition)
     return inCondition;
 }
 
+namespace detail
+{
+
+template <typename Mask, int... L>
+DSP_LANES_INLINE auto andOfHalves(Mask inMask, std::integer_sequence<int, L...>)
+{
+    return __builtin_shufflevector(inMask, inMask, L...)
+           & __builtin_shufflevector(inMask, inMask, (L + static_cast<int>(sizeof...(L)))...);
+}
+
+} // namespace detail
+
+// The halves folded together until one pair is left: a few vector operations, no test per lane.
 template <typename Mask>
 DSP_LANES_INLINE bool allLanes(Mask inCondition)
 {
-    bool all = true;
-    for (int k = 0; k < kLaneCount<Mask>; ++k)
-        all = all && inCondition[k] != 0;
-    return all;
+    constexpr int kLanes = static_cast<int>(sizeof(Mask) / sizeof(inCondition[0]));
+    if constexpr (kLanes == 2)
+        return (inCondition[0] & inCondition[1]) != 0;
+    else
+        return allLanes(detail::andOfHalves(inCondition, std::make_integer_sequence<int, kLanes / 2>()));
 }
 
 // Whether one glide step c + (t - c) a leaves c as it is in every lane. It then does so for good:
