@@ -8,6 +8,8 @@ Needs an X display. Prints one line per scenario and "N passed, N failed".
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import hashlib
 import io
 import json
@@ -76,6 +78,93 @@ class Child:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+
+
+class TextProperty(ctypes.Structure):
+    _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("nitems", ctypes.c_ulong)]
+
+
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+
+class Pointer:
+    """Clicks in a top-level window of the X display through the XTEST extension. The toolkit
+    makes a window anew when it changes its stacking, so a window is found again for each click
+    and a window that went meanwhile is no error."""
+
+    def __init__(self):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        window = ctypes.c_ulong
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = window
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XQueryTree.argtypes = [ctypes.c_void_p, window, ctypes.POINTER(window), ctypes.POINTER(window),
+                                        ctypes.POINTER(ctypes.POINTER(window)), ctypes.POINTER(ctypes.c_uint)]
+        self.x11.XGetWMName.argtypes = [ctypes.c_void_p, window, ctypes.POINTER(TextProperty)]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, window, window, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                                   ctypes.POINTER(window)]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.x11.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
+        self.x11.XSetErrorHandler.restype = ctypes.c_void_p
+        self.ignore_errors = X_ERROR_HANDLER(lambda display, event: 0)
+        self.x11.XSetErrorHandler(self.ignore_errors)
+        self.display = self.x11.XOpenDisplay(None)
+        check(self.display, "cannot open the X display")
+        self.root = self.x11.XDefaultRootWindow(self.display)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+    def find(self, title):
+        """The top-level window of that title, or None."""
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.x11.XQueryTree(self.display, self.root, ctypes.byref(root), ctypes.byref(parent),
+                                   ctypes.byref(children), ctypes.byref(count)):
+            return None
+        found = None
+        for i in range(count.value):
+            # The title is UTF-8 text, which XFetchName does not return.
+            name = TextProperty()
+            if self.x11.XGetWMName(self.display, children[i], ctypes.byref(name)) and name.value:
+                if ctypes.string_at(name.value, name.nitems).decode(errors="replace") == title:
+                    found = children[i]
+                self.x11.XFree(name.value)
+        if children:
+            self.x11.XFree(children)
+        return found
+
+    def click(self, title, x, y):
+        """A left click at (x, y) of the window of that title; false when there is none."""
+        window = self.find(title)
+        rx, ry, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        if window is None or not self.x11.XTranslateCoordinates(self.display, window, self.root, x, y,
+                                                                 ctypes.byref(rx), ctypes.byref(ry),
+                                                                 ctypes.byref(child)):
+            return False
+        self.xtst.XTestFakeMotionEvent(self.display, -1, rx.value, ry.value, 0)
+        self.x11.XSync(self.display, 0)
+        time.sleep(0.1)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XSync(self.display, 0)
+        return True
+
+
+# The updater's window and the centres of its two buttons (300 x 100, no title bar of its own).
+WINDOW_TITLE = "Auto Update"
+LAUNCH_INSTALLER = (75, 63)
+QUIT = (225, 63)
 
 
 class Scenario:
@@ -330,6 +419,53 @@ def deb_no_helper(s):
     s.wait_in_install_failed("cannot be installed from here")
 
 
+def deb_manual(s):
+    """The silent install fails; "Launch Installer" hands the package to a desktop opener that,
+    like the real one, returns at once and leaves the reading to an installer of its own."""
+    content = b"package 2.0"
+    s.serve("tolva.deb", content)
+    s.behave({"run": "dpkg: error processing archive"})
+    tools = os.path.join(s.root, "tools")
+    os.makedirs(tools)
+    opened = os.path.join(s.root, "opened")
+    read = os.path.join(s.root, "read by the installer")
+    with open(os.path.join(tools, "xdg-open"), "w") as f:
+        f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n"
+                "( sleep 2; if cat -- \"$1\" > '%s.part'; then mv '%s.part' '%s'; else : > '%s.missing'; fi )"
+                " < /dev/null > /dev/null 2>&1 &\nexit 0\n" % (opened, read, read, read, read))
+    os.chmod(os.path.join(tools, "xdg-open"), 0o755)
+    s.start(env={"PATH": tools + os.pathsep + os.environ.get("PATH", "")})
+    check(wait_for(lambda: "Error during install of" in s.stdout() or s.process.poll() is not None, 60),
+          "no failed silent install; output:\n" + s.stdout())
+    pointer = Pointer()
+    try:
+        # The buttons appear on the window's next pass: click until the opener is called.
+        for _ in range(10):
+            if pointer.click(WINDOW_TITLE, *LAUNCH_INSTALLER) and wait_for(lambda: os.path.exists(opened), 2):
+                break
+            time.sleep(0.2)
+        check(os.path.exists(opened), "the opener was not called")
+        with open(opened) as f:
+            given = f.read()
+        check(given == os.path.abspath(s.downloads("tolva.deb")) + "\n", "opened %r" % given)
+        check(wait_for(lambda: os.path.exists(read) or os.path.exists(read + ".missing"), 30),
+              "the desktop's installer never read")
+        check(os.path.exists(read), "the package was gone when the desktop's installer read it")
+        with open(read, "rb") as f:
+            check(f.read() == content, "the desktop's installer read other bytes")
+        check(s.process.poll() is None, "the updater ended while the desktop's installer ran; output:\n"
+              + s.stdout())
+        check(not os.path.exists(s.record), "the product was started before anything was installed")
+        check(os.path.exists(s.downloads("tolva.deb.confirm")), "the confirm file was removed")
+        # "Quit" ends the program without starting the product; the package stays.
+        check(pointer.click(WINDOW_TITLE, *QUIT), "no updater window")
+        s.not_relaunched(s.finish(30), 0)
+        check(os.path.exists(s.downloads("tolva.deb")), "the package was removed at the end")
+    finally:
+        pointer.close()
+    check(len(s.run_frames()) == 1, "%d run frames" % len(s.run_frames()))
+
+
 def resumes_to_the_limit(s):
     content = zip_bytes([("Tolva/data.bin", os.urandom(60000))])
     s.serve("tolva.zip", content, faults=[{"path": "/dl/tolva.zip", "drop_after": 1500}])
@@ -427,6 +563,7 @@ SCENARIOS = [
     ("deb road, helper reports an error", deb_error, {}),
     ("deb road, helper of another version", deb_wrong_version, {}),
     ("deb road, no helper", deb_no_helper, {"helper": False}),
+    ("deb road, manual install through an opener that returns at once", deb_manual, {}),
     ("deb road, quote in HOME", deb_quote_in_home, {"home_name": "it's a \"home\" $x `y`\nz"}),
     ("resumes up to the limit", resumes_to_the_limit, {}),
     ("killed mid-download, then run again", killed_then_again, {}),
