@@ -194,6 +194,7 @@ void processChannels(const double* const* inChannels, double* const* outChannels
     }
     else
     {
+        inKernels.mEqualiserToSections(inCoefficients, ioState);
         for (int c = 0; c < numChannels; ++c)
             if (runs[c])
                 processEqualiser(b[c], a[c], n, inCoefficients, ioState, c);

@@ -96,6 +96,10 @@ bool DrennikVPrivateEngine::setSimdLevel(core::SimdLevel inLevel)
 {
     if (!core::isSimdLevelSupported(inLevel))
         return false;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mKernels->mEqualiserToSections(*mCurrentBlock, *mState);
+    }
     mSimdLevel = inLevel;
     mKernels = &stageKernels(inLevel);
     return true;

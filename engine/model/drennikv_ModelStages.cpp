@@ -124,18 +124,68 @@ auto tupleSlice(const Tuple& inTuple, std::integer_sequence<int, I...>)
     return std::make_tuple(std::get<inFrom + I>(inTuple)...);
 }
 
-// A cascade of W's width for each run of sections of a tuple, one register each, from inFrom on.
+// A cascade of W's width for each run of sections of a tuple, one register each, from inFrom on,
+// each with the next part of the lane image ioImage (advanced past them).
 template <typename W, int inFrom = 0, typename Tuple>
-auto cascadesOf(const Tuple& inSections, double inAlpha)
+DSP_LANES_INLINE auto cascadesOf(const Tuple& inSections, double inAlpha, double*& ioImage, bool inFromImage)
 {
     constexpr int kCount = std::tuple_size_v<Tuple> - inFrom;
     constexpr int kWidth = dsp::kLaneCount<W> / 2 < kCount ? dsp::kLaneCount<W> / 2 : kCount;
     auto first = std::make_tuple(dsp::makeBiquadCascade<W>(
-        tupleSlice<inFrom>(inSections, std::make_integer_sequence<int, kWidth>()), inAlpha));
+        tupleSlice<inFrom>(inSections, std::make_integer_sequence<int, kWidth>()), inAlpha, ioImage, inFromImage));
+    ioImage += std::tuple_element_t<0, decltype(first)>::kLaneImageSize;
     if constexpr (kWidth < kCount)
-        return std::tuple_cat(first, cascadesOf<W, inFrom + kWidth>(inSections, inAlpha));
+        return std::tuple_cat(first, cascadesOf<W, inFrom + kWidth>(inSections, inAlpha, ioImage, inFromImage));
     else
         return first;
+}
+
+// How much of the lane image a tuple of cascades takes.
+template <typename Cascades, std::size_t... I>
+constexpr int laneImageSize(std::index_sequence<I...>)
+{
+    return (std::tuple_element_t<I, Cascades>::kLaneImageSize + ...);
+}
+
+// The equaliser's sections of both channels as cascades in registers W (see dsp::BiquadCascade):
+// those before the clip and those after the state-variable section, one after the other in
+// ioState's lane image, from which they load when it holds them; handed to inUse(front, back).
+template <typename W, typename Use>
+DSP_LANES_INLINE void useEqualiserCascades(const Lanes<dsp::Double2>& inLanes, ModelState& ioState, Use inUse)
+{
+    ChannelState& left = *inLanes.mStates[0];
+    ChannelState& right = *inLanes.mStates[1];
+    const ChannelCoefficients& leftTargets = *inLanes.mTargets[0];
+    const ChannelCoefficients& rightTargets = *inLanes.mTargets[1];
+    auto pair = [&](auto inSection, auto inTarget) {
+        return dsp::LanePair<decltype(dsp::cascadeLane(left.*inSection, leftTargets.*inTarget))>{
+            dsp::cascadeLane(left.*inSection, leftTargets.*inTarget),
+            dsp::cascadeLane(right.*inSection, rightTargets.*inTarget)};
+    };
+    double* image = ioState.mEqualiserLaneImage;
+    const bool fromImage = ioState.mEqualiserInImage != 0;
+    auto front = cascadesOf<W>(
+        std::make_tuple(pair(&ChannelState::mHighShelfOrder1, &ChannelCoefficients::mHighShelfOrder1),
+                        pair(&ChannelState::mHighShelfBell, &ChannelCoefficients::mHighShelfBell),
+                        pair(&ChannelState::mLowShelf, &ChannelCoefficients::mLowShelf),
+                        pair(&ChannelState::mLowShelfBell, &ChannelCoefficients::mLowShelfBell),
+                        pair(&ChannelState::mPresenceBell, &ChannelCoefficients::mPresenceBell),
+                        pair(&ChannelState::mPresenceShelf, &ChannelCoefficients::mPresenceShelf),
+                        pair(&ChannelState::mPresenceOrder1, &ChannelCoefficients::mPresenceOrder1)),
+        kEqualiserSmoothing, image, fromImage);
+    auto back = cascadesOf<W>(
+        std::make_tuple(pair(&ChannelState::mHighPassOrder1, &ChannelCoefficients::mHighPassOrder1),
+                        pair(&ChannelState::mHighPassShelf, &ChannelCoefficients::mHighPassShelf),
+                        dsp::LanePair<dsp::FixedLane>{dsp::cascadeLane(left.mEqLowPass),
+                                                      dsp::cascadeLane(right.mEqLowPass)}),
+        kEqualiserSmoothing, image, fromImage);
+    using Front = decltype(front);
+    using Back = decltype(back);
+    static_assert(laneImageSize<Front>(std::make_index_sequence<std::tuple_size_v<Front>>())
+                          + laneImageSize<Back>(std::make_index_sequence<std::tuple_size_v<Back>>())
+                      <= kEqualiserLaneImageSize,
+                  "the lane image holds every cascade");
+    inUse(front, back);
 }
 
 // A runner that passes its input: the empty end of runCascadesInPairs.
@@ -159,8 +209,8 @@ auto pairAt(Tuple& ioTuple)
 // fill the registers, and fewer leave their recursions' latency bare. ioFirst runs ahead of the
 // first loop's cascades, ioLast behind the last loop's.
 template <int I = 0, typename Cascades, typename First, typename Last>
-void runCascadesInPairs(const double* const* inRows, double* const* outRows, int inCount, Cascades& ioCascades,
-                        First& ioFirst, Last& ioLast)
+DSP_LANES_INLINE void runCascadesInPairs(const double* const* inRows, double* const* outRows, int inCount,
+                                         Cascades& ioCascades, First& ioFirst, Last& ioLast)
 {
     constexpr bool kLastPair = I + 2 >= std::tuple_size_v<Cascades>;
     std::apply(
@@ -179,42 +229,20 @@ void runCascadesInPairs(const double* const* inRows, double* const* outRows, int
         runCascadesInPairs<I + 2>(inRows, outRows, inCount, ioCascades, ioFirst, ioLast);
 }
 
-// The same sections as a wavefront in registers W (see dsp::BiquadCascade), each loop taking the
-// sections before the clip or those after the state-variable section.
+// The same sections as a wavefront in registers W, each loop taking the sections before the clip
+// or those after the state-variable section; they stay in the lane image for the next block.
 template <typename W>
-void equaliserCascade(const Lanes<dsp::Double2>& inLanes, int inCount)
+DSP_LANES_INLINE void equaliserCascade(const Lanes<dsp::Double2>& inLanes, int inCount, ModelState& ioState)
 {
-    ChannelState& left = *inLanes.mStates[0];
-    ChannelState& right = *inLanes.mStates[1];
-    const ChannelCoefficients& leftTargets = *inLanes.mTargets[0];
-    const ChannelCoefficients& rightTargets = *inLanes.mTargets[1];
-    auto pair = [&](auto inSection, auto inTarget) {
-        return dsp::LanePair<decltype(dsp::cascadeLane(left.*inSection, leftTargets.*inTarget))>{
-            dsp::cascadeLane(left.*inSection, leftTargets.*inTarget),
-            dsp::cascadeLane(right.*inSection, rightTargets.*inTarget)};
-    };
-    auto front = cascadesOf<W>(
-        std::make_tuple(pair(&ChannelState::mHighShelfOrder1, &ChannelCoefficients::mHighShelfOrder1),
-                        pair(&ChannelState::mHighShelfBell, &ChannelCoefficients::mHighShelfBell),
-                        pair(&ChannelState::mLowShelf, &ChannelCoefficients::mLowShelf),
-                        pair(&ChannelState::mLowShelfBell, &ChannelCoefficients::mLowShelfBell),
-                        pair(&ChannelState::mPresenceBell, &ChannelCoefficients::mPresenceBell),
-                        pair(&ChannelState::mPresenceShelf, &ChannelCoefficients::mPresenceShelf),
-                        pair(&ChannelState::mPresenceOrder1, &ChannelCoefficients::mPresenceOrder1)),
-        kEqualiserSmoothing);
-    auto clip = clipRunner(inLanes, &ChannelState::mEqClip);
-    auto highPassSvf = channelRunner(inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf,
-                                     kEqualiserSmoothing);
-    auto back = cascadesOf<W>(
-        std::make_tuple(pair(&ChannelState::mHighPassOrder1, &ChannelCoefficients::mHighPassOrder1),
-                        pair(&ChannelState::mHighPassShelf, &ChannelCoefficients::mHighPassShelf),
-                        dsp::LanePair<dsp::FixedLane>{dsp::cascadeLane(left.mEqLowPass),
-                                                      dsp::cascadeLane(right.mEqLowPass)}),
-        kEqualiserSmoothing);
-
-    PassRunner pass;
-    runCascadesInPairs(inLanes.mIn, inLanes.mOut, inCount, front, pass, clip);
-    runCascadesInPairs(inLanes.mOut, inLanes.mOut, inCount, back, highPassSvf, pass);
+    useEqualiserCascades<W>(inLanes, ioState, [&](auto& ioFront, auto& ioBack) DSP_LANES_LAMBDA {
+        auto clip = clipRunner(inLanes, &ChannelState::mEqClip);
+        auto highPassSvf = channelRunner(inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf,
+                                         kEqualiserSmoothing);
+        PassRunner pass;
+        runCascadesInPairs(inLanes.mIn, inLanes.mOut, inCount, ioFront, pass, clip);
+        runCascadesInPairs(inLanes.mOut, inLanes.mOut, inCount, ioBack, highPassSvf, pass);
+    });
+    ioState.mEqualiserInImage = 1;
 }
 
 // The circuit stage of each lane, per sample: a mildly non-linear gain on the symmetrically
@@ -428,7 +456,8 @@ namespace
 // double rounding by which levels may differ, for a third fewer operations per section.
 #define DRENNIKV_KERNEL __attribute__((flatten))
 #define DRENNIKV_AVX2_KERNEL __attribute__((target("avx2,fma"), optimize("fp-contract=fast"), flatten))
-#define DRENNIKV_AVX512_KERNEL __attribute__((target("avx512f,avx512dq,avx512vl,fma"), optimize("fp-contract=fast"), flatten))
+#define DRENNIKV_AVX512_KERNEL                                                                                   \
+    __attribute__((target("avx512f,avx512dq,avx512vl,fma"), optimize("fp-contract=fast"), flatten))
 
 #define DRENNIKV_EQUALISER_ARGUMENTS                                                                             \
     const double *const *inChannels, double *const *outChannels, int inNumSamples,                              \
@@ -455,17 +484,50 @@ DRENNIKV_KERNEL void equaliserSse2(DRENNIKV_EQUALISER_ARGUMENTS)
     equaliser(pairLanes(inChannels, outChannels, inCoefficients, ioState), inNumSamples);
 }
 
+// The equaliser's sections of the lane image of cascades of W back into the channels.
+template <typename W>
+DSP_LANES_INLINE void equaliserImageToSections(const ModelCoefficients& inCoefficients, ModelState& ioState)
+{
+    if (!ioState.mEqualiserInImage)
+        return;
+    const double* const noInput[2] = {nullptr, nullptr};
+    double* const noOutput[2] = {nullptr, nullptr};
+    auto storeSections = [](auto&... ioCascades) { (ioCascades.storeSections(), ...); };
+    useEqualiserCascades<W>(pairLanes(noInput, noOutput, inCoefficients, ioState), ioState,
+                            [&](auto& ioFront, auto& ioBack) DSP_LANES_LAMBDA {
+                                std::apply(storeSections, ioFront);
+                                std::apply(storeSections, ioBack);
+                            });
+    ioState.mEqualiserInImage = 0;
+}
+
+// The levels without a lane image.
+void sectionsHoldTheEqualiser(const ModelCoefficients&, ModelState&)
+{
+}
+
 DRENNIKV_AVX2_KERNEL void equaliserAvx2(DRENNIKV_EQUALISER_ARGUMENTS)
 {
-    equaliserCascade<dsp::Double4>(pairLanes(inChannels, outChannels, inCoefficients, ioState),
-                                   inNumSamples);
+    equaliserCascade<dsp::Double4>(pairLanes(inChannels, outChannels, inCoefficients, ioState), inNumSamples,
+                                   ioState);
+}
+
+DRENNIKV_AVX2_KERNEL void equaliserImageToSectionsAvx2(const ModelCoefficients& inCoefficients, ModelState& ioState)
+{
+    equaliserImageToSections<dsp::Double4>(inCoefficients, ioState);
 }
 
 // Eight lanes, four sections deep: the 32 registers hold two such cascades in one loop.
 DRENNIKV_AVX512_KERNEL void equaliserAvx512(DRENNIKV_EQUALISER_ARGUMENTS)
 {
-    equaliserCascade<dsp::Double8>(pairLanes(inChannels, outChannels, inCoefficients, ioState),
-                                   inNumSamples);
+    equaliserCascade<dsp::Double8>(pairLanes(inChannels, outChannels, inCoefficients, ioState), inNumSamples,
+                                   ioState);
+}
+
+DRENNIKV_AVX512_KERNEL void equaliserImageToSectionsAvx512(const ModelCoefficients& inCoefficients,
+                                                           ModelState& ioState)
+{
+    equaliserImageToSections<dsp::Double8>(inCoefficients, ioState);
 }
 
 void pairedCircuitAndTransformer(DRENNIKV_STAGE_ARGUMENTS)
@@ -498,10 +560,10 @@ DRENNIKV_AVX512_KERNEL void circuitAndTransformerAvx512(DRENNIKV_STAGE_ARGUMENTS
 }
 
 constexpr StageKernels kStageKernels[core::kNumSimdLevels] = {
-    {equaliserScalar, circuitAndTransformerScalar},
-    {equaliserSse2, circuitAndTransformerSse2},
-    {equaliserAvx2, circuitAndTransformerAvx2},
-    {equaliserAvx512, circuitAndTransformerAvx512},
+    {equaliserScalar, sectionsHoldTheEqualiser, circuitAndTransformerScalar},
+    {equaliserSse2, sectionsHoldTheEqualiser, circuitAndTransformerSse2},
+    {equaliserAvx2, equaliserImageToSectionsAvx2, circuitAndTransformerAvx2},
+    {equaliserAvx512, equaliserImageToSectionsAvx512, circuitAndTransformerAvx512},
 };
 
 } // namespace

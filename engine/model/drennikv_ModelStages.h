@@ -31,8 +31,12 @@ void processTransformer(const double* const* inChannels, double* const* outChann
 struct StageKernels
 {
     // processEqualiser on both channels, each from its own row to its own row.
+    // The wavefront kernels leave the sections in the state's lane image between blocks.
     void (*mEqualiserPair)(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                            const ModelCoefficients& inCoefficients, ModelState& ioState);
+    // The sections back from the lane image into the channels, where they were left there: before
+    // anything else runs or reads them (one channel's equaliser alone, another level).
+    void (*mEqualiserToSections)(const ModelCoefficients& inCoefficients, ModelState& ioState);
     // processCircuit followed by processTransformer, on every channel.
     void (*mCircuitAndTransformer)(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                                    int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);

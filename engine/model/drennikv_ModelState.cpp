@@ -92,6 +92,7 @@ void ChannelState::setSampleRate(double inSampleRate)
 void ModelState::reset()
 {
     mFirstBlock = 1;
+    mEqualiserInImage = 0;
     mEffectMix = 1.0;
     for (double& mix : mEqMix)
         mix = 1.0;

@@ -54,17 +54,27 @@ struct ChannelState
     void setSampleRate(double inSampleRate);
 };
 
+// Room for the equaliser's sections of both channels in the layout of the wavefront kernels.
+constexpr int kEqualiserLaneImageSize = 192;
+
 // The DSP state of the whole chain.
 struct ModelState
 {
     std::uint8_t mFirstBlock;
+    // While set, the equaliser's sections of both channels have their coefficients and states in
+    // mEqualiserLaneImage, laid out as the wavefront kernels of the engine's level keep them
+    // between blocks (StageKernels::mEqualiserToSections), and not in mChannels.
+    std::uint8_t mEqualiserInImage;
+    double mEqualiserLaneImage[kEqualiserLaneImageSize];
     double mEffectMix;
     double mEqMix[kNumModelChannels];
     dsp::SmoothedMatrix mInputMatrix;
     dsp::SmoothedMatrix mOutputMatrix;
     ChannelState mChannels[kNumModelChannels];
 
+    // Every section in mChannels again, cleared.
     void reset();
+    // After a reset.
     void setSampleRate(double inSampleRate);
 };
 

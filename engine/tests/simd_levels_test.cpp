@@ -88,15 +88,16 @@ std::unique_ptr<drennikv::ModelState> makeState(int inSampleRate)
     return state;
 }
 
-// The whole run of a setting at one level, as double samples per channel.
-std::vector<std::vector<double>> runSetting(const Setting& inSetting, SimdLevel inLevel)
+// The whole run of a setting at one level, as double samples per channel; from block
+// inScalarFrom on (if given) at the scalar level, as after an engine's change of level.
+std::vector<std::vector<double>> runSetting(const Setting& inSetting, SimdLevel inLevel, int inScalarFrom = -1)
 {
     drennikv::DrennikVPrivateEngine engine;
     engine.setSampleRate(inSetting.mSampleRate);
     for (const auto& [id, value] : inSetting.mParameters)
         engine.setParameter(id, value);
     auto state = makeState(inSetting.mSampleRate);
-    const drennikv::StageKernels& kernels = drennikv::stageKernels(inLevel);
+    const drennikv::StageKernels* kernels = &drennikv::stageKernels(inLevel);
 
     const std::size_t length = static_cast<std::size_t>(kSeconds * inSetting.mSampleRate);
     std::mt19937 generator(11);
@@ -126,10 +127,31 @@ std::vector<std::vector<double>> runSetting(const Setting& inSetting, SimdLevel 
             in[c] = input[c].data() + start;
             out[c] = output[c].data() + start;
         }
-        drennikv::processModel(in, out, size, inSetting.mNumChannels, engine.currentBlock(), *state, kernels);
+        if (block == inScalarFrom)
+        {
+            kernels->mEqualiserToSections(engine.currentBlock(), *state);
+            kernels = &drennikv::stageKernels(SimdLevel::kScalar);
+        }
+        drennikv::processModel(in, out, size, inSetting.mNumChannels, engine.currentBlock(), *state, *kernels);
         start += static_cast<std::size_t>(size);
     }
     return output;
+}
+
+void expectSameOutput(const std::vector<std::vector<double>>& inOutput,
+                      const std::vector<std::vector<double>>& inReference)
+{
+    double largest = 0.0;
+    double peak = 0.0;
+    for (std::size_t c = 0; c < inOutput.size(); ++c)
+        for (std::size_t i = 0; i < inOutput[c].size(); ++i)
+        {
+            largest = std::max(largest, std::fabs(inOutput[c][i] - inReference[c][i]));
+            peak = std::max(peak, std::fabs(inReference[c][i]));
+        }
+    EXPECT_LT(largest, kTolerance);
+    // The run must have carried signal for the comparison to mean anything.
+    EXPECT_GT(peak, 0.1);
 }
 
 class SimdLevels : public ::testing::TestWithParam<SimdLevel>
@@ -147,20 +169,18 @@ TEST_P(SimdLevels, GiveTheScalarOutputForEverySetting)
     for (const Setting& setting : kSettings)
     {
         SCOPED_TRACE(setting.mName);
-        const auto reference = runSetting(setting, SimdLevel::kScalar);
-        const auto output = runSetting(setting, GetParam());
-        double largest = 0.0;
-        double peak = 0.0;
-        for (std::size_t c = 0; c < output.size(); ++c)
-            for (std::size_t i = 0; i < output[c].size(); ++i)
-            {
-                largest = std::max(largest, std::fabs(output[c][i] - reference[c][i]));
-                peak = std::max(peak, std::fabs(reference[c][i]));
-            }
-        EXPECT_LT(largest, kTolerance);
-        // The run must have carried signal for the comparison to mean anything.
-        EXPECT_GT(peak, 0.1);
+        expectSameOutput(runSetting(setting, GetParam()), runSetting(setting, SimdLevel::kScalar));
     }
+}
+
+// A level's kernels may keep the sections in their own layout between blocks: a change of level
+// mid-run, gliding, must carry on from where they were.
+TEST_P(SimdLevels, HandTheSectionsOnToAnotherLevel)
+{
+    const Setting& setting = kSettings[2];
+    SCOPED_TRACE(setting.mName);
+    expectSameOutput(runSetting(setting, GetParam(), 5 * kBlocksPerChange + 3),
+                     runSetting(setting, SimdLevel::kScalar));
 }
 
 INSTANTIATE_TEST_SUITE_P(, SimdLevels, ::testing::Values(SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512),

@@ -68,26 +68,26 @@ public:
     static constexpr int kNumCoefficients = BiquadForm::kNumCoefficients;
     static constexpr int kNumStates = BiquadForm::kNumStates;
 
-    BiquadCascade(const std::tuple<LanePair<Lanes>...>& inSections, double inAlpha)
-        : mSections(inSections), mAlpha(inAlpha), mAtRest(true), mOutput(), mSectionOf()
+    // How many doubles the cascade's lane image takes: its coefficients, then its states, a
+    // register's worth each.
+    static constexpr int kLaneImageSize = (kNumCoefficients + kNumStates) * kLaneCount<W>;
+
+    // The cascade of the sections, with its coefficients and states from the lane image ioImage
+    // where it holds them (inFromImage; see store), else gathered from the sections. The targets
+    // are gathered in every block.
+    DSP_LANES_INLINE BiquadCascade(const std::tuple<LanePair<Lanes>...>& inSections, double inAlpha,
+                                   double* ioImage, bool inFromImage)
+        : mSections(inSections), mAlpha(inAlpha), mAtRest(true), mImage(ioImage), mOutput(), mSectionOf()
     {
+        if (inFromImage)
+            loadImage();
+        else
+            gatherSectionValues();
         staticFor<kNumCoefficients>([&](auto j) {
-            mCoefficients[j] = gather([&](const auto& inLane, auto f) { return inLane.coefficients()[f]; },
-                                      BiquadForm::kPassThrough[j], j);
             mTargets[j] = gather([&](const auto& inLane, auto f) { return inLane.targets()[f]; },
                                  BiquadForm::kPassThrough[j], j);
             if constexpr (BiquadForm::kGlides[j])
                 mAtRest = mAtRest && glideIsAtRest(mCoefficients[j], mTargets[j], inAlpha);
-        });
-        staticFor<kNumStates>([&](auto j) {
-            mStates[j] = gatherSections(
-                [&](auto k, int c) {
-                    if constexpr (k < kNumSections)
-                        if constexpr (j < std::decay_t<decltype(std::get<k>(mSections)[c])>::SectionForm::kNumStates)
-                            return std::get<k>(mSections)[c].states()[j];
-                    return 0.0;
-                },
-                kLanes);
         });
         for (int l = 0; l < kLaneCount<W>; ++l)
             mSectionOf[l] = l / 2;
@@ -115,7 +115,18 @@ public:
             return stepActive(inX, sectionsMask<inFirst, inLast>(kLanes));
     }
 
-    void store()
+    // The block's end: coefficients and states into the lane image, whole registers, for the
+    // next block to load (the sections keep what they had until storeSections).
+    DSP_LANES_INLINE void store()
+    {
+        for (int j = 0; j < kNumCoefficients; ++j)
+            storeLanes(mImage + j * kLaneCount<W>, mCoefficients[j]);
+        for (int j = 0; j < kNumStates; ++j)
+            storeLanes(mImage + (kNumCoefficients + j) * kLaneCount<W>, mStates[j]);
+    }
+
+    // Each lane's coefficients and states back into its section.
+    DSP_LANES_INLINE void storeSections()
     {
         staticFor<kNumSections>([&](auto k) {
             for (int c = 0; c < 2; ++c)
@@ -137,6 +148,32 @@ private:
     DSP_LANES_INLINE static W gatherSections(ValueOf inValueOf, std::integer_sequence<int, L...>)
     {
         return W{inValueOf(std::integral_constant<int, L / 2>(), L % 2)...};
+    }
+
+    DSP_LANES_INLINE void loadImage()
+    {
+        for (int j = 0; j < kNumCoefficients; ++j)
+            mCoefficients[j] = loadLanes<W>(mImage + j * kLaneCount<W>);
+        for (int j = 0; j < kNumStates; ++j)
+            mStates[j] = loadLanes<W>(mImage + (kNumCoefficients + j) * kLaneCount<W>);
+    }
+
+    DSP_LANES_INLINE void gatherSectionValues()
+    {
+        staticFor<kNumCoefficients>([&](auto j) {
+            mCoefficients[j] = gather([&](const auto& inLane, auto f) { return inLane.coefficients()[f]; },
+                                      BiquadForm::kPassThrough[j], j);
+        });
+        staticFor<kNumStates>([&](auto j) {
+            mStates[j] = gatherSections(
+                [&](auto k, int c) {
+                    if constexpr (k < kNumSections)
+                        if constexpr (j < std::decay_t<decltype(std::get<k>(mSections)[c])>::SectionForm::kNumStates)
+                            return std::get<k>(mSections)[c].states()[j];
+                    return 0.0;
+                },
+                kLanes);
+        });
     }
 
     // Where coefficient inBiquad of BiquadForm sits in Form, or -1 for a zero.
@@ -222,6 +259,7 @@ private:
     double mAlpha;
     // A glide at rest stays at rest: the block skips it.
     bool mAtRest;
+    double* mImage;
     W mOutput;
     Mask mSectionOf;
     W mCoefficients[kNumCoefficients];
@@ -230,9 +268,10 @@ private:
 };
 
 template <typename W, typename... Lanes>
-BiquadCascade<W, Lanes...> makeBiquadCascade(const std::tuple<LanePair<Lanes>...>& inSections, double inAlpha)
+DSP_LANES_INLINE BiquadCascade<W, Lanes...> makeBiquadCascade(const std::tuple<LanePair<Lanes>...>& inSections,
+                                                               double inAlpha, double* ioImage, bool inFromImage)
 {
-    return BiquadCascade<W, Lanes...>(inSections, inAlpha);
+    return BiquadCascade<W, Lanes...>(inSections, inAlpha, ioImage, inFromImage);
 }
 
 } // namespace dsp

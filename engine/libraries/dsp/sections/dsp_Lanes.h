@@ -7,7 +7,9 @@
 // Every function that takes or returns a lane value is inlined into its caller: the wider lane
 // types exist only inside kernels compiled for their instruction set (target attributes), and a
 // call that passed one by value between such a kernel and code built for the baseline would
-// disagree on where the value goes. The engine builds without -Wpsabi for the same reason.
+// disagree on where the value goes. The engine builds without -Wpsabi for the same reason. So is
+// every function that holds lane values (runLanes, the runners' constructors): flatten alone has
+// been seen to leave such a call out of line, compiled for the baseline, several times slower.
 #define DSP_LANES_INLINE inline __attribute__((always_inline))
 #define DSP_LANES_LAMBDA __attribute__((always_inline))
 
@@ -15,14 +17,14 @@ namespace dsp
 {
 
 template <typename Function, int... I>
-inline void staticFor(Function&& inFunction, std::integer_sequence<int, I...>)
+DSP_LANES_INLINE void staticFor(Function&& inFunction, std::integer_sequence<int, I...>)
 {
     (inFunction(std::integral_constant<int, I>()), ...);
 }
 
 // Calls inFunction(std::integral_constant<int, i>) for i = 0 .. N - 1, unrolled.
 template <int N, typename Function>
-inline void staticFor(Function&& inFunction)
+DSP_LANES_INLINE void staticFor(Function&& inFunction)
 {
     staticFor(inFunction, std::make_integer_sequence<int, N>());
 }
@@ -64,6 +66,21 @@ template <typename V>
 DSP_LANES_INLINE V splatLanes(double inValue)
 {
     return gatherLanes<V>([&](int) { return inValue; });
+}
+
+// A value of V from consecutive doubles, and back, at any alignment of theirs.
+template <typename V>
+DSP_LANES_INLINE V loadLanes(const double* inValues)
+{
+    typedef double Unaligned __attribute__((vector_size(sizeof(V)), aligned(alignof(double))));
+    return *reinterpret_cast<const Unaligned*>(inValues);
+}
+
+template <typename V>
+DSP_LANES_INLINE void storeLanes(double* outValues, V inValue)
+{
+    typedef double Unaligned __attribute__((vector_size(sizeof(V)), aligned(alignof(double))));
+    *reinterpret_cast<Unaligned*>(outValues) = inValue;
 }
 
 // The comparison result of two values of V: bool, or a vector of 64-bit masks.
@@ -228,7 +245,7 @@ DSP_LANES_INLINE V leavingStep(V inX, Runner& ioRunner, Rest&... ioRest)
 // lanes hold no sample of the block, go through stepSections, or through stepWithin on a block
 // shorter than the skew.
 template <typename V, typename... Runners>
-inline void runLanes(const double* const* inRows, double* const* outRows, int inCount, Runners&... ioRunners)
+DSP_LANES_INLINE void runLanes(const double* const* inRows, double* const* outRows, int inCount, Runners&... ioRunners)
 {
     constexpr int kLanes = kLaneCount<V>;
     constexpr int kSkew = (RunnerSkew<Runners>::value + ... + 0);

@@ -47,7 +47,7 @@ struct SmoothedSection
     public:
         static constexpr int kLanes = kLaneCount<V>;
 
-        Runner(SmoothedSection* const* ioSections, const double* const* inTargets, double inAlpha)
+        DSP_LANES_INLINE Runner(SmoothedSection* const* ioSections, const double* const* inTargets, double inAlpha)
             : mAlpha(inAlpha), mAtRest(true)
         {
             for (int k = 0; k < kLanes; ++k)
@@ -75,7 +75,7 @@ struct SmoothedSection
             return Form::step(mCoefficients, mStates, inX);
         }
 
-        void store()
+        DSP_LANES_INLINE void store()
         {
             for (int k = 0; k < kLanes; ++k)
             {
@@ -138,7 +138,7 @@ struct FirstOrderFilter
     public:
         static constexpr int kLanes = kLaneCount<V>;
 
-        explicit Runner(FirstOrderFilter* const* ioFilters)
+        DSP_LANES_INLINE explicit Runner(FirstOrderFilter* const* ioFilters)
         {
             for (int k = 0; k < kLanes; ++k)
                 mFilters[k] = ioFilters[k];
@@ -150,7 +150,7 @@ struct FirstOrderFilter
 
         DSP_LANES_INLINE V step(V inX) { return FirstOrderForm::step(mCoefficients, mStates, inX); }
 
-        void store()
+        DSP_LANES_INLINE void store()
         {
             for (int k = 0; k < kLanes; ++k)
                 mFilters[k]->mStates[0] = laneOf(mStates[0], k);
