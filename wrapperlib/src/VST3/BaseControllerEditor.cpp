@@ -14,6 +14,7 @@
 #include "wrapperlib/src/VST3/EntryLog.h"
 #include "wrapperlib/src/VST3/JucedBaseView.h"
 #include "wrapperlib/src/VST3/JucedViewComp.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -295,10 +296,12 @@ tresult PLUGIN_API BaseController::openAboutBox(TBool inOnlyCheck)
 void BaseController::ReleaseEditor()
 {
     const auto work = [this] {
-        // The host may still hold the view: it stays, empty, until the host releases it.
+        // The host may still hold the view: it stays, empty, until the host releases it. Its
+        // frame's run loop keeps serving as JUCE's message thread until the components are gone.
+        std::unique_ptr<MessageThreadAttachment> frameRunLoop;
         if (mPlugView)
         {
-            mPlugView->ReleaseController();
+            frameRunLoop = mPlugView->ReleaseController();
             mPlugView = nullptr;
         }
         for (std::uint32_t slot = kSlotCount; slot-- > 0;)

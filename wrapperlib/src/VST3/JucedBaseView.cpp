@@ -197,7 +197,7 @@ void JucedBaseView::SetHostViewSize(float inWidth, float inHeight)
     setSize(static_cast<int>(std::lround(inWidth)), static_cast<int>(std::lround(inHeight)));
 }
 
-void JucedBaseView::ReleaseController()
+std::unique_ptr<MessageThreadAttachment> JucedBaseView::ReleaseController()
 {
     if (JucedViewComp* view = GetJucedView())
     {
@@ -213,7 +213,7 @@ void JucedBaseView::ReleaseController()
     if (isOnDesktop())
         removeFromDesktop();
     mHostWindow = 0;
-    mFrameRunLoop.reset();
+    return std::move(mFrameRunLoop);
 }
 
 } // namespace WrapperLib

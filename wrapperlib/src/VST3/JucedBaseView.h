@@ -71,8 +71,10 @@ public:
     // The X11 window of the host that holds the view, 0 when not attached.
     unsigned long GetHostWindow() const { return mHostWindow; }
     // The controller terminates while the host still holds this view: the root view and the
-    // builder, which the controller deletes, are let go; the view stays empty until released.
-    void ReleaseController();
+    // builder, which the controller deletes, are let go; the view stays empty until released. The
+    // view's hold on the frame's run loop is handed back: the caller drops it only once it has
+    // deleted the components, since dropping it may move JUCE's message thread elsewhere.
+    std::unique_ptr<MessageThreadAttachment> ReleaseController();
 
 private:
     JucedViewComp* GetJucedView() const;
