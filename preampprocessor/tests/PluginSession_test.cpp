@@ -27,10 +27,20 @@ using Vst3TestHost::PluginHost;
 
 namespace {
 
-HostOptions WithRunLoop(bool inRunLoop)
+// How the host lends its run loop: it runs one, offers none, or offers one that refuses every
+// handler (as the SDK's validator does, which never runs it).
+enum class HostLoop
+{
+    kRuns,
+    kNone,
+    kRefuses,
+};
+
+HostOptions WithRunLoop(HostLoop inLoop)
 {
     HostOptions options;
-    options.mOfferRunLoop = inRunLoop;
+    options.mOfferRunLoop = inLoop != HostLoop::kNone;
+    options.mRunLoopRefusesHandlers = inLoop == HostLoop::kRefuses;
     return options;
 }
 
@@ -65,14 +75,25 @@ void RenderResultCheck(PluginHost& ioHost)
     EXPECT_GT(peak, 0.f);
 }
 
-class PluginSession : public ::testing::TestWithParam<bool>
+class PluginSession : public ::testing::TestWithParam<HostLoop>
 {
 };
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(RunLoop, PluginSession, ::testing::Bool(),
-                         [](const auto& inInfo) { return inInfo.param ? "HostRunLoop" : "NoRunLoop"; });
+INSTANTIATE_TEST_SUITE_P(RunLoop, PluginSession, ::testing::Values(HostLoop::kRuns, HostLoop::kNone, HostLoop::kRefuses),
+                         [](const auto& inInfo) {
+                             switch (inInfo.param)
+                             {
+                             case HostLoop::kRuns:
+                                 return "HostRunLoop";
+                             case HostLoop::kNone:
+                                 return "NoRunLoop";
+                             case HostLoop::kRefuses:
+                                 return "RefusingRunLoop";
+                             }
+                             return "";
+                         });
 
 TEST_P(PluginSession, TheBundlePassesTheCheckAndMonoHidesItsParameters)
 {
@@ -137,6 +158,9 @@ TEST(PluginSessionCheck, EachContentsFixtureFailsItsRuleOnly)
          R"(processor_paramname="Ch.1: Input Gain" defaultvalnorm="1.5")"},
         // The bypass is automatable; once mono hides it, it is no longer automatable either.
         {"", R"(default_item="0" bypass="1")", R"($& hide-on-mono="1")"},
+        // A stepped parameter's default between two steps (the presence's 0.5 of earlier versions).
+        {"step-default", R"(processor_paramname="Ch.1: Presence Freq" default_item="3")",
+         R"(processor_paramname="Ch.1: Presence Freq" defaultvalnorm="0.5")"},
     };
     for (const ContentsFixture& fixture : fixtures)
     {
@@ -180,6 +204,20 @@ TEST(PluginSessionCheck, TheTestHostProgramChecksTheBundle)
     const auto [failed, failOutput] = run(copy.Path());
     EXPECT_EQ(failed, 1) << failOutput;
     EXPECT_NE(failOutput.find("check failed: title: "), std::string::npos) << failOutput;
+}
+
+// A validator sets a value, processes it and saves the state at once, changes the value, loads
+// the state and reads the value back: whatever thread serves the plug-in's messages meanwhile.
+TEST_P(PluginSession, TheStateHoldsTheHostsLastValuesEveryTime)
+{
+    PluginHost host(WithRunLoop(GetParam()));
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE(round);
+        const auto findings = Vst3TestHost::CheckHostValuesPersist(host);
+        ASSERT_TRUE(findings.empty()) << Describe(findings);
+    }
 }
 
 TEST_P(PluginSession, BothComponentsLiveAndDieManyTimesInOneProcess)
@@ -408,4 +446,136 @@ TEST(PluginSessionState, TheComponentLoadsAStateOfAnOlderArchiveVersion)
     Corvane::JuceCorvaneLib::DeserializePreset(state, record);
     ASSERT_EQ(record.mValues.count("Ch1InputGain"), 1u);
     EXPECT_NEAR(record.mValues.at("Ch1InputGain"), 0.8f, 1e-6);
+}
+
+// ---- Stepped parameters through a host that keeps only whole steps
+
+namespace {
+
+// What a host that keeps only whole steps gives back of a stepped parameter's value:
+// normalised -> plain = round(normalised * steps) -> normalised = plain / steps.
+double KeptByHost(double inNormalised, int32 inSteps)
+{
+    return inSteps > 0 ? std::round(inNormalised * inSteps) / inSteps : inNormalised;
+}
+
+std::string ValueText(Vst::IEditController& ioController, Vst::ParamID inId, double inNormalised)
+{
+    Vst::String128 text{};
+    EXPECT_EQ(ioController.getParamStringByValue(inId, inNormalised, text), kResultOk) << inId;
+    std::string narrow;
+    for (const Vst::TChar* c = text; *c; ++c)
+        narrow += static_cast<char>(*c);
+    return narrow;
+}
+
+Vst3TestHost::AudioData RenderNoiseWith(PluginHost& ioHost, const std::vector<Vst3TestHost::AutomationPoint>& inPoints)
+{
+    Vst3TestHost::RenderRequest request;
+    request.mInput = Noise(2, 100 * kProcessorBlock);
+    request.mBlockSizes = {256};
+    request.mAutomation = inPoints;
+    const Vst3TestHost::RenderResult result = ioHost.Render(request);
+    EXPECT_TRUE(result.mCompleted) << result.mError;
+    return result.mOutput;
+}
+
+} // namespace
+
+// A session saved and reopened by a host that keeps only whole steps of its stepped parameters
+// (Presence Freq: 6 items, 5 steps; LowShelf and HighPass Freq: 4 items, 3 steps): reopened
+// from both states and the host's own plain values, it sounds as it did, and the host's texts
+// name the same items. Channel 1 keeps the frequencies' defaults; channel 2 has values between
+// steps from the host's automation (0.5 being the default of earlier versions).
+TEST_P(PluginSession, SteppedParametersSoundTheSameAfterAHostKeptTheirSteps)
+{
+    const std::pair<const char*, double> kSettings[] = {
+        {"Ch1PresenceGain", 1.0},   {"Ch2PresenceGain", 1.0},   {"Ch1LowShelfGain", 1.0},
+        {"Ch2LowShelfGain", 1.0},   {"Ch1EnableHighPass", 1.0}, {"Ch2EnableHighPass", 1.0},
+        {"Ch2PresenceFreq", 0.5},   {"Ch2LowShelfFreq", 0.2},   {"Ch2HighPassFreq", 0.5}};
+    PluginHost saved(WithRunLoop(GetParam()));
+    ASSERT_TRUE(saved.Load(BundlePath()) && saved.Initialize()) << saved.GetLastError();
+    for (const auto& [name, value] : kSettings)
+        ASSERT_EQ(saved.GetController()->setParamNormalized(ContentIds::Of(name), value), kResultOk) << name;
+    ASSERT_TRUE(saved.Configure(Config()) && saved.Start()) << saved.GetLastError();
+    Vst3TestHost::RenderRequest settings;
+    settings.mInput = Noise(2, 4 * kProcessorBlock);
+    settings.mBlockSizes = {kProcessorBlock};
+    for (const auto& [name, value] : kSettings)
+        settings.mAutomation.push_back({0, ContentIds::Of(name), value});
+    ASSERT_TRUE(saved.Render(settings).mCompleted);
+    saved.PumpMessages(20);
+
+    // The host's session: both states and its own values of the stepped parameters it automates.
+    const std::string component = StateOf(saved.GetComponent());
+    const std::string controller = StateOf(saved.GetController());
+    struct Kept
+    {
+        Vst::ParamID mId;
+        double mSaved;
+        double mKept;
+    };
+    std::vector<Kept> kept;
+    for (const auto& parameter : saved.GetParameters())
+        if (parameter.mStepCount > 0 && (parameter.mFlags & Vst::ParameterInfo::kCanAutomate) &&
+            !(parameter.mFlags & Vst::ParameterInfo::kIsReadOnly))
+        {
+            const double value = saved.GetController()->getParamNormalized(parameter.mId);
+            kept.push_back({parameter.mId, value, KeptByHost(value, parameter.mStepCount)});
+        }
+    std::vector<Vst3TestHost::AutomationPoint> hostValues;
+    for (const Kept& value : kept)
+        hostValues.push_back({0, value.mId, value.mKept});
+    const auto presence = std::find_if(kept.begin(), kept.end(),
+                                       [](const Kept& inValue) { return inValue.mId == ContentIds::Of("Ch1PresenceFreq"); });
+    ASSERT_NE(presence, kept.end()) << "Presence Freq is stepped for the host";
+    saved.Stop();
+    ASSERT_TRUE(saved.Start());
+    const auto reference = RenderNoise(saved);
+
+    // Reopened: the states, then the host's values, as a host restores a project.
+    PluginHost reopened(WithRunLoop(GetParam()));
+    ASSERT_TRUE(reopened.Load(BundlePath()) && reopened.Initialize()) << reopened.GetLastError();
+    ASSERT_EQ(reopened.GetComponent()->setState(StreamOf(component)), kResultOk);
+    ASSERT_EQ(reopened.GetController()->setComponentState(StreamOf(component)), kResultOk);
+    ASSERT_EQ(reopened.GetController()->setState(StreamOf(controller)), kResultOk);
+    reopened.PumpMessages(20);
+    for (const Kept& value : kept)
+        ASSERT_EQ(reopened.GetController()->setParamNormalized(value.mId, value.mKept), kResultOk) << value.mId;
+    ASSERT_TRUE(reopened.Configure(Config()) && reopened.Start()) << reopened.GetLastError();
+    const auto reopenedOutput = RenderNoiseWith(reopened, hostValues);
+    EXPECT_LT(LargestDifference(reference, reopenedOutput), 1.0e-4f) << "the reopened session sounds different";
+
+    // Both sides name the step that plays: the text of the value saved is the text of the value kept.
+    for (const Kept& value : kept)
+        EXPECT_EQ(ValueText(*saved.GetController(), value.mId, value.mSaved),
+                  ValueText(*reopened.GetController(), value.mId, value.mKept))
+            << "parameter " << value.mId << " saved as " << value.mSaved << ", kept as " << value.mKept;
+
+    // Reopened from the states alone (a host that keeps no values of its own), values between
+    // steps play their nearest step all the same.
+    PluginHost fromStates(WithRunLoop(GetParam()));
+    ASSERT_TRUE(fromStates.Load(BundlePath()) && fromStates.Initialize()) << fromStates.GetLastError();
+    ASSERT_EQ(fromStates.GetComponent()->setState(StreamOf(component)), kResultOk);
+    ASSERT_EQ(fromStates.GetController()->setComponentState(StreamOf(component)), kResultOk);
+    ASSERT_EQ(fromStates.GetController()->setState(StreamOf(controller)), kResultOk);
+    fromStates.PumpMessages(20);
+    ASSERT_TRUE(fromStates.Configure(Config()) && fromStates.Start()) << fromStates.GetLastError();
+    EXPECT_LT(LargestDifference(reference, RenderNoise(fromStates)), 1.0e-4f) << "the states sound different";
+}
+
+// The defaults of the bundle's stepped parameters are steps: a host keeps them as they are.
+TEST(PluginSessionCheck, TheStepDefaultsOfTheBundleAreSteps)
+{
+    PluginHost host;
+    ASSERT_TRUE(host.Load(BundlePath()) && host.Initialize()) << host.GetLastError();
+    const auto findings = Vst3TestHost::CheckStepDefaults(host.GetParameters());
+    EXPECT_TRUE(findings.empty()) << Describe(findings);
+    for (const char* name : {"Ch1PresenceFreq", "Ch1LowShelfFreq", "Ch1HighPassFreq"})
+        for (const auto& parameter : host.GetParameters())
+            if (parameter.mId == ContentIds::Of(name))
+            {
+                EXPECT_GT(parameter.mStepCount, 0) << name;
+                EXPECT_NEAR(KeptByHost(parameter.mDefault, parameter.mStepCount), parameter.mDefault, 1e-6) << name;
+            }
 }

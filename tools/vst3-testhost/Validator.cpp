@@ -3,7 +3,10 @@
 #include "pluginterfaces/vst/ivstunits.h"
 #include "public.sdk/source/common/memorystream.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 
 namespace Vst3TestHost
 {
@@ -84,6 +87,26 @@ std::vector<CheckFinding> CheckParameterList(const std::vector<ParameterDesc>& i
     return findings;
 }
 
+std::vector<CheckFinding> CheckStepDefaults(const std::vector<ParameterDesc>& inParameters)
+{
+    // Defaults travel as single-precision values inside a plug-in: k / steps computed in floats
+    // is a step.
+    constexpr double kTolerance = 1.0e-6;
+    std::vector<CheckFinding> findings;
+    for (const ParameterDesc& parameter : inParameters)
+    {
+        if (parameter.mStepCount <= 0 || !(parameter.mDefault >= 0.0 && parameter.mDefault <= 1.0))
+            continue;  // continuous, or a "steps" or "default" finding of the list already
+        const double steps = static_cast<double>(parameter.mStepCount);
+        const double kept = std::round(parameter.mDefault * steps) / steps;
+        if (std::abs(kept - parameter.mDefault) > kTolerance)
+            findings.push_back({"step-default", Named(parameter) + ": default " + std::to_string(parameter.mDefault) +
+                                                    " lies between two of its " + std::to_string(parameter.mStepCount) +
+                                                    " steps; a host keeps it as " + std::to_string(kept)});
+    }
+    return findings;
+}
+
 std::vector<CheckFinding> CheckState(PluginHost& ioHost)
 {
     std::vector<CheckFinding> findings;
@@ -136,6 +159,87 @@ std::vector<CheckFinding> CheckState(PluginHost& ioHost)
     return findings;
 }
 
+namespace
+{
+
+// One block with the parameter at inValue from its first frame, the run loop left alone.
+bool ProcessOneBlock(PluginHost& ioHost, Vst::ParamID inId, double inValue)
+{
+    RenderRequest request;
+    request.mFrames = std::min<int32>(ioHost.GetConfig().mMaxBlockSize, 256);
+    request.mBlockSizes = {static_cast<int32>(request.mFrames)};
+    request.mAutomation = {{0, inId, inValue}};
+    request.mServeRunLoop = false;
+    const RenderResult result = ioHost.Render(request);
+    return result.mCompleted && result.mFailedCalls == 0;
+}
+
+std::optional<CheckFinding> CheckValuePersists(PluginHost& ioHost, const ParameterDesc& inParameter)
+{
+    Vst::IComponent* component = ioHost.GetComponent();
+    Vst::IEditController* controller = ioHost.GetController();
+    const std::string name = Named(inParameter);
+    // Two values the parameter can hold exactly: its ends, or its first and last step.
+    const double saved = inParameter.mDefault < 0.5 ? 1.0 : 0.0;
+    const double changed = 1.0 - saved;
+
+    if (controller->setParamNormalized(inParameter.mId, saved) != kResultOk ||
+        !ProcessOneBlock(ioHost, inParameter.mId, saved))
+        return CheckFinding{"persistence", name + ": setting or processing " + std::to_string(saved) + " failed"};
+    std::string componentBytes;
+    std::string controllerBytes;
+    tresult result = kResultOk;
+    const bool componentState = ReadState(component, componentBytes, result);
+    const bool controllerState = ReadState(controller, controllerBytes, result);
+
+    if (controller->setParamNormalized(inParameter.mId, changed) != kResultOk ||
+        !ProcessOneBlock(ioHost, inParameter.mId, changed))
+        return CheckFinding{"persistence", name + ": setting or processing " + std::to_string(changed) + " failed"};
+    if (componentState)
+    {
+        component->setState(StreamOf(componentBytes));
+        controller->setComponentState(StreamOf(componentBytes));
+    }
+    if (controllerState)
+        controller->setState(StreamOf(controllerBytes));
+    const double restored = controller->getParamNormalized(inParameter.mId);
+    if (restored != saved)
+        return CheckFinding{"persistence", name + ": saved at " + std::to_string(saved) + ", restored as " +
+                                               std::to_string(restored)};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<CheckFinding> CheckHostValuesPersist(PluginHost& ioHost)
+{
+    std::vector<CheckFinding> findings;
+    if (!ioHost.GetController() || !ioHost.GetComponent())
+        return findings;
+    if (!ioHost.IsProcessing() && !ioHost.Start())
+    {
+        findings.push_back({"persistence", "processing does not start: " + ioHost.GetLastError()});
+        return findings;
+    }
+    const std::vector<ParameterDesc> parameters = ioHost.GetParameters();
+    auto writable = [](const ParameterDesc& inParameter) {
+        return (inParameter.mFlags & Vst::ParameterInfo::kIsReadOnly) == 0;
+    };
+    const auto bypass = std::find_if(parameters.begin(), parameters.end(), [&](const ParameterDesc& inParameter) {
+        return writable(inParameter) && (inParameter.mFlags & Vst::ParameterInfo::kIsBypass) != 0;
+    });
+    const auto ordinary = std::find_if(parameters.begin(), parameters.end(), [&](const ParameterDesc& inParameter) {
+        return writable(inParameter) && inParameter.mStepCount == 0 &&
+               (inParameter.mFlags & Vst::ParameterInfo::kCanAutomate) != 0 &&
+               (inParameter.mFlags & Vst::ParameterInfo::kIsBypass) == 0;
+    });
+    for (auto parameter : {bypass, ordinary})
+        if (parameter != parameters.end())
+            if (auto finding = CheckValuePersists(ioHost, *parameter))
+                findings.push_back(std::move(*finding));
+    return findings;
+}
+
 std::vector<CheckFinding> CheckPlugin(PluginHost& ioHost, int inPumpMs)
 {
     std::set<Vst::UnitID> units;
@@ -154,6 +258,8 @@ std::vector<CheckFinding> CheckPlugin(PluginHost& ioHost, int inPumpMs)
         units.insert(Vst::kRootUnitId);
     }
     std::vector<CheckFinding> findings = CheckParameterList(ioHost.GetParameters(), units);
+    for (CheckFinding& finding : CheckStepDefaults(ioHost.GetParameters()))
+        findings.push_back(std::move(finding));
 
     // A mono arrangement may make parameters read-only: the rules hold again afterwards.
     ProcessConfig mono = ioHost.GetConfig();
@@ -172,6 +278,8 @@ std::vector<CheckFinding> CheckPlugin(PluginHost& ioHost, int inPumpMs)
         }
     }
     for (CheckFinding& finding : CheckState(ioHost))
+        findings.push_back(std::move(finding));
+    for (CheckFinding& finding : CheckHostValuesPersist(ioHost))
         findings.push_back(std::move(finding));
     return findings;
 }

@@ -1,4 +1,5 @@
 #include "wrapperlib/src/Contents/ContentLoader.h"
+#include "wrapperlib/src/Params/ParamSteps.h"
 
 #include "wrapperlib/tests/ContentFiles.h"
 #include "wrapperlib/tests/LogCapture.h"
@@ -72,11 +73,11 @@ const std::map<std::string, float> kProcessorDefaults = {
     {"Ch.1: Transformer Circuit", 0.0f}, {"Ch.2: Transformer Circuit", 0.0f}, {"Ch.1: Enable EQ", 1.0f},
     {"Ch.2: Enable EQ", 1.0f},       {"Ch.1: Phase Reverse", 0.0f},   {"Ch.2: Phase Reverse", 0.0f},
     {"Ch.1: Input Gain", 0.5f},      {"Ch.2: Input Gain", 0.5f},      {"Ch.1: HighShelf Gain", 0.5f},
-    {"Ch.2: HighShelf Gain", 0.5f},  {"Ch.1: Presence Freq", 0.5f},   {"Ch.2: Presence Freq", 0.5f},
-    {"Ch.1: Presence Gain", 0.5f},   {"Ch.2: Presence Gain", 0.5f},   {"Ch.1: LowShelf Freq", 0.5f},
-    {"Ch.2: LowShelf Freq", 0.5f},   {"Ch.1: LowShelf Gain", 0.5f},   {"Ch.2: LowShelf Gain", 0.5f},
-    {"Ch.1: Enable HighPass", 0.0f}, {"Ch.2: Enable HighPass", 0.0f}, {"Ch.1: HighPass Freq", 0.5f},
-    {"Ch.2: HighPass Freq", 0.5f},   {"Ch.1: Output Trim", 0.5f},     {"Ch.2: Output Trim", 0.5f},
+    {"Ch.2: HighShelf Gain", 0.5f},  {"Ch.1: Presence Freq", 3.f / 5.f}, {"Ch.2: Presence Freq", 3.f / 5.f},
+    {"Ch.1: Presence Gain", 0.5f},   {"Ch.2: Presence Gain", 0.5f},   {"Ch.1: LowShelf Freq", 2.f / 3.f},
+    {"Ch.2: LowShelf Freq", 2.f / 3.f}, {"Ch.1: LowShelf Gain", 0.5f}, {"Ch.2: LowShelf Gain", 0.5f},
+    {"Ch.1: Enable HighPass", 0.0f}, {"Ch.2: Enable HighPass", 0.0f}, {"Ch.1: HighPass Freq", 2.f / 3.f},
+    {"Ch.2: HighPass Freq", 2.f / 3.f}, {"Ch.1: Output Trim", 0.5f},  {"Ch.2: Output Trim", 0.5f},
     {"Vumeter Calibration", 0.0f},   {"Bypass", 0.0f},                {"PresetLoading", 0.0f},
 };
 
@@ -137,7 +138,8 @@ TEST_F(ContentLoaderTest, ProductFileLoads)
     for (const std::string& name : kProcessorParameterNames)
         EXPECT_EQ(bound.count(name), 1u) << name;
 
-    // Defaults are the engine's and the processor's.
+    // Defaults are the engine's and the processor's, except the stepped frequencies': their items
+    // 3200, 110 and 160 Hz, the steps nearest to the engine's 0.5 (which lies between two).
     for (const auto* descriptors : {&table.GetVstParamDescriptors(), &table.GetInternalParamDescriptors()})
         for (const ParamDescriptor& d : *descriptors)
         {
@@ -652,12 +654,14 @@ TEST_F(ContentLoaderTest, ProductFileBindsTheProcessorLibrary)
                 EXPECT_TRUE(bound.emplace(d.mProcessorParamName, &d).second) << d.mProcessorParamName;
             }
     EXPECT_EQ(bound.size(), 38u);
-    // The file's defaults are what the processor holds after its reset, for what it reports back.
+    // The file's defaults are what the processor holds after its reset, for what it reports back;
+    // for a stepped parameter, the step that the processor's value plays (ParamSteps.h).
     for (const char* name : {"Enable Effect", "Stereo Mode", "Ch.1: Enable EQ", "Ch.2: Input Gain",
                              "Ch.1: Presence Freq", "Ch.2: HighPass Freq", "Ch.1: Output Trim", "Bypass"})
     {
         ASSERT_TRUE(bound.count(name)) << name;
-        EXPECT_TRUE(bound[name]->mData == processor.at(name)) << name;
+        const std::size_t items = bound[name]->mIsDiscrete ? bound[name]->mItems.size() : 0;
+        EXPECT_TRUE(bound[name]->mData == ParamSteps::ToNearestStep(processor.at(name), items)) << name;
     }
 }
 #endif

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ListenerHandleAllocator.h"
+#include "wrapperlib/src/Params/ParamSteps.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -385,21 +386,88 @@ struct DiscretePlainCase
     double mPlain;
 };
 
+void PrintTo(const DiscretePlainCase& inCase, std::ostream* outStream)
+{
+    *outStream << "toPlain(" << inCase.mNormalised << ") = " << inCase.mPlain;
+}
+
 class VstParamDiscretePlain : public testing::TestWithParam<DiscretePlainCase>
 {
 };
 
-// plain = min(k - 1, trunc(k * n)), at least 0, with k = 4 items.
+// plain = the nearest step, round(n * (k - 1)) with k = 4 items, half way going up, within
+// 0 to k - 1: what a host that keeps only whole steps stores and what the processor plays
+// (ParamSteps.h). The SDK's equal-width bins, trunc(k * n), would name item 0 for 0.2 and 0.24
+// while item 1 plays.
 TEST_P(VstParamDiscretePlain, ToPlain)
 {
     EXPECT_EQ(Discrete({"A", "B", "C", "D"})->toPlain(GetParam().mNormalised), GetParam().mPlain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VstParamDiscretePlain,
-                         testing::Values(DiscretePlainCase{0.0, 0}, DiscretePlainCase{0.24, 0},
-                                         DiscretePlainCase{0.25, 1}, DiscretePlainCase{0.5, 2},
-                                         DiscretePlainCase{0.99, 3}, DiscretePlainCase{1.0, 3},
-                                         DiscretePlainCase{1.7, 3}, DiscretePlainCase{-0.1, 0}));
+                         testing::Values(DiscretePlainCase{0.0, 0}, DiscretePlainCase{0.16, 0},
+                                         DiscretePlainCase{0.17, 1}, DiscretePlainCase{0.2, 1},
+                                         DiscretePlainCase{0.24, 1}, DiscretePlainCase{0.25, 1},
+                                         DiscretePlainCase{0.5, 2}, DiscretePlainCase{0.8, 2},
+                                         DiscretePlainCase{0.84, 3}, DiscretePlainCase{0.99, 3},
+                                         DiscretePlainCase{1.0, 3}, DiscretePlainCase{1.7, 3},
+                                         DiscretePlainCase{-0.1, 0}, DiscretePlainCase{std::nan(""), 0}));
+
+// The values a stepped parameter plays: its nearest step, stable under a host's round trip
+// normalised -> round(n * steps) -> plain / steps, and exactly the float a "default_item" gives.
+TEST(ParamSteps, AValueBetweenStepsPlaysItsNearestStep)
+{
+    using namespace ParamSteps;
+    EXPECT_EQ(NearestStep(0.5, 6), 3u); // half way between 1600 and 3200 Hz goes up, as round()
+    EXPECT_EQ(NearestStep(0.5, 4), 2u);
+    EXPECT_EQ(NearestStep(0.49, 6), 2u);
+    EXPECT_EQ(NearestStep(-0.2, 6), 0u);
+    EXPECT_EQ(NearestStep(1.2, 6), 5u);
+    EXPECT_EQ(NearestStep(std::nan(""), 6), 0u);
+    EXPECT_EQ(NearestStep(0.7, 1), 0u);
+    EXPECT_EQ(NearestStep(0.7, 0), 0u);
+
+    EXPECT_EQ(ToNearestStep(0.5f, 6), 3.f / 5.f);
+    EXPECT_EQ(ToNearestStep(0.5f, 4), 2.f / 3.f);
+    EXPECT_EQ(ToNearestStep(0.2f, 4), 1.f / 3.f);
+    EXPECT_EQ(ToNearestStep(0.5f, 2), 1.f); // a switch at 0.5 is on, as its text says
+    EXPECT_EQ(ToNearestStep(0.49f, 2), 0.f);
+    EXPECT_EQ(ToNearestStep(1.5f, 4), 1.f);
+    EXPECT_EQ(ToNearestStep(0.37f, 1), 0.37f) << "one item: continuous for a host, unchanged";
+    EXPECT_EQ(ToNearestStep(0.37f, 0), 0.37f);
+    EXPECT_TRUE(std::isnan(ToNearestStep(std::nanf(""), 6))) << "left for the processor to report";
+
+    for (const std::size_t items : {2u, 3u, 4u, 6u, 17u})
+        for (int i = 0; i <= 1000; ++i)
+        {
+            const float value = static_cast<float>(i) / 1000.f;
+            const float played = ToNearestStep(value, items);
+            const double steps = static_cast<double>(items - 1);
+            const double kept = std::round(static_cast<double>(value) * steps) / steps;
+            EXPECT_EQ(played, ToNearestStep(static_cast<float>(kept), items)) << items << " items, " << value;
+            EXPECT_EQ(ToNearestStep(played, items), played);
+            EXPECT_EQ(played, StepValue(NearestStep(value, items), items));
+        }
+}
+
+TEST(ParamSteps, OnlyHostVisibleFloatListsOfTwoOrMoreItemsKeepSteps)
+{
+    using namespace ParamSteps;
+    ParamDescriptor list;
+    list.mIsDiscrete = true;
+    list.mItems = {"35", "60", "110", "220"};
+    list.mData.SetFloat(2.f / 3.f);
+    EXPECT_EQ(ProcessorStepItems(17, list), 4u);
+    EXPECT_EQ(ProcessorStepItems(17 | InternalParamIds::kInternalBit, list), 0u) << "not kept by a host";
+    ParamDescriptor single = list;
+    single.mItems = {"Only"};
+    EXPECT_EQ(ProcessorStepItems(17, single), 0u);
+    ParamDescriptor continuous;
+    EXPECT_EQ(ProcessorStepItems(9, continuous), 0u);
+    ParamDescriptor data = list;
+    data.mData.SetData("abcd", 4);
+    EXPECT_EQ(ProcessorStepItems(17, data), 0u);
+}
 
 TEST(VstParam, DiscreteToNormalizedSpacesItemsEvenly)
 {
@@ -419,6 +487,7 @@ TEST(VstParam, DiscreteToStringShowsTheItem)
 {
     auto param = Discrete({"Off", "Low", "High", "Max"});
     EXPECT_EQ(ToString(*param, 0.0), "Off");
+    EXPECT_EQ(ToString(*param, 0.2), "Low"); // the nearest step, the item that plays
     EXPECT_EQ(ToString(*param, 0.3), "Low");
     EXPECT_EQ(ToString(*param, 2.0 / 3.0), "High");
     EXPECT_EQ(ToString(*param, 1.0), "Max");

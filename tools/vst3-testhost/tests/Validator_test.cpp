@@ -62,3 +62,35 @@ TEST(Validator, EachRuleFailsOnItsFixtureAndOnlyThere)
     // Read-only alone is fine (meters).
     EXPECT_TRUE(CheckParameterList({Param(0, "Meter", ParameterInfo::kIsReadOnly)}, units).empty());
 }
+
+// A host keeps round(default * steps) / steps of a stepped parameter: a default between two
+// steps is a finding, a default on a step (also as a float k / steps) and any default of a
+// continuous parameter are not.
+TEST(Validator, StepDefaultsMustLieOnAStep)
+{
+    auto stepped = [](Steinberg::int32 inSteps, double inDefault) {
+        ParameterDesc desc = Param(0, "Presence Freq", ParameterInfo::kCanAutomate);
+        desc.mStepCount = inSteps;
+        desc.mDefault = inDefault;
+        return desc;
+    };
+    const std::vector<ParameterDesc> between = {stepped(5, 0.5), stepped(3, 0.5), stepped(1, 0.4), stepped(3, 0.3)};
+    for (const ParameterDesc& parameter : between)
+    {
+        const auto findings = CheckStepDefaults({parameter});
+        ASSERT_EQ(findings.size(), 1u) << parameter.mStepCount << " steps, default " << parameter.mDefault;
+        EXPECT_EQ(findings[0].mRule, "step-default");
+        EXPECT_NE(findings[0].mText.find("\"Presence Freq\""), std::string::npos) << findings[0].mText;
+    }
+    EXPECT_NE(CheckStepDefaults({stepped(5, 0.5)})[0].mText.find("keeps it as 0.6"), std::string::npos);
+
+    const std::vector<ParameterDesc> onSteps = {
+        stepped(5, 0.6),  stepped(5, static_cast<double>(3.f / 5.f)), stepped(3, static_cast<double>(2.f / 3.f)),
+        stepped(3, 0.0),  stepped(3, 1.0), stepped(1, 1.0), stepped(16, static_cast<double>(7.f / 16.f)),
+        stepped(0, 0.37), stepped(2079, static_cast<double>(1000.f / 2079.f))};
+    EXPECT_TRUE(CheckStepDefaults(onSteps).empty());
+    // Broken step counts and defaults are other rules' findings, not this one's.
+    EXPECT_TRUE(CheckStepDefaults({stepped(-1, 0.5), stepped(5, 1.5), stepped(5, std::nan(""))}).empty());
+    // The list rules do not report it: it is a rule of its own.
+    EXPECT_TRUE(CheckParameterList({stepped(5, 0.5)}, {Steinberg::Vst::kRootUnitId}).empty());
+}

@@ -2,6 +2,7 @@
 
 #include "basictools/Resources.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
+#include "wrapperlib/src/Params/ParamSteps.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
 #include <stdexcept>
@@ -235,6 +236,8 @@ void PlugInsManager::SendInitialValue(PlugInHandler& inProcessor, std::uint32_t 
         float current = 0.f;
         if (mModifier.ReadParamFloat(paramId, current))
             value = current;
+        // A stepped parameter plays its nearest step, as it does from the host (ParamSteps.h).
+        value = ParamSteps::ToNearestStep(value, ParamSteps::ProcessorStepItems(paramId, descriptor));
         applied = inProcessor.ApplyBeforeAudioStarted(
             [&](Processor::IProcessor_V3& ioProcessor) { ioProcessor.SetParameter(inProcessorParamId, value); });
     }

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/CorvaneProcessor/PlugInHandler.h"
 #include "wrapperlib/src/CorvaneProcessor/PlugInsManager.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
+#include "wrapperlib/src/Params/ParamSteps.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
 #include <algorithm>
@@ -55,8 +56,10 @@ struct ProcessDataManager::Slot
     std::uint32_t mFeedbackCount = 0;
 
     // Written under the handler's mutex, read by the audio thread: host-visible index -> processor
-    // parameter id or -1.
+    // parameter id or -1; and the item count of a stepped parameter, whose values reach the
+    // processor as their nearest step (ParamSteps.h), or 0.
     std::vector<std::int32_t> mHostToProcessor;
+    std::vector<std::uint32_t> mHostStepItems;
 
     // Audio thread: the record's incoming lists.
     std::vector<Processor::ParamChange> mChanges;
@@ -110,23 +113,28 @@ void ProcessDataManager::AttachSlots()
         const std::int32_t processorId = mPlugIns.GetSlotProcessorId(slotIndex);
 
         std::vector<std::int32_t> hostToProcessor;
+        std::vector<std::uint32_t> hostStepItems;
         if (handler && proxy.IsSlotMapped(slotIndex))
         {
             try
             {
                 const InstrumentParamDesc& table = mModifier.GetInstrumentParamDesc(slotIndex);
                 hostToProcessor.assign(table.GetVstParamCount(), -1);
+                hostStepItems.assign(table.GetVstParamCount(), 0);
                 for (std::uint32_t index = 0; index < table.GetVstParamCount(); ++index)
                 {
                     const ParamDescriptor& descriptor = table.GetDescriptor(index);
                     if (descriptor.mProcessorIndex == processorId && descriptor.mHasProcessorParam &&
                         descriptor.mProcessorParamId >= 0 && descriptor.HasFlag(ParamFlags::kTransmittedToProcessor))
                         hostToProcessor[index] = descriptor.mProcessorParamId;
+                    hostStepItems[index] =
+                        static_cast<std::uint32_t>(ParamSteps::ProcessorStepItems(index, descriptor));
                 }
             }
             catch (const std::out_of_range&)
             {
                 hostToProcessor.clear();
+                hostStepItems.clear();
             }
         }
 
@@ -139,12 +147,16 @@ void ProcessDataManager::AttachSlots()
 
         if (handler)
         {
-            handler->RunExclusive([&] { slot.mHostToProcessor.swap(hostToProcessor); });
+            handler->RunExclusive([&] {
+                slot.mHostToProcessor.swap(hostToProcessor);
+                slot.mHostStepItems.swap(hostStepItems);
+            });
             handler->SetFeedbackRecords(records.data(), static_cast<std::uint32_t>(records.size()));
         }
         else
         {
             slot.mHostToProcessor.swap(hostToProcessor);
+            slot.mHostStepItems.swap(hostStepItems);
         }
     }
 }
@@ -183,6 +195,7 @@ bool ProcessDataManager::SendValueToProcessor(std::uint32_t inParamId, const voi
             return false;
         float value = 0.f;
         std::memcpy(&value, inData, sizeof(value));
+        value = ParamSteps::ToNearestStep(value, ParamSteps::ProcessorStepItems(inParamId, descriptor));
         SendProcessorParameter(slot, processorParamId, value);
         return true;
     }
@@ -320,8 +333,10 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
     while (count < kMaxParamChangesPerCall && slot.mParamIn.Pop(value))
         slot.mChanges[count++] = Processor::ParamChange{value.mProcessorParamId, 0, value.mValue};
 
-    // Host automation of this slot's parameters, with processor ids.
+    // Host automation of this slot's parameters, with processor ids; a stepped parameter's value
+    // as its nearest step.
     const std::vector<std::int32_t>& hostToProcessor = slot.mHostToProcessor;
+    const std::vector<std::uint32_t>& hostStepItems = slot.mHostStepItems;
     auto isBound = [&](std::uint32_t inIndex) {
         return inIndex < hostToProcessor.size() && hostToProcessor[inIndex] >= 0;
     };
@@ -337,8 +352,10 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
             ++dropped;
             return;
         }
+        const float value =
+            index < hostStepItems.size() ? ParamSteps::ToNearestStep(inValue, hostStepItems[index]) : inValue;
         slot.mChanges[count++] =
-            Processor::ParamChange{static_cast<std::uint32_t>(hostToProcessor[index]), inOffset, inValue};
+            Processor::ParamChange{static_cast<std::uint32_t>(hostToProcessor[index]), inOffset, value};
     };
     const bool mapping = mMapping.IsAccepted();
     const bool tabHeld =

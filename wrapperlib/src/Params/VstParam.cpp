@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Params/VstParam.h"
 
+#include "wrapperlib/src/Params/ParamSteps.h"
+
 #include "basictools/Utf.h"
 
 #include <utf8cpp/utf8.h>
@@ -102,13 +104,11 @@ Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue inNormal
     if (!mDiscrete)
         return mMapping.NormalizedToValue(static_cast<float>(inNormalised));
 
-    const std::size_t count = mItems.size();
-    if (count == 0)
-        return 0.0;
-    const double scaled = std::trunc(static_cast<double>(count) * inNormalised);
-    if (!(scaled > 0.0)) // negative positions and NaN give the first item
-        return 0.0;
-    return std::min(static_cast<double>(count - 1), scaled);
+    // The nearest step, as a host that keeps only whole steps stores the value and as the
+    // processor receives it (ParamSteps.h): not the SDK's equal-width bins, which name another
+    // item than the one that plays for values between steps. Negative positions and NaN give the
+    // first item.
+    return static_cast<double>(ParamSteps::NearestStep(inNormalised, mItems.size()));
 }
 
 Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inPlain) const

@@ -29,6 +29,8 @@ public:
     void SetValueVirtual(const ParamValue& inValue, uint32_t inReason) override;
     void SetName(const std::string& inName) override;
 
+    // Discrete: the item of the nearest step (ParamSteps.h), where the description has
+    // min(k - 1, trunc(k * n)); the two agree on every step and for lists of two items.
     Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue inNormalised) const override;
     Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue inPlain) const override;
     void toString(Steinberg::Vst::ParamValue inNormalised, Steinberg::Vst::String128 outText) const override;

@@ -455,3 +455,56 @@ TEST_F(ProcessingHostTest, MonoHostAndTerminatedProcessorAndThrowingProcessor)
     EXPECT_EQ(mono.mOut[0][0], 0.f) << "silence without a processor";
     EXPECT_EQ(host.mMixer.GetLatencySamples(), 0u);
 }
+
+// A stepped host-visible parameter (a list of 4 items, 3 steps for a host) reaches the processor
+// only on its steps, by each road: the value sent at binding (a default between two steps), a
+// value of the controller or a state, and host automation; a value between steps as its nearest
+// step, the one a host keeps. Continuous parameters pass unchanged.
+TEST_F(ProcessingHostTest, AValueBetweenStepsReachesTheProcessorAsItsNearestStep)
+{
+    Host host(false, 48000.f, false);
+    InstrumentParamDesc& table = host.mModifier.GetInstrumentParamDesc(0);
+    table.AddVstParam(BoundDescriptor("HostGain", "Gain", 0.5f), false);
+    ParamDescriptor stepped = BoundDescriptor("HostOffset", "Offset", 0.5f);
+    stepped.mIsDiscrete = true;
+    stepped.mItems = {"35", "60", "110", "220"};
+    table.AddVstParam(stepped, false);
+    ProcessorDescriptors::getInstance()->AddDescriptor(FakeLibrary(), "Fake", true);
+    ASSERT_TRUE(host.mPlugIns.LoadAll());
+    host.mData.AttachSlots();
+    host.mMixer.SetUpProcessing(48000.f);
+
+    // Binding: the default 0.5 as the step a host makes of it.
+    ASSERT_EQ(SetParameterCalls(kOffsetId).size(), 1u);
+    EXPECT_EQ(SetParameterCalls(kOffsetId)[0].mValue, 2.f / 3.f);
+    EXPECT_EQ(SetParameterCalls(kGainId)[0].mValue, 0.5f);
+
+    // The controller's road (and a state's) before and while processing.
+    float value = 0.2f;
+    ASSERT_TRUE(host.mData.SendValueToProcessor(kHostOffset, &value, sizeof(value)));
+    EXPECT_EQ(mControl->mParams[1].load(), 1.f / 3.f);
+    value = 0.1f;
+    ASSERT_TRUE(host.mData.SendValueToProcessor(kHostGain, &value, sizeof(value)));
+    EXPECT_EQ(mControl->mParams[0].load(), 0.1f);
+
+    // Host automation, point by point.
+    const std::vector<std::pair<float, float>> points = {
+        {0.f, 0.f}, {0.16f, 0.f}, {0.17f, 1.f / 3.f}, {0.5f, 2.f / 3.f}, {0.84f, 1.f}, {1.f, 1.f}, {2.f / 3.f, 2.f / 3.f}};
+    std::vector<TimedChange> changes;
+    for (std::uint32_t i = 0; i < points.size(); ++i)
+    {
+        changes.push_back({i * kBlock, Processor::ParamChange{kHostOffset, 0, points[i].first}});
+        changes.push_back({i * kBlock, Processor::ParamChange{kHostGain, 0, points[i].first}});
+    }
+    const std::uint32_t from = mControl->mNumCalls.load();
+    RunThroughMixer(host.mMixer, NoiseSignal(2, 512, 3), {kBlock}, changes);
+    const auto offsets = SetParameterCalls(kOffsetId, from);
+    const auto gains = SetParameterCalls(kGainId, from);
+    ASSERT_EQ(offsets.size(), points.size());
+    ASSERT_EQ(gains.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        EXPECT_EQ(offsets[i].mValue, points[i].second) << "automation " << points[i].first;
+        EXPECT_EQ(gains[i].mValue, points[i].first);
+    }
+}
