@@ -1,7 +1,7 @@
 #pragma once
 
 // Stepped parameters. A host-visible parameter with n item names is stepped for a VST3 host, with
-// n - 1 steps (Part 0.5); step k is the normalised value k / (n - 1). A host may keep only whole
+// n - 1 steps; step k is the normalised value k / (n - 1). A host may keep only whole
 // steps of such a parameter: it stores plain = round(normalised * steps) and gives back
 // plain / steps. A value between two steps (host automation, a MIDI controller, an older state)
 // therefore means its nearest step, half way going up as round() does: the text the host sees
