@@ -27,7 +27,7 @@ void processTransformer(const double* const* inChannels, double* const* outChann
 
 // The stages of both channels at one instruction-set level, each giving what the scalar level
 // gives: one channel at a time in double precision (the reference), the channels in the lanes of
-// a pair (SSE2), or the equaliser's sections as a wavefront over four lanes (AVX2, AVX-512).
+// a pair (SSE2), or the equaliser's sections as a wavefront over four lanes (AVX2) or eight (AVX-512).
 struct StageKernels
 {
     // processEqualiser on both channels, each from its own row to its own row.
