@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/StateStream.h"
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 #include "wrapperlib/src/actions/ParamLinked.h"
 #include "wrapperlib/src/actions/ParamReseter.h"
@@ -35,9 +36,11 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -522,6 +525,269 @@ TEST_F(ControllerTest, StateRoundTripsIntoAFreshControllerWithIdentityAndModifie
     EXPECT_EQ(fresh->setState(StreamOf(unmodified)), kResultOk);
     EXPECT_TRUE(fresh->GetPresetManager()->IsModified());
     other->terminate();
+    fresh->terminate();
+}
+
+// ---- The preset-modified flag (Part 11.104 step 4, Part 11.106)
+
+namespace {
+
+constexpr const char* kModifiedKey = "__STATE__RESERVED__MODIFIED";
+
+// The modified flag a controller state carries ("" when the state has none or does not read).
+std::string ModifiedIn(const std::string& inState)
+{
+    Corvane::JuceCorvaneLib::PresetData record;
+    IPtr<MemoryStream> stream = StreamOf(inState);
+    if (ReadStateRecord(stream, record, "test") != StateRead::kRecord)
+        return "";
+    const auto found = record.mStringValues.find(kModifiedKey);
+    return found == record.mStringValues.end() ? "" : found->second;
+}
+
+// The edited preset as it is, unmodified.
+void ClearModified(PresetManager& ioManager)
+{
+    const Corvane::JuceCorvaneLib::PresetData edited = ioManager.GetCurrentPreset();
+    ioManager.SetCurrentPreset(edited, 0);
+    ASSERT_FALSE(ioManager.IsModified());
+}
+
+// The slot notifications of a preset manager, which arrive on the module's message thread.
+class SlotNotifications final : public Corvane::JuceCorvaneLib::IPresetManager::IListener
+{
+public:
+    void OnPresetManagerChanged() override {}
+    void OnCurrentPresetChanged() override {}
+    void OnSlotPresetChanged(const Corvane::JuceCorvaneLib::PresetDataId& inId, int inSlot, int inIndex) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mSeen.push_back({inId.mName, inSlot, inIndex});
+    }
+
+    struct Seen
+    {
+        std::string mName;
+        int mSlot;
+        int mIndex;
+    };
+    // Everything posted so far, once the message thread has delivered it.
+    std::vector<Seen> Take()
+    {
+        EXPECT_TRUE(MessageThread::RunAndWait([] {}));
+        std::lock_guard<std::mutex> lock(mMutex);
+        return std::exchange(mSeen, {});
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<Seen> mSeen;
+};
+
+// Gives a descriptor of the process-wide table other flags and preset-child index for a scope.
+class DescriptorOverride
+{
+public:
+    explicit DescriptorOverride(const ParamDescriptor& inDescriptor)
+        : mDescriptor(const_cast<ParamDescriptor&>(inDescriptor)), mFlags(inDescriptor.mFlags),
+          mSingleId(inDescriptor.mSingleId)
+    {
+    }
+    ~DescriptorOverride()
+    {
+        mDescriptor.mFlags = mFlags;
+        mDescriptor.mSingleId = mSingleId;
+    }
+    ParamDescriptor& operator*() { return mDescriptor; }
+
+private:
+    ParamDescriptor& mDescriptor;
+    const std::uint64_t mFlags;
+    const std::int32_t mSingleId;
+};
+
+} // namespace
+
+// Step 4 of SetParamFromX, by source, the descriptor's flags, a loading preset and whether the
+// value changes: the flag, and one notification of slot 0 for each change that sets it.
+TEST_F(ControllerTest, ModifyingChangesOfSavedParametersMarkTheEditedPresetModified)
+{
+    PresetManager& manager = *mController->GetPresetManager();
+    SlotNotifications notifications;
+    manager.AddListener(&notifications);
+    const std::uint32_t gain = 9; // "Ch1InputGain"
+    const std::uint32_t gui = mController->GetNextUniqueId();
+    ASSERT_GT(gui, ChangeReason::kLastFixedReason);
+    DescriptorOverride descriptor(Descriptor(gain));
+
+    using namespace ParamFlags;
+    constexpr std::uint64_t kStateAndPreset = kSavedInState | kSavedInPreset | kTransmittedToProcessor;
+    struct Case
+    {
+        const char* mName;
+        std::uint32_t mReason;
+        std::uint64_t mFlags;
+        bool mLoading;
+        bool mSameValue;
+        bool mModified;
+    };
+    const Case cases[] = {
+        {"host", ChangeReason::kStoreDirect, kStateAndPreset, false, false, true},
+        {"host, same value", ChangeReason::kStoreDirect, kStateAndPreset, false, true, false},
+        {"host while a preset loads", ChangeReason::kStoreDirect, kStateAndPreset, true, false, false},
+        {"host, notsetmodified", ChangeReason::kStoreDirect, kStateAndPreset | kNotSetModified, false, false, false},
+        {"MIDI controller", ChangeReason::kMidiController, kStateAndPreset, false, false, true},
+        {"MIDI controller while a preset loads", ChangeReason::kMidiController, kStateAndPreset, true, false, false},
+        {"mapping target", ChangeReason::kMappingTarget, kStateAndPreset, false, false, true},
+        {"mapping amount", ChangeReason::kMappingAmount, kStateAndPreset, false, false, true},
+        {"GUI", gui, kStateAndPreset, false, false, true},
+        {"GUI, same value", gui, kStateAndPreset, false, true, false},
+        {"GUI while a preset loads", gui, kStateAndPreset, true, false, false},
+        {"GUI, saved in the state only", gui, kSavedInState, false, false, true},
+        {"GUI, saved in presets only", gui, kSavedInPreset, false, false, true},
+        {"GUI, saved in the preference file only", gui, kSavedInPrefFile, false, false, true},
+        {"GUI, not saved anywhere", gui, kTransmittedToProcessor, false, false, false},
+        {"GUI, no flags", gui, 0, false, false, false},
+        {"GUI, notsetmodified", gui, kStateAndPreset | kNotSetModified, false, false, false},
+        {"GUI, notsetmodified alone", gui, kNotSetModified, false, false, false},
+        {"reason 1", ChangeReason::kStoreDirectAlt, kStateAndPreset, false, false, false},
+        {"controller's own", ChangeReason::kController, kStateAndPreset, false, false, false},
+        {"reason 3", 3, kStateAndPreset, false, false, false},
+        {"preset load", ChangeReason::kInitialisation, kStateAndPreset, false, false, false},
+        {"notify only", ChangeReason::kNotifyOnly, kStateAndPreset, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        (*descriptor).mFlags = c.mFlags;
+        ASSERT_TRUE(mController->SetParamFromX(ChangeReason::kController, gain, ParamValue(0.25f)));
+        ClearModified(manager);
+        notifications.Take();
+
+        if (c.mLoading)
+            manager.SetPresetLoading(true, 0);
+        mController->SetParamFromX(c.mReason, gain, ParamValue(c.mSameValue ? 0.25f : 0.5f));
+        if (c.mLoading)
+            manager.SetPresetLoading(false, 0);
+
+        EXPECT_EQ(manager.IsModified(), c.mModified);
+        const std::vector<SlotNotifications::Seen> seen = notifications.Take();
+        ASSERT_EQ(seen.size(), c.mModified ? 1u : 0u);
+        if (c.mModified)
+        {
+            EXPECT_EQ(seen[0].mSlot, 0);
+            EXPECT_EQ(seen[0].mIndex, -1) << "a Single: the preset itself";
+        }
+    }
+    manager.RemoveListener(&notifications);
+}
+
+// The notification names the descriptor's preset child: in a Multi, that child of slot 0.
+TEST_F(ControllerTest, AnEditInAMultiNamesTheParametersPresetChild)
+{
+    PresetManager& manager = *mController->GetPresetManager();
+    Corvane::JuceCorvaneLib::PresetData multi = manager.GetCurrentPreset();
+    multi.mId.mName = "Two Rooms";
+    multi.mId.mPack = "User";
+    multi.mId.mMode = 1;
+    multi.mChildren.assign(2, multi.mId);
+    multi.mChildren[0].mName = "Left Room";
+    multi.mChildren[1].mName = "Right Room";
+    manager.SetCurrentPreset(multi, 0);
+    ASSERT_FALSE(manager.IsModified());
+    SlotNotifications notifications;
+    manager.AddListener(&notifications);
+
+    const std::uint32_t gain = 9;
+    DescriptorOverride descriptor(Descriptor(gain));
+    (*descriptor).mSingleId = 1;
+    const float other = mController->getParamNormalized(gain) == 0.5 ? 0.75f : 0.5f;
+    ASSERT_TRUE(mController->SetParamFromX(mController->GetNextUniqueId(), gain, ParamValue(other)));
+    EXPECT_TRUE(manager.IsModified());
+    const std::vector<SlotNotifications::Seen> seen = notifications.Take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].mName, "Right Room");
+    EXPECT_EQ(seen[0].mSlot, 0);
+    EXPECT_EQ(seen[0].mIndex, 1);
+    manager.RemoveListener(&notifications);
+}
+
+// The host's own road: setParamNormalized stores the value in the SDK parameter before the
+// change reaches SetParamFromX, and the state the host saves next carries the flag.
+TEST_F(ControllerTest, AHostEditMarksThePresetModifiedAndTheStateCarriesIt)
+{
+    PresetManager& manager = *mController->GetPresetManager();
+    const Vst::ParamID gain = 9;
+    EXPECT_FALSE(manager.IsModified());
+    EXPECT_EQ(ModifiedIn(StateOf(*mController)), "0");
+
+    // The value it already has, twice: no edit.
+    const double current = mController->getParamNormalized(gain);
+    ASSERT_EQ(mController->setParamNormalized(gain, current), kResultOk);
+    ASSERT_EQ(mController->setParamNormalized(gain, current), kResultOk);
+    EXPECT_FALSE(manager.IsModified());
+    EXPECT_EQ(ModifiedIn(StateOf(*mController)), "0");
+
+    // One host edit.
+    const double other = current == 0.5 ? 0.75 : 0.5;
+    ASSERT_EQ(mController->setParamNormalized(gain, other), kResultOk);
+    EXPECT_TRUE(manager.IsModified());
+    EXPECT_EQ(ModifiedIn(StateOf(*mController)), "1");
+
+    // After the flag is cleared, the host's value again (now the model's): no edit; back to the
+    // first value: an edit.
+    ClearModified(manager);
+    ASSERT_EQ(mController->setParamNormalized(gain, other), kResultOk);
+    EXPECT_FALSE(manager.IsModified());
+    ASSERT_EQ(mController->setParamNormalized(gain, current), kResultOk);
+    EXPECT_TRUE(manager.IsModified());
+
+    // A MIDI controller assigned to the parameter is an edit too.
+    ClearModified(manager);
+    const std::int32_t first = mController->GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
+    ASSERT_GE(first, 0);
+    std::int32_t controller = -1;
+    std::int32_t channel = -1;
+    mController->GetMIDICCAssigned(static_cast<std::int32_t>(gain), controller, channel);
+    ASSERT_GE(controller, 0) << "the factory configuration assigns the input gain";
+    ASSERT_EQ(mController->setParamNormalized(first + channel * 130 + controller, 0.2), kResultOk);
+    ASSERT_NEAR(mController->getParamNormalized(gain), 0.2, 1e-6);
+    EXPECT_TRUE(manager.IsModified());
+}
+
+// Part 11.106: a state holding "1" sets the flag; one holding "0" neither clears it nor, with
+// values that differ from the controller's, sets it.
+TEST_F(ControllerTest, RestoringAStateSetsTheModifiedFlagOnlyFromTheState)
+{
+    const Vst::ParamID gain = 9;
+    const std::string unmodified = StateOf(*mController);
+    ASSERT_EQ(ModifiedIn(unmodified), "0");
+    ASSERT_EQ(mController->setParamNormalized(gain, 0.3), kResultOk);
+    const std::string modified = StateOf(*mController);
+    ASSERT_EQ(ModifiedIn(modified), "1");
+    ClearModified(*mController->GetPresetManager());
+    ASSERT_EQ(mController->setParamNormalized(gain, 0.6), kResultOk);
+    ClearModified(*mController->GetPresetManager());
+    const std::string unmodifiedOther = StateOf(*mController);
+    ASSERT_EQ(ModifiedIn(unmodifiedOther), "0");
+
+    IPtr<TestController> fresh = owned(new TestController);
+    ASSERT_EQ(fresh->initialize(mContext.get()), kResultOk);
+    EXPECT_FALSE(fresh->GetPresetManager()->IsModified()) << "initialize is no edit";
+    // Values that differ from the fresh controller's, restored: no edit.
+    EXPECT_EQ(fresh->setState(StreamOf(unmodifiedOther)), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(fresh->getParamNormalized(gain)), 0.6f);
+    EXPECT_FALSE(fresh->GetPresetManager()->IsModified());
+    EXPECT_EQ(ModifiedIn(StateOf(*fresh)), "0");
+    // "1" sets it.
+    EXPECT_EQ(fresh->setState(StreamOf(modified)), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(fresh->getParamNormalized(gain)), 0.3f);
+    EXPECT_TRUE(fresh->GetPresetManager()->IsModified());
+    EXPECT_EQ(ModifiedIn(StateOf(*fresh)), "1");
+    // "0" does not clear it.
+    EXPECT_EQ(fresh->setState(StreamOf(unmodified)), kResultOk);
+    EXPECT_TRUE(fresh->GetPresetManager()->IsModified());
+    EXPECT_EQ(ModifiedIn(StateOf(*fresh)), "1");
     fresh->terminate();
 }
 
@@ -1017,6 +1283,75 @@ TEST_F(ControllerTest, MidiLearnAssignsTheSelectedParameterAndMovesAControllerIt
     assignMode(false);
     ASSERT_EQ(mController->setParamNormalized(helper(0, 40), 0.25), kResultOk);
     EXPECT_NEAR(mController->getParamNormalized(gain2), 0.25, 1e-6);
+}
+
+// Part 11.107 step 4: a parameter that learns another controller first gives up its old one with
+// (id, -1, -1), and Part 19.101's record carries the controller and channel of that call. Each
+// record is asserted byte for byte, as the audio component receives it and as the controller's
+// own "ParamIdMidiAssignmentChanged" last holds it.
+TEST_F(ControllerTest, LearningAnotherControllerAnnouncesTheUnassignmentWithoutAChannel)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const std::int32_t first = mController->GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
+    ASSERT_GE(first, 0);
+    auto helper = [&](int inChannel, int inController) {
+        return static_cast<Vst::ParamID>(first + inChannel * 130 + inController);
+    };
+    const std::uint32_t gain1 = 9; // "Ch1InputGain", the factory's controller 20 on channel 1
+    std::int32_t controller = -1;
+    std::int32_t channel = -1;
+    mController->GetMIDICCAssigned(static_cast<std::int32_t>(gain1), controller, channel);
+    ASSERT_EQ(std::make_pair(controller, channel), std::make_pair(20, 0));
+    mController->GetBaseParameter(kSelectedForLearnId)
+        ->SetValue(ParamValue(static_cast<float>(gain1)), ChangeReason::kController);
+    mController->GetBaseParameter(kMidiAssignId)->SetValue(ParamValue(1.0f), ChangeReason::kController);
+
+    // The records of one parameter sent to the component (refresh records, id all ones, left out).
+    auto sentRecords = [&] {
+        std::vector<Bytes> found;
+        for (const auto& message : mPeer->GetMessages())
+            if (message.mHasInternalParam && message.mParamId == Corvane::JuceCorvaneLib::kParamIdMidiAssignmentChanged &&
+                !(message.mParamData.size() >= 4 && message.mParamData[0] == 0xFF && message.mParamData[1] == 0xFF &&
+                  message.mParamData[2] == 0xFF && message.mParamData[3] == 0xFF))
+                found.push_back(message.mParamData);
+        return found;
+    };
+    auto heldRecord = [&] {
+        const void* data = nullptr;
+        std::uint32_t size = 0;
+        mController->GetBaseParameter(Corvane::JuceCorvaneLib::kParamIdMidiAssignmentChanged)->GetValue().CopyData(data, size);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        return bytes ? Bytes(bytes, bytes + size) : Bytes();
+    };
+    // paramId, controller, channel (little-endian), min 0.0, max 1.0, not relative, padding.
+    auto record = [](std::uint8_t inParam, std::uint8_t inController, std::uint8_t inChannel) {
+        return Bytes{inParam, 0, 0, 0, inController, inController, inController, inController,
+                     inChannel, inChannel, inChannel, inChannel, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0};
+    };
+    auto assigned = [](std::uint8_t inParam, std::uint8_t inController, std::uint8_t inChannel) {
+        return Bytes{inParam, 0, 0, 0, inController, 0, 0, 0, inChannel, 0, 0, 0,
+                     0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0};
+    };
+    const Bytes unassigned = record(9, 0xFF, 0xFF);
+    ASSERT_EQ(unassigned.size(), Corvane::JuceCorvaneLib::MidiAssignmentChangedInfo::kByteSize);
+
+    // Controller 20 on channel 1 to controller 40 on channel 1.
+    mPeer->ClearMessages();
+    ASSERT_EQ(mController->setParamNormalized(helper(0, 40), 0.5), kResultOk);
+    EXPECT_EQ(sentRecords(), (std::vector<Bytes>{unassigned, assigned(9, 40, 0)}));
+    EXPECT_EQ(heldRecord(), assigned(9, 40, 0));
+
+    // To controller 41 on channel 6, then back to controller 42 on channel 1: the unassignment of
+    // a controller on another channel than the first carries no channel either.
+    mPeer->ClearMessages();
+    ASSERT_EQ(mController->setParamNormalized(helper(5, 41), 0.5), kResultOk);
+    EXPECT_EQ(sentRecords(), (std::vector<Bytes>{unassigned, assigned(9, 41, 5)}));
+    mPeer->ClearMessages();
+    ASSERT_EQ(mController->setParamNormalized(helper(0, 42), 0.5), kResultOk);
+    EXPECT_EQ(sentRecords(), (std::vector<Bytes>{unassigned, assigned(9, 42, 0)}));
+    EXPECT_EQ(heldRecord(), assigned(9, 42, 0));
+    mController->GetMIDICCAssigned(static_cast<std::int32_t>(gain1), controller, channel);
+    EXPECT_EQ(std::make_pair(controller, channel), std::make_pair(42, 0));
 }
 
 TEST_F(ControllerTest, TheGuiSelectsParametersForLearningOrUnassignsThem)

@@ -11,6 +11,9 @@
 #include "preampprocessor/src/controller/VuNeedleLaw.h"
 #include "tools/vst3-testhost/HostObject.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
+#include "wrapperlib/src/VST3/StateStream.h"
+
+#include "public.sdk/source/common/memorystream.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -41,6 +44,20 @@ constexpr int kGainKnobX = 270 + 48;
 constexpr int kGainKnobY = 60 + 34 + 48;
 constexpr int kPhaseSwitchX = 236 + 20;
 constexpr int kPhaseSwitchY = 60 + 288 + 12;
+
+// The preset-modified flag that the controller's state carries ("" when it has none).
+std::string ModifiedFlagOf(Vst::IEditController& inController)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream);
+    if (inController.getState(stream) != kResultOk)
+        return "";
+    stream->seek(0, IBStream::kIBSeekSet, nullptr);
+    Corvane::JuceCorvaneLib::PresetData record;
+    if (Corvane::WrapperLib::ReadStateRecord(stream, record, "test") != Corvane::WrapperLib::StateRead::kRecord)
+        return "";
+    const auto found = record.mStringValues.find("__STATE__RESERVED__MODIFIED");
+    return found == record.mStringValues.end() ? "" : found->second;
+}
 
 // The host's side of the controller's edits, in order.
 class RecordingHandler final : public Vst3TestHost::HostObject<Vst::IComponentHandler>
@@ -304,6 +321,7 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     host.PumpMessages(100);
     handler->Take();
     controllerPeer->ClearMessages();
+    EXPECT_EQ(ModifiedFlagOf(*host.GetController()), "0") << "opening the editor is no edit of the preset";
 
     const Vst::ParamID gain = ContentIds::Of("Ch1InputGain");
     const double before = host.GetController()->getParamNormalized(gain);
@@ -334,6 +352,7 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     EXPECT_GE(performs, 2);
     EXPECT_GT(last, before);
     EXPECT_EQ(controllerPeer->GetMessageCount(), 0u) << "a host-visible control sends no processor message";
+    EXPECT_EQ(ModifiedFlagOf(*host.GetController()), "1") << "a knob turned in the editor modifies the preset";
 
     // A click toggles a switch.
     const Vst::ParamID phase = ContentIds::Of("Ch1PhaseReverse");

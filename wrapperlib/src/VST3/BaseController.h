@@ -33,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane {
@@ -393,6 +394,10 @@ private:
     Steinberg::tresult ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper);
     bool ForwardChange(std::uint32_t inReason, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
                        const ParamValue& inValue, bool inSlotFound, std::uint32_t inSlot);
+    // SetParamFromX step 4: the parameter's value before this change, as the parameter model holds
+    // it (BaseControllerParams.cpp).
+    ParamValue ValueBeforeChange(std::uint32_t inReason, std::uint32_t inParamId, BaseParameter& inParam,
+                                 bool inHostParam) const;
 
     std::recursive_mutex mLock;
     std::string mProductName;
@@ -412,6 +417,15 @@ private:
     ValuePump mStateSyncCheck;
     std::array<SlotData, kSlotCount> mSlots;
     ListenerHandleAllocator mHandles;
+    // The value SetParamFromX last stored in each host-visible parameter of slot 0, with the
+    // session it was stored in. The host's setParamNormalized writes its value into the SDK
+    // parameter before the change reaches SetParamFromX, so a host change is compared with this.
+    struct ModelValue
+    {
+        std::uint32_t mSession = 0;
+        float mValue = 0.0f;
+    };
+    std::unordered_map<std::uint32_t, ModelValue> mModelValues;
     Steinberg::IPtr<Steinberg::Vst::IAttributeList> mMessageAttributes;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     bool mMappingIdentitySent = false;

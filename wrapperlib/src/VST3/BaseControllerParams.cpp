@@ -2,11 +2,13 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
+#include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -33,6 +35,22 @@ constexpr std::int32_t kBankSelectLsbController = 32;
 bool IsForwardingReason(std::uint32_t inReason)
 {
     return inReason == 1 || inReason == 2 || inReason == 4 || inReason >= 7;
+}
+
+// Reasons whose changes may mark the edited preset modified: the host, a MIDI controller, a
+// mapping target, and every GUI controller's handle (Part 11.104, step 4).
+bool IsModifyingReason(std::uint32_t inReason)
+{
+    return inReason == ChangeReason::kStoreDirect || inReason == ChangeReason::kMidiController ||
+           inReason >= ChangeReason::kMappingTarget;
+}
+
+// A parameter saved in the state, a preset or the preference file, and not excluded with
+// "notsetmodified".
+bool MarksPresetModified(const ParamDescriptor& inDescriptor)
+{
+    constexpr std::uint64_t kSaved = ParamFlags::kSavedInState | ParamFlags::kSavedInPreset | ParamFlags::kSavedInPrefFile;
+    return (inDescriptor.mFlags & kSaved) != 0 && !inDescriptor.HasFlag(ParamFlags::kNotSetModified);
 }
 
 } // namespace
@@ -171,6 +189,13 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
         return false;
     std::uint32_t slot = 0;
     const bool slotFound = GetParamDescProxy().GetSlotIdFromParamId(inParamId, slot);
+    // The host-visible parameters of slot 0 are the SDK parameters the host sets.
+    const bool hostParam = !InternalParamIds::IsInternalParam(inParamId) && slotFound && slot == 0;
+
+    // Compared before the value is stored.
+    if (IsModifyingReason(inReason) && MarksPresetModified(d) && mPresetManager &&
+        !mPresetManager->IsPresetLoading() && inValue != ValueBeforeChange(inReason, inParamId, *param, hostParam))
+        mPresetManager->NotifyPresetEdited(static_cast<int>(slotFound ? slot : 0), d.mSingleId);
 
     if (inReason == ChangeReason::kNotifyOnly)
     {
@@ -178,6 +203,8 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
         return false;
     }
     param->SetValue(inValue, inReason);
+    if (hostParam && inValue.IsFloat())
+        mModelValues[inParamId] = ModelValue{mSession.load(), param->GetValue().GetFloat()};
 
     if (!mParamMappingMgr.IsTabButton0Held() && !mParamMappingMgr.IsTabButton1Held() &&
         !mParamMappingMgr.IsTabButton2Held() && inValue.IsFloat())
@@ -196,6 +223,23 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
     if (!IsForwardingReason(inReason) || !mIsInitialized)
         return true;
     return ForwardChange(inReason, inParamId, d, inValue, slotFound, slot);
+}
+
+ParamValue BaseController::ValueBeforeChange(std::uint32_t inReason, std::uint32_t inParamId, BaseParameter& inParam,
+                                             bool inHostParam) const
+{
+    // setParamNormalized has already written the host's value into the SDK parameter: the value
+    // before it is the one the model last stored, or the parameter's default (as created) when
+    // the model has stored none in this session.
+    if (inReason == ChangeReason::kStoreDirect && inHostParam)
+    {
+        const auto stored = mModelValues.find(inParamId);
+        if (stored != mModelValues.end() && stored->second.mSession == mSession.load())
+            return ParamValue(stored->second.mValue);
+        const float defaultValue = inParam.GetDefaultValue();
+        return ParamValue(std::isfinite(defaultValue) ? std::clamp(defaultValue, 0.0f, 1.0f) : 0.0f);
+    }
+    return inParam.GetValue();
 }
 
 bool BaseController::ForwardChange(std::uint32_t /*inReason*/, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
