@@ -528,7 +528,7 @@ TEST_F(ControllerTest, StateRoundTripsIntoAFreshControllerWithIdentityAndModifie
     fresh->terminate();
 }
 
-// ---- The preset-modified flag (Part 11.104 step 4, Part 11.106)
+// ---- The preset-modified flag
 
 namespace {
 
@@ -755,7 +755,7 @@ TEST_F(ControllerTest, AHostEditMarksThePresetModifiedAndTheStateCarriesIt)
     EXPECT_TRUE(manager.IsModified());
 }
 
-// Part 11.106: a state holding "1" sets the flag; one holding "0" neither clears it nor, with
+// A state holding "1" sets the flag; one holding "0" neither clears it nor, with
 // values that differ from the controller's, sets it.
 TEST_F(ControllerTest, RestoringAStateSetsTheModifiedFlagOnlyFromTheState)
 {
@@ -1285,8 +1285,8 @@ TEST_F(ControllerTest, MidiLearnAssignsTheSelectedParameterAndMovesAControllerIt
     EXPECT_NEAR(mController->getParamNormalized(gain2), 0.25, 1e-6);
 }
 
-// Part 11.107 step 4: a parameter that learns another controller first gives up its old one with
-// (id, -1, -1), and Part 19.101's record carries the controller and channel of that call. Each
+// A parameter that learns another controller first gives up its old one with (id, -1, -1), and
+// the announced record carries the controller and channel of that call. Each
 // record is asserted byte for byte, as the audio component receives it and as the controller's
 // own "ParamIdMidiAssignmentChanged" last holds it.
 TEST_F(ControllerTest, LearningAnotherControllerAnnouncesTheUnassignmentWithoutAChannel)

@@ -53,8 +53,8 @@ SLearnResult ApplyLearn(MidiConfigManager& ioManager, std::int32_t inParamId, st
     std::int32_t controller = -1;
     std::int32_t channel = -1;
     ioManager.GetMIDICCAssigned(inParamId, controller, channel);
-    // Unassigned as Part 11.107 says, (id, -1, -1): the announced record carries the controller
-    // and channel of the call, so its controller and channel are both all ones.
+    // Unassigned with (id, -1, -1): the announced record carries the controller and channel of
+    // the call, so its controller and channel are both all ones.
     if (controller != -1)
         ioManager.SetMIDICCAssigned(inParamId, -1, -1);
     result.mChanged = ioManager.SetMIDICCAssigned(inParamId, inController, inChannel);

@@ -38,7 +38,7 @@ bool IsForwardingReason(std::uint32_t inReason)
 }
 
 // Reasons whose changes may mark the edited preset modified: the host, a MIDI controller, a
-// mapping target, and every GUI controller's handle (Part 11.104, step 4).
+// mapping target, and every GUI controller's handle.
 bool IsModifyingReason(std::uint32_t inReason)
 {
     return inReason == ChangeReason::kStoreDirect || inReason == ChangeReason::kMidiController ||
