@@ -16,6 +16,8 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -292,6 +294,25 @@ IPtr<MemoryStream> StreamOf(const std::string& inBytes)
     return stream;
 }
 
+using Settings = std::vector<std::pair<const char*, double>>;
+
+// A session as a host makes one: the settings given to the controller, the host started and the
+// same settings automated in its first blocks, so that both components hold them.
+void StartWithSettings(PluginHost& ioHost, const Settings& inSettings)
+{
+    ASSERT_TRUE(ioHost.Load(BundlePath()) && ioHost.Initialize()) << ioHost.GetLastError();
+    for (const auto& [name, value] : inSettings)
+        ASSERT_EQ(ioHost.GetController()->setParamNormalized(ContentIds::Of(name), value), kResultOk) << name;
+    ASSERT_TRUE(ioHost.Configure(Config()) && ioHost.Start()) << ioHost.GetLastError();
+    Vst3TestHost::RenderRequest settings;
+    settings.mInput = Noise(2, 4 * kProcessorBlock);
+    settings.mBlockSizes = {kProcessorBlock};
+    for (const auto& [name, value] : inSettings)
+        settings.mAutomation.push_back({0, ContentIds::Of(name), value});
+    ASSERT_TRUE(ioHost.Render(settings).mCompleted);
+    ioHost.PumpMessages(20);
+}
+
 Vst3TestHost::AudioData RenderNoise(PluginHost& ioHost)
 {
     Vst3TestHost::RenderRequest request;
@@ -317,20 +338,12 @@ TEST_P(PluginSession, ARestoredSessionRendersTheSameAudio)
 {
     // The session: settings far from the defaults, automated by the host, which also tells the
     // controller.
-    const std::pair<const char*, double> kSettings[] = {
+    const Settings kSettings = {
         {"Ch1InputGain", 0.8}, {"Ch2InputGain", 0.2}, {"Ch1EnableEQ", 1.0}, {"Ch1PresenceGain", 1.0}};
     PluginHost saved(WithRunLoop(GetParam()));
-    ASSERT_TRUE(saved.Load(BundlePath()) && saved.Initialize()) << saved.GetLastError();
-    for (const auto& [name, value] : kSettings)
-        ASSERT_EQ(saved.GetController()->setParamNormalized(ContentIds::Of(name), value), kResultOk) << name;
-    ASSERT_TRUE(saved.Configure(Config()) && saved.Start()) << saved.GetLastError();
-    Vst3TestHost::RenderRequest settings;
-    settings.mInput = Noise(2, 4 * kProcessorBlock);
-    settings.mBlockSizes = {kProcessorBlock};
-    for (const auto& [name, value] : kSettings)
-        settings.mAutomation.push_back({0, ContentIds::Of(name), value});
-    ASSERT_TRUE(saved.Render(settings).mCompleted);
-    saved.PumpMessages(20);
+    StartWithSettings(saved, kSettings);
+    if (HasFatalFailure())
+        return;
     const std::string component = StateOf(saved.GetComponent());
     const std::string controller = StateOf(saved.GetController());
     saved.Stop();
@@ -489,22 +502,14 @@ Vst3TestHost::AudioData RenderNoiseWith(PluginHost& ioHost, const std::vector<Vs
 // steps from the host's automation (0.5 being the default of earlier versions).
 TEST_P(PluginSession, SteppedParametersSoundTheSameAfterAHostKeptTheirSteps)
 {
-    const std::pair<const char*, double> kSettings[] = {
+    const Settings kSettings = {
         {"Ch1PresenceGain", 1.0},   {"Ch2PresenceGain", 1.0},   {"Ch1LowShelfGain", 1.0},
         {"Ch2LowShelfGain", 1.0},   {"Ch1EnableHighPass", 1.0}, {"Ch2EnableHighPass", 1.0},
         {"Ch2PresenceFreq", 0.5},   {"Ch2LowShelfFreq", 0.2},   {"Ch2HighPassFreq", 0.5}};
     PluginHost saved(WithRunLoop(GetParam()));
-    ASSERT_TRUE(saved.Load(BundlePath()) && saved.Initialize()) << saved.GetLastError();
-    for (const auto& [name, value] : kSettings)
-        ASSERT_EQ(saved.GetController()->setParamNormalized(ContentIds::Of(name), value), kResultOk) << name;
-    ASSERT_TRUE(saved.Configure(Config()) && saved.Start()) << saved.GetLastError();
-    Vst3TestHost::RenderRequest settings;
-    settings.mInput = Noise(2, 4 * kProcessorBlock);
-    settings.mBlockSizes = {kProcessorBlock};
-    for (const auto& [name, value] : kSettings)
-        settings.mAutomation.push_back({0, ContentIds::Of(name), value});
-    ASSERT_TRUE(saved.Render(settings).mCompleted);
-    saved.PumpMessages(20);
+    StartWithSettings(saved, kSettings);
+    if (HasFatalFailure())
+        return;
 
     // The host's session: both states and its own values of the stepped parameters it automates.
     const std::string component = StateOf(saved.GetComponent());
