@@ -48,8 +48,9 @@ function(tolva_shared_module target)
 endfunction()
 
 # tolva_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
-# One GoogleTest program; each test case becomes one ctest entry. Programs labelled "tsan" are
-# also collected in the target tolva_tsan_tests for the ThreadSanitizer run.
+# One GoogleTest program; each test case becomes one ctest entry. Programs labelled "tsan" (or
+# "needs-display-tsan": discovered tests keep one label only) are also collected in the target
+# tolva_tsan_tests for the ThreadSanitizer run.
 function(tolva_add_test name)
   cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -63,7 +64,7 @@ function(tolva_add_test name)
     WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
     DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS "${ARG_LABELS}")
-  if("tsan" IN_LIST ARG_LABELS)
+  if("tsan" IN_LIST ARG_LABELS OR "needs-display-tsan" IN_LIST ARG_LABELS)
     if(NOT TARGET tolva_tsan_tests)
       add_custom_target(tolva_tsan_tests)
     endif()
