@@ -409,7 +409,7 @@ private:
     std::mutex mMutex;
     std::mutex mLoopMutex; // guards mAttachedLoop, mLoopThread and the registration flags
     int mUsers = 0;
-    int mEditorUsers = 0;
+    std::atomic<int> mEditorUsers{0}; // written under mMutex, read by SyncFdsWithHost
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
     std::vector<Linux::IRunLoop*> mRunLoops; // one entry (and reference) per attachment
     std::vector<Linux::IRunLoop*> mReleasedLoops;
