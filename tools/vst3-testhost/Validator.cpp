@@ -182,19 +182,25 @@ std::optional<CheckFinding> CheckValuePersists(PluginHost& ioHost, const Paramet
     // Two values the parameter can hold exactly: its ends, or its first and last step.
     const double saved = inParameter.mDefault < 0.5 ? 1.0 : 0.0;
     const double changed = 1.0 - saved;
+    // As the host's edit and its next block carry it.
+    auto setAndProcess = [&](double inValue) {
+        return controller->setParamNormalized(inParameter.mId, inValue) == kResultOk &&
+               ProcessOneBlock(ioHost, inParameter.mId, inValue);
+    };
+    auto failed = [&](double inValue) {
+        return CheckFinding{"persistence", name + ": setting or processing " + std::to_string(inValue) + " failed"};
+    };
 
-    if (controller->setParamNormalized(inParameter.mId, saved) != kResultOk ||
-        !ProcessOneBlock(ioHost, inParameter.mId, saved))
-        return CheckFinding{"persistence", name + ": setting or processing " + std::to_string(saved) + " failed"};
+    if (!setAndProcess(saved))
+        return failed(saved);
     std::string componentBytes;
     std::string controllerBytes;
     tresult result = kResultOk;
     const bool componentState = ReadState(component, componentBytes, result);
     const bool controllerState = ReadState(controller, controllerBytes, result);
 
-    if (controller->setParamNormalized(inParameter.mId, changed) != kResultOk ||
-        !ProcessOneBlock(ioHost, inParameter.mId, changed))
-        return CheckFinding{"persistence", name + ": setting or processing " + std::to_string(changed) + " failed"};
+    if (!setAndProcess(changed))
+        return failed(changed);
     if (componentState)
     {
         component->setState(StreamOf(componentBytes));

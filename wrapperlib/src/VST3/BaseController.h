@@ -394,8 +394,8 @@ private:
     Steinberg::tresult ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper);
     bool ForwardChange(std::uint32_t inReason, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
                        const ParamValue& inValue, bool inSlotFound, std::uint32_t inSlot);
-    // SetParamFromX step 4: the parameter's value before this change, as the parameter model holds
-    // it (BaseControllerParams.cpp).
+    // The parameter's value before a change, as the parameter model holds it: what the
+    // preset-modified test of SetParamFromX compares with.
     ParamValue ValueBeforeChange(std::uint32_t inReason, std::uint32_t inParamId, BaseParameter& inParam,
                                  bool inHostParam) const;
 
