@@ -209,8 +209,7 @@ std::int32_t FilePathIndexer::FindPath(const std::string& inPath) const
 
 bool FilePathIndexer::AddPath(const std::string& inPath, std::int32_t* outIndex, std::int32_t inParentIndex)
 {
-    const std::int32_t freeSlot = FindPath("");
-    if (inPath.size() >= kPathFieldSize - 1 || freeSlot == -1)
+    if (inPath.size() >= kPathFieldSize - 1 || mPathCount >= kMaxAddedPaths)
     {
         *outIndex = -1;
         return false;
@@ -231,6 +230,9 @@ bool FilePathIndexer::AddPath(const std::string& inPath, std::int32_t* outIndex,
         return true;
     }
 
+    const std::int32_t freeSlot = FindPath("");
+    if (freeSlot == -1)
+        return false;
     PathNode& node = mNodes[static_cast<std::size_t>(freeSlot)];
     std::memcpy(node.path, normalized.c_str(), normalized.size() + 1);
     node.parentIndex = inParentIndex;

@@ -23,6 +23,8 @@ class FilePathIndexer
 {
 public:
     static constexpr std::int32_t kDefaultMaxPaths = 16;
+    // AddPath takes no more paths once the count reaches 16, however many slots the index has.
+    static constexpr std::int32_t kMaxAddedPaths = 16;
     static constexpr std::size_t kPathFieldSize = 260; // the path and its NUL terminator
 
     struct PathNode

@@ -122,24 +122,40 @@ TEST_F(FilePathIndexerTest, AddPathRefusesPathsThatDoNotFitOrAreEmpty)
     EXPECT_EQ(indexer.GetPathCount(), 1);
 }
 
-TEST_F(FilePathIndexerTest, FullIndexFollowsItsOwnMaximum)
+TEST_F(FilePathIndexerTest, AddPathStopsAtSixteenPathsWhateverTheSlots)
 {
-    for (const std::int32_t maxPaths : {16, 32, 3})
+    for (const std::int32_t maxPaths : {16, 32})
     {
         SCOPED_TRACE(maxPaths);
         FilePathIndexer indexer(1, -1, maxPaths);
         std::int32_t slot = -2;
-        for (std::int32_t i = 0; i < maxPaths; ++i)
+        for (std::int32_t i = 0; i < 16; ++i)
         {
             ASSERT_TRUE(indexer.AddPath("p" + std::to_string(i), &slot, -1));
             EXPECT_EQ(slot, i);
         }
-        EXPECT_EQ(indexer.GetPathCount(), maxPaths);
-        // Full: refused even for a path already present.
+        // The 17th is refused, even for a path already present and with free slots left.
+        EXPECT_FALSE(indexer.AddPath("new", &slot, -1));
+        EXPECT_EQ(slot, -1);
+        slot = -2;
         EXPECT_FALSE(indexer.AddPath("p0", &slot, -1));
         EXPECT_EQ(slot, -1);
-        EXPECT_FALSE(indexer.AddPath("new", &slot, -1));
+        EXPECT_EQ(indexer.GetPathCount(), 16);
+        EXPECT_EQ(indexer.FindPath("new"), -1);
     }
+
+    // Fewer slots than 16: a full index still finds a path it holds, and refuses a new one
+    // without touching the given slot.
+    FilePathIndexer small(1, -1, 3);
+    std::int32_t slot = -2;
+    for (const char* path : {"a", "b", "c"})
+        ASSERT_TRUE(small.AddPath(path, &slot, -1));
+    ASSERT_TRUE(small.AddPath("a", &slot, -1));
+    EXPECT_EQ(slot, 0);
+    slot = -7;
+    EXPECT_FALSE(small.AddPath("d", &slot, -1));
+    EXPECT_EQ(slot, -7);
+    EXPECT_EQ(small.GetPathCount(), 3);
 }
 
 TEST_F(FilePathIndexerTest, ClearingASlotKeepsEveryUsedSlotReachable)
