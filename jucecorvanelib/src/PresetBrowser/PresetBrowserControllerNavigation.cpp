@@ -212,9 +212,13 @@ void PresetBrowserController::ClearFilterSelections(bool inResetCategory)
 std::vector<IFilterPanelView*> PresetBrowserController::GetVisibleFilterComponents()
 {
     std::vector<IFilterPanelView*> panels;
-    for (IFilterPanelView* panel : {mVariationsPanel, mSynthVariationsPanel, mTypesPanel, mCharacteristicsPanel,
-                                    mPacksPanel})
-        if (panel && panel->IsShown())
+    // The variations, types and packs panels count while their holder is shown, even when they
+    // are hidden themselves: a selection made before they were hidden still filters.
+    const std::pair<IFilterPanelView*, bool> candidates[] = {
+        {mVariationsPanel, false}, {mSynthVariationsPanel, true}, {mTypesPanel, false},
+        {mCharacteristicsPanel, true}, {mPacksPanel, false}};
+    for (const auto& [panel, needsItselfShown] : candidates)
+        if (panel && (needsItselfShown ? panel->IsShown() : panel->IsParentShown()))
             panels.push_back(panel);
     if (mPlaylistsPanel)
         panels.push_back(mPlaylistsPanel);

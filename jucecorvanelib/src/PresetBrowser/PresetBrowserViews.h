@@ -46,6 +46,8 @@ public:
     virtual void RefreshLayout() = 0;
     // The panel and the component that holds it are visible.
     virtual bool IsShown() const = 0;
+    // The component that holds the panel is visible, whether or not the panel is.
+    virtual bool IsParentShown() const = 0;
 };
 
 // What the browser controller asks of the attached preset browser: the browser component

@@ -419,6 +419,51 @@ TEST_F(PresetBrowserQuery, CategorySlotAndPlaylistSwitchesRefreshOnce)
     EXPECT_FALSE(mController->IsPlaylistMode());
 }
 
+TEST_F(PresetBrowserQuery, ClearingSelectionsReachesPanelsHiddenInAShownHolder)
+{
+    struct SCase
+    {
+        const char* mName;
+        FakeFilterPanel* mPanel;
+        bool mClearedWhenHiddenItself;
+    };
+    const SCase cases[] = {{"variations", &mVariations, true},
+                           {"synth variations", &mSynthVariations, false},
+                           {"types", &mTypes, true},
+                           {"characteristics", &mCharacteristics, false},
+                           {"packs", &mPacks, true}};
+    for (const SCase& c : cases)
+    {
+        struct SVisibility
+        {
+            bool mShown;
+            bool mParentShown;
+            bool mCleared;
+        };
+        for (const SVisibility& v : {SVisibility{true, true, true}, SVisibility{false, true, c.mClearedWhenHiddenItself},
+                                     SVisibility{true, false, false}})
+        {
+            SCOPED_TRACE(std::string(c.mName) + (v.mShown ? " shown" : " hidden") +
+                         (v.mParentShown ? " in a shown holder" : " in a hidden holder"));
+            c.mPanel->mSelected = {"Standard"};
+            c.mPanel->mShown = v.mShown;
+            c.mPanel->mParentShown = v.mParentShown;
+            const int playlistClears = mPlaylists.mClears;
+            mController->ClearFilterSelections(false);
+            EXPECT_EQ(c.mPanel->mSelected.empty(), v.mCleared);
+            EXPECT_EQ(mPlaylists.mClears, playlistClears + 1) << "the playlists panel always";
+            c.mPanel->mShown = c.mPanel->mParentShown = true;
+        }
+    }
+
+    // A type chosen before its panel was hidden stops filtering once the selections are cleared.
+    mTypes.mSelected = {"Processed"};
+    EXPECT_EQ(Filter("").size(), 2u);
+    mTypes.mShown = false;
+    mController->ClearFilterSelections(false);
+    EXPECT_EQ(Filter("").size(), 5u);
+}
+
 TEST_F(PresetBrowserQuery, PanelsAreFilledFromTheIndex)
 {
     mController->SavePlaylist("Live", 0);

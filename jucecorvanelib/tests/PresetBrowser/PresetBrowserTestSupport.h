@@ -201,13 +201,15 @@ public:
         ++mAvailableCalls;
     }
     void RefreshLayout() override {}
-    bool IsShown() const override { return mShown; }
+    bool IsShown() const override { return mShown && mParentShown; }
+    bool IsParentShown() const override { return mParentShown; }
 
     std::set<std::string> mSelected;
     std::vector<std::string> mItems;
     std::vector<std::string> mAvailable;
     int mAvailableCalls = 0;
-    bool mShown = true;
+    bool mShown = true; // the panel itself
+    bool mParentShown = true;
 
 private:
     const std::unique_ptr<PresetBrowserController>& mController;
@@ -311,6 +313,7 @@ public:
     void SetAvailableItems(const std::vector<std::string>&) override {}
     void RefreshLayout() override {}
     bool IsShown() const override { return true; }
+    bool IsParentShown() const override { return true; }
 
     int mInstrumentId;
     int mRecounts = 0;
