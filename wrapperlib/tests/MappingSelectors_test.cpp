@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +59,14 @@ protected:
         mController.GetParamInterface(Id("Macro Name 1")).SetValue(data, 100);
     }
 
+    // Selectors live as long as the manager, which tells them one last time when it clears.
+    TestParamSelector& Selector(int32_t inMappingIndex, bool inShowsPrefix)
+    {
+        return mSelectors.emplace_back(inMappingIndex, inShowsPrefix);
+    }
+
     static testsupport::TempDir* sResources;
+    std::deque<TestParamSelector> mSelectors;
     ControllerSide mSide;
     TestParamController& mController = mSide.mController;
     std::unique_ptr<ParamMappingMgr>& mManager = mSide.mManager;
@@ -91,11 +100,11 @@ TEST_F(MappingSelectors, ChoicesComeFromTheCurrentListTheSlotsExtraNamesAndTheEm
 
 TEST_F(MappingSelectors, SelectorsShowTheTargetOfTheirPageOrTheMacrosName)
 {
-    TestParamSelector srcWhole(-1, true);
-    TestParamSelector srcPage0(0, false);
-    TestParamSelector macroWhole(-1, false);
-    TestParamSelector macroPage1(1, true);
-    TestParamSelector onTarget(-1, false);
+    TestParamSelector& srcWhole = Selector(-1, true);
+    TestParamSelector& srcPage0 = Selector(0, false);
+    TestParamSelector& macroWhole = Selector(-1, false);
+    TestParamSelector& macroPage1 = Selector(1, true);
+    TestParamSelector& onTarget = Selector(-1, false);
     mManager->RegisterSelector("Src", &srcWhole);
     mManager->RegisterSelector("Src", &srcPage0);
     mManager->RegisterSelector("Macro", &macroWhole);
@@ -210,4 +219,65 @@ TEST_F(MappingSelectors, MacroIndexFollowsOnePageSourcesAndEndsOnACycle)
 
     mManager->SetMappingTarget(Id("Via"), Id("Src"), -1);
     EXPECT_FALSE(mManager->GetMacroIndex(Id("Src")).has_value()) << "Src -> Via -> Src ends";
+}
+
+TEST_F(MappingSelectors, ReadingOrClearingASlotFirstEmptiesEverySelector)
+{
+    TestParamSelector& src = Selector(-1, true);
+    TestParamSelector& macroPage1 = Selector(1, false);
+    mManager->RegisterSelector("Src", &src);
+    mManager->RegisterSelector("Macro", &macroPage1);
+    mManager->SetMappingTarget(Id("Macro"), Id("T2"), 1);
+    ASSERT_EQ(src.mText, "(never set)");
+    mManager->LoadCurrentSlot();
+    ASSERT_EQ(src.mText, "A:Target One");
+    ASSERT_EQ(macroPage1.mText, "Target Two");
+
+    // Tab 1 reads slot 1, where these sources have no page: nothing of slot 0 stays shown.
+    mController.Change("MapControllerTab", 0.5f);
+    EXPECT_EQ(src.mText, "");
+    EXPECT_EQ(macroPage1.mText, "");
+
+    mController.Change("MapControllerTab", 0.0f);
+    ASSERT_EQ(src.mText, "A:Target One");
+    ASSERT_EQ(macroPage1.mText, "Target Two");
+    mManager->ClearSlotMappings(0);
+    EXPECT_EQ(src.mText, "");
+    EXPECT_EQ(macroPage1.mText, "");
+}
+
+TEST_F(MappingSelectors, APageWhoseDefaultTargetIsMissingIsShownWithoutTarget)
+{
+    // The family of Src defaults to a parameter the slot does not have.
+    const std::string file = sResources->Path() + "/mapping.pref.xml";
+    std::string original;
+    {
+        std::ifstream in(file);
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string missingDefault = original;
+    const std::string firstDefault = "<dest name=\"T1\"/><dest name=\"T2\"/><dest name=\"Via\"/>";
+    ASSERT_NE(missingDefault.find(firstDefault), std::string::npos);
+    missingDefault.replace(missingDefault.find(firstDefault), firstDefault.size(), "<dest name=\"Gone\"/>");
+    std::ofstream(file) << missingDefault;
+    ControllerSide side;
+    std::ofstream(file) << original;
+
+    const uint32_t src = side.mController.IdOf("Src");
+    EXPECT_FALSE(side.mManager->GetTarget(src, 0).has_value());
+    TestParamSelector& selector = Selector(-1, true);
+    side.mManager->RegisterSelector("Src", &selector);
+    side.mManager->SetMappingTarget(src, side.mController.IdOf("T2"), 0);
+    ASSERT_EQ(side.mController.mTitles[src], "A:Target Two");
+    ASSERT_EQ(selector.mText, "A:Target Two");
+
+    // A preset without a target for the page: the source's title and selector let go of T2.
+    const int32_t none = -1;
+    ParamValue noTarget;
+    noTarget.SetData(&none, sizeof none);
+    side.mController.GetParamInterface(side.mController.IdOf("Mapping1")).SetValue(noTarget, 100);
+    side.mManager->LoadCurrentSlot();
+    EXPECT_FALSE(side.mManager->GetTarget(src, 0).has_value());
+    EXPECT_EQ(side.mController.mTitles[src], "Src");
+    EXPECT_EQ(selector.mText, "") << "not \"-\": the page has a default, only it is missing";
 }

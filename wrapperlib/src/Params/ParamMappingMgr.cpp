@@ -547,6 +547,7 @@ bool ParamMappingMgr::ClearSlotMappings(std::uint32_t inSlot)
 {
     if (inSlot > 2)
         return false;
+    ClearSelectorTexts();
     SlotMappingState& cleared = mSlots[inSlot];
     for (std::uint32_t id : cleared.mListened)
     {
@@ -772,6 +773,8 @@ void ParamMappingMgr::SetMappingParamTarget(std::uint32_t inMappingParamId, std:
 
 void ParamMappingMgr::LoadCurrentSlot()
 {
+    // No selector keeps a target of the slot shown before.
+    ClearSelectorTexts();
     if (!mPresetIsMulti)
         mCurrentTab = mCurrentSlot = 1;
     if (mCurrentSlot > 2)
@@ -838,13 +841,12 @@ void ParamMappingMgr::LoadCurrentSlot()
                     lookupSlot = static_cast<std::uint32_t>(dest);
                 const std::uint32_t found = IdByName(lookupSlot, dests[i].mTargetName);
                 if (found == kNone)
-                {
+                    // The page is still shown, without target.
                     wlog::Log(kCategory, kLogError, "ParamMappingMgr: Can't find parameter '", dests[i].mTargetName,
                               "' in slot ", lookupSlot);
-                    continue;
-                }
-                SetMappingParamTarget(mapping, dest == kDestSlotAny ? kDestSlotAny : static_cast<std::int32_t>(lookupSlot),
-                                      found);
+                else
+                    SetMappingParamTarget(
+                        mapping, dest == kDestSlotAny ? kDestSlotAny : static_cast<std::int32_t>(lookupSlot), found);
                 target = found;
             }
             else
@@ -856,8 +858,10 @@ void ParamMappingMgr::LoadCurrentSlot()
                         selector->SetSelectedText("-");
                 continue;
             }
-            ListenTo(target);
             pages.push_back({source, target, page});
+            if (target == kNone)
+                continue;
+            ListenTo(target);
             targets.insert(target);
         }
     }
@@ -1309,6 +1313,15 @@ std::int32_t ParamMappingMgr::OnSelectorChanged(const std::string& inSourceName)
     if (target != -1)
         WriteFloat(IdByName(0, kMidiCCSelectionName), static_cast<float>(target), ChangeReason::kController);
     return -1;
+}
+
+void ParamMappingMgr::ClearSelectorTexts()
+{
+    // A selector may go away while it is told: work on copies of the lists.
+    const std::map<std::uint32_t, std::vector<IParamSelector*>> selectors = mSelectors;
+    for (const auto& entry : selectors)
+        for (IParamSelector* selector : entry.second)
+            selector->SetSelectedText(std::string());
 }
 
 void ParamMappingMgr::UpdateSelectorTexts(std::uint32_t inSourceId, std::uint32_t inTargetId, std::int32_t inPage)

@@ -197,6 +197,8 @@ private:
     float SumOfContributions(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& inPairs,
                              std::uint32_t inExcludedSource);
     void GetTargetDisplayName(std::uint32_t inParamId, std::string& outName, std::string& outPrefix);
+    // Every registered selector shows the empty text, before a slot's pages are shown again.
+    void ClearSelectorTexts();
     void UpdateSourceTitle(std::uint32_t inSourceId);
     void OnTabButton(std::uint32_t inButton, float inValue);
     void RefreshTab();
