@@ -115,6 +115,16 @@ TEST(WaveformDisplay, WaveFormIndexAndRoles)
     display.shared.mTable.SetValueFromOutside(6, 0.4f);
     EXPECT_FLOAT_EQ(display.display->GetPhase(), 0.4f);
 
+    // Role names match exactly: "Waveform" is no role.
+    MinimalShared shared;
+    shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
+        return IViewControlled::kNoParamId;
+    };
+    shared.AddParameter(5, "Shape", 1.0f);
+    XmlSnippet lowerCase(R"(<waveformdisplay><multiple_params param="5" title="Waveform"/></waveformdisplay>)");
+    std::unique_ptr<WaveformDisplay> unrecognised(WaveformDisplay::Create(lowerCase.Root(), "wave", shared.mShared));
+    EXPECT_EQ(unrecognised->GetWaveformIndex(), 0);
+
     // A saved square wave shows at once, before any change arrives.
     Display opened("", 1.0f, 0.3f);
     EXPECT_EQ(opened.display->GetWaveformIndex(), 4);

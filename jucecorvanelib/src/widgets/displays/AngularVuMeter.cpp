@@ -6,10 +6,13 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include <cmath>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
+
+namespace Names = WidgetNames;
 
 namespace {
 
@@ -38,14 +41,14 @@ void AngularVuMeter::ReadAttributes(rapidxml::xml_node<char>* inNode, const std:
     const Utils::XmlNode* style = Utils::GetNodeStyle(inNode, ioShared);
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, ioShared);
     outAttributes.mParamId = params.mParamId;
-    const auto* anchorX = Utils::GetAttribute("needle-anchor-x", inNode, style);
-    const auto* anchorY = Utils::GetAttribute("needle-anchor-y", inNode, style);
+    const auto* anchorX = Utils::GetAttribute(Names::kNeedleAnchorX, inNode, style);
+    const auto* anchorY = Utils::GetAttribute(Names::kNeedleAnchorY, inNode, style);
     if (anchorX && anchorY)
     {
         outAttributes.mNeedleAnchorX = EvaluateTruncated(anchorX, ioShared);
         outAttributes.mNeedleAnchorY = EvaluateTruncated(anchorY, ioShared);
     }
-    if (const auto* size = Utils::GetAttribute("needle-size", inNode, style))
+    if (const auto* size = Utils::GetAttribute(Names::kNeedleSize, inNode, style))
         outAttributes.mNeedleSize = EvaluateTruncated(size, ioShared);
 }
 

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
+#include "jucecorvanelib/src/widgets/WidgetNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,8 @@
 
 namespace Corvane {
 namespace JuceCorvaneLib {
+
+namespace Names = WidgetNames;
 
 namespace {
 
@@ -63,45 +66,45 @@ GraduationComponent* GraduationComponent::Create(rapidxml::xml_node<char>* inNod
         return attribute ? static_cast<float>(Evaluate(attribute, ioShared)) : inDefault;
     };
 
-    const int padding = toInt("padding", 0);
+    const int padding = toInt(Names::kPadding, 0);
     MappingTools::Mapping mapping("linear", -1, 0.0f, 1.0f);
-    const auto* param = inNode->first_attribute("param");
+    const auto* param = inNode->first_attribute(Names::kParam);
     if (param)
     {
         // The builder's resolver, with its decimal-id fallback and the "internal" flag.
         const std::uint32_t id =
-            DeclarativeUI::ParametersAttributes::GetParamIdFromNode(inNode, inTitle, "param", ioShared).mParamId;
+            DeclarativeUI::ParametersAttributes::GetParamIdFromNode(inNode, inTitle, Names::kParam, ioShared).mParamId;
         std::unique_ptr<IParameterController> controller(
             ioShared.mParamControllerGenerator->CreateParameterController(id, nullptr, nullptr));
         mapping = controller->GetMapping();
     }
-    const auto* type = find("mapping-type");
-    const auto* minimum = find("mapping-min");
-    const auto* maximum = find("mapping-max");
+    const auto* type = find(Names::kMappingType);
+    const auto* minimum = find(Names::kMappingMin);
+    const auto* maximum = find(Names::kMappingMax);
     if (type || minimum || maximum)
     {
         if (param)
             throw CException("Graduation component " + inTitle +
                                  ": can't define mapping-type, mapping-min or mapping-max if param is defined.",
                              __FILE__, __LINE__);
-        mapping = MappingTools::Mapping(type ? type->value() : "linear", -1, toFloat("mapping-min", 0.0f),
-                                        toFloat("mapping-max", 1.0f));
+        mapping = MappingTools::Mapping(type ? type->value() : "linear", -1, toFloat(Names::kMappingMin, 0.0f),
+                                        toFloat(Names::kMappingMax, 1.0f));
     }
-    if (find("mapping-precision"))
-        mapping.mPrecision = mapping.mPrecisionFinetune = toInt("mapping-precision", -1);
-    const float step = toFloat("graduation-step", 0.1f);
-    const int minDistance = toInt("min-distance", 15);
-    const float factor = toFloat("factor", 1.0f);
+    if (find(Names::kMappingPrecision))
+        mapping.mPrecision = mapping.mPrecisionFinetune = toInt(Names::kMappingPrecision, -1);
+    const float step = toFloat(Names::kGraduationStep, 0.1f);
+    const int minDistance = toInt(Names::kMinDistance, 15);
+    const float factor = toFloat(Names::kFactor, 1.0f);
     int styleValue = kBottomToTop;
-    if (const auto* styleText = find("style"))
+    if (const auto* styleText = find(Names::kStyle))
     {
-        static const char* const kNames[] = {"bottom-to-top", "top-to-bottom", "left-to-right", "right-to-left"};
-        const auto* found = std::find_if(std::begin(kNames), std::end(kNames),
+        const auto& names = Names::kGraduationStyles;
+        const auto* found = std::find_if(std::begin(names), std::end(names),
                                          [&](const char* inName) { return std::string(styleText->value()) == inName; });
-        if (found == std::end(kNames))
+        if (found == std::end(names))
             throw CException("Graduation component " + inTitle + ": unknown style '" + styleText->value() + "'.",
                              __FILE__, __LINE__);
-        styleValue = static_cast<int>(found - std::begin(kNames));
+        styleValue = static_cast<int>(found - std::begin(names));
     }
     return new GraduationComponent(inTitle, padding, mapping, step, styleValue, factor, minDistance);
 }

@@ -9,10 +9,13 @@
 #include "jucecorvanelib/src/widgets/Tooltip.h"
 
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include <memory>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
+
+namespace Names = WidgetNames;
 
 namespace {
 
@@ -42,7 +45,7 @@ juce::Colour ReverbScreen::GetReverbScreenAttribute(rapidxml::xml_node<char>* in
 {
     namespace Utils = DeclarativeUI::UIBuilderUtils;
     const Utils::XmlNode* style = Utils::GetNodeStyle(inNode, inShared);
-    if (const auto* colour = Utils::GetAttribute("color", inNode, style))
+    if (const auto* colour = Utils::GetAttribute(Names::kColor, inNode, style))
         return AColour::ColourFromAttribute(colour, inShared);
     return juce::Colour(0xFF808080);
 }

@@ -6,12 +6,15 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/WidgetNames.h"
 
 #include <cmath>
 #include <memory>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
+
+namespace Names = WidgetNames;
 
 Spinner::Spinner(const std::string& inName, float inPeriodSeconds) : SmartComponent(inName)
 {
@@ -20,7 +23,7 @@ Spinner::Spinner(const std::string& inName, float inPeriodSeconds) : SmartCompon
         throw CException("Spinner " + inName + ": period must be a finite number other than 0", __FILE__, __LINE__);
     // 40 pi: one full turn per period at one tick every 20 ms.
     mAngleStep = static_cast<float>(125.66370614359172 / static_cast<double>(millis));
-    RegisterSlot<void(int)>("SetSpinning", [this](int inOn) { SetSpinning(inOn != 0); });
+    RegisterSlot<void(int)>(Names::kSetSpinningSlot, [this](int inOn) { SetSpinning(inOn != 0); });
 }
 
 Spinner::~Spinner()
@@ -33,10 +36,10 @@ Spinner* Spinner::Create(rapidxml::xml_node<char>* inNode, const std::string& in
     namespace Utils = DeclarativeUI::UIBuilderUtils;
     const Utils::XmlNode* style = Utils::GetNodeStyle(inNode, ioShared);
     bool spinning = true;
-    if (const auto* attribute = Utils::GetAttribute("spinning", inNode, style))
-        spinning = xml_tools::StringToBool(attribute->value(), inTitle, "spinning");
-    const auto* period = Utils::GetAttribute("period", inNode, style);
-    xml_tools::ThrowIfAttributeMissing(period, __FILE__, __LINE__, "period", std::string());
+    if (const auto* attribute = Utils::GetAttribute(Names::kSpinning, inNode, style))
+        spinning = xml_tools::StringToBool(attribute->value(), inTitle, Names::kSpinning);
+    const auto* period = Utils::GetAttribute(Names::kPeriod, inNode, style);
+    xml_tools::ThrowIfAttributeMissing(period, __FILE__, __LINE__, Names::kPeriod, std::string());
     DeclarativeUI::ExpressionEvaluator evaluator(period->value());
     auto spinner = std::make_unique<Spinner>(inTitle, static_cast<float>(evaluator.evaluate(ioShared.mConstants)));
     spinner->SetSpinning(spinning);

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -15,6 +16,8 @@
 
 namespace Corvane {
 namespace JuceCorvaneLib {
+
+namespace Names = WidgetNames;
 
 namespace {
 
@@ -47,11 +50,11 @@ WaveformDisplay* WaveformDisplay::Create(rapidxml::xml_node<char>* inNode, const
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, ioShared);
     auto display = std::make_unique<WaveformDisplay>(inTitle, ioShared.mParamControllerGenerator, params.mParamIds,
                                                       params.mParamNames);
-    if (const auto* wave = inNode->first_attribute("wave-color"))
+    if (const auto* wave = inNode->first_attribute(Names::kWaveColor))
         display->mWaveColour = AColour::ColourFromAttribute(wave, ioShared);
-    if (const auto* centered = inNode->first_attribute("centered"))
-        display->mCentered = xml_tools::StringToBool(centered->value(), inTitle, "centered");
-    if (const auto* axis = inNode->first_attribute("axis-color"))
+    if (const auto* centered = inNode->first_attribute(Names::kCentered))
+        display->mCentered = xml_tools::StringToBool(centered->value(), inTitle, Names::kCentered);
+    if (const auto* axis = inNode->first_attribute(Names::kAxisColor))
         display->mAxisColour = AColour::ColourFromAttribute(axis, ioShared);
     return display.release();
 }
@@ -114,10 +117,10 @@ void WaveformDisplay::Samples(std::vector<float>& ioSamples, int inCount) const
 bool WaveformDisplay::TakeValue(std::uint32_t inParamId)
 {
     const std::string& name = mParamNames.at(inParamId);
-    if (name != kWaveFormRole && name != kPhaseRole)
+    if (name != Names::kWaveFormParam && name != Names::kPhaseParam)
         return false;
     const float value = GetParameterController(inParamId)->GetValue();
-    if (name == kWaveFormRole)
+    if (name == Names::kWaveFormParam)
         mWaveformIndex = static_cast<std::int32_t>(value * 4.0f);
     else
         mPhase = value;

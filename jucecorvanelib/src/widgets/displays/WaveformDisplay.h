@@ -23,8 +23,6 @@ struct SShared;
 class WaveformDisplay : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled
 {
 public:
-    static constexpr const char* kWaveFormRole = "WaveForm";
-    static constexpr const char* kPhaseRole = "Phase";
     static constexpr int kShapeCount = 5;
 
     // Lists of different lengths throw std::runtime_error. Both roles are read at once, so a
