@@ -1,22 +1,26 @@
-# The JUCE modules the plug-in uses, compiled from Debian's juce-modules-source into two static
+# The JUCE modules the plug-in uses, compiled from Debian's juce-modules-source into three static
 # libraries: `tolva::juce_core` (core, events, data structures, audio basics) for code that needs a
-# message loop but draws nothing, and `tolva::juce_gui` (graphics, GUI, OpenGL) on top of it. Link
-# them PRIVATE into the module that owns the JUCE copy: every symbol stays hidden, so a host that
-# carries its own JUCE never meets ours.
+# message loop but draws nothing, `tolva::juce_gui` (graphics, GUI, OpenGL) on top of it, and
+# `tolva::juce_audio` (audio files, devices with ALSA MIDI, audio utilities; plug-in hosting off)
+# on top of that. Link them PRIVATE into the module that owns the JUCE copy: every symbol stays
+# hidden, so a host that carries its own JUCE never meets ours.
 #
-# Debian's "+ds" repack removes JUCE's bundled zlib, libpng and libjpeg: the system libraries
-# stand in for them.
+# Debian's "+ds" repack removes JUCE's bundled zlib, libpng, libjpeg, FLAC and Ogg Vorbis: the
+# system libraries stand in for them.
 include_guard(GLOBAL)
 
 set(TOLVA_JUCE_MODULES_DIR /usr/share/juce/modules CACHE PATH "Folder holding the JUCE module folders")
 
 set(tolva_juce_core_modules juce_core juce_events juce_data_structures juce_audio_basics)
 set(tolva_juce_gui_modules juce_graphics juce_gui_basics juce_gui_extra juce_opengl)
+# juce_audio_utils needs juce_audio_processors and juce_audio_devices.
+set(tolva_juce_audio_modules juce_audio_formats juce_audio_devices juce_audio_processors juce_audio_utils)
 
 find_package(PkgConfig REQUIRED)
 # GLOBAL: the targets are linked from folders other than the one that first includes this file.
 pkg_check_modules(TOLVA_JUCE_CORE_DEPS REQUIRED IMPORTED_TARGET GLOBAL zlib)
 pkg_check_modules(TOLVA_JUCE_GUI_DEPS REQUIRED IMPORTED_TARGET GLOBAL freetype2 libpng libjpeg gl)
+pkg_check_modules(TOLVA_JUCE_AUDIO_DEPS REQUIRED IMPORTED_TARGET GLOBAL flac vorbis vorbisenc vorbisfile ogg alsa)
 
 # The configuration every translation unit including a JUCE header must agree on: PUBLIC.
 # JUCE_DEBUG follows NDEBUG, which the build type already sets for every target alike.
@@ -34,6 +38,17 @@ set(tolva_juce_definitions
   JUCE_INCLUDE_JPEGLIB_CODE=0
   JUCE_USE_FREETYPE=1
   JUCE_USE_FREETYPE_AMALGAMATED=0)
+# The same for every translation unit including an audio module's header.
+set(tolva_juce_audio_definitions
+  JUCE_INCLUDE_FLAC_CODE=0
+  JUCE_INCLUDE_OGGVORBIS_CODE=0
+  JUCE_ALSA=1
+  JUCE_JACK=0
+  JUCE_PLUGINHOST_VST=0
+  JUCE_PLUGINHOST_VST3=0
+  JUCE_PLUGINHOST_LADSPA=0
+  JUCE_PLUGINHOST_LV2=0
+  JUCE_PLUGINHOST_ARA=0)
 
 # tolva_juce_group(<target> <modules>...): one static library of the given modules.
 function(tolva_juce_group target)
@@ -57,10 +72,14 @@ endfunction()
 
 tolva_juce_group(tolva_juce_core ${tolva_juce_core_modules})
 tolva_juce_group(tolva_juce_gui ${tolva_juce_gui_modules})
+tolva_juce_group(tolva_juce_audio ${tolva_juce_audio_modules})
 add_library(tolva::juce_core ALIAS tolva_juce_core)
 add_library(tolva::juce_gui ALIAS tolva_juce_gui)
+add_library(tolva::juce_audio ALIAS tolva_juce_audio)
 
 # X11 and its extensions are loaded by JUCE itself at run time (dlopen of libX11.so.6), so only
 # their headers are needed here.
 target_link_libraries(tolva_juce_core PUBLIC PkgConfig::TOLVA_JUCE_CORE_DEPS Threads::Threads ${CMAKE_DL_LIBS} rt)
 target_link_libraries(tolva_juce_gui PUBLIC tolva_juce_core PkgConfig::TOLVA_JUCE_GUI_DEPS)
+target_link_libraries(tolva_juce_audio PUBLIC tolva_juce_gui PkgConfig::TOLVA_JUCE_AUDIO_DEPS)
+target_compile_definitions(tolva_juce_audio PUBLIC ${tolva_juce_audio_definitions})

@@ -1,0 +1,124 @@
+#include "jucecorvanelib/src/widgets/displays/WaveformThumbnail.h"
+
+#include "jucecorvanelib/src/widgets/displays/WaveformLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+void SThumbnailLoad::Notify()
+{
+    // Under the mutex: the thumbnail clears mListener under it before it goes away.
+    const std::lock_guard<std::mutex> lock(mMutex);
+    if (mListener)
+        mListener->sendChangeMessage();
+}
+
+std::shared_ptr<const SThumbnailLevels> ThumbnailCache::Find(const std::string& inPath)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    const auto found = std::find_if(mEntries.begin(), mEntries.end(),
+                                    [&](const auto& inEntry) { return inEntry.first == inPath; });
+    if (found == mEntries.end())
+        return nullptr;
+    mEntries.splice(mEntries.begin(), mEntries, found);
+    return found->second;
+}
+
+void ThumbnailCache::Store(const std::string& inPath, std::shared_ptr<const SThumbnailLevels> inLevels)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mEntries.remove_if([&](const auto& inEntry) { return inEntry.first == inPath; });
+    mEntries.emplace_front(inPath, std::move(inLevels));
+    if (mEntries.size() > kCapacity)
+        mEntries.pop_back();
+}
+
+WaveformThumbnail::WaveformThumbnail(WaveformLoader& inLoader, ThumbnailCache& inCache)
+    : mLoader(inLoader), mCache(inCache)
+{
+}
+
+WaveformThumbnail::~WaveformThumbnail()
+{
+    Leave();
+}
+
+void WaveformThumbnail::Leave()
+{
+    if (!mLoad)
+        return;
+    mLoad->mCancelled = true;
+    const std::lock_guard<std::mutex> lock(mLoad->mMutex);
+    mLoad->mListener = nullptr;
+}
+
+void WaveformThumbnail::SetSource(const std::string& inPath)
+{
+    Leave();
+    mLoad = std::make_shared<SThumbnailLoad>(inPath);
+    if (const auto cached = mCache.Find(inPath))
+    {
+        mLoad->mLevels = *cached;
+        mLoad->mFinished = true;
+        return;
+    }
+    mLoad->mListener = this;
+    mLoader.Enqueue(mLoad);
+}
+
+double WaveformThumbnail::GetTotalLength() const
+{
+    if (!mLoad)
+        return 0.0;
+    const std::lock_guard<std::mutex> lock(mLoad->mMutex);
+    return mLoad->mLevels.LengthInSeconds();
+}
+
+bool WaveformThumbnail::IsFullyLoaded() const
+{
+    if (!mLoad)
+        return true;
+    const std::lock_guard<std::mutex> lock(mLoad->mMutex);
+    return mLoad->mFinished;
+}
+
+void WaveformThumbnail::DrawChannel(juce::Graphics& inGraphics, const juce::Rectangle<int>& inArea, double inStart,
+                                    double inEnd, float inVerticalZoom) const
+{
+    if (!mLoad || inArea.isEmpty() || inEnd <= inStart)
+        return;
+    const std::lock_guard<std::mutex> lock(mLoad->mMutex);
+    const SThumbnailLevels& levels = mLoad->mLevels;
+    const std::size_t count = levels.mLevels.size();
+    if (count == 0)
+        return;
+    const double levelsPerSecond = levels.mSampleRate / SThumbnailLevels::kSamplesPerLevel;
+    const double secondsPerColumn = (inEnd - inStart) / inArea.getWidth();
+    const float middle = static_cast<float>(inArea.getCentreY());
+    const float halfHeight = static_cast<float>(inArea.getHeight()) * 0.5f * inVerticalZoom;
+    juce::RectangleList<float> strokes;
+    for (int column = 0; column < inArea.getWidth(); ++column)
+    {
+        const double from = inStart + column * secondsPerColumn;
+        const auto first = static_cast<std::size_t>(std::max(0.0, std::floor(from * levelsPerSecond)));
+        if (first >= count)
+            break;
+        const auto end = std::clamp(static_cast<std::size_t>(std::ceil((from + secondsPerColumn) * levelsPerSecond)),
+                                    first + 1, count);
+        juce::Range<float> range = levels.mLevels[first];
+        for (std::size_t i = first + 1; i < end; ++i)
+            range = range.getUnionWith(levels.mLevels[i]);
+        const float top = middle - range.getEnd() * halfHeight;
+        const float bottom = middle - range.getStart() * halfHeight;
+        // A silent stretch still shows as a one-pixel line.
+        strokes.addWithoutMerging({static_cast<float>(inArea.getX() + column), top, 1.0f,
+                                   std::max(1.0f, bottom - top)});
+    }
+    inGraphics.fillRectList(strokes);
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+class WaveformLoader;
+
+// A file's first channel, coarsely: the lowest and highest sample of every 512 source samples.
+struct SThumbnailLevels
+{
+    static constexpr int kSamplesPerLevel = 512;
+
+    double mSampleRate = 0.0;
+    std::int64_t mLengthInSamples = 0;
+    std::vector<juce::Range<float>> mLevels;
+
+    double LengthInSeconds() const
+    {
+        return mSampleRate > 0.0 ? static_cast<double>(mLengthInSamples) / mSampleRate : 0.0;
+    }
+};
+
+// One file's load, shared by its thumbnail (message thread) and the loader's thread, so that
+// either may finish first.
+struct SThumbnailLoad
+{
+    explicit SThumbnailLoad(std::string inPath) : mPath(std::move(inPath)) {}
+
+    // Tells the listener, if it is still there, that the levels grew.
+    void Notify();
+
+    const std::string mPath;
+    // Set when the thumbnail no longer wants the levels; the loader drops the load.
+    std::atomic<bool> mCancelled{false};
+    std::mutex mMutex;
+    // Guarded by mMutex.
+    SThumbnailLevels mLevels;
+    bool mFinished = false;
+    juce::ChangeBroadcaster* mListener = nullptr;
+};
+
+// Finished thumbnails by file path (the file's time is not part of the key), up to 128, the
+// least recently used going first. Filled from the loader's thread.
+class ThumbnailCache
+{
+public:
+    static constexpr std::size_t kCapacity = 128;
+
+    std::shared_ptr<const SThumbnailLevels> Find(const std::string& inPath);
+    void Store(const std::string& inPath, std::shared_ptr<const SThumbnailLevels> inLevels);
+
+private:
+    std::mutex mMutex;
+    // Most recently used first.
+    std::list<std::pair<std::string, std::shared_ptr<const SThumbnailLevels>>> mEntries;
+};
+
+// The levels of one file, read in the background by the loader and drawn on the message
+// thread. It broadcasts a change (asynchronously, on the message thread) when the file's
+// length becomes known and each time more levels arrive.
+class WaveformThumbnail : public juce::ChangeBroadcaster
+{
+public:
+    WaveformThumbnail(WaveformLoader& inLoader, ThumbnailCache& inCache);
+    ~WaveformThumbnail() override;
+    WaveformThumbnail(const WaveformThumbnail&) = delete;
+    WaveformThumbnail& operator=(const WaveformThumbnail&) = delete;
+
+    // Leaves the previous file and starts reading this one; a file in the cache is complete at once.
+    void SetSource(const std::string& inPath);
+    // Seconds; 0 until the file's header is read, and for a file that cannot be read.
+    double GetTotalLength() const;
+    bool IsFullyLoaded() const;
+    // Channel 0 from inStart to inEnd seconds across the area, one vertical stroke per column
+    // from the lowest to the highest level, in the graphics' current colour. Columns whose
+    // levels have not arrived yet stay empty.
+    void DrawChannel(juce::Graphics& inGraphics, const juce::Rectangle<int>& inArea, double inStart, double inEnd,
+                     float inVerticalZoom) const;
+
+private:
+    void Leave();
+
+    WaveformLoader& mLoader;
+    ThumbnailCache& mCache;
+    std::shared_ptr<SThumbnailLoad> mLoad;
+};
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

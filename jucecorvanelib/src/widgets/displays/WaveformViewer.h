@@ -1,0 +1,100 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/displays/WaveformLoader.h"
+#include "jucecorvanelib/src/widgets/displays/WaveformThumbnail.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+class WaveformViewer;
+
+// One audio file of the viewer: its first channel drawn into the buffer image, which the
+// component shows scaled to its bounds. The picture follows the thumbnail as it loads.
+class Waveform : public DeclarativeUI::SmartComponent, private juce::ChangeListener
+{
+public:
+    Waveform(const std::string& inPath, WaveformLoader& inLoader, ThumbnailCache& inCache, WaveformViewer* inViewer,
+             int inIndex);
+    ~Waveform() override;
+
+    // Reads another file into this waveform and takes its path as the component's text.
+    void SetFile(const std::string& inPath);
+    void RenderImage();
+    void SetReversed(bool inReversed);
+    // Seconds; 0 while the file's header is unread and for a file that cannot be read.
+    double GetTotalLength() const { return mThumbnail.GetTotalLength(); }
+    bool IsFullyLoaded() const { return mThumbnail.IsFullyLoaded(); }
+
+    void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
+    void OnResized() override;
+
+private:
+    void changeListenerCallback(juce::ChangeBroadcaster* inSource) override;
+
+    WaveformThumbnail mThumbnail;
+    WaveformViewer* mViewer;
+    int mIndex;
+    bool mReversed = false;
+    // The length the viewer last laid out with.
+    double mLaidOutLength = 0.0;
+};
+
+// The audio files at a path side by side, each as wide as its share of the total duration: a
+// file gives one waveform, a folder one per audio file directly in it (by name). Slot
+// "FileChanged" (path); signal "SelectWaveform" (index) on a double click. Files are read in
+// the background: FileChanged returns at once and the layout follows as lengths become known.
+class WaveformViewer : public DeclarativeUI::SmartComponent
+{
+public:
+    // The opener is where the files' bytes come from (tests hand in their own sources).
+    explicit WaveformViewer(const std::string& inName,
+                            WaveformLoader::StreamOpener inOpener = WaveformLoader::OpenRegularFile);
+    ~WaveformViewer() override;
+
+    // "waveform_viewer": no attributes of its own.
+    static WaveformViewer* Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle);
+
+    // A new path replaces every waveform; the same path again does nothing; "" leaves the
+    // viewer empty. Errors of the file system are logged.
+    void FileChanged(const std::string& inPath);
+    // False when no format knows the file's extension.
+    bool AddWaveform(const std::string& inPath);
+    // -1 clears the selection; an index past the end changes nothing.
+    void SelectWaveform(int inIndex, bool inNotify);
+    void SetWaveformReversed(std::uint32_t inIndex, bool inReversed);
+
+    int GetSelectedIndex() const { return mSelectedIndex; }
+    const std::vector<std::unique_ptr<Waveform>>& GetWaveforms() const { return mWaveforms; }
+    // True once every waveform's file is read (or found unreadable).
+    bool IsFullyLoaded() const;
+
+    void Draw(juce::Graphics& inGraphics) override;
+    void OnResized() override;
+
+private:
+    friend class Waveform;
+
+    void RemoveWaveforms();
+    void AddFolder(const std::string& inPath);
+
+    std::string mPath;
+    ThumbnailCache mThumbnailCache;
+    juce::AudioFormatManager mFormatManager;
+    // After the cache and the formats, which its thread reads.
+    WaveformLoader mLoader;
+    std::vector<std::unique_ptr<Waveform>> mWaveforms;
+    int mSelectedIndex = -1;
+    boost::signals2::signal<void(int)>* mSelectWaveformSignal = nullptr;
+};
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

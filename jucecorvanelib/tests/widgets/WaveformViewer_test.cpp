@@ -1,0 +1,408 @@
+#include "jucecorvanelib/src/widgets/displays/WaveformViewer.h"
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
+#include "jucecorvanelib/src/widgets/displays/InstrumentViewer.h"
+#include "jucecorvanelib/tests/widgets/AudioFileTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace Corvane::JuceCorvaneLib;
+using testsupport::TempDir;
+using testsupport::gui::MakeMouseEvent;
+using testsupport::gui::PixelAt;
+using testsupport::gui::PumpMessages;
+using testsupport::gui::RenderComponent;
+using testsupport::gui::ScopedGuiLog;
+using testsupport::gui::SignalRecorder;
+using ::testing::ElementsAre;
+
+const juce::Colour kSeparator{0xFF808080};
+const juce::Colour kWave{0xFF0078CD};
+
+// Dispatches messages until every file is read, then the change messages posted last.
+bool LoadFully(WaveformViewer& ioViewer)
+{
+    const bool loaded = PumpMessages(10000, [&] { return ioViewer.IsFullyLoaded(); });
+    PumpMessages(50);
+    return loaded;
+}
+
+std::vector<std::string> Names(const WaveformViewer& inViewer)
+{
+    std::vector<std::string> names;
+    for (const auto& waveform : inViewer.GetWaveforms())
+        names.push_back(std::filesystem::path(waveform->getName().toStdString()).filename().string());
+    return names;
+}
+
+juce::Rectangle<int> BoundsOf(const WaveformViewer& inViewer, std::size_t inIndex)
+{
+    return inViewer.GetWaveforms().at(inIndex)->getBounds();
+}
+
+void DoubleClick(Waveform& ioWaveform)
+{
+    ioWaveform.mouseDoubleClick(MakeMouseEvent(ioWaveform, {2.0f, 2.0f}, juce::ModifierKeys::leftButtonModifier, 2));
+}
+
+bool SameColour(juce::Colour inA, juce::Colour inB)
+{
+    // Premultiplied pixels lose a little of a translucent colour.
+    auto near = [](int inX, int inY) { return std::abs(inX - inY) <= 3; };
+    return near(inA.getRed(), inB.getRed()) && near(inA.getGreen(), inB.getGreen()) &&
+           near(inA.getBlue(), inB.getBlue()) && near(inA.getAlpha(), inB.getAlpha());
+}
+
+class WaveformViewerTest : public ::testing::Test
+{
+protected:
+    WaveformViewerTest()
+    {
+        mViewer.setSize(400, 100);
+        // One second and three seconds, so that the widths are a quarter and three quarters.
+        audiotest::WriteWav(mFolder / "a.wav", 1.0);
+        audiotest::WriteWav(mFolder / "b.wav", 3.0);
+    }
+
+    TempDir mFolder;
+    WaveformViewer mViewer{"viewer"};
+};
+
+TEST_F(WaveformViewerTest, WidthsFollowDurationsWithSeparators)
+{
+    mViewer.FileChanged(mFolder.Path());
+    ASSERT_TRUE(LoadFully(mViewer));
+    EXPECT_THAT(Names(mViewer), ElementsAre("a.wav", "b.wav"));
+    EXPECT_EQ(BoundsOf(mViewer, 0), juce::Rectangle<int>(0, 0, 100, 100));
+    EXPECT_EQ(BoundsOf(mViewer, 1), juce::Rectangle<int>(100, 0, 300, 100));
+    EXPECT_DOUBLE_EQ(mViewer.GetWaveforms()[1]->GetTotalLength(), 3.0);
+
+    // Above the strokes (levels of -0.5 to 0.5: the middle half), the viewer shows through.
+    const juce::Image picture = RenderComponent(mViewer);
+    EXPECT_TRUE(SameColour(PixelAt(picture, 100, 5), kSeparator));
+    EXPECT_EQ(PixelAt(picture, 50, 5).getAlpha(), 0);
+    EXPECT_TRUE(SameColour(PixelAt(picture, 50, 50), kWave));
+    EXPECT_TRUE(SameColour(PixelAt(picture, 250, 30), kWave));
+    EXPECT_EQ(PixelAt(picture, 250, 20).getAlpha(), 0) << "a stroke spans the levels only";
+}
+
+TEST_F(WaveformViewerTest, SamePathIgnoredAndEmptyPathClears)
+{
+    mViewer.FileChanged(mFolder.Path());
+    ASSERT_TRUE(LoadFully(mViewer));
+    const Waveform* first = mViewer.GetWaveforms()[0].get();
+    mViewer.FileChanged(mFolder.Path());
+    EXPECT_EQ(mViewer.GetWaveforms()[0].get(), first) << "the same path again changes nothing";
+
+    juce::Component stray;
+    mViewer.addAndMakeVisible(stray);
+    mViewer.FileChanged("");
+    EXPECT_TRUE(mViewer.GetWaveforms().empty());
+    EXPECT_EQ(mViewer.getNumChildComponents(), 0) << "every child goes, not only the waveforms";
+}
+
+TEST_F(WaveformViewerTest, OnlyAudioFilesDirectlyInTheFolderByName)
+{
+    TempDir folder;
+    std::filesystem::create_directory(folder / "sub");
+    audiotest::WriteWav(folder / "sub/inner.wav", 1.0);
+    std::ofstream(folder / "notes.txt") << "not audio";
+    audiotest::WriteWav(folder / "C.WAV", 1.0);
+    audiotest::WriteWav(folder / "b.wav", 1.0);
+    juce::AiffAudioFormat aiff;
+    audiotest::WriteAudioFile(folder / "a.aiff", aiff, 2.0);
+
+    mViewer.FileChanged(folder.Path());
+    ASSERT_TRUE(LoadFully(mViewer));
+    EXPECT_THAT(Names(mViewer), ElementsAre("C.WAV", "a.aiff", "b.wav"));
+    EXPECT_DOUBLE_EQ(mViewer.GetWaveforms()[1]->GetTotalLength(), 2.0) << "AIFF is read";
+    EXPECT_EQ(BoundsOf(mViewer, 1).getWidth(), 200);
+    EXPECT_FALSE(mViewer.AddWaveform(folder / "notes.txt"));
+}
+
+TEST_F(WaveformViewerTest, SingleFileAndUndecodableFiles)
+{
+    std::ofstream(mFolder / "broken.wav") << "RIFF but not really";
+    mViewer.FileChanged(mFolder / "b.wav");
+    ASSERT_TRUE(LoadFully(mViewer));
+    EXPECT_EQ(BoundsOf(mViewer, 0), juce::Rectangle<int>(0, 0, 400, 100));
+
+    mViewer.FileChanged(mFolder.Path());
+    ASSERT_TRUE(LoadFully(mViewer));
+    ASSERT_THAT(Names(mViewer), ElementsAre("a.wav", "b.wav", "broken.wav"));
+    EXPECT_EQ(mViewer.GetWaveforms()[2]->GetTotalLength(), 0.0);
+    EXPECT_TRUE(BoundsOf(mViewer, 2).isEmpty()) << "length 0: no width";
+
+    // Only undecodable or missing files: nothing is laid out.
+    mViewer.FileChanged(mFolder / "broken.wav");
+    ASSERT_TRUE(LoadFully(mViewer));
+    EXPECT_TRUE(BoundsOf(mViewer, 0).isEmpty());
+    mViewer.FileChanged(mFolder / "missing.wav");
+    ASSERT_TRUE(LoadFully(mViewer));
+    ASSERT_EQ(mViewer.GetWaveforms().size(), 1u);
+    EXPECT_TRUE(BoundsOf(mViewer, 0).isEmpty());
+}
+
+TEST_F(WaveformViewerTest, DoubleClickSelectsAndSignalsEveryTime)
+{
+    mViewer.FileChanged(mFolder.Path());
+    ASSERT_TRUE(LoadFully(mViewer));
+    SignalRecorder recorder;
+    ASSERT_TRUE(recorder.Listen<void(int)>(mViewer, "SelectWaveform"));
+
+    DoubleClick(*mViewer.GetWaveforms()[1]);
+    DoubleClick(*mViewer.GetWaveforms()[1]);
+    EXPECT_THAT(recorder.Events(), ElementsAre("SelectWaveform(1)", "SelectWaveform(1)"));
+    EXPECT_EQ(mViewer.GetSelectedIndex(), 1);
+    const juce::Image picture = RenderComponent(mViewer);
+    EXPECT_TRUE(SameColour(PixelAt(picture, 200, 5), kSeparator.withAlpha(0.3f))) << "translucent grey";
+    EXPECT_EQ(PixelAt(picture, 50, 5).getAlpha(), 0);
+
+    mViewer.SelectWaveform(0, false);
+    mViewer.SelectWaveform(5, true);
+    EXPECT_EQ(mViewer.GetSelectedIndex(), 0) << "an index past the end changes nothing";
+    mViewer.SelectWaveform(-1, true);
+    EXPECT_EQ(mViewer.GetSelectedIndex(), -1);
+    EXPECT_THAT(recorder.Events(), ElementsAre("SelectWaveform(1)", "SelectWaveform(1)", "SelectWaveform(-1)"));
+}
+
+TEST_F(WaveformViewerTest, SelectionSurvivesAPathChangeAsAnIndex)
+{
+    TempDir other;
+    audiotest::WriteWav(other / "x.wav", 3.0);
+    audiotest::WriteWav(other / "y.wav", 1.0);
+    mViewer.FileChanged(mFolder.Path());
+    ASSERT_TRUE(LoadFully(mViewer));
+    mViewer.SelectWaveform(1, false);
+
+    mViewer.FileChanged(other.Path());
+    ASSERT_TRUE(LoadFully(mViewer));
+    EXPECT_EQ(mViewer.GetSelectedIndex(), 1);
+    const juce::Image picture = RenderComponent(mViewer);
+    EXPECT_TRUE(SameColour(PixelAt(picture, 350, 5), kSeparator.withAlpha(0.3f))) << "y.wav now holds place 1";
+    EXPECT_EQ(PixelAt(picture, 100, 5).getAlpha(), 0);
+}
+
+TEST_F(WaveformViewerTest, ReversedWaveformIsMirrored)
+{
+    // Loud in the first quarter, silent after it.
+    audiotest::WriteWav(mFolder / "c.wav", 1.0, 8000.0,
+                        [](int inIndex, int inCount) { return inIndex < inCount / 4 ? (inIndex % 2 ? 0.9f : -0.9f) : 0.0f; });
+    mViewer.FileChanged(mFolder / "c.wav");
+    ASSERT_TRUE(LoadFully(mViewer));
+    const int high = 12; // above the middle, inside a stroke of 0.9 only
+    juce::Image picture = RenderComponent(mViewer);
+    EXPECT_TRUE(SameColour(PixelAt(picture, 10, high), kWave));
+    EXPECT_EQ(PixelAt(picture, 390, high).getAlpha(), 0);
+
+    mViewer.SetWaveformReversed(0, true);
+    picture = RenderComponent(mViewer);
+    EXPECT_EQ(PixelAt(picture, 10, high).getAlpha(), 0);
+    EXPECT_TRUE(SameColour(PixelAt(picture, 390, high), kWave));
+    mViewer.SetWaveformReversed(3, true); // past the end: nothing
+}
+
+TEST_F(WaveformViewerTest, FileSystemErrorsAreLoggedAndLeaveTheViewerUsable)
+{
+    TempDir scratch;
+    std::filesystem::create_symlink(scratch / "loop-b", scratch / "loop-a");
+    std::filesystem::create_symlink(scratch / "loop-a", scratch / "loop-b");
+    std::filesystem::create_directory(scratch / "closed");
+    audiotest::WriteWav(scratch / "closed/x.wav", 1.0);
+    std::filesystem::permissions(scratch / "closed", std::filesystem::perms::none);
+    DIR* closed = opendir((scratch / "closed").c_str());
+    const bool closedIsReadable = closed != nullptr;
+    if (closed)
+        closedir(closed);
+
+    std::vector<std::string> paths = {scratch / "loop-a", mFolder.Path() + "/" + std::string(5000, 'x') + ".wav"};
+    if (!closedIsReadable) // a privileged user reads it anyway
+        paths.push_back(scratch / "closed");
+    for (const std::string& path : paths)
+    {
+        ScopedGuiLog log;
+        mViewer.FileChanged(path);
+        EXPECT_TRUE(log.Contains("[ FileChanged ] an error occured while trying to")) << path.substr(0, 80);
+        EXPECT_TRUE(mViewer.GetWaveforms().empty());
+        mViewer.FileChanged(mFolder.Path());
+        ASSERT_TRUE(LoadFully(mViewer));
+        EXPECT_EQ(mViewer.GetWaveforms().size(), 2u);
+    }
+    std::filesystem::permissions(scratch / "closed", std::filesystem::perms::owner_all);
+}
+
+// A source whose sample data waits for the test: the header reads at once, a read past it
+// blocks until Release (or a watchdog, which the test then reports).
+class Gate
+{
+public:
+    void Release()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mWaiting = true;
+        mChanged.wait(lock, [this] { return mOpen; });
+    }
+    bool SomeoneWaited()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return mWaiting;
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mOpen = false;
+    bool mWaiting = false;
+};
+
+// Opens the gate after 20 s, in case the code under test waits for it.
+class Watchdog
+{
+public:
+    explicit Watchdog(Gate& ioGate)
+        : mThread([this, &ioGate] {
+              std::unique_lock<std::mutex> lock(mMutex);
+              if (!mStopped.wait_for(lock, std::chrono::seconds(20), [this] { return mStop; }))
+              {
+                  mFired = true;
+                  ioGate.Release();
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mStop = true;
+        }
+        mStopped.notify_all();
+        mThread.join();
+    }
+    bool Fired() const { return mFired; }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mStopped;
+    bool mStop = false;
+    std::atomic<bool> mFired{false};
+    std::thread mThread;
+};
+
+class GatedStream : public juce::MemoryInputStream
+{
+public:
+    GatedStream(const juce::MemoryBlock& inData, Gate& inGate) : juce::MemoryInputStream(inData, true), mGate(inGate) {}
+    int read(void* outBuffer, int inBytes) override
+    {
+        if (getPosition() + inBytes > kHeaderBytes)
+            mGate.Wait();
+        return juce::MemoryInputStream::read(outBuffer, inBytes);
+    }
+
+private:
+    static constexpr int kHeaderBytes = 4096;
+    Gate& mGate;
+};
+
+TEST(WaveformViewerLoading, ReturnsPaintsAndChangesPathWhileASourceBlocks)
+{
+    TempDir folder;
+    audiotest::WriteWav(folder / "slow.wav", 2.0);
+    audiotest::WriteWav(folder / "quick.wav", 1.0);
+    juce::MemoryBlock slowBytes;
+    ASSERT_TRUE(juce::File(folder / "slow.wav").loadFileAsData(slowBytes));
+    Gate gate;
+    Watchdog watchdog(gate);
+    {
+        WaveformViewer viewer("viewer", [&](const std::string& inPath) -> std::unique_ptr<juce::InputStream> {
+            if (inPath.find("slow.wav") != std::string::npos)
+                return std::make_unique<GatedStream>(slowBytes, gate);
+            return WaveformLoader::OpenRegularFile(inPath);
+        });
+        viewer.setSize(400, 100);
+        viewer.FileChanged(folder / "slow.wav");
+        ASSERT_EQ(viewer.GetWaveforms().size(), 1u);
+        // The header arrives: the waveform is laid out while its samples are still held back.
+        ASSERT_TRUE(PumpMessages(5000, [&] { return !viewer.GetWaveforms()[0]->getBounds().isEmpty(); }));
+        EXPECT_TRUE(PumpMessages(5000, [&] { return gate.SomeoneWaited(); }));
+        EXPECT_FALSE(viewer.IsFullyLoaded());
+        EXPECT_DOUBLE_EQ(viewer.GetWaveforms()[0]->GetTotalLength(), 2.0);
+        RenderComponent(viewer);
+
+        viewer.FileChanged(folder / "quick.wav");
+        ASSERT_EQ(viewer.GetWaveforms().size(), 1u);
+        EXPECT_FALSE(watchdog.Fired()) << "a blocked source held the message thread";
+        gate.Release();
+        EXPECT_TRUE(LoadFully(viewer));
+        EXPECT_EQ(viewer.GetWaveforms()[0]->getBounds().getWidth(), 400);
+    }
+    EXPECT_FALSE(watchdog.Fired());
+}
+
+// Both viewers from a GUI description through the real builder; a label's text, connected to
+// "FileChanged", loads a folder.
+TEST(DisplayViewers, BuiltFromADescriptionAndConnected)
+{
+    TempDir resources;
+    TempDir audio;
+    audiotest::WriteWav(audio / "a.wav", 1.0);
+    testsupport::gui::ResetFrameworkState();
+    Corvane::Resources::getInstance()->AddNewResourcesPath(resources.Path());
+    RegisterDisplays();
+    const std::string path = resources / "gui/Main_gui.xml";
+    std::filesystem::create_directories(resources / "gui");
+    std::ofstream(path) << "<rootnode><components x='0' y='0' w='400' h='300'>"
+                           "<label title='Source' x='0' y='0' w='10' h='10'/>"
+                           "<waveform_viewer title='Viewer' x='0' y='0' w='400' h='100'/>"
+                           "<instrument-viewer title='Frame' x='0' y='100' w='200' h='200' attached_comp='Panel'>"
+                           "<label title='Panel' x='0' y='0' w='200' h='200'/></instrument-viewer>"
+                           "</components><actions>"
+                           "<connect title='c' src='Source' signal='TextChanged' slot='FileChanged' dest='Viewer'/>"
+                           "</actions></rootnode>";
+    DeclarativeUI::SmartComponent view("View");
+    view.setSize(400, 300);
+    BasicUIBuilder builder(&view);
+    ASSERT_TRUE(builder.BuildUI(path, "", false)) << builder.GetLastError();
+
+    auto* viewer = dynamic_cast<WaveformViewer*>(builder.GetComponent("Viewer"));
+    auto* frame = dynamic_cast<InstrumentViewer*>(builder.GetComponent("Frame"));
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetAttached(), builder.GetComponent("Panel"));
+    EXPECT_EQ(frame->GetViewport().getBounds(), frame->getLocalBounds());
+
+    builder.GetComponent("Source")->SetText(audio.Path());
+    ASSERT_EQ(viewer->GetWaveforms().size(), 1u);
+    ASSERT_TRUE(LoadFully(*viewer));
+    EXPECT_EQ(viewer->GetWaveforms()[0]->getBounds(), juce::Rectangle<int>(0, 0, 400, 100));
+}
+
+} // namespace
