@@ -265,8 +265,8 @@ void TextSlider::textEditorReturnKeyPressed(juce::TextEditor&)
         if (!mEditing)
             return;
         const float typed = mTextEditor->getText().getFloatValue();
-        const std::uint32_t id = GetParamIdToPaint();
-        IParameterController* controller = ControllerOf(id);
+        // The typed number is read against the painted parameter, whose text was shown.
+        IParameterController* controller = ControllerOf(GetParamIdToPaint());
         float value = 0.0f; // the parameter's own value
         const int n = controller->GetNbDiscreteValues();
         if (controller->IsDiscrete() && n > 0)
@@ -297,9 +297,10 @@ void TextSlider::textEditorReturnKeyPressed(juce::TextEditor&)
             value = std::clamp(mMapping.ValueToNormalized(typed), 0.0f, 1.0f);
         try
         {
-            // Typing a value is a gesture of its own.
-            BeginEditOf(id);
-            ChangeValue(ApplyReverse(value), id, true, false);
+            // Typing a value is a gesture of its own, on the current parameter. SetValue takes a
+            // slider-space value: mirrored back, the typed value stays the parameter's own.
+            BeginEditOf(GetCurrentParamId());
+            SetValue(ApplyReverse(value));
             EndAllEdits();
         }
         catch (const std::invalid_argument&)

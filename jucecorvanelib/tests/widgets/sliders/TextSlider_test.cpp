@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace slidertest;
 using JCL::ISliderAttribute;
 using JCL::TextSlider;
@@ -18,12 +20,12 @@ namespace {
 class TextFixture : public ::testing::Test
 {
 protected:
-    TextSlider& Make(const std::string& inXml, bool inReverse = false)
+    TextSlider& Make(const std::string& inXml, bool inReverse = false, std::vector<std::uint32_t> inParamIds = {1})
     {
         XmlSnippet xml(inXml);
         ISliderAttribute attributes;
         attributes.mReverse = inReverse;
-        mSlider = std::make_unique<TextSlider>("text", attributes, &mShared.mTable, std::vector<std::uint32_t>{1});
+        mSlider = std::make_unique<TextSlider>("text", attributes, &mShared.mTable, std::move(inParamIds));
         mSlider->SetSpecificAttributes(xml.Root(), mShared.mShared);
         mSlider->setSize(60, 20);
         mSlider->InitAfterBuild();
@@ -217,6 +219,38 @@ TEST_F(TextFixture, ReverseShowsAndTakesTheParametersOwnValue)
     // Dragging up on a reversed slider still lowers the parameter.
     Gesture(slider, {10, 10}, {{10, 0}});
     EXPECT_NEAR(Value(), 0.76f, 1e-5f);
+}
+
+TEST_F(TextFixture, TypedValueGoesToTheCurrentParameterNotThePaintedOne)
+{
+    struct SCase
+    {
+        const char* mSetUp;
+        std::function<void(TextSlider&)> mSelect;
+        std::uint32_t mWritten;
+        std::uint32_t mKept;
+        const char* mEdits;
+    };
+    const SCase cases[] = {
+        {"second parameter painted", [](TextSlider& inSlider) { inSlider.SetParamIdxToPaint(1); }, 1, 2, "b1 e1"},
+        {"second parameter current", [](TextSlider& inSlider) { inSlider.SelectParamIndex(1); }, 2, 1, "b2 e2"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mSetUp);
+        mShared.AddParameter(1, "Gain", 0.25f);
+        mShared.AddParameter(2, "Trim", 0.5f);
+        TextSlider& slider = Make("<textslider/>", false, {1, 2});
+        c.mSelect(slider);
+        mShared.mTable.ClearRecords();
+        Click();
+        Type("0.8");
+        Return();
+        EXPECT_FALSE(slider.IsEditing());
+        EXPECT_FLOAT_EQ(mShared.mTable.FindParameter(c.mWritten)->mValue, 0.8f);
+        EXPECT_FLOAT_EQ(mShared.mTable.FindParameter(c.mKept)->mValue, c.mKept == 1 ? 0.25f : 0.5f);
+        EXPECT_EQ(EditLog(mShared.mTable), c.mEdits);
+    }
 }
 
 TEST_F(TextFixture, NumericItemAnalysis)
