@@ -67,6 +67,15 @@ void Waveform::SetReversed(bool inReversed)
     RenderImage();
 }
 
+void Waveform::Draw(juce::Graphics& inGraphics)
+{
+    // The picture has the component's size: copied, not resampled.
+    if (mBufferImage.isValid() && mBufferImage.getBounds() == getLocalBounds())
+        inGraphics.drawImageAt(mBufferImage, 0, 0);
+    else
+        SmartComponent::Draw(inGraphics);
+}
+
 void Waveform::mouseDoubleClick(const juce::MouseEvent&)
 {
     // The component's own double-click signal and listeners are left out: a double click selects.

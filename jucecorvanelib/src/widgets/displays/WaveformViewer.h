@@ -34,6 +34,7 @@ public:
     double GetTotalLength() const { return mThumbnail.GetTotalLength(); }
     bool IsFullyLoaded() const { return mThumbnail.IsFullyLoaded(); }
 
+    void Draw(juce::Graphics& inGraphics) override;
     void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
     void OnResized() override;
 

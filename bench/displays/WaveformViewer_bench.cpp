@@ -1,0 +1,131 @@
+// The waveform viewer on a folder of 50 ten-second WAV files (44.1 kHz, stereo, 16 bits):
+//   - FileChanged with nothing cached: what the message thread spends before it returns;
+//   - the time from FileChanged until every thumbnail is complete (the loader's thread);
+//   - one paint of the loaded viewer at 1200 x 660 into a software image.
+// Medians over the repetitions are the figures to read.
+
+#include "jucecorvanelib/src/widgets/displays/WaveformViewer.h"
+#include "jucecorvanelib/tests/widgets/AudioFileTestSupport.h"
+#include "tests/support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+
+// JUCE's message loop step on Linux, as the headless tests use it.
+namespace juce {
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace {
+
+using Corvane::JuceCorvaneLib::WaveformViewer;
+
+constexpr int kFiles = 50;
+constexpr double kSeconds = 10.0;
+constexpr int kWidth = 1200;
+constexpr int kHeight = 660;
+
+testsupport::TempDir* sFolder = nullptr;
+
+float Sine(int inIndex, int)
+{
+    return 0.8f * static_cast<float>(std::sin(inIndex * 0.05));
+}
+
+// Dispatches messages until every thumbnail is complete, then the last change messages.
+bool LoadFully(WaveformViewer& ioViewer)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ioViewer.IsFullyLoaded())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    while (juce::dispatchNextMessageOnSystemQueue(true))
+    {
+    }
+    return true;
+}
+
+std::unique_ptr<WaveformViewer> MakeViewer()
+{
+    auto viewer = std::make_unique<WaveformViewer>("viewer");
+    viewer->setSize(kWidth, kHeight);
+    return viewer;
+}
+
+void BM_FileChangedReturns(benchmark::State& ioState)
+{
+    for (auto _ : ioState)
+    {
+        ioState.PauseTiming();
+        auto viewer = MakeViewer(); // a fresh cache: every file is read
+        ioState.ResumeTiming();
+        viewer->FileChanged(sFolder->Path());
+        ioState.PauseTiming();
+        viewer.reset();
+        ioState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FileChangedReturns)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+
+void BM_AllThumbnailsComplete(benchmark::State& ioState)
+{
+    for (auto _ : ioState)
+    {
+        ioState.PauseTiming();
+        auto viewer = MakeViewer();
+        ioState.ResumeTiming();
+        viewer->FileChanged(sFolder->Path());
+        if (!LoadFully(*viewer))
+            ioState.SkipWithError("the thumbnails did not complete");
+        ioState.PauseTiming();
+        viewer.reset();
+        ioState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AllThumbnailsComplete)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+void BM_PaintLoadedViewer(benchmark::State& ioState)
+{
+    auto viewer = MakeViewer();
+    viewer->FileChanged(sFolder->Path());
+    if (!LoadFully(*viewer))
+        ioState.SkipWithError("the thumbnails did not complete");
+    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true, juce::SoftwareImageType());
+    for (auto _ : ioState)
+    {
+        juce::Graphics graphics(image);
+        viewer->paintEntireComponent(graphics, true);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PaintLoadedViewer)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+} // namespace
+
+int main(int inArgc, char** inArgv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    testsupport::TempDir folder;
+    for (int i = 0; i < kFiles; ++i)
+        audiotest::WriteWav(folder / ("take" + std::to_string(100 + i) + ".wav"), kSeconds, 44100.0, Sine);
+    sFolder = &folder;
+    // Once before measuring: the first components of a process load the fonts and the look.
+    auto warmUp = MakeViewer();
+    warmUp->FileChanged(folder.Path());
+    LoadFully(*warmUp);
+    warmUp.reset();
+    benchmark::Initialize(&inArgc, inArgv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
