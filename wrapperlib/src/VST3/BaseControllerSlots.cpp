@@ -129,6 +129,10 @@ bool BaseController::ChangeSlotProduct(std::uint32_t inSlot, std::uint32_t inIns
             wlog::Log(kParamCategory, kLogError, "The parameter file '", path, "' has not been parsed correctly");
             return false;
         }
+        // A slot product's parameters are not offered for MIDI learn.
+        InstrumentParamDescArray& tables = *InstrumentParamDescArray::getInstance();
+        if (InstrumentParamDesc* table = tables.GetInstrumentDescOrNull(inInstrumentId))
+            table->ClearMidiAssignable();
     }
     slot.mProductName = inName;
     slot.mInstrumentId = inInstrumentId;

@@ -195,6 +195,20 @@ TEST_F(ProductSlotsTest, AChosenProductBringsItsParametersAndIsPublished)
     EXPECT_FLOAT_EQ(SlotChoiceValue(1), 2.0f / 3.0f); // third of four rows
 }
 
+TEST_F(ProductSlotsTest, AChosenProductsParametersAreNotOfferedForMidiLearn)
+{
+    std::uint32_t gain = 0;
+    ASSERT_TRUE(mController->GetParamDescProxy().GetParamIdByName(0, "Gain", gain));
+    for (const auto& [row, name] : {std::pair<std::uint32_t, const char*>{kWithGui, "Drive"}, {kWithoutGui, "Tone"}})
+    {
+        mController->SetSlotChoice(1, row);
+        std::uint32_t id = 0;
+        ASSERT_TRUE(mController->GetParamDescProxy().GetParamIdByName(1, name, id)) << name;
+        EXPECT_FALSE(mController->GetParametersModifier().GetDescriptor(id).mMidiAssignable) << name;
+    }
+    EXPECT_TRUE(mController->GetParametersModifier().GetDescriptor(gain).mMidiAssignable) << "the product's own";
+}
+
 // The slot's name counts only once its description was read: choosing a product whose description
 // failed tries it again instead of publishing it over the old parameters.
 TEST_F(ProductSlotsTest, AFailedDescriptionIsNeverPublished)
