@@ -111,6 +111,8 @@ public:
 
     // Tells every listener how every sample parameter resolves.
     void RefreshListeners();
+    // The parameters whose changes it follows (sample parameters, then processor paths).
+    const std::vector<std::uint32_t>& GetWatchedParamIds() const { return mAttached; }
     // 0, or the status 1 (not a sample parameter) or 2 (indexer chain not stored).
     std::int32_t WriteSampleParam(const AudioSample& inSample, std::uint32_t inSampleParamId);
     // Writes the indexer and its parents into their parameters.

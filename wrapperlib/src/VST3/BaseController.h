@@ -342,6 +342,9 @@ private:
     // Lets go of the editor on the message thread, outside the controller lock: the root view
     // leaves a living plug view, the builders and the root view are deleted.
     void ReleaseEditor();
+    // Each samples manager processes the values it watches again, so that what it derives from
+    // them reaches the audio component (which missed them before connect or during a restore).
+    void ResendSamplesManagerValues();
 
     // The slot's new product: the old one's GUI, actions and samples manager go, the new
     // description is read; false (logged) when it does not parse.

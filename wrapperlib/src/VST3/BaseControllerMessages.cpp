@@ -2,6 +2,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/Vst3Messages.h"
 #include "wrapperlib/src/Params/VstParam.h"
@@ -46,6 +47,7 @@ tresult PLUGIN_API BaseController::connect(IConnectionPoint* inOther)
             static_cast<unsigned>(JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId()));
         if (title == kMappingProduct && mIsInitialized)
             SendMappingIdentity(false);
+        ResendSamplesManagerValues();
         // The component starts from the same files; what this controller made current counts.
         if (mIsInitialized)
             AnnounceMidiConfigs();
@@ -229,6 +231,14 @@ void BaseController::ApplyParameterFromProcessor(const void* inData, std::uint32
                   inParamId, "][State Status ", mStateSyncStep, "]");
         return;
     }
+    // A product slot's values stem from its previous product until the engine has loaded.
+    if (slot != 0 && !d.mIsStream && mPresetManager && mPresetManager->IsEngineLoading())
+    {
+        wlog::Log(kInternalCategory, kLogNotice,
+                  "[P->C] do not process other parameter than slot 0 during engine loading [Id:", inParamId,
+                  "][SlotId:", slot, "]");
+        return;
+    }
     BaseParameter* param = GetBaseParameter(inParamId);
     if (!param)
     {
@@ -276,7 +286,16 @@ void BaseController::ApplyMonoMode(std::uint32_t inSlot)
     }
     for (auto& param : mSlots[inSlot].mInternalParameters)
         if (param->GetName() == "Variations")
+        {
             param->SetValue(ParamValue(1.0f), ChangeReason::kController);
+            // The edited preset is the mono variation from now on.
+            if (mPresetManager)
+            {
+                JuceCorvaneLib::PresetDataId id = mPresetManager->GetCurrentPreset().mId;
+                id.mVariation = 1;
+                mPresetManager->SetCurrentPresetId(id, false);
+            }
+        }
     // One restart, and only when a flag really changed: "Mono" may be reported again.
     if (changed && mIsInitialized && componentHandler)
         componentHandler->restartComponent(kParamTitlesChanged);
@@ -296,6 +315,18 @@ void BaseController::EndStateSynchronisation(const char* inWhy)
         const float value = GetStateSynchronisationValue(2);
         SendInternalParamMessage(&value, sizeof value, syncId);
     }
+    // What the samples managers wrote while the state loaded was held back.
+    if (inWhy == nullptr)
+        ResendSamplesManagerValues();
+}
+
+void BaseController::ResendSamplesManagerValues()
+{
+    for (SlotData& slot : mSlots)
+        if (slot.mSamplesManager)
+            for (const std::uint32_t id : slot.mSamplesManager->GetWatchedParamIds())
+                if (BaseParameter* param = GetBaseParameter(id))
+                    slot.mSamplesManager->OnParamChanged(id, param->GetValue(), ChangeReason::kController);
 }
 
 } // namespace WrapperLib

@@ -23,6 +23,7 @@ constexpr const char* kModifiedKey = "__STATE__RESERVED__MODIFIED";
 constexpr std::uint32_t kStateSynchronisationIndex = 8;
 constexpr std::uint32_t kSourceStateRestore = 4;
 constexpr const char* kDumpSide = "Controller";
+constexpr const char* kAaxWrapperHost = "Corvane AAX Wrapper";
 
 // Numbers the debug copies of received states, over every controller of the process.
 std::atomic<unsigned> sReceivedStates{0};
@@ -119,8 +120,15 @@ tresult BaseController::setStateFromPresetData(const JuceCorvaneLib::PresetData&
     Lock lock(mLock);
     wlog::Log(kStateCategory, kLogInfo, "In : setStateFromPresetData");
     mIsLoadingState = true;
+    // That host restores states in the middle of a preset load: the load is over.
+    if (mHostApplicationName == kAaxWrapperHost)
+    {
+        mPresetManager->ResetEngineLoading();
+        mPresetManager->SetPresetLoading(false, 0);
+    }
     mPresetManager->SetPendingPreset(inRecord);
     PostToGuiThread(kApplyPendingPreset, kSourceStateRestore, kInvalidParamId, ParamValue(1.0f));
+    ShowOnHardwareDisplay("Preset:\n" + inRecord.mId.mName);
     if (inApplyModifiedFlag)
     {
         const auto modified = inRecord.mStringValues.find(kModifiedKey);
