@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include "basictools/CException.h"
+#include "basictools/HeaderConstants.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -20,6 +21,8 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 
 namespace ub = DeclarativeUI::UIBuilderUtils;
+
+const std::string TextBox::kLimitedAllowed = valid_chars;
 
 namespace {
 

@@ -81,8 +81,8 @@ public:
     };
 
     static constexpr const char* kFilenameForbidden = "\\/:*?\"<>|";
-    static constexpr const char* kLimitedAllowed =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    // The characters allowed in user-given names.
+    static const std::string kLimitedAllowed;
 
     TextBox(const std::string& inName, const STextBoxAttribute& inAttributes);
     ~TextBox() override;
