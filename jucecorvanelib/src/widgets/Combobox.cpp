@@ -28,14 +28,15 @@ constexpr const char* kUnit = "Combobox.cpp";
 class AsyncMenuPresenter : public IComboboxMenuPresenter
 {
 public:
-    void Show(Combobox&, juce::PopupMenu inMenu, const juce::PopupMenu::Options& inOptions,
+    void Show(juce::Component&, juce::PopupMenu inMenu, const juce::PopupMenu::Options& inOptions,
               std::function<void(int)> inOnResult) override
     {
         inMenu.showMenuAsync(inOptions, std::move(inOnResult));
     }
 
-    // JUCE leaves a menu open when its target component is deleted.
-    void Dismiss() override { juce::PopupMenu::dismissAllActiveMenus(); }
+    // JUCE leaves a menu open when its target component is deleted, and one shown at the mouse
+    // has no target at all. Only one menu shows at a time: closing all closes the owner's.
+    void Dismiss(juce::Component&) override { juce::PopupMenu::dismissAllActiveMenus(); }
 };
 
 bool ReadBool(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle, const char* inName,
@@ -58,6 +59,40 @@ std::string CutToBytes(const std::string& inText, std::size_t inBytes)
 
 } // namespace
 
+// ---- PendingMenu
+
+PendingMenu::PendingMenu(juce::Component& inOwner)
+    : mOwner(inOwner), mPresenter(std::make_shared<AsyncMenuPresenter>()), mAlive(std::make_shared<bool>(true))
+{
+}
+
+PendingMenu::~PendingMenu()
+{
+    // A menu left on screen would outlive its owner and choose for nothing.
+    if (mShown)
+        mPresenter->Dismiss(mOwner);
+}
+
+void PendingMenu::SetPresenter(std::shared_ptr<IComboboxMenuPresenter> inPresenter)
+{
+    mPresenter = inPresenter ? std::move(inPresenter) : std::make_shared<AsyncMenuPresenter>();
+}
+
+void PendingMenu::Show(juce::PopupMenu inMenu, const juce::PopupMenu::Options& inOptions,
+                       std::function<void(int)> inOnResult)
+{
+    const std::weak_ptr<bool> alive = mAlive;
+    const std::string owner = mOwner.getName().toStdString();
+    mShown = true;
+    mPresenter->Show(mOwner, std::move(inMenu), inOptions,
+                     [this, alive, owner, onResult = std::move(inOnResult)](int inResult) {
+                         if (alive.expired())
+                             return;
+                         mShown = false;
+                         widgetlog::Guarded(owner, "menu result", [&] { onResult(inResult); });
+                     });
+}
+
 // ---- ComboboxIconItem
 
 ComboboxIconItem::ComboboxIconItem(const std::string& inName) : SmartComponent(inName)
@@ -78,8 +113,7 @@ void ComboboxIconItem::Draw(juce::Graphics& inGraphics)
 
 Combobox::Combobox(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                    std::uint32_t inParamId)
-    : SmartComponent(inName), IViewControlled(inGenerator, inParamId, this),
-      mPresenter(std::make_shared<AsyncMenuPresenter>())
+    : SmartComponent(inName), IViewControlled(inGenerator, inParamId, this), mMenu(*this)
 {
     SetClickOnMouseDown(true);
     CheckParamIsDiscrete(inParamId);
@@ -101,12 +135,7 @@ Combobox::Combobox(const std::string& inName, DeclarativeUI::IParameterControlle
     SetShowParamTooltip(false);
 }
 
-Combobox::~Combobox()
-{
-    // A menu left on screen would outlive the editor and choose for nothing.
-    if (mMenuShown)
-        mPresenter->Dismiss();
-}
+Combobox::~Combobox() = default;
 
 Combobox* Combobox::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle, DeclarativeUI::SShared& inShared)
 {
@@ -377,7 +406,7 @@ void Combobox::ApplyDisplayValue()
 
 void Combobox::SetMenuPresenter(std::shared_ptr<IComboboxMenuPresenter> inPresenter)
 {
-    mPresenter = inPresenter ? std::move(inPresenter) : std::make_shared<AsyncMenuPresenter>();
+    mMenu.SetPresenter(std::move(inPresenter));
 }
 
 juce::PopupMenu Combobox::BuildMenu(std::vector<std::unique_ptr<ComboboxIconItem>>& outIconItems)
@@ -470,24 +499,16 @@ void Combobox::mouseDown(const juce::MouseEvent& inEvent)
         options = options.withMaximumNumColumns(1).withStandardItemHeight(
             static_cast<int>(static_cast<float>(mItemHeight) * GetRenderingScale()));
     juce::Component::SafePointer<Combobox> safe(this);
-    const std::string name = getName().toStdString();
-    auto onResult = [safe, iconItems, name](int inResult) {
-        widgetlog::Guarded(name, "menu result", [&] {
-            if (!safe)
-                return;
-            safe->mMenuShown = false;
-            if (inResult > 0)
-            {
-                safe->mDisplayValue = inResult - 1;
-                safe->ApplyDisplayValue();
-            }
-        });
-        iconItems->clear();
+    // The answer holds the icon items: they live as long as the menu that shows them.
+    auto onResult = [safe, iconItems](int inResult) {
+        if (safe && inResult > 0)
+        {
+            safe->mDisplayValue = inResult - 1;
+            safe->ApplyDisplayValue();
+        }
     };
-    widgetlog::Guarded(name, "mouseDown", [&] {
-        mMenuShown = true;
-        mPresenter->Show(*this, std::move(menu), options, std::move(onResult));
-    });
+    widgetlog::Guarded(getName().toStdString(), "mouseDown",
+                       [&] { mMenu.Show(std::move(menu), options, std::move(onResult)); });
 }
 
 void Combobox::UpdateAfterChildrenLoading()

@@ -14,19 +14,42 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
-class Combobox;
-
-// Shows a combo box's menu and hands the chosen id back (0 = dismissed). The default shows the
-// JUCE menu asynchronously; tests put their own in to see the menu and pick an id. The result
-// may come after the combo box is gone.
+// Shows a menu for its owner and hands one answer back: the chosen id, 0 when dismissed. The
+// options say where (attached to a target component, or at the mouse), the minimum width and the
+// columns. The default shows JUCE's menu asynchronously (JUCE has no modal loops here); tests put
+// their own in to see the menu and pick an id. The answer may come after the owner is gone.
 class IComboboxMenuPresenter
 {
 public:
     virtual ~IComboboxMenuPresenter() = default;
-    virtual void Show(Combobox& inCombobox, juce::PopupMenu inMenu, const juce::PopupMenu::Options& inOptions,
+    virtual void Show(juce::Component& inOwner, juce::PopupMenu inMenu, const juce::PopupMenu::Options& inOptions,
                       std::function<void(int)> inOnResult) = 0;
-    // Closes the menu still shown when its combo box goes; its result then arrives as 0.
-    virtual void Dismiss() {}
+    // Closes the menu the owner still shows when the owner goes; its answer then arrives as 0.
+    virtual void Dismiss(juce::Component&) {}
+};
+
+// The owner's side of the menu seam: one menu at a time, its answer delivered only while this
+// object lives, the menu still shown dismissed when it goes. Message thread.
+class PendingMenu
+{
+public:
+    explicit PendingMenu(juce::Component& inOwner);
+    ~PendingMenu();
+    PendingMenu(const PendingMenu&) = delete;
+    PendingMenu& operator=(const PendingMenu&) = delete;
+
+    // Null puts the default (JUCE's menu) back.
+    void SetPresenter(std::shared_ptr<IComboboxMenuPresenter> inPresenter);
+    // inOnResult runs once with the chosen id (0: dismissed), guarded, unless this object is gone.
+    void Show(juce::PopupMenu inMenu, const juce::PopupMenu::Options& inOptions, std::function<void(int)> inOnResult);
+    bool IsShown() const { return mShown; }
+
+private:
+    juce::Component& mOwner;
+    std::shared_ptr<IComboboxMenuPresenter> mPresenter;
+    // Expires with this object: a late answer finds it gone.
+    std::shared_ptr<bool> mAlive;
+    bool mShown = false;
 };
 
 // A menu entry drawn like the combo box (font, colours, hover colour); the current one in its
@@ -138,8 +161,7 @@ protected:
     float mItemScale = 1.0f;
     std::vector<SSubMenu> mSubMenus;
     boost::signals2::signal<void(int)>* mSwitchIdx = nullptr;
-    std::shared_ptr<IComboboxMenuPresenter> mPresenter;
-    bool mMenuShown = false;
+    PendingMenu mMenu;
 };
 
 } // namespace JuceCorvaneLib

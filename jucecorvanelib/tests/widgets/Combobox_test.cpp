@@ -6,6 +6,7 @@
 #include "jucecorvanelib/tests/widgets/WidgetTestSupport.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,55 +21,12 @@ using Corvane::CException;
 using DeclarativeUI::IViewControlled;
 using testsupport::gui::MakeMouseEvent;
 using testsupport::gui::MinimalShared;
+using testsupport::gui::RecordingPresenter;
 using testsupport::gui::ScopedGuiLog;
 using testsupport::gui::SignalRecorder;
 using testsupport::gui::XmlSnippet;
 
 constexpr std::uint32_t kParam = 5;
-
-// Keeps the menu a click would show and the function that takes the user's choice.
-class RecordingPresenter : public IComboboxMenuPresenter
-{
-public:
-    void Show(Combobox&, juce::PopupMenu inMenu, const juce::PopupMenu::Options&, std::function<void(int)> inOnResult) override
-    {
-        ++mShown;
-        mMenu = std::move(inMenu);
-        mOnResult = std::move(inOnResult);
-    }
-    void Dismiss() override { ++mDismissed; }
-
-    // "id:text" per item, "+" ticked, "-" disabled, "[title" ... "]" around submenus, "#" header.
-    static std::string Describe(const juce::PopupMenu& inMenu)
-    {
-        std::string text;
-        for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next();)
-        {
-            const auto& item = it.getItem();
-            if (!text.empty())
-                text += " ";
-            if (item.isSectionHeader)
-                text += "#" + item.text.toStdString();
-            else if (item.subMenu)
-                text += "[" + item.text.toStdString() + " " + Describe(*item.subMenu) + "]";
-            else if (item.customComponent && item.customComponent->getNumChildComponents() == 1)
-            {
-                auto* icon = dynamic_cast<ComboboxIconItem*>(item.customComponent->getChildComponent(0));
-                text += std::to_string(item.itemID) + ":*" + (icon ? icon->GetText() : std::string("?")) +
-                        (icon && icon->IsSelected() ? "+" : "");
-            }
-            else
-                text += std::to_string(item.itemID) + ":" + item.text.toStdString() + (item.isTicked ? "+" : "") +
-                        (item.isEnabled ? "" : "-");
-        }
-        return text;
-    }
-
-    int mShown = 0;
-    int mDismissed = 0;
-    juce::PopupMenu mMenu;
-    std::function<void(int)> mOnResult;
-};
 
 struct Fixture
 {

@@ -246,7 +246,7 @@ class PickingPresenter : public IComboboxMenuPresenter
 {
 public:
     explicit PickingPresenter(int inId) : mId(inId) {}
-    void Show(Combobox&, juce::PopupMenu, const juce::PopupMenu::Options&, std::function<void(int)> inOnResult) override
+    void Show(juce::Component&, juce::PopupMenu, const juce::PopupMenu::Options&, std::function<void(int)> inOnResult) override
     {
         inOnResult(mId);
     }
