@@ -48,6 +48,10 @@ public:
     DeclarativeUI::SmartComponent* GetTopLevelParent() const { return mParent; }
     float GetRatio() const { return mRatio; }
 
+protected:
+    // The height/width ratio kept on later resizes (with resize-on-new-res-only).
+    void SetRatio(float inRatio) { mRatio = inRatio; }
+
 private:
     OpenGLRenderedSmartComponent mBackdrop;
     DeclarativeUI::SmartComponent* mParent = nullptr;

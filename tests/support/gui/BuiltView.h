@@ -1,0 +1,61 @@
+#pragma once
+
+// A view built by a BasicUIBuilder from a description snippet written into a temporary resources
+// folder, as the editor builds its GUI. Register the element rows the snippet needs first.
+#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "basictools/Resources.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+namespace gui {
+
+class BuiltView
+{
+public:
+    BuiltView(int inWidth = 400, int inHeight = 300) : mView(std::make_unique<DUI::SmartComponent>("View"))
+    {
+        mView->setSize(inWidth, inHeight);
+        Corvane::Resources::getInstance()->AddNewResourcesPath(mDir.Path());
+        mBuilder = std::make_unique<Corvane::JuceCorvaneLib::BasicUIBuilder>(mView.get());
+    }
+    ~BuiltView()
+    {
+        mBuilder.reset();
+        mView.reset();
+    }
+
+    // The components inside a "components" element the size of the view; false with the
+    // builder's error on failure.
+    bool Build(const std::string& inComponents)
+    {
+        const std::string path = mDir / "gui/Main_gui.xml";
+        juce::File(path).getParentDirectory().createDirectory();
+        std::ofstream(path) << "<rootnode><components x='0' y='0' w='" << mView->getWidth() << "' h='"
+                            << mView->getHeight() << "'>" << inComponents << "</components></rootnode>";
+        return mBuilder->BuildUI(path, "", false);
+    }
+
+    template <typename T>
+    T* Get(const std::string& inTitle) const
+    {
+        return dynamic_cast<T*>(mBuilder->GetComponent(inTitle));
+    }
+
+    Corvane::JuceCorvaneLib::BasicUIBuilder& Builder() { return *mBuilder; }
+    DUI::SmartComponent& View() { return *mView; }
+    std::string Error() const { return mBuilder->GetLastError(); }
+
+private:
+    TempDir mDir;
+    std::unique_ptr<DUI::SmartComponent> mView;
+    std::unique_ptr<Corvane::JuceCorvaneLib::BasicUIBuilder> mBuilder;
+};
+
+} // namespace gui
+} // namespace testsupport
