@@ -228,7 +228,15 @@ public:
     std::vector<std::string> GetDistinctNames(const std::string& inTable, int inMode, int inInstrumentId,
                                               const std::string& inJoinColumn, const std::string& inFilterColumn,
                                               const std::string& inFilterValue);
-    std::vector<PresetDataId> GetPresetList(int inMode, int inInstrumentId);
+    // Every preset of the mode and instrument (2 and 34: any), by name ignoring case.
+    virtual std::vector<PresetDataId> GetPresetList(int inMode, int inInstrumentId);
+    // The lists of the preset menus, sorted by name ignoring case. Pack kind: 0 factory packs,
+    // 1 user packs, other values all; mode 2, instrument 34, an empty pack or type: no condition.
+    virtual std::vector<std::string> GetPackNames(int inPackKind, int inMode, int inInstrumentId);
+    virtual std::vector<std::string> GetTypeNames(int inMode, const std::string& inPack, int inPackKind,
+                                                  int inInstrumentId);
+    virtual std::vector<PresetDataId> GetPresetIds(int inMode, const std::string& inPack, int inPackKind,
+                                                   const std::string& inType, int inInstrumentId);
     // The types and characteristics in use in the category (0 and 5: all), then the category's
     // fixed names not in use; a category above 5 adds nothing (logged).
     void GetTypes(std::vector<std::string>& ioNames, int inCategory);

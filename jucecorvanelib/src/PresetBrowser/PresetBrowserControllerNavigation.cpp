@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kCategory = "database";
 constexpr int kAnyMode = 2;
 constexpr int kAnyInstrument = 34;
+constexpr int kAnyPackKind = 2;
 constexpr int kHighestListCategory = 5;
 constexpr std::size_t kDisplayTitleBytes = 15;
 constexpr int kCursorCommitDelayMs = 1000;
@@ -29,10 +30,6 @@ constexpr const char* kFilterJoins =
     "INNER JOIN Types t ON t.key_id = pi.type INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
     "INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id "
     "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer ";
-
-constexpr const char* kIdentityJoins =
-    " INNER JOIN Instruments i ON i.key_id = pi.instrument_key INNER JOIN Types t ON t.key_id = pi.type "
-    "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer INNER JOIN Packs p ON p.key_id = pi.pack ";
 
 template <typename... Parts>
 void Log(ELogLevel inLevel, const Parts&... inParts)
@@ -257,37 +254,7 @@ std::vector<std::string> PresetBrowserController::GetDistinctNames(const std::st
 
 std::vector<PresetDataId> PresetBrowserController::GetPresetList(int inMode, int inInstrumentId)
 {
-    SqlText where;
-    if (inMode != kAnyMode)
-        AppendWhereOrAnd(where, SqlText{"  pi.mode = ?", {inMode}});
-    if (inInstrumentId != kAnyInstrument)
-        AppendWhereOrAnd(where, SqlText{" pi.instrument_key = ?", {inInstrumentId}});
-    std::vector<PresetDataId> presets;
-    presets.reserve(static_cast<std::size_t>(
-        Db().executeForCount("SELECT COUNT(pi.key_id) FROM Preset_Id pi " + std::string(kIdentityJoins) + where.mText,
-                             where.mValues)));
-    Db().execute("SELECT pi.key_id, pi.name, i.key_id, i.version, sd.name, t.name, p.name, pi.favorite, p.factory, "
-                 "pi.comment, pi.mode, pi.time_last_save, v.variation_idx FROM Preset_Id pi " +
-                     std::string(kIdentityJoins) +
-                     "LEFT OUTER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id " + where.mText +
-                     " ORDER BY LOWER(pi.name) ASC",
-                 where.mValues, [&presets](const DatabaseRow& inRow) {
-                     PresetDataId id;
-                     id.mName = inRow.GetText(1);
-                     id.mInstrumentId = static_cast<std::int32_t>(inRow.GetInteger(2));
-                     id.mInstrumentVersion = inRow.GetText(3);
-                     id.mSoundDesigner = inRow.GetText(4);
-                     id.mType = inRow.GetText(5);
-                     id.mPack = inRow.GetText(6);
-                     id.mFavorite = inRow.GetText(7) == "1";
-                     id.mFactory = inRow.GetText(8) == "1";
-                     id.mComment = inRow.GetText(9);
-                     id.mMode = static_cast<std::int32_t>(inRow.GetInteger(10));
-                     id.mTimeLastSave = static_cast<std::uint64_t>(inRow.GetInteger(11));
-                     id.mVariation = static_cast<std::int32_t>(inRow.GetInteger(12));
-                     presets.push_back(std::move(id));
-                 });
-    return presets;
+    return GetPresetIds(inMode, {}, kAnyPackKind, {}, inInstrumentId);
 }
 
 void PresetBrowserController::GetTypes(std::vector<std::string>& ioNames, int inCategory)

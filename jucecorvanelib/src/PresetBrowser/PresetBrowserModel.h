@@ -11,7 +11,7 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 
 // One result row: a preset identity with its database key and file path (empty for an empty
-// place of a shown playlist).
+// place of a shown playlist); also the entry behind a preset menu's item.
 struct SPresetEntry
 {
     const PresetDataId& GetPresetDataId() const { return mId; }
@@ -21,6 +21,9 @@ struct SPresetEntry
     std::int64_t mKey = 0;
     std::string mFilePath;
     bool mFeatured = false;
+    // In a preset menu's entries: the part of a Multi preset (0 for a Single, -1 for a whole
+    // preset taken from the result rows).
+    std::int32_t mPart = 0;
 };
 
 // The preset index of one browser controller: the database (created, versioned and given its
