@@ -1,0 +1,71 @@
+#include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
+
+#include "basictools/HeaderConstants.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
+
+#include <cstdlib>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+SmartSearchBar::SmartSearchBar(const std::string& inName, const STextBoxAttribute& inAttributes)
+    : TextBox(inName, inAttributes)
+{
+    RegisterSignal<void()>(kSearchChangedSignal);
+    mEditor.addKeyListener(this);
+    SetInputRestrictions(kMaxLength, valid_chars);
+}
+
+SmartSearchBar::~SmartSearchBar()
+{
+    stopTimer();
+    mEditor.removeKeyListener(this);
+}
+
+SmartSearchBar* SmartSearchBar::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
+                                       DeclarativeUI::SShared& inShared)
+{
+    STextBoxAttribute attributes = GetTextBoxAttribute(inNode, inShared);
+    attributes.mEditable = true;
+    auto* searchBar = new SmartSearchBar(inTitle, attributes);
+    if (const auto* delay = inNode->first_attribute("refresh-delay"))
+        searchBar->SetRefreshDelay(static_cast<int>(std::strtol(delay->value(), nullptr, 10)));
+    return searchBar;
+}
+
+bool SmartSearchBar::keyPressed(const juce::KeyPress&)
+{
+    widgetlog::Guarded(getName().toStdString(), "keyPressed", [this] { RestartDelay(); });
+    return false;
+}
+
+bool SmartSearchBar::keyPressed(const juce::KeyPress& inKey, juce::Component*)
+{
+    return keyPressed(inKey);
+}
+
+void SmartSearchBar::NotifyTextChanged()
+{
+    TextBox::NotifyTextChanged();
+    widgetlog::Guarded(getName().toStdString(), "NotifyTextChanged", [this] { Emit<void()>(kSearchChangedSignal); });
+}
+
+void SmartSearchBar::timerCallback()
+{
+    widgetlog::Guarded(getName().toStdString(), "timerCallback", [this] { EmitSearchChanged(); });
+}
+
+void SmartSearchBar::RestartDelay()
+{
+    stopTimer();
+    startTimer(mRefreshDelayMs);
+}
+
+void SmartSearchBar::EmitSearchChanged()
+{
+    stopTimer();
+    Emit<void()>(kSearchChangedSignal);
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
