@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
 #include "jucecorvanelib/src/LookAndFeel/ACachedComponentImage.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
@@ -43,7 +44,20 @@ void OpenGLRenderedSmartComponent::RenderOpenGL()
         mTextureSize = {image.getWidth(), image.getHeight()};
         ++mUploads;
     }
+    if (mTexture.getTextureID() == 0)
+        return;
+    // The view's texture program samples unit 0; without a view renderer the fixed pipeline
+    // draws the texture.
+    DeclarativeUI::OpenGLViewContext* renderer = GetRenderContext();
+    if (renderer)
+    {
+        renderer->CreateShaderProgram(DeclarativeUI::OpenGLViewContext::kTexture);
+        if (juce::OpenGLShaderProgram* program = renderer->GetShaderProgram())
+            program->setUniform("texture0", 0);
+    }
     DrawTexture();
+    if (renderer)
+        renderer->CreateShaderProgram(DeclarativeUI::OpenGLViewContext::kNoShader);
 }
 
 void OpenGLRenderedSmartComponent::handleAsyncUpdate()
@@ -63,8 +77,6 @@ void OpenGLRenderedSmartComponent::handleAsyncUpdate()
 void OpenGLRenderedSmartComponent::DrawTexture()
 {
     using namespace juce::gl;
-    if (mTexture.getTextureID() == 0)
-        return;
     // The pass has set the viewport to the component and reset the projection: the quad spans
     // the viewport, untinted. The texture holds the image flipped, aligned to its top rows.
     const float usedWidth = static_cast<float>(mTextureSize.x) / static_cast<float>(mTexture.getWidth());

@@ -1,5 +1,6 @@
-// GL smoke test of the overlay texture: runs with an X server only (ctest label
-// "needs-display"), with Mesa's software renderer (LIBGL_ALWAYS_SOFTWARE=1) under Xvfb.
+// GL smoke test of the overlay texture, drawn through the view's texture program: runs with an
+// X server only (ctest label "needs-display"), with Mesa's software renderer
+// (LIBGL_ALWAYS_SOFTWARE=1) under Xvfb.
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -35,10 +36,20 @@ public:
     {
         using namespace juce::gl;
         juce::OpenGLHelpers::clear(juce::Colours::black);
+        // A texture environment the fixed pipeline would apply, turning the red overlay green;
+        // the view's texture program ignores it.
+        const GLfloat green[] = {0.0f, 1.0f, 0.0f, 1.0f};
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, green);
         juce::Rectangle<int> area(0, 0, getWidth(), getHeight());
         mContext.PushClip(area);
         RenderOpenGLTree(nullptr);
         mContext.PopClip();
+        mShaderAfterPass = mContext.GetCurrentShader();
+        GLint program = -1;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        mProgramAfterPass = program;
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glViewport(0, 0, getWidth(), getHeight());
         glDisable(GL_SCISSOR_TEST);
         juce::uint8 pixel[4] = {};
@@ -48,10 +59,16 @@ public:
         mGreen = pixel[1];
         ++mFrames;
     }
-    void openGLContextClosing() override { OpenGLContextClosing(); }
+    void openGLContextClosing() override
+    {
+        OpenGLContextClosing();
+        mContext.ReleaseShaders();
+    }
 
     OpenGLViewContext mContext;
     juce::Point<int> mProbe;
+    std::atomic<int> mShaderAfterPass{-1};
+    std::atomic<int> mProgramAfterPass{-1};
     std::atomic<int> mFrames{0};
     std::atomic<int> mRed{0};
     std::atomic<int> mGreen{0};
@@ -84,6 +101,9 @@ TEST(WidgetsOpenGL, TheOverlayIsDrawnAsItsTexture)
     EXPECT_EQ(overlay->GetUploadCount(), uploads); // nothing changed: no new upload
     EXPECT_GT(view.mRed.load(), 200);
     EXPECT_LT(view.mGreen.load(), 50);
+    // The texture program is given back after the overlay.
+    EXPECT_EQ(view.mShaderAfterPass.load(), OpenGLViewContext::kNoShader);
+    EXPECT_EQ(view.mProgramAfterPass.load(), 0);
     gl.detach();
     view.removeFromDesktop();
 }
