@@ -704,35 +704,43 @@ void SmartComponent::RenderOpenGLTree(const juce::Point<int>* inOrigin)
         return;
     if (IsContinuouslyRepainting())
         RenderOpenGL();
+    RenderOpenGLChildren(inOrigin ? *inOrigin : juce::Point<int>());
+}
 
-    const juce::Point<int> origin = inOrigin ? *inOrigin : juce::Point<int>();
-    const int viewHeight = mRenderContext->GetOwner() ? mRenderContext->GetOwner()->getHeight() : getHeight();
-
+void SmartComponent::RenderOpenGLChildren(juce::Point<int> inOrigin)
+{
     for (const SChildRecord& record : mChildRecords)
+        if (record.mChild->isVisible())
+            RenderOpenGLChild(*record.mChild, inOrigin + record.mChild->getPosition());
+}
+
+void SmartComponent::RenderOpenGLChild(SmartComponent& inChild, juce::Point<int> inOrigin)
+{
+    juce::Rectangle<int> clip = OpenGLAreaOf(inChild, inOrigin);
+    mRenderContext->PushClip(clip);
+    if (!mRenderContext->GetCurrentScissor().isEmpty())
     {
-        SmartComponent* child = record.mChild;
-        if (!child->isVisible())
-            continue;
-        const juce::Point<int> childOrigin = origin + child->getPosition();
-        // GL's origin is the bottom left corner of the view.
-        juce::Rectangle<int> clip(childOrigin.getX(), viewHeight - (childOrigin.getY() + child->getHeight()),
-                                  child->getWidth(), child->getHeight());
-        mRenderContext->PushClip(clip);
-        if (!mRenderContext->GetCurrentScissor().isEmpty())
+        if (inChild.IsContinuouslyRepainting() && juce::OpenGLContext::getCurrentContext() != nullptr)
         {
-            if (child->IsContinuouslyRepainting() && juce::OpenGLContext::getCurrentContext() != nullptr)
-            {
-                using namespace juce::gl;
-                glEnable(GL_LINE_SMOOTH);
-                glMatrixMode(GL_PROJECTION);
-                glLoadIdentity();
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            }
-            child->RenderOpenGLTree(&childOrigin);
+            using namespace juce::gl;
+            glEnable(GL_LINE_SMOOTH);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        mRenderContext->PopClip();
+        inChild.RenderOpenGLTree(&inOrigin);
     }
+    mRenderContext->PopClip();
+}
+
+juce::Rectangle<int> SmartComponent::OpenGLAreaOf(const juce::Component& inComponent, juce::Point<int> inOrigin) const
+{
+    const int viewHeight = mRenderContext && mRenderContext->GetOwner() ? mRenderContext->GetOwner()->getHeight()
+                                                                        : getHeight();
+    // GL's origin is the bottom left corner of the view.
+    return {inOrigin.getX(), viewHeight - (inOrigin.getY() + inComponent.getHeight()), inComponent.getWidth(),
+            inComponent.getHeight()};
 }
 
 bool SmartComponent::NeedsContinuousRepaint() const

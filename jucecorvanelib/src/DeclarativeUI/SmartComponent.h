@@ -218,6 +218,13 @@ protected:
     void ForEachListener(Call&& inCall);
     void NotifyVisibilityChanged(bool inVisible);
     juce::Rectangle<int> PlacementOf(const SChildRecord& inRecord) const;
+    // The render pass below this component, whose top left corner is at inOrigin in the view:
+    // each visible child smart component in turn.
+    virtual void RenderOpenGLChildren(juce::Point<int> inOrigin);
+    // One child at inOrigin in the view, clipped to its bounds.
+    void RenderOpenGLChild(SmartComponent& inChild, juce::Point<int> inOrigin);
+    // A component's area at inOrigin in the view, in GL's bottom-up coordinates.
+    juce::Rectangle<int> OpenGLAreaOf(const juce::Component& inComponent, juce::Point<int> inOrigin) const;
 
     std::uint64_t mOptions = 0;
     bool mCheckBounds = true;

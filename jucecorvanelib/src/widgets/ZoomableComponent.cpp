@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/widgets/Button.h"
@@ -309,6 +310,23 @@ void ZoomableComponent::PropagateToChildren()
 {
     if (auto* attached = dynamic_cast<SmartComponent*>(mAttached))
         attached->PropagateToChildren();
+}
+
+void ZoomableComponent::RenderOpenGLChildren(juce::Point<int> inOrigin)
+{
+    // The attached component sits in the viewport and may be far larger than the window: the
+    // window's own area clips everything drawn below it.
+    juce::Rectangle<int> window = OpenGLAreaOf(*this, inOrigin);
+    GetRenderContext()->PushClip(window);
+    auto* attached = dynamic_cast<SmartComponent*>(mAttached);
+    if (attached && attached->isVisible())
+        RenderOpenGLChild(*attached, inOrigin + getLocalPoint(attached, juce::Point<int>()));
+    // In z-order, so that the zoom buttons come over the attached component; the viewport is no
+    // smart component and is skipped.
+    for (juce::Component* child : getChildren())
+        if (auto* smart = dynamic_cast<SmartComponent*>(child); smart && smart->isVisible())
+            RenderOpenGLChild(*smart, inOrigin + smart->getPosition());
+    GetRenderContext()->PopClip();
 }
 
 void ZoomableComponent::VisibleAreaChanged(const juce::Rectangle<int>& inNewVisibleArea)

@@ -90,6 +90,10 @@ public:
     bool IsZoomDragging() const { return mZoomDragging; }
     bool IsScrolling() const { return mScrolling; }
 
+protected:
+    // The attached component, then the other smart children, all clipped to the window.
+    void RenderOpenGLChildren(juce::Point<int> inOrigin) override;
+
 private:
     // Ends a zoom drag: the cursor comes back where the drag began.
     void EndZoomDrag();

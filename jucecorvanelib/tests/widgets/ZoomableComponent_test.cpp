@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +125,86 @@ TEST(ZoomableComponent, IsScrollingOneThenZero)
     ASSERT_GE(recorder.Events().size(), 2u);
     EXPECT_EQ(recorder.Events().front(), "IsScrolling(1)");
     EXPECT_EQ(recorder.Events().back(), "IsScrolling(0)");
+}
+
+// Writes down what the render pass draws and under which scissor, and the context notices.
+class GLProbe : public SmartComponent
+{
+public:
+    GLProbe(const std::string& inName, std::vector<std::string>& ioDrawn) : SmartComponent(inName), mDrawn(ioDrawn)
+    {
+        SetContinuousRepaint(true);
+    }
+    void RenderOpenGL() override
+    {
+        const juce::Rectangle<int> scissor = GetRenderContext()->GetCurrentScissor();
+        mDrawn.push_back(getName().toStdString() + " " + scissor.toString().toStdString());
+    }
+    void NewOpenGLContextCreated() override
+    {
+        ++mCreated;
+        SmartComponent::NewOpenGLContextCreated();
+    }
+    void OpenGLContextClosing() override
+    {
+        ++mClosing;
+        SmartComponent::OpenGLContextClosing();
+    }
+
+    int mCreated = 0;
+    int mClosing = 0;
+
+private:
+    std::vector<std::string>& mDrawn;
+};
+
+// The clip stacks without a GL context.
+class NoGLCalls : public DeclarativeUI::OpenGLViewContext::IClipTarget
+{
+public:
+    void EnableScissorTest() override {}
+    void SetScissor(const juce::Rectangle<int>&) override {}
+    void SetViewport(const juce::Rectangle<int>&) override {}
+};
+
+TEST(ZoomableComponent, RenderPassDrawsTheAttachedComponentInTheWindowUnderItsOtherChildren)
+{
+    std::vector<std::string> drawn;
+    MinimalShared shared;
+    XmlSnippet snippet(R"(<zoomablecomponent title="z" attached_comp="content" show-scrollbar="0"/>)");
+    std::unique_ptr<ZoomableComponent> zoom(ZoomableComponent::Create(snippet.Root(), "z", shared.mShared));
+    zoom->setSize(100, 50);
+    DeclarativeUI::OpenGLViewContext context(zoom.get(), std::make_unique<NoGLCalls>());
+    zoom->SetRenderContext(&context);
+    // Described before the attached component, so first among the children.
+    auto* marker = new GLProbe("marker", drawn);
+    marker->setBounds(10, 10, 20, 20);
+    auto* content = new GLProbe("content", drawn);
+    content->setBounds(0, 0, 300, 50);
+    for (GLProbe* child : {marker, content})
+    {
+        zoom->addAndMakeVisible(child);
+        zoom->AddSmartChild(child);
+    }
+    zoom->UpdateAfterChildrenLoading();
+    zoom->setVisible(true);
+    zoom->OnResized();
+    for (GLProbe* child : {marker, content})
+        child->InheritOpenGLContext();
+    zoom->GetViewport().setViewPosition(30, 0);
+    ASSERT_EQ(content->getX(), -30);
+
+    zoom->UpdateInheritedState();
+    // The content, 300 wide and scrolled, is drawn within the window, then the marker over it.
+    EXPECT_EQ(drawn, (std::vector<std::string>{"content 0 0 100 50", "marker 10 20 20 20"}));
+    EXPECT_TRUE(context.GetViewportStack().empty());
+
+    // The context notices reach the attached component once each.
+    zoom->NewOpenGLContextCreated();
+    zoom->OpenGLContextClosing();
+    EXPECT_EQ(content->mCreated, 1);
+    EXPECT_EQ(content->mClosing, 1);
+    zoom->SetRenderContext(nullptr);
 }
 
 TEST(ZoomableComponent, MissingChildrenFailTheBuild)
