@@ -447,6 +447,14 @@ private:
     OutputMidiManager mOutputMidiManager{*this};
     OutputHWDisplay mOutputHWDisplay;
     NKSHostNotifier* mNKSHostNotifier = nullptr;
+    // In hosts that show key colours: slot 0's values are shown again once, shortly after the
+    // editor opened, so that the host picks them up (BaseControllerEditor.cpp).
+    class NKSColorUpdaterTimer;
+    struct NKSColorUpdaterTimerDeleter
+    {
+        void operator()(NKSColorUpdaterTimer* inTimer) const;
+    };
+    std::unique_ptr<NKSColorUpdaterTimer, NKSColorUpdaterTimerDeleter> mNKSColorUpdaterTimer;
     // Split-point learning from the keyboard: the last learned key (255 none) and its value.
     bool mSplitLearnPending = false;
     std::uint8_t mSplitLearnNote = 255;

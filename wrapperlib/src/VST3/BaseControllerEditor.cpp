@@ -6,11 +6,13 @@
 #include "basictools/ModulePath.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/SamplesManager.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
+#include "wrapperlib/src/VST2/NKSHostNotifier.h"
 #include "wrapperlib/src/VST3/EntryLog.h"
 #include "wrapperlib/src/VST3/JucedBaseView.h"
 #include "wrapperlib/src/VST3/JucedViewComp.h"
@@ -38,8 +40,39 @@ constexpr const char* kGuiSizeName = "GUI Size";
 constexpr const char* kViewCompName = "JUCED_VIEW_COMP";
 // The builder's flag word: parameter names are checked.
 constexpr std::uint64_t kBuilderFlags = DUI::UIBuilder::kOptionCheckParameters;
+constexpr int kKeyColourRefreshMs = 500;
+
+// A VST2 host that shows the plug-in's key colours; such a host also drives the view's size.
+bool ShowsKeyColours(NKSHostNotifier* inNotifier)
+{
+    return inNotifier && inNotifier->HostSupportsNKSCallbacks();
+}
 
 } // namespace
+
+class BaseController::NKSColorUpdaterTimer final : public juce::Timer
+{
+public:
+    explicit NKSColorUpdaterTimer(BaseController& inController) : mController(inController) {}
+    ~NKSColorUpdaterTimer() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        JuceCorvaneLib::widgetlog::Guarded("BaseController", "key colour refresh", [&] {
+            Lock lock(mController.mLock);
+            mController.RefreshParamListeners(0);
+        });
+    }
+
+private:
+    BaseController& mController;
+};
+
+void BaseController::NKSColorUpdaterTimerDeleter::operator()(NKSColorUpdaterTimer* inTimer) const
+{
+    delete inTimer;
+}
 
 IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
 {
@@ -89,6 +122,11 @@ JucedBaseView* BaseController::CreateView()
         float stored = 0.0f;
         if (!mPreferences.GetValue(kGuiSizeName, stored))
             mSlots[0].mUIBuilder->SetResolutionForMainDisplay();
+        if (ShowsKeyColours(mNKSHostNotifier))
+        {
+            mNKSColorUpdaterTimer.reset(new NKSColorUpdaterTimer(*this));
+            mNKSColorUpdaterTimer->startTimer(kKeyColourRefreshMs);
+        }
     }
     catch (const std::exception& e)
     {
@@ -112,6 +150,8 @@ bool BaseController::BuildGUI(bool inRecordUsedComponents)
     CreateViewComp();
     CreateUIBuilder(0, std::string(), mViewComp.get());
     JucedUIBuilder& builder = GetUIBuilder(0);
+    if (ShowsKeyColours(mNKSHostNotifier))
+        builder.SetIsHosted(true);
 
     std::string path = mGUIXML;
     if (path.empty())
@@ -304,6 +344,7 @@ void BaseController::ReleaseEditor()
             frameRunLoop = mPlugView->ReleaseController();
             mPlugView = nullptr;
         }
+        mNKSColorUpdaterTimer.reset();
         for (std::uint32_t slot = kSlotCount; slot-- > 0;)
             mSlots[slot].mUIBuilder.reset();
         mViewComp.reset();

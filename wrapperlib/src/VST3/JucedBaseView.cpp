@@ -180,6 +180,15 @@ void JucedBaseView::OpenAboutBox()
         builder->OpenAboutBox();
 }
 
+void JucedBaseView::SetHostListener(JuceCorvaneLib::IStandaloneHostListener* inListener)
+{
+    StandaloneHostNotifier::SetHostListener(inListener);
+    CatchAndLogOnMessageThread("SetHostListener", [&] {
+        if (JucedViewComp* view = GetJucedView())
+            view->SetAudioSettingsEnabled(true);
+    });
+}
+
 void JucedBaseView::Rebuild()
 {
     if (!mController || !mController->GetPresetManager())

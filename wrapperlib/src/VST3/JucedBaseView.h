@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
+#include "jucecorvanelib/src/DeclarativeUI/StandaloneHostNotifier.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
@@ -37,7 +38,8 @@ private:
 // one through its plug frame makes that thread JUCE's message thread from setFrame on.
 class JucedBaseView : private PlugViewJuceLife,
                       public Steinberg::Vst::EditorView,
-                      public JuceCorvaneLib::DeclarativeUI::BaseView
+                      public JuceCorvaneLib::DeclarativeUI::BaseView,
+                      public JuceCorvaneLib::StandaloneHostNotifier
 {
 public:
     JucedBaseView(BaseController* inController, const Steinberg::ViewRect& inRect, JucedUIBuilder* inBuilder,
@@ -60,6 +62,12 @@ public:
     virtual void NotifyViewEndEdit(std::uint32_t /*inParamId*/, juce::Component* /*inComponent*/) {}
     // Opens the GUI description's about panel.
     virtual void OpenAboutBox();
+
+    // A stand-alone host application that registers can open its audio settings: the root view
+    // is told so.
+    void SetHostListener(JuceCorvaneLib::IStandaloneHostListener* inListener) override;
+    // The controller that made the view, null once it has let go of it.
+    BaseController* GetController() const { return mController; }
 
     // --- BaseView
     // The developer toolbar's rebuild: the controller builds the GUI again into this view.

@@ -3,6 +3,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "wrapperlib/src/VST2/NKSHostNotifier.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/JucedBaseView.h"
 
 #include <algorithm>
@@ -27,9 +29,12 @@ JucedViewComp::JucedViewComp(const std::string& inName) : ViewComp(inName)
     mAudioSettingsEnabled = RegisterSignal<void(int)>("SetAudioSettingsEnabled");
     mGuiLoaded = RegisterSignal<void()>("GuiLoaded");
     mCanOptimizeSize = RegisterSignal<void(int)>("CanOptimizeSize");
-    // No stand-alone host registers with the plug view on this platform: the request has nobody
-    // to go to.
-    RegisterSlot<void()>("OpenAudioSettings", [] {});
+    RegisterSlot<void()>("OpenAudioSettings", [this] {
+        JuceCorvaneLib::widgetlog::Guarded("JucedViewComp", "OpenAudioSettings", [&] {
+            if (JucedBaseView* plugView = GetPlugView())
+                plugView->NotifyHost(kOpenAudioSettingsRequest, nullptr, 0);
+        });
+    });
     RegisterSlot<void()>("OpenAbout", [this] {
         JuceCorvaneLib::widgetlog::Guarded("JucedViewComp", "OpenAbout", [&] {
             if (JucedBaseView* plugView = GetPlugView())
@@ -142,6 +147,10 @@ void JucedViewComp::UpdateSize()
     DUI::UIBuilder* builder = plugView ? plugView->GetUIBuilder() : nullptr;
     if (builder && builder->IsHosted())
     {
+        BaseController* controller = plugView->GetController();
+        NKSHostNotifier* notifier = controller ? controller->GetNKSHostNotifier() : nullptr;
+        if (notifier && notifier->TakeViewModeChanged())
+            repaint();
         const int available = static_cast<int>(
             std::max(static_cast<float>(kMinimumHostedHeight), static_cast<float>(GetHeightToScreenBottom())));
         const int height = std::min(available, GetRequestedHeight());

@@ -43,6 +43,8 @@ public:
     static constexpr int kMinimumHostedHeight = 500;
     // Room a host that drives the view size keeps below it.
     static constexpr int kHostedBottomMargin = 13;
+    // The stand-alone host's message kind that asks it to open its audio settings.
+    static constexpr int kOpenAudioSettingsRequest = 0;
 
     explicit JucedViewComp(const std::string& inName);
     ~JucedViewComp() override;
@@ -55,7 +57,8 @@ public:
     bool IsSizeTimerRunning() const { return mSizeTimer && mSizeTimer->isTimerRunning(); }
 
     // The size rules: height limited by the screen below the view, grown on request, followed in
-    // hosts that drive the view size; the display's scale passed down when it changed.
+    // hosts that drive the view size (repainted when such a host changed its view mode); the
+    // display's scale passed down when it changed.
     void UpdateSize();
     void SetOptimizePending() { mOptimizePending = true; }
     bool IsOptimizePending() const { return mOptimizePending; }

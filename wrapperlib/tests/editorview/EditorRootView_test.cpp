@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +186,35 @@ TEST_F(EditorRootView, SlotStatesAndTheirSignal)
     EXPECT_TRUE(mView.IsSlotActivated(1));
     EXPECT_FALSE(mView.IsSlotActivated(5));
     EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{{0, 2}, {3, 1}}));
+}
+
+class RecordingHostListener final : public JuceCorvaneLib::IStandaloneHostListener
+{
+public:
+    void OnHostMessage(int inKind, const char* inText) override { mMessages.emplace_back(inKind, inText); }
+    std::vector<std::pair<int, std::string>> mMessages;
+};
+
+TEST_F(EditorRootView, AStandAloneHostThatRegistersEnablesAndOpensItsAudioSettings)
+{
+    std::vector<int> enabled;
+    mView.GetSignal<void(int)>("SetAudioSettingsEnabled")->connect([&](int inFlag) { enabled.push_back(inFlag); });
+    RecordingHostListener host;
+    ASSERT_TRUE(mView.CallSlot<void()>("OpenAudioSettings")) << "nobody to ask yet";
+    EXPECT_TRUE(enabled.empty());
+
+    mPlugView->SetHostListener(&host);
+    EXPECT_EQ(enabled, std::vector<int>{1});
+    ASSERT_TRUE(mView.CallSlot<void()>("OpenAudioSettings"));
+    EXPECT_EQ(host.mMessages, (std::vector<std::pair<int, std::string>>{{0, ""}}));
+
+    // Out of a plug view, or once the host has left, the request goes nowhere.
+    mPlugView->ClearHostListener();
+    ASSERT_TRUE(mView.CallSlot<void()>("OpenAudioSettings"));
+    mPlugView->SetHostListener(&host);
+    mView.SetParentView(nullptr);
+    ASSERT_TRUE(mView.CallSlot<void()>("OpenAudioSettings"));
+    EXPECT_EQ(host.mMessages.size(), 1u);
 }
 
 TEST_F(EditorRootView, TheSizeTimerRunsOnlyInAPlugView)
