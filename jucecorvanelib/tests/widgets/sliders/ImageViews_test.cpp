@@ -197,7 +197,7 @@ TEST(ImageTextSliderFrames, ChooseFrames)
 TEST_F(ImageFixture, DigitsAreLaidOutAndABadIndexDrawsNothing)
 {
     const std::string strip = WriteStrip("digits", 12, 0);
-    auto& mode = mShared.AddParameter(1, "Mode", 0.0f, {"-5", "12"});
+    mShared.AddParameter(1, "Mode", 0.0f, {"-5", "12"});
     auto view = Make<ImageTextSlider>("<imagetextslider image=\"" + strip + "\"/>", false, 0);
     view->setSize(80, 8);
     view->InitAfterBuild();
