@@ -7,10 +7,16 @@
 #include "basictools/Resources.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/PresetParamWrapper.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/Database.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "platform/PlatformPaths.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/StateStream.h"
@@ -34,6 +40,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -91,6 +98,49 @@ public:
     std::uint32_t mLastReason = 0;
     ParamValue mLastValue;
 };
+
+// A user preset of the product; its path.
+std::string WriteUserPreset(const std::string& inPresets, const std::string& inName, bool inFavourite,
+                            const std::string& inPack = "Live")
+{
+    Corvane::JuceCorvaneLib::PresetData preset;
+    preset.mId.mName = inName;
+    preset.mId.mPack = inPack;
+    preset.mId.mInstrumentId = static_cast<unsigned>(Corvane::JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId());
+    preset.mId.mType = "Standard";
+    preset.mId.mSoundDesigner = "Tester";
+    preset.mId.mFavorite = inFavourite;
+    const std::string folder = inPresets + "/Tolva-Pre/User/" + inPack;
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + inName;
+    EXPECT_TRUE(Corvane::JuceCorvaneLib::WritePresetFile(path, preset)) << path;
+    return path;
+}
+
+// Playlist 3, "Live", with the presets at places 5, 6 and on.
+std::string PlaylistText(const std::string& inFirst, const std::string& inSecond = std::string())
+{
+    std::string text = R"(<?xml version="1.0" encoding="utf-8"?><rootnode><playlist idx="3" name="Live">)";
+    text += "<item idx=\"5\" path=\"" + inFirst + "\"/>";
+    if (!inSecond.empty())
+        text += "<item idx=\"6\" path=\"" + inSecond + "\"/>";
+    return text + "</playlist></rootnode>\n";
+}
+
+std::string FileBytes(const std::string& inPath)
+{
+    std::ifstream in(inPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string WritePlaylistFile(const std::string& inFirst, const std::string& inSecond = std::string())
+{
+    const std::string folder = Corvane::Platform::ProgramDataFolder() + "Corvane/Tolva-Pre/User";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/plugin.playlist.xml";
+    std::ofstream(path, std::ios::binary) << PlaylistText(inFirst, inSecond);
+    return path;
+}
 
 class TestController final : public BaseController
 {
@@ -1405,6 +1455,186 @@ TEST_F(ControllerTest, TheGuiSelectsParametersForLearningOrUnassignsThem)
     EXPECT_EQ(records[0].channel, -1);
     EXPECT_EQ(records[0].min, 0.0f);
     EXPECT_EQ(records[0].max, 1.0f);
+}
+
+// The user's MIDI configurations file holds every change as soon as it is made; a new instance
+// reads it; a write that fails is logged and leaves the file as it was.
+TEST_F(ControllerTest, EveryChangeOfTheMidiConfigurationsIsWrittenAtOnce)
+{
+    bool isUserFolder = false;
+    const std::string file = UserPreferenceFilePath("plugin.prefmidi.xml", isUserFolder);
+    auto fileText = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::uint32_t gain1 = 9; // "Ch1InputGain"
+    auto assignedTo = [](TestController& inController, std::uint32_t inId) {
+        std::int32_t controller = -1;
+        std::int32_t channel = -1;
+        inController.GetMIDICCAssigned(static_cast<std::int32_t>(inId), controller, channel);
+        return std::make_pair(controller, channel);
+    };
+    const std::string imported = std::filesystem::path(file).parent_path().parent_path().string() + "/import.xml";
+    std::filesystem::create_directories(std::filesystem::path(imported).parent_path());
+    std::ofstream(imported) << R"(<?xml version="1.0" encoding="utf-8"?><rootnode><defaultmidiconfig name="Mine"/>)"
+                               R"(<midiconfig name="Imported"/></rootnode>)";
+    const Vst::ParamID helper40 =
+        static_cast<Vst::ParamID>(mController->GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0) + 40);
+
+    const struct
+    {
+        const char* mChange;
+        std::function<void()> mMake;
+        const char* mText;
+        bool mInFile;
+    } cases[] = {
+        {"learn",
+         [&] {
+             mController->GetBaseParameter(kMidiAssignId)->SetValue(ParamValue(1.0f), ChangeReason::kController);
+             mController->GetBaseParameter(kSelectedForLearnId)
+                 ->SetValue(ParamValue(static_cast<float>(gain1)), ChangeReason::kController);
+             ASSERT_EQ(mController->setParamNormalized(helper40, 0.5), kResultOk);
+         },
+         R"(controller="40" channel="0" paramid="9" min="0.000000" max="1.000000")", true},
+        {"range", [&] { mController->SetMIDICCMinMax(40, 0, 0.0f, 0.5f); }, R"(controller="40" channel="0" paramid="9" min="0.000000" max="0.50)", true},
+        {"save",
+         [&] {
+             auto mine = std::make_unique<Corvane::JuceCorvaneLib::MidiAssignmentConfig>(mController->GetCurrentConfig());
+             mine->SetName("Mine");
+             mController->SaveConfig("Mine", *mine);
+         },
+         R"(<midiconfig name="Mine")", true},
+        {"select", [&] { mController->SetCurrentConfig("Mine"); }, R"(<defaultmidiconfig name="Mine")", true},
+        {"import", [&] { EXPECT_TRUE(mController->LoadUserMIDIConfigs(imported)); }, R"(<midiconfig name="Imported")", true},
+        {"delete", [&] { mController->DeleteConfig("Imported"); }, R"(<midiconfig name="Imported")", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mChange);
+        c.mMake();
+        EXPECT_EQ(fileText().find(c.mText) != std::string::npos, c.mInFile) << fileText();
+    }
+
+    // A configuration name the file cannot hold makes the write fail: logged, the file kept.
+    const std::string before = fileText();
+    {
+        Corvane::WrapperLib::test::LogCapture log;
+        auto bad = std::make_unique<Corvane::JuceCorvaneLib::MidiAssignmentConfig>(mController->GetCurrentConfig());
+        bad->SetName("Bad\x80");
+        mController->SaveConfig("Bad\x80", *bad);
+        EXPECT_TRUE(log.Contains("could not save the MIDI configurations to " + file));
+        EXPECT_EQ(fileText(), before);
+        mController->DeleteConfig("Bad\x80");
+    }
+
+    // A new instance selects and routes what the first one learnt.
+    mController->disconnect(mPeer);
+    ASSERT_EQ(mController->terminate(), kResultOk);
+    mController = owned(new TestController);
+    ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
+    EXPECT_EQ(mController->GetCurrentConfigName(), "Mine");
+    EXPECT_EQ(assignedTo(*mController, gain1), std::make_pair(40, 0));
+    const std::string kept = fileText();
+    ASSERT_EQ(mController->terminate(), kResultOk);
+    EXPECT_EQ(fileText(), kept) << "an instance that changed nothing writes nothing";
+    mController = nullptr;
+}
+
+// The preset index opens at initialize over what the presets folder holds; whatever the file is,
+// the plug-in starts, and the playlist file and the presets (with their favourite flag) are kept.
+TEST_F(ControllerTest, ThePresetIndexOpensAtInitializeWhateverItsFileHolds)
+{
+    mController->disconnect(mPeer);
+    ASSERT_EQ(mController->terminate(), kResultOk);
+    const std::string presets = Corvane::JuceCorvaneLib::PresetUtils::GetPresetsFolder();
+    ASSERT_FALSE(presets.empty());
+    const std::string database = presets + "/db.db3";
+    // Enough presets that terminate comes while the first indexing runs.
+    for (int i = 0; i < 400; ++i)
+        WriteUserPreset(presets, "Filler " + std::to_string(i), false, "AAA");
+    const std::string preset = WriteUserPreset(presets, "Warm", true);
+    const std::string playlists = WritePlaylistFile("/Tolva-Pre/User/Live/Warm");
+    const std::string presetBytes = FileBytes(preset);
+
+    const struct
+    {
+        const char* mFile;
+        std::function<void()> mMake;
+        bool mBrowser;
+    } cases[] = {
+        {"no file yet", [] {}, true},
+        {"a file that is not a database", [&] { std::ofstream(database, std::ios::binary) << std::string(4096, 'z'); },
+         true},
+        {"another schema version",
+         [&] {
+             Corvane::JuceCorvaneLib::Database other(database, 1000);
+             ASSERT_EQ(other.execute("CREATE TABLE Legacy (a); INSERT INTO Legacy VALUES (1)"), 0);
+             other.SetUserVersion(21);
+         },
+         true},
+        {"a file that cannot be opened", [&] { std::filesystem::create_directories(database + "/sub"); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mFile);
+        std::filesystem::remove_all(database);
+        c.mMake();
+        Corvane::WrapperLib::test::LogCapture log("init debug\n");
+        mController = owned(new TestController);
+        ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
+        EXPECT_EQ(mController->GetPresetManager()->HasPresetBrowserController(), c.mBrowser);
+        EXPECT_EQ(log.Contains("The preset database could not be opened, no preset browser"), !c.mBrowser);
+        ASSERT_EQ(mController->terminate(), kResultOk);
+        // Rewritten only once the index holds what it read from it.
+        EXPECT_NE(FileBytes(playlists).find(R"(idx="5" path="/Tolva-Pre/User/Live/Warm")"), std::string::npos)
+            << FileBytes(playlists);
+        EXPECT_EQ(FileBytes(preset), presetBytes);
+    }
+    std::filesystem::remove_all(database);
+    mController = nullptr;
+}
+
+// Bank select shows a playlist and program change loads a place of it, through the preset
+// browser; a number the browser has nothing for answers false.
+TEST_F(ControllerTest, BankSelectAndProgramChangeGoThroughThePresetBrowser)
+{
+    mController->disconnect(mPeer);
+    ASSERT_EQ(mController->terminate(), kResultOk);
+    const std::string presets = Corvane::JuceCorvaneLib::PresetUtils::GetPresetsFolder();
+    WriteUserPreset(presets, "Warm", false);
+    WriteUserPreset(presets, "Cold", false);
+    WritePlaylistFile("/Tolva-Pre/User/Live/Warm", "/Tolva-Pre/User/Live/Cold");
+    mController = owned(new TestController);
+    ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
+    mController->setComponentHandler(mHandler);
+    ASSERT_EQ(mController->connect(mPeer), kResultOk);
+    auto& browser = mController->GetPresetManager()->GetPresetBrowserController();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (browser.IsUpdatePending() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(browser.IsUpdatePending());
+    ASSERT_EQ(browser.GetPlaylists().size(), 1u);
+
+    const Vst::ParamID bankSelect =
+        static_cast<Vst::ParamID>(mController->GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0));
+    EXPECT_EQ(mController->setParamNormalized(bankSelect, 9.0 / 127.0), kResultFalse) << "no playlist 9";
+    EXPECT_EQ(mController->setParamNormalized(bankSelect, 3.0 / 127.0), kResultOk);
+    EXPECT_EQ(browser.GetShownPlaylist(), 3);
+
+    std::uint32_t programChange = 0;
+    ASSERT_TRUE(mController->GetVstParamId(0, programChange, 0));
+    const struct
+    {
+        double mValue;
+        const char* mLoaded;
+    } programs[] = {{6.0 / 127.0, "Cold"}, {5.4 / 127.0, "Warm"}, {5.6 / 127.0, "Cold"}};
+    for (const auto& p : programs)
+    {
+        SCOPED_TRACE(p.mValue);
+        mPeer->ClearMessages();
+        ASSERT_EQ(mController->setParamNormalized(programChange, p.mValue), kResultOk);
+        EXPECT_EQ(mController->GetPresetManager()->GetCurrentPreset().mId.mName, p.mLoaded);
+    }
 }
 
 TEST(ControllerRunLoop, AHelperValueFromAnotherThreadIsRoutedOnTheMessageThread)

@@ -268,6 +268,35 @@ TEST_F(MidiBundle, TheUsersFileReplacesTheFactorysAndABrokenOneIsLeftAlone)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), broken);
 }
 
+// A controller learnt in one instance is written at once, so the next instance's controller
+// and audio component both route it.
+TEST_F(MidiBundle, ALearntControllerReachesTheNextInstanceAndItsAudioComponent)
+{
+    Open();
+    Vst3TestHost::MessagePeer* controllerPeer = mHost->GetControllerPeer();
+    ASSERT_NE(controllerPeer, nullptr);
+    // Assign mode and the parameter selected for learning, as the editor sets them.
+    ASSERT_EQ(controllerPeer->SendInternalParamFloat(0x80000001u, 1.0f), kResultOk);
+    ASSERT_EQ(controllerPeer->SendInternalParamFloat(0x80000002u, static_cast<float>(mGain)), kResultOk);
+    mHost->PumpMessages(50);
+    ASSERT_EQ(mHost->GetController()->setParamNormalized(Helper(30, 2), 0.5), kResultOk);
+    mHost->PumpMessages(50);
+    std::ifstream file(UserFile());
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("controller=\"30\" channel=\"2\" paramid=\"" + std::to_string(mGain) + "\""),
+              std::string::npos)
+        << written;
+    mHost.reset();
+
+    Open();
+    const auto landed = Render({{5, Helper(30, 2), 0.5}}, kGainId);
+    ASSERT_EQ(landed.size(), 1u);
+    EXPECT_FLOAT_EQ(landed[0].second, 0.5f);
+    ASSERT_EQ(mHost->GetController()->setParamNormalized(Helper(30, 2), 0.25), kResultOk);
+    mHost->PumpMessages(50);
+    EXPECT_NEAR(mHost->GetController()->getParamNormalized(mGain), 0.25, 1e-6);
+}
+
 TEST_F(MidiBundle, ControllerValuesNeitherAllocateNorFree)
 {
     Open();

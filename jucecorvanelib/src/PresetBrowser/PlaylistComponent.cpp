@@ -81,8 +81,13 @@ void PlaylistComponent::GetPlaylistFilePath()
     }
     const std::string folder = data + "Corvane/" + PresetUtils::kThisProductName + "/User";
     Platform::CreateFolders(folder);
-    sPlaylistConfFile = folder + "/" + kPlaylistFileName;
-    sPresetsFolder = PresetUtils::GetPresetsFolder();
+    // Written only when they change: other instances' update tasks may be reading them.
+    const std::string file = folder + "/" + kPlaylistFileName;
+    if (sPlaylistConfFile != file)
+        sPlaylistConfFile = file;
+    const std::string presets = PresetUtils::GetPresetsFolder();
+    if (sPresetsFolder != presets)
+        sPresetsFolder = presets;
 }
 
 void PlaylistComponent::MarkPlaylistsSynced(Database& inDatabase)

@@ -260,7 +260,7 @@ public:
     // Bank select: shows playlist inIndex; false when the instrument has no such playlist.
     bool SelectPlaylistViaCC(std::int32_t inIndex);
     // Program change: loads place inRow of the playlist shown last; false when the instrument
-    // has no playlist.
+    // has no playlist or the playlist no such place (logged, nothing loaded).
     bool SelectPresetViaCC(std::int32_t inRow);
     // At most 15 bytes, cut at a character boundary, "PartN " in front while a slot is edited.
     std::string GetHardwareDisplayTitle(const std::string& inInstrumentName) const;

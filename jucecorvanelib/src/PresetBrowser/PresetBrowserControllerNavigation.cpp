@@ -453,6 +453,12 @@ bool PresetBrowserController::SelectPresetViaCC(std::int32_t inRow)
         ShowPlaylist(mLastShownPlaylist);
     if (mPlaylistsPanel)
         mPlaylistsPanel->SelectPlaylist(mShownPlaylist);
+    if (inRow < 0 || static_cast<std::size_t>(inRow) >= mModel.mRows.size())
+    {
+        Log(kLogWarning, "Program change ", inRow, " is beyond the ", mModel.mRows.size(),
+            " places of the list: nothing loaded");
+        return false;
+    }
     LoadResult(inRow);
     return true;
 }

@@ -100,9 +100,11 @@ void PresetBrowserController::populateDatabase()
                 populateVariations();
             }
 
+            // Stopped part-way (the instance ends): the playlists are not read, since the places
+            // of presets not indexed yet would be dropped and the file written back without them.
             SPlaylists playlists;
             bool absent = false;
-            const bool parsed = PlaylistComponent::ParseFromFile(playlists, &absent);
+            const bool parsed = !mStopUpdate.load() && PlaylistComponent::ParseFromFile(playlists, &absent);
             if (parsed)
             {
                 PlaylistComponent::CleaningPlaylistDB(this, playlists);

@@ -160,8 +160,8 @@ TEST_F(PresetBrowserHardware, ProgramChangeLoadsAPlaceOfTheLastPlaylistShown)
     EXPECT_TRUE(mController->SelectPresetViaCC(7));
     EXPECT_EQ(mManager.LoadedNames(), (std::vector<std::string>{"Amber", "Amber"}));
     EXPECT_EQ(mController->GetModel().mCurrentRow, 3);
-    // Past the places nothing is loaded.
-    EXPECT_TRUE(mController->SelectPresetViaCC(200));
+    // Past the places nothing is loaded, and the caller learns it.
+    EXPECT_FALSE(mController->SelectPresetViaCC(200));
     EXPECT_EQ(mManager.mLoads.size(), 2u);
 }
 

@@ -4,12 +4,16 @@
 #include "basictools/HostApplicationName.h"
 #include "basictools/ModulePath.h"
 #include "basictools/Resources.h"
+#include "basictools/XmlTools.h"
 #include "basictools/logger/LogHandler.h"
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
 #include "jucecorvanelib/src/Midi/MidiConfigFileSet.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/Database.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/GUI/MappingPresetHook.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -27,6 +31,9 @@
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/split.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -245,6 +252,9 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
     CheckSlotChoiceItems();
     mPresetManager = std::make_unique<PresetManager>(*this, this);
     mPresetManager->SetPresetsFolder(JuceCorvaneLib::PresetUtils::GetPresetsFolder());
+    // The playlist paths first: the index's update task reads them.
+    JuceCorvaneLib::PlaylistComponent::GetPlaylistFilePath();
+    InitPresetDatabase();
     CreateAndAddAllParamActions(0, std::string());
     mStateSyncCheck.Start([this] { CheckStateSyncTimeout(); }, kStateSyncCheckMs);
 
@@ -254,10 +264,11 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
 
     // The user's MIDI configurations, as the audio component reads them.
     bool isUserFolder = false;
-    const std::string userFile =
-        UserPreferenceFilePath(JuceCorvaneLib::MidiConfigFileSet::kFileName, isUserFolder);
-    JuceCorvaneLib::MidiConfigFileSet::LoadUserFiles(*this, folder + "/" + JuceCorvaneLib::MidiConfigFileSet::kFileName,
-                                                     userFile);
+    mMidiConfigFile = UserPreferenceFilePath(JuceCorvaneLib::MidiConfigFileSet::kFileName, isUserFolder);
+    mMidiConfigFileUnreadable =
+        JuceCorvaneLib::MidiConfigFileSet::LoadUserFiles(
+            *this, folder + "/" + JuceCorvaneLib::MidiConfigFileSet::kFileName, mMidiConfigFile)
+            .mUserFileFailed;
 
     mParamMappingMgr.Init();
     mParamMappingMgr.InitSlot(0, mSlots[0].mInstrumentId);
@@ -314,6 +325,77 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
 
     ApplyPreferences();
     mIsInitialized = true;
+    return true;
+}
+
+bool BaseController::InitPresetDatabase()
+{
+    std::unique_ptr<rapidxml::xml_document<char>> document;
+    std::string text;
+    const rapidxml::xml_node<char>* root = nullptr;
+    try
+    {
+        if (Corvane::ReadXml(mGUIXML, document, text, false))
+            root = document->first_node("rootnode");
+    }
+    catch (const std::exception&)
+    {
+    }
+    if (!root)
+    {
+        wlog::Log(kInitCategory, kLogError, "GUI XML file not found for database initialization ", mGUIXML);
+        return false;
+    }
+    const std::string presetsFolder = JuceCorvaneLib::PresetUtils::GetPresetsFolder();
+    if (presetsFolder.empty())
+    {
+        // A relative "db.db3" would land in whatever folder the host runs in.
+        wlog::Log(kInitCategory, kLogError, "No presets folder: the preset browser is not available");
+        return false;
+    }
+    std::string databasePath = presetsFolder + "/db.db3";
+    const std::string productName =
+        JuceCorvaneLib::PresetUtils::GetInstrumentName(JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId());
+
+    std::vector<std::string> instruments;
+    const rapidxml::xml_node<char>* database = root->first_node("database");
+    const rapidxml::xml_attribute<char>* listed = database ? database->first_attribute("instruments") : nullptr;
+    if (listed)
+    {
+        std::vector<std::string> names;
+        boost::algorithm::split(names, xml_tools::GetAttributeText(listed), boost::algorithm::is_any_of(","));
+        for (const std::string& name : names)
+        {
+            if (JuceCorvaneLib::PresetUtils::GetInstrumentIdFromName(name) == 0 &&
+                JuceCorvaneLib::PresetUtils::GetInstrumentIdFromProductName(name) == 0)
+                throw CException("Error: Unknown instrument name '" + name + "' in gui xml. ", __FILE__, __LINE__);
+        }
+        instruments = names;
+    }
+    else if (!productName.empty())
+    {
+        if (database && JuceCorvaneLib::PresetUtils::GetInstrumentIdFromName(productName) == 0)
+            throw CException("Error: Unknown default instrument name '" + productName + "' for browser config. ",
+                             __FILE__, __LINE__);
+        instruments.push_back(productName);
+    }
+    else if (!database)
+    {
+        databasePath.clear();
+    }
+
+    try
+    {
+        // Opens (or rebuilds) the file here; the presets are indexed on a task of its own.
+        mPresetManager->SetPresetBrowserController(
+            mPresetManager->CreatePresetBrowserController(databasePath, instruments));
+    }
+    catch (const JuceCorvaneLib::DatabaseError& e)
+    {
+        wlog::Log(kInitCategory, kLogError, "The preset database could not be opened, no preset browser : ",
+                  e.what());
+        return false;
+    }
     return true;
 }
 
@@ -378,6 +460,10 @@ void BaseController::TerminateLocked()
     // The actions listen to the parameters: they go first.
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
         DeleteParamActions(slot);
+    // Every change was written when it was made; only one whose write failed is tried again. An
+    // instance that changed nothing must not overwrite what another instance wrote since.
+    if (mMidiConfigsUnsaved)
+        WriteMidiConfigs();
     if (mIsInitialized)
         SavePreferenceParameters(-1);
     for (SlotData& slot : mSlots)

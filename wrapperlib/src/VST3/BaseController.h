@@ -40,6 +40,7 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 struct MidiAssignmentChangedInfo;
 class IPresetManager;
+class PresetBrowserController;
 namespace DeclarativeUI {
 class SmartComponent;
 }
@@ -188,6 +189,11 @@ public:
     void SetMIDICCRelative(bool inIsRelative, std::int32_t inController, std::int32_t inChannel) override;
     void SetMIDICCMinMax(std::int32_t inController, std::int32_t inChannel, float inMin, float inMax) override;
     bool SetMIDICCAssigned(std::int32_t inParamId, std::int32_t inController, std::int32_t inChannel) override;
+    // Configuration edits of the toolbar: selecting, saving, deleting and importing.
+    void SaveConfig(const std::string& inName, const JuceCorvaneLib::MidiAssignmentConfig& inConfig) override;
+    void DeleteConfig(const std::string& inName) override;
+    void SetCurrentConfig(const std::string& inName) override;
+    bool LoadUserMIDIConfigs(const std::string& inPath) override;
     // The parameter selected for MIDI learn, all ones when none.
     std::uint32_t GetSelectedParamIdForMidiCCAssignment();
     // MIDI learn: the selected parameter takes (controller, channel) while assign mode is on.
@@ -303,6 +309,12 @@ protected:
     void CheckSlotChoiceItems();
     bool ApplyPreferences();
     void SavePreferenceParameters(std::int32_t inParamId);
+    // The preset browser's index for the products the GUI description names (else this product);
+    // false, logged, when there is none: the plug-in then runs without a browser. Throws
+    // CException for a product name the product table does not know.
+    bool InitPresetDatabase();
+    // The preset browser's model for program and bank changes; null (logged) without one.
+    JuceCorvaneLib::PresetBrowserController* GetPresetBrowser();
     void ApplyMonoMode(std::uint32_t inSlot);
     // Reads the parameter actions file of a slot (slot 0: the product's; slots 1 and 2: that of
     // inProductName) and builds its actions; the file's errors are logged and thrown on
@@ -380,6 +392,10 @@ private:
     // The channel index of a channel-selector parameter; false when it has no float value.
     bool ChannelSelectorIndex(std::uint32_t inParamId, std::int32_t& outIndex);
     void CopyConfigBeforeEdit();
+    // Every change of the user's MIDI configurations is written to their file at once, one write
+    // per outermost change, so that a crashing host loses nothing learned.
+    class MidiConfigEdit;
+    void WriteMidiConfigs();
     void AnnounceSlotChange(const JuceCorvaneLib::MidiAssignmentChangedInfo& inInfo);
     // Both current configurations to the connected component; false without one.
     bool AnnounceMidiConfigs();
@@ -436,6 +452,12 @@ private:
     // The mapping manager's preset side, from initialize to terminate.
     std::unique_ptr<MappingPresetHook> mMappingPresetHook;
     Preferences mPreferences;
+    // The user's MIDI configurations file; whether it could not be read (it is moved aside before
+    // the first write), whether a change is not in it yet, and the depth of nested changes.
+    std::string mMidiConfigFile;
+    bool mMidiConfigFileUnreadable = false;
+    bool mMidiConfigsUnsaved = false;
+    int mMidiConfigEditDepth = 0;
     std::unique_ptr<MessageThreadAttachment> mMessageThread;
     // Incremented at every terminate: work posted in an earlier life is dropped.
     std::atomic<std::uint32_t> mSession{0};

@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentEdits.h"
+#include "jucecorvanelib/src/Midi/MidiConfigFileSet.h"
 #include "jucecorvanelib/src/Midi/MidiConfigMessage.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
@@ -149,6 +150,85 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 inBusIndex,
 }
 
 // ---------------------------------------------------------------------------------------------
+// The user's configurations file
+
+class BaseController::MidiConfigEdit
+{
+public:
+    explicit MidiConfigEdit(BaseController& ioController) : mController(ioController)
+    {
+        ++mController.mMidiConfigEditDepth;
+    }
+    ~MidiConfigEdit()
+    {
+        if (--mController.mMidiConfigEditDepth == 0 && mController.mMidiConfigsUnsaved)
+            mController.WriteMidiConfigs();
+    }
+    MidiConfigEdit(const MidiConfigEdit&) = delete;
+    MidiConfigEdit& operator=(const MidiConfigEdit&) = delete;
+
+    // The configurations read while initialize runs are already in their files.
+    void Changed()
+    {
+        if (mController.mIsInitialized)
+            mController.mMidiConfigsUnsaved = true;
+    }
+
+private:
+    BaseController& mController;
+};
+
+void BaseController::WriteMidiConfigs()
+{
+    if (mMidiConfigFile.empty())
+        return;
+    // Written through a temporary file renamed over the old one: a failed write keeps it.
+    if (!JuceCorvaneLib::MidiConfigFileSet::SaveUserFile(*this, mMidiConfigFile, mMidiConfigFileUnreadable))
+    {
+        wlog::Log(kMidiCategory, kLogError, "could not save the MIDI configurations to ", mMidiConfigFile);
+        return;
+    }
+    mMidiConfigFileUnreadable = false;
+    mMidiConfigsUnsaved = false;
+}
+
+void BaseController::SaveConfig(const std::string& inName, const JuceCorvaneLib::MidiAssignmentConfig& inConfig)
+{
+    Lock lock(mLock);
+    MidiConfigEdit edit(*this);
+    JuceCorvaneLib::IMidiAssignmentManager::SaveConfig(inName, inConfig);
+    edit.Changed();
+}
+
+void BaseController::DeleteConfig(const std::string& inName)
+{
+    Lock lock(mLock);
+    MidiConfigEdit edit(*this);
+    JuceCorvaneLib::IMidiAssignmentManager::DeleteConfig(inName);
+    edit.Changed();
+}
+
+void BaseController::SetCurrentConfig(const std::string& inName)
+{
+    Lock lock(mLock);
+    MidiConfigEdit edit(*this);
+    const std::string before = GetCurrentConfigName();
+    JuceCorvaneLib::IMidiAssignmentManager::SetCurrentConfig(inName);
+    if (GetCurrentConfigName() != before)
+        edit.Changed();
+}
+
+bool BaseController::LoadUserMIDIConfigs(const std::string& inPath)
+{
+    Lock lock(mLock);
+    MidiConfigEdit edit(*this);
+    // A read that fails part-way keeps what it stored before the failure.
+    const bool read = JuceCorvaneLib::IMidiAssignmentManager::LoadUserMIDIConfigs(inPath);
+    edit.Changed();
+    return read;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Assignment changes
 
 void BaseController::CopyConfigBeforeEdit()
@@ -189,8 +269,10 @@ bool BaseController::AnnounceMidiConfigs()
 void BaseController::SetMIDICCRelative(bool inIsRelative, std::int32_t inController, std::int32_t inChannel)
 {
     Lock lock(mLock);
+    MidiConfigEdit edit(*this);
     CopyConfigBeforeEdit();
     JuceCorvaneLib::IMidiAssignmentManager::SetMIDICCRelative(inIsRelative, inController, inChannel);
+    edit.Changed();
     AnnounceSlotChange(
         Edits::DescribeSlotChange(*this, Edits::SlotParamId(*this, inController, inChannel), inController, inChannel));
 }
@@ -198,8 +280,10 @@ void BaseController::SetMIDICCRelative(bool inIsRelative, std::int32_t inControl
 void BaseController::SetMIDICCMinMax(std::int32_t inController, std::int32_t inChannel, float inMin, float inMax)
 {
     Lock lock(mLock);
+    MidiConfigEdit edit(*this);
     CopyConfigBeforeEdit();
     JuceCorvaneLib::IMidiAssignmentManager::SetMIDICCMinMax(inController, inChannel, inMin, inMax);
+    edit.Changed();
     AnnounceSlotChange(
         Edits::DescribeSlotChange(*this, Edits::SlotParamId(*this, inController, inChannel), inController, inChannel));
 }
@@ -207,9 +291,11 @@ void BaseController::SetMIDICCMinMax(std::int32_t inController, std::int32_t inC
 bool BaseController::SetMIDICCAssigned(std::int32_t inParamId, std::int32_t inController, std::int32_t inChannel)
 {
     Lock lock(mLock);
+    MidiConfigEdit edit(*this);
     CopyConfigBeforeEdit();
     if (!JuceCorvaneLib::IMidiAssignmentManager::SetMIDICCAssigned(inParamId, inController, inChannel))
         return false;
+    edit.Changed();
     AnnounceSlotChange(Edits::DescribeSlotChange(*this, inParamId, inController, inChannel));
     RestartComponent(IPresetManagerController::kMidiCCAssignmentChanged);
     return true;
@@ -291,6 +377,7 @@ void BaseController::LearnMidiController(std::int32_t inController, std::int32_t
     const std::uint32_t selected = GetSelectedParamIdForMidiCCAssignment();
     if (selected == kInvalidParamId || !IsMidiAssignModeOn())
         return;
+    MidiConfigEdit edit(*this);
     const Edits::SLearnResult result = Edits::ApplyLearn(*this, static_cast<std::int32_t>(selected), inController,
                                                          inChannel, [this] { AnnounceMidiConfigs(); });
     if (result.mRefreshAll)

@@ -2,6 +2,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/VstParam.h"
@@ -53,7 +54,23 @@ bool MarksPresetModified(const ParamDescriptor& inDescriptor)
     return (inDescriptor.mFlags & kSaved) != 0 && !inDescriptor.HasFlag(ParamFlags::kNotSetModified);
 }
 
+// A program or bank number from a normalised value: 0 to 127, halves away from zero.
+std::int32_t ToMidiNumber(float inValue)
+{
+    return static_cast<std::int32_t>(std::lround(inValue * 127.0f));
+}
+
 } // namespace
+
+JuceCorvaneLib::PresetBrowserController* BaseController::GetPresetBrowser()
+{
+    if (!mPresetManager || !mPresetManager->HasPresetBrowserController())
+    {
+        wlog::Log(kMidiCategory, kLogWarning, "no preset browser to select a preset or a bank");
+        return nullptr;
+    }
+    return &mPresetManager->GetPresetBrowserController();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Listener registration and lookups
@@ -217,6 +234,15 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
     }
     if (d.mMappable && inValue.IsFloat())
         mParamMappingMgr.ApplyMappedValueFromGui(inParamId, inValue.GetFloat(), inReason);
+    std::uint32_t programChangeId = kInvalidParamId;
+    if (GetVstParamId(0, programChangeId, 0) && inParamId == programChangeId && inValue.IsFloat())
+    {
+        const std::int32_t program = ToMidiNumber(inValue.GetFloat());
+        wlog::Log(kMidiCategory, kLogNotice, " Program Change message catch to select a preset ", program);
+        JuceCorvaneLib::PresetBrowserController* browser = GetPresetBrowser();
+        if (!browser || !browser->SelectPresetViaCC(program))
+            return false;
+    }
 
     if (d.HasFlag(ParamFlags::kSavedInPrefFile) && inReason != ChangeReason::kInitialisation && mIsInitialized)
         SavePreferenceParameters(static_cast<std::int32_t>(inParamId));
@@ -357,9 +383,8 @@ tresult BaseController::ApplyMidiHelperValue(std::uint32_t inTag, float inValue,
     if (controller == kBankSelectController)
     {
         wlog::Log(kMidiCategory, kLogNotice, " Midi message catch to select a bank ", channel, " ", inValue);
-        // The preset browser selects banks; without one nothing can be selected.
-        wlog::Log(kMidiCategory, kLogWarning, "no preset browser to select bank ", std::lround(inValue * 127.0f));
-        return kResultFalse;
+        JuceCorvaneLib::PresetBrowserController* browser = GetPresetBrowser();
+        return browser && browser->SelectPlaylistViaCC(ToMidiNumber(inValue)) ? kResultOk : kResultFalse;
     }
     LearnMidiController(controller, channel);
     std::int32_t paramId = -1;
