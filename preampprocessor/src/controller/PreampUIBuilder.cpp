@@ -1,5 +1,7 @@
 #include "preampprocessor/src/controller/PreampUIBuilder.h"
 
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
@@ -24,6 +26,8 @@ PreampUIBuilder::PreampUIBuilder(WrapperLib::IParamManager& inParamManager,
         JuceCorvaneLib::RegisterGeneralWidgets();
         JuceCorvaneLib::RegisterSliders();
         JuceCorvaneLib::RegisterDisplays();
+        JuceCorvaneLib::RegisterDialogs();
+        JuceCorvaneLib::RegisterPresetBrowserWidgets();
     });
 }
 

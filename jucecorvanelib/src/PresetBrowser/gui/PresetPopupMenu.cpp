@@ -33,11 +33,11 @@ std::string PartLabel(int inPart, int inInstrumentId)
     return PresetUtils::GetSlotNames(inPart + 1, inInstrumentId).second;
 }
 
-void AddSubMenuWithItems(juce::PopupMenu& ioMenu, const std::string& inName, const juce::PopupMenu& inSubMenu,
+void AddSubMenuWithItems(juce::PopupMenu& ioMenu, const std::string& inName, juce::PopupMenu inSubMenu,
                          bool inTicked)
 {
     if (inSubMenu.containsAnyActiveItems())
-        ioMenu.addSubMenu(inName, inSubMenu, true, nullptr, inTicked);
+        ioMenu.addSubMenu(inName, std::move(inSubMenu), true, nullptr, inTicked);
 }
 
 } // namespace
@@ -188,7 +188,10 @@ juce::PopupMenu PresetPopupMenu::AddPresetItems(const std::string& inPack, int i
 juce::PopupMenu PresetPopupMenu::FillPresetItems(const std::vector<PresetDataId>& inIds)
 {
     const int parts = PresetUtils::GetSlotCount(mInstrumentId);
-    mEntries.reserve(mEntries.size() + inIds.size() * static_cast<std::size_t>(std::max(1, parts)));
+    // Room for the query's entries, grown geometrically: the list is filled by many queries.
+    const std::size_t needed = mEntries.size() + inIds.size() * static_cast<std::size_t>(std::max(1, parts));
+    if (needed > mEntries.capacity())
+        mEntries.reserve(std::max(needed, 2 * mEntries.capacity()));
     juce::PopupMenu menu;
     // Item n is always entry n - 1: every entry takes a number, shown or not.
     auto nextNumber = [this] { return static_cast<int>(mEntries.size()) + 1; };
@@ -210,7 +213,7 @@ juce::PopupMenu PresetPopupMenu::FillPresetItems(const std::vector<PresetDataId>
                                   mCurrent.mId.mName == id.mName && mCurrent.mPart == part);
                 mEntries.push_back(Entry(id, part));
             }
-            menu.addSubMenu(id.mName, partsMenu, true, nullptr, mCurrent.mId.mName == id.mName);
+            menu.addSubMenu(id.mName, std::move(partsMenu), true, nullptr, mCurrent.mId.mName == id.mName);
             continue;
         }
         menu.addItem(nextNumber(), id.mName, true, IsCurrent(id));
