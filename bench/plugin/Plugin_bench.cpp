@@ -1,8 +1,9 @@
 // The whole plug-in (bundle module, processing core, processor, engine) at a 64-frame host block,
 // stereo, 48 kHz, against the processor library driven directly in its 32-sample blocks. The two
 // also run in alternating chunks within one benchmark, so that a busy machine slows both alike;
-// its counter "ratio" is the plug-in's time over the processor's (the plug-in's overhead). A last
-// benchmark times an audio component's life from creation to release.
+// its counter "ratio" is the plug-in's time over the processor's (the plug-in's overhead). The
+// last benchmarks time the components' lives from creation to release, one of them with the
+// preset index opened over 10,000 presets.
 
 #include "bench/support/StereoSignal.h"
 #include "preampprocessor/tests/DirectProcessor.h"
@@ -19,9 +20,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -201,8 +206,8 @@ void BM_ComponentLifecycle(benchmark::State& ioState)
 }
 
 // Both components of one instance: created, initialised, connected both ways, disconnected,
-// terminated and released.
-void RunBothComponents(Vst3TestHost::PluginModule& inModule)
+// terminated and released; inWhileConnected runs while they are connected.
+void RunBothComponents(Vst3TestHost::PluginModule& inModule, const std::function<void()>& inWhileConnected = {})
 {
     const auto component = inModule.FindClass(kVstAudioEffectClass);
     const auto controller = inModule.FindClass(kVstComponentControllerClass);
@@ -223,6 +228,8 @@ void RunBothComponents(Vst3TestHost::PluginModule& inModule)
     FUnknownPtr<Vst::IConnectionPoint> editPoint(edit);
     audioPoint->connect(editPoint);
     editPoint->connect(audioPoint);
+    if (inWhileConnected)
+        inWhileConnected();
     editPoint->disconnect(audioPoint);
     audioPoint->disconnect(editPoint);
     edit->terminate();
@@ -233,6 +240,60 @@ void RunBothComponents(Vst3TestHost::PluginModule& inModule)
 void BM_BothComponentsLifecycle(benchmark::State& ioState)
 {
     const auto module = OpenModule();
+    for (auto _ : ioState)
+        RunBothComponents(*module);
+}
+
+// A data folder whose presets folder holds inCount presets, removed with the object.
+class PresetData
+{
+public:
+    explicit PresetData(int inCount)
+    {
+        char folder[] = "/tmp/plugin_bench_presets_XXXXXX";
+        if (!mkdtemp(folder))
+            throw std::runtime_error("no temporary folder");
+        mFolder = folder;
+        const std::string command =
+            std::string(TOLVA_PRESET_TREE_PROGRAM) + " " + mFolder + " " + std::to_string(inCount);
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("the presets were not written");
+    }
+    ~PresetData() { std::filesystem::remove_all(mFolder); }
+    const std::string& Folder() const { return mFolder; }
+    std::string DatabasePath() const { return mFolder + "/Corvane/Presets/db.db3"; }
+
+private:
+    std::string mFolder;
+};
+
+std::uintmax_t SizeOrZero(const std::string& inPath)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(inPath, error);
+    return error ? 0 : size;
+}
+
+// Both components over a presets folder of 10,000 presets that the index already holds: what
+// opening the index (its file, and starting its update in the background) adds to an instance.
+void BM_BothComponentsLifecycleOver10000Presets(benchmark::State& ioState)
+{
+    static const PresetData data(10000);
+    setenv("XDG_DATA_HOME", data.Folder().c_str(), 1);
+    const auto module = OpenModule();
+    // The first instance indexes the presets; it lives until the index stops growing.
+    RunBothComponents(*module, [&] {
+        const std::string database = data.DatabasePath();
+        std::uintmax_t last = 0;
+        int unchanged = 0;
+        for (int i = 0; i < 600 && unchanged < 6; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const std::uintmax_t size = SizeOrZero(database) + SizeOrZero(database + "-wal");
+            unchanged = size == last && size > 1000000 ? unchanged + 1 : 0;
+            last = size;
+        }
+    });
     for (auto _ : ioState)
         RunBothComponents(*module);
 }
@@ -250,6 +311,7 @@ BENCHMARK_TEMPLATE(BM_Alone, Direct)->Name("Processor/64frames")->Unit(benchmark
 BENCHMARK(BM_PluginOverProcessor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ComponentLifecycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BothComponentsLifecycle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BothComponentsLifecycleOver10000Presets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModuleLoadFirstInstanceAndUnload)->Unit(benchmark::kMillisecond);
 
 } // namespace

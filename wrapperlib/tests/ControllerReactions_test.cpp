@@ -7,6 +7,8 @@
 
 #include "basictools/MidiUtils.h"
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/VST2/NKSHostNotifier.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -59,7 +61,8 @@ std::string FixtureText()
         Param("MIDITakeOverMode", {"None", "Hook", "Scale", "Other"}) + Param("Split Mode") + Param("Split Point") +
         Param("Bass On/Off") + Param("Grey Keys") + Param("Lower Split") + Param("Upper Split") + Param("MIDI Mode") +
         Param("Slot1_LowNote") + Param("Slot1_HighNote") + Param("Slot1_TransposeOctave", {"-1", "0", "+1"}) +
-        Param("Slot2_LowNote") + Param("Slot2_HighNote") + Param("Slot2_TransposeOctave", {"-1", "0", "+1"});
+        Param("Slot2_LowNote") + Param("Slot2_HighNote") + Param("Slot2_TransposeOctave", {"-1", "0", "+1"}) +
+        Param("EngineLoading");
     // The controller tabs are followed by the mapping manager, which needs a mapping source.
     const std::string mapping = R"(<param name="Mapping1" processor_instance="P" processor_paramname="DONT_TRANSMIT_TO_ENGINE" is_mapping_param="1"/>)"
                                 "\n" + Param("MapControllerTab");
@@ -518,3 +521,43 @@ TEST(HardwareDisplayItemTest, MarkedItemsShowAStarAndOthersABlank)
 }
 
 } // namespace
+
+// While the engine preloads a preset of the preset-hosting product, host values are refused and
+// the controller's own changes are not sent to the host.
+TEST_F(ControllerReactionsTest, NothingGoesToOrComesFromTheHostWhileTheEnginePreloads)
+{
+    JuceCorvaneLib::PresetData hosted;
+    hosted.mId.mInstrumentId = JuceCorvaneLib::PresetUtils::kPresetHostRow;
+    hosted.mId.mName = "Hosted";
+    mController->GetPresetManager()->Preload(hosted, 0);
+    ASSERT_TRUE(mController->GetPresetManager()->IsEngineLoading());
+
+    test::LogCapture log;
+    const float before = Get("Gain");
+    EXPECT_EQ(mController->setParamNormalized(Id("Gain"), 0.75), Steinberg::kResultFalse);
+    EXPECT_TRUE(log.Contains("Engine is loading : do not process host event. [State status:0]"));
+    EXPECT_EQ(Get("Gain"), before);
+    // Without the guard the edit would reach a host that has no component handler here, and fail.
+    EXPECT_TRUE(mController->SetParamFromX(ChangeReason::kFirstListenerHandle, Id("Gain"), ParamValue(0.25f)));
+    EXPECT_TRUE(log.Contains("no need to inform the host on the preload step"));
+    EXPECT_FLOAT_EQ(Get("Gain"), 0.25f);
+
+    mController->GetPresetManager()->ResetEngineLoading();
+    EXPECT_EQ(mController->setParamNormalized(Id("Gain"), 0.5), Steinberg::kResultOk);
+}
+
+// A controller of the preset-hosting product adds the other products' resource folders to the
+// search list at initialize.
+TEST_F(ControllerReactionsTest, ThePresetHostingProductSearchesTheOtherProductsResources)
+{
+    Resources* resources = Resources::getInstance();
+    resources->SetProductTable({[] { return 1u; }, [](unsigned inRow) { return "Product" + std::to_string(inRow); }});
+    auto hosting = Steinberg::owned(new TestController);
+    const bool initialised = hosting->initialize(mContext.get()) == Steinberg::kResultOk;
+    const std::vector<std::string> folders = resources->GetSearchFolders();
+    hosting->terminate();
+    resources->SetProductTable({});
+    ASSERT_TRUE(initialised);
+    const std::string expected = resources->GetResourcesFolder() + "Product2/resources/";
+    EXPECT_NE(std::find(folders.begin(), folders.end(), expected), folders.end()) << expected;
+}

@@ -261,6 +261,7 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
     const std::string folder = GetParentFolder(mParamXML);
     wlog::Log(kDescriptionCategory, kLogNotice, "Set Resources Folder to : ", folder);
     Resources::getInstance()->SetResourcesFolder(folder);
+    Resources::getInstance()->AddHostProductResourcesPaths();
 
     // The user's MIDI configurations, as the audio component reads them.
     bool isUserFolder = false;
@@ -324,6 +325,7 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
     ResetHardwareFilterDisplay();
 
     ApplyPreferences();
+    mPresetManager->ResetEngineLoading();
     mIsInitialized = true;
     return true;
 }

@@ -10,8 +10,10 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 namespace Corvane {
 namespace WrapperLib {
@@ -53,6 +55,13 @@ bool MarksPresetModified(const ParamDescriptor& inDescriptor)
     constexpr std::uint64_t kSaved = ParamFlags::kSavedInState | ParamFlags::kSavedInPreset | ParamFlags::kSavedInPrefFile;
     return (inDescriptor.mFlags & kSaved) != 0 && !inDescriptor.HasFlag(ParamFlags::kNotSetModified);
 }
+
+constexpr const char* kAaxWrapperHost = "Corvane AAX Wrapper";
+// Preset loads set their values with the reason of initialisation.
+constexpr std::uint32_t kPresetLoadReason = ChangeReason::kInitialisation;
+constexpr std::uint32_t kPresetLoadEditsBeforePause = 51;
+// Host edits of preset loads since the last pause; message thread only.
+std::uint32_t sPresetLoadEdits = 0;
 
 // A program or bank number from a normalised value: 0 to 127, halves away from zero.
 std::int32_t ToMidiNumber(float inValue)
@@ -268,11 +277,21 @@ ParamValue BaseController::ValueBeforeChange(std::uint32_t inReason, std::uint32
     return inParam.GetValue();
 }
 
-bool BaseController::ForwardChange(std::uint32_t /*inReason*/, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
+bool BaseController::ForwardChange(std::uint32_t inReason, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
                                    const ParamValue& inValue, bool inSlotFound, std::uint32_t inSlot)
 {
     if (!InternalParamIds::IsInternalParam(inParamId) && inSlotFound && inSlot == 0)
     {
+        if (mHostApplicationName == kAaxWrapperHost && mIsLoadingState)
+        {
+            wlog::Log(kMessageCategory, kLogNotice, "do not process any vst parameter during the state loading");
+            return true;
+        }
+        if (mPresetManager && mPresetManager->IsEngineLoading())
+        {
+            wlog::Log(kMessageCategory, kLogNotice, "no need to inform the host on the preload step");
+            return true;
+        }
         wlog::Log(kParametersCategory, kLogInfo, "send vst ", inParamId, " (", inDescriptor.mName, ") to host ",
                   inValue.GetFloat());
         if (performEdit(inParamId, inValue.GetFloat()) != kResultOk)
@@ -280,6 +299,13 @@ bool BaseController::ForwardChange(std::uint32_t /*inReason*/, std::uint32_t inP
             wlog::Log(kMessageCategory, kLogWarning, "could not send vst param perform edit : id ", inParamId,
                       " name ", inDescriptor.mName);
             return false;
+        }
+        // A preset load sends the host one edit per parameter: every 52 of them, the host gets
+        // a moment to take them in.
+        if (inReason == kPresetLoadReason && sPresetLoadEdits++ >= kPresetLoadEditsBeforePause)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sPresetLoadEdits = 0;
         }
         return true;
     }
@@ -307,6 +333,15 @@ tresult PLUGIN_API BaseController::setParamNormalized(ParamID inTag, Vst::ParamV
 {
     try
     {
+        {
+            Lock lock(mLock);
+            if (mPresetManager && mPresetManager->IsEngineLoading())
+            {
+                wlog::Log(kParametersCategory, kLogWarning, "Engine is loading : do not process host event. [State status:",
+                          mStateSyncStep, "]");
+                return kResultFalse;
+            }
+        }
         wlog::Log(kParametersCategory, kLogInfo, "setParamNormalized", "[", __LINE__, "] receive id : ", inTag,
                   " - value : ", inValue);
         if (inValue == -1.0)

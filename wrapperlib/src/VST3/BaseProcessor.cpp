@@ -223,6 +223,7 @@ bool BaseProcessor::ReadContents()
     }
     // The folder of the contents file is the resources folder of the plug-in.
     resources->AddNewResourcesPath(folder);
+    resources->AddHostProductResourcesPaths();
 
     const std::string path = folder + mDescriptionFileName;
     ContentLoader loader(0, std::vector<std::string>());
