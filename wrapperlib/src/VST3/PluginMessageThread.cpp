@@ -179,6 +179,9 @@ public:
                 mRunLoops.erase(it);
                 // Released after the handler left it (below), if it was the attached one.
                 mReleasedLoops.push_back(inRunLoop);
+                const bool lastOfIt = std::find(mRunLoops.begin(), mRunLoops.end(), inRunLoop) == mRunLoops.end();
+                if (inRunLoop == mRefusedLoop && lastOfIt)
+                    mRefusedLoop = nullptr;
             }
         }
         if (--mUsers > 0)
@@ -215,6 +218,7 @@ public:
         }
         mRunLoops.clear();
         mReleasedLoops.clear();
+        mRefusedLoop = nullptr;
         // JUCE's timer thread would otherwise run on while JUCE's static objects are destroyed.
         if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
             manager->setCurrentThreadAsMessageThread();
@@ -234,6 +238,10 @@ private:
         }
         if (wanted == attached && (wanted || mOwnThread.joinable()))
             return;
+        // A run loop that refused already is not asked again: the own thread goes on serving. An
+        // editor's attachment is made on that thread, which must not stop (join) itself.
+        if (wanted && wanted == mRefusedLoop && mOwnThread.joinable())
+            return;
         DetachFromHostLocked();
         if (wanted)
         {
@@ -242,9 +250,11 @@ private:
             juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
             if (AttachToHostLocked(wanted))
             {
+                mRefusedLoop = nullptr;
                 wlog::Log(kCategory, kLogInfo, "[Processor] message thread: the host's run loop");
                 return;
             }
+            mRefusedLoop = wanted;
             wlog::Log(kCategory, kLogError,
                       "[Processor] the host's run loop refused a timer and a descriptor: the plug-in's own message "
                       "thread serves");
@@ -414,6 +424,7 @@ private:
     std::vector<Linux::IRunLoop*> mRunLoops; // one entry (and reference) per attachment
     std::vector<Linux::IRunLoop*> mReleasedLoops;
     Linux::IRunLoop* mAttachedLoop = nullptr;
+    Linux::IRunLoop* mRefusedLoop = nullptr; // the wanted loop that refused a timer and descriptors
     std::thread::id mLoopThread; // the host's thread, which attached mAttachedLoop
     bool mTimerRegistered = false;
     bool mFdsRegistered = false;
