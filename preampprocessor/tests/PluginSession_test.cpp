@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "tools/vst3-testhost/Validator.h"
 
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/common/memorystream.h"
 
@@ -252,6 +253,13 @@ TEST_P(PluginSession, TwoInstancesEndInEitherOrderAndShareTheToolkitOnce)
         auto second = std::make_unique<PluginHost>(WithRunLoop(GetParam()));
         ASSERT_TRUE(first->Load(copy.Path()) && first->Initialize()) << first->GetLastError();
         ASSERT_TRUE(second->Load(copy.Path()) && second->Initialize()) << second->GetLastError();
+        // An instance takes its share of the toolkit with its first editor.
+        for (PluginHost* host : {first.get(), second.get()})
+        {
+            IPlugView* view = host->GetController()->createView(Vst::ViewType::kEditor);
+            ASSERT_NE(view, nullptr);
+            view->release();
+        }
         ASSERT_TRUE(first->Configure(Config()) && first->Start()) << first->GetLastError();
         ASSERT_TRUE(second->Configure(Config()) && second->Start()) << second->GetLastError();
         RenderResultCheck(*first);

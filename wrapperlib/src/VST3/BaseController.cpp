@@ -52,8 +52,8 @@ constexpr const char* kInternalCategory = "internal";
 constexpr const char* kDescriptionCategory = "description";
 constexpr const char* kGuiCategory = "gui";
 
-// The controllers of the process that use the GUI toolkit, from initialize to terminate. Touched
-// on the hosts' main threads only; the mutex covers hosts that run instances on several.
+// The controllers of the process that use the GUI toolkit, from their first editor to terminate.
+// Touched on the message thread and the hosts' main threads, hence the mutex.
 std::mutex sJuceGuiUsersMutex;
 std::vector<const BaseController*> sJuceGuiUsers;
 
@@ -220,7 +220,6 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
             return kResultFalse;
         }
         mMessageThread = std::move(attachment);
-        AcquireJuceGui();
         mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
 
         const tresult base = EditControllerEx1::initialize(inContext);
@@ -485,8 +484,13 @@ void BaseController::TerminateLocked()
 // ---------------------------------------------------------------------------------------------
 // GUI toolkit users
 
+// Called by the first GUI built (the first createView), not by initialize: installing the
+// look-and-feel creates JUCE's Desktop, which connects to the X server and runs a child process,
+// and a host that only scans or renders must not pay for a GUI nobody opens.
 void BaseController::AcquireJuceGui()
 {
+    if (mJuceGuiUser)
+        return;
     std::lock_guard<std::mutex> guard(sJuceGuiUsersMutex);
     if (sJuceGuiUsers.empty())
     {

@@ -147,6 +147,7 @@ JucedBaseView* BaseController::CreateView()
 
 bool BaseController::BuildGUI(bool inRecordUsedComponents)
 {
+    AcquireJuceGui();
     CreateViewComp();
     CreateUIBuilder(0, std::string(), mViewComp.get());
     JucedUIBuilder& builder = GetUIBuilder(0);

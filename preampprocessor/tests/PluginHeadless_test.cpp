@@ -1,0 +1,153 @@
+// A host that scans the bundle, renders with it or keeps its sessions without ever opening the
+// editor: the plug-in neither connects to the X server nor starts a child process. JUCE's Desktop
+// does both when it is created (the display connection, then gsettings for the theme), so the
+// GUI toolkit waits for the first createView.
+
+#include "preampprocessor/tests/PluginTestSupport.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <thread>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+using namespace Steinberg;
+using namespace PluginTest;
+using Vst3TestHost::PluginHost;
+
+namespace {
+
+// An X server that counts the clients that connect and hangs up on each at once, so that the
+// client's connection fails instead of waiting for a reply. DISPLAY names it while it lives.
+class CountingXServer
+{
+public:
+    CountingXServer()
+    {
+        // X clients try the abstract socket of the display number first; take a free number.
+        for (int display = 4000 + static_cast<int>(getpid() % 1000); mSocket < 0 && display < 6000; ++display)
+        {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(display);
+            std::memcpy(address.sun_path + 1, path.data(), path.size());
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, 16) == 0)
+            {
+                mSocket = fd;
+                mDisplay = ":" + std::to_string(display);
+            }
+            else if (fd >= 0)
+                close(fd);
+        }
+        if (mSocket < 0)
+            throw std::runtime_error("no free display number for the counting X server");
+        if (const char* display = std::getenv("DISPLAY"))
+            mFormerDisplay = display;
+        setenv("DISPLAY", mDisplay.c_str(), 1);
+        mThread = std::thread([this] { Serve(); });
+    }
+
+    ~CountingXServer()
+    {
+        mStop = true;
+        mThread.join();
+        close(mSocket);
+        if (mFormerDisplay.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", mFormerDisplay.c_str(), 1);
+    }
+
+    int Connections() const { return mConnections; }
+
+private:
+    void Serve()
+    {
+        while (!mStop)
+        {
+            pollfd waiting{mSocket, POLLIN, 0};
+            if (poll(&waiting, 1, 20) <= 0)
+                continue;
+            const int client = accept4(mSocket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0)
+            {
+                ++mConnections;
+                close(client);
+            }
+        }
+    }
+
+    int mSocket = -1;
+    std::string mDisplay;
+    std::string mFormerDisplay;
+    std::atomic<bool> mStop{false};
+    std::atomic<int> mConnections{0};
+    std::thread mThread;
+};
+
+// Every child process this process has waited for faulted pages in: the sum grows with each.
+long ChildPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+void RenderNoise(PluginHost& ioHost)
+{
+    Vst3TestHost::RenderRequest request;
+    request.mInput = Noise(2, 40 * kProcessorBlock);
+    request.mBlockSizes = {kProcessorBlock};
+    const Vst3TestHost::RenderResult result = ioHost.Render(request);
+    ASSERT_TRUE(result.mCompleted) << result.mError;
+}
+
+} // namespace
+
+TEST(PluginHeadless, ScanRenderAndSessionStateTouchNoDisplayUntilTheEditorIsCreated)
+{
+    CountingXServer server;
+    testsupport::TempDir folder;
+    const std::string state = folder.Path() + "/session";
+    const long childFaults = ChildPageFaults();
+
+    // A scan: load, initialise both components, list the parameters, release, unload.
+    {
+        PluginHost host;
+        ASSERT_TRUE(host.Load(BundlePath()) && host.Initialize()) << host.GetLastError();
+        EXPECT_FALSE(host.GetParameters().empty());
+        host.Unload();
+    }
+    // A session without the editor: render, save, restore, render again.
+    {
+        PluginHost host;
+        ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+        RenderNoise(host);
+        ASSERT_TRUE(host.SaveState(state)) << host.GetLastError();
+        ASSERT_TRUE(host.LoadState(state)) << host.GetLastError();
+        RenderNoise(host);
+        host.PumpMessages(50);
+        host.Unload();
+    }
+    EXPECT_EQ(server.Connections(), 0);
+    EXPECT_EQ(ChildPageFaults(), childFaults);
+
+    // The editor's creation sets the toolkit up: both show, so the checks above can see them.
+    PluginHost host;
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    IPlugView* view = host.GetController()->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    view->release();
+    host.Unload();
+    EXPECT_GT(server.Connections(), 0);
+    EXPECT_GT(ChildPageFaults(), childFaults);
+}
