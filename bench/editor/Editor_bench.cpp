@@ -1,8 +1,10 @@
 // The editor's open time, from createView to the first picture in the host's window: cold (a fresh
 // process that has just loaded and initialised the plug-in, so the GUI is built and its images
 // are read for the first time) and reopened (the same instance, the GUI kept). Needs an X display.
+// --bundle=PATH times another bundle the same way (the JUCE reference of bench/juce-reference).
 //
-//     xvfb-run -a -s "-screen 0 1280x800x24" build/<dir>/bench/editor/editor_bench
+//     xvfb-run -a -s "-screen 0 1280x800x24" tools/x11-atoms/run_with_atoms.sh
+//         build/<dir>/bench/editor/editor_bench [--bundle=PATH]
 
 #include "tools/vst3-testhost/EditorWindow.h"
 #include "tools/vst3-testhost/PluginHost.h"
@@ -16,13 +18,18 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kColdFlag = "--cold-open";
+constexpr const char* kBundleFlag = "--bundle=";
+// The cold child's figure, on a line of its own: the plug-in may print to the same output.
+constexpr const char* kFigureTag = "editor-open-ms";
 constexpr int kPaintTimeoutMs = 10000;
 
 std::string sSelf;
+std::string sBundle = TOLVA_BUNDLE_DIR;
 
 // Opens the editor and waits for its first picture; the milliseconds it took, or -1.
 double OpenAndTime(Vst3TestHost::PluginHost& ioHost, Vst3TestHost::EditorWindow& ioEditor)
@@ -38,7 +45,7 @@ double OpenAndTime(Vst3TestHost::PluginHost& ioHost, Vst3TestHost::EditorWindow&
 bool OpenHost(Vst3TestHost::PluginHost& ioHost)
 {
     Vst3TestHost::ProcessConfig config;
-    return ioHost.Open(TOLVA_BUNDLE_DIR, config);
+    return ioHost.Open(sBundle, config);
 }
 
 // The child's part of the cold benchmark: one opening in this fresh process.
@@ -53,7 +60,7 @@ int RunColdOpen()
     host.Unload();
     if (ms < 0)
         return 2;
-    std::printf("%f\n", ms);
+    std::printf("\n%s %f\n", kFigureTag, ms);
     return 0;
 }
 
@@ -61,11 +68,13 @@ void BM_EditorOpenCold(benchmark::State& ioState)
 {
     for (auto _ : ioState)
     {
-        const std::string command = "'" + sSelf + "' " + kColdFlag;
+        const std::string command = "'" + sSelf + "' " + kColdFlag + " '" + kBundleFlag + sBundle + "'";
         FILE* child = popen(command.c_str(), "r");
         double ms = -1.0;
-        if (!child || std::fscanf(child, "%lf", &ms) != 1)
-            ms = -1.0;
+        char line[512];
+        while (child && std::fgets(line, sizeof line, child))
+            if (std::strncmp(line, kFigureTag, std::strlen(kFigureTag)) == 0)
+                ms = std::atof(line + std::strlen(kFigureTag));
         if (child && pclose(child) != 0)
             ms = -1.0;
         if (ms < 0)
@@ -115,13 +124,24 @@ BENCHMARK(BM_EditorOpenReopened)->UseManualTime()->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv)
 {
     sSelf = argv[0];
-    if (argc > 1 && std::strcmp(argv[1], kColdFlag) == 0)
+    bool cold = false;
+    std::vector<char*> benchmarkArgs;
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], kColdFlag) == 0)
+            cold = true;
+        else if (std::strncmp(argv[i], kBundleFlag, std::strlen(kBundleFlag)) == 0)
+            sBundle = argv[i] + std::strlen(kBundleFlag);
+        else
+            benchmarkArgs.push_back(argv[i]);
+    if (cold)
         return RunColdOpen();
     if (!std::getenv("DISPLAY"))
     {
         std::fprintf(stderr, "editor_bench needs an X display (xvfb-run)\n");
         return 1;
     }
+    argc = static_cast<int>(benchmarkArgs.size());
+    argv = benchmarkArgs.data();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -229,13 +229,19 @@ bool EditorWindow::WaitUntilDrawn(const std::function<void(int)>& inPump, int in
     while (true)
     {
         const ViewRect size = GetChildWindowSize();
-        if (size.getWidth() > kGrid && size.getHeight() > kGrid)
+        const int width = size.getWidth();
+        const int height = size.getHeight();
+        if (width > kGrid && height > kGrid)
         {
+            // One picture of each probed row: a round trip per probe would slow what is timed.
             int drawn = 0;
-            for (int i = 0; i < kGrid; ++i)
-                for (int j = 0; j < kGrid; ++j)
-                    if (GetPixel((2 * i + 1) * size.getWidth() / (2 * kGrid), (2 * j + 1) * size.getHeight() / (2 * kGrid)) != 0)
+            for (int j = 0; j < kGrid; ++j)
+            {
+                const std::vector<unsigned long> row = GetPixels(0, (2 * j + 1) * height / (2 * kGrid), width, 1);
+                for (int i = 0; i < kGrid && !row.empty(); ++i)
+                    if (row[static_cast<std::size_t>((2 * i + 1) * width / (2 * kGrid))] != 0)
                         ++drawn;
+            }
             if (drawn * 2 > kGrid * kGrid)
                 return true;
         }
