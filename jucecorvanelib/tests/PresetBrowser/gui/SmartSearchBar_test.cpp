@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::BuiltView;
+using testsupport::gui::ScopedGuiLog;
 using testsupport::gui::SignalRecorder;
 using Events = std::vector<std::string>;
 
@@ -99,6 +101,22 @@ TEST_F(SmartSearchBarTest, TextFromCodeSignalsOnlyAChange)
     EXPECT_FALSE(bar->isTimerRunning());
     bar->SetText({}); // the browser's clear button
     EXPECT_EQ(mRecorder.Events().size(), 2u);
+}
+
+// A receiver that throws: the timer's and the text hook's emissions log it once each and stop it.
+TEST_F(SmartSearchBarTest, AThrowingReceiverStaysInsideTheCallbacks)
+{
+    SmartSearchBar* bar = Build();
+    ASSERT_NE(bar, nullptr);
+    auto* signal = bar->GetSignal<void()>(SmartSearchBar::kSearchChangedSignal);
+    ASSERT_NE(signal, nullptr);
+    boost::signals2::scoped_connection connection = signal->connect([] { throw std::runtime_error("refresh failed"); });
+    ScopedGuiLog log;
+    EXPECT_NO_THROW(bar->timerCallback());
+    EXPECT_EQ(log.LinesContaining("exception in timerCallback of search : refresh failed").size(), 1u) << log.Text();
+    EXPECT_FALSE(bar->isTimerRunning());
+    EXPECT_NO_THROW(bar->SetText("x"));
+    EXPECT_EQ(log.LinesContaining("refresh failed").size(), 2u) << log.Text();
 }
 
 TEST(SmartSearchBar, RefreshDelayAttribute)
