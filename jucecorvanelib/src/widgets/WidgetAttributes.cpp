@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <exception>
 
 namespace Corvane {
@@ -35,6 +37,47 @@ std::int32_t GetWholeNumber(const std::string& inText, const std::string& inWhat
     if (digits.isEmpty() || !digits.containsOnly("0123456789") || digits.length() > 9)
         throw CException(inWhat + " is not a whole number: " + inText, __FILE__, __LINE__);
     return static_cast<std::int32_t>(text.getIntValue());
+}
+
+std::optional<int> FrameCountInName(const std::string& inPath)
+{
+    const juce::String stem = juce::File::createFileWithoutCheckingPath(inPath).getFileNameWithoutExtension();
+    const juce::String suffix = stem.containsChar('_') ? stem.fromLastOccurrenceOf("_", false, false) : stem;
+    const juce::String digits = suffix.startsWithChar('-') ? suffix.substring(1) : suffix;
+    if (digits.isEmpty() || !digits.containsOnly("0123456789") || digits.length() > 9)
+        return std::nullopt;
+    return suffix.getIntValue();
+}
+
+std::int32_t ReadPrecision(const char* inName, const rapidxml::xml_node<char>* inNode,
+                           const rapidxml::xml_node<char>* inStyle, const std::string& inSliderName)
+{
+    const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
+    if (!attribute)
+        return -1;
+    const long read = std::strtol(attribute->value(), nullptr, 10);
+    // 10^d and the printed text must stay bounded.
+    if (read < -1 || read > 15)
+        throw CException(std::string("Attribute (") + inName + ") of slider " + inSliderName +
+                             " must lie in -1..15: " + attribute->value(),
+                         __FILE__, __LINE__);
+    return static_cast<std::int32_t>(read);
+}
+
+float ReadRequiredDecimal(const char* inName, const rapidxml::xml_node<char>* inNode,
+                          const rapidxml::xml_node<char>* inStyle, const std::string& inSliderName)
+{
+    const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
+    if (!attribute)
+        throw CException(std::string("Attribute (") + inName + ") required not defined", __FILE__, __LINE__);
+    const char* text = attribute->value();
+    char* end = nullptr;
+    const float value = std::strtof(text, &end);
+    if (end == text || !std::isfinite(value))
+        throw CException(std::string("Attribute (") + inName + ") of slider " + inSliderName +
+                             " is not a number: " + text,
+                         __FILE__, __LINE__);
+    return value;
 }
 
 } // namespace widgetattributes

@@ -3,6 +3,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Corvane {
@@ -22,6 +23,20 @@ double GetNumber(const char* inName, const rapidxml::xml_node<char>* inNode, con
 // A decimal integer (sign allowed, nothing else); other texts throw "<what> is not a whole
 // number: <text>".
 std::int32_t GetWholeNumber(const std::string& inText, const std::string& inWhat);
+
+// The frame count an image strip's name carries: the whole number after the last "_" of the
+// file name without its extension (the whole stem without "_"); none when it is no number.
+std::optional<int> FrameCountInName(const std::string& inPath);
+
+// A mapping precision (decimal integer, -1 when absent; a text that is no number reads as 0);
+// values outside -1..15 throw a CException naming the attribute and the slider.
+std::int32_t ReadPrecision(const char* inName, const rapidxml::xml_node<char>* inNode,
+                           const rapidxml::xml_node<char>* inStyle, const std::string& inSliderName);
+
+// A required decimal number; absent: the missing-attribute exception; not a number: a CException
+// naming the attribute and the slider.
+float ReadRequiredDecimal(const char* inName, const rapidxml::xml_node<char>* inNode,
+                          const rapidxml::xml_node<char>* inStyle, const std::string& inSliderName);
 
 } // namespace widgetattributes
 } // namespace JuceCorvaneLib

@@ -17,6 +17,7 @@
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
 #include "jucecorvanelib/src/widgets/ResizableTabbedGroup.h"
 #include "jucecorvanelib/src/widgets/SCList.h"
+#include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/SlidingTabbedGroup.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TabbedGroup.h"
@@ -107,6 +108,10 @@ void RegisterGeneralWidgets()
     factory.Register({7, {"combobox-custom"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ComboboxCustom>()});
     factory.Register({8, {"buttoncontrolled", "icon-buttoncontrolled"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ButtonControlled>()});
     factory.Register({9, {"circularbutton"}, {}, ESlotRule::kAnySlot, true, CreatedBy<CircularButton>()});
+    factory.Register({16, {"knob", "fader"}, {}, ESlotRule::kAnySlot, false, [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(Slider::Create(
+                              inRequest.mNode, inRequest.mTitle, inRequest.mShared.mMidiAssignmentManager, inRequest.mShared));
+                      }});
     factory.Register({24, {"paramtext"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ParamTextDisplay>()});
     factory.Register({27, {"cpumeter"}, {}, ESlotRule::kAnySlot, true, CreatedBy<CpuMeter>()});
     factory.Register({28, {"vumeter"}, {}, ESlotRule::kAnySlot, true, CreatedBy<VuMeter>()});

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/FakeComponents.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -26,7 +27,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 constexpr int kFrames = 10;
-constexpr int kTestKnobRow = 900;
 // A component keeps its alpha in 8 bits.
 constexpr float kAlphaStep = 1.0f / 255.0f;
 
@@ -35,23 +35,8 @@ juce::Colour FrameColour(int inFrame)
 {
     return juce::Colour::fromRGB(static_cast<juce::uint8>(20 * inFrame), 0, 255);
 }
-
-// The knob's own element is not in this build's component table: a test row makes the slider
-// from "param-id", "image" (a strip of kFrames) and "style-reverse".
-void RegisterTestKnob()
-{
-    ComponentFactory::Get().Register(
-        {kTestKnobRow, {"test-knob"}, {}, ESlotRule::kAnySlot, false, [](const SComponentRequest& inRequest) {
-             SSliderAttribute attributes;
-             attributes.mImage = inRequest.mNode->first_attribute("image")->value();
-             attributes.mFrameCount = kFrames;
-             attributes.mReverse = inRequest.mNode->first_attribute("style-reverse") != nullptr;
-             const auto id = static_cast<std::uint32_t>(std::atoi(inRequest.mNode->first_attribute("param-id")->value()));
-             auto slider = std::make_unique<Slider>(inRequest.mTitle, attributes, inRequest.mShared.mParamControllerGenerator, id);
-             slider->LoadImageStrip(Slider::kImageKey, attributes.mImage);
-             return std::unique_ptr<SmartComponent>(std::move(slider));
-         }});
-}
+const juce::Colour kCapColour(0xFF00FF00);
+const juce::Colour kBarColour(0xFFFF0000);
 
 class KnobMoverTest : public ::testing::Test
 {
@@ -63,19 +48,19 @@ protected:
         for (int frame = 1; frame <= kFrames; ++frame)
             testsupport::gui::WriteImageFile(mDir / ("knob" + std::to_string(frame) + ".png"), 10, 10,
                                              FrameColour(frame));
-        RegisterTestKnob();
+        testsupport::gui::WriteImageFile(mDir / "cap.png", 10, 4, kCapColour);
+        RegisterGeneralWidgets();
     }
     void TearDown() override
     {
         mBuilder.reset();
         mView.reset();
-        ComponentFactory::Get().Unregister(kTestKnobRow);
     }
 
     static constexpr const char* kComponents =
         "<label title='overlay' x='0' y='0' w='100' h='100'/>"
-        "<test-knob title='k1' param-id='1' image='knob.png' x='10' y='10' w='10' h='10'/>"
-        "<test-knob title='k2' param-id='1' image='knob.png' style-reverse='1' x='30' y='10' w='10' h='10'/>"
+        "<knob title='k1' param='1' image='knob.png' image-nb='10' x='10' y='10' w='10' h='10'/>"
+        "<knob title='k2' param='1' image='knob.png' image-nb='10' style-reverse='1' x='30' y='10' w='10' h='10'/>"
         "<label title='panel' x='50' y='50' w='20' h='20'/>";
 
     bool Build(const std::string& inActions, const std::string& inComponents = kComponents)
@@ -172,6 +157,28 @@ TEST_F(KnobMoverTest, ShowSweepsFakeKnobsFromTheMiddleTowardsTheirValues)
     EXPECT_EQ(mMover->GetStep(), 0);
 }
 
+// A fader of the description (bar with its cap) is named like a knob; its fake shows the bar
+// and the cap at the swept value.
+TEST_F(KnobMoverTest, FakeOfAFaderDrawsItsBarAndCap)
+{
+    ASSERT_TRUE(Build(Mover("show", 10, "<knob title='f1'/>"),
+                      std::string(kComponents) +
+                          "<fader title='f1' param='1' image='cap.png' style='kVerticalFaderAndBar' "
+                          "fg-color='FFFF0000' x='80' y='10' w='10' h='40'/>"))
+        << mBuilder->GetLastError();
+    ASSERT_EQ(mMover->GetFakeKnobs().size(), 1u);
+    mMover->Trigger();
+    // 0.5 on 40 pixels: the bar fills rows 20..39, the 4-pixel cap sits at int(0.5 * 36) = 18.
+    EXPECT_EQ(OverlayPixel(85, 10 + 30), kBarColour);
+    EXPECT_EQ(OverlayPixel(85, 10 + 19), kCapColour);
+    EXPECT_NE(OverlayPixel(85, 10 + 10), kBarColour);
+    for (int tick = 1; tick <= 9; ++tick)
+        mMover->timerCallback();
+    // 0.77: bar from row 40 - 30 = 10, cap at int(0.23 * 36) = 8.
+    EXPECT_EQ(OverlayPixel(85, 10 + 12), kBarColour);
+    EXPECT_EQ(OverlayPixel(85, 10 + 9), kCapColour);
+}
+
 TEST_F(KnobMoverTest, HideSweepsBackAndFadesOut)
 {
     ASSERT_TRUE(Build(Mover("hide", 4, kAll))) << mBuilder->GetLastError();
@@ -260,7 +267,7 @@ TEST_F(KnobMoverTest, SurvivesTheDeletionOfItsComponents)
                       "<label title='overlay' x='0' y='0' w='100' h='100'/></label>"
                       "<label title='group' x='0' y='0' w='100' h='100'>"
                       "<label title='panel' x='50' y='50' w='20' h='20'/></label>"
-                      "<test-knob title='k1' param-id='1' image='knob.png' x='10' y='10' w='10' h='10'/>"))
+                      "<knob title='k1' param='1' image='knob.png' image-nb='10' x='10' y='10' w='10' h='10'/>"))
         << mBuilder->GetLastError();
     mMover->Trigger();
     mMover->timerCallback();

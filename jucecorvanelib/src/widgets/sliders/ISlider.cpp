@@ -19,42 +19,6 @@ namespace JuceCorvaneLib {
 namespace ub = DeclarativeUI::UIBuilderUtils;
 namespace names = SliderNames;
 
-namespace {
-
-// A decimal integer as the precision attributes give it: a text that is no number reads as 0.
-std::int32_t ReadPrecision(const char* inName, const rapidxml::xml_node<char>* inNode,
-                           const rapidxml::xml_node<char>* inStyle, const std::string& inSliderName)
-{
-    const auto* attribute = ub::GetAttribute(inName, inNode, inStyle);
-    if (!attribute)
-        return -1;
-    const long read = std::strtol(attribute->value(), nullptr, 10);
-    // 10^d and the printed text must stay bounded.
-    if (read < -1 || read > 15)
-        throw CException(std::string("Attribute (") + inName + ") of slider " + inSliderName +
-                             " must lie in -1..15: " + attribute->value(),
-                         __FILE__, __LINE__);
-    return static_cast<std::int32_t>(read);
-}
-
-float ReadDecimal(const char* inName, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
-                  const std::string& inSliderName)
-{
-    const auto* attribute = ub::GetAttribute(inName, inNode, inStyle);
-    if (!attribute)
-        throw CException(std::string("Attribute (") + inName + ") required not defined", __FILE__, __LINE__);
-    const char* text = attribute->value();
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    if (end == text || !std::isfinite(value))
-        throw CException(std::string("Attribute (") + inName + ") of slider " + inSliderName +
-                             " is not a number: " + text,
-                         __FILE__, __LINE__);
-    return value;
-}
-
-} // namespace
-
 // ---- ISliderTimerReset
 
 void ISliderTimerReset::Start()
@@ -165,8 +129,8 @@ void ISlider::ReadCommonAttributes(const rapidxml::xml_node<char>* inNode, const
     const auto* type = ub::GetAttribute(names::kMapping, inNode, style);
     if (type || ub::GetAttribute(names::kMappingMin, inNode, style) || ub::GetAttribute(names::kMappingMax, inNode, style))
     {
-        const float min = ReadDecimal(names::kMappingMin, inNode, style, inSliderName);
-        const float max = ReadDecimal(names::kMappingMax, inNode, style, inSliderName);
+        const float min = widgetattributes::ReadRequiredDecimal(names::kMappingMin, inNode, style, inSliderName);
+        const float max = widgetattributes::ReadRequiredDecimal(names::kMappingMax, inNode, style, inSliderName);
         ioAttributes.mMapping =
             MappingTools::Mapping(type ? std::string(type->value()) : std::string(names::kDefaultMappingType), -1, min, max);
         ioAttributes.mHasOwnMapping = true;
@@ -175,10 +139,10 @@ void ISlider::ReadCommonAttributes(const rapidxml::xml_node<char>* inNode, const
     const bool hasPrecision = ub::GetAttribute(names::kMappingPrecision, inNode, style) != nullptr;
     const bool hasFine = ub::GetAttribute(names::kMappingPrecisionFinetune, inNode, style) != nullptr;
     if (hasPrecision)
-        ioAttributes.mMappingPrecision = ReadPrecision(names::kMappingPrecision, inNode, style, inSliderName);
+        ioAttributes.mMappingPrecision = widgetattributes::ReadPrecision(names::kMappingPrecision, inNode, style, inSliderName);
     if (hasFine)
         ioAttributes.mMappingPrecisionFineTune =
-            ReadPrecision(names::kMappingPrecisionFinetune, inNode, style, inSliderName);
+            widgetattributes::ReadPrecision(names::kMappingPrecisionFinetune, inNode, style, inSliderName);
     if (hasPrecision || hasFine)
         ioAttributes.mHasOwnPrecision = true;
 
@@ -305,31 +269,17 @@ bool ISlider::InAssignMode(std::uint32_t inParamId)
 
 void ISlider::BeginEditOf(std::uint32_t inParamId)
 {
-    if (mOpenEdits.insert(inParamId).second)
-        ControllerOf(inParamId)->BeginEdit();
+    mOpenEdits.Begin(inParamId);
 }
 
 void ISlider::EndEditsExcept(std::uint32_t inParamId)
 {
-    for (auto it = mOpenEdits.begin(); it != mOpenEdits.end();)
-    {
-        const std::uint32_t id = *it;
-        if (id == inParamId)
-        {
-            ++it;
-            continue;
-        }
-        it = mOpenEdits.erase(it);
-        ControllerOf(id)->EndEdit();
-    }
+    mOpenEdits.EndAllExcept(inParamId);
 }
 
 void ISlider::EndAllEdits()
 {
-    const std::set<std::uint32_t> open = std::move(mOpenEdits);
-    mOpenEdits.clear();
-    for (const std::uint32_t id : open)
-        ControllerOf(id)->EndEdit();
+    mOpenEdits.EndAll();
 }
 
 float ISlider::GetEffectiveSensitivity(const juce::MouseEvent& inEvent, std::uint32_t inParamId)
@@ -502,7 +452,7 @@ void ISlider::mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseW
         const std::uint32_t id = GetCurrentParamId();
         IParameterController* controller = ControllerOf(id);
         // A wheel turn outside a press is a gesture of its own: its edit ends with it.
-        const bool pressed = !mOpenEdits.empty();
+        const bool pressed = !mOpenEdits.Open().empty();
         BeginEditOf(id);
         const int n = controller->GetNbDiscreteValues();
         if (mDiscreteWheel && controller->IsDiscrete() && n > 1)

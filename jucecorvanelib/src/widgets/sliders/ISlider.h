@@ -3,6 +3,7 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/EditBrackets.h"
 
 #include <boost/signals2/signal.hpp>
 #include <juce_events/juce_events.h>
@@ -184,7 +185,7 @@ public:
     int GetReferenceHeight() const { return mReferenceHeight; }
     float GetPaintedValue() const { return mPaintedValue; }
     // Ids whose edit gesture is open.
-    const std::set<std::uint32_t>& GetOpenEdits() const { return mOpenEdits; }
+    const std::set<std::uint32_t>& GetOpenEdits() const { return mOpenEdits.Open(); }
     // Opens the id's edit unless it is open; the gesture's end closes it. For features that
     // write a value before the press's own handling begins the edit.
     void BeginEditOf(std::uint32_t inParamId);
@@ -216,7 +217,7 @@ protected:
     std::size_t mParamIdxToPaint = 0;
     float mPaintedValue = -1.0f;
     boost::signals2::signal<void(double, double)> mValueScaledChanged;
-    std::set<std::uint32_t> mOpenEdits;
+    EditBrackets mOpenEdits{[this](std::uint32_t inParamId) { return ControllerOf(inParamId); }};
 };
 
 } // namespace JuceCorvaneLib

@@ -35,12 +35,10 @@ int ImageSlider::ReadFrameCount(const char* inAttribute, const std::string& inPa
                           inAttribute);
     if (!ub::GetAttribute(inAttribute, inNode, inStyle))
     {
-        const juce::String stem = juce::File::createFileWithoutCheckingPath(inPath).getFileNameWithoutExtension();
-        const juce::String suffix = stem.containsChar('_') ? stem.fromLastOccurrenceOf("_", false, false) : stem;
-        const juce::String digits = suffix.startsWithChar('-') ? suffix.substring(1) : suffix;
-        if (digits.isEmpty() || !digits.containsOnly("0123456789") || digits.length() > 9)
+        const std::optional<int> fromName = widgetattributes::FrameCountInName(inPath);
+        if (!fromName)
             throw CException(std::string("Attribute (") + inAttribute + ") required not defined", __FILE__, __LINE__);
-        count = suffix.getIntValue();
+        count = *fromName;
     }
     // The frame choice divides the value range by the count.
     if (count < 1)
