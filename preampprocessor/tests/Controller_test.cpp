@@ -550,7 +550,11 @@ TEST_F(ControllerTest, StateRoundTripsIntoAFreshControllerWithIdentityAndModifie
     Corvane::JuceCorvaneLib::PresetDataId id = mController->GetPresetManager()->GetCurrentPreset().mId;
     id.mName = "Warm Vocal";
     id.mPack = "User";
-    mController->GetPresetManager()->SetCurrentPresetId(id, false);
+    // Stamped with the product's version, as every preset made current by a load is.
+    Corvane::JuceCorvaneLib::PresetData stamped;
+    stamped.mId = id;
+    mController->GetPresetManager()->SetProductVersions(stamped);
+    mController->GetPresetManager()->SetCurrentPresetId(stamped.mId, false);
     mController->GetPresetManager()->MarkSlotModified(0);
     const std::string bytes = StateOf(*mController);
     EXPECT_EQ(StateOf(*mController), bytes) << "getState twice gives the same bytes";
@@ -1634,6 +1638,32 @@ TEST_F(ControllerTest, BankSelectAndProgramChangeGoThroughThePresetBrowser)
         mPeer->ClearMessages();
         ASSERT_EQ(mController->setParamNormalized(programChange, p.mValue), kResultOk);
         EXPECT_EQ(mController->GetPresetManager()->GetCurrentPreset().mId.mName, p.mLoaded);
+    }
+}
+
+// The pending preset's values are applied either way; only with 1.0 does it become the edited
+// preset, stamped with the product's version.
+TEST_F(ControllerTest, APendingPresetBecomesTheEditedOneOnlyWhenPostedWithOne)
+{
+    PresetManager& manager = *mController->GetPresetManager();
+    Corvane::JuceCorvaneLib::PresetData pending = manager.GetCurrentPreset();
+    pending.mId.mName = "Pending";
+    pending.mId.mPack = "Pack";
+    pending.mId.mInstrumentVersion.clear();
+    manager.SetPendingPreset(pending);
+    const struct
+    {
+        float mValue;
+        bool mCurrent;
+    } cases[] = {{0.0f, false}, {1.0f, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mValue);
+        mController->PostToGuiThread(IPresetManagerController::kApplyPendingPreset, 4, 0xFFFFFFFFu,
+                                     ParamValue(c.mValue));
+        const Corvane::JuceCorvaneLib::PresetDataId& edited = manager.GetCurrentPreset().mId;
+        EXPECT_EQ(edited.mName == "Pending" && !edited.mInstrumentVersion.empty(), c.mCurrent);
+        EXPECT_FALSE(manager.IsModified());
     }
 }
 

@@ -705,7 +705,8 @@ void BaseController::HandlePostedMessage(ControllerMessageKind inKind, std::uint
         SetParamFromX(inReason, inParamId, inValue);
         break;
     case kApplyPendingPreset:
-        ApplyPendingPreset();
+        // 1.0: the record also becomes the edited preset.
+        ApplyPendingPreset(inValue.IsFloat() && inValue.GetFloat() == 1.0f);
         break;
     }
 }

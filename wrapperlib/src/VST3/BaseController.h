@@ -408,7 +408,7 @@ private:
     // leaves it to the next.
     void CheckStateSyncTimeout();
     // The pending record of the preset manager into the parameters (message thread).
-    void ApplyPendingPreset();
+    void ApplyPendingPreset(bool inMakeCurrent);
     // MIDI-CC helper values of setParamNormalized.
     Steinberg::tresult ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper);
     bool ForwardChange(std::uint32_t inReason, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,

@@ -142,7 +142,7 @@ tresult BaseController::setStateFromPresetData(const JuceCorvaneLib::PresetData&
     return kResultOk;
 }
 
-void BaseController::ApplyPendingPreset()
+void BaseController::ApplyPendingPreset(bool inMakeCurrent)
 {
     if (!mPresetManager)
         return;
@@ -153,6 +153,13 @@ void BaseController::ApplyPendingPreset()
     try
     {
         wrapper.ApplyPresetData(pending, 0);
+        // Made current while the load is still under way, so that the edits it causes (the
+        // preset-mode parameter) do not mark it modified.
+        if (inMakeCurrent && !pending.mId.mName.empty() && !pending.mId.mPack.empty())
+        {
+            mPresetManager->SetCurrentPreset(pending, 0);
+            mPresetManager->CopyPresetChildren(pending);
+        }
     }
     catch (...)
     {
@@ -160,11 +167,6 @@ void BaseController::ApplyPendingPreset()
         throw;
     }
     mPresetManager->SetPresetLoading(false, 0);
-    if (!pending.mId.mName.empty() && !pending.mId.mPack.empty())
-    {
-        mPresetManager->SetCurrentPresetId(pending.mId, false);
-        mPresetManager->CopyPresetChildren(pending);
-    }
 }
 
 void BaseController::CheckStateSyncTimeout()
