@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/ComboboxCustom.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
+#include "jucecorvanelib/src/widgets/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
@@ -110,6 +111,11 @@ void RegisterGeneralWidgets()
     factory.Register({9, {"circularbutton"}, {}, ESlotRule::kAnySlot, true, CreatedBy<CircularButton>()});
     factory.Register({16, {"knob", "fader"}, {}, ESlotRule::kAnySlot, false, [](const SComponentRequest& inRequest) {
                           return std::unique_ptr<SmartComponent>(Slider::Create(
+                              inRequest.mNode, inRequest.mTitle, inRequest.mShared.mMidiAssignmentManager, inRequest.mShared));
+                      }});
+    factory.Register({17, {"double_knob", "double_fader"}, {}, ESlotRule::kAnySlot, false,
+                      [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(DoubleSlider::Create(
                               inRequest.mNode, inRequest.mTitle, inRequest.mShared.mMidiAssignmentManager, inRequest.mShared));
                       }});
     factory.Register({24, {"paramtext"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ParamTextDisplay>()});
