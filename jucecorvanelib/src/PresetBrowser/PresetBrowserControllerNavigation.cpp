@@ -314,8 +314,7 @@ std::int32_t PresetBrowserController::StepCurrentEntry(int inStep)
     const std::int32_t count = static_cast<std::int32_t>(mModel.mRows.size());
     if (count == 0)
         return -1;
-    const std::int32_t row =
-        mModel.mCurrentId.mName.empty() ? -1 : FindPresetInResults(mModel.mCurrentId, mModel.mCurrentRow);
+    const std::int32_t row = mModel.mCurrentEntry.mId.mName.empty() ? -1 : FindCurrentRow();
     if (row == -1)
     {
         SelectLoadableRow(0, inStep);
@@ -325,7 +324,7 @@ std::int32_t PresetBrowserController::StepCurrentEntry(int inStep)
     if (next < 0 || next >= count)
         return -1;
     SelectLoadableRow(next, inStep);
-    return mModel.mCurrentRow;
+    return mModel.mCurrentEntry.mPart;
 }
 
 std::int32_t PresetBrowserController::GetNextResultRow()
@@ -350,7 +349,7 @@ void PresetBrowserController::SetCurrentResult(std::int32_t inRow)
 
 std::int32_t PresetBrowserController::FindCurrentRow() const
 {
-    return FindPresetInResults(mModel.mCurrentId, mModel.mCurrentRow);
+    return FindPresetInResults(mModel.mCurrentEntry.mId, mModel.mCurrentEntry.mPart);
 }
 
 std::pair<std::string, std::string> PresetBrowserController::MoveResultCursor(int inStep)
@@ -358,7 +357,7 @@ std::pair<std::string, std::string> PresetBrowserController::MoveResultCursor(in
     const std::int64_t count = static_cast<std::int64_t>(mModel.mRows.size());
     if (count == 0)
         return {};
-    std::int64_t base = mModel.mCursorRow;
+    std::int64_t base = mModel.mCurrentEntry.mCursorRow;
     if (base < 0)
     {
         base = FindCurrentRow();
@@ -372,7 +371,7 @@ std::pair<std::string, std::string> PresetBrowserController::MoveResultCursor(in
     for (std::int64_t visit = 0; visit < count; ++visit)
     {
         row = ((position % count) + count) % count;
-        mModel.mCursorRow = static_cast<std::int32_t>(row);
+        mModel.mCurrentEntry.mCursorRow = static_cast<std::int32_t>(row);
         const PresetDataId& id = mModel.mRows[static_cast<std::size_t>(row)].mId;
         shown = {id.mName, PresetUtils::GetInstrumentName(static_cast<unsigned>(id.mInstrumentId))};
         if (!id.mName.empty())
@@ -432,7 +431,7 @@ bool PresetBrowserController::LoadResult(std::int32_t inRow)
     if (!mPresetManager)
         return true;
     PresetLoader& loader = mPresetManager->GetPresetLoader();
-    const int result = loader.InitPresetToLoad(0, mModel.mCurrentPath, mCurrentSlot, mInstrumentId, true);
+    const int result = loader.InitPresetToLoad(0, mModel.mCurrentEntry.mFilePath, mCurrentSlot, mInstrumentId, true);
     if (result == PresetLoader::kReady && !loader.GetPendingPath().empty())
         loader.LoadPendingNow();
     return true;

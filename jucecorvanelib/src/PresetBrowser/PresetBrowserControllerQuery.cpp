@@ -461,13 +461,13 @@ void PresetBrowserController::ApplySoundDesignModeFilter()
         kept.push_back(entry);
     }
     mModel.mRows = std::move(kept);
-    mModel.mCursorRow = -1;
+    mModel.mCurrentEntry.mCursorRow = -1;
 }
 
 void PresetBrowserController::ReadResultRows(const SqlText& inQuery)
 {
     mModel.mRows.clear();
-    mModel.mCursorRow = -1;
+    mModel.mCurrentEntry.mCursorRow = -1;
     Db().execute(inQuery.mText, inQuery.mValues, [this](const DatabaseRow& inRow) {
         SPresetEntry entry;
         if (PresetRowCache::ReadEntry(inRow, entry))
@@ -477,7 +477,7 @@ void PresetBrowserController::ReadResultRows(const SqlText& inQuery)
 
 void PresetBrowserController::ReadFilterRows(const SqlText& inQuery, const SFilterArgs& inArgs)
 {
-    mModel.mCursorRow = -1;
+    mModel.mCurrentEntry.mCursorRow = -1;
     mRowCache.Refresh(Db());
     // A key without a cached row is a preset the joins leave out.
     std::vector<std::uint32_t> positions;
@@ -622,8 +622,9 @@ void PresetBrowserController::ResetSearch()
     if (mPresetBrowser)
     {
         mPresetBrowser->UpdateResults(false, true);
+        const std::string& currentPath = mModel.mCurrentEntry.mFilePath;
         for (std::size_t row = 0; row < mModel.mRows.size(); ++row)
-            if (!mModel.mCurrentPath.empty() && mModel.mRows[row].mFilePath == mModel.mCurrentPath)
+            if (!currentPath.empty() && mModel.mRows[row].mFilePath == currentPath)
             {
                 mPresetBrowser->SelectRow(static_cast<std::int32_t>(row));
                 break;

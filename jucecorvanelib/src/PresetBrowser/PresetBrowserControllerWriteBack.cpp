@@ -97,9 +97,9 @@ bool PresetBrowserController::updatePreset(const SPresetInfoChanges& inChanges, 
         if (mSoundDesignMode)
             id.mFactory = true;
         bool isCurrent = false;
-        if (!mModel.mCurrentPath.empty())
+        if (!mModel.mCurrentEntry.mFilePath.empty())
         {
-            const fs::path current = fs::canonical(mModel.mCurrentPath, error);
+            const fs::path current = fs::canonical(mModel.mCurrentEntry.mFilePath, error);
             isCurrent = !error && current == path;
         }
 

@@ -241,10 +241,10 @@ int PresetBrowserModel::ExchangeStatus(const std::string& inName, std::string& i
 
 std::int32_t PresetBrowserModel::CommitCursor()
 {
-    const std::int32_t cursor = mCursorRow;
-    mCursorRow = -1;
+    const std::int32_t cursor = mCurrentEntry.mCursorRow;
+    mCurrentEntry.mCursorRow = -1;
     if (cursor == -1)
-        return mCurrentRow;
+        return mCurrentEntry.mPart;
     if (cursor < 0 || static_cast<std::size_t>(cursor) >= mRows.size())
         return -1;
     AssignCurrentEntry(cursor);
@@ -263,10 +263,10 @@ void PresetBrowserModel::AssignPresetEntry(const PresetDataId& inId, const std::
 {
     if (inId.mInstrumentId == 0 || inPath.empty())
         return;
-    mCurrentId = inId;
-    mCurrentPath = inPath;
-    mCurrentRow = inRow;
-    mCursorRow = -1;
+    mCurrentEntry.mId = inId;
+    mCurrentEntry.mFilePath = inPath;
+    mCurrentEntry.mPart = inRow;
+    mCurrentEntry.mCursorRow = -1;
 }
 
 std::string PresetBrowserModel::GetPresetRootFolder() const

@@ -11,7 +11,8 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 
 // One result row: a preset identity with its database key and file path (empty for an empty
-// place of a shown playlist); also the entry behind a preset menu's item.
+// place of a shown playlist); also the entry behind a preset menu's item and the browser's
+// current entry.
 struct SPresetEntry
 {
     const PresetDataId& GetPresetDataId() const { return mId; }
@@ -22,8 +23,10 @@ struct SPresetEntry
     std::string mFilePath;
     bool mFeatured = false;
     // In a preset menu's entries: the part of a Multi preset (0 for a Single, -1 for a whole
-    // preset taken from the result rows).
+    // preset taken from the result rows). In the browser's current entry: its row, -1 for none.
     std::int32_t mPart = 0;
+    // In the browser's current entry: the hardware cursor's row, -1 for none. Menus leave it alone.
+    std::int32_t mCursorRow = -1;
 };
 
 // The preset index of one browser controller: the database (created, versioned and given its
@@ -69,11 +72,9 @@ public:
     const std::string& GetDatabasePath() const { return mDatabasePath; }
     const std::vector<std::string>& GetInstrumentIds() const { return mInstrumentIds; }
 
-    PresetDataId mCurrentId;
-    std::int32_t mCurrentRow = -1;
-    std::int32_t mCursorRow = -1;
+    // The current preset with its path; no row and no cursor until one is chosen.
+    SPresetEntry mCurrentEntry{PresetDataId(), 0, std::string(), false, -1, -1};
     std::vector<SPresetEntry> mRows;
-    std::string mCurrentPath;
 
 private:
     void EnsureIndexes();

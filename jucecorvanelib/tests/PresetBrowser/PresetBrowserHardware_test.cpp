@@ -102,8 +102,8 @@ TEST_F(PresetBrowserHardware, LoadResultLoadsTheRowsPresetAtOnce)
     EXPECT_EQ(mManager.LoadedNames(), std::vector<std::string>{"Blue"});
     EXPECT_EQ(mManager.mLoads.back().second, 0);
     EXPECT_EQ(mBrowser.mRowSelections, std::vector<std::int32_t>{1});
-    EXPECT_EQ(mController->GetModel().mCurrentRow, 1);
-    EXPECT_EQ(mController->GetModel().mCurrentPath, mPaths.at("Blue"));
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mPart, 1);
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mFilePath, mPaths.at("Blue"));
 
     // Rows outside the results change and load nothing.
     for (std::int32_t row : {-1, 4, 1000})
@@ -115,7 +115,7 @@ TEST_F(PresetBrowserHardware, LoadResultLoadsTheRowsPresetAtOnce)
     ASSERT_EQ(std::remove(mPaths.at("Coral").c_str()), 0);
     EXPECT_TRUE(mController->LoadResult(2));
     EXPECT_EQ(mManager.mLoads.size(), 1u);
-    EXPECT_EQ(mController->GetModel().mCurrentRow, 2) << "the row is still chosen";
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mPart, 2) << "the row is still chosen";
 
     // While part 2 is edited, the choice goes to that part.
     mController->SetCurrentSlot(2);
@@ -154,12 +154,12 @@ TEST_F(PresetBrowserHardware, ProgramChangeLoadsAPlaceOfTheLastPlaylistShown)
     EXPECT_EQ(mPlaylists.mSelectedPlaylists.back(), 3);
     EXPECT_EQ(mController->GetModel().mRows.size(), 128u);
     EXPECT_EQ(mManager.LoadedNames(), std::vector<std::string>{"Amber"});
-    EXPECT_EQ(mController->GetModel().mCurrentRow, 3);
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mPart, 3);
 
     // An empty place keeps the current entry and asks for it again.
     EXPECT_TRUE(mController->SelectPresetViaCC(7));
     EXPECT_EQ(mManager.LoadedNames(), (std::vector<std::string>{"Amber", "Amber"}));
-    EXPECT_EQ(mController->GetModel().mCurrentRow, 3);
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mPart, 3);
     // Past the places nothing is loaded, and the caller learns it.
     EXPECT_FALSE(mController->SelectPresetViaCC(200));
     EXPECT_EQ(mManager.mLoads.size(), 2u);

@@ -572,12 +572,13 @@ TEST_F(PresetBrowserQuery, NextAndPreviousStopAtTheEnds)
     Filter("");
     const std::int32_t last = static_cast<std::int32_t>(Results().size()) - 1;
     EXPECT_EQ(mController->GetNextResultRow(), 0) << "no current entry: the first row";
-    EXPECT_EQ(mController->GetModel().mCurrentRow, 0);
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mPart, 0);
     EXPECT_EQ(mController->GetPreviousResultRow(), -1);
     mController->SetCurrentResult(last);
     EXPECT_EQ(mController->GetNextResultRow(), -1);
     EXPECT_EQ(mController->GetPreviousResultRow(), last - 1);
-    EXPECT_EQ(mController->GetModel().mCurrentPath, mController->GetModel().mRows[static_cast<std::size_t>(last - 1)].mFilePath);
+    const PresetBrowserModel& model = mController->GetModel();
+    EXPECT_EQ(model.mCurrentEntry.mFilePath, model.mRows[static_cast<std::size_t>(last - 1)].mFilePath);
 }
 
 // Rows named by the letters of inNames; "." is an empty playlist place.
@@ -627,16 +628,16 @@ TEST_F(PresetBrowserQuery, HardwareCursorSteps)
     {
         PresetBrowserModel& model = mController->GetModel();
         model.mRows = Rows(entry.mRows);
-        model.mCurrentId = PresetDataId();
-        model.mCurrentRow = -1;
+        model.mCurrentEntry.mId = PresetDataId();
+        model.mCurrentEntry.mPart = -1;
         if (entry.mCurrent >= 0)
         {
             model.AssignCurrentEntry(entry.mCurrent);
-            model.mCurrentRow = 0; // stale: found again by identity
+            model.mCurrentEntry.mPart = 0; // stale: found again by identity
         }
-        model.mCursorRow = entry.mCursor;
+        model.mCurrentEntry.mCursorRow = entry.mCursor;
         const auto shown = mController->MoveResultCursor(entry.mStep);
-        EXPECT_EQ(model.mCursorRow, entry.mExpectedRow) << entry.mWhat;
+        EXPECT_EQ(model.mCurrentEntry.mCursorRow, entry.mExpectedRow) << entry.mWhat;
         EXPECT_EQ(shown.first, entry.mExpectedName) << entry.mWhat;
         if (!entry.mExpectedName.empty())
         {
@@ -660,8 +661,8 @@ TEST_F(PresetBrowserQuery, DeferredCursorIsTakenOnceAfterTheLastMove)
     ASSERT_TRUE(PumpMessagesUntil([&] { return !mBrowser.mSelected.empty(); }, 3000));
     test::PumpMessagesFor(300);
     EXPECT_EQ(mBrowser.mSelected, std::vector<std::int32_t>{3});
-    EXPECT_EQ(model.mCurrentRow, 3);
-    EXPECT_EQ(model.mCursorRow, -1);
+    EXPECT_EQ(model.mCurrentEntry.mPart, 3);
+    EXPECT_EQ(model.mCurrentEntry.mCursorRow, -1);
 
     // A press takes the cursor row at once (within 100 ms).
     mController->MoveResultCursor(1);
@@ -691,7 +692,7 @@ TEST_F(PresetBrowserQuery, BankSelectShowsAnExistingPlaylistOnly)
     mController->SetCurrentResult(5);
     mController->SetCurrentResult(2);
     EXPECT_EQ(mPlaylists.mPlaces, std::vector<std::int32_t>{2});
-    EXPECT_EQ(mController->GetModel().mCurrentRow, 2);
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mPart, 2);
 }
 
 TEST_F(PresetBrowserQuery, HardwareDisplayTitles)

@@ -288,12 +288,12 @@ TEST_F(PresetBrowserRows, SteppingSkipsEmptyPlacesAndTellsThePlaylistPanel)
     rows[2].mId = Identity("Third", "Pack");
     rows[2].mFilePath = "/third";
     mController->SelectNextLoadableRow(0);
-    EXPECT_EQ(mController->GetModel().mCurrentRow, 2);
-    EXPECT_EQ(mController->GetModel().mCurrentPath, "/third");
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mPart, 2);
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mFilePath, "/third");
     mController->SelectNextLoadableRow(3);
-    EXPECT_EQ(mController->GetModel().mCurrentRow, 2) << "nothing loadable from row 3 on";
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mPart, 2) << "nothing loadable from row 3 on";
     mController->SelectPreviousLoadableRow(1);
-    EXPECT_EQ(mController->GetModel().mCurrentRow, 2);
+    EXPECT_EQ(mController->GetModel().mCurrentEntry.mPart, 2);
     EXPECT_TRUE(panel.mPlaces.empty()) << "not in playlist mode";
     mController->SetPlaylistsPanel(nullptr);
 }

@@ -311,16 +311,16 @@ TEST_F(PresetBrowserWriteBack, CurrentEntryAndIdentityFollow)
     SPresetInfoChanges changes;
     changes.mName = "Other Renamed";
     ASSERT_TRUE(mController->updatePreset(changes, other, false, false));
-    EXPECT_EQ(model.mCurrentPath, PathOf("Current")) << "another preset leaves the entry alone";
-    EXPECT_EQ(model.mCurrentRow, 4);
+    EXPECT_EQ(model.mCurrentEntry.mFilePath, PathOf("Current")) << "another preset leaves the entry alone";
+    EXPECT_EQ(model.mCurrentEntry.mPart, 4);
     EXPECT_TRUE(mManager.GetCurrentPreset().mId.mName.empty());
 
     changes.mName = "Current Renamed";
     ASSERT_TRUE(mController->updatePreset(changes, current, false, false));
-    EXPECT_EQ(model.mCurrentPath, PathOf("Current Renamed"));
-    EXPECT_EQ(model.mCurrentId.mName, "Current Renamed");
-    EXPECT_EQ(model.mCurrentRow, -1);
-    EXPECT_EQ(model.mCursorRow, -1);
+    EXPECT_EQ(model.mCurrentEntry.mFilePath, PathOf("Current Renamed"));
+    EXPECT_EQ(model.mCurrentEntry.mId.mName, "Current Renamed");
+    EXPECT_EQ(model.mCurrentEntry.mPart, -1);
+    EXPECT_EQ(model.mCurrentEntry.mCursorRow, -1);
     EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Current Renamed");
 }
 
