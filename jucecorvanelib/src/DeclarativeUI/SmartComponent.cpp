@@ -9,11 +9,13 @@
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -36,19 +38,7 @@ CorvaneImageManager& Images()
 template <typename Body>
 void SmartComponent::Guarded(const char* inWhat, Body&& inBody)
 {
-    try
-    {
-        inBody();
-    }
-    catch (const std::exception& inError)
-    {
-        CLog::getInstance()->buildLog("gui", kLogError, "exception in ", inWhat, " of ", getName(), " : ",
-                                      inError.what());
-    }
-    catch (...)
-    {
-        CLog::getInstance()->buildLog("gui", kLogError, "unknown exception in ", inWhat, " of ", getName());
-    }
+    widgetlog::Guarded(getName().toStdString(), inWhat, std::forward<Body>(inBody));
 }
 
 template <typename Call>
