@@ -57,6 +57,17 @@ void RequireAttribute(const XmlAttribute* inAttribute, const char* inName, const
     xml_tools::ThrowIfAttributeMissing(inAttribute, kUnit, __LINE__, inName, inComponentName);
 }
 
+// A drawable of the "graphics" element, placed over the component and with its box read.
+template <class Drawable>
+std::unique_ptr<Drawable> MakeDrawable(const std::string& inTitle, const juce::Component& inComponent, XmlNode* inNode,
+                                       SShared& ioShared)
+{
+    auto drawable = std::make_unique<Drawable>(inTitle);
+    drawable->SetParentBounds(inComponent.getWidth(), inComponent.getHeight());
+    ADrawable::GetDrawableAttribute(inNode, drawable.get(), ioShared, false);
+    return drawable;
+}
+
 void CheckScalable(double inImageWidth, double inImageHeight, const std::string& inName)
 {
     if (!(inImageWidth > 0.0 && inImageHeight > 0.0))
@@ -310,23 +321,17 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
         std::unique_ptr<IDrawable> drawable;
         if (type == "drawable")
         {
-            auto box = std::make_unique<ADrawable>(title);
-            box->SetParentBounds(inComponent->getWidth(), inComponent->getHeight());
-            ADrawable::GetDrawableAttribute(child, box.get(), ioShared, false);
-            drawable = std::move(box);
+            drawable = MakeDrawable<ADrawable>(title, *inComponent, child, ioShared);
         }
         else if (type == "line")
         {
-            auto line = std::make_unique<DrawableLine>(title);
-            line->SetParentBounds(inComponent->getWidth(), inComponent->getHeight());
+            auto line = MakeDrawable<DrawableLine>(title, *inComponent, child, ioShared);
             DrawableLine::GetDrawableLineAttribute(child, line.get(), ioShared);
             drawable = std::move(line);
         }
         else if (type == "drawable-image")
         {
-            auto image = std::make_unique<DrawableImage>(title);
-            image->SetParentBounds(inComponent->getWidth(), inComponent->getHeight());
-            ADrawable::GetDrawableAttribute(child, image.get(), ioShared, false);
+            auto image = MakeDrawable<DrawableImage>(title, *inComponent, child, ioShared);
             DrawableImage::GetDrawableImageAttribute(child, image.get(), ioShared);
             drawable = std::move(image);
         }

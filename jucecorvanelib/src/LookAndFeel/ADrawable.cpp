@@ -1,12 +1,151 @@
 #include "jucecorvanelib/src/LookAndFeel/ADrawable.h"
 
+#include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
+#include "jucecorvanelib/src/LookAndFeel/AFont.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
+
+namespace {
+
+using XmlNode = rapidxml::xml_node<char>;
+using XmlAttribute = rapidxml::xml_attribute<char>;
+namespace U = DeclarativeUI::UIBuilderUtils;
+
+// The optional attributes of one element (its style as fallback): each reader answers whether
+// the attribute is there and leaves the output alone when it is not.
+struct SOptionalAttributes
+{
+    XmlNode* mNode;
+    const XmlNode* mStyle;
+    DeclarativeUI::SShared& mShared;
+
+    const XmlAttribute* Get(const char* inName) const { return U::GetAttribute(inName, mNode, mStyle); }
+
+    bool Colour(const char* inName, juce::Colour& outColour) const
+    {
+        const XmlAttribute* attribute = Get(inName);
+        if (attribute)
+            outColour = AColour::ColourFromAttribute(attribute, mShared);
+        return attribute != nullptr;
+    }
+
+    bool Number(const char* inName, double inMax, double& outValue) const
+    {
+        if (!Get(inName))
+            return false;
+        outValue = U::GetNumberAttribute(inName, mNode, mStyle, mShared.mConstants, outValue, inMax);
+        return true;
+    }
+
+    bool Fraction(const char* inName, float& outValue) const
+    {
+        double value = outValue;
+        if (!Number(inName, 1.0, value))
+            return false;
+        outValue = static_cast<float>(value);
+        return true;
+    }
+
+    bool Bool(const char* inName, bool& outValue) const
+    {
+        if (!Get(inName))
+            return false;
+        outValue = U::GetBoolAttribute(inName, mNode, mStyle, outValue, mShared.mConstants);
+        return true;
+    }
+
+    std::string Text(const char* inName) const
+    {
+        return U::GetStringAttribute(inName, mNode, mStyle, std::string(), mShared.mStringConstants);
+    }
+};
+
+} // namespace
+
+void ADrawable::GetDrawableAttribute(XmlNode* inNode, ADrawable* ioDrawable, DeclarativeUI::SShared& ioShared,
+                                     bool inIsComponentBox)
+{
+    const SOptionalAttributes read{inNode, U::GetNodeStyle(inNode, ioShared), ioShared};
+    juce::Colour colour;
+    double pixels = 0.0;
+    bool flag = false;
+
+    if (read.Colour("bg-color", colour))
+        ioDrawable->SetBackgroundColour(colour);
+    if (read.Colour("gradient-color", colour))
+    {
+        double size = ioDrawable->mGradientSize;
+        read.Number("gradient-size", U::kMaxFloat, size);
+        bool invert = ioDrawable->mGradientInvert;
+        read.Bool("gradient-invert", invert);
+        bool downward = ioDrawable->mGradientDownward;
+        read.Bool("gradient-downward", downward);
+        ioDrawable->SetGradient(true, colour, static_cast<float>(size), invert, downward);
+    }
+
+    if (read.Bool("border", flag))
+        ioDrawable->SetBorder(flag);
+    if (read.Colour("border-color", colour))
+        ioDrawable->SetBorderColour(colour);
+    if (read.Number("border-thickness", U::kMaxFloat, pixels))
+        ioDrawable->SetBorderThickness(ioDrawable->FractionOfWidth(pixels));
+    double corners = 0.0;
+    if (read.Number("rounded-corners", kCornersAll, corners))
+        ioDrawable->SetCorners(U::ToInt(corners, "rounded-corners"));
+    if (read.Number("corner-size", U::kMaxFloat, pixels))
+        ioDrawable->SetCornerSize(ioDrawable->FractionOfWidth(pixels));
+
+    if (read.Get("text"))
+        ioDrawable->SetText(read.Text("text"));
+    if (read.Colour("text-color", colour))
+        ioDrawable->SetTextColour(colour);
+    if (const XmlAttribute* justify = read.Get("text-justify"))
+        ioDrawable->SetTextJustification(
+            juce::Justification(std::atoi(xml_tools::GetAttributeText(justify).c_str())));
+    if (read.Bool("text-multiline", flag))
+        ioDrawable->SetMultiline(flag);
+    float x = ioDrawable->mTextBox.getX();
+    float y = ioDrawable->mTextBox.getY();
+    float w = ioDrawable->mTextBox.getWidth();
+    float h = ioDrawable->mTextBox.getHeight();
+    const bool textX = read.Fraction("text-x", x);
+    const bool textY = read.Fraction("text-y", y);
+    const bool textW = read.Fraction("text-w", w);
+    const bool textH = read.Fraction("text-h", h);
+    if (textX || textY || textW || textH)
+        ioDrawable->SetTextBox({x, y, w, h});
+
+    bool resizeFont = false;
+    if (read.Bool("resize-font", resizeFont))
+        ioDrawable->SetResizeFont(resizeFont);
+    double fontSize = ioDrawable->mFont.getHeight();
+    const bool hasFontSize = read.Number("fontsize", U::kMaxFloat, fontSize);
+    const bool hasFont = read.Get("font") != nullptr;
+    // The font's height is recorded relative to the element's, which a resizing font follows.
+    if (hasFont || hasFontSize || resizeFont)
+        ioDrawable->UpdateFontRatio(hasFont ? AFont::GetFont(read.Text("font"), static_cast<float>(fontSize))
+                                            : ioDrawable->mFont.withHeight(static_cast<float>(fontSize)));
+
+    if (inIsComponentBox)
+        return;
+    const int width = ioDrawable->GetParentWidth();
+    const int height = ioDrawable->GetParentHeight();
+    const auto number = [&](const char* inName, double inDefault) {
+        return U::GetNumberAttribute(inName, inNode, read.mStyle, ioShared.mConstants, inDefault, U::kMaxInt);
+    };
+    ioDrawable->SetRelativeBounds({ioDrawable->FractionOfWidth(number("x", 0.0)),
+                                   ioDrawable->FractionOfHeight(number("y", 0.0)),
+                                   ioDrawable->FractionOfWidth(number("w", width)),
+                                   ioDrawable->FractionOfHeight(number("h", height))});
+}
 
 ADrawable::ADrawable(const std::string& inName)
     : mName(inName), mTextColour(AColour::GetColour("sc-default-text"))
@@ -37,32 +176,49 @@ juce::Rectangle<float> ADrawable::GetBounds() const
 void ADrawable::Paint(juce::Graphics& inGraphics)
 {
     PaintBackground(inGraphics, 0, 0, juce::Colours::transparentWhite, mGradient);
+    PaintContent(inGraphics);
     PaintBorder(inGraphics);
     PaintText(inGraphics);
 }
 
+float ADrawable::FractionOfWidth(double inPixels) const
+{
+    return mParentWidth > 0 ? static_cast<float>(inPixels / mParentWidth) : 0.0f;
+}
+
+float ADrawable::FractionOfHeight(double inPixels) const
+{
+    return mParentHeight > 0 ? static_cast<float>(inPixels / mParentHeight) : 0.0f;
+}
+
+// The text box is a share of the box, so the text of a drawable placed inside an element stays
+// in its own box.
 void ADrawable::SetTextWidth(int inPixels)
 {
-    if (mParentWidth > 0)
-        mTextBox.setWidth(static_cast<float>(inPixels) / static_cast<float>(mParentWidth));
+    const float boxWidth = GetBounds().getWidth();
+    if (boxWidth > 0.0f)
+        mTextBox.setWidth(static_cast<float>(inPixels) / boxWidth);
 }
 
 void ADrawable::SetTextX(int inPixels)
 {
-    if (mParentWidth > 0)
-        mTextBox.setX(static_cast<float>(inPixels) / static_cast<float>(mParentWidth));
+    const juce::Rectangle<float> box = GetBounds();
+    if (box.getWidth() > 0.0f)
+        mTextBox.setX((static_cast<float>(inPixels) - box.getX()) / box.getWidth());
 }
 
-int ADrawable::GetTextX() const { return juce::roundToInt(mTextBox.getX() * static_cast<float>(mParentWidth)); }
-int ADrawable::GetTextY() const { return juce::roundToInt(mTextBox.getY() * static_cast<float>(mParentHeight)); }
-int ADrawable::GetTextWidth() const
+int ADrawable::GetTextX() const
 {
-    return juce::roundToInt(mTextBox.getWidth() * static_cast<float>(mParentWidth));
+    const juce::Rectangle<float> box = GetBounds();
+    return juce::roundToInt(box.getX() + mTextBox.getX() * box.getWidth());
 }
-int ADrawable::GetTextHeight() const
+int ADrawable::GetTextY() const
 {
-    return juce::roundToInt(mTextBox.getHeight() * static_cast<float>(mParentHeight));
+    const juce::Rectangle<float> box = GetBounds();
+    return juce::roundToInt(box.getY() + mTextBox.getY() * box.getHeight());
 }
+int ADrawable::GetTextWidth() const { return juce::roundToInt(mTextBox.getWidth() * GetBounds().getWidth()); }
+int ADrawable::GetTextHeight() const { return juce::roundToInt(mTextBox.getHeight() * GetBounds().getHeight()); }
 
 juce::Font ADrawable::GetFont() const
 {

@@ -34,10 +34,16 @@ public:
     explicit ADrawable(const std::string& inName);
     ~ADrawable() override;
 
-    // Reads the painting attributes of a description element ("bg-color", "text-color",
-    // "text-justify", "rounded-corners", "text"); a drawable that is not a component's own box
-    // also reads its "x", "y", "w", "h" (expressions, pixels of the component). Defined with the
-    // builder's readers (DeclarativeUI/DrawableAttributes.cpp).
+    // Reads the painting attributes of a description element; an absent attribute keeps the
+    // value the box has (a widget's own default). Background: "bg-color"; gradient:
+    // "gradient-color" (turns it on), "gradient-size" (share of the box), "gradient-invert",
+    // "gradient-downward" (0/1); border: "border" (0/1), "border-color", "border-thickness";
+    // corners: "rounded-corners" (flags), "corner-size"; text: "text", "text-color",
+    // "text-justify" (juce::Justification flags), "text-multiline" (0/1); text box: "text-x",
+    // "text-y", "text-w", "text-h" (shares of the box); font: "font" (file in the fonts folder),
+    // "fontsize", "resize-font" (0/1). Thicknesses and sizes are pixels at the built size. A
+    // drawable that is not a component's own box also reads its "x", "y", "w", "h" (pixels of
+    // the component).
     static void GetDrawableAttribute(rapidxml::xml_node<char>* inNode, ADrawable* ioDrawable,
                                      DeclarativeUI::SShared& ioShared, bool inIsComponentBox);
 
@@ -59,10 +65,10 @@ public:
     virtual const std::string& GetText() const { return mText; }
     void SetTextDisplay(bool inDisplay) { mTextDisplay = inDisplay; }
     bool IsTextDisplayed() const { return mTextDisplay; }
-    // Pixels, kept relative to the element's width.
+    // Pixels, kept relative to the box's width.
     void SetTextWidth(int inPixels);
     void SetTextX(int inPixels);
-    // Text box fractions of the element.
+    // Text box fractions of the box (the whole element for its own box).
     void SetTextBox(const juce::Rectangle<float>& inFractions) { mTextBox = inFractions; }
     int GetTextX() const;
     int GetTextY() const;
@@ -119,7 +125,12 @@ public:
     static juce::Colour ColourFromHex(const std::string& inText);
 
 protected:
+    // What a drawable paints between its background and its border (nothing for a plain box).
+    virtual void PaintContent(juce::Graphics&) {}
     juce::Path RoundedBox(const juce::Rectangle<float>& inArea) const;
+    // Pixels of the element as shares of its size (0 while it has none).
+    float FractionOfWidth(double inPixels) const;
+    float FractionOfHeight(double inPixels) const;
 
     std::string mName;
     std::string mText;

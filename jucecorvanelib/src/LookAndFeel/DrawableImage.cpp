@@ -1,15 +1,34 @@
 #include "jucecorvanelib/src/LookAndFeel/DrawableImage.h"
 
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+
 namespace Corvane {
 namespace JuceCorvaneLib {
+
+namespace U = DeclarativeUI::UIBuilderUtils;
 
 DrawableImage::DrawableImage(const std::string& inName) : ADrawable(inName) {}
 
 DrawableImage::~DrawableImage() = default;
 
-void DrawableImage::Paint(juce::Graphics& inGraphics)
+void DrawableImage::GetDrawableImageAttribute(rapidxml::xml_node<char>* inNode, DrawableImage* ioImage,
+                                              DeclarativeUI::SShared& ioShared)
 {
-    ADrawable::Paint(inGraphics);
+    const rapidxml::xml_node<char>* style = U::GetNodeStyle(inNode, ioShared);
+    const std::string path =
+        U::GetRequiredAttributeText("image", inNode, style, ioShared.mStringConstants, ioImage->GetName());
+    juce::Image image = CorvaneImageManager::getInstance()->GetImage(path);
+    if (!image.isValid())
+        throw CException("Can't find image " + path + " for drawable " + ioImage->GetName(),
+                         "src/LookAndFeel/DrawableImage", __LINE__);
+    ioImage->SetImage(image);
+}
+
+void DrawableImage::PaintContent(juce::Graphics& inGraphics)
+{
     if (mImage.isValid())
         inGraphics.drawImage(mImage, GetBounds(), juce::RectanglePlacement::stretchToFit);
 }

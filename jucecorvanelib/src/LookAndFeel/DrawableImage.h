@@ -7,7 +7,8 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
-// An image painted inside a component, in the box of its drawable attributes.
+// An image painted inside a component, in its box: over the box's background, under its border
+// and text.
 class DrawableImage : public ADrawable
 {
 public:
@@ -15,15 +16,17 @@ public:
     ~DrawableImage() override;
 
     // "image" (a path, text constants substituted) loaded through the image manager; a path it
-    // cannot load fails. Defined with the builder's readers (DeclarativeUI/DrawableAttributes.cpp).
+    // cannot load fails. The box itself is read by GetDrawableAttribute.
     static void GetDrawableImageAttribute(rapidxml::xml_node<char>* inNode, DrawableImage* ioImage,
                                           DeclarativeUI::SShared& ioShared);
 
-    void Paint(juce::Graphics& inGraphics) override;
     std::unique_ptr<IDrawable> Clone() const override;
 
     void SetImage(const juce::Image& inImage) { mImage = inImage; }
     const juce::Image& GetImage() const { return mImage; }
+
+protected:
+    void PaintContent(juce::Graphics& inGraphics) override;
 
 private:
     juce::Image mImage;

@@ -1,33 +1,26 @@
 #pragma once
 
-#include "jucecorvanelib/src/LookAndFeel/IDrawable.h"
-
-#include <rapidxml/rapidxml.hpp>
+#include "jucecorvanelib/src/LookAndFeel/ADrawable.h"
 
 #include <string>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
 
-namespace DeclarativeUI {
-struct SShared;
-}
-
-// A straight line painted inside a component, its ends kept as fractions of the component's size.
-class DrawableLine : public IDrawable
+// A straight line painted inside a component, in its own box (between the box's background and
+// its border and text); its ends are kept as fractions of the component's size, measured from
+// the box's top left.
+class DrawableLine : public ADrawable
 {
 public:
     explicit DrawableLine(const std::string& inName);
     ~DrawableLine() override;
 
-    // "x1", "y1", "x2", "y2" (expressions, pixels of the component), "thickness", "line-color",
-    // "arrow" (0/1). Defined with the builder's readers (DeclarativeUI/DrawableAttributes.cpp).
+    // "x1", "y1", "x2", "y2" (expressions, pixels from the top left of the line's box),
+    // "thickness", "line-color", "arrow" (0/1). The box itself is read by GetDrawableAttribute.
     static void GetDrawableLineAttribute(rapidxml::xml_node<char>* inNode, DrawableLine* ioLine,
                                          DeclarativeUI::SShared& ioShared);
 
-    const std::string& GetName() const override { return mName; }
-    void SetParentBounds(int inWidth, int inHeight) override;
-    void Paint(juce::Graphics& inGraphics) override;
     std::unique_ptr<IDrawable> Clone() const override;
 
     void SetEnds(const juce::Point<float>& inStart, const juce::Point<float>& inEnd);
@@ -37,10 +30,10 @@ public:
     juce::Colour GetColour() const { return mColour; }
     void SetArrow(bool inArrow) { mArrow = inArrow; }
 
+protected:
+    void PaintContent(juce::Graphics& inGraphics) override;
+
 private:
-    std::string mName;
-    int mParentWidth = 0;
-    int mParentHeight = 0;
     juce::Point<float> mStart; // fractions
     juce::Point<float> mEnd;
     float mThickness = 1.0f;
