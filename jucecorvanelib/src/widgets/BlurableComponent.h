@@ -10,7 +10,7 @@ namespace JuceCorvaneLib {
 
 // A container whose content can be shown motion-blurred while its owner moves it (the sliding
 // tabbed group blurs its pages during a slide). For now it only keeps the requested mode and
-// amount; the snapshot and its drawing come with the container's own element.
+// amount; the snapshot and its blurred drawing are not built yet.
 class BlurableComponent : public DeclarativeUI::SmartComponent
 {
 public:
@@ -20,6 +20,7 @@ public:
 
     explicit BlurableComponent(const std::string& inName) : SmartComponent(inName) {}
     ~BlurableComponent() override = default;
+    static BlurableComponent* Create(const std::string& inName);
 
     // Mode 0 switches the blur off (the amount is then left as it was).
     void SetBlur(std::int32_t inMode, float inAmount);

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/AWindow.h"
+#include "jucecorvanelib/src/widgets/BlurableComponent.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
 #include "jucecorvanelib/src/widgets/CircularButton.h"
@@ -134,6 +135,10 @@ void RegisterGeneralWidgets()
                       }});
     factory.Register({58, {"statusbar"}, {}, ESlotRule::kAnySlot, true, CreatedBy<StatusBar>()});
     factory.Register({109, {"led"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Led>()});
+    factory.Register({110, {"blurable-component"}, {}, ESlotRule::kAnySlot, true,
+                      [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(BlurableComponent::Create(inRequest.mTitle));
+                      }});
     factory.Register({111, {"opengl-smartcomponent"}, {}, ESlotRule::kAnySlot, true,
                       [](const SComponentRequest& inRequest) {
                           return std::unique_ptr<SmartComponent>(OpenGLRenderedSmartComponent::Create(inRequest.mTitle));

@@ -2,6 +2,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/AWindow.h"
+#include "jucecorvanelib/src/widgets/BlurableComponent.h"
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
 #include "jucecorvanelib/src/widgets/CircularButton.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
@@ -128,7 +129,10 @@ TEST_F(WidgetsDispatchTest, EveryElementMakesItsClass)
         "<opengl-smartcomponent title='gl' x='0' y='40' w='100' h='100'>"
         "  <toplevel title='top' x='0' y='0' w='50' h='50' close-on-click='1'/>"
         "</opengl-smartcomponent>"
-        "<window title='win' window-title='Settings' x='0' y='0' w='200' h='100'/>"))
+        "<window title='win' window-title='Settings' x='0' y='0' w='200' h='100'/>"
+        "<blurable-component title='blur' x='200' y='150' w='100' h='100'>"
+        "  <label title='blurred' x='0' y='0' w='50' h='50'/>"
+        "</blurable-component>"))
         << mBuilder->GetLastError();
     EXPECT_NE(Get<Button>("b"), nullptr);
     ASSERT_NE(Get<Button>("ib"), nullptr);
@@ -143,6 +147,8 @@ TEST_F(WidgetsDispatchTest, EveryElementMakesItsClass)
     EXPECT_EQ(Get<ATopLevelComponent>("top")->GetTopLevelParent(), Get<SmartComponent>("gl"));
     ASSERT_NE(Get<AWindow>("win"), nullptr);
     EXPECT_EQ(Get<AWindow>("win")->GetCloseButton().getWidth(), 40);
+    ASSERT_NE(Get<BlurableComponent>("blur"), nullptr);
+    EXPECT_EQ(Get<SmartComponent>("blurred")->getParentComponent(), Get<SmartComponent>("blur"));
 }
 
 TEST_F(WidgetsDispatchTest, BuildErrorsEndTheBuild)
