@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -31,6 +33,12 @@ void Log(ELogLevel inLevel, const Parts&... inParts)
 {
     CLog::getInstance()->buildLog(kCategory, inLevel, inParts...);
 }
+
+// The controllers that started an update, for the module's exit. Namespace-scope objects: made
+// when the module loads, so they outlive the exit hook, which is made later.
+std::mutex sUpdatingControllersMutex;
+std::set<PresetBrowserController*> sUpdatingControllers;
+bool sUpdatesStoppedAtExit = false;
 
 std::uint64_t NowInSeconds()
 {
@@ -70,8 +78,33 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
 
 PresetBrowserController::~PresetBrowserController()
 {
+    {
+        std::lock_guard<std::mutex> lock(sUpdatingControllersMutex);
+        sUpdatingControllers.erase(this);
+    }
     stopTimer(kWatchTimer);
     stopTimer(kCursorTimer);
+    StopUpdate();
+    try
+    {
+        PlaylistComponent::SaveToFile(this);
+    }
+    catch (...)
+    {
+        Log(kLogError, "Playlists not saved when the preset browser closed");
+    }
+}
+
+void PresetBrowserController::StopAllUpdatesAtExit()
+{
+    std::lock_guard<std::mutex> lock(sUpdatingControllersMutex);
+    sUpdatesStoppedAtExit = true;
+    for (PresetBrowserController* controller : sUpdatingControllers)
+        controller->StopUpdate();
+}
+
+void PresetBrowserController::StopUpdate()
+{
     if (mUpdateTask.valid())
     {
         mStopUpdate.store(true);
@@ -90,20 +123,16 @@ PresetBrowserController::~PresetBrowserController()
         }
         mUpdatePending.store(false);
     }
-    try
-    {
-        PlaylistComponent::SaveToFile(this);
-    }
-    catch (...)
-    {
-        Log(kLogError, "Playlists not saved when the preset browser closed");
-    }
 }
 
 void PresetBrowserController::StartUpdate()
 {
+    std::lock_guard<std::mutex> lock(sUpdatingControllersMutex);
+    if (sUpdatesStoppedAtExit)
+        return;
     mUpdatePending.store(true);
     mUpdateTask = std::async(std::launch::async, [this] { RunUpdateTask(); });
+    sUpdatingControllers.insert(this);
 }
 
 void PresetBrowserController::RunUpdateTask()

@@ -76,6 +76,11 @@ public:
                             const std::vector<std::string>& inProductNames);
     ~PresetBrowserController() override;
 
+    // Stops and waits for the index update of every live controller, and lets none start again: a
+    // host may quit without releasing the plug-in, and no update may run on while the module's
+    // static objects go.
+    static void StopAllUpdatesAtExit();
+
     void timerCallback(int inTimerId) override;
 
     // ---- attached views (not owned; they detach themselves with null)
@@ -327,6 +332,9 @@ private:
     };
 
     void StartUpdate();
+
+    // Stops the running update and waits for it; the message thread collects it no more.
+    void StopUpdate();
     void RunUpdateTask();
     void CollectUpdateTask();
     void WatchTimer();

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -483,6 +484,9 @@ void OnModuleExit()
         delete sState;
         sState = nullptr;
     }
+    // With no message thread left to collect them, the preset index updates of instances the
+    // host never released are stopped here.
+    JuceCorvaneLib::PresetBrowserController::StopAllUpdatesAtExit();
 }
 
 } // namespace
