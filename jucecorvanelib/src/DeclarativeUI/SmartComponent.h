@@ -85,6 +85,7 @@ public:
     void SetForegroundGradient(bool inOn) { mForegroundGradient = inOn; }
     void SetDropShadow(std::unique_ptr<juce::DropShadowEffect> inShadow);
     void SetClickOnMouseDown(bool inOn) { mClickOnMouseDown = inOn; }
+    bool IsClickOnMouseDown() const { return mClickOnMouseDown; }
     // Extra drawables painted with the component (owned).
     void AddDrawable(std::unique_ptr<IDrawable> inDrawable);
     static std::unique_ptr<IDrawable> CopyDrawable(const IDrawable& inDrawable);

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/Slider.h"
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -40,7 +41,7 @@ SliderStyle ReadStyle(const rapidxml::xml_node<char>* inNode, const rapidxml::xm
     const auto* attribute = ub::GetAttribute("style", inNode, inStyle);
     if (!attribute)
         return kRotaryKnob;
-    const std::string text = attribute->value();
+    const std::string text = xml_tools::GetAttributeText(attribute);
     for (std::size_t i = 0; i < std::size(kStyleNames); ++i)
         if (text == kStyleNames[i])
             return static_cast<SliderStyle>(i);
@@ -54,7 +55,7 @@ double ReadLoose(const char* inName, const rapidxml::xml_node<char>* inNode, con
                  double inDefault)
 {
     const auto* attribute = ub::GetAttribute(inName, inNode, inStyle);
-    return attribute ? std::atof(attribute->value()) : inDefault;
+    return attribute ? std::atof(xml_tools::GetAttributeText(attribute).c_str()) : inDefault;
 }
 
 std::int32_t ReadInt(const char* inName, const rapidxml::xml_node<char>* inNode,
@@ -70,7 +71,7 @@ std::int32_t ReadFrameCount(const std::string& inImage, SliderStyle inStyle, con
     const auto* attribute = ub::GetAttribute("image-nb", inNode, inNodeStyle);
     if (attribute)
     {
-        const std::string text = attribute->value();
+        const std::string text = xml_tools::GetAttributeText(attribute);
         if (IsInteger(text))
             return widgetattributes::GetWholeNumber(
                 text, std::string("Element ") + inNode->name() + ", attribute image-nb");
@@ -89,7 +90,7 @@ bool ReadShowGhost(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_n
     const auto* attribute = ub::GetAttribute("show-ghost", inNode, inStyle);
     if (attribute)
     {
-        const auto constant = inShared.mConstants.find(attribute->value());
+        const auto constant = inShared.mConstants.find(xml_tools::GetAttributeText(attribute));
         if (constant != inShared.mConstants.end())
             return constant->second != 0.0;
     }
@@ -288,7 +289,7 @@ SSliderAttribute Slider::ReadSliderAttribute(const rapidxml::xml_node<char>* inN
     {
         const float min = widgetattributes::ReadRequiredDecimal("mapping-min", inNode, style, inSliderName);
         const float max = widgetattributes::ReadRequiredDecimal("mapping-max", inNode, style, inSliderName);
-        attributes.mMapping = MappingTools::Mapping(type ? std::string(type->value()) : "linear", -1, min, max);
+        attributes.mMapping = MappingTools::Mapping(type ? xml_tools::GetAttributeText(type) : "linear", -1, min, max);
         attributes.mHasOwnMapping = true;
     }
     attributes.mPrecision = widgetattributes::ReadPrecision("mapping-precision", inNode, style, inSliderName);

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/WidgetAttributes.h"
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 
@@ -55,11 +56,12 @@ std::int32_t ReadPrecision(const char* inName, const rapidxml::xml_node<char>* i
     const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
     if (!attribute)
         return -1;
-    const long read = std::strtol(attribute->value(), nullptr, 10);
+    const std::string text = xml_tools::GetAttributeText(attribute);
+    const long read = std::strtol(text.c_str(), nullptr, 10);
     // 10^d and the printed text must stay bounded.
     if (read < -1 || read > 15)
         throw CException(std::string("Attribute (") + inName + ") of slider " + inSliderName +
-                             " must lie in -1..15: " + attribute->value(),
+                             " must lie in -1..15: " + text,
                          __FILE__, __LINE__);
     return static_cast<std::int32_t>(read);
 }
@@ -70,10 +72,10 @@ float ReadRequiredDecimal(const char* inName, const rapidxml::xml_node<char>* in
     const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
     if (!attribute)
         throw CException(std::string("Attribute (") + inName + ") required not defined", __FILE__, __LINE__);
-    const char* text = attribute->value();
+    const std::string text = xml_tools::GetAttributeText(attribute);
     char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    if (end == text || !std::isfinite(value))
+    const float value = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(value))
         throw CException(std::string("Attribute (") + inName + ") of slider " + inSliderName +
                              " is not a number: " + text,
                          __FILE__, __LINE__);

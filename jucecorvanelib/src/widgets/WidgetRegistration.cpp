@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
 #include "jucecorvanelib/src/widgets/CircularButton.h"
+#include "jucecorvanelib/src/widgets/ClickAndDragSelector.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/ComboboxCustom.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
@@ -102,6 +103,10 @@ void RegisterGeneralWidgets()
     actions.Register({4, {"tabbed_group"}, {}, false, CreateTabbedGroup});
     actions.Register({5, {"resizable_tabbed_group"}, {}, false, CreateResizableTabbedGroup});
     actions.Register({6, {"sliding_tabbed_group"}, {}, false, CreateSlidingTabbedGroup});
+    actions.Register({9, {"click_and_drag_selector"}, {}, false, [](const SActionRequest& inRequest) {
+                          return std::unique_ptr<ISmartComponentListener>(
+                              ClickAndDragSelector::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+                      }});
 
     ComponentFactory& factory = ComponentFactory::Get();
     factory.Register({4, {"sclist"}, {}, ESlotRule::kAnySlot, true, CreatedBy<SCList>()});
