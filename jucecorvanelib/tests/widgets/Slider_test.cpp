@@ -534,6 +534,26 @@ TEST_F(SliderDrawingTest, FaderCapWithShiftAndCropping)
     EXPECT_EQ(At(cropped, 5, 151), juce::Colours::green);
 }
 
+// Before the build records a height the pixels count at scale 1; a cap as high as the fader has
+// no travel to crop.
+TEST_F(SliderDrawingTest, FaderBeforeTheInitialHeightAndWithoutTravel)
+{
+    WriteImageFile(mDir / "cap.png", 10, 10, juce::Colours::green);
+    WriteImageFile(mDir / "tall.png", 20, 100, juce::Colours::green);
+    Param(1.0f);
+    for (const std::string& image : {mDir / "cap.png", mDir / "tall.png"})
+    {
+        SCOPED_TRACE(image);
+        XmlSnippet xml("<fader param='7' style='kVerticalFader' shift-px='4' cropping-min='5' cropping-max='5' image='" +
+                       image + "'/>");
+        mSlider.reset(Slider::Create(xml.Root(), "s", nullptr, mShared.mShared));
+        mSlider->setSize(20, 100);
+        const juce::Image pixels = RenderComponent(*mSlider);
+        EXPECT_NE(PixelAt(pixels, 3, 5), juce::Colours::green);
+        EXPECT_EQ(PixelAt(pixels, 4, 5), juce::Colours::green);
+    }
+}
+
 TEST_F(SliderDrawingTest, FaderAndBarDrawsBothAndTheGhost)
 {
     WriteImageFile(mDir / "cap.png", 10, 4, juce::Colours::green);

@@ -1,6 +1,6 @@
 // Runs with an X server only (ctest label "needs-display"): a real pointer, moved by XTest, paints
 // one stroke across three faders of a window through the window's own hit test, and the value
-// editor of a text slider closes when a click lands elsewhere.
+// editor of a text slider closes when a click lands elsewhere and when it loses the focus.
 #include "jucecorvanelib/src/widgets/ClickAndDragSelector.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 
@@ -77,7 +77,7 @@ TEST(SliderStrokeOnScreen, OneStrokeAcrossThreeFaders)
     row.removeFromDesktop();
 }
 
-TEST(SliderStrokeOnScreen, ValueEditorClosesOnAClickElsewhere)
+TEST(SliderStrokeOnScreen, ValueEditorClosesOnAClickElsewhereAndOnFocusLoss)
 {
     FakePointer pointer;
     ASSERT_TRUE(pointer.IsOpen()) << "no display: run under Xvfb";
@@ -102,6 +102,16 @@ TEST(SliderStrokeOnScreen, ValueEditorClosesOnAClickElsewhere)
     pointer.Button(false);
     EXPECT_TRUE(PumpMessages(2000, [&] { return !text->GetValueEditor()->isVisible(); }));
     EXPECT_FLOAT_EQ(shared.mTable.FindParameter(1)->mValue, 0.5f);
+
+    // Open again; the keyboard focus moves to another window's field.
+    juce::TextEditor field;
+    field.setBounds(0, 0, 50, 50);
+    elsewhere.addAndMakeVisible(field);
+    text->ShowValueEditor(true);
+    PumpMessages(200);
+    ASSERT_TRUE(text->GetValueEditor()->isVisible());
+    field.grabKeyboardFocus();
+    EXPECT_TRUE(PumpMessages(2000, [&] { return !text->GetValueEditor()->isVisible(); }));
     text->removeFromDesktop();
 }
 
