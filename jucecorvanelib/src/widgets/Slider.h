@@ -135,9 +135,6 @@ public:
     SliderStyle GetStyle() const { return mStyle; }
     std::int32_t GetFrameCount() const { return mFrameCount; }
     int GetCurrentFrame() const { return mFrameIndex; }
-    int GetGhostFrame() const { return mGhostFrameIndex; }
-    int GetInitialHeight() const { return mInitialHeight; }
-    bool IsFineTuneActive() const { return mFineTuneActive; }
     // The parameter's default as the slider shows it.
     float GetDisplayedDefault();
     TimerReset& GetTimerReset() { return mTimerReset; }
