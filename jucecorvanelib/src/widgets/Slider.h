@@ -131,7 +131,6 @@ public:
     // The normalised value of the parameter (-1: the current one) as the slider shows it: 1 minus
     // the value when reversed.
     float GetDisplayedValue(int inParamId);
-    bool IsReversed() const { return mReverse; }
     SliderStyle GetStyle() const { return mStyle; }
     std::int32_t GetFrameCount() const { return mFrameCount; }
     int GetCurrentFrame() const { return mFrameIndex; }
