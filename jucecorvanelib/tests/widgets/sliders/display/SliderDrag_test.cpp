@@ -4,53 +4,20 @@
 #include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
 
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
+#include "tests/support/gui/FakePointer.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <gtest/gtest.h>
-// X's event-type macro hides juce::KeyPress.
-#undef KeyPress
 
 #include <memory>
 
 using namespace slidertest;
+using testsupport::gui::FakePointer;
 using testsupport::gui::MinimalShared;
 using testsupport::gui::PumpMessages;
 using testsupport::gui::XmlSnippet;
 
 namespace {
-
-// The X connection of the fake pointer; every step is flushed and given time to arrive.
-class FakePointer
-{
-public:
-    FakePointer() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~FakePointer()
-    {
-        if (mDisplay)
-            XCloseDisplay(mDisplay);
-    }
-    bool IsOpen() const { return mDisplay != nullptr; }
-    void MoveTo(juce::Point<int> inScreen)
-    {
-        XTestFakeMotionEvent(mDisplay, -1, inScreen.x, inScreen.y, 0);
-        Settle();
-    }
-    void Button(bool inDown)
-    {
-        XTestFakeButtonEvent(mDisplay, 1, inDown ? True : False, 0);
-        Settle();
-    }
-
-private:
-    void Settle()
-    {
-        XFlush(mDisplay);
-        PumpMessages(60);
-    }
-    Display* mDisplay;
-};
 
 template <typename View>
 std::unique_ptr<View> OnDesktop(MinimalShared& ioShared, const std::string& inXml, juce::Rectangle<int> inBounds)
