@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/CircularButton.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/ComboboxCustom.h"
+#include "jucecorvanelib/src/widgets/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
@@ -149,6 +150,32 @@ TEST_F(WidgetsDispatchTest, EveryElementMakesItsClass)
     EXPECT_EQ(Get<AWindow>("win")->GetCloseButton().getWidth(), 40);
     ASSERT_NE(Get<BlurableComponent>("blur"), nullptr);
     EXPECT_EQ(Get<SmartComponent>("blurred")->getParentComponent(), Get<SmartComponent>("blur"));
+}
+
+// Both double elements make the double slider on their two parameters, first one current.
+TEST_F(WidgetsDispatchTest, DoubleKnobAndFaderAreDoubleSlidersOnTheirTwoParameters)
+{
+    ASSERT_TRUE(BuildComponents(
+        "<double_knob title='dk' x='0' y='0' w='20' h='20'>"
+        "<multiple_params param='1'/><multiple_params param='3'/></double_knob>"
+        "<double_fader title='df' style='kVerticalBar' x='30' y='0' w='20' h='100'>"
+        "<multiple_params param='3'/><multiple_params param='1'/></double_fader>"))
+        << mBuilder->GetLastError();
+    const struct
+    {
+        const char* mTitle;
+        std::uint32_t mFirst;
+        std::uint32_t mSecond;
+    } cases[] = {{"dk", 1, 3}, {"df", 3, 1}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.mTitle);
+        DoubleSlider* slider = Get<DoubleSlider>(test.mTitle);
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->GetParamIdFromIdx(0), test.mFirst);
+        EXPECT_EQ(slider->GetParamIdFromIdx(1), test.mSecond);
+        EXPECT_EQ(slider->GetCurrentIndex(), 0);
+    }
 }
 
 TEST_F(WidgetsDispatchTest, BuildErrorsEndTheBuild)
