@@ -8,6 +8,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/QuietMidiManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -67,9 +68,12 @@ protected:
         testsupport::gui::ResetFrameworkState();
     }
 
+    // Assignable when the sliders are given an assignment service.
     DeclarativeUI::InMemoryParameterTable::SParameter& Param(float inValue = 0.0f, std::vector<std::string> inItems = {})
     {
-        return mShared.AddParameter(kParam, "Level", inValue, std::move(inItems));
+        auto& parameter = mShared.AddParameter(kParam, "Level", inValue, std::move(inItems));
+        parameter.mMidiAssignable = mMidi != nullptr;
+        return parameter;
     }
 
     // A strip "<stem>.png" of n frames "<stem><k>.png", 8 x 8 each; its path.
@@ -84,7 +88,7 @@ protected:
     Slider& Make(const std::string& inAttributes, int inWidth = 20, int inHeight = 100)
     {
         XmlSnippet xml("<knob param='7' " + inAttributes + "/>");
-        mSlider.reset(Slider::Create(xml.Root(), "s", nullptr, mShared.mShared));
+        mSlider.reset(Slider::Create(xml.Root(), "s", mMidi, mShared.mShared));
         if (inWidth > 0)
             mSlider->setSize(inWidth, inHeight);
         mSlider->UpdateAfterChildrenLoading();
@@ -133,6 +137,7 @@ protected:
 
     testsupport::TempDir mDir;
     MinimalShared mShared;
+    IMidiAssignmentManager* mMidi = nullptr; // the assignment service Make gives the slider
     std::unique_ptr<Slider> mSlider;
 };
 
@@ -568,6 +573,54 @@ TEST_F(SliderDrawingTest, FaderAndBarDrawsBothAndTheGhost)
     EXPECT_NE(ghostColour, juce::Colour(kForeground));
     EXPECT_EQ(At(ghost, 5, 90), juce::Colour(kForeground));
     EXPECT_EQ(At(ghost, 5, 30), juce::Colour(kBackground));
+}
+
+// In assign mode the drawn shape, and only it, is painted again in the overlay's colour.
+TEST_F(SliderDrawingTest, AssignOverlayCoversTheShapeOnly)
+{
+    WriteImageFile(mDir / "cap.png", 10, 10, juce::Colours::green);
+    const std::string strip = WriteStrip("knob_2", 2);
+    struct SCase
+    {
+        std::string mAttributes;
+        int mWidth, mHeight;
+        float mValue;
+        juce::Colour mForeground; // transparent white: no foreground mask over the knob's frame
+        juce::Point<int> mInside;
+        juce::Colour mShape;
+        juce::Point<int> mOutside; // (-1, -1): the shape fills the slider
+    };
+    const SCase cases[] = {
+        {"image='" + strip + "'", 8, 8, 1.0f, juce::Colours::transparentWhite, {4, 4}, FrameColour(2), {-1, -1}},
+        {"style='kVerticalFader' image='" + mDir / "cap.png" + "'", 10, 100, 0.5f, juce::Colour(kForeground),
+         {5, 50}, juce::Colours::green, {5, 20}},
+        {"style='kVerticalBar'", 20, 100, 0.3f, juce::Colour(kForeground), {10, 90}, juce::Colour(kForeground),
+         {10, 50}},
+    };
+    testsupport::gui::QuietMidiManager midi;
+    mMidi = &midi;
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.mAttributes);
+        Slider& slider = MakeDrawn(test.mAttributes, test.mWidth, test.mHeight, test.mValue);
+        slider.SetForegroundColour(test.mForeground);
+        const juce::Image plain = RenderComponent(slider);
+        ASSERT_EQ(PixelAt(plain, test.mInside.x, test.mInside.y), test.mShape);
+
+        MidiAssignable* assignable = slider.GetMidiAssignable(kParam);
+        ASSERT_NE(assignable, nullptr);
+        assignable->SetMidiAssignMode(true);
+        const juce::Colour overlay = assignable->GetAssignOverlayColour();
+        ASSERT_GT(overlay.getAlpha(), 0);
+        ASSERT_LT(overlay.getAlpha(), 255) << "the shape must show through";
+        const juce::Image assigning = RenderComponent(slider);
+        EXPECT_EQ(PixelAt(assigning, test.mInside.x, test.mInside.y), test.mShape.overlaidWith(overlay));
+        if (test.mOutside.x >= 0)
+        {
+            EXPECT_EQ(PixelAt(assigning, test.mOutside.x, test.mOutside.y),
+                      PixelAt(plain, test.mOutside.x, test.mOutside.y));
+        }
+    }
 }
 
 TEST_F(SliderDrawingTest, KnobMasksAndHitTest)

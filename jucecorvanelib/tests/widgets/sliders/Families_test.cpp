@@ -1,6 +1,5 @@
 // The first families on their views: Fader, Double, Modulation with its feedback cursor, Ghost.
 // Edge cases as tables, edit brackets through a controller call log, pixels on software images.
-#include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Double.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
@@ -10,6 +9,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/QuietMidiManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 using namespace slidertest;
 using testsupport::gui::MinimalShared;
 using testsupport::gui::PixelAt;
+using testsupport::gui::QuietMidiManager;
 using testsupport::gui::RenderComponent;
 using testsupport::gui::XmlSnippet;
 using ::testing::HasSubstr;
@@ -163,19 +164,6 @@ TEST_F(FamilyFixture, FaderCapScalesWithTheHeightAndDrawsInItsColour)
     for (int y = 0; y < 100; y += 5)
         EXPECT_EQ(PixelAt(empty, 10, y).getAlpha(), 0) << y;
 }
-
-// A MIDI-assignment service that only answers: enough for the assign overlay.
-class QuietMidiManager : public JCL::IMidiAssignmentManager
-{
-public:
-    bool IsAfterTouchController(std::int32_t) override { return false; }
-    bool IsPitchBendController(std::int32_t) override { return false; }
-    bool CheckConfigDimensions(std::int32_t, std::int32_t) override { return true; }
-    bool IsMidiAssignModeOn() override { return false; }
-    std::uint32_t GetMidiAssignParamId() override { return 0; }
-    std::uint32_t GetMidiAssignmentChangedParamId() override { return 0; }
-    std::string GetParamName(std::uint32_t) override { return {}; }
-};
 
 TEST_F(FamilyFixture, FaderImageCapIsScaledIntoTheCapRectangle)
 {
