@@ -1,9 +1,12 @@
 // Runs with an X server only (ctest label "needs-display"): a real pointer, moved by XTest, drags
-// a slider in a window, and the text slider closes when the click lands elsewhere.
+// a slider in a window, the text slider closes when the click lands elsewhere, and a knob under the
+// pointer takes its hover mask.
+#include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
 
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/gui/FakePointer.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 
@@ -14,7 +17,9 @@
 using namespace slidertest;
 using testsupport::gui::FakePointer;
 using testsupport::gui::MinimalShared;
+using testsupport::gui::PixelAt;
 using testsupport::gui::PumpMessages;
+using testsupport::gui::RenderComponent;
 using testsupport::gui::XmlSnippet;
 
 namespace {
@@ -93,4 +98,38 @@ TEST(SliderOnScreen, AClickOutsideClosesTheTextEditor)
     EXPECT_FLOAT_EQ(shared.mTable.FindParameter(1)->mValue, 0.25f);
     other.removeFromDesktop();
     text->removeFromDesktop();
+}
+
+// Being under the pointer is the window system's to say: the mask follows the real pointer.
+TEST(SliderOnScreen, AKnobUnderThePointerTakesItsHoverMask)
+{
+    FakePointer pointer;
+    ASSERT_TRUE(pointer.IsOpen()) << "no display: run under Xvfb";
+    testsupport::TempDir dir;
+    for (int frame = 1; frame <= 2; ++frame)
+        testsupport::gui::WriteImageFile(dir / ("knob_2" + std::to_string(frame) + ".png"), 8, 8, juce::Colours::blue);
+    MinimalShared shared;
+    shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
+        return DUI::IViewControlled::kNoParamId;
+    };
+    shared.AddParameter(7, "Level", 1.0f);
+    XmlSnippet xml("<knob param='7' image='" + dir / "knob_2.png" + "'/>");
+    std::unique_ptr<JCL::Slider> knob(JCL::Slider::Create(xml.Root(), "knob", nullptr, shared.mShared));
+    knob->SetForegroundColour(juce::Colours::transparentWhite); // no foreground mask over the frame
+    knob->SetHoverColour(juce::Colours::yellow);
+    knob->setBounds(100, 100, 40, 40);
+    knob->UpdateAfterChildrenLoading();
+    knob->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    knob->setVisible(true);
+    ASSERT_TRUE(PumpMessages(2000, [&] { return knob->isShowing(); }));
+    PumpMessages(200);
+
+    pointer.MoveTo(knob->localPointToGlobal(juce::Point<int>(20, 20)));
+    ASSERT_TRUE(PumpMessages(1000, [&] { return knob->isMouseOver(false); }));
+    EXPECT_EQ(PixelAt(RenderComponent(*knob), 20, 20), juce::Colours::yellow);
+
+    pointer.MoveTo(knob->localPointToGlobal(juce::Point<int>(300, 20)));
+    ASSERT_TRUE(PumpMessages(1000, [&] { return !knob->isMouseOver(false); }));
+    EXPECT_EQ(PixelAt(RenderComponent(*knob), 20, 20), juce::Colours::blue);
+    knob->removeFromDesktop();
 }
