@@ -95,9 +95,13 @@ TEST(UpdaterLookAndFeel, ProgressBarPixels)
             lookAndFeel.drawProgressBar(g, bar, 200, 20, c.mProgress, {});
         }
         if (c.mFilledUpTo > 0)
+        {
             EXPECT_EQ(image.getPixelAt(c.mFilledUpTo - 1, 10), juce::Colours::lightblue) << c.mProgress;
+        }
         if (c.mFilledUpTo < 200)
+        {
             EXPECT_EQ(image.getPixelAt(c.mFilledUpTo, 10), background) << c.mProgress;
+        }
     }
     bar.setLookAndFeel(nullptr);
 }
