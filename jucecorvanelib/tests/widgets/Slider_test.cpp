@@ -470,6 +470,34 @@ TEST_F(SliderTest, EveryGestureEnds)
     EXPECT_EQ(mShared.mTable.GetEdits().size(), 6u);
 }
 
+// A value that comes from the parameter is only shown: nothing is written back or edited, whatever
+// the slider's kind.
+TEST_F(SliderTest, ValuesFromTheParameterAreNotWrittenBack)
+{
+    const std::string strip = WriteStrip("knob_4", 4);
+    struct SCase
+    {
+        std::string mAttributes;
+        std::vector<std::string> mItems; // discrete when not empty
+    };
+    const SCase cases[] = {
+        {"image='" + strip + "'", {}},
+        {"style='kVerticalBar'", {}},
+        {"automatic-reset-ms='100'", {}},
+        {"style='kVerticalBar'", {"a", "b", "c"}},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.mAttributes + (test.mItems.empty() ? "" : " (discrete)"));
+        Param(0.0f, test.mItems);
+        Make(test.mAttributes);
+        for (const float value : {1.0f, 0.5f, 0.0f, 0.35f})
+            mShared.mTable.SetValueFromOutside(kParam, value);
+        EXPECT_TRUE(mShared.mTable.GetWrites().empty());
+        EXPECT_TRUE(mShared.mTable.GetEdits().empty());
+    }
+}
+
 // ---- drawing
 
 class SliderDrawingTest : public SliderTest
