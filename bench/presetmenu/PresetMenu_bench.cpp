@@ -22,7 +22,7 @@ namespace {
 constexpr int kPresetCount = 10000;
 constexpr int kPacks = 50;
 constexpr int kTypes = 8;
-constexpr int kAllPacks = 2;
+constexpr int kAllPacks = PresetBrowserController::kAllPacks;
 
 // One index for the whole run, filled through the controller (no preset files).
 struct SBenchIndex

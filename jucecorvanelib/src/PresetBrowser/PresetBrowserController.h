@@ -69,6 +69,12 @@ public:
     static constexpr std::uint64_t kUpdateMarkerLifetimeSeconds = 120;
     static constexpr int kPlaylistPlaces = 128;
     static constexpr int kRowsPerBatch = 31;
+    // The list queries' "no condition" values and pack kinds.
+    static constexpr int kAnyMode = 2;
+    static constexpr int kAnyInstrument = 34;
+    static constexpr int kFactoryPacks = 0;
+    static constexpr int kUserPacks = 1;
+    static constexpr int kAllPacks = 2;
 
     // Opens the index (DatabaseError when it cannot be opened) and starts its update unless
     // another instance runs one.
@@ -199,6 +205,13 @@ public:
                                             bool inWithoutPanels);
     // Appends a non-empty condition after " WHERE " (first) or " AND ".
     static void AppendWhereOrAnd(SqlText& ioWhere, const SqlText& inCondition);
+    // The mode and instrument conditions of the list queries (none for kAnyMode, kAnyInstrument);
+    // an instrument condition needs InstrumentJoin's join.
+    static void AppendModeAndInstrument(SqlText& ioWhere, int inMode, int inInstrumentId);
+    static std::string InstrumentJoin(int inInstrumentId);
+    // A preset's identity from columns 1 to 11 of a row of the identity query (name, instrument,
+    // version, sound designer, type, pack, favourite, factory, comment, mode, last save).
+    static PresetDataId ReadIdentityColumns(const DatabaseRow& inRow);
     static std::string BuildSortClause(bool inFavouritesFirst, int inColumn1, bool inDescending1, int inColumn2,
                                        bool inDescending2);
     static std::string GetSortColumn(int inColumn);

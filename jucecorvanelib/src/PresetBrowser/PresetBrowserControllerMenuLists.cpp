@@ -7,30 +7,29 @@ namespace JuceCorvaneLib {
 
 namespace {
 
-constexpr int kAnyMode = 2;
-constexpr int kAnyInstrument = 34;
-constexpr int kFactoryPacks = 0;
-constexpr int kUserPacks = 1;
-
 constexpr const char* kIdentityJoins =
     " INNER JOIN Instruments i ON i.key_id = pi.instrument_key INNER JOIN Types t ON t.key_id = pi.type "
     "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer INNER JOIN Packs p ON p.key_id = pi.pack ";
 
 bool IsPackKind(int inPackKind)
 {
-    return inPackKind == kFactoryPacks || inPackKind == kUserPacks;
-}
-
-// The mode and instrument conditions every list shares.
-void AppendModeAndInstrument(SqlText& ioWhere, int inMode, int inInstrumentId)
-{
-    if (inMode != kAnyMode)
-        PresetBrowserController::AppendWhereOrAnd(ioWhere, SqlText{"  pi.mode = ?", {inMode}});
-    if (inInstrumentId != kAnyInstrument)
-        PresetBrowserController::AppendWhereOrAnd(ioWhere, SqlText{" pi.instrument_key = ?", {inInstrumentId}});
+    return inPackKind == PresetBrowserController::kFactoryPacks || inPackKind == PresetBrowserController::kUserPacks;
 }
 
 } // namespace
+
+void PresetBrowserController::AppendModeAndInstrument(SqlText& ioWhere, int inMode, int inInstrumentId)
+{
+    if (inMode != kAnyMode)
+        AppendWhereOrAnd(ioWhere, SqlText{" pi.mode = ?", {inMode}});
+    if (inInstrumentId != kAnyInstrument)
+        AppendWhereOrAnd(ioWhere, SqlText{" pi.instrument_key = ?", {inInstrumentId}});
+}
+
+std::string PresetBrowserController::InstrumentJoin(int inInstrumentId)
+{
+    return inInstrumentId != kAnyInstrument ? " INNER JOIN Instruments i ON i.key_id = pi.instrument_key " : "";
+}
 
 std::vector<std::string> PresetBrowserController::GetPackNames(int inPackKind, int inMode, int inInstrumentId)
 {
@@ -51,10 +50,7 @@ std::vector<std::string> PresetBrowserController::GetTypeNames(int inMode, const
     std::vector<std::string> names;
     Db().executeForList("SELECT DISTINCT(t.name) FROM Types t INNER JOIN Preset_Id pi ON pi.type = t.key_id "
                         "INNER JOIN Packs p ON pi.pack = p.key_id " +
-                            std::string(inInstrumentId != kAnyInstrument
-                                            ? " INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
-                                            : "") +
-                            where.mText + " ORDER BY LOWER(t.name) ASC",
+                            InstrumentJoin(inInstrumentId) + where.mText + " ORDER BY LOWER(t.name) ASC",
                         names, where.mValues);
     return names;
 }
@@ -80,18 +76,7 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetIds(int inMode, cons
                      "LEFT OUTER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id " + where.mText +
                      " ORDER BY LOWER(pi.name) ASC",
                  where.mValues, [&presets](const DatabaseRow& inRow) {
-                     PresetDataId id;
-                     id.mName = inRow.GetText(1);
-                     id.mInstrumentId = static_cast<std::int32_t>(inRow.GetInteger(2));
-                     id.mInstrumentVersion = inRow.GetText(3);
-                     id.mSoundDesigner = inRow.GetText(4);
-                     id.mType = inRow.GetText(5);
-                     id.mPack = inRow.GetText(6);
-                     id.mFavorite = inRow.GetText(7) == "1";
-                     id.mFactory = inRow.GetText(8) == "1";
-                     id.mComment = inRow.GetText(9);
-                     id.mMode = static_cast<std::int32_t>(inRow.GetInteger(10));
-                     id.mTimeLastSave = static_cast<std::uint64_t>(inRow.GetInteger(11));
+                     PresetDataId id = ReadIdentityColumns(inRow);
                      id.mVariation = static_cast<std::int32_t>(inRow.GetInteger(12));
                      presets.push_back(std::move(id));
                  });

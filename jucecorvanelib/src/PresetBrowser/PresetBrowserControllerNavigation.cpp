@@ -18,9 +18,6 @@ namespace JuceCorvaneLib {
 namespace {
 
 constexpr const char* kCategory = "database";
-constexpr int kAnyMode = 2;
-constexpr int kAnyInstrument = 34;
-constexpr int kAnyPackKind = 2;
 constexpr int kHighestListCategory = 5;
 constexpr std::size_t kDisplayTitleBytes = 15;
 constexpr int kCursorCommitDelayMs = 1000;
@@ -234,17 +231,13 @@ std::vector<std::string> PresetBrowserController::GetDistinctNames(const std::st
         return names;
     }
     SqlText where;
-    if (inMode != kAnyMode)
-        AppendWhereOrAnd(where, SqlText{" pi.mode = ?", {inMode}});
-    if (inInstrumentId != kAnyInstrument)
-        AppendWhereOrAnd(where, SqlText{" pi.instrument_key = ?", {inInstrumentId}});
+    AppendModeAndInstrument(where, inMode, inInstrumentId);
     if (!inFilterColumn.empty() && !inFilterValue.empty())
         AppendWhereOrAnd(where, SqlText{"t." + inFilterColumn + " = ?", {inFilterValue}});
     AppendWhereOrAnd(where, SqlText{"pi." + inJoinColumn + " = t.key_id", {}});
     // Each row is probed for one preset rather than every preset joined and made distinct.
     SqlText query{"SELECT DISTINCT(t.name) FROM " + inTable + " t WHERE EXISTS (SELECT 1 FROM Preset_Id pi " +
-                      (inInstrumentId != kAnyInstrument ? " INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
-                                                         : ""),
+                      InstrumentJoin(inInstrumentId),
                   {}};
     query.Append(where);
     query.mText += ") ORDER BY LOWER(t.name) ASC";
@@ -254,7 +247,7 @@ std::vector<std::string> PresetBrowserController::GetDistinctNames(const std::st
 
 std::vector<PresetDataId> PresetBrowserController::GetPresetList(int inMode, int inInstrumentId)
 {
-    return GetPresetIds(inMode, {}, kAnyPackKind, {}, inInstrumentId);
+    return GetPresetIds(inMode, {}, kAllPacks, {}, inInstrumentId);
 }
 
 void PresetBrowserController::GetTypes(std::vector<std::string>& ioNames, int inCategory)

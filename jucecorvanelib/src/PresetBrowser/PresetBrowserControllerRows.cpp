@@ -449,6 +449,23 @@ PresetDataId PresetBrowserController::GetPresetByFilePath(const std::string& inP
     return ReadPresetRow("pi.file_path = ?", {GetCanonicalPath(inPath)}, key);
 }
 
+PresetDataId PresetBrowserController::ReadIdentityColumns(const DatabaseRow& inRow)
+{
+    PresetDataId id;
+    id.mName = inRow.GetText(1);
+    id.mInstrumentId = static_cast<std::int32_t>(inRow.GetInteger(2));
+    id.mInstrumentVersion = inRow.GetText(3);
+    id.mSoundDesigner = inRow.GetText(4);
+    id.mType = inRow.GetText(5);
+    id.mPack = inRow.GetText(6);
+    id.mFavorite = inRow.GetInteger(7) != 0;
+    id.mFactory = inRow.GetInteger(8) != 0;
+    id.mComment = inRow.GetText(9);
+    id.mMode = static_cast<std::int32_t>(inRow.GetInteger(10));
+    id.mTimeLastSave = static_cast<std::uint64_t>(inRow.GetInteger(11));
+    return id;
+}
+
 PresetDataId PresetBrowserController::ReadPresetRow(const std::string& inCondition, const SqlValues& inValues,
                                                     std::int64_t& outKey)
 {
@@ -461,17 +478,7 @@ PresetDataId PresetBrowserController::ReadPresetRow(const std::string& inConditi
         if (inRow.GetColumnCount() != 13)
             return;
         outKey = inRow.GetInteger(0);
-        id.mName = inRow.GetText(1);
-        id.mInstrumentId = static_cast<std::int32_t>(inRow.GetInteger(2));
-        id.mInstrumentVersion = inRow.GetText(3);
-        id.mSoundDesigner = inRow.GetText(4);
-        id.mType = inRow.GetText(5);
-        id.mPack = inRow.GetText(6);
-        id.mFavorite = inRow.GetInteger(7) != 0;
-        id.mFactory = inRow.GetInteger(8) != 0;
-        id.mComment = inRow.GetText(9);
-        id.mMode = static_cast<std::int32_t>(inRow.GetInteger(10));
-        id.mTimeLastSave = static_cast<std::uint64_t>(inRow.GetInteger(11));
+        id = ReadIdentityColumns(inRow);
         variationKey = inRow.GetInteger(12);
     });
     id.mVariation = GetVariationIndex(variationKey);

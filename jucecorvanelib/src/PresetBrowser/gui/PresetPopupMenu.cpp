@@ -13,8 +13,8 @@ namespace JuceCorvaneLib {
 
 namespace {
 
-constexpr int kAnyInstrument = 34;
-constexpr int kAllPacks = 2;
+constexpr int kAnyInstrument = PresetBrowserController::kAnyInstrument;
+constexpr int kAllPacks = PresetBrowserController::kAllPacks;
 constexpr int kMultiMode = 1;
 constexpr int kMaximumColumns = 5;
 
