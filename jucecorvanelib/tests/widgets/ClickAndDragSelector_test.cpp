@@ -28,12 +28,7 @@ using ::testing::HasSubstr;
 juce::MouseEvent Event(juce::Component& inComponent, juce::Point<float> inDown, juce::Point<float> inNow,
                        juce::ModifierKeys inMods = juce::ModifierKeys::leftButtonModifier)
 {
-    const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inNow, inMods,
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                            juce::MouseInputSource::defaultTiltY, &inComponent, &inComponent, now, inDown, now, 1,
-                            inDown != inNow);
+    return testsupport::gui::MakeDragEvent(inComponent, inDown, inNow, inMods);
 }
 
 class ClickAndDragSelectorTest : public ::testing::Test

@@ -30,12 +30,7 @@ const juce::ModifierKeys kLeft = juce::ModifierKeys::leftButtonModifier;
 juce::MouseEvent Event(juce::Component& inComponent, juce::Point<float> inDown, juce::Point<float> inNow,
                        juce::ModifierKeys inMods, int inClicks = 1)
 {
-    const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inNow, inMods,
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                            juce::MouseInputSource::defaultTiltY, &inComponent, &inComponent, now, inDown, now,
-                            inClicks, inDown != inNow);
+    return testsupport::gui::MakeDragEvent(inComponent, inDown, inNow, inMods, inClicks);
 }
 
 class DoubleSliderTest : public ::testing::Test

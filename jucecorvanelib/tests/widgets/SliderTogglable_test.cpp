@@ -21,12 +21,7 @@ const juce::ModifierKeys kLeft = juce::ModifierKeys::leftButtonModifier;
 
 juce::MouseEvent Event(juce::Component& inComponent, juce::Point<float> inDown, juce::Point<float> inNow)
 {
-    const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inNow, kLeft,
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                            juce::MouseInputSource::defaultTiltY, &inComponent, &inComponent, now, inDown, now, 1,
-                            inDown != inNow);
+    return testsupport::gui::MakeDragEvent(inComponent, inDown, inNow);
 }
 
 // Writes "Clicked <source>" for each click it hears.

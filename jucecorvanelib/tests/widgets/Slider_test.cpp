@@ -38,12 +38,7 @@ const juce::ModifierKeys kRight = juce::ModifierKeys::rightButtonModifier;
 juce::MouseEvent Event(juce::Component& inComponent, juce::Point<float> inDown, juce::Point<float> inNow,
                        juce::ModifierKeys inMods = kLeft, int inClicks = 1)
 {
-    const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inNow, inMods,
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                            juce::MouseInputSource::defaultTiltY, &inComponent, &inComponent, now, inDown, now,
-                            inClicks, inDown != inNow);
+    return testsupport::gui::MakeDragEvent(inComponent, inDown, inNow, inMods, inClicks);
 }
 
 // Frame k of a strip: blue rising with k, so that a pixel tells the frame.

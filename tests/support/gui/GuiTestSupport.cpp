@@ -84,12 +84,18 @@ DUI::InMemoryParameterTable::SParameter& MinimalShared::AddParameter(std::uint32
 juce::MouseEvent MakeMouseEvent(juce::Component& inComponent, juce::Point<float> inPosition,
                                 juce::ModifierKeys inModifiers, int inClicks)
 {
+    return MakeDragEvent(inComponent, inPosition, inPosition, inModifiers, inClicks);
+}
+
+juce::MouseEvent MakeDragEvent(juce::Component& inComponent, juce::Point<float> inDown, juce::Point<float> inNow,
+                               juce::ModifierKeys inModifiers, int inClicks)
+{
     const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inPosition, inModifiers,
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inNow, inModifiers,
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                            juce::MouseInputSource::defaultTiltY, &inComponent, &inComponent, now, inPosition, now,
-                            inClicks, false);
+                            juce::MouseInputSource::defaultTiltY, &inComponent, &inComponent, now, inDown, now,
+                            inClicks, inDown != inNow);
 }
 
 std::string WriteImageFile(const std::string& inPath, int inWidth, int inHeight, juce::Colour inColour)

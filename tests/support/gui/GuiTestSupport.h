@@ -96,6 +96,10 @@ private:
 juce::MouseEvent MakeMouseEvent(juce::Component& inComponent, juce::Point<float> inPosition,
                                 juce::ModifierKeys inModifiers = juce::ModifierKeys::leftButtonModifier,
                                 int inClicks = 1);
+// A mouse event pressed at inDown and now at inNow (a drag when they differ).
+juce::MouseEvent MakeDragEvent(juce::Component& inComponent, juce::Point<float> inDown, juce::Point<float> inNow,
+                               juce::ModifierKeys inModifiers = juce::ModifierKeys::leftButtonModifier,
+                               int inClicks = 1);
 
 // Writes a generated image of one colour (PNG or JPEG by the extension) and answers its path.
 std::string WriteImageFile(const std::string& inPath, int inWidth, int inHeight, juce::Colour inColour);
