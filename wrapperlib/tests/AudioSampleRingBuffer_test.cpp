@@ -1,4 +1,4 @@
-#include "wrapperlib/src/CorvaneProcessor/AudioSampleRingBuffer.h"
+#include "wrapperlib/src/Contents/AudioSampleRingBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +112,18 @@ TEST(AudioSampleRingBuffer, RateChangeWaitsForTheReaderToLetGo)
     changer.join();
     EXPECT_TRUE(done.load());
     EXPECT_EQ(record.mRing->mCellCount, 3841u);
+}
+
+TEST(AudioSampleRingBuffer, OnlyLiveRecordsAreFoundByAddress)
+{
+    const void* gone = nullptr;
+    {
+        AudioSampleRingBuffer record;
+        gone = &record;
+        const AudioSampleRingBuffer::LiveRecordGuard guard(&record);
+        EXPECT_EQ(guard.Found(), &record);
+    }
+    const int notARecord = 0;
+    for (const void* address : {gone, static_cast<const void*>(&notARecord), static_cast<const void*>(nullptr)})
+        EXPECT_EQ(AudioSampleRingBuffer::LiveRecordGuard(address).Found(), nullptr) << address;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/PlatformPaths.h"
 #include "platform/ScopedNoDenormals.h"
-#include "wrapperlib/src/CorvaneProcessor/AudioSampleRingBuffer.h"
+#include "wrapperlib/src/Contents/AudioSampleRingBuffer.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/include/ProcessorInterface.h"
-#include "wrapperlib/src/CorvaneProcessor/AudioSampleRingBuffer.h"
+#include "wrapperlib/src/Contents/AudioSampleRingBuffer.h"
 #include "wrapperlib/src/CorvaneProcessor/HostProcessData.h"
 #include "wrapperlib/src/CorvaneProcessor/IControllerValueSender.h"
 #include "wrapperlib/src/CorvaneProcessor/IMidiControllerRouter.h"

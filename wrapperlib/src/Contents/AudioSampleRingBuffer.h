@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 namespace Corvane {
 
@@ -32,7 +33,8 @@ struct AudioSampleRingBuffer
     // Cells per second of sample rate: the ring keeps 80 ms of audio.
     static constexpr float kRingSecondsDivider = 12.5f;
 
-    AudioSampleRingBuffer() = default;
+    // Construction and destruction enter and leave the registry of live records.
+    AudioSampleRingBuffer();
     ~AudioSampleRingBuffer();
     AudioSampleRingBuffer(const AudioSampleRingBuffer&) = delete;
     AudioSampleRingBuffer& operator=(const AudioSampleRingBuffer&) = delete;
@@ -52,6 +54,20 @@ struct AudioSampleRingBuffer
     // Reader side, busy flag held: copies up to inMaxCount of the oldest samples, frees them in
     // the ring and returns how many.
     std::uint64_t ReadSamples(float* outSamples, std::uint64_t inMaxCount);
+
+    // A reader that only knows an address (a published parameter value) finds the record through
+    // this guard: while it lives, the registry stays locked, so no record is created or destroyed
+    // and the one found stays valid. Found() is null when no live record has that address.
+    class LiveRecordGuard
+    {
+    public:
+        explicit LiveRecordGuard(const void* inAddress);
+        AudioSampleRingBuffer* Found() const { return mRecord; }
+
+    private:
+        std::unique_lock<std::mutex> mLock;
+        AudioSampleRingBuffer* mRecord = nullptr;
+    };
 
     std::atomic<std::uint8_t> mBusy{0};
     AudioSampleRing* mRing = nullptr;

@@ -1,8 +1,10 @@
-#include "wrapperlib/src/CorvaneProcessor/AudioSampleRingBuffer.h"
+#include "wrapperlib/src/Contents/AudioSampleRingBuffer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <thread>
 
 namespace Corvane {
@@ -17,10 +19,35 @@ void DeleteRing(AudioSampleRing* inRing)
     delete inRing;
 }
 
+// The live records of the process, by address.
+struct LiveRecords
+{
+    std::mutex mMutex;
+    std::set<AudioSampleRingBuffer*, std::less<>> mAddresses;
+};
+
+LiveRecords& GetLiveRecords()
+{
+    static LiveRecords records;
+    return records;
+}
+
 } // namespace
+
+AudioSampleRingBuffer::AudioSampleRingBuffer()
+{
+    LiveRecords& live = GetLiveRecords();
+    const std::lock_guard<std::mutex> lock(live.mMutex);
+    live.mAddresses.insert(this);
+}
 
 AudioSampleRingBuffer::~AudioSampleRingBuffer()
 {
+    {
+        LiveRecords& live = GetLiveRecords();
+        const std::lock_guard<std::mutex> lock(live.mMutex);
+        live.mAddresses.erase(this);
+    }
     DeleteRing(mRing);
     mRing = nullptr;
 }
@@ -69,6 +96,15 @@ std::uint32_t AudioSampleRingBuffer::Append(const float* inSamples, std::uint32_
         next -= cells;
     ring->mWritePosition.store(next, std::memory_order_release);
     return static_cast<std::uint32_t>(count);
+}
+
+AudioSampleRingBuffer::LiveRecordGuard::LiveRecordGuard(const void* inAddress)
+    : mLock(GetLiveRecords().mMutex)
+{
+    const auto& addresses = GetLiveRecords().mAddresses;
+    const auto found = addresses.find(inAddress);
+    if (found != addresses.end())
+        mRecord = *found;
 }
 
 void AudioSampleRingBuffer::AcquireBusyFlag()
