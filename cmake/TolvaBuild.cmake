@@ -18,6 +18,21 @@ elseif(NOT TOLVA_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TOLVA_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# The sanitizer trees link a few hundred large test programs: lld links them several times
+# faster than the default linker.
+if(NOT TOLVA_SANITIZE STREQUAL "")
+  find_program(TOLVA_LLD ld.lld)
+  if(TOLVA_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Most of a translation unit's compile time is parsing the standard library, JUCE and GoogleTest
+# headers: they are precompiled once per library and once per test folder (cmake/pch).
+option(TOLVA_PRECOMPILE_HEADERS "Precompile the headers most translation units parse" ON)
+set(TOLVA_COMMON_PCH ${CMAKE_CURRENT_LIST_DIR}/pch/CommonHeaders.h)
+set(TOLVA_TEST_PCH ${CMAKE_CURRENT_LIST_DIR}/pch/TestHeaders.h)
+
 # The libFuzzer harnesses of fuzz/ (cmake --preset fuzz): every library of the tree is compiled
 # with clang's coverage counters and ASan + UBSan; only the harnesses link libFuzzer's main.
 option(TOLVA_FUZZ "Build the libFuzzer harnesses in fuzz/ (clang only)" OFF)
@@ -57,6 +72,11 @@ function(tolva_add_test name)
   # Tests may reach any header of the tree; the layering rules hold for the product's sources.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # Every test case runs in a process of its own: a position-dependent program spares the loader
+  # millions of relocations at each start (the sanitizers' metadata). ThreadSanitizer needs PIE.
+  if(NOT TOLVA_SANITIZE STREQUAL "thread")
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
@@ -77,9 +97,20 @@ endfunction()
 function(tolva_add_tests_from_glob prefix dir)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  list(LENGTH test_sources count)
+  set(pch_owner "")
   foreach(source IN LISTS test_sources)
     get_filename_component(stem ${source} NAME_WE)
     tolva_add_test(${prefix}_${stem} SOURCES ${source} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
+    # The programs of one folder share libraries, labels and so flags: one precompiled header.
+    if(TOLVA_PRECOMPILE_HEADERS AND count GREATER 1)
+      if(pch_owner)
+        target_precompile_headers(${prefix}_${stem} REUSE_FROM ${pch_owner})
+      else()
+        set(pch_owner ${prefix}_${stem})
+        target_precompile_headers(${pch_owner} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVA_TEST_PCH}>)
+      endif()
+    endif()
   endforeach()
 endfunction()
 
@@ -93,6 +124,10 @@ function(tolva_area_library target)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    list(LENGTH ARG_SOURCES count)
+    if(TOLVA_PRECOMPILE_HEADERS AND count GREATER 1)
+      target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVA_COMMON_PCH}>)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

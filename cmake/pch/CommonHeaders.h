@@ -1,0 +1,33 @@
+// Headers most of the tree's translation units parse, precompiled once per target: parsing them
+// is most of a translation unit's compile time. JUCE comes in only where the target links it,
+// told by the module availability macros its library passes on.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#if defined(JUCE_MODULE_AVAILABLE_juce_gui_basics)
+// The GUI framework's signals and descriptions come with it.
+#include <boost/signals2/signal.hpp>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
+#elif defined(JUCE_MODULE_AVAILABLE_juce_events)
+#include <juce_events/juce_events.h>
+#endif
