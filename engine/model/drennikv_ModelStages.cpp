@@ -4,6 +4,7 @@
 #include "engine/libraries/dsp/sections/dsp_ClipRunner.h"
 #include "engine/libraries/dsp/sections/dsp_Lanes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -325,7 +326,6 @@ public:
         auto state = [&](int k) -> const ChannelState& { return *inLanes.mStates[k]; };
         mInputGain = gather([&](int k) { return shaper(k).inputGain; });
         mOutputGain = gather([&](int k) { return shaper(k).outputGain; });
-        mLinearGain = mInputGain * mOutputGain;
         mSlope = gather([&](int k) { return shaper(k).slope; });
         mOffset = gather([&](int k) { return shaper(k).offset; });
         mKneeStart = gather([&](int k) { return shaper(k).kneeStart; });
@@ -337,6 +337,9 @@ public:
         mSampleRate = gather([&](int k) { return state(k).mSampleRate; });
         mRateRatio = gather([&](int k) { return state(k).mRateRatio; });
         mLeak = gather([&](int k) { return state(k).mTransformerLeak; });
+        // The next flux where the curve is linear (y = gain x): (x - (x - y) ratio) leak folded
+        // into one factor, so that the flux's recursion is one multiplication per sample.
+        mLinearFlux = (1.0 - (1.0 - mInputGain * mOutputGain) * mRateRatio) * mLeak;
         mFlux = gather([&](int k) { return state(k).mTransformerFlux; });
         mPrevious = gather([&](int k) { return state(k).mTransformerPrevious; });
     }
@@ -347,13 +350,12 @@ public:
         // The flux integrates the pre-filtered signal; its leak passes through the curve.
         const V x = inU * mSamplePeriod + mFlux;
         const V a = dsp::absLanes(x) * mInputGain;
-        const V linear = mLinearGain * x;
-        V y;
+        const V linearFlux = x * mLinearFlux;
         // Below the knee in every lane, the usual case, the curve is linear; testing that first
         // keeps the knee's arithmetic off the flux's chain of dependent operations.
         if (dsp::allLanes(a <= mKneeStart))
         {
-            y = linear;
+            mFlux = linearFlux;
         }
         else
         {
@@ -361,9 +363,9 @@ public:
             const V knee = sign * (mKneeA * (a * a) + mKneeB * a + mKneeC) * mOutputGain;
             const V saturated = sign * (mSlope * a + mOffset) * mOutputGain;
             // A NaN magnitude fails both tests and takes the last branch.
-            y = a <= mKneeStart ? linear : (a <= mKneeEnd ? knee : saturated);
+            const V y = a <= mKneeEnd ? knee : saturated;
+            mFlux = a <= mKneeStart ? linearFlux : (x - (x - y) * mRateRatio) * mLeak;
         }
-        mFlux = (x - (x - y) * mRateRatio) * mLeak;
         const V out = (x - mPrevious) * mSampleRate;
         mPrevious = x;
         return out;
@@ -380,7 +382,7 @@ public:
 
 private:
     const Lanes<V>& mLanes;
-    V mInputGain, mOutputGain, mLinearGain, mSlope, mOffset, mKneeStart, mKneeEnd, mKneeA, mKneeB, mKneeC;
+    V mInputGain, mOutputGain, mLinearFlux, mSlope, mOffset, mKneeStart, mKneeEnd, mKneeA, mKneeB, mKneeC;
     V mSamplePeriod, mSampleRate, mRateRatio, mLeak, mFlux, mPrevious;
 };
 
@@ -400,14 +402,16 @@ void transformer(const Lanes<V>& inLanes, int inCount)
     dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, preFilter, flux);
 }
 
-// Both stages in one loop, so that their recursions overlap.
+// The circuit, then the transformer in place: a loop each. In one loop the chain of operations
+// from a sample's input to its output was longer than the processor keeps in flight across
+// samples, and the recursions overlapped less than they do within each stage.
 template <typename V>
 void circuitAndTransformer(const Lanes<V>& inLanes, int inCount)
 {
-    CircuitRunner<V> circuit(inLanes);
-    auto preFilter = transformerPreFilter(inLanes);
-    TransformerFluxRunner<V> flux(inLanes);
-    dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, circuit, preFilter, flux);
+    circuit(inLanes, inCount);
+    Lanes<V> inPlace = inLanes;
+    std::copy(inLanes.mOut, inLanes.mOut + dsp::kLaneCount<V>, inPlace.mIn);
+    transformer(inPlace, inCount);
 }
 
 constexpr int kFirstChannel[1] = {0};

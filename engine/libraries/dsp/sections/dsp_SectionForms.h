@@ -12,6 +12,10 @@ namespace dsp
 // its input unchanged, and one sample's work on values of a lane type V (see dsp_Lanes.h). The
 // forms that are biquads with some coefficients zero say where their coefficients sit in
 // BiquadForm's order (kInBiquad), so that a cascade can run them as biquads (dsp_BiquadCascade.h).
+// Each state takes the product with the newest value (y, v) last, and a difference takes it
+// first: where the kernels contract to fused multiply-add, that product is the one fused, one
+// operation between the value and the state instead of two, a shorter recursion. Without
+// contraction the results are those of the plain formulas, except where a form says so.
 
 // First order, transposed direct form II: coefficients b0, b1, a0, a1 (a0 = 1 is kept, not used).
 struct FirstOrderForm
@@ -28,7 +32,8 @@ struct FirstOrderForm
     DSP_LANES_INLINE static V step(const V* inC, V* ioS, V inX)
     {
         const V y = inC[0] * inX + ioS[0];
-        ioS[0] = inC[1] * inX - inC[3] * y;
+        const V a1y = inC[3] * y;
+        ioS[0] = inC[1] * inX - a1y;
         return y;
     }
 };
@@ -48,7 +53,8 @@ struct BiquadForm
     {
         const V y = inC[0] * inX + ioS[0];
         ioS[0] = ioS[1] + inC[1] * inX - inC[4] * y;
-        ioS[1] = inC[2] * inX - inC[5] * y;
+        const V a2y = inC[5] * y;
+        ioS[1] = inC[2] * inX - a2y;
         return y;
     }
 };
@@ -62,14 +68,15 @@ struct SvfForm
     static constexpr bool kGlides[kNumCoefficients] = {true, true, true, true, true, true, true};
     static constexpr double kPassThrough[kNumCoefficients] = {0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0};
 
-    // v = x + xPrev - 2 s2; s1' = s1 + c0 v + c1 s1; s2' = s2 + c2 v + c3 s1;
-    // y = c4 x + c5 s1' + c6 s2'.
+    // v = x + xPrev - 2 s2; s1' = s1 + c1 s1 + c0 v; s2' = s2 + c3 s1 + c2 v;
+    // y = c4 x + c5 s1' + c6 s2'. The terms in v come last, which rounds differently from
+    // adding them first.
     template <typename V>
     DSP_LANES_INLINE static V step(const V* inC, V* ioS, V inX)
     {
         const V v = inX + ioS[0] - 2.0 * ioS[2];
-        const V s1 = ioS[1] + inC[0] * v + inC[1] * ioS[1];
-        const V s2 = ioS[2] + inC[2] * v + inC[3] * ioS[1];
+        const V s1 = ioS[1] + inC[1] * ioS[1] + inC[0] * v;
+        const V s2 = ioS[2] + inC[3] * ioS[1] + inC[2] * v;
         const V y = inC[4] * inX + inC[5] * s1 + inC[6] * s2;
         ioS[0] = inX;
         ioS[1] = s1;
