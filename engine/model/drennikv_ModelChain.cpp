@@ -49,109 +49,6 @@ double settleMix(double inMix)
     return inMix < kMixFloor ? 0.0 : inMix;
 }
 
-// The noise floor added to each channel: keeps the recursive sections off subnormal values on
-// silent input.
-template <typename V>
-class NoiseFloorRunner
-{
-public:
-    NoiseFloorRunner(const ModelCoefficients& inCoefficients, ModelState& ioState)
-    {
-        for (int k = 0; k < dsp::kLaneCount<V>; ++k)
-            mNoise[k] = &ioState.mChannels[k].mNoise;
-        mLevel = dsp::gatherLanes<V>([&](int k) { return inCoefficients.mChannel[k].mNoiseLevel; });
-    }
-
-    DSP_LANES_INLINE V step(V inX) { return inX + dsp::gatherLanes<V>([&](int k) { return mNoise[k]->next(); }) * mLevel; }
-
-    void store() {}
-
-private:
-    dsp::NoiseSource* mNoise[dsp::kLaneCount<V>];
-    V mLevel;
-};
-
-// The meter of each channel: the block's extremes, passing the samples on.
-template <typename V>
-class MeterRunner
-{
-public:
-    MeterRunner(ModelState& ioState, const double* const* inRows, int inCount) : mState(ioState), mEmpty(inCount <= 0)
-    {
-        mLargest = dsp::gatherLanes<V>([&](int k) { return mEmpty ? 0.0 : inRows[k][0]; });
-        mSmallest = mLargest;
-    }
-
-    DSP_LANES_INLINE V step(V inX)
-    {
-        // As std::max and std::min.
-        mLargest = mLargest < inX ? inX : mLargest;
-        mSmallest = inX < mSmallest ? inX : mSmallest;
-        return inX;
-    }
-
-    void store()
-    {
-        for (int k = 0; k < dsp::kLaneCount<V>; ++k)
-            mState.mChannels[k].mMeter =
-                mEmpty ? 0.0 : meterOfExtremes(dsp::laneOf(mLargest, k), dsp::laneOf(mSmallest, k));
-    }
-
-private:
-    ModelState& mState;
-    bool mEmpty;
-    V mLargest;
-    V mSmallest;
-};
-
-// A gain ramp of each channel towards the channel record's field.
-template <typename V>
-typename dsp::GainRamp::Runner<V> rampRunner(ModelState& ioState, dsp::GainRamp ChannelState::*inRamp,
-                                             const ModelCoefficients& inCoefficients,
-                                             double ChannelCoefficients::*inTarget, int inCount)
-{
-    dsp::GainRamp* ramps[dsp::kLaneCount<V>];
-    double targets[dsp::kLaneCount<V>];
-    for (int k = 0; k < dsp::kLaneCount<V>; ++k)
-    {
-        ramps[k] = &(ioState.mChannels[k].*inRamp);
-        targets[k] = inCoefficients.mChannel[k].*inTarget;
-    }
-    return typename dsp::GainRamp::Runner<V>(ramps, targets, inCount);
-}
-
-// Steps 1 to 3: noise floor, input matrix (phase reverse, mid/side encoding), drive and input
-// coupling, in one pass.
-template <typename V>
-void inputPath(const double* const* inRows, double* const* outRows, int inCount,
-               const ModelCoefficients& inCoefficients, ModelState& ioState)
-{
-    NoiseFloorRunner<V> noise(inCoefficients, ioState);
-    const double monoTargets[4] = {inCoefficients.mMonoInputGain, 0.0, 0.0, 0.0};
-    dsp::SmoothedMatrix::Runner<V> matrix(ioState.mInputMatrix,
-                                          dsp::kLaneCount<V> == 1 ? monoTargets : inCoefficients.mInputMatrix,
-                                          inCoefficients.mInputMatrixRate);
-    auto drive = rampRunner<V>(ioState, &ChannelState::mDrive, inCoefficients, &ChannelCoefficients::mDrive, inCount);
-    dsp::FirstOrderFilter* couplings[dsp::kLaneCount<V>];
-    for (int k = 0; k < dsp::kLaneCount<V>; ++k)
-        couplings[k] = &ioState.mChannels[k].mInputCoupling;
-    dsp::FirstOrderFilter::Runner<V> coupling(couplings);
-    dsp::runLanes<V>(inRows, outRows, inCount, noise, matrix, drive, coupling);
-}
-
-// Steps 7 to 9: meters, compensation, output matrix (output gains, mid/side decoding).
-template <typename V>
-void outputPath(const double* const* inRows, double* const* outRows, int inCount,
-                const ModelCoefficients& inCoefficients, ModelState& ioState)
-{
-    MeterRunner<V> meter(ioState, inRows, inCount);
-    auto compensation = rampRunner<V>(ioState, &ChannelState::mCompensation, inCoefficients,
-                                      &ChannelCoefficients::mCompensation, inCount);
-    dsp::SmoothedMatrix::Runner<V> matrix(ioState.mOutputMatrix, inCoefficients.mOutputMatrix,
-                                          inCoefficients.mOutputMatrixRate);
-    dsp::runLanes<V>(inRows, outRows, inCount, meter, compensation, matrix);
-}
-
 } // namespace
 
 double meterOfExtremes(double inLargest, double inSmallest)
@@ -175,10 +72,7 @@ void processChannels(const double* const* inChannels, double* const* outChannels
     const bool stereo = numChannels == 2;
 
     // 1 to 3. Noise floor, input matrix, drive and input coupling, into b.
-    if (stereo)
-        inputPath<dsp::Double2>(inChannels, b, n, inCoefficients, ioState);
-    else
-        inputPath<double>(inChannels, b, n, inCoefficients, ioState);
+    inKernels.mInputPath(inChannels, b, n, numChannels, inCoefficients, ioState);
 
     // 4. Equaliser with its own crossfade per channel; skipped once it is off and faded out.
     double mix[kNumModelChannels];
@@ -212,10 +106,7 @@ void processChannels(const double* const* inChannels, double* const* outChannels
     inKernels.mCircuitAndTransformer(a, b, n, numChannels, inCoefficients, ioState);
 
     // 7 to 9. Meters, compensation and output matrix.
-    if (stereo)
-        outputPath<dsp::Double2>(b, outChannels, n, inCoefficients, ioState);
-    else
-        outputPath<double>(b, outChannels, n, inCoefficients, ioState);
+    inKernels.mOutputPath(b, outChannels, n, numChannels, inCoefficients, ioState);
 }
 
 void processModel(const double* const* inChannels, double* const* outChannels, int inNumSamples,

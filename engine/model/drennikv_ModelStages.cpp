@@ -1,5 +1,7 @@
 #include "engine/model/drennikv_ModelStages.h"
 
+#include "engine/model/drennikv_ModelChain.h"
+
 #include "engine/libraries/dsp/sections/dsp_BiquadCascade.h"
 #include "engine/libraries/dsp/sections/dsp_ClipRunner.h"
 #include "engine/libraries/dsp/sections/dsp_Lanes.h"
@@ -414,6 +416,109 @@ void circuitAndTransformer(const Lanes<V>& inLanes, int inCount)
     transformer(inPlace, inCount);
 }
 
+// The noise floor added to each channel: keeps the recursive sections off subnormal values on
+// silent input.
+template <typename V>
+class NoiseFloorRunner
+{
+public:
+    NoiseFloorRunner(const ModelCoefficients& inCoefficients, ModelState& ioState)
+    {
+        for (int k = 0; k < dsp::kLaneCount<V>; ++k)
+            mNoise[k] = &ioState.mChannels[k].mNoise;
+        mLevel = dsp::gatherLanes<V>([&](int k) { return inCoefficients.mChannel[k].mNoiseLevel; });
+    }
+
+    DSP_LANES_INLINE V step(V inX) { return inX + dsp::gatherLanes<V>([&](int k) { return mNoise[k]->next(); }) * mLevel; }
+
+    void store() {}
+
+private:
+    dsp::NoiseSource* mNoise[dsp::kLaneCount<V>];
+    V mLevel;
+};
+
+// The meter of each channel: the block's extremes, passing the samples on.
+template <typename V>
+class MeterRunner
+{
+public:
+    MeterRunner(ModelState& ioState, const double* const* inRows, int inCount) : mState(ioState), mEmpty(inCount <= 0)
+    {
+        mLargest = dsp::gatherLanes<V>([&](int k) { return mEmpty ? 0.0 : inRows[k][0]; });
+        mSmallest = mLargest;
+    }
+
+    DSP_LANES_INLINE V step(V inX)
+    {
+        // As std::max and std::min.
+        mLargest = mLargest < inX ? inX : mLargest;
+        mSmallest = inX < mSmallest ? inX : mSmallest;
+        return inX;
+    }
+
+    void store()
+    {
+        for (int k = 0; k < dsp::kLaneCount<V>; ++k)
+            mState.mChannels[k].mMeter =
+                mEmpty ? 0.0 : meterOfExtremes(dsp::laneOf(mLargest, k), dsp::laneOf(mSmallest, k));
+    }
+
+private:
+    ModelState& mState;
+    bool mEmpty;
+    V mLargest;
+    V mSmallest;
+};
+
+// A gain ramp of each channel towards the channel record's field.
+template <typename V>
+typename dsp::GainRamp::Runner<V> rampRunner(ModelState& ioState, dsp::GainRamp ChannelState::*inRamp,
+                                             const ModelCoefficients& inCoefficients,
+                                             double ChannelCoefficients::*inTarget, int inCount)
+{
+    dsp::GainRamp* ramps[dsp::kLaneCount<V>];
+    double targets[dsp::kLaneCount<V>];
+    for (int k = 0; k < dsp::kLaneCount<V>; ++k)
+    {
+        ramps[k] = &(ioState.mChannels[k].*inRamp);
+        targets[k] = inCoefficients.mChannel[k].*inTarget;
+    }
+    return typename dsp::GainRamp::Runner<V>(ramps, targets, inCount);
+}
+
+// Steps 1 to 3: noise floor, input matrix (phase reverse, mid/side encoding), drive and input
+// coupling, in one pass.
+template <typename V>
+void inputPath(const double* const* inRows, double* const* outRows, int inCount,
+               const ModelCoefficients& inCoefficients, ModelState& ioState)
+{
+    NoiseFloorRunner<V> noise(inCoefficients, ioState);
+    const double monoTargets[4] = {inCoefficients.mMonoInputGain, 0.0, 0.0, 0.0};
+    dsp::SmoothedMatrix::Runner<V> matrix(ioState.mInputMatrix,
+                                          dsp::kLaneCount<V> == 1 ? monoTargets : inCoefficients.mInputMatrix,
+                                          inCoefficients.mInputMatrixRate);
+    auto drive = rampRunner<V>(ioState, &ChannelState::mDrive, inCoefficients, &ChannelCoefficients::mDrive, inCount);
+    dsp::FirstOrderFilter* couplings[dsp::kLaneCount<V>];
+    for (int k = 0; k < dsp::kLaneCount<V>; ++k)
+        couplings[k] = &ioState.mChannels[k].mInputCoupling;
+    dsp::FirstOrderFilter::Runner<V> coupling(couplings);
+    dsp::runLanes<V>(inRows, outRows, inCount, noise, matrix, drive, coupling);
+}
+
+// Steps 7 to 9: meters, compensation, output matrix (output gains, mid/side decoding).
+template <typename V>
+void outputPath(const double* const* inRows, double* const* outRows, int inCount,
+                const ModelCoefficients& inCoefficients, ModelState& ioState)
+{
+    MeterRunner<V> meter(ioState, inRows, inCount);
+    auto compensation = rampRunner<V>(ioState, &ChannelState::mCompensation, inCoefficients,
+                                      &ChannelCoefficients::mCompensation, inCount);
+    dsp::SmoothedMatrix::Runner<V> matrix(ioState.mOutputMatrix, inCoefficients.mOutputMatrix,
+                                          inCoefficients.mOutputMatrixRate);
+    dsp::runLanes<V>(inRows, outRows, inCount, meter, compensation, matrix);
+}
+
 constexpr int kFirstChannel[1] = {0};
 constexpr int kBothChannels[2] = {0, 1};
 
@@ -563,11 +668,30 @@ DRENNIKV_AVX512_KERNEL void circuitAndTransformerAvx512(DRENNIKV_STAGE_ARGUMENTS
     pairedCircuitAndTransformer(inChannels, outChannels, inNumSamples, inNumChannels, inCoefficients, ioState);
 }
 
+// The paths around the stages, on both channels as a pair of lanes at every level (the levels
+// differ only in where they contract), or on the first channel alone.
+#define DRENNIKV_PATH_KERNEL(inAttributes, inName, inPath)                                                      \
+    inAttributes void inName(DRENNIKV_STAGE_ARGUMENTS)                                                           \
+    {                                                                                                            \
+        if (inNumChannels == 2)                                                                                  \
+            inPath<dsp::Double2>(inChannels, outChannels, inNumSamples, inCoefficients, ioState);                \
+        else                                                                                                     \
+            inPath<double>(inChannels, outChannels, inNumSamples, inCoefficients, ioState);                      \
+    }
+
+DRENNIKV_PATH_KERNEL(DRENNIKV_KERNEL, inputPathBaseline, inputPath)
+DRENNIKV_PATH_KERNEL(DRENNIKV_KERNEL, outputPathBaseline, outputPath)
+DRENNIKV_PATH_KERNEL(DRENNIKV_AVX2_KERNEL, inputPathAvx2, inputPath)
+DRENNIKV_PATH_KERNEL(DRENNIKV_AVX2_KERNEL, outputPathAvx2, outputPath)
+DRENNIKV_PATH_KERNEL(DRENNIKV_AVX512_KERNEL, inputPathAvx512, inputPath)
+DRENNIKV_PATH_KERNEL(DRENNIKV_AVX512_KERNEL, outputPathAvx512, outputPath)
+
 constexpr StageKernels kStageKernels[core::kNumSimdLevels] = {
-    {equaliserScalar, sectionsHoldTheEqualiser, circuitAndTransformerScalar},
-    {equaliserSse2, sectionsHoldTheEqualiser, circuitAndTransformerSse2},
-    {equaliserAvx2, equaliserImageToSectionsAvx2, circuitAndTransformerAvx2},
-    {equaliserAvx512, equaliserImageToSectionsAvx512, circuitAndTransformerAvx512},
+    {inputPathBaseline, equaliserScalar, sectionsHoldTheEqualiser, circuitAndTransformerScalar, outputPathBaseline},
+    {inputPathBaseline, equaliserSse2, sectionsHoldTheEqualiser, circuitAndTransformerSse2, outputPathBaseline},
+    {inputPathAvx2, equaliserAvx2, equaliserImageToSectionsAvx2, circuitAndTransformerAvx2, outputPathAvx2},
+    {inputPathAvx512, equaliserAvx512, equaliserImageToSectionsAvx512, circuitAndTransformerAvx512,
+     outputPathAvx512},
 };
 
 } // namespace

@@ -30,6 +30,9 @@ void processTransformer(const double* const* inChannels, double* const* outChann
 // a pair (SSE2), or the equaliser's sections as a wavefront over four lanes (AVX2) or eight (AVX-512).
 struct StageKernels
 {
+    // Steps 1 to 3 on every channel: noise floor, input matrix, drive and input coupling.
+    void (*mInputPath)(const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                       int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
     // processEqualiser on both channels, each from its own row to its own row.
     // The wavefront kernels leave the sections in the state's lane image between blocks.
     void (*mEqualiserPair)(const double* const* inChannels, double* const* outChannels, int inNumSamples,
@@ -40,6 +43,9 @@ struct StageKernels
     // processCircuit followed by processTransformer, on every channel.
     void (*mCircuitAndTransformer)(const double* const* inChannels, double* const* outChannels, int inNumSamples,
                                    int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
+    // Steps 7 to 9 on every channel: meters, compensation and output matrix.
+    void (*mOutputPath)(const double* const* inChannels, double* const* outChannels, int inNumSamples,
+                        int inNumChannels, const ModelCoefficients& inCoefficients, ModelState& ioState);
 };
 
 // The kernels of a level this processor supports (core::isSimdLevelSupported).
