@@ -1,12 +1,14 @@
 #pragma once
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetBrowser/IHardwareBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetRowCache.h"
 
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -54,11 +57,41 @@ struct SPresetInfoChanges
     std::string mFavourite;
 };
 
+// One entry button of the browser ("All Sounds", then one per instrument category) for the
+// hardware cursor; the browser hands the list over when it is built.
+struct SCursorEntry
+{
+    ICursorButtonView* mComponent = nullptr;
+    std::string mTitle;
+    std::string mLabel;
+    bool mHighlighted = false;
+};
+
+// One item under the hardware cursor: an entry button, or item mItem of a filter panel. Built
+// afresh by every cursor operation: the highlight lives in the components.
+struct SCursorRecord
+{
+    void Highlight() const;
+    void Unhighlight() const;
+    void Click() const;
+    SCursorInfo Describe() const;
+    int GetY() const;
+    int GetHeight() const;
+    // The top of its component (panel or button) in the window; none without a component.
+    std::optional<int> GetWindowY() const;
+    // Items of one panel share their component; each entry has its own.
+    bool SharesComponentWith(const SCursorRecord& inOther) const;
+
+    SCursorEntry* mEntry = nullptr;
+    IFilterPanelView* mPanel = nullptr;
+    std::int32_t mItem = -1;
+};
+
 // The model behind the preset browser: owns the preset index, keeps it up to date from the
 // preset folders on a task of its own (with a connection of its own) while the editor stays
 // usable, and keeps the playlists in the index and in the playlist file. Everything but the
 // update task runs on the message thread.
-class PresetBrowserController : public juce::MultiTimer
+class PresetBrowserController : public juce::MultiTimer, public IHardwareBrowser
 {
 public:
     static constexpr int kWatchTimer = 0;
@@ -238,7 +271,7 @@ public:
     void ClearFilterSelections(bool inResetCategory);
     virtual std::vector<IFilterPanelView*> GetVisibleFilterComponents();
     int GetInstrumentCategory() const { return mInstrumentCategory; }
-    std::int32_t GetCurrentSlot() const { return mCurrentSlot; }
+    std::int32_t GetCurrentSlot() const override { return mCurrentSlot; }
     bool IsPlaylistMode() const { return mPlaylistMode; }
 
     // The names of a table's rows used by presets of the mode (2: any) and instrument (34: any),
@@ -281,13 +314,66 @@ public:
     // has no playlist or the playlist no such place (logged, nothing loaded).
     bool SelectPresetViaCC(std::int32_t inRow);
     // At most 15 bytes, cut at a character boundary, "PartN " in front while a slot is edited.
-    std::string GetHardwareDisplayTitle(const std::string& inInstrumentName) const;
+    std::string GetHardwareDisplayTitle(const std::string& inInstrumentName) const override;
     // The hardware display's two lines for slot inSlot of the edited preset (0: the whole preset).
-    std::string GetHardwareDisplayText(int inSlot) const;
+    std::string GetHardwareDisplayText(int inSlot) const override;
     // The two lines while the cursor moves; "*" marks the preset loaded in the edited slot.
     std::string GetHardwareBrowseText(const std::string& inName, const std::string& inInstrumentName) const;
     // The hardware's part buttons; true when handled, ioText then holds the display text.
     bool SelectHardwarePart(int inPart, std::string& ioText);
+
+    // ---- the hardware cursor over the browser's entry buttons and filter items (message thread)
+    static constexpr int kCursorScrollSpeed = 10000;
+    // Hardware category button 2 selects the piano variations of this name too.
+    static constexpr const char* kHardwareExtraPianoVariation = "Tine";
+    // The browser's entry buttons; kept as given (the browser owns their components).
+    void SetCursorEntries(std::vector<SCursorEntry> inEntries) { mCursorEntries = std::move(inEntries); }
+    // One record per entry button; none without a browser.
+    virtual std::vector<SCursorRecord> GetCursorEntries();
+    // Playlist mode follows whether the record is an item of the playlist panel.
+    virtual void OnFilterComponentSelected(const SCursorRecord& inRecord);
+    // Every cursor item, and the position of the one the cursor is on (0 when none is).
+    void BuildCursorList(std::vector<SCursorRecord>& outList, std::size_t& outActive);
+    // Moves by inStep items, without wrapping, and scrolls the item into view.
+    SCursorInfo MoveFilterCursor(int inStep);
+    // With inPress, clicks the item; the description tells the state after the click.
+    SCursorInfo ActivateFilterCursor(bool inPress);
+    // Turns filter browsing on, then jumps to the next group of items, wrapping.
+    SCursorInfo NextFilterGroup();
+    // Back to the result rows: (name, instrument name) of the cursor's row.
+    std::pair<std::string, std::string> BrowseResults();
+    void ClearCursorHighlight();
+    // 0 All, 1 to 9 a category with a fixed type or variation choice; loads the first result.
+    bool SelectHardwareCategory(int inButton);
+    bool SetMultiCategory(bool inOn);
+    // "OpenFilter" of panel 0 variations, 1 synth variations, 2 types, 3 characteristics, 4 packs,
+    // 5 playlists.
+    void OpenFilterPanel(int inPanel);
+    bool IsBrowsingFilters() const { return mBrowsingFilters; }
+    bool IsPreviousPresetPressed() const { return mPreviousPresetPressed; }
+    bool IsNextPresetPressed() const { return mNextPresetPressed; }
+    // False for a tab other than 0 to 2.
+    bool IsControllerTabPressed(int inTab) const;
+
+    // ---- IHardwareBrowser, forwarded to the cursor operations above and the result cursor.
+    void StepPresetSelection(int inStep) override { MoveResultCursorDeferred(inStep); }
+    HardwareDisplayItem SelectPresetInResults(int inStep) override;
+    std::string FormatBrowseItem(const HardwareDisplayItem& inItem) const override;
+    void ValidatePresetSelection() override { CommitCursorSoon(); }
+    bool GetHardwareFilterFlag() const override { return mBrowsingFilters; }
+    HardwareDisplayItem BrowseFilter(int inStep) override { return MoveFilterCursor(inStep); }
+    HardwareDisplayItem ValidateFilter(bool inPressed) override { return ActivateFilterCursor(inPressed); }
+    bool SelectMultiFilter(bool inPressed) override { return SetMultiCategory(inPressed); }
+    void SelectHardwareFilter(int inFilter) override { SelectHardwareCategory(inFilter); }
+    // The "Clear Filters" key: the search and every filter reset, the results refreshed.
+    void ClearFilters() override { ResetSearch(); }
+    // The "Active Filter Preset" key: back to the result rows.
+    HardwareDisplayItem GetActivePresetItem() override;
+    // The "Active Filter Category" key: on to the filters, or to their next group.
+    HardwareDisplayItem GetActiveCategoryItem() override { return NextFilterGroup(); }
+    void SetPreviousPresetPressed(bool inPressed) override { mPreviousPresetPressed = inPressed; }
+    void SetNextPresetPressed(bool inPressed) override { mNextPresetPressed = inPressed; }
+    void SetControllerTabPressed(int inTab, bool inPressed) override;
 
     // ---- status shared by the instances that open the same file
     void FinishDatabaseUpdate();
@@ -446,6 +532,11 @@ private:
     std::int32_t mShownPlaylist = -1;
     // The last playlist shown, kept across filters: a program change goes back to it.
     std::int32_t mLastShownPlaylist = -1;
+    std::vector<SCursorEntry> mCursorEntries;
+    bool mBrowsingFilters = false;
+    bool mPreviousPresetPressed = false;
+    bool mNextPresetPressed = false;
+    std::array<bool, 3> mControllerTabsPressed{};
     // Every preset's result row, for the filters of the message thread.
     PresetRowCache mRowCache;
 

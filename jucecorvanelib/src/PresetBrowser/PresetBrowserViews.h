@@ -1,9 +1,12 @@
 #pragma once
 
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
+#include "jucecorvanelib/src/PresetBrowser/IHardwareBrowser.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,9 @@ struct SqlText
     std::string mText;
     SqlValues mValues;
 };
+
+// What the hardware cursor shows of the item it is on: label, title, and whether it is selected.
+using SCursorInfo = HardwareDisplayItem;
 
 // A filter panel of the browser (packs, types, characteristics, variations, playlists), as the
 // controller uses it: the browser's panels implement it, tests use fakes.
@@ -48,6 +54,56 @@ public:
     virtual bool IsShown() const = 0;
     // The component that holds the panel is visible, whether or not the panel is.
     virtual bool IsParentShown() const = 0;
+
+    // ---- the hardware cursor over the items
+    // -1 for none; repaints the old and the new item.
+    virtual void SetHoveredItem(int inIndex) = 0;
+    virtual int GetHoveredIndex() const = 0;
+    // Adds or removes the hovered item's text in the selection (a single-choice panel clears first).
+    virtual void ToggleHoveredItem() = 0;
+    virtual std::vector<int> GetShownItemIndexes() const = 0;
+    virtual std::string GetItemText(int inIndex) const = 0;
+    virtual std::string GetTitle() const = 0;
+    virtual std::set<std::string> GetSelectedNames() const = 0;
+    // The panel's "OpenFilter" signal.
+    virtual void OpenFilter() = 0;
+    // Within the panel; 0 outside the items.
+    virtual int GetItemY(int inIndex) const = 0;
+    // The row height at the GUI's scale.
+    virtual int GetItemHeight() const = 0;
+    // The panel's top in its window.
+    virtual int GetWindowY() const = 0;
+    // Title, the hovered item's text and whether it is selected; no label without a hovered item.
+    virtual SCursorInfo DescribeHoveredItem() const = 0;
+    // The selection becomes the texts (only the first in a single-choice panel); "SelectionChanged".
+    virtual void SetSelectedItems(const std::vector<std::string>& inTexts) = 0;
+};
+
+// One of the browser's entry buttons ("All Sounds", the instrument categories) as the hardware
+// cursor drives it.
+class ICursorButtonView
+{
+public:
+    virtual ~ICursorButtonView() = default;
+    // Looks hovered, or not, as under the mouse.
+    virtual void SetHovered(bool inHovered) = 0;
+    // Acts as when clicked, and no longer looks hovered.
+    virtual void Click() = 0;
+    virtual bool IsToggledOn() const = 0;
+    // Within its parent.
+    virtual int GetY() const = 0;
+    virtual int GetHeight() const = 0;
+    virtual int GetWindowY() const = 0;
+};
+
+// The browser's scrollable filter area.
+class IFilterAreaView
+{
+public:
+    virtual ~IFilterAreaView() = default;
+    // The top in its window of the component the area scrolls; none without one.
+    virtual std::optional<int> GetAttachedWindowY() const = 0;
+    virtual void AutoScroll(int inX, int inY, int inEdgeDistance, int inMaxSpeed) = 0;
 };
 
 // What the browser controller asks of the attached preset browser: the browser component
@@ -76,6 +132,13 @@ public:
     virtual void ClearSearchText() = 0;
     // The text of the sound-design filter box; empty without one.
     virtual std::string GetSoundDesignFilterText() const = 0;
+    // Empties the search and the favourites choice, resets the controller's filters and, with
+    // inUpdate, refreshes the results.
+    virtual void ResetAllFilters(bool inUpdate) = 0;
+    // Back to the default sort: column 6 then 2, both ascending, the header following.
+    virtual void ResetSort() = 0;
+    // Null without one.
+    virtual IFilterAreaView* GetFilterArea() = 0;
 };
 
 // What the browser controller asks of the attached playlist panel.
@@ -88,6 +151,11 @@ public:
     virtual void SetCurrentPlace(std::int32_t inPlace) = 0;
     // Highlights the line of that playlist.
     virtual void SelectPlaylist(std::int32_t inIndex) = 0;
+    // Shows or hides the panel with the component shown and hidden with it.
+    virtual void SetShownWithCompanion(bool inShown) = 0;
+    // The playlist chosen in the panel and its chosen row; -1 for none.
+    virtual std::int32_t GetSelectedPlaylist() const = 0;
+    virtual std::int32_t GetSelectedRow() const = 0;
 };
 
 } // namespace JuceCorvaneLib

@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,9 +130,81 @@ inline std::string Placeholders(std::size_t inCount)
     return text;
 }
 
+// The items of a fake panel as the hardware cursor sees them: every item shown, rows kRowHeight
+// high, the hovered item, the selection (a single choice when mSingleChoice) and its signals.
+template <class View>
+class FakeItemsPanel : public View
+{
+public:
+    static constexpr int kRowHeight = 20;
+
+    void SetHoveredItem(int inIndex) override { mHovered = inIndex; }
+    int GetHoveredIndex() const override { return mHovered; }
+    void ToggleHoveredItem() override
+    {
+        if (!IsItem(mHovered))
+            return;
+        const std::string& text = mItems[static_cast<std::size_t>(mHovered)];
+        if (mSelected.erase(text) == 0)
+        {
+            if (mSingleChoice)
+                mSelected.clear();
+            mSelected.insert(text);
+        }
+    }
+    std::vector<int> GetShownItemIndexes() const override
+    {
+        std::vector<int> indexes;
+        for (std::size_t i = 0; i < mItems.size(); ++i)
+            indexes.push_back(static_cast<int>(i));
+        return indexes;
+    }
+    std::string GetItemText(int inIndex) const override
+    {
+        return IsItem(inIndex) ? mItems[static_cast<std::size_t>(inIndex)] : std::string();
+    }
+    std::string GetTitle() const override { return mTitle; }
+    std::set<std::string> GetSelectedNames() const override { return mSelected; }
+    void OpenFilter() override { ++mOpenFilters; }
+    int GetItemY(int inIndex) const override { return IsItem(inIndex) ? inIndex * kRowHeight : 0; }
+    int GetItemHeight() const override { return kRowHeight; }
+    int GetWindowY() const override { return mWindowY; }
+    SCursorInfo DescribeHoveredItem() const override
+    {
+        if (!IsItem(mHovered))
+            return SCursorInfo{std::string(), mTitle, false};
+        const std::string& text = mItems[static_cast<std::size_t>(mHovered)];
+        return SCursorInfo{text, mTitle, mSelected.count(text) != 0};
+    }
+    void SetSelectedItems(const std::vector<std::string>& inTexts) override
+    {
+        mSelected.clear();
+        for (const std::string& text : inTexts)
+        {
+            mSelected.insert(text);
+            if (mSingleChoice)
+                break;
+        }
+        mSelectionSignals.push_back(static_cast<int>(mSelected.size()));
+    }
+
+    std::vector<std::string> mItems;
+    std::set<std::string> mSelected;
+    std::string mTitle;
+    bool mSingleChoice = false;
+    int mHovered = -1;
+    int mOpenFilters = 0;
+    int mWindowY = 0;
+    // "SelectionChanged" with the count of selected names.
+    std::vector<int> mSelectionSignals;
+
+private:
+    bool IsItem(int inIndex) const { return inIndex >= 0 && static_cast<std::size_t>(inIndex) < mItems.size(); }
+};
+
 // A filter panel as the browser's panels build their SQL: the keys of the selected names become
 // "(column=key OR ...)", the characteristics panel names its rows in a join of its own.
-class FakeFilterPanel : public IFilterPanelView
+class FakeFilterPanel : public FakeItemsPanel<IFilterPanelView>
 {
 public:
     enum class EKind
@@ -204,8 +277,6 @@ public:
     bool IsShown() const override { return mShown && mParentShown; }
     bool IsParentShown() const override { return mParentShown; }
 
-    std::set<std::string> mSelected;
-    std::vector<std::string> mItems;
     std::vector<std::string> mAvailable;
     int mAvailableCalls = 0;
     bool mShown = true; // the panel itself
@@ -247,6 +318,9 @@ public:
     void UpdatePanelVisibility(int inCategory) override { mVisibilityCategory = inCategory; }
     void ClearSearchText() override { ++mSearchClears; }
     std::string GetSoundDesignFilterText() const override { return mSoundDesignText; }
+    void ResetAllFilters(bool inUpdate) override { mFilterResets.push_back(inUpdate); }
+    void ResetSort() override { ++mSortResets; }
+    IFilterAreaView* GetFilterArea() override { return mFilterArea; }
 
     PresetBrowserController* mController = nullptr;
     int mUpdates = 0;
@@ -260,6 +334,56 @@ public:
     int mVisibilityCategory = -1;
     int mSearchClears = 0;
     std::string mSoundDesignText;
+    std::vector<bool> mFilterResets;
+    int mSortResets = 0;
+    IFilterAreaView* mFilterArea = nullptr;
+};
+
+// The browser's filter area, recording its scroll requests.
+class FakeFilterArea : public IFilterAreaView
+{
+public:
+    struct SScroll
+    {
+        int mX, mY, mEdge, mSpeed;
+        bool operator==(const SScroll& inOther) const
+        {
+            return mX == inOther.mX && mY == inOther.mY && mEdge == inOther.mEdge && mSpeed == inOther.mSpeed;
+        }
+    };
+    std::optional<int> GetAttachedWindowY() const override { return mAttachedWindowY; }
+    void AutoScroll(int inX, int inY, int inEdgeDistance, int inMaxSpeed) override
+    {
+        mScrolls.push_back({inX, inY, inEdgeDistance, inMaxSpeed});
+    }
+
+    std::optional<int> mAttachedWindowY;
+    std::vector<SScroll> mScrolls;
+};
+
+// An entry button of the browser for the hardware cursor.
+class FakeCursorButton : public ICursorButtonView
+{
+public:
+    void SetHovered(bool inHovered) override { mHovered = inHovered; }
+    void Click() override
+    {
+        ++mClicks;
+        mHovered = false;
+        if (mOnClick)
+            mOnClick();
+    }
+    bool IsToggledOn() const override { return mOn; }
+    int GetY() const override { return mY; }
+    int GetHeight() const override { return 30; }
+    int GetWindowY() const override { return mWindowY; }
+
+    bool mHovered = false;
+    bool mOn = false;
+    int mClicks = 0;
+    int mY = 0;
+    int mWindowY = 0;
+    std::function<void()> mOnClick;
 };
 
 // A preset manager that records what its loader hands it, with an edited preset set by the test.
@@ -295,20 +419,29 @@ public:
     std::vector<std::pair<PresetData, int>> mLoads;
 };
 
-class FakePlaylistPanel : public IPlaylistPanelView
+class FakePlaylistPanel : public FakeItemsPanel<IPlaylistPanelView>
 {
 public:
     explicit FakePlaylistPanel(int inInstrumentId = PresetUtils::GetCurrentInstrumentId()) : mInstrumentId(inInstrumentId) {}
     void UpdatePresetCounts() override { ++mRecounts; }
     void SetCurrentPlace(std::int32_t inPlace) override { mPlaces.push_back(inPlace); }
     void SelectPlaylist(std::int32_t inIndex) override { mSelectedPlaylists.push_back(inIndex); }
+    void SetShownWithCompanion(bool inShown) override { mShownWithCompanion.push_back(inShown); }
+    std::int32_t GetSelectedPlaylist() const override { return mSelectedPlaylist; }
+    std::int32_t GetSelectedRow() const override { return mSelectedRow; }
     SqlText BuildCondition(const std::string&, std::string&) override { return {}; }
     SqlText BuildListQuery(const std::string&, const SqlText&, const std::string&) override
     {
         return SqlText{"SELECT Playlists.name FROM Playlists WHERE instrument_id = ? ORDER BY idx ASC", {mInstrumentId}};
     }
     int GetSelectedCount() const override { return 0; }
-    void ClearSelection() override { ++mClears; }
+    void ClearSelection() override
+    {
+        ++mClears;
+        mSelected.clear();
+        mSelectedPlaylist = -1;
+        mSelectedRow = -1;
+    }
     void SetItems(const std::vector<std::string>& inNames) override { mItems = inNames; }
     void SetAvailableItems(const std::vector<std::string>&) override {}
     void RefreshLayout() override {}
@@ -320,7 +453,9 @@ public:
     int mClears = 0;
     std::vector<std::int32_t> mPlaces;
     std::vector<std::int32_t> mSelectedPlaylists;
-    std::vector<std::string> mItems;
+    std::vector<bool> mShownWithCompanion;
+    std::int32_t mSelectedPlaylist = -1;
+    std::int32_t mSelectedRow = -1;
 };
 
 } // namespace test
