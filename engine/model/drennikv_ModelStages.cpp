@@ -127,20 +127,40 @@ auto tupleSlice(const Tuple& inTuple, std::integer_sequence<int, I...>)
     return std::make_tuple(std::get<inFrom + I>(inTuple)...);
 }
 
-// A cascade of W's width for each run of sections of a tuple, one register each, from inFrom on,
-// each with the next part of the lane image ioImage (advanced past them).
-template <typename W, int inFrom = 0, typename Tuple>
+// Cascade inCascade of a tuple of sections cut into runs of inWidth, with its part of the lane
+// image from inImage on.
+template <int inWidth, int inCascade, typename Tuple>
+auto cascadeSetupOf(const Tuple& inSections, double inAlpha, double* inImage, bool inFromImage)
+{
+    constexpr int kFrom = inCascade * inWidth;
+    constexpr int kLeft = static_cast<int>(std::tuple_size_v<Tuple>) - kFrom;
+    constexpr int kSize = kLeft < inWidth ? kLeft : inWidth;
+    return dsp::makeCascadeSetup(tupleSlice<kFrom>(inSections, std::make_integer_sequence<int, kSize>()), inAlpha,
+                                 inImage, inFromImage);
+}
+
+template <typename W, int inWidth, typename Tuple, int... C>
+DSP_LANES_INLINE auto cascadesOf(const Tuple& inSections, double inAlpha, double*& ioImage, bool inFromImage,
+                                 std::integer_sequence<int, C...>)
+{
+    using Cascades = std::tuple<typename decltype(cascadeSetupOf<inWidth, C>(inSections, inAlpha, ioImage,
+                                                                            inFromImage))::template Cascade<W>...>;
+    // Every cascade of W takes as much of the image.
+    constexpr int kImageSize = std::tuple_element_t<0, Cascades>::kLaneImageSize;
+    double* const image = ioImage;
+    ioImage += kImageSize * static_cast<int>(sizeof...(C));
+    return Cascades(cascadeSetupOf<inWidth, C>(inSections, inAlpha, image + kImageSize * C, inFromImage)...);
+}
+
+// A cascade of W's width for each run of sections of a tuple, one register each, each with the
+// next part of the lane image ioImage (advanced past them).
+template <typename W, typename Tuple>
 DSP_LANES_INLINE auto cascadesOf(const Tuple& inSections, double inAlpha, double*& ioImage, bool inFromImage)
 {
-    constexpr int kCount = std::tuple_size_v<Tuple> - inFrom;
-    constexpr int kWidth = dsp::kLaneCount<W> / 2 < kCount ? dsp::kLaneCount<W> / 2 : kCount;
-    auto first = std::make_tuple(dsp::makeBiquadCascade<W>(
-        tupleSlice<inFrom>(inSections, std::make_integer_sequence<int, kWidth>()), inAlpha, ioImage, inFromImage));
-    ioImage += std::tuple_element_t<0, decltype(first)>::kLaneImageSize;
-    if constexpr (kWidth < kCount)
-        return std::tuple_cat(first, cascadesOf<W, inFrom + kWidth>(inSections, inAlpha, ioImage, inFromImage));
-    else
-        return first;
+    constexpr int kWidth = dsp::kLaneCount<W> / 2;
+    constexpr int kCount = static_cast<int>(std::tuple_size_v<Tuple>);
+    return cascadesOf<W, kWidth>(inSections, inAlpha, ioImage, inFromImage,
+                                 std::make_integer_sequence<int, (kCount + kWidth - 1) / kWidth>());
 }
 
 // How much of the lane image a tuple of cascades takes.

@@ -51,6 +51,32 @@ inline FixedLane cascadeLane(FirstOrderFilter& ioFilter)
 template <typename Lane>
 using LanePair = std::array<Lane, 2>;
 
+template <typename W, typename... Lanes>
+class BiquadCascade;
+
+// What a cascade is built from: its sections, their glide per sample, and its part of the lane
+// image, from which it loads where that holds it (inFromImage; see BiquadCascade::store).
+// A tuple of cascades constructed from these builds each in place: a cascade's registers are too
+// many to copy in every block.
+template <typename... Lanes>
+struct CascadeSetup
+{
+    template <typename W>
+    using Cascade = BiquadCascade<W, Lanes...>;
+
+    std::tuple<LanePair<Lanes>...> mSections;
+    double mAlpha;
+    double* mImage;
+    bool mFromImage;
+};
+
+template <typename... Lanes>
+CascadeSetup<Lanes...> makeCascadeSetup(const std::tuple<LanePair<Lanes>...>& inSections, double inAlpha,
+                                        double* ioImage, bool inFromImage)
+{
+    return {inSections, inAlpha, ioImage, inFromImage};
+}
+
 // Up to S biquad sections in series (the section types of a tuple of LanePairs) on two channels
 // (the lanes of a Double2), as a wavefront in one vector W of 2 S lanes: lane 2 k + c holds
 // section k of channel c, and at step t section k works on sample t - k, taking what section
@@ -72,14 +98,13 @@ public:
     // register's worth each.
     static constexpr int kLaneImageSize = (kNumCoefficients + kNumStates) * kLaneCount<W>;
 
-    // The cascade of the sections, with its coefficients and states from the lane image ioImage
-    // where it holds them (inFromImage; see store), else gathered from the sections. The targets
-    // are gathered in every block.
-    DSP_LANES_INLINE BiquadCascade(const std::tuple<LanePair<Lanes>...>& inSections, double inAlpha,
-                                   double* ioImage, bool inFromImage)
-        : mSections(inSections), mAlpha(inAlpha), mAtRest(true), mImage(ioImage), mOutput(), mSectionOf()
+    // The cascade of the sections, with its coefficients and states from the lane image where
+    // it holds them, else gathered from the sections. The targets are gathered in every block.
+    DSP_LANES_INLINE explicit BiquadCascade(const CascadeSetup<Lanes...>& inSetup)
+        : mSections(inSetup.mSections), mAlpha(inSetup.mAlpha), mAtRest(true), mImage(inSetup.mImage), mOutput(),
+          mSectionOf()
     {
-        if (inFromImage)
+        if (inSetup.mFromImage)
             loadImage();
         else
             gatherSectionValues();
@@ -87,7 +112,7 @@ public:
             mTargets[j] = gather([&](const auto& inLane, auto f) { return inLane.targets()[f]; },
                                  BiquadForm::kPassThrough[j], j);
             if constexpr (BiquadForm::kGlides[j])
-                mAtRest = mAtRest && glideIsAtRest(mCoefficients[j], mTargets[j], inAlpha);
+                mAtRest = mAtRest && glideIsAtRest(mCoefficients[j], mTargets[j], mAlpha);
         });
         for (int l = 0; l < kLaneCount<W>; ++l)
             mSectionOf[l] = l / 2;
@@ -266,12 +291,5 @@ private:
     W mTargets[kNumCoefficients];
     W mStates[kNumStates];
 };
-
-template <typename W, typename... Lanes>
-DSP_LANES_INLINE BiquadCascade<W, Lanes...> makeBiquadCascade(const std::tuple<LanePair<Lanes>...>& inSections,
-                                                               double inAlpha, double* ioImage, bool inFromImage)
-{
-    return BiquadCascade<W, Lanes...>(inSections, inAlpha, ioImage, inFromImage);
-}
 
 } // namespace dsp
