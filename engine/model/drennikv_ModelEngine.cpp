@@ -64,8 +64,8 @@ void freeBlock(T*& ioBlock)
 
 DrennikVPrivateEngine::DrennikVPrivateEngine()
     : mState(nullptr), mSimdLevel(core::SimdLevel::kScalar), mKernels(&stageKernels(core::SimdLevel::kScalar)),
-      mBlocks{nullptr, nullptr, nullptr}, mCurrentBlock(nullptr), mPendingBlock(nullptr),
-      mSampleRate(0.0f), mFailedUpdateReported(false)
+      mBlocks{nullptr, nullptr, nullptr}, mCurrentBlock(nullptr), mPendingBlock(nullptr), mCurrentBlockSerial(0),
+      mProcessingBlockSerial(~std::uint64_t{0}), mSampleRate(0.0f), mFailedUpdateReported(false)
 {
     try
     {
@@ -257,7 +257,12 @@ void DrennikVPrivateEngine::process(const float* const* inBuffers, float** outBu
     ModelCoefficients& processingBlock = *mBlocks[2];
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        processingBlock = *mCurrentBlock;
+        // A copy only when another block was swapped in since the last: it is a few kilobytes.
+        if (mProcessingBlockSerial != mCurrentBlockSerial)
+        {
+            processingBlock = *mCurrentBlock;
+            mProcessingBlockSerial = mCurrentBlockSerial;
+        }
     }
 
     processModel(input.getChannels(), output.getChannels(), inNumSamples, inNumChannels, processingBlock, *mState,
@@ -284,6 +289,7 @@ void DrennikVPrivateEngine::swapAndRefresh()
     ModelCoefficients* const previous = mCurrentBlock;
     mCurrentBlock = mPendingBlock;
     mPendingBlock = previous;
+    ++mCurrentBlockSerial;
     *mPendingBlock = *mCurrentBlock;
 }
 

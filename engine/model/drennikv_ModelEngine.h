@@ -8,6 +8,7 @@
 #include "engine/model/drennikv_ModelState.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace drennikv
@@ -97,6 +98,9 @@ private:
     ModelCoefficients* mBlocks[3];
     ModelCoefficients* mCurrentBlock;
     ModelCoefficients* mPendingBlock;
+    // How many blocks have been swapped in, and which of them process last copied.
+    std::uint64_t mCurrentBlockSerial;
+    std::uint64_t mProcessingBlockSerial;
     std::mutex mMutex;
     // Atomic, since getParameter reads them on other threads without the mutex.
     std::atomic<float> mParameters[DrennikVParameterIds::kNumParameters];
