@@ -3,7 +3,10 @@
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/widgets/displays/DistortionScreen.h"
 #include "jucecorvanelib/src/widgets/displays/GraduationComponent.h"
+#include "jucecorvanelib/src/widgets/displays/Histogram.h"
 #include "jucecorvanelib/src/widgets/displays/InstrumentViewer.h"
+#include "jucecorvanelib/src/widgets/displays/OpenGLOscilloscope.h"
+#include "jucecorvanelib/src/widgets/displays/Oscilloscope.h"
 #include "jucecorvanelib/src/widgets/displays/ReverbScreen.h"
 #include "jucecorvanelib/src/widgets/displays/Spinner.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformDisplay.h"
@@ -47,6 +50,10 @@ void RegisterDisplays()
                       CreatedFromNode<WaveformViewer>()});
     factory.Register({34, {Names::kInstrumentViewerElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedFromNode<InstrumentViewer>()});
+    factory.Register({37, {Names::kOscilloscopeElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Oscilloscope>()});
+    factory.Register({38, {Names::kOpenGLOscilloscopeElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<OpenGLOscilloscope>()});
+    factory.Register({98, {Names::kHistogramElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Histogram>()});
     factory.Register({104, {Names::kWaveformDisplayElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<WaveformDisplay>()});
     factory.Register({105, {Names::kSpinnerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Spinner>()});
