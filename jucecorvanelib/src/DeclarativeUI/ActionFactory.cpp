@@ -8,6 +8,12 @@
 #include "jucecorvanelib/src/DeclarativeUI/Layout.h"
 #include "jucecorvanelib/src/DeclarativeUI/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
+#include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
+#include "jucecorvanelib/src/actions/MouseDispatcher.h"
+#include "jucecorvanelib/src/actions/MultiComponentListener.h"
+#include "jucecorvanelib/src/actions/Positionner.h"
+#include "jucecorvanelib/src/actions/SignalDispatcher.h"
 
 #include <algorithm>
 
@@ -32,6 +38,13 @@ ActionFactory::ActionFactory()
                   inRequest.mBuilder.BuildMultiConnection(inRequest.mNode);
                   return std::unique_ptr<ISmartComponentListener>();
               }});
+    // The actions that route mouse events and signals between components.
+    Register({10, {"mouse_dispatcher"}, {}, false, ActionCreatedBy<MouseDispatcher>()});
+    Register({11, {"signal_dispatcher"}, {}, false, ActionCreatedBy<SignalDispatcher>()});
+    Register({12, {"positionner"}, {}, false, ActionCreatedBy<Positionner>()});
+    Register({13, {"multicomponentlistener"}, {}, false, ActionCreatedBy<MultiComponentListener>()});
+    Register({25, {"linkedcompparamdispatcher"}, {}, false, ActionCreatedBy<LinkedComponentParamDispatcher>()});
+    Register({28, {"exclusive_combobox"}, {}, false, ActionCreatedBy<ExclusiveComboboxValue>()});
     // The layouts and animations of the framework itself.
     Register({14, {"animation"}, {}, false, ActionOnComponentCreatedBy<Animation>(), true});
     Register({15, {"knob-mover"}, {}, false, ActionOnComponentCreatedBy<KnobMover>(), true});

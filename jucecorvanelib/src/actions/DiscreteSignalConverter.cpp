@@ -172,7 +172,8 @@ void DiscreteParamConverter::SetParamItem(int inIndex)
 {
     const int count = GetParamNbDiscreteValues(GetParamIdFromIdx(0));
     const float value = count - 1 == 0 ? 0.0f : static_cast<float>(inIndex) / static_cast<float>(count - 1);
-    SetAllValues(true, value);
+    // An index outside the items must not write a value outside the parameter's range.
+    SetAllValues(true, std::clamp(value, 0.0f, 1.0f));
 }
 
 void DiscreteParamConverter::ConvertAndSignalParam()

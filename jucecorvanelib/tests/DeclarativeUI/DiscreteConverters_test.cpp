@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -126,6 +127,12 @@ TEST_F(DiscreteConvertersTest, ParamConverterFollowsAndSetsItsParameter)
     params->CallSlot<void()>("SetParamValue_4");
     EXPECT_FLOAT_EQ(mBuilder->GetParameterTable().FindParameter(kFiveItems)->mValue, 1.0f);
     EXPECT_THAT(recorder.Events(), ElementsAre("IntChanged(2)", "IntChanged(4)"));
+    // Indices outside the items write the nearest end of the range, never beyond it.
+    for (const auto& [index, value] : {std::pair{-1, 0.0f}, {5, 1.0f}})
+    {
+        params->CallSlot<void(int)>("SetParamValue", index);
+        EXPECT_FLOAT_EQ(mBuilder->GetParameterTable().GetWritesOf(kFiveItems).back().mValue, value) << index;
+    }
 
     params->SetSignalOnParamChanged(0);
     recorder.Clear();
