@@ -11,6 +11,7 @@
 #include <iomanip>
 #include <iostream>
 #include <pthread.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,9 +89,13 @@ bool CLog::Passes(const char* inCategory, ELogLevel inLevel)
 
 ELogLevel CLog::GetLevel(const char* inCategory)
 {
+    const char* category = inCategory ? inCategory : "";
     std::lock_guard<std::mutex> lock(mCategoryMutex);
-    auto inserted = mCategories.emplace(inCategory ? inCategory : "", kLogWarning);
-    return inserted.first->second;
+    // A known category is found without making a key or a node: the GUI asks on every mouse move.
+    for (const auto& entry : mCategories)
+        if (entry.first == category)
+            return entry.second;
+    return mCategories.emplace(category, kLogWarning).first->second;
 }
 
 std::string CLog::getLogMsg(const char* inCategory, ELogLevel inLevel, std::ostringstream& inMessage) const
@@ -116,8 +121,32 @@ void CLog::WriteLine(const std::string& inLine)
         if (mOutputFile.is_open())
             mOutputFile << inLine;
     }
-    if (Output* output = mOutput.load(std::memory_order_acquire))
+    // Sequentially consistent on purpose: the count must be visible before the pointer is read,
+    // so that ClearOutput either sees this writer or this writer sees the cleared pointer.
+    std::atomic<int>& writers = mOutputWriters[mOutputEpoch.load() & 1u];
+    writers.fetch_add(1);
+    if (Output* output = mOutput.load())
         output->Write(inLine);
+    writers.fetch_sub(1);
+}
+
+void CLog::SetOutput(Output* inOutput)
+{
+    mOutput.store(inOutput);
+}
+
+void CLog::ClearOutput(Output* inOutput)
+{
+    Output* expected = inOutput;
+    mOutput.compare_exchange_strong(expected, nullptr);
+    // Even when another output replaced it, a writer may still be inside inOutput's Write.
+    std::lock_guard<std::mutex> lock(mOutputChangeMutex);
+    for (int flip = 0; flip < 2; ++flip)
+    {
+        const unsigned drained = mOutputEpoch.fetch_add(1) & 1u;
+        while (mOutputWriters[drained].load() != 0)
+            std::this_thread::yield();
+    }
 }
 
 std::string CLog::GetOutputFileName() const

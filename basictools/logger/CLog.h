@@ -90,6 +90,13 @@ public:
     bool GetExtendedFileName() const { return mExtendedFileName.load(); }
     bool IsOutputFileOpen() const { return mFileOpen.load(std::memory_order_acquire); }
 
+    // Makes inOutput the logger's output, replacing any other; never blocks a logging thread.
+    void SetOutput(Output* inOutput);
+    // Stops handing lines to inOutput: clears the output when it is still inOutput (a later
+    // SetOutput of another stays), then waits until no thread is inside inOutput's Write. Its
+    // owner calls it before inOutput dies; it must not be called from inside a Write.
+    void ClearOutput(Output* inOutput);
+
     std::atomic<Output*> mOutput{nullptr};
 
 private:
@@ -109,4 +116,9 @@ private:
     std::ofstream mOutputFile;
     std::atomic<bool> mFileOpen{false};
     std::atomic<std::int64_t> mStartTime{0}; // microseconds of the system clock
+    // Writers inside the output, counted in the slot of the epoch they entered in; a clear flips
+    // the epoch twice and drains each slot, so steady logging cannot starve it.
+    std::atomic<unsigned> mOutputEpoch{0};
+    std::atomic<int> mOutputWriters[2] = {};
+    std::mutex mOutputChangeMutex; // one clear at a time
 };

@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
+#include "platform/PlatformPaths.h"
 
 #include <fstream>
 
@@ -25,6 +26,8 @@ namespace DeclarativeUI {
 namespace {
 
 constexpr const char* kUnit = "src/DeclarativeUI/UIBuilder";
+// The machine-wide program data folder, for paths of the description (file navigators).
+constexpr const char* kProgramDataConstant = "__PROGRAM_DATA__";
 
 template <typename... Parts>
 void LogLocated(const char* inCategory, ELogLevel inLevel, int inLine, const char* inOperation,
@@ -207,6 +210,8 @@ bool UIBuilder::BuildUI(const std::string& inGuiFilePath, const std::string& inP
             lookAndFeelOk = BuildLookAndFeelNode(root->first_node("lookandfeel", 0, true));
         // As written: a false answer of either section fails the build without a reason.
         const bool constantsOk = BuildConstantsAndMacrosNode(root->first_node("constants", 0, true), true);
+        // Defined once, after the description's own constants (a description may define it itself).
+        mShared.mStringConstants.emplace(kProgramDataConstant, Platform::ProgramDataFolder());
         BuildUISections(root);
         result = constantsOk && lookAndFeelOk;
     }

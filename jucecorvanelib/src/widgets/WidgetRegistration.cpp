@@ -15,17 +15,25 @@
 #include "jucecorvanelib/src/widgets/ComboboxCustom.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/DoubleSlider.h"
+#include "jucecorvanelib/src/widgets/FileNavigator.h"
+#include "jucecorvanelib/src/widgets/Keyboard.h"
 #include "jucecorvanelib/src/widgets/Led.h"
+#include "jucecorvanelib/src/widgets/LoggerOutputView.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/QuimboWaveDrawer.h"
+#include "jucecorvanelib/src/widgets/ResizableCornerComponent.h"
 #include "jucecorvanelib/src/widgets/ResizableTabbedGroup.h"
+#include "jucecorvanelib/src/widgets/Ribbon.h"
 #include "jucecorvanelib/src/widgets/SCList.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/SlidingTabbedGroup.h"
+#include "jucecorvanelib/src/widgets/SoftKeyboard.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TabbedGroup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/VuMeter.h"
+#include "jucecorvanelib/src/widgets/WebBrowser.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 
 #include <memory>
@@ -128,7 +136,16 @@ void RegisterGeneralWidgets()
     factory.Register({27, {"cpumeter"}, {}, ESlotRule::kAnySlot, true, CreatedBy<CpuMeter>()});
     factory.Register({28, {"vumeter"}, {}, ESlotRule::kAnySlot, true, CreatedBy<VuMeter>()});
     factory.Register({29, {"textbox", "data_message_textbox"}, {}, ESlotRule::kAnySlot, true, CreatedBy<TextBox>()});
+    factory.Register({30, {"file_navigator"}, {}, ESlotRule::kAnySlot, true, CreatedBy<FileNavigator>()});
     factory.Register({32, {"zoomablecomponent"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ZoomableComponent>()});
+    factory.Register({33, {"webbrowser"}, {}, ESlotRule::kAnySlot, true, CreatedBy<WebBrowser>()});
+    factory.Register({41, {"keyboard"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Keyboard>()});
+    factory.Register({42, {"soft-keyboard"}, {}, ESlotRule::kAnySlot, true, CreatedBy<SoftKeyboard>()});
+    factory.Register({49, {"logger_output"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
+                          auto view = std::make_unique<LoggerOutputView>(inRequest.mTitle);
+                          view->RegisterAsLoggerOutput();
+                          return std::unique_ptr<SmartComponent>(std::move(view));
+                      }});
     factory.Register({55, {"window"}, {}, ESlotRule::kAnySlot, true, CreatedBy<AWindow>()});
     factory.Register({56, {"toplevel"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
                           return std::unique_ptr<SmartComponent>(
@@ -139,6 +156,10 @@ void RegisterGeneralWidgets()
                           return std::unique_ptr<SmartComponent>(new AboutPanel(inRequest.mTitle));
                       }});
     factory.Register({58, {"statusbar"}, {}, ESlotRule::kAnySlot, true, CreatedBy<StatusBar>()});
+    factory.Register({59, {"resizablecornercomponent"}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<ResizableCornerComponent>()});
+    factory.Register({61, {"ribbon"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Ribbon>()});
+    factory.Register({99, {"quimbo-wavedrawer"}, {}, ESlotRule::kAnySlot, true, CreatedBy<QuimboWaveDrawer>()});
     factory.Register({109, {"led"}, {}, ESlotRule::kAnySlot, true, CreatedBy<Led>()});
     factory.Register({110, {"blurable-component"}, {}, ESlotRule::kAnySlot, true,
                       [](const SComponentRequest& inRequest) {

@@ -1,0 +1,16 @@
+#include "jucecorvanelib/src/widgets/IKeyboard.h"
+
+#include <algorithm>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+int IKeyboard::VelocityOfRatio(float inRatio)
+{
+    if (inRatio < 1.0f / 127.0f)
+        return 1;
+    return static_cast<int>(std::min(inRatio, 1.0f) * 127.0f);
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
