@@ -125,6 +125,7 @@ public:
     // ---- attached views (not owned; they detach themselves with null)
     void SetPresetBrowser(IPresetBrowserView* inBrowser) { mPresetBrowser = inBrowser; }
     void SetPlaylistsPanel(IPlaylistPanelView* inPanel) { mPlaylistsPanel = inPanel; }
+    IPlaylistPanelView* GetPlaylistsPanel() const { return mPlaylistsPanel; }
     bool IsUpdatePending() const { return mUpdatePending.load(); }
 
     // ---- preset rows. Paths are made canonical here, so one file has one row and one key.
