@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Corvane {
@@ -72,9 +73,9 @@ public:
         return static_cast<boost::signals2::signal<Signature>*>(entry.mSignal);
     }
     // Plain lookup; creates nothing.
-    bool HasSignal(const std::string& inName) const { return mSignals.count(inName) != 0; }
+    bool HasSignal(std::string_view inName) const { return mSignals.find(inName) != mSignals.end(); }
     template <typename Signature>
-    boost::signals2::signal<Signature>* FindSignal(const std::string& inName) const
+    boost::signals2::signal<Signature>* FindSignal(std::string_view inName) const
     {
         const auto found = mSignals.find(inName);
         if (found == mSignals.end() || found->second.mType != FunctionTypeOf<Signature>::value)
@@ -82,9 +83,10 @@ public:
         return static_cast<boost::signals2::signal<Signature>*>(found->second.mSignal);
     }
 
-    // Emits a signal when it exists with that signature; never creates one.
+    // Emits a signal when it exists with that signature; never creates one. A name given as a
+    // literal makes no string (mouse drags emit on every move).
     template <typename Signature, typename... Args>
-    void Emit(const std::string& inName, Args&&... inArgs)
+    void Emit(std::string_view inName, Args&&... inArgs)
     {
         if (auto* signal = FindSignal<Signature>(inName))
             (*signal)(std::forward<Args>(inArgs)...);
@@ -103,7 +105,7 @@ protected:
 private:
     void Store(const std::string& inName, SEntry inEntry);
 
-    std::map<std::string, SEntry> mSignals;
+    std::map<std::string, SEntry, std::less<>> mSignals;
     std::vector<SConnectionRecord> mRecords;
 };
 

@@ -14,6 +14,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -44,11 +45,20 @@ void SmartComponent::Guarded(const char* inWhat, Body&& inBody)
 template <typename Call>
 void SmartComponent::ForEachListener(Call&& inCall)
 {
-    // A listener may remove itself or others while being told.
-    const std::vector<ISmartComponentListener*> listeners = mListeners;
-    for (ISmartComponentListener* listener : listeners)
-        if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
-            inCall(listener);
+    // A listener may remove itself or others while being told: walk a snapshot. The usual few
+    // are kept on the stack, since every mouse move and drag comes through here.
+    constexpr std::size_t kListenersOnStack = 8;
+    std::array<ISmartComponentListener*, kListenersOnStack> onStack{};
+    std::vector<ISmartComponentListener*> onHeap;
+    ISmartComponentListener* const* snapshot = onStack.data();
+    const std::size_t count = mListeners.size();
+    if (count <= kListenersOnStack)
+        std::copy(mListeners.begin(), mListeners.end(), onStack.begin());
+    else
+        snapshot = (onHeap = mListeners).data();
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::find(mListeners.begin(), mListeners.end(), snapshot[i]) != mListeners.end())
+            inCall(snapshot[i]);
 }
 
 SmartComponent::SmartComponent(const std::string& inName)

@@ -78,6 +78,7 @@ public:
     void SetIgnoreAlphaOnHitTest(bool inIgnore) { mIgnoreAlphaOnHitTest = inIgnore; }
     void SetAlphaHitTestThreshold(float inThreshold) { mAlphaHitTestThreshold = inThreshold; }
     void SetForegroundColour(juce::Colour inColour) { mForegroundColour = inColour; }
+    juce::Colour GetForegroundColour() const { return mForegroundColour; }
     void SetHoverColour(juce::Colour inColour) { mHoverColour = inColour; }
     void SetDisabledColour(juce::Colour inColour) { mDisabledColour = inColour; }
     void SetTextDisabledColour(juce::Colour inColour) { mTextDisabledColour = inColour; }

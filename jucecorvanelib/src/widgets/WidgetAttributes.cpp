@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -38,6 +40,46 @@ std::int32_t GetWholeNumber(const std::string& inText, const std::string& inWhat
     if (digits.isEmpty() || !digits.containsOnly("0123456789") || digits.length() > 9)
         throw CException(inWhat + " is not a whole number: " + inText, __FILE__, __LINE__);
     return static_cast<std::int32_t>(text.getIntValue());
+}
+
+namespace {
+
+[[noreturn]] void ThrowNotANumber(const std::string& inText, const std::string& inElement,
+                                  const std::string& inAttribute, const char* inKind)
+{
+    throw CException("Element " + inElement + ", attribute " + inAttribute + ": " + inKind + " expected instead of " +
+                         inText,
+                     __FILE__, __LINE__);
+}
+
+} // namespace
+
+std::int32_t LeadingWholeNumber(const std::string& inText, const std::string& inElement, const std::string& inAttribute)
+{
+    try
+    {
+        return std::stoi(inText);
+    }
+    catch (const std::logic_error&)
+    {
+        ThrowNotANumber(inText, inElement, inAttribute, "a whole number");
+    }
+}
+
+float LeadingDecimal(const std::string& inText, const std::string& inElement, const std::string& inAttribute)
+{
+    float value = 0.0f;
+    try
+    {
+        value = std::stof(inText);
+    }
+    catch (const std::logic_error&)
+    {
+        ThrowNotANumber(inText, inElement, inAttribute, "a decimal number");
+    }
+    if (!std::isfinite(value))
+        ThrowNotANumber(inText, inElement, inAttribute, "a finite decimal number");
+    return value;
 }
 
 std::optional<int> FrameCountInName(const std::string& inPath)

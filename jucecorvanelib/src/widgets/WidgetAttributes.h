@@ -24,6 +24,12 @@ double GetNumber(const char* inName, const rapidxml::xml_node<char>* inNode, con
 // number: <text>".
 std::int32_t GetWholeNumber(const std::string& inText, const std::string& inWhat);
 
+// A number at the start of a text, read as std::stoi / std::stof read it (leading white space
+// skipped, the rest ignored); a text that does not begin with one, a value out of range or (for
+// decimals) one that is not finite throws a CException naming the element and the attribute.
+std::int32_t LeadingWholeNumber(const std::string& inText, const std::string& inElement, const std::string& inAttribute);
+float LeadingDecimal(const std::string& inText, const std::string& inElement, const std::string& inAttribute);
+
 // The frame count an image strip's name carries: the whole number after the last "_" of the
 // file name without its extension (the whole stem without "_"); none when it is no number.
 std::optional<int> FrameCountInName(const std::string& inPath);

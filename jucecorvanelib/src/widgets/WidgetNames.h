@@ -138,6 +138,9 @@ inline constexpr const char* kBypassIndex = "bypass-index";
 inline constexpr const char* kCableManagerElement = "cablemanager";
 inline constexpr const char* kInputSubmenuElement = "input-submenu";
 inline constexpr const char* kOutputSubmenuElement = "output-submenu";
+// Attributes of both submenu elements ("title" also names a flasher's target).
+inline constexpr const char* kTitle = "title";
+inline constexpr const char* kDisplayOrder = "display-order";
 inline constexpr const char* kNbInputs = "nb-inputs";
 inline constexpr const char* kNbOutputs = "nb-outputs";
 inline constexpr const char* kGravity = "gravity";
@@ -171,6 +174,9 @@ inline constexpr const char* kRefreshRate = "refresh-rate";
 inline constexpr const char* kFlashType = "flash-type";
 inline constexpr const char* kFlashComponentsSlot = "FlashComponents";
 inline constexpr const char* kFlashComponentsIntSlot = "FlashComponentsInt";
+// A target child element: "title", "flash-type" (one of these, in FlashType order), "flash-color".
+inline constexpr const char* kFlashTargetElement = "smartcomponent";
+inline constexpr const char* kFlashTypes[] = {"bg-color", "fg-color", "text-color"};
 
 // EffectPedals.
 inline constexpr const char* kEffectPedalsElement = "effect-pedals";

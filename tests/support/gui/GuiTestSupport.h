@@ -148,6 +148,36 @@ private:
 // Paints a component with its children into a TextRecordingContext and answers the text drawn.
 std::string RenderedText(juce::Component& inComponent);
 
+// A software renderer that also keeps every path filled through it (strokes arrive as filled
+// outlines) with the colour it was filled in and its bounds in device pixels.
+class FillRecordingContext : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    struct SFill
+    {
+        juce::Colour mColour;
+        juce::Rectangle<float> mBounds;
+    };
+
+    explicit FillRecordingContext(const juce::Image& inImage) : juce::LowLevelGraphicsSoftwareRenderer(inImage) {}
+
+    void setFill(const juce::FillType& inFill) override
+    {
+        mColour = inFill.colour;
+        juce::LowLevelGraphicsSoftwareRenderer::setFill(inFill);
+    }
+    void fillPath(const juce::Path& inPath, const juce::AffineTransform& inTransform) override
+    {
+        mFills.push_back({mColour, inPath.getBoundsTransformed(inTransform)});
+        juce::LowLevelGraphicsSoftwareRenderer::fillPath(inPath, inTransform);
+    }
+
+    std::vector<SFill> mFills;
+
+private:
+    juce::Colour mColour;
+};
+
 template <typename Signature>
 struct SignalFormatter;
 

@@ -38,7 +38,8 @@ public:
     }
 
     // "id:text" per item, "+" ticked, "-" disabled, "[title ...]" around submenus ("[title+ ...]"
-    // ticked), "#" header, "|" separator, "id:*text" for a combo box's icon item ("+" selected).
+    // ticked, "[title- ...]" disabled), "#" header, "|" separator, "id:*text" for a combo box's
+    // icon item ("+" selected).
     static std::string Describe(const juce::PopupMenu& inMenu)
     {
         std::string text;
@@ -52,8 +53,8 @@ public:
             else if (item.isSeparator)
                 text += "|";
             else if (item.subMenu)
-                text += "[" + item.text.toStdString() + (item.isTicked ? "+" : "") + " " + Describe(*item.subMenu) +
-                        "]";
+                text += "[" + item.text.toStdString() + (item.isTicked ? "+" : "") + (item.isEnabled ? "" : "-") + " " +
+                        Describe(*item.subMenu) + "]";
             else if (item.customComponent && item.customComponent->getNumChildComponents() == 1)
                 text += std::to_string(item.itemID) + ":*" + IconText(*item.customComponent->getChildComponent(0));
             else

@@ -1,0 +1,35 @@
+#include "jucecorvanelib/src/widgets/ControlRegistration.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
+#include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
+#include "jucecorvanelib/src/widgets/CableJacks.h"
+#include "jucecorvanelib/src/widgets/CableManager.h"
+#include "jucecorvanelib/src/widgets/ComponentFlasher.h"
+#include "jucecorvanelib/src/widgets/LiveClock.h"
+#include "jucecorvanelib/src/widgets/WidgetNames.h"
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace Names = WidgetNames;
+using DeclarativeUI::CreatedBy;
+using DeclarativeUI::ESlotRule;
+
+void RegisterControlsAndCables()
+{
+    DeclarativeUI::ActionFactory::Get().Register(
+        {27, {Names::kComponentFlasherElement}, {}, false, DeclarativeUI::ActionCreatedBy<ComponentFlasher>()});
+
+    DeclarativeUI::ComponentFactory& factory = DeclarativeUI::ComponentFactory::Get();
+    factory.Register({60, {Names::kCableManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableManager>()});
+    factory.Register({73, {Names::kCableInputElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableInput>()});
+    factory.Register({74, {Names::kCableOutputElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableOutput>()});
+    factory.Register({75, {Names::kStackableCableInputElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<StackableCableInput>()});
+    factory.Register({76, {Names::kStackableCableOutputElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<StackableCableOutput>()});
+    factory.Register({113, {Names::kLiveClockElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<LiveClock>()});
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
