@@ -35,6 +35,12 @@ void Log(const char* inCategory, ELogLevel inLevel, const Parts&... inParts)
 
 MultiThreadLoader::~MultiThreadLoader() = default;
 
+void MultiThreadLoader::ForgetAllPaths()
+{
+    std::lock_guard<std::mutex> lock(LoaderMutex());
+    LoaderStates().clear();
+}
+
 int MultiThreadLoader::Init(const std::string& inPath, const std::string& inHostApplicationName)
 {
     std::unique_lock<std::mutex> lock(LoaderMutex());

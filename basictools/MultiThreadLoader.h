@@ -21,6 +21,10 @@ public:
     // Other values of ReadContent pass through. Never throws.
     int Init(const std::string& inPath, const std::string& inHostApplicationName);
 
+    // Forgets every path of the module, as if it had just been loaded (for tests that also give
+    // the subclasses fresh tables); no read may be under way.
+    static void ForgetAllPaths();
+
 protected:
     // 0 when the file named by mPath was read and accepted, 3 when not; may throw.
     virtual int ReadContent(const std::string& inHostApplicationName) = 0;

@@ -145,11 +145,15 @@ TEST(AssertionReport, MessagesUseStandardStreamFormatting)
 // Without a sink, the report is one line on standard error, once per site.
 TEST(AssertionReport, DefaultPresentationWritesOneLinePerSite)
 {
+    // Sites are remembered for the life of the process: each run of this test reports from lines
+    // of its own.
+    static int runs = 0;
+    const int line = 95 + 1000 * runs++;
     testing::internal::CaptureStderr();
     for (int i = 0; i < 3; ++i)
-        CORE_REPORT_ASSERTION(core::kSeverityDetailedAssertion, kTestKey, "model/default_site_test", 95,
+        CORE_REPORT_ASSERTION(core::kSeverityDetailedAssertion, kTestKey, "model/default_site_test", line,
                               "inParameterId >= 0", core::buildMessage("Invalid parameter ID: ", 27));
-    CORE_REPORT_ASSERTION(core::kSeverityAssertion, kTestKey, "model/default_site_test", 96, "a design check",
+    CORE_REPORT_ASSERTION(core::kSeverityAssertion, kTestKey, "model/default_site_test", line + 1, "a design check",
                           std::string());
     const std::string output = testing::internal::GetCapturedStderr();
 
@@ -163,9 +167,9 @@ TEST(AssertionReport, DefaultPresentationWritesOneLinePerSite)
     ASSERT_EQ(lines.size(), 2u) << output;
     EXPECT_NE(lines[0].find("Serious error: Assertion 'inParameterId >= 0' failed. Invalid parameter ID: 27"),
               std::string::npos);
-    EXPECT_NE(lines[0].find("model/default_site_test:95"), std::string::npos);
+    EXPECT_NE(lines[0].find("model/default_site_test:" + std::to_string(line)), std::string::npos);
     EXPECT_NE(lines[1].find("a design check"), std::string::npos);
-    EXPECT_NE(lines[1].find("model/default_site_test:96"), std::string::npos);
+    EXPECT_NE(lines[1].find("model/default_site_test:" + std::to_string(line + 1)), std::string::npos);
 }
 
 TEST(AssertionReport, ConcurrentReportsFromManyThreadsAreAllDelivered)

@@ -43,6 +43,7 @@ class LoaderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        MultiThreadLoader::ForgetAllPaths();
         CSingleton<CLog>::deleteInstance();
         testsupport::ConfiguredLogger(mDir, "description debug\ntiming notice\n", &mSink);
     }
@@ -52,11 +53,7 @@ protected:
         CSingleton<CLog>::deleteInstance();
     }
 
-    // Paths are module-wide state: each test uses its own.
-    std::string Path(const std::string& inName) const
-    {
-        return "/loader/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + inName;
-    }
+    std::string Path(const std::string& inName) const { return "/loader/" + inName; }
 
     // Runs Init on many threads released at once; returns each caller's result.
     std::vector<int> InitFromThreads(const std::string& inPath, std::function<int(const std::string&)> inRead,
@@ -155,6 +152,17 @@ TEST_F(LoaderTest, OtherResultsPassThrough)
     TestLoader odd([](const std::string&) { return 5; });
     EXPECT_EQ(odd.Init(Path("odd.xml"), "Host"), 5);
     EXPECT_EQ(odd.Init(Path("odd.xml"), "Host"), 1);
+}
+
+TEST_F(LoaderTest, ForgottenPathsAreReadAgain)
+{
+    int reads = 0;
+    auto read = [&](const std::string&) { ++reads; return 0; };
+    EXPECT_EQ(TestLoader(read).Init(Path("f.xml"), ""), 0);
+    EXPECT_EQ(TestLoader(read).Init(Path("f.xml"), ""), 1);
+    MultiThreadLoader::ForgetAllPaths();
+    EXPECT_EQ(TestLoader(read).Init(Path("f.xml"), ""), 0);
+    EXPECT_EQ(reads, 2);
 }
 
 TEST_F(LoaderTest, PathsAreComparedAsGiven)

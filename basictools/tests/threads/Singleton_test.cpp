@@ -37,9 +37,26 @@ public:
 };
 std::atomic<bool> FailsOnce::sFail{true};
 
+// Every test starts without instances and with fresh counts, whatever ran before it.
+class CSingletonTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    static void Reset()
+    {
+        Counted::deleteInstance();
+        FailsOnce::deleteInstance();
+        Counted::sConstructed = 0;
+        Counted::sDestroyed = 0;
+        FailsOnce::sFail = true;
+    }
+};
+
 } // namespace
 
-TEST(CSingleton, ManyThreadsCreateOneInstance)
+TEST_F(CSingletonTest, ManyThreadsCreateOneInstance)
 {
     constexpr int kThreads = 16;
     std::atomic<bool> go{false};
@@ -61,7 +78,7 @@ TEST(CSingleton, ManyThreadsCreateOneInstance)
     EXPECT_EQ(Counted::peekInstance(), seen[0]);
 }
 
-TEST(CSingleton, DeleteThenRecreate)
+TEST_F(CSingletonTest, DeleteThenRecreate)
 {
     Counted::getInstance();
     const int constructed = Counted::sConstructed.load();
@@ -76,7 +93,7 @@ TEST(CSingleton, DeleteThenRecreate)
     EXPECT_EQ(Counted::sConstructed.load(), constructed + 1);
 }
 
-TEST(CSingleton, FailedConstructionLeavesNoInstance)
+TEST_F(CSingletonTest, FailedConstructionLeavesNoInstance)
 {
     EXPECT_THROW(FailsOnce::getInstance(), std::runtime_error);
     EXPECT_EQ(FailsOnce::peekInstance(), nullptr);
