@@ -332,7 +332,12 @@ TEST_F(FilePathIndexerTest, RandomAndMutatedBytesNeverCrash)
         ASSERT_LE(indexer.GetPathCount(), indexer.GetMaxPaths());
         for (std::int32_t i = 0; i < indexer.GetPathCount(); ++i)
             ASSERT_NE(indexer.GetPathNode(i), nullptr);
-        (void)indexer.Serialize();
+        // Whatever survived reading is whole: it writes out and reads back the same.
+        const FilePathIndexer again = Load(indexer.Serialize());
+        ASSERT_EQ(again.GetId(), indexer.GetId()) << "round " << round;
+        ASSERT_EQ(again.GetPathCount(), indexer.GetPathCount()) << "round " << round;
+        for (std::int32_t i = 0; i < indexer.GetPathCount(); ++i)
+            ASSERT_EQ(again.GetPathNode(i)->GetPath(), indexer.GetPathNode(i)->GetPath()) << "round " << round;
     }
 }
 

@@ -35,6 +35,9 @@ TEST(HeaderConstants, TableSizesAndKeyIndices)
     EXPECT_EQ(kMidiControllerParamNames[13], "VST3_CtrlPolyModeOn");
     EXPECT_EQ(kSlotTransferParamName, "SlotTransfer");
     EXPECT_EQ(kExtraInternalParamCount, 51);
+    // Room for every reserved internal parameter and every MIDI controller parameter.
+    EXPECT_EQ(static_cast<std::size_t>(kExtraInternalParamCount),
+              kReservedInternalParamNames.size() + kMidiControllerParamNames.size());
 }
 
 TEST(HeaderConstants, NamesAreUniqueWithinEachTable)

@@ -26,6 +26,8 @@ std::string RealPath(const std::string& inPath)
 TEST(ModuleIsolation, EachModuleHasItsOwnLoggerAndResources)
 {
     ProbeLibrary a(TOLVA_PROBE_A);
+    const void* aLogger = a.LoggerAddress();
+    const void* aResources = a.ResourcesAddress();
     ProbeLibrary b(TOLVA_PROBE_B);
 
     const void* mainLogger = CSingleton<CLog>::getInstance();
@@ -35,7 +37,9 @@ TEST(ModuleIsolation, EachModuleHasItsOwnLoggerAndResources)
     EXPECT_NE(b.LoggerAddress(), mainLogger);
     EXPECT_NE(a.ResourcesAddress(), b.ResourcesAddress());
     EXPECT_NE(a.ResourcesAddress(), mainResources);
-    EXPECT_EQ(a.LoggerAddress(), a.LoggerAddress()) << "one logger per module";
+    // One logger per module, kept while other modules load and create theirs.
+    EXPECT_EQ(a.LoggerAddress(), aLogger);
+    EXPECT_EQ(a.ResourcesAddress(), aResources);
 
     // Each module finds its own file, and so its own product name.
     EXPECT_EQ(std::string(a.ModulePath()), RealPath(TOLVA_PROBE_A));

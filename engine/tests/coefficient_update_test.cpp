@@ -10,6 +10,7 @@
 #include "engine/model/drennikv_ModelEngine.h"
 #include "engine/model/drennikv_TableLookup.h"
 #include "engine/tests/support/AssertionCapture.h"
+#include "engine/tests/support/FilterResponse.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,13 @@ void expectSection(const double* inActual, const double* inExpected, int inCount
 {
     for (int k = 0; k < inCount; ++k)
         EXPECT_NEAR(inActual[k], inExpected[k], 1e-12 * (1.0 + std::fabs(inExpected[k]))) << inWhat << " [" << k << "]";
+}
+
+// The gain of a digital section at a frequency, from its coefficients alone: a check that does
+// not go through the designs.
+double gainDbAt(const double* inSection, int inOrder, double inHz)
+{
+    return 20.0 * std::log10(response::digitalMagnitude(inSection, inOrder, 2.0 * 3.14159265358979323846 * inHz, 44100.0));
 }
 
 // Field by field: the flags are followed by padding, everything from the input matrix on is
@@ -79,6 +87,10 @@ TEST_F(CoefficientUpdate, HighShelfBetweenTablePoints)
     dsp::Bell::computeDigitalCoefficients({880.0, 0.63, -0.77, 0.0}, bell, kRate);
     expectSection(channel.mHighShelfOrder1, order1, 4, "order-1 shelf");
     expectSection(channel.mHighShelfBell, bell, 6, "bell");
+    // The shelf passes DC unchanged; the bell is flat at DC and -0.77 dB at its 880 Hz centre.
+    EXPECT_NEAR(gainDbAt(channel.mHighShelfOrder1, 1, 0.0), 0.0, 1e-9);
+    EXPECT_NEAR(gainDbAt(channel.mHighShelfBell, 2, 0.0), 0.0, 1e-3);
+    EXPECT_NEAR(gainDbAt(channel.mHighShelfBell, 2, 880.0), -0.77, 1e-3);
 }
 
 TEST_F(CoefficientUpdate, PresenceReadsItsTwoDimensionalTables)
@@ -94,11 +106,14 @@ TEST_F(CoefficientUpdate, PresenceReadsItsTwoDimensionalTables)
     expectSection(channel.mPresenceBell, bell, 6, "bell");
     expectSection(channel.mPresenceShelf, shelf, 6, "shelf");
     expectSection(channel.mPresenceOrder1, order1, 4, "order-1 shelf");
+    // The bell reaches -19.8 dB at its 6987 Hz centre.
+    EXPECT_NEAR(gainDbAt(channel.mPresenceBell, 2, 6987.0), -19.8, 1e-3);
 
     // Half way between the 1600 and 3200 Hz columns at 0 dB: the means of the two columns.
     mEngine->computePresenceCoefficients(channel, 0.5f, 0.5f);
     dsp::Bell::computeDigitalCoefficients({(1613.0 + 3550.0) / 2, 0.3, 0.0, 0.0}, bell, kRate);
     expectSection(channel.mPresenceBell, bell, 6, "mean bell");
+    EXPECT_NEAR(gainDbAt(channel.mPresenceBell, 2, 2581.5), 0.0, 1e-9) << "a bell of 0 dB is flat";
 }
 
 TEST_F(CoefficientUpdate, InputGainSetsDriveCompensationAndClips)

@@ -317,9 +317,22 @@ TEST(SolverFailures, ThrowWithoutWritingWhereTheEquationsHaveNoRealSolution)
 // The bell's solver takes absolute values instead of failing; its callers check the squares.
 TEST(SolverFailures, ExtremumAndTwoPointsNeverThrows)
 {
+    // Targets no section meets: negative squares, which the callers refuse (values worked out
+    // by hand from the closed form).
     double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, c = 0.0;
     EXPECT_NO_THROW(dsp::matchOrder2ExtremumAndTwoPoints(1e6, 0.5, 4e6, 3.0, 9e6, 0.1, d1Squared, d2Squared, w, c));
+    EXPECT_NEAR(w, 737209.7807744857, 1e-9 * 737209.78);
+    EXPECT_NEAR(c, 0.8784868413555109, 1e-9);
+    EXPECT_NEAR(d1Squared, -1193872.2513246757, 1e-9 * 1193872.25);
+    EXPECT_NEAR(d2Squared, -2416884.7862771163, 1e-9 * 2416884.79);
+
+    // Three times the same point: the closed form is 0 / 0 throughout, and no square passes the
+    // callers' check.
     EXPECT_NO_THROW(dsp::matchOrder2ExtremumAndTwoPoints(1e6, 2.0, 1e6, 2.0, 1e6, 2.0, d1Squared, d2Squared, w, c));
+    EXPECT_TRUE(std::isnan(w));
+    EXPECT_TRUE(std::isnan(c));
+    EXPECT_FALSE(d1Squared >= 0.0);
+    EXPECT_FALSE(d2Squared >= 0.0);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -48,7 +50,9 @@ TEST_F(EngineRealTime, ProcessSetParameterAndGetMeterNeitherAllocateNorFree)
     }
     EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_EQ(counter.deallocations(), 0u);
-    EXPECT_GE(meters, 0.0f);
+    // The meters followed the signal the blocks carried.
+    EXPECT_GT(meters, 0.0f);
+    EXPECT_TRUE(std::isfinite(meters));
 }
 
 } // namespace

@@ -51,18 +51,21 @@ TEST_P(ProcessorPair, RunOnTwoThreadsAndAreDestroyedInEitherOrder)
             --running;
         });
     // The value pump reads the meters while the audio threads write them.
-    float sum = 0.f;
     while (running.load() > 0)
         for (auto& processor : processors)
             for (uint32_t id : {kVuMeter1, kVuMeter2, kClip1, kClip2, kBypass})
             {
                 float value = 0.f;
                 processor->GetParameter(id, &value);
-                sum += value;
             }
     for (auto& thread : audio)
         thread.join();
-    EXPECT_GE(sum, 0.f);
+    // Each processor metered its own signal: the louder sine on the first.
+    float meters[2] = {};
+    for (int i = 0; i < 2; ++i)
+        processors[i]->GetParameter(kVuMeter1, &meters[i]);
+    EXPECT_GT(meters[1], 0.f);
+    EXPECT_GT(meters[0], meters[1]);
 
     const int first = firstGoesFirst ? 0 : 1;
     processors[first]->Terminate();
@@ -92,7 +95,11 @@ TEST(ProcessorLifetimes, ProcessorsComeAndGoOnSeveralThreadsAtOnce)
                 RecordingHandler handler;
                 ASSERT_TRUE(processor->Init(&handler));
                 ProcessBlocks(*processor, 16, 0.3);
+                float meter = 0.f;
+                processor->GetParameter(kVuMeter1, &meter);
+                EXPECT_GT(meter, 0.f) << "each processor metered its own signal";
                 processor->Terminate();
+                EXPECT_TRUE(handler.Lines().empty());
             }
         });
     for (auto& worker : workers)

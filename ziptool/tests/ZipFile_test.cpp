@@ -493,6 +493,8 @@ TEST_F(ZipFileTest, RandomAndMutatedArchivesNeverCrash)
 {
     std::mt19937 random(1122334455);
     const std::string seeds[] = {Fixture("several_entries.zip"), Fixture("made_by_zip.zip")};
+    int accepted = 0;
+    int refused = 0;
     for (int round = 0; round < 600; ++round)
     {
         std::string bytes;
@@ -510,15 +512,30 @@ TEST_F(ZipFileTest, RandomAndMutatedArchivesNeverCrash)
             for (int flips = 1 + static_cast<int>(random() % 6); flips > 0; --flips)
                 bytes[random() % bytes.size()] = static_cast<char>(random());
         }
-        // Only the reader's own error may come out.
+        // Only the reader's own error may come out, and what it accepts is whole: every entry's
+        // content has its recorded size and checksum.
         try
         {
-            ReadFromString(bytes);
+            const ZipFile zip = ReadFromString(bytes);
+            for (const ZipFile::DirectoryEntry& entry : zip.mDirectoryEntries)
+            {
+                const auto content = zip.mDataMap.find(entry.mFileName);
+                ASSERT_NE(content, zip.mDataMap.end()) << "round " << round;
+                EXPECT_EQ(content->second.size(), entry.mUncompressedSize) << "round " << round;
+                EXPECT_EQ(ZipFile::Crc32(reinterpret_cast<const unsigned char*>(content->second.data()),
+                                         static_cast<std::int64_t>(content->second.size())),
+                          entry.mCrc32)
+                    << "round " << round;
+            }
+            ++accepted;
         }
         catch (const CException&)
         {
+            ++refused;
         }
     }
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace

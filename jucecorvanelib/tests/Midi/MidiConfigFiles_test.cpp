@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -390,7 +391,17 @@ TEST_F(MidiConfigFiles, MutatedFilesNeverCrashTheReader)
         manager.LoadUserMIDIConfigs(path);
         for (const std::string& name : manager.GetConfigNames())
             ASSERT_LE(name.size(), MidiAssignmentConfig::kMaxNameBytes);
-        manager.SaveMIDIConfigs(mTemp / "mutated-out.xml", "");
+        // What survived the read is usable: its configurations are saved and read back, with the
+        // "Empty" one that every read adds.
+        const std::string out = mTemp / "mutated-out.xml";
+        ASSERT_TRUE(manager.SaveMIDIConfigs(out, "")) << text;
+        MidiConfigManager back;
+        ASSERT_TRUE(back.LoadUserMIDIConfigs(out)) << text;
+        const std::vector<std::string> saved = manager.GetConfigNames();
+        std::set<std::string> expected(saved.begin(), saved.end());
+        expected.insert("Empty");
+        const std::vector<std::string> names = back.GetConfigNames();
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected) << text;
     }
 }
 
