@@ -25,10 +25,14 @@ std::string ServiceSocketPath(const std::string& inServiceName);
 // kDownloadFolder with "~" replaced by $HOME when it is set.
 std::string DownloadFolder();
 
-// The running system's version as "major.minor.release". There is no single version of a Linux
-// system to compare an update's platform range with, so it reads "0.0.0" (unknown), which every
-// range admits.
+// The running system's version as "major.minor.release": the kernel release (uname), the one
+// version every Linux system has in that form, whatever its distribution; the update server's
+// platform range for "linux" is read against it. "0.0.0" (unknown, admitted by every range) when
+// it cannot be read.
 std::string SystemVersionText();
+// "major.minor.release" from a kernel release text such as "6.1.0-18-amd64": its leading numbers,
+// absent ones as 0; "0.0.0" when it does not start with a number.
+std::string SystemVersionFromRelease(const std::string& inRelease);
 
 } // namespace Platform
 } // namespace Corvane

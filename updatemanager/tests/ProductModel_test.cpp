@@ -2,12 +2,14 @@
 #include "updatemanager/src/resources/LocalProduct.h"
 #include "updatemanager/src/resources/ProductDescription.h"
 
+#include "platform/UpdaterPlatform.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <sys/utsname.h>
 
 namespace UM = Corvane::UpdateManager;
 
@@ -87,12 +89,56 @@ TEST(ProductDescription, IsOsSupportedThroughTheGivenSystemVersion)
     }
 }
 
-TEST(ProductDescription, TheRunningSystemReadsAsUnknownAndIsSupported)
+TEST(ProductDescription, TheRunningSystemIsItsKernelRelease)
 {
-    UM::ProductDescription description;
-    description.mPlatformMinVersion = "99.0";
-    description.mPlatformMaxVersion = "abc";
-    EXPECT_TRUE(description.IsOsSupported());
+    const struct
+    {
+        const char* mRelease;
+        const char* mVersion;
+    } cases[] = {
+        {"6.1.0-18-amd64", "6.1.0"},
+        {"5.15.153.1-microsoft-standard-WSL2", "5.15.153"},
+        {"6.8", "6.8.0"},
+        {"4.19.0+", "4.19.0"},
+        {"", "0.0.0"},
+        {"unknown", "0.0.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Corvane::Platform::SystemVersionFromRelease(c.mRelease), c.mVersion) << c.mRelease;
+
+    utsname system{};
+    ASSERT_EQ(uname(&system), 0);
+    const std::string running = Corvane::Platform::SystemVersionText();
+    EXPECT_EQ(running, Corvane::Platform::SystemVersionFromRelease(system.release));
+    ASSERT_NE(UM::LocalProduct::StringVersionToInt(running), 0u) << running;
+}
+
+// The running system against a platform range below, at and above it.
+TEST(ProductDescription, TheRunningSystemIsComparedWithThePlatformRange)
+{
+    const std::uint64_t running = UM::LocalProduct::StringVersionToInt(Corvane::Platform::SystemVersionText());
+    const auto text = [](std::uint64_t inVersion) {
+        return std::to_string(inVersion >> 48) + "." + std::to_string((inVersion >> 32) & 0xFFFF) + "." +
+               std::to_string((inVersion >> 16) & 0xFFFF);
+    };
+    const std::string below = text(running - Version(0, 0, 1));
+    const std::string at = text(running);
+    const std::string above = text(running + Version(0, 0, 1));
+    const struct
+    {
+        std::string mMin;
+        std::string mMax;
+        bool mSupported;
+    } cases[] = {
+        {below, "", true}, {at, "", true}, {above, "", false}, {"", at, true}, {"", below, false}, {"", above, true},
+    };
+    for (const auto& c : cases)
+    {
+        UM::ProductDescription description;
+        description.mPlatformMinVersion = c.mMin;
+        description.mPlatformMaxVersion = c.mMax;
+        EXPECT_EQ(description.IsOsSupported(), c.mSupported) << "min '" << c.mMin << "' max '" << c.mMax << "'";
+    }
 }
 
 TEST(ProductDescription, SetLocalDescriptionKeepsTheServerFields)
