@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -131,8 +132,36 @@ TEST(ProcessorLibrary, ProcessorDescribesItselfThroughItsRecordAndBase)
     EXPECT_FALSE(processor->SetParameterData(kParameterCount, bytes, size));
     uint32_t ioSize = size;
     EXPECT_FALSE(processor->GetParameterData(kToolTipText, bytes, ioSize));
+    EXPECT_TRUE(processor->Terminate());
+}
+
+// The processor keeps no state of its own (the plug-in's parameters are all of it) and never reads
+// a parameter data change's bytes: those calls answer true, read and write nothing, change nothing.
+TEST(ProcessorLibrary, CarriesNoStateAndReadsNoParameterData)
+{
+    ProcessorLibrary library;
+    auto factory = library.NewFactory();
+    std::unique_ptr<IProcessor_V3> processor(factory->CreateProcessor());
+    RecordingHandler handler;
+    ASSERT_TRUE(processor->Init(&handler));
+    ASSERT_TRUE(processor->SetParameter(kCh1InputGain, 0.7f));
+    const auto values = [&] {
+        std::vector<float> all(processor->GetParameterCount());
+        for (uint32_t id = 0; id < all.size(); ++id)
+            processor->GetParameter(id, &all[id]);
+        return all;
+    };
+    const std::vector<float> before = values();
+
+    std::vector<char> bytes(256, '\x5A');
+    const std::vector<char> sent = bytes;
+    EXPECT_TRUE(processor->SetState(bytes.data()));
     EXPECT_TRUE(processor->SetState(nullptr));
+    EXPECT_TRUE(processor->SetParameterData(kToolTipText, bytes.data(), 256u));
+    EXPECT_TRUE(processor->GetState(bytes.data()));
     EXPECT_TRUE(processor->GetState(nullptr));
+    EXPECT_EQ(bytes, sent) << "nothing written";
+    EXPECT_EQ(values(), before);
     EXPECT_TRUE(processor->Terminate());
 }
 
