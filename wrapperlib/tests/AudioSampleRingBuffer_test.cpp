@@ -2,15 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <fstream>
 #include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
 using Corvane::AudioSampleRing;
 using Corvane::AudioSampleRingBuffer;
+
+namespace {
+
+// True while a thread of this process sleeps in a timed wait (the kernel's view of its call).
+bool IsSleeping(pid_t inThread)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(inThread) + "/syscall");
+    long call = -1;
+    return file >> call && (call == SYS_clock_nanosleep || call == SYS_nanosleep);
+}
+
+} // namespace
 
 // The reader in the GUI relies on this layout.
 #pragma GCC diagnostic push
@@ -101,11 +118,17 @@ TEST(AudioSampleRingBuffer, RateChangeWaitsForTheReaderToLetGo)
 
     record.AcquireBusyFlag();
     std::atomic<bool> done{false};
+    std::atomic<pid_t> changerId{0};
     std::thread changer([&] {
+        changerId = static_cast<pid_t>(syscall(SYS_gettid));
         record.SetSampleRate(48000.f);
         done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The change's only timed wait is its retry of the busy flag: it is there once it sleeps.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((changerId.load() == 0 || !IsSleeping(changerId.load())) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(IsSleeping(changerId.load())) << "the change never waited";
     EXPECT_FALSE(done.load()) << "the ring must not be replaced under a reader";
     EXPECT_EQ(record.mRing, ring);
     record.ReleaseBusyFlag();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -240,11 +241,33 @@ TEST(Rebufferizer, EventsLandInTheBlockHoldingTheirSampleInOrder)
         Feed(rebufferizer, input, sizes, run, false, changes, midi);
 
         ASSERT_EQ(run.mProcessor.mChanges.size(), changes.size()) << "size " << sizes[0];
-        std::vector<std::int64_t> lastIdInBlock(length / kBlock + 1, -1);
         for (const RecordedEvent& event : run.mProcessor.mChanges)
         {
             const std::uint32_t position = static_cast<std::uint32_t>(event.mValue);
             EXPECT_EQ(event.mBlock, position / kBlock) << "change " << event.mId << " size " << sizes[0];
+        }
+        // A block gets its changes in their original order: by host call, then as given in the
+        // call, where the ids increase.
+        std::vector<std::uint32_t> callStarts;
+        for (std::uint32_t position = 0, call = 0; position < length; ++call)
+        {
+            callStarts.push_back(position);
+            position += std::min(sizes[call % sizes.size()], length - position);
+        }
+        const auto originalOrder = [&](const RecordedEvent& inEvent) {
+            const auto call = std::upper_bound(callStarts.begin(), callStarts.end(),
+                                               static_cast<std::uint32_t>(inEvent.mValue));
+            return std::make_pair(call - callStarts.begin(), inEvent.mId);
+        };
+        for (std::size_t i = 1; i < run.mProcessor.mChanges.size(); ++i)
+        {
+            const RecordedEvent& previous = run.mProcessor.mChanges[i - 1];
+            const RecordedEvent& event = run.mProcessor.mChanges[i];
+            if (previous.mBlock == event.mBlock)
+            {
+                EXPECT_LT(originalOrder(previous), originalOrder(event))
+                    << "changes " << previous.mId << " and " << event.mId << " size " << sizes[0];
+            }
         }
         // Changes at one sample keep their order.
         std::int64_t first = -1, second = -1;

@@ -76,11 +76,12 @@ public:
 
     // --- Audio thread
     EResult Process(const HostProcessData& inHost);
+    // Folds one call's measured time into the smoothed load (Process measures and calls it).
+    void UpdateCpuLoad(double inSeconds, std::uint32_t inNumSamples, float inSampleRate);
 
 private:
     EResult ProcessPart(const HostProcessData& inHost);
     void FillTimeInfo(const HostTimeInfo& inHost, Processor::TimeInfo& outInfo, float& outMusicalPosition) const;
-    void UpdateCpuLoad(double inSeconds, std::uint32_t inNumSamples, float inSampleRate);
 
     PlugInsManager& mPlugIns;
     ProcessDataManager& mData;

@@ -456,6 +456,35 @@ TEST_F(ProcessingHostTest, MonoHostAndTerminatedProcessorAndThrowingProcessor)
     EXPECT_EQ(host.mMixer.GetLatencySamples(), 0u);
 }
 
+// The load follows a one-pole filter of 0.3 s of audio: a step to a steady load reaches 1 - 1/e of
+// it after 0.3 s of audio, however the audio is cut into calls.
+TEST_F(ProcessingHostTest, CpuLoadIsSmoothedOverThreeTenthsOfASecondOfAudio)
+{
+    struct SCase
+    {
+        const char* mName;
+        double mLoad;
+        std::uint32_t mCalls;
+        std::uint32_t mSamplesPerCall;
+        float mExpected;
+    };
+    const SCase cases[] = {
+        {"one 10 ms call at half load", 0.5, 1, 441, 0.0163919f},
+        {"thirty 10 ms calls at half load", 0.5, 30, 441, 0.3160603f},
+        {"one 300 ms call at full load", 1.0, 1, 13230, 0.6321206f},
+        {"a late 300 ms call", 2.0, 1, 13230, 1.2642411f},
+        {"ten 900 ms calls at full load", 1.0, 10, 39690, 1.0f},
+    };
+    for (const SCase& testCase : cases)
+    {
+        Host host;
+        for (std::uint32_t call = 0; call < testCase.mCalls; ++call)
+            host.mMixer.UpdateCpuLoad(testCase.mLoad * testCase.mSamplesPerCall / 44100.0, testCase.mSamplesPerCall,
+                                      44100.f);
+        EXPECT_NEAR(host.mMixer.GetCpuLoad(), testCase.mExpected, 2e-6f) << testCase.mName;
+    }
+}
+
 // A stepped host-visible parameter (a list of 4 items, 3 steps for a host) reaches the processor
 // only on its steps, by each road: the value sent at binding (a default between two steps), a
 // value of the controller or a state, and host automation; a value between steps as its nearest

@@ -145,11 +145,13 @@ TEST_F(ProcessingThreadsTest, TerminateWhileTheAudioThreadProcessesSkipsBlocksAn
     // Terminate must meet a running processor, however late a loaded machine starts the thread.
     while (mControl->mBlocks.load() == 0)
         std::this_thread::yield();
-    // The value pump polls the processor while it runs.
+    // The value pump polls the processor while it runs, one poll per block at most.
     for (int i = 0; i < 20; ++i)
     {
+        const auto blocks = mControl->mBlocks.load();
         host.mData.timerCallback();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (mControl->mBlocks.load() == blocks)
+            std::this_thread::yield();
     }
     host.mData.UnpublishStreams();
     host.mPlugIns.TerminateAll();
@@ -176,6 +178,7 @@ TEST_F(ProcessingThreadsTest, ADisplayReadsTheFeedbackRingWhileTheAudioThreadFil
     ASSERT_NE(record, nullptr);
 
     std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> blocks{0};
     std::thread audio([&] {
         // A rising ramp: whatever the display reads must rise too.
         Buffers buffers;
@@ -187,6 +190,7 @@ TEST_F(ProcessingThreadsTest, ADisplayReadsTheFeedbackRingWhileTheAudioThreadFil
                     channel[i] = next + static_cast<float>(i);
             next += 100.f;
             host.mMixer.Process(buffers.Call(100));
+            ++blocks;
         }
     });
     std::atomic<std::uint64_t> read{0};
@@ -210,12 +214,21 @@ TEST_F(ProcessingThreadsTest, ADisplayReadsTheFeedbackRingWhileTheAudioThreadFil
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
+    // Each rate holds until the audio thread has filled and the display has read under it.
+    const auto bothSidesRan = [&] {
+        const std::uint64_t blocksBefore = blocks.load();
+        const std::uint64_t readBefore = read.load();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((blocks.load() == blocksBefore || read.load() == readBefore) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    };
     for (int i = 0; i < 10; ++i)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        bothSidesRan();
         host.mData.SetSampleRate(i % 2 ? 44100.f : 48000.f);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    bothSidesRan();
     stop = true;
     audio.join();
     display.join();
