@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/displays/InstrumentViewer.h"
 #include "jucecorvanelib/src/widgets/displays/OpenGLOscilloscope.h"
 #include "jucecorvanelib/src/widgets/displays/Oscilloscope.h"
+#include "jucecorvanelib/src/widgets/displays/ParamEQEditor.h"
 #include "jucecorvanelib/src/widgets/displays/ReverbScreen.h"
 #include "jucecorvanelib/src/widgets/displays/Spinner.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformDisplay.h"
@@ -46,6 +47,7 @@ void RegisterDisplays()
     factory.Register({14, {Names::kGraduationElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<GraduationComponent>()});
     factory.Register({22, {Names::kReverbScreenElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ReverbScreen>()});
+    factory.Register({23, {Names::kParamEqElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ParamEQ>()});
     factory.Register({31, {Names::kWaveformViewerElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedFromNode<WaveformViewer>()});
     factory.Register({34, {Names::kInstrumentViewerElement}, {}, ESlotRule::kAnySlot, true,

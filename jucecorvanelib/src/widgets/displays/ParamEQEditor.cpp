@@ -1,0 +1,596 @@
+#include "jucecorvanelib/src/widgets/displays/ParamEQEditor.h"
+
+#include "basictools/CException.h"
+#include "basictools/XmlTools.h"
+#include "basictools/math/mapping/PotardMappingUtils.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
+#include "jucecorvanelib/src/LookAndFeel/AColour.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/displays/DisplayParamIds.h"
+#include "jucecorvanelib/src/widgets/displays/EqualiserTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace Names = WidgetNames;
+namespace Tables = EqualiserTables;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSampleRate = 44100.0;
+constexpr int kLowShelf = 0;
+constexpr int kHighShelf = 4;
+constexpr float kTableMinHz = 20.0f;
+constexpr float kTableMaxHz = 20000.0f;
+constexpr int kLabelWidth = 40;
+
+bool IsBell(int inBand)
+{
+    return inBand > kLowShelf && inBand < kHighShelf;
+}
+
+// The Q table is nominal over three decades; the axis spans 20000 / 12 (integers).
+const double kQCorrection = std::pow(2.0, 1.0 - std::log10(1666.0) / std::log10(1000.0));
+
+int AttributeNumber(const char* inName, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+                    int inDefault)
+{
+    const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
+    return attribute ? std::atoi(attribute->value()) : inDefault;
+}
+
+} // namespace
+
+ParamEQ::SBandIds ParamEQ::IdsOf(int inBand)
+{
+    if (inBand == kLowShelf)
+        return {0, 1, -1, 2};
+    if (inBand == kHighShelf)
+        return {15, 16, -1, 17};
+    return {4 * inBand - 1, 4 * inBand, 4 * inBand + 1, 4 * inBand + 2};
+}
+
+ParamEQ::ParamEQAttribute ParamEQ::GetParamEQAttribute(rapidxml::xml_node<char>* inNode, DeclarativeUI::SShared& ioShared)
+{
+    namespace Utils = DeclarativeUI::UIBuilderUtils;
+    const Utils::XmlNode* style = Utils::GetNodeStyle(inNode, ioShared);
+    ParamEQAttribute attribute;
+    if (const auto* colour = Utils::GetAttribute(Names::kColor, inNode, style))
+        attribute.mColour = AColour::ColourFromAttribute(colour, ioShared);
+    attribute.mPointSize = AttributeNumber(Names::kPointSize, inNode, style, attribute.mPointSize);
+    const bool hasMin = Utils::GetAttribute(Names::kMinFreq, inNode, style) != nullptr;
+    const bool hasMax = Utils::GetAttribute(Names::kMaxFreq, inNode, style) != nullptr;
+    if (hasMin != hasMax)
+        throw CException(std::string("param-eq: attributes ") + Names::kMinFreq + " and " + Names::kMaxFreq +
+                             " must be given together",
+                         __FILE__, __LINE__);
+    attribute.mDBLines = AttributeNumber(Names::kDbLines, inNode, style, attribute.mDBLines);
+    attribute.mFreqLines = AttributeNumber(Names::kFreqLines, inNode, style, attribute.mFreqLines);
+    attribute.mDrawGrid = AttributeNumber(Names::kDrawGrid, inNode, style, 1) == 1;
+    attribute.mDrawGlow = AttributeNumber(Names::kDrawGlow, inNode, style, 0) == 1;
+    attribute.mInvertedQ = AttributeNumber(Names::kInvertedQ, inNode, style, 0) == 1;
+    if (const auto* pin = Utils::GetAttribute(Names::kPinImage, inNode, style))
+        attribute.mPinImage = xml_tools::ReplaceConstants(pin->value(), ioShared.mStringConstants);
+    if (!attribute.mPinImage.empty())
+    {
+        juce::Image image;
+        if (!CorvaneImageManager::getInstance()->LoadImage(attribute.mPinImage, image, false, false))
+            throw CException("Can't find image " + attribute.mPinImage + " for param-eq ", "GetParamEQAttribute", 936);
+    }
+    return attribute;
+}
+
+ParamEQ* ParamEQ::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle, DeclarativeUI::SShared& ioShared)
+{
+    const DeclarativeUI::ParametersAttributes params(inNode, inTitle, ioShared);
+    std::vector<std::uint32_t> ids = DisplayParamIds(params, inNode);
+    RequireParamCount(ids, kRequiredParamCount, Names::kParamEqElement, inTitle);
+    const ParamEQAttribute attribute = GetParamEQAttribute(inNode, ioShared);
+    return std::make_unique<ParamEQ>(inTitle, attribute, ioShared.mParamControllerGenerator, std::move(ids)).release();
+}
+
+ParamEQ::ParamEQ(const std::string& inName, const ParamEQAttribute& inAttribute,
+                 DeclarativeUI::IParameterControllerGenerator* inGenerator, std::vector<std::uint32_t> inParamIds)
+    : SmartComponent(inName),
+      IViewControlled(inGenerator, inParamIds, this),
+      mParamIds(std::move(inParamIds)),
+      mColour(inAttribute.mColour),
+      mPointSize(inAttribute.mPointSize),
+      mDBLines(inAttribute.mDBLines),
+      mNumGridLines(inAttribute.mFreqLines),
+      mDrawGrid(inAttribute.mDrawGrid),
+      mDrawGlow(inAttribute.mDrawGlow),
+      mInvertedQ(inAttribute.mInvertedQ),
+      mEdits([this](std::uint32_t inParamId) { return GetParameterController(inParamId); })
+{
+    RequireParamCount(mParamIds, kRequiredParamCount, Names::kParamEqElement, inName);
+    SetClickOnMouseDown(true);
+    if (mNumGridLines <= 0)
+        throw std::runtime_error("mNumGridLines must be greater than 0. ParamEQEditor");
+    // The gain grid divides by it as the frequency grid does by its count.
+    if (mDBLines <= 0)
+        throw std::runtime_error("mDBLines must be greater than 0. ParamEQEditor");
+
+    for (int band = 0; band < kBandCount; ++band)
+    {
+        const std::size_t b = static_cast<std::size_t>(band);
+        const SBandIds ids = IdsOf(band);
+        const float defaultFrequency = band == kLowShelf ? 0.0f : band == kHighShelf ? 0.7f : 0.5f;
+        const float defaultGain = IsBell(band) ? 0.5f : 0.6f;
+        mFrequency[b] = ReadValue(ids.mFrequency, defaultFrequency);
+        mGain[b] = ReadValue(ids.mGain, defaultGain);
+        mQ[b] = ids.mQ >= 0 ? ReadValue(ids.mQ, 0.5f) : 0.0f;
+        mOn[b] = static_cast<int>(std::ceil(ReadValue(ids.mSwitch, 0.0f)));
+        if (IdAt(ids.mFrequency) != kNoParamId)
+        {
+            const MappingTools::Mapping& mapping = GetParameterController(IdAt(ids.mFrequency))->GetMapping();
+            if (mapping.GetMin() != 0.0f || mapping.GetMax() != 1.0f)
+            {
+                mBandMinFreq[b] = mapping.GetMin();
+                mBandMaxFreq[b] = mapping.GetMax();
+            }
+        }
+    }
+
+    const int pinSize = GetScaledPointSize();
+    for (int band = 0; band < kBandCount; ++band)
+    {
+        auto pin = std::make_unique<DraggablePoint>("Point " + std::to_string(band), this, band, juce::Point<int>(0, 0),
+                                                    kPinReferenceSize);
+        pin->setSize(pinSize, pinSize);
+        pin->SetColour(mColour);
+        addAndMakeVisible(pin.get(), -1);
+        pin->SetCentre(100, 100);
+        mPoints.push_back(std::move(pin));
+    }
+    if (mParamIds.size() > kRequiredParamCount)
+        mSelectedBandParamId = static_cast<int>(mParamIds[kRequiredParamCount]);
+    if (!inAttribute.mPinImage.empty())
+        LoadImage(Names::kPinImage, inAttribute.mPinImage, true);
+    mGridColour = mColour.withAlpha(0.2f);
+    Refresh();
+}
+
+ParamEQ::~ParamEQ()
+{
+    widgetlog::Guarded(getName().toStdString(), "destruction", [&] { mEdits.EndAll(); });
+}
+
+std::uint32_t ParamEQ::IdAt(int inPosition) const
+{
+    return inPosition >= 0 && static_cast<std::size_t>(inPosition) < mParamIds.size()
+               ? mParamIds[static_cast<std::size_t>(inPosition)]
+               : kNoParamId;
+}
+
+float ParamEQ::ReadValue(int inPosition, float inDefault)
+{
+    const std::uint32_t id = IdAt(inPosition);
+    return id == kNoParamId ? inDefault : GetParameterController(id)->GetValue();
+}
+
+int ParamEQ::GetScaledPointSize() const
+{
+    return static_cast<int>(static_cast<float>(mPointSize) * GetRenderingScale());
+}
+
+float ParamEQ::LineScale() const
+{
+    return static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight);
+}
+
+float ParamEQ::GetQ(float inValue) const
+{
+    return Tables::Lookup(Tables::kQs, mInvertedQ ? 1.0f - inValue : inValue) * static_cast<float>(kQCorrection);
+}
+
+double ParamEQ::GetBandFrequency(int inBand, float inValue) const
+{
+    float frequency = inValue >= 1.0f ? static_cast<float>(mMaxFreq) : Tables::Lookup(Tables::kFrequencies, inValue);
+    const std::size_t b = static_cast<std::size_t>(inBand);
+    if (mBandMinFreq[b] >= 0.0f && mBandMaxFreq[b] > mBandMinFreq[b])
+    {
+        const float t = std::clamp((frequency - kTableMinHz) / (kTableMaxHz - kTableMinHz), 0.0f, 1.0f);
+        frequency = mBandMinFreq[b] * (1.0f - t) + mBandMaxFreq[b] * t;
+    }
+    return frequency;
+}
+
+double ParamEQ::XToFrequency(int inX) const
+{
+    const int plotWidth = PlotWidth();
+    if (plotWidth <= 0)
+        return mMinFreq;
+    const double ratio = mMaxFreq / mMinFreq;
+    return mMinFreq * std::pow(10.0, (inX - mLeftMargin) * std::log10(ratio) / plotWidth);
+}
+
+double ParamEQ::FrequencyToX(double inHz) const
+{
+    // A band at 0 Hz (or below the axis) stands on the axis minimum, not at minus infinity.
+    const double hz = std::max(inHz, static_cast<double>(mMinFreq));
+    const double ratio = mMaxFreq / mMinFreq;
+    return std::floor(mLeftMargin + PlotWidth() * std::log2(hz / mMinFreq) / std::log2(ratio));
+}
+
+double ParamEQ::GainToY(double inDb) const
+{
+    return (getHeight() - mBottomMargin) - (mDBRange + inDb) * PlotHeight() / (2.0 * mDBRange);
+}
+
+double ParamEQ::GetBandX(int inBand, double inValue) const
+{
+    return FrequencyToX(GetBandFrequency(inBand, static_cast<float>(inValue)));
+}
+
+std::pair<double, double> ParamEQ::XToNormalizedFrequency(int inBand, double inX) const
+{
+    double frequency = std::trunc(XToFrequency(static_cast<int>(inX)));
+    const std::size_t b = static_cast<std::size_t>(inBand);
+    if (mBandMinFreq[b] >= 0.0f && mBandMaxFreq[b] > mBandMinFreq[b])
+    {
+        const double t = std::clamp((frequency - mBandMinFreq[b]) / (mBandMaxFreq[b] - mBandMinFreq[b]), 0.0, 1.0);
+        frequency = kTableMinHz * (1.0 - t) + kTableMaxHz * t;
+    }
+    const auto& table = Tables::kFrequencies;
+    const int last = static_cast<int>(table.size()) - 1;
+    for (int k = last; k >= 0; --k)
+    {
+        const double entry = table[static_cast<std::size_t>(k)];
+        if (entry > frequency)
+            continue;
+        if (k == last)
+            return {1.0, frequency};
+        const double next = table[static_cast<std::size_t>(k) + 1];
+        return {(k + (frequency - entry) / (next - entry)) / last, frequency};
+    }
+    return {0.0, frequency};
+}
+
+void ParamEQ::UpdateBand(int inBand)
+{
+    const std::size_t b = static_cast<std::size_t>(inBand);
+    const SBandIds ids = IdsOf(inBand);
+    // Unbound positions keep their defaults.
+    mFrequency[b] = ReadValue(ids.mFrequency, mFrequency[b]);
+    mGain[b] = ReadValue(ids.mGain, mGain[b]);
+    if (ids.mQ >= 0)
+        mQ[b] = ReadValue(ids.mQ, mQ[b]);
+    mOn[b] = static_cast<int>(std::ceil(ReadValue(ids.mSwitch, static_cast<float>(mOn[b]))));
+
+    DraggablePoint& pin = *mPoints[b];
+    const int x = static_cast<int>(GetBandX(inBand, mFrequency[b]));
+    const int y = mTopMargin + static_cast<int>(static_cast<float>(PlotHeight()) * (1.0f - mGain[b]));
+    pin.SetCentre(x, y);
+    pin.setVisible(mOn[b] != 0);
+    ComputeCoefficients();
+}
+
+void ParamEQ::ComputeCoefficients()
+{
+    const double step = static_cast<float>(1.0 / kSampleRate);
+    const double root2 = std::sqrt(2.0);
+    for (int band = 0; band < kBandCount; ++band)
+    {
+        const std::size_t b = static_cast<std::size_t>(band);
+        const double gainDb = 20.0 * std::log10(Tables::Lookup(Tables::kGains, mGain[b]));
+        const double frequency = GetBandFrequency(band, mFrequency[b]);
+        const double k = std::tan(kPi * frequency * step);
+        const double a = std::pow(10.0, std::fabs(gainDb) / 20.0);
+        const double k2 = k * k;
+        std::array<double, 3> boost{};
+        std::array<double, 3> flat{};
+        if (band == kLowShelf)
+        {
+            const double s = std::sqrt(2.0 * a);
+            boost = {1.0 + s * k + a * k2, 2.0 * (a * k2 - 1.0), 1.0 - s * k + a * k2};
+            flat = {1.0 + root2 * k + k2, 2.0 * (k2 - 1.0), 1.0 - root2 * k + k2};
+        }
+        else if (band == kHighShelf)
+        {
+            const double s = std::sqrt(2.0 * a);
+            boost = {a + s * k + k2, 2.0 * (k2 - a), a - s * k + k2};
+            flat = {1.0 + root2 * k + k2, 2.0 * (k2 - 1.0), 1.0 - root2 * k + k2};
+        }
+        else
+        {
+            const double q = GetQ(mQ[b]);
+            boost = {1.0 + a * k / q + k2, 2.0 * (k2 - 1.0), 1.0 - a * k / q + k2};
+            flat = {1.0 + k / q + k2, 2.0 * (k2 - 1.0), 1.0 - k / q + k2};
+        }
+        // The stored section is the band's inverse: the plotted level is minus its magnitude.
+        const auto& numerator = gainDb <= 0.0 ? boost : flat;
+        const auto& denominator = gainDb <= 0.0 ? flat : boost;
+        mB0[b] = numerator[0] / denominator[0];
+        mB1[b] = numerator[1] / denominator[0];
+        mB2[b] = numerator[2] / denominator[0];
+        mA1[b] = denominator[1] / denominator[0];
+        mA2[b] = denominator[2] / denominator[0];
+    }
+}
+
+double ParamEQ::GetBandMagnitude(int inBand, double inHz) const
+{
+    const std::size_t b = static_cast<std::size_t>(inBand);
+    const double omega = 2.0 * kPi * inHz / kSampleRate;
+    const std::complex<double> z1 = std::polar(1.0, -omega);
+    const std::complex<double> z2 = std::polar(1.0, -2.0 * omega);
+    return std::abs(mB0[b] + mB1[b] * z1 + mB2[b] * z2) / std::abs(1.0 + mA1[b] * z1 + mA2[b] * z2);
+}
+
+double ParamEQ::GetResponseMagnitude(double inHz) const
+{
+    double magnitude = 1.0;
+    for (int band = 0; band < kBandCount; ++band)
+        if (mOn[static_cast<std::size_t>(band)] != 0)
+            magnitude *= GetBandMagnitude(band, inHz);
+    return magnitude;
+}
+
+void ParamEQ::BuildCurve()
+{
+    const int plotWidth = PlotWidth();
+    const float plotHeight = static_cast<float>(PlotHeight());
+    const float top = static_cast<float>(mTopMargin);
+    const int end20k = static_cast<int>(std::floor(mLeftMargin + plotWidth * std::log2(20000.0 / 12.0) / std::log2(1666.0)));
+    auto level = [&](double inHz) { return -20.0 * std::log10(GetResponseMagnitude(inHz)); };
+    auto yOf = [&](double inDb) { return std::clamp(static_cast<float>(GainToY(inDb)), top, top + plotHeight); };
+    // Every switched-on band at 0 dB: the response is flat, evaluated once.
+    bool flat = true;
+    for (std::size_t b = 0; b < mOn.size(); ++b)
+        flat = flat && (mOn[b] == 0 || mGain[b] == 0.5f);
+
+    mCurvePath.clear();
+    mFillPath.clear();
+    const float flatY = yOf(level(mMinFreq));
+    mCurvePath.startNewSubPath(static_cast<float>(mLeftMargin), flatY);
+    mFillPath.startNewSubPath(0.0f, plotHeight / 2.0f);
+
+    mCurveY.clear();
+    for (int x = mLeftMargin + 1; x <= end20k - 1; ++x)
+        mCurveY.push_back(flat ? flatY : yOf(level(XToFrequency(x))));
+    const int count = static_cast<int>(mCurveY.size());
+    auto smoothed = [&](int i) {
+        if (flat)
+            return mCurveY[static_cast<std::size_t>(i)];
+        const int half = std::min({i, count - 1 - i, 2});
+        float sum = 0.0f;
+        for (int j = i - half; j <= i + half; ++j)
+            sum += mCurveY[static_cast<std::size_t>(j)];
+        return sum / static_cast<float>(2 * half + 1);
+    };
+    if (count > 0)
+        mFillPath.lineTo(0.0f, smoothed(0));
+    float last = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        last = smoothed(i);
+        const float x = static_cast<float>(mLeftMargin + 1 + i);
+        mCurvePath.lineTo(x, last);
+        mFillPath.lineTo(x, last);
+    }
+    const float width = static_cast<float>(getWidth());
+    if (count > 0)
+        mFillPath.lineTo(width, last);
+    mFillPath.lineTo(width, plotHeight / 2.0f);
+    mFillPath.closeSubPath();
+}
+
+void ParamEQ::Refresh()
+{
+    for (int band = 0; band < kBandCount; ++band)
+        UpdateBand(band);
+    BuildCurve();
+    repaint();
+}
+
+void ParamEQ::ParameterChanged(std::uint32_t inParamId)
+{
+    widgetlog::Guarded(getName().toStdString(), "ParameterChanged", [&] {
+        if (mSelectedBandParamId != -1 && inParamId == static_cast<std::uint32_t>(mSelectedBandParamId))
+        {
+            SelectBand(GetParameterController(inParamId)->GetDiscreteIndex(), false);
+            return;
+        }
+        Refresh();
+    });
+}
+
+void ParamEQ::InitAfterBuild()
+{
+    SmartComponent::InitAfterBuild();
+    // A display built with no height still needs a finite line-width scale.
+    mReferenceHeight = std::max(1, getHeight());
+}
+
+void ParamEQ::OnResized()
+{
+    SmartComponent::OnResized();
+    const int pinSize = GetScaledPointSize();
+    for (const auto& pin : mPoints)
+        pin->setSize(pinSize, pinSize);
+    ParameterChanged(kNoParamId);
+}
+
+void ParamEQ::visibilityChanged()
+{
+    widgetlog::Guarded(getName().toStdString(), "visibilityChanged", [&] {
+        SmartComponent::visibilityChanged();
+        if (!isVisible())
+            mEdits.EndAll();
+    });
+}
+
+void ParamEQ::enablementChanged()
+{
+    widgetlog::Guarded(getName().toStdString(), "enablementChanged", [&] {
+        SmartComponent::enablementChanged();
+        if (!isEnabled())
+            mEdits.EndAll();
+    });
+}
+
+void ParamEQ::SelectBand(int inBand, bool)
+{
+    if (inBand < 0 || inBand >= kBandCount || mSelectedBandParamId == -1)
+        return;
+    if (mSelectedBand < static_cast<std::uint64_t>(kBandCount))
+        mPoints[static_cast<std::size_t>(mSelectedBand)]->SetSelected(false);
+    mSelectedBand = static_cast<std::uint64_t>(inBand);
+    mPoints[static_cast<std::size_t>(inBand)]->SetSelected(true);
+    SetValue(static_cast<std::uint32_t>(mSelectedBandParamId), false, static_cast<float>(inBand) * 0.25f);
+}
+
+void ParamEQ::PointPressed(DraggablePoint*, int inBand, const juce::Point<int>&, const juce::MouseEvent&)
+{
+    SelectBand(inBand, true);
+    if (IsBell(inBand))
+        mQAtPress = mQ[static_cast<std::size_t>(inBand)];
+}
+
+void ParamEQ::PointDragged(DraggablePoint*, int inBand, const juce::Point<int>& inCentre, const juce::MouseEvent& inEvent)
+{
+    const float plotHeight = static_cast<float>(std::max(1, PlotHeight()));
+    const float frequency = static_cast<float>(std::clamp(XToNormalizedFrequency(inBand, inCentre.x).first, 0.0, 1.0));
+    const bool qMode = inEvent.mods.isRightButtonDown();
+    const float value = qMode ? std::clamp(static_cast<float>(inEvent.getDistanceFromDragStartY()) / plotHeight, -1.0f, 1.0f)
+                              : std::clamp(1.0f - static_cast<float>(inCentre.y - mTopMargin) / plotHeight, 0.0f, 1.0f);
+    ApplyMouseToBand(inBand, frequency, value, qMode);
+    ParameterChanged(kNoParamId);
+}
+
+void ParamEQ::PointReleased(DraggablePoint*, int, const juce::Point<int>&)
+{
+    mEdits.EndAll();
+}
+
+void ParamEQ::PointDoubleClicked(DraggablePoint*, int inBand, const juce::MouseEvent& inEvent)
+{
+    if (inEvent.mods.isRightButtonDown())
+        return;
+    const std::uint32_t id = IdAt(IdsOf(inBand).mGain);
+    if (id == kNoParamId)
+        return;
+    // A gesture of its own: the gain back to 0 dB.
+    IParameterController* controller = GetParameterController(id);
+    controller->BeginEdit();
+    SetValue(id, true, 0.5f);
+    controller->EndEdit();
+}
+
+void ParamEQ::ApplyMouseToBand(int inBand, float inFrequency, float inValue, bool inQMode)
+{
+    auto write = [&](int inPosition, float inNewValue) {
+        const std::uint32_t id = IdAt(inPosition);
+        if (id == kNoParamId)
+            return;
+        mEdits.Begin(id);
+        SetValue(id, true, inNewValue);
+    };
+    const SBandIds ids = IdsOf(inBand);
+    if (inQMode)
+    {
+        if (ids.mQ >= 0)
+            write(ids.mQ, std::clamp(mQAtPress - inValue, 0.0f, 1.0f));
+        return;
+    }
+    write(ids.mFrequency, inFrequency);
+    write(ids.mGain, inValue);
+}
+
+void ParamEQ::Draw(juce::Graphics& inGraphics)
+{
+    SmartComponent::Draw(inGraphics);
+    if (mDrawGrid)
+    {
+        DrawFrequencyGrid(inGraphics);
+        DrawGainGrid(inGraphics);
+    }
+    const float scale = LineScale();
+    inGraphics.setColour(mColour);
+    if (mDrawGlow)
+        ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, mCurvePath, mColour, 3.0f * scale, 30.0f * scale);
+    else
+        inGraphics.strokePath(mCurvePath, juce::PathStrokeType(3.0f * scale));
+    inGraphics.setColour(mColour.withMultipliedAlpha(0.2f));
+    inGraphics.fillPath(mFillPath);
+}
+
+void ParamEQ::DrawFrequencyGrid(juce::Graphics& inGraphics)
+{
+    const float scale = LineScale();
+    const int height = getHeight();
+    const int fontHeight = static_cast<int>(GetFont().getHeight());
+    const float dashes[] = {5.0f * scale, 2.0f * scale};
+    const int lines = mNumGridLines;
+    for (int i = 0; i <= lines; ++i)
+    {
+        // Single precision, as the labels' rounding down expects (489.79993 reads 489.7).
+        const float frequency = static_cast<float>(mMinFreq) *
+                                std::pow(static_cast<float>(mMaxFreq / mMinFreq), static_cast<float>(i) / static_cast<float>(lines));
+        const int x = static_cast<int>(FrequencyToX(frequency));
+        if (i == 0)
+        {
+            inGraphics.setColour(mGridColour);
+            inGraphics.drawText(Tables::FormatValue(frequency) + "Hz", x - kLabelWidth / 2, height - fontHeight,
+                                kLabelWidth, fontHeight, juce::Justification::centred, false);
+        }
+        else if (i == lines)
+        {
+            inGraphics.setColour(mGridColour);
+            inGraphics.drawText(Tables::FormatValue(mMaxFreq), x - kLabelWidth / 2 - 12, height - fontHeight,
+                                kLabelWidth + mRightMargin, fontHeight, juce::Justification::centred, false);
+        }
+        else
+        {
+            inGraphics.setColour(mGridColour);
+            inGraphics.drawDashedLine(juce::Line<float>(static_cast<float>(x), static_cast<float>(mTopMargin),
+                                                        static_cast<float>(x), static_cast<float>(height - mBottomMargin)),
+                                      dashes, 2, scale);
+            inGraphics.drawText(Tables::FormatValue(frequency), x - 3 - kLabelWidth / 2, height - fontHeight, kLabelWidth,
+                                fontHeight, juce::Justification::centred, false);
+        }
+    }
+}
+
+void ParamEQ::DrawGainGrid(juce::Graphics& inGraphics)
+{
+    const float scale = LineScale();
+    const float dashes[] = {5.0f * scale, 2.0f * scale};
+    const int end20k = static_cast<int>(std::floor(mLeftMargin + PlotWidth() * std::log2(20000.0 / 12.0) / std::log2(1666.0)));
+    inGraphics.setFont(juce::Font(8.0f));
+    const int lines = mDBLines;
+    for (int i = -lines; i <= lines; ++i)
+    {
+        const int y = static_cast<int>(std::floor(GainToY((mDBRange / lines) * i)));
+        if (i > -lines && i < lines)
+        {
+            inGraphics.setColour(mGridColour);
+            const juce::Line<float> line(static_cast<float>(mLeftMargin), static_cast<float>(y),
+                                         static_cast<float>(end20k - 1), static_cast<float>(y));
+            if (i == 0)
+                inGraphics.drawLine(line, 1.0f);
+            else
+                inGraphics.drawDashedLine(line, dashes, 2, scale);
+        }
+        inGraphics.setColour(mColour);
+        const float labelDb = static_cast<float>(mDBRange) / static_cast<float>(lines) * static_cast<float>(i);
+        inGraphics.drawText(Tables::FormatValue(labelDb) + " db", 0, y - 4, mLeftMargin - 4, 8,
+                            juce::Justification::centred, false);
+    }
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
