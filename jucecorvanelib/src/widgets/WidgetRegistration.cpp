@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/widgets/ClickAndDragSelector.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/ComboboxCustom.h"
+#include "jucecorvanelib/src/widgets/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/FileNavigator.h"
@@ -107,6 +108,7 @@ std::unique_ptr<ISmartComponentListener> CreateSlidingTabbedGroup(const SActionR
 
 void RegisterGeneralWidgets()
 {
+    RegisterControlsAndCables();
     ActionFactory& actions = ActionFactory::Get();
     actions.Register({4, {"tabbed_group"}, {}, false, CreateTabbedGroup});
     actions.Register({5, {"resizable_tabbed_group"}, {}, false, CreateResizableTabbedGroup});
