@@ -55,7 +55,7 @@ template <typename W, typename... Lanes>
 class BiquadCascade;
 
 // What a cascade is built from: its sections, their glide per sample, and its part of the lane
-// image, from which it loads where that holds it (inFromImage; see BiquadCascade::store).
+// image, from which it loads where that holds it (mFromImage; see BiquadCascade::store).
 // A tuple of cascades constructed from these builds each in place: a cascade's registers are too
 // many to copy in every block.
 template <typename... Lanes>

@@ -12,10 +12,10 @@ namespace dsp
 // its input unchanged, and one sample's work on values of a lane type V (see dsp_Lanes.h). The
 // forms that are biquads with some coefficients zero say where their coefficients sit in
 // BiquadForm's order (kInBiquad), so that a cascade can run them as biquads (dsp_BiquadCascade.h).
-// Each state takes the product with the newest value (y, v) last, and a difference takes it
-// first: where the kernels contract to fused multiply-add, that product is the one fused, one
-// operation between the value and the state instead of two, a shorter recursion. Without
-// contraction the results are those of the plain formulas, except where a form says so.
+// Where the kernels contract to fused multiply-add, a state's product with the newest value (y or
+// v) is the one to fuse: it comes last in a sum, and a difference computes it first on its own.
+// One operation then lies between that value and the state instead of two, a shorter recursion.
+// Without contraction the results are those of the plain formulas, except where a form says so.
 
 // First order, transposed direct form II: coefficients b0, b1, a0, a1 (a0 = 1 is kept, not used).
 struct FirstOrderForm
