@@ -224,7 +224,9 @@ TEST_F(ControllerComponentMessages, ARestoredStateNamesItsPresetOnTheHardwareDis
     record.mId.mName = "Warm Tape";
     record.mId.mPack = "User";
     EXPECT_EQ(mController->setStateFromPresetData(record, true, false), Steinberg::kResultOk);
-    EXPECT_EQ(mController->GetOutputHWDisplay().GetLastText(), "Preset:\nWarm Tape");
+    const ParamValue& display = mController->GetParamInterface(Id("Hardware Display")).GetValue();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(display.GetData()), display.GetDataSize()),
+              "Preset:\nWarm Tape");
 }
 
 // A state restored from a host thread applies its values later, on the message thread; the maker's

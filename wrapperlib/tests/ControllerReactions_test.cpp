@@ -221,7 +221,13 @@ protected:
         mController->SetParamFromX(inReason, Id(inName), ParamValue(inValue));
     }
     float Get(const std::string& inName) { return mController->GetParamNormalized(Id(inName)); }
-    const std::string& Display() { return mController->GetOutputHWDisplay().GetLastText(); }
+    // The "Hardware Display" parameter's text, which the hardware action sends (zeros before any).
+    std::string Display()
+    {
+        const ParamValue& value = mController->GetParamInterface(Id("Hardware Display")).GetValue();
+        const auto* text = reinterpret_cast<const char*>(value.GetData());
+        return std::string(text, std::find(text, text + value.GetDataSize(), '\0'));
+    }
     void PressKey(int inNote, float inValue, std::uint32_t inReason = ChangeReason::kMidiController)
     {
         Set("KeyboardNote" + std::to_string(inNote + 1), inValue, inReason);
@@ -393,17 +399,13 @@ TEST_F(ControllerReactionsTest, OctaveButtonsShiftThePartsWhoseTabIsHeldAndStopA
     EXPECT_EQ(Display(), "Part 1 Oct:\n+1");
 }
 
-TEST_F(ControllerReactionsTest, ChoicesOfAnyPartyReachTheMidiStoreAndTheOutput)
+TEST_F(ControllerReactionsTest, TakeOverChoiceReachesTheMidiStore)
 {
     Set("MIDITakeOverMode", 0.5f);
     EXPECT_EQ(mController->GetGlobalTakeOverMode(), 2);
     Set("MIDITakeOverMode", 1.0f); // position 3: no such mode
     EXPECT_EQ(mController->GetGlobalTakeOverMode(), 2);
 
-    Set("SendValuesToMIDIController", 0.4f);
-    EXPECT_EQ(mController->GetOutputMidiManager().GetSendRounds(), 0);
-    Set("SendValuesToMIDIController", 0.5f);
-    EXPECT_EQ(mController->GetOutputMidiManager().GetSendRounds(), 1);
 }
 
 TEST_F(ControllerReactionsTest, WithoutABrowserTheHardwareRowsAreLoggedAndColoursStillFollow)

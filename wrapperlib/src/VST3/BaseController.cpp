@@ -303,14 +303,25 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
             std::uint32_t id = kInvalidParamId;
             return table.GetParamIdByName(inName, id) ? id : kInvalidParamId;
         };
-        LoadControllerMIDIConfigs(mControllersXML, nameToId);
-        mOutputMidiManager.LoadFromFile(mControllersXML, nameToId);
-        mOutputMidiManager.RegisterParamListeners();
-        std::string name = mOutputMidiManager.FindConnectedControllerName();
-        if (name.empty())
-            name = mOutputMidiManager.GetCurrentControllerName();
+        std::string name;
+        try
+        {
+            LoadControllerMIDIConfigs(mControllersXML, nameToId);
+            mOutputMidiManager.LoadFromFile(mControllersXML, nameToId);
+            mOutputMidiManager.RegisterParamListeners();
+            name = mOutputMidiManager.FindConnectedControllerName();
+            if (name.empty())
+                name = mOutputMidiManager.GetCurrentControllerName();
+        }
+        catch (const std::exception& e)
+        {
+            // The controller file is optional: without it the plug-in runs without hardware output.
+            wlog::Log(kInternalCategory, kLogError, "The hardware controller file ", mControllersXML,
+                      " is not used: ", e.what());
+            mOutputMidiManager.LoadMIDIControllers(nullptr, mControllersXML, nameToId);
+        }
         std::uint32_t controllerId = 0;
-        if (GetReservedParamId(2, controllerId, 0))
+        if (!name.empty() && GetReservedParamId(2, controllerId, 0))
         {
             const std::vector<std::string>& items = GetDescriptor(controllerId).mItems;
             const auto it = std::find(items.begin(), items.end(), name);
@@ -409,8 +420,19 @@ bool BaseController::ReadContents()
     }
     // The file is read once per process; the audio component may have read it already.
     // The hardware controllers the controllers file declares are the items of "MIDI Controller".
-    ContentLoader loader(0, mControllersXML.empty() ? std::vector<std::string>()
-                                                    : mOutputMidiManager.ParseControllerNames(mControllersXML));
+    std::vector<std::string> controllerNames;
+    try
+    {
+        if (!mControllersXML.empty())
+            controllerNames = mOutputMidiManager.ParseControllerNames(mControllersXML);
+    }
+    catch (const std::exception& e)
+    {
+        wlog::Log(kInternalCategory, kLogError, "The hardware controller file ", mControllersXML,
+                  " is not used: ", e.what());
+        mControllersXML.clear();
+    }
+    ContentLoader loader(0, controllerNames);
     const int result = loader.Init(mParamXML, mHostApplicationName);
     if (result == 3)
     {
@@ -456,8 +478,11 @@ void BaseController::TerminateLocked()
         SendMappingIdentity(true);
     mMappingPresetHook.reset();
     mParamMappingMgr.ClearMappings();
-    mOutputHWDisplay.DisplayText(std::string());
+    // Nothing posted from here on is handled: the display's text changes at once, and reaches the
+    // device before its port closes.
+    mOutputHWDisplay.DisplayTextNow(std::string());
     mOutputMidiManager.UnregisterParamListeners();
+    mOutputMidiManager.Flush();
     // The actions listen to the parameters: they go first.
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
         DeleteParamActions(slot);

@@ -15,6 +15,7 @@
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/VST3/AtomicRefCount.h"
+#include "wrapperlib/src/VST3/OutputHWDisplay.h"
 #include "wrapperlib/src/VST3/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/actions/IParamAction.h"
@@ -136,6 +137,9 @@ public:
     void RefreshParamListeners(std::uint32_t inSlot);
     // The "GUI Size" choice: the resolution of that item on the open GUI; nothing without one.
     void ApplyGuiSize(float inValue);
+    // The "Anti-aliasing" choice: from 0.5 on, the open GUI asks for multisampling (kept until
+    // OpenGL is allowed); below it, or without a GUI, nothing.
+    void ApplyAntiAliasing(float inValue);
     void editorAttached(Steinberg::Vst::EditorView* inView) override;
     void editorRemoved(Steinberg::Vst::EditorView* inView) override;
     void editorDestroyed(Steinberg::Vst::EditorView* inView) override;
@@ -331,6 +335,8 @@ protected:
     }
 
 private:
+    // The display reads the preset browser's hardware texts.
+    friend class OutputHWDisplay;
     using Lock = std::unique_lock<std::recursive_mutex>;
 
     struct SlotData
@@ -466,8 +472,8 @@ private:
     std::unique_ptr<JucedViewComp> mViewComp;
     // The host holds the plug view; this pointer lives until editorDestroyed (or terminate).
     JucedBaseView* mPlugView = nullptr;
-    OutputMidiManager mOutputMidiManager{*this};
-    OutputHWDisplay mOutputHWDisplay;
+    OutputMidiManager mOutputMidiManager{this};
+    OutputHWDisplay mOutputHWDisplay{*this};
     NKSHostNotifier* mNKSHostNotifier = nullptr;
     // In hosts that show key colours: slot 0's values are shown again once, shortly after the
     // editor opened, so that the host picks them up (BaseControllerEditor.cpp).

@@ -281,6 +281,12 @@ void BaseController::ApplyGuiSize(float inValue)
         mPlugView->PropagateToChildren();
 }
 
+void BaseController::ApplyAntiAliasing(float inValue)
+{
+    if (inValue >= 0.5f && mViewComp)
+        mViewComp->SetMultisampling(true);
+}
+
 void BaseController::editorAttached(EditorView* /*inView*/)
 {
     wlog::Log(kInitCategory, kLogDebug, "In : ", wlog::BaseName(__FILE__), ":", __LINE__, " [ editorAttached ] ");

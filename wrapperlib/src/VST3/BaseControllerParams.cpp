@@ -447,6 +447,8 @@ tresult BaseController::ApplyMidiHelperValue(std::uint32_t inTag, float inValue,
     }
     PostToGuiThread(kSetParamFromX, ChangeReason::kMidiController, static_cast<std::uint32_t>(paramId),
                     ParamValue(target));
+    if (mOutputMidiManager.GetDisplayValues())
+        mOutputHWDisplay.ShowParameter(static_cast<std::uint32_t>(paramId), target);
     return kResultOk;
 }
 

@@ -30,6 +30,7 @@ constexpr std::uint32_t kNoteColor1 = 1;
 constexpr std::uint32_t kSlotChoice1 = 2;
 constexpr std::uint32_t kControllerTabSelect1 = 3;
 constexpr std::uint32_t kGuiSize = 10;
+constexpr std::uint32_t kAntiAliasing = 11;
 constexpr std::uint32_t kFirstPlayableNote = 18;
 constexpr std::uint32_t kTakeOverMode = 19;
 constexpr std::uint32_t kSplitMode = 20;
@@ -272,6 +273,11 @@ bool BaseController::RunCommandRow(std::uint32_t inParamId, float inValue, std::
     if (is(GetInternalParamId(internal::kGuiSize, id, 0)))
     {
         ApplyGuiSize(inValue);
+        return true;
+    }
+    if (is(GetInternalParamId(internal::kAntiAliasing, id, 0)))
+    {
+        ApplyAntiAliasing(inValue);
         return true;
     }
     if (is(GetInternalParamId(internal::kTakeOverMode, id, 0)))

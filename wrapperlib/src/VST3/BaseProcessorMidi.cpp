@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Midi/MidiConfigMessage.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
+#include "wrapperlib/src/VST3/OutputMidiManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,16 +35,33 @@ void BaseProcessor::LoadMidiConfigs()
     JuceCorvaneLib::MidiConfigFileSet::LoadUserFiles(
         *this, folder + "/" + JuceCorvaneLib::MidiConfigFileSet::kFileName, userFile);
 
-    // A controller file's configurations; which hardware controller is connected is not probed
-    // here, so none of them is made current.
+    // A controller file's configurations; the one of the connected hardware controller is made
+    // current. The probe opens no port: the edit controller's manager sends the opening actions.
     const std::string controllerFile = JuceCorvaneLib::MidiConfigFileSet::FindControllerFile(folder);
     if (!controllerFile.empty())
     {
         const InstrumentParamDesc& table = GetInstrumentParamDesc(0);
-        LoadControllerMIDIConfigs(controllerFile, [&table](const std::string& inName) {
+        const ParamNameToIdFunction nameToId = [&table](const std::string& inName) {
             std::uint32_t id = kInvalidParamId;
             return table.GetParamIdByName(inName, id) ? id : kInvalidParamId;
-        });
+        };
+        try
+        {
+            LoadControllerMIDIConfigs(controllerFile, nameToId);
+            OutputMidiManager probe(nullptr, MidiOutputSeams::Default().ListingOnly());
+            probe.LoadFromFile(controllerFile, nameToId);
+            std::vector<std::string> names;
+            probe.GetControllerNames(names);
+            const std::string connected = probe.FindConnectedControllerName();
+            if (std::find(names.begin(), names.end(), connected) != names.end())
+                SetCurrentControllerConfig(connected);
+        }
+        catch (const std::exception& e)
+        {
+            // The controller file is optional: a broken one is left out, not the component.
+            wlog::Log("internal", kLogError, "The hardware controller file ", controllerFile, " is not used: ",
+                      e.what());
+        }
     }
 
     const std::int32_t firstHelper = GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
