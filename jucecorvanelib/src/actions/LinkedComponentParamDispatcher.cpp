@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -97,29 +96,20 @@ void LinkedComponentParamDispatcher::OnParamChanged(int inParamId, float inValue
     if (mUpdating)
         return;
     const float step = previous == -1.0f ? 0.0f : inValue - previous;
-    mUpdating = true;
-    try
+    const juce::ScopedValueSetter<bool> updating(mUpdating, true);
+    // A follower's listeners may change the links meanwhile.
+    const std::set<std::uint32_t> linked = mLinkedParamIds;
+    for (std::uint32_t id : linked)
     {
-        // A follower's listeners may change the links meanwhile.
-        const std::set<std::uint32_t> linked = mLinkedParamIds;
-        for (std::uint32_t id : linked)
-        {
-            const float current = GetParameterController(id)->GetValue();
-            const float target = std::clamp(mAbsoluteLink ? inValue : current + step, 0.0f, 1.0f);
-            if (target == current)
-                continue;
-            if (mUpdateMode == UpdateMode::kEmitSignal)
-                (*mUpdateParamSignal)(static_cast<int>(id), target);
-            else
-                SetValue(id, true, target);
-        }
+        const float current = GetParameterController(id)->GetValue();
+        const float target = std::clamp(mAbsoluteLink ? inValue : current + step, 0.0f, 1.0f);
+        if (target == current)
+            continue;
+        if (mUpdateMode == UpdateMode::kEmitSignal)
+            (*mUpdateParamSignal)(static_cast<int>(id), target);
+        else
+            SetValue(id, true, target);
     }
-    catch (...)
-    {
-        mUpdating = false;
-        throw;
-    }
-    mUpdating = false;
 }
 
 } // namespace JuceCorvaneLib
