@@ -277,8 +277,15 @@ TEST(VstParam, TitlesAreUtf16AndCutAt127Units)
     param->SetName(longName);
     EXPECT_EQ(Text(param->getInfo().title), std::u16string(127, u'x'));
 
+    param->SetName("Gain"); // nothing of the longer name stays behind
+    EXPECT_EQ(Text(param->getInfo().title), u"Gain");
+    EXPECT_TRUE(ZeroFilledAfter(param->getInfo().title, 4));
+
     param->SetName("Pr\u00e9ampli \u20ac"); // UTF-8 text
     EXPECT_EQ(Text(param->getInfo().title), u"Pr\u00e9ampli \u20ac");
+
+    param->SetName(std::string(130, 'y') + "\u00e9"); // decoded, then cut alike
+    EXPECT_EQ(Text(param->getInfo().title), std::u16string(127, u'y'));
 }
 
 // ---------------------------------------------------------------------------------------------

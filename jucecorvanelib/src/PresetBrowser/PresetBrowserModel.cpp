@@ -180,7 +180,11 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& inProduc
             continue;
         mDatabase.execute("INSERT INTO Instruments (key_id, name, version, category_id) VALUES (?, ?, ?, ?) "
                           "ON CONFLICT(key_id) DO UPDATE SET name = excluded.name, version = excluded.version, "
-                          "category_id = excluded.category_id",
+                          "category_id = excluded.category_id "
+                          // An unchanged row is not written again: each open would otherwise
+                          // commit and sync the file.
+                          "WHERE name IS NOT excluded.name OR version IS NOT excluded.version "
+                          "OR category_id IS NOT excluded.category_id",
                           {id, name, std::to_string(version), PresetUtils::GetInstrumentCategory(id)});
         if (inRemember)
             mInstrumentIds.push_back(std::to_string(id));

@@ -146,8 +146,21 @@ TEST(PresetBrowserModel, InstrumentRowsOfKnownProductsOnly)
                                                             {"category_id", std::to_string(PresetUtils::GetInstrumentCategory(2))}}));
     EXPECT_EQ(rows[1].at("name"), product);
 
-    // A second call rewrites the same rows; without remembering, the id list stays.
+    // A second call leaves unchanged rows unwritten (another connection sees no commit), brings
+    // a stale row back, and without remembering keeps the id list.
+    Database observer(folder / "db.db3", 1000);
+    const auto dataVersion = [&observer] {
+        std::string version;
+        observer.executeForText("PRAGMA data_version", version);
+        return version;
+    };
+    const std::string unchanged = dataVersion();
     model.AddInstruments({product}, false);
+    EXPECT_EQ(dataVersion(), unchanged);
+    model.GetDatabase().execute("UPDATE Instruments SET name = 'Old' WHERE key_id = 30");
+    model.AddInstruments({product}, false);
+    EXPECT_NE(dataVersion(), unchanged);
+    EXPECT_EQ(model.GetDatabase().executeForCount("SELECT COUNT(*) FROM Instruments WHERE name = ?", {product}), 1u);
     EXPECT_EQ(model.GetDatabase().executeForCount("SELECT COUNT(*) FROM Instruments"), 2u);
     EXPECT_EQ(model.GetInstrumentIds().size(), 2u);
     // An empty list prints nothing and, remembering, empties the ids.

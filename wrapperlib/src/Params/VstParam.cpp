@@ -25,6 +25,17 @@ constexpr std::size_t kMaxTextUnits = 127; // String128 keeps room for its termi
 void CopyToString128(const std::string& inText, Steinberg::Vst::String128 outText)
 {
     std::memset(outText, 0, sizeof(Steinberg::Vst::String128));
+    // A host lists every parameter's texts at each scan, and they are nearly always ASCII: those
+    // need no decoding.
+    const bool ascii = std::all_of(inText.begin(), inText.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+    {
+        const std::size_t count = std::min(inText.size(), kMaxTextUnits);
+        for (std::size_t i = 0; i < count; ++i)
+            outText[i] = static_cast<Steinberg::Vst::TChar>(inText[i]);
+        return;
+    }
     std::string valid;
     utf8::replace_invalid(inText.begin(), inText.end(), std::back_inserter(valid));
     std::u16string units;
