@@ -47,9 +47,17 @@ void Tooltip::ShowOnDesktop(juce::Component& inTarget)
 
 void Tooltip::HideAfter(int inDelayMs)
 {
-    mHideDeadline = inDelayMs > 0 ? juce::Time::getMillisecondCounter() + static_cast<std::uint32_t>(inDelayMs) : 0u;
+    mHideDeadline = inDelayMs > 0 ? MillisecondCounter() + static_cast<std::uint32_t>(inDelayMs) : 0u;
+    // 0 means "no fade pending": a deadline that wraps onto it moves on by one millisecond.
+    if (inDelayMs > 0 && mHideDeadline == 0)
+        mHideDeadline = 1;
     if (!isTimerRunning())
         startTimer(kFadeCheckMs);
+}
+
+std::uint32_t Tooltip::MillisecondCounter() const
+{
+    return juce::Time::getMillisecondCounter();
 }
 
 void Tooltip::getContentSize(int& outWidth, int& outHeight)
@@ -71,7 +79,7 @@ void Tooltip::timerCallback()
         if (mHideDeadline == 0)
             return;
         // The counter wraps: compare the signed distance.
-        if (static_cast<std::int32_t>(juce::Time::getMillisecondCounter() - mHideDeadline) <= 0)
+        if (static_cast<std::int32_t>(MillisecondCounter() - mHideDeadline) <= 0)
             return;
         stopTimer();
         juce::Desktop::getInstance().getAnimator().fadeOut(this, kFadeOutMs);

@@ -45,6 +45,8 @@ protected:
     // Points at the target and goes on the desktop (the placement needs the displays); tests
     // that run without a display replace it.
     virtual void ShowOnDesktop(juce::Component& inTarget);
+    // The wrapping millisecond counter the deadline is measured on; tests drive their own.
+    virtual std::uint32_t MillisecondCounter() const;
 
 private:
     juce::TextLayout mLayout;

@@ -20,14 +20,17 @@ using testsupport::gui::MinimalShared;
 using testsupport::gui::ScopedGuiLog;
 using testsupport::gui::XmlSnippet;
 
-// A bubble that never goes on the desktop, so that it runs without a display.
+// A bubble that never goes on the desktop, so that it runs without a display, on a counter the
+// test moves.
 class HeadlessTooltip : public Tooltip
 {
 public:
     int mShown = 0;
+    std::uint32_t mNow = 1000;
 
 protected:
     void ShowOnDesktop(juce::Component&) override { ++mShown; }
+    std::uint32_t MillisecondCounter() const override { return mNow; }
 };
 
 TEST(Tooltip, BubbleSizeFollowsTheLaidOutText)
@@ -66,8 +69,11 @@ TEST(Tooltip, FadeStartsOnlyAfterTheDeadline)
     EXPECT_TRUE(bubble.isVisible());
     EXPECT_TRUE(bubble.isTimerRunning());
 
-    bubble.HideAfter(1);
-    juce::Thread::sleep(5);
+    bubble.HideAfter(5);
+    bubble.mNow += 5;
+    bubble.timerCallback();
+    EXPECT_TRUE(bubble.isVisible()) << "the deadline itself is not past";
+    bubble.mNow += 1;
     bubble.timerCallback();
     EXPECT_FALSE(bubble.isTimerRunning());
     EXPECT_FALSE(bubble.isVisible()); // not showing: the animator hides it at once
@@ -80,10 +86,31 @@ TEST(Tooltip, FadeStartsOnlyAfterTheDeadline)
 
 TEST(Tooltip, DeadlineWrapsWithTheCounter)
 {
-    HeadlessTooltip bubble;
-    bubble.HideAfter(50);
-    const std::uint32_t now = juce::Time::getMillisecondCounter();
-    EXPECT_LE(bubble.GetHideDeadline() - now, 50u);
+    SmartComponent target("t");
+    struct SCase
+    {
+        std::uint32_t mNow;
+        int mDelay;
+        std::uint32_t mDeadline;
+    };
+    // Just before the wrap, onto it (0 would mean no deadline) and across it.
+    for (const SCase& testCase : {SCase{0xFFFFFF00u, 50, 0xFFFFFF32u}, SCase{0xFFFFFFCEu, 50, 1u},
+                                  SCase{0xFFFFFFF0u, 50, 0x22u}})
+    {
+        HeadlessTooltip bubble;
+        bubble.ShowText(&target, "x");
+        bubble.mNow = testCase.mNow;
+        bubble.HideAfter(testCase.mDelay);
+        EXPECT_EQ(bubble.GetHideDeadline(), testCase.mDeadline) << testCase.mNow;
+
+        bubble.mNow += 49;
+        bubble.timerCallback();
+        EXPECT_TRUE(bubble.isTimerRunning()) << testCase.mNow << ": no fade before the deadline";
+        bubble.mNow += 3;
+        bubble.timerCallback();
+        EXPECT_FALSE(bubble.isTimerRunning()) << testCase.mNow << ": the fade starts past the deadline";
+        EXPECT_FALSE(bubble.isVisible()) << testCase.mNow;
+    }
 }
 
 TEST(TextTooltipManager, ShowsRecordedTextsAndForgetsDeletedComponents)
