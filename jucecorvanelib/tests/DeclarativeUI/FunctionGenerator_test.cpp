@@ -219,6 +219,9 @@ TEST_F(FunctionGeneratorTest, ViewGoesBeforeTheBuilder)
     ASSERT_TRUE(Build(Generator("increment-time='10' function-time='100' function-type='sine'")));
     mView.reset();
     mGenerator->timerCallback();
+    const auto writes = mBuilder->GetParameterTable().GetWritesOf(kDriven);
+    ASSERT_EQ(writes.size(), 1u) << "the generator drives its parameter without the view";
+    EXPECT_EQ(writes[0].mValue, mGenerator->GetValue());
     mBuilder.reset();
 }
 

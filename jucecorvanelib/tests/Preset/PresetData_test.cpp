@@ -44,7 +44,12 @@ TEST_F(PresetDataTest, Defaults)
     EXPECT_EQ(id.mType, "Unknown");
     EXPECT_EQ(id.mVariation, -1);
     EXPECT_EQ(id.mInstrumentId, 0);
-    EXPECT_EQ(PresetData(), PresetData());
+    const PresetData preset;
+    EXPECT_EQ(preset.mId, id);
+    EXPECT_TRUE(preset.mValues.empty());
+    EXPECT_TRUE(preset.mStringValues.empty());
+    EXPECT_TRUE(preset.mChildren.empty());
+    EXPECT_TRUE(preset.mSlotChildren.empty());
     const PresetDataId named("Pack", "Name", "", "Sd", 1);
     EXPECT_EQ(named.mType, "") << "the given type, not Unknown";
     EXPECT_EQ(named.mMode, 1);

@@ -451,14 +451,19 @@ TEST_F(PresetManagerTest, LoaderCatchesAFailingLoad)
 
 TEST_F(PresetManagerTest, DestroyingTheManagerWhileWaitingLoadsNothing)
 {
-    std::vector<std::string> loads;
+    int preloads = 0;
     {
         auto manager = std::make_unique<TestPresetManager>();
-        manager->mPreloadAnswer = [] { return false; };
+        manager->mPreloadAnswer = [&preloads] {
+            ++preloads;
+            return false;
+        };
         manager->GetPresetLoader().SetPresetToLoad(MakePreset("Basics", "Gone"), 0, "/path/Gone");
         manager->GetPresetLoader().timerCallback();
         EXPECT_TRUE(manager->GetPresetLoader().isTimerRunning());
     }
-    PumpMessages(100, [] { return false; });
-    SUCCEED() << "no callback reached the destroyed manager (sanitizers)";
+    // Several poll periods pass; a poll would call the destroyed manager's Preload.
+    PumpMessages(5 * PresetLoader::kPollPeriodMs);
+    EXPECT_EQ(preloads, 1);
+    EXPECT_EQ(mSink.LinesContaining("Waiting for preload to succeed").size(), 1u);
 }

@@ -48,12 +48,21 @@ TEST(DebugToolbar, ListenerSwapsReplaceTheButtons)
 TEST(DebugToolbar, ListenerDeletedBeforeTheToolbar)
 {
     DebugToolbar toolbar;
+    std::vector<std::string> journal;
     {
-        std::vector<std::string> journal;
         JournalListener listener(journal);
         toolbar.SetListener(&listener);
     }
-    toolbar.SetListener(nullptr); // the buttons no longer hold the dead listener
+    // The dying listener left the buttons: a click reaches nobody.
+    ASSERT_EQ(toolbar.GetButtons().size(), 2u);
+    for (const auto& button : toolbar.GetButtons())
+        EXPECT_TRUE(button->GetListeners().empty()) << button->getName();
+    Button& save = *toolbar.GetButtons()[0];
+    save.mouseDown(MakeMouseEvent(save, {5, 5}));
+    save.mouseUp(MakeMouseEvent(save, {5, 5}));
+    EXPECT_TRUE(journal.empty());
+
+    toolbar.SetListener(nullptr);
     EXPECT_TRUE(toolbar.GetButtons().empty());
 }
 

@@ -661,18 +661,22 @@ TEST(SlidingTabbedGroup, TicksFollowTheEasingAndSettle)
     ASSERT_TRUE(fixture.group->IsSliding());
     EXPECT_FALSE(fixture.group->IsBackwards());
     EXPECT_EQ(Join(recorder.Events()), "");
-    std::vector<std::string> positions;
+    // OutQuad, 1 - (1 - t)^2, at t = 1/5 .. 4/5: 0.36, 0.64, 0.84, 0.96 of the 400 pixels; the blur
+    // is 0.04 x |change of the easing| x 400, the first change counted from 1.
+    struct STick
+    {
+        const char* mPositions;
+        float mBlur;
+    };
+    const STick ticks[] = {{"-144,0 256,0", 10.24f}, {"-256,0 144,0", 4.48f}, {"-336,0 64,0", 3.2f},
+                           {"-384,0 16,0", 1.92f}};
     auto* fromBlur = dynamic_cast<BlurableComponent*>(fixture.widgets.pages[1].get());
-    float previous = 1.0f;
-    for (int tick = 1; tick <= 4; ++tick)
+    for (const STick& tick : ticks)
     {
         fixture.group->timerCallback();
-        const float e = DeclarativeUI::Easing::GetValue(DeclarativeUI::Easing::OutQuad, tick / 5.0f);
-        const int x = static_cast<int>(400.0f - 400.0f * e);
-        EXPECT_EQ(fixture.Positions(1, 2), std::to_string(x - 400) + ",0 " + std::to_string(x) + ",0") << tick;
+        EXPECT_EQ(fixture.Positions(1, 2), tick.mPositions);
         EXPECT_EQ(fromBlur->GetBlurMode(), BlurableComponent::kBlurHorizontal);
-        EXPECT_FLOAT_EQ(fromBlur->GetBlurAmount(), 0.04f * std::fabs(e - previous) * 400.0f);
-        previous = e;
+        EXPECT_NEAR(fromBlur->GetBlurAmount(), tick.mBlur, 1e-5f) << tick.mPositions;
         EXPECT_EQ(fixture.widgets.State().substr(0, 2), "12");
     }
     fixture.group->timerCallback(); // end tick

@@ -366,9 +366,13 @@ TEST_F(PresetManagerTest, WithoutController)
     std::vector<PresetData> presets;
     audioSide.ImportSysex({1, 2}, presets, "Bank");
     EXPECT_TRUE(presets.empty());
+    mParams.TakeCalls();
     audioSide.ShowOnHardwareDisplay("Hi");
     audioSide.SetCurrentSlot(2);
+    EXPECT_EQ(audioSide.GetCurrentSlot(), 2);
     audioSide.ResetEngineLoading();
+    EXPECT_FALSE(audioSide.IsEngineLoading());
+    EXPECT_THAT(mParams.TakeCalls(), IsEmpty()) << "the engine-loading value is the controller's to reset";
 
     PresetData preset = Own("Quiet");
     preset.mValues = {{"Gain", 0.1f}};
