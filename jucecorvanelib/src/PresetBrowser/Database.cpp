@@ -329,6 +329,8 @@ int Database::RunStatement(sqlite3_stmt* inStatement, const std::string& inSql, 
             if (code == SQLITE_BUSY && !delivered && retries < kBusyRetries)
             {
                 ++retries;
+                Log(kLogNotice, "[execute] database busy, try ", retries, " of ", kBusyRetries, " in ",
+                    kBusyRetryDelayMs, " ms");
                 api.sqlite3_reset(inStatement);
                 std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetryDelayMs));
                 continue;

@@ -97,13 +97,11 @@ TEST(DatabaseLibrary, CandidatesAreTriedInOrderAndNeverTheWorkingFolder)
              ::setenv(SqliteLibrary::kOverrideVariable, "/lib/x86_64-linux-gnu/libm.so.6", 1);
              return std::string();
          }},
-#ifdef TOLVA_FAKE_OLD_SQLITE
         {"a library older than 3.24 makes it unusable",
          [&](const testsupport::TempDir&) {
              ::setenv(SqliteLibrary::kOverrideVariable, TOLVA_FAKE_OLD_SQLITE, 1);
              return std::string();
          }},
-#endif
     };
 
     for (const SCase& c : cases)
@@ -144,15 +142,11 @@ TEST(DatabaseLibrary, CandidatesAreTriedInOrderAndNeverTheWorkingFolder)
 
 TEST(DatabaseLibrary, OldLibraryIsNamedInTheLog)
 {
-#ifndef TOLVA_FAKE_OLD_SQLITE
-    GTEST_SKIP() << "fake library not built";
-#else
     DatabaseLog log;
     auto library = SqliteLibrary::LoadFrom(TOLVA_FAKE_OLD_SQLITE);
     EXPECT_FALSE(library->IsUsable());
     EXPECT_TRUE(log.Contains("Unusable sqlite library")) << log.Text();
     EXPECT_TRUE(log.Contains("3023000")) << log.Text();
-#endif
 }
 
 class DatabaseTest : public ::testing::Test
@@ -324,7 +318,7 @@ TEST_F(DatabaseTest, BusyStatementIsRetriedAloneAndGivesUpWithCode5)
     ASSERT_EQ(holder.execute("CREATE TABLE t (a)"), 0);
     waiter.SetBusyTimeout(10);
 
-    DatabaseLog log;
+    DatabaseLog log(true);
     {
         // Held for good: four tries, three pauses, one error line.
         DatabaseTransaction lock(holder);
@@ -333,17 +327,22 @@ TEST_F(DatabaseTest, BusyStatementIsRetriedAloneAndGivesUpWithCode5)
         EXPECT_EQ(waiter.execute("INSERT INTO t VALUES (1)"), SQLITE_BUSY);
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * Database::kBusyRetryDelayMs));
         EXPECT_EQ(log.Count("query failed with error code 5"), 1u) << log.Text();
+        EXPECT_EQ(log.Count("database busy, try "), 3u) << log.Text();
     }
 
     // Released during the retries: the reading statement before the blocked one runs only once.
+    log.Clear();
     auto lock = std::make_unique<DatabaseTransaction>(holder);
     std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (log.Count("database busy, try 1 of 3") == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
         lock->commit();
     });
     int rows = 0;
     EXPECT_EQ(waiter.execute("SELECT 1; INSERT INTO t VALUES (2)", {}, [&](const DatabaseRow&) { ++rows; }), 0);
     release.join();
+    EXPECT_EQ(log.Count("database busy, try 1 of 3"), 1u) << log.Text();
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(waiter.executeForCount("SELECT COUNT(*) FROM t"), 1u);
 }
