@@ -41,11 +41,12 @@ private:
     std::string mPath;
 };
 
-// Fresh process-wide tables, as in a newly loaded module.
+// Fresh process-wide tables, as in a newly loaded module, whose loader reads every file again.
 inline void ResetTables()
 {
     InstrumentParamDescArray::deleteInstance();
     ProcessorDescriptors::deleteInstance();
+    MultiThreadLoader::ForgetAllPaths();
 }
 
 // The six internal parameters every file must start with.

@@ -185,13 +185,18 @@ class ControllerReactionsTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        test::ResetTables();
         sFolder = std::make_unique<test::TempContentFile>(FixtureText(), "Reactions.xml");
         const std::string path = sFolder->Path();
         std::ofstream(path.substr(0, path.rfind('/')) + "/mapping.pref.xml")
             << R"(<?xml version="1.0" encoding="utf-8"?><rootnode><param name="Mapping" dest_slot="current"><dest name="Target"/></param></rootnode>)";
         Resources::getInstance()->AddNewResourcesPath(path.substr(0, path.rfind('/') + 1));
     }
-    static void TearDownTestSuite() { sFolder.reset(); }
+    static void TearDownTestSuite()
+    {
+        sFolder.reset();
+        test::ResetTables();
+    }
 
     void SetUp() override
     {

@@ -56,10 +56,6 @@ ParamDescriptor AmountParam(const std::string& inName, float inValue)
 // that may target each other) and the targets T1..T3; the families give the default targets.
 void BuildTables(const std::string& inResources)
 {
-    static bool built = false;
-    if (built)
-        return;
-    built = true;
     std::ofstream(inResources + "/mapping.pref.xml")
         << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>"
            "<param name=\"Mapping\" dest_slot=\"current\" prefix_slot0=\"A:\"><dest name=\"T1\"/></param>"
@@ -67,6 +63,7 @@ void BuildTables(const std::string& inResources)
            "<param name=\"ChainMapping\" dest_slot=\"current\" prefix_slot0=\"C:\"><dest name=\"Loop\"/></param>"
            "<param name=\"LoopMapping\" dest_slot=\"current\" prefix_slot0=\"L:\"><dest name=\"T3\"/></param>"
            "</rootnode>\n";
+    InstrumentParamDescArray::deleteInstance();
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(1);
     InstrumentParamDesc& main = array->GetInstrumentDesc(0);
@@ -101,6 +98,8 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        InstrumentParamDescArray::deleteInstance();
+        Corvane::Resources::deleteInstance();
         delete sResources;
         sResources = nullptr;
     }

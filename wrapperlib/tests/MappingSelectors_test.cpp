@@ -37,6 +37,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        InstrumentParamDescArray::deleteInstance();
         delete sResources;
         sResources = nullptr;
     }

@@ -53,9 +53,10 @@ inline ParamDescriptor AmountParam(const std::string& inName)
 
 // Slot 0: "Src" (one page, defaults T1, offers T1, T2, Via and "-"; T3 listed but not
 // selectable), "Macro" (two pages, no defaults, one name parameter) and "Via" (one page, default
-// T3), and the targets T1 to T3 with their display names.
+// T3), and the targets T1 to T3 with their display names. The tables start afresh.
 inline void BuildMappingTables(const std::string& inResources)
 {
+    InstrumentParamDescArray::deleteInstance();
     std::ofstream(inResources + "/mapping.pref.xml")
         << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>"
            "<param name=\"Mapping\" dest_slot=\"current\" prefix_slot0=\"A:\"><dest name=\"T1\"/><dest name=\"T2\"/>"

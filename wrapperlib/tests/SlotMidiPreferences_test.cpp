@@ -64,10 +64,12 @@ protected:
     static void SetUpTestSuite()
     {
         sHome = new testsupport::TempDir();
-        // Before the first use of Resources, which reads the program-data folder once.
+        // Before the first use of a fresh Resources, which reads the program-data folder once.
         ::setenv("XDG_DATA_HOME", (*sHome / "data").c_str(), 1);
+        Corvane::Resources::deleteInstance();
         sProgramData = Corvane::Resources::getInstance()->GetProgramDataPath();
 
+        InstrumentParamDescArray::deleteInstance();
         auto* array = InstrumentParamDescArray::getInstance();
         array->ReserveInstruments(4);
         InstrumentParamDesc& main = array->GetInstrumentDesc(0);
@@ -103,6 +105,8 @@ protected:
 
     static void TearDownTestSuite()
     {
+        InstrumentParamDescArray::deleteInstance();
+        Corvane::Resources::deleteInstance();
         delete sHome;
         sHome = nullptr;
     }

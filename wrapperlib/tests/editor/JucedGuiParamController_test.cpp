@@ -93,9 +93,10 @@ ParamDescriptor WithUnit(ParamDescriptor inDescriptor, std::uint32_t inUnit)
 }
 
 // Slot 0: host-visible parameters, then the controller's mandatory internals at their fixed
-// positions and the mapping assignment parameters.
+// positions and the mapping assignment parameters, in fresh tables.
 void BuildTables()
 {
+    InstrumentParamDescArray::deleteInstance();
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(1);
     InstrumentParamDesc& main = array->GetInstrumentDesc(0);
@@ -128,6 +129,7 @@ class JucedEditorTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { BuildTables(); }
+    static void TearDownTestSuite() { InstrumentParamDescArray::deleteInstance(); }
 
     void SetUp() override
     {

@@ -81,6 +81,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        InstrumentParamDescArray::deleteInstance();
         delete sResources;
         sResources = nullptr;
     }

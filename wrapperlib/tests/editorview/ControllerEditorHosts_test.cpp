@@ -65,6 +65,7 @@ class ControllerEditorHosts : public ::testing::TestWithParam<bool>
 protected:
     static void SetUpTestSuite()
     {
+        test::ResetTables();
         sFolder = std::make_unique<testsupport::TempDir>();
         const std::string folder = sFolder->Path() + "/";
         std::ofstream(folder + kProduct + ".xml")
@@ -74,7 +75,11 @@ protected:
                                                          "</components></rootnode>";
         Resources::getInstance()->AddNewResourcesPath(folder);
     }
-    static void TearDownTestSuite() { sFolder.reset(); }
+    static void TearDownTestSuite()
+    {
+        sFolder.reset();
+        test::ResetTables();
+    }
 
     void SetUp() override
     {
@@ -118,7 +123,12 @@ TEST_P(ControllerEditorHosts, AHostThatShowsKeyColoursGetsAHostedGuiItsValuesAga
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(mController->GetUIBuilder(0).IsHosted(), hosted);
     EXPECT_EQ(listener.mCalls, 1) << "the new view shows the values at once";
-    testsupport::gui::PumpMessages(800);
+    // Such a host gets them once more, half a second later; another host never does, which only
+    // time can show.
+    if (hosted)
+        testsupport::gui::PumpMessages(5000, [&] { return listener.mCalls == 2; });
+    else
+        testsupport::gui::PumpMessages(800);
     EXPECT_EQ(listener.mCalls, hosted ? 2 : 1) << "and such a host once more, half a second later";
 
     // Such a host drives the view: it is repainted after a change of the host's view mode.

@@ -74,6 +74,7 @@ protected:
     static void SetUpTestSuite()
     {
         JuceCorvaneLib::RegisterGeneralWidgets();
+        test::ResetTables();
         sFolder = std::make_unique<testsupport::TempDir>();
         const std::string folder = sFolder->Path() + "/";
         Write(folder + "SlotHost.xml",
@@ -112,7 +113,11 @@ protected:
               "</components></rootnode>");
         Resources::getInstance()->AddNewResourcesPath(folder);
     }
-    static void TearDownTestSuite() { sFolder.reset(); }
+    static void TearDownTestSuite()
+    {
+        sFolder.reset();
+        test::ResetTables();
+    }
 
     void SetUp() override
     {

@@ -19,6 +19,7 @@ namespace {
 // two whole answers, and asking never allocates.
 TEST(SlotMidiForwarding, AnswersStayWholeWhileASlotReloads)
 {
+    InstrumentParamDescArray::deleteInstance();
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(4);
     InstrumentParamDesc& main = array->GetInstrumentDesc(0);
@@ -62,6 +63,7 @@ TEST(SlotMidiForwarding, AnswersStayWholeWhileASlotReloads)
 
     EXPECT_EQ(wrong.load(), 0u);
     EXPECT_EQ(allocations.load(), 0u);
+    InstrumentParamDescArray::deleteInstance();
 }
 
 } // namespace
