@@ -80,16 +80,18 @@ TEST(ColorSelectorOnDesktop, KeysStepThroughTheColours)
 {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    const auto press = [display](KeySym inKey) {
-        const KeyCode code = XKeysymToKeycode(display, inKey);
-        XTestFakeKeyEvent(display, code, True, 0);
-        XFlush(display);
-        PumpMessages(100);
-        XTestFakeKeyEvent(display, code, False, 0);
-        XFlush(display);
-        PumpMessages(100);
-    };
     ColorSelector selector(nullptr);
+    // A key goes down and up; the colour it leads to shows that the window has handled it.
+    const auto key = [display](KeySym inKey, Bool inDown) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, inKey), inDown, 0);
+        XFlush(display);
+    };
+    const auto press = [&](KeySym inKey, int inExpected) {
+        key(inKey, True);
+        const bool reached = PumpMessages(2000, [&] { return selector.GetCurrent() == inExpected; });
+        key(inKey, False);
+        return reached;
+    };
     selector.SetColours({{juce::Colours::red, "a"}, {juce::Colours::green, "b"}, {juce::Colours::blue, "c"}});
     selector.SetCurrent(0);
     selector.setContentNonOwned(&selector.GetColourSelector(), false);
@@ -101,16 +103,16 @@ TEST(ColorSelectorOnDesktop, KeysStepThroughTheColours)
     // Keys go to the window under the pointer.
     XTestFakeMotionEvent(display, -1, 300, 200, 0);
     XFlush(display);
-    PumpMessages(200);
+    ASSERT_TRUE(PumpMessages(2000, [&] { return selector.isMouseOver(true); }));
 
-    press(XK_BackSpace);
-    EXPECT_EQ(selector.GetCurrent(), 2);
+    EXPECT_TRUE(press(XK_BackSpace, 2));
     EXPECT_EQ(selector.getName(), "Color Selector : c");
     EXPECT_EQ(selector.GetColourSelector().getCurrentColour(), juce::Colours::blue);
-    press(XK_space);
-    EXPECT_EQ(selector.GetCurrent(), 0);
-    press(XK_a);
-    EXPECT_EQ(selector.GetCurrent(), 0);
+    EXPECT_TRUE(press(XK_space, 0));
+    // Another key steps nowhere: the space handled after it is one step from the first colour.
+    key(XK_a, True);
+    key(XK_a, False);
+    EXPECT_TRUE(press(XK_space, 1));
     selector.removeFromDesktop();
     XCloseDisplay(display);
 }

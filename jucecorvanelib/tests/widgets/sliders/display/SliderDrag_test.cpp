@@ -47,16 +47,17 @@ TEST(SliderOnScreen, ADragInAWindowIsOneEditWithRisingValues)
     shared.AddParameter(1, "Gain", 0.2f);
     auto bar = OnDesktop<JCL::SoftBar>(shared, "<softbar/>", {100, 100, 40, 300});
     ASSERT_TRUE(PumpMessages(2000, [&] { return bar->isShowing(); }));
-    PumpMessages(200);
-    shared.mTable.ClearRecords();
-
+    // The window takes input once the pointer entering it reaches the bar.
     const juce::Point<int> start = bar->localPointToGlobal(juce::Point<int>(20, 200));
     pointer.MoveTo(start);
+    ASSERT_TRUE(PumpMessages(2000, [&] { return bar->isMouseOver(false); }));
+    shared.mTable.ClearRecords();
+
     pointer.Button(true);
     for (int step = 1; step <= 5; ++step)
         pointer.MoveTo(start - juce::Point<int>(0, 10 * step));
     pointer.Button(false);
-    PumpMessages(200);
+    PumpMessages(2000, [&] { return EditLog(shared.mTable).find("e1") != std::string::npos; });
 
     EXPECT_EQ(EditLog(shared.mTable), "b1 e1");
     const auto writes = shared.mTable.GetWritesOf(1);
