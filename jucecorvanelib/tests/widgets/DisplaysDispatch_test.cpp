@@ -1,0 +1,88 @@
+// One oscilloscope, OpenGL oscilloscope, histogram and equaliser display, built through the UI
+// builder from a description.
+#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
+#include "jucecorvanelib/src/widgets/displays/Histogram.h"
+#include "jucecorvanelib/src/widgets/displays/OpenGLOscilloscope.h"
+#include "jucecorvanelib/src/widgets/displays/Oscilloscope.h"
+#include "jucecorvanelib/src/widgets/displays/ParamEQEditor.h"
+
+#include "tests/support/gui/BuiltView.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace Corvane::JuceCorvaneLib;
+using DeclarativeUI::InMemoryParameterTable;
+
+void AddParameters(InMemoryParameterTable& ioTable, std::uint32_t inFirst, std::uint32_t inLast, bool inData)
+{
+    for (std::uint32_t id = inFirst; id <= inLast; ++id)
+    {
+        InMemoryParameterTable::SParameter parameter;
+        parameter.mId = id;
+        parameter.mName = "P" + std::to_string(id);
+        parameter.mIsData = inData;
+        parameter.mData.assign(inData ? 4 : 0, 0);
+        ioTable.AddParameter(parameter);
+    }
+}
+
+std::string ParamList(std::uint32_t inFirst, std::uint32_t inLast)
+{
+    std::string list;
+    for (std::uint32_t id = inFirst; id <= inLast; ++id)
+        list += "<multiple_params param='" + std::to_string(id) + "'/>";
+    return list;
+}
+
+TEST(DisplaysDispatch, OneOfEachElementBuilds)
+{
+    testsupport::gui::ResetFrameworkState();
+    RegisterDisplays();
+    testsupport::gui::BuiltView view(800, 600);
+    InMemoryParameterTable& table = view.Builder().GetParameterTable();
+    AddParameters(table, 1, 4, true);
+    AddParameters(table, 10, 27, false);
+    AddParameters(table, 40, 41, false);
+    ASSERT_TRUE(view.Build("<oscilloscope title='scope' zoom='2' x='0' y='0' w='200' h='100'>" + ParamList(1, 2) +
+                           "</oscilloscope>"
+                           "<opengl_oscilloscope title='glscope' x='0' y='100' w='200' h='100'>" +
+                           ParamList(3, 4) +
+                           "</opengl_oscilloscope>"
+                           "<param-eq title='eq' color='FFFFFFFF' freq-lines='4' x='200' y='0' w='500' h='300'>" +
+                           ParamList(10, 27) +
+                           "</param-eq>"
+                           "<histogram title='bars' bars-count='2' signed='1' x='0' y='300' w='200' h='100'>" +
+                           ParamList(40, 41) + "</histogram>"))
+        << view.Error();
+
+    auto* scope = view.Get<Oscilloscope>("scope");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(dynamic_cast<OpenGLOscilloscope*>(scope), nullptr);
+    EXPECT_FLOAT_EQ(scope->GetZoom(), 2.0f);
+    EXPECT_TRUE(scope->IsPollingAddress()) << "the build's hooks ran";
+    EXPECT_NE(view.Get<OpenGLOscilloscope>("glscope"), nullptr);
+    auto* eq = view.Get<ParamEQ>("eq");
+    ASSERT_NE(eq, nullptr);
+    EXPECT_EQ(eq->getWidth(), 500);
+    auto* bars = view.Get<Histogram>("bars");
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->GetValues().size(), 2u);
+}
+
+TEST(DisplaysDispatch, TooFewParametersAreRefusedByTheBuild)
+{
+    testsupport::gui::ResetFrameworkState();
+    RegisterDisplays();
+    testsupport::gui::BuiltView view(800, 600);
+    AddParameters(view.Builder().GetParameterTable(), 10, 27, false);
+    EXPECT_FALSE(view.Build("<param-eq title='short' x='0' y='0' w='500' h='300'>" + ParamList(10, 20) + "</param-eq>"));
+    EXPECT_NE(view.Error().find("param-eq short"), std::string::npos) << view.Error();
+}
+
+} // namespace
