@@ -113,6 +113,23 @@ TEST(QuimboWaveDrawer, PositionsFollowValuesAndScale)
     EXPECT_EQ(fixture.drawer->GetSlider(2)->getBoundsInParent(), juce::Rectangle<int>(396, 160, 20, 40));
 }
 
+TEST(QuimboWaveDrawer, BuiltWithoutWidthIsDrawnUnscaled)
+{
+    DrawerFixture fixture("nb-sliders=\"3\"", Params(3), 3);
+    fixture.drawer->setSize(0, 100);
+    fixture.Build();
+    fixture.drawer->setSize(300, 100);
+    for (int index = 0; index < 3; ++index)
+    {
+        EXPECT_EQ(fixture.drawer->GetBaseX(index), 0);
+        EXPECT_TRUE(fixture.drawer->GetSlider(index)->getTransform().isIdentity());
+    }
+    fixture.drawer->mouseDown(MakeMouseEvent(*fixture.drawer, {100.0f, 25.0f}));
+    fixture.drawer->mouseUp(MakeMouseEvent(*fixture.drawer, {100.0f, 25.0f}));
+    EXPECT_FLOAT_EQ(fixture.LastWrite(1), 0.75f);
+    widgettest::ExpectEditsBalanced(fixture.shared.mTable);
+}
+
 TEST(QuimboWaveDrawer, SweepsAndCommandLock)
 {
     DrawerFixture fixture("nb-sliders=\"9\"", Params(9));
