@@ -19,9 +19,11 @@ inline std::vector<std::uint32_t> DisplayParamIds(const DeclarativeUI::Parameter
                                                   const rapidxml::xml_node<char>* inNode)
 {
     std::vector<std::uint32_t> ids;
+    ids.reserve(inParams.mParamIds.size() + 1);
     if (inNode->first_attribute("param"))
         ids.push_back(inParams.mParamId);
-    ids.insert(ids.end(), inParams.mParamIds.begin(), inParams.mParamIds.end());
+    for (const std::uint32_t id : inParams.mParamIds)
+        ids.push_back(id);
     return ids;
 }
 

@@ -6,6 +6,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Corvane {
@@ -38,6 +39,19 @@ void DrawGradientStrip(const OpenGLOscilloscope::SStrip& inStrip)
     glEnd();
 }
 
+// The trace colour premultiplied at each 8-bit alpha, so that blending a pixel costs no colour
+// arithmetic.
+const std::array<juce::PixelARGB, 256>& TracePixels()
+{
+    static const std::array<juce::PixelARGB, 256> pixels = [] {
+        std::array<juce::PixelARGB, 256> table{};
+        for (std::size_t alpha = 0; alpha < table.size(); ++alpha)
+            table[alpha] = OpenGLOscilloscope::kTraceColour.withAlpha(static_cast<juce::uint8>(alpha)).getPixelARGB();
+        return table;
+    }();
+    return pixels;
+}
+
 // Blends a vertical run of one column, its alpha going linearly from one end to the other; rows
 // are the image's (y down).
 void BlendColumnRun(juce::Image::BitmapData& ioPixels, int inColumn, float inRowA, float inAlphaA, float inRowB,
@@ -45,17 +59,23 @@ void BlendColumnRun(juce::Image::BitmapData& ioPixels, int inColumn, float inRow
 {
     if (inColumn < 0 || inColumn >= ioPixels.width)
         return;
+    const auto& pixels = TracePixels();
     const float top = std::min(inRowA, inRowB);
     const float bottom = std::max(inRowA, inRowB);
     const int first = std::max(0, static_cast<int>(std::floor(top)));
     const int last = std::min(ioPixels.height - 1, static_cast<int>(std::ceil(bottom)));
     const float span = inRowB - inRowA;
-    for (int row = first; row <= last; ++row)
+    const float slope = span == 0.0f ? 0.0f : (inAlphaB - inAlphaA) / span;
+    // A run of no height takes the second end's alpha.
+    const float lowAlpha = span == 0.0f ? inAlphaB : std::min(inAlphaA, inAlphaB);
+    const float highAlpha = span == 0.0f ? inAlphaB : std::max(inAlphaA, inAlphaB);
+    juce::uint8* line = ioPixels.getPixelPointer(inColumn, first);
+    for (int row = first; row <= last; ++row, line += ioPixels.lineStride)
     {
-        const float t = span == 0.0f ? 1.0f : std::clamp((static_cast<float>(row) - inRowA) / span, 0.0f, 1.0f);
-        const float alpha = inAlphaA + (inAlphaB - inAlphaA) * t;
-        auto* pixel = reinterpret_cast<juce::PixelARGB*>(ioPixels.getPixelPointer(inColumn, row));
-        pixel->blend(OpenGLOscilloscope::kTraceColour.withAlpha(alpha).getPixelARGB());
+        const float alpha = std::clamp(inAlphaA + (static_cast<float>(row) - inRowA) * slope, lowAlpha, highAlpha);
+        const std::size_t level = static_cast<std::size_t>(alpha * 255.0f + 0.5f);
+        if (level != 0)
+            reinterpret_cast<juce::PixelARGB*>(line)->blend(pixels[level]);
     }
 }
 
