@@ -53,7 +53,8 @@ void AddParameter(InMemoryParameterTable& ioTable, std::uint32_t inId, float inV
 }
 
 // An oscilloscope on a record whose ring the benchmark keeps full, with a clock it advances by
-// one tick per frame.
+// two ticks' time per frame: each frame then reads more than one period, so that every frame
+// triggers, resamples and drops (at one tick's time some frames only wait for samples).
 template <class Scope>
 struct ScopeOnFullRing
 {
@@ -61,7 +62,7 @@ struct ScopeOnFullRing
     {
         AddParameter(table, 1, 0.0f, true);
         AddParameter(table, 2, 0.0f, true);
-        const float frequencies[] = {50.0f, 80.0f};
+        const float frequencies[] = {50.0f};
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(frequencies);
         table.FindParameter(2)->mData.assign(bytes, bytes + sizeof(frequencies));
         record.SetSampleRate(kRate);
@@ -90,9 +91,11 @@ struct ScopeOnFullRing
     void Tick()
     {
         FillRing();
-        now += 20'000'000;
+        now += kFrameNs;
         scope->timerCallback();
     }
+
+    static constexpr std::int64_t kFrameNs = 40'000'000;
 
     InMemoryParameterTable table;
     AudioSampleRingBuffer record;
@@ -138,7 +141,7 @@ void BM_OscilloscopeTick(benchmark::State& ioState)
     RunFrames(
         ioState, [&] { rig.FillRing(); },
         [&] {
-            rig.now += 20'000'000;
+            rig.now += rig.kFrameNs;
             rig.scope->timerCallback();
         },
         "own_allocs");
