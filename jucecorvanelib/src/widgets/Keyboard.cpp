@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/widgets/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
@@ -19,13 +20,6 @@ namespace JuceCorvaneLib {
 namespace {
 
 constexpr const char* kNameFormat = "key_up_MIDI_bounds_POSXSTART_POSXEND";
-
-std::string ReplaceAll(std::string ioText, const std::string& inFrom, const std::string& inTo)
-{
-    for (std::size_t at = ioText.find(inFrom); at != std::string::npos; at = ioText.find(inFrom, at + inTo.size()))
-        ioText.replace(at, inFrom.size(), inTo);
-    return ioText;
-}
 
 // The distance from a white key down to the white key before it, by pitch class (0: black key).
 constexpr int kPreviousWhiteKey[12] = {1, 0, 2, 0, 2, 1, 0, 2, 0, 2, 0, 2};
@@ -87,9 +81,10 @@ Keyboard* Keyboard::Create(rapidxml::xml_node<char>* inNode, const std::string& 
 {
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, inShared);
     const std::string folder =
-        ReplaceAll(xml_tools::ReplaceConstants(xml_tools::GetRequiredAttributeValue(inNode, "img-path"),
-                                               inShared.mStringConstants),
-                   CorvaneImageManager::kSizeMacro, CorvaneImageManager::getInstance()->GetSize());
+        ToJuceString(xml_tools::ReplaceConstants(xml_tools::GetRequiredAttributeValue(inNode, "img-path"),
+                                                 inShared.mStringConstants))
+            .replace(CorvaneImageManager::kSizeMacro, ToJuceString(CorvaneImageManager::getInstance()->GetSize()))
+            .toStdString();
     const int firstNote = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "midi-first").c_str());
     const std::string keyCountText = xml_tools::GetRequiredAttributeValue(inNode, "nb-keys");
     const int keyCount = std::atoi(keyCountText.c_str());

@@ -3,6 +3,7 @@
 #include "EditGestureCheck.h"
 #include "basictools/CException.h"
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -76,9 +77,10 @@ struct KeyboardFixture
     }
 
     // Built as the builder does: created, sized, then the last build hook.
-    void Build(const std::string& inAttributes, int inWidth = 60, int inHeight = 100)
+    void Build(const std::string& inAttributes, int inWidth = 60, int inHeight = 100,
+               const std::string& inFolder = "keys")
     {
-        XmlSnippet snippet("<keyboard param=\"10\" img-path=\"keys\" " + inAttributes + "/>");
+        XmlSnippet snippet("<keyboard param=\"10\" img-path=\"" + inFolder + "\" " + inAttributes + "/>");
         keyboard.reset(Keyboard::Create(snippet.Root(), "kb", shared.mShared));
         keyboard->setSize(inWidth, inHeight);
         keyboard->setVisible(true);
@@ -323,6 +325,17 @@ TEST(Keyboard, AdjustSpacingEvensWhiteGaps)
     plain.folder.Key(62, 30, 20, 100);
     plain.Build("midi-first=\"60\" nb-keys=\"3\"", 80);
     EXPECT_EQ(plain.KeyOf(60).getWidth(), 20);
+}
+
+TEST(Keyboard, FolderTakesTheImageSize)
+{
+    KeyboardFixture fixture;
+    fixture.folder.Marker();
+    fixture.folder.Key(60, 0, 20, 100);
+    Corvane::JuceCorvaneLib::CorvaneImageManager::getInstance()->SetSize("keys");
+    fixture.Build("midi-first=\"60\" nb-keys=\"1\"", 60, 100, "__SIZE__");
+    testsupport::gui::ResetFrameworkState();
+    EXPECT_EQ(fixture.keyboard->GetKeys().size(), 1u);
 }
 
 TEST(Keyboard, NotesWithoutKeysAreLoggedOnly)
