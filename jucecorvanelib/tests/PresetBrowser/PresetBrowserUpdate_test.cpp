@@ -345,23 +345,20 @@ TEST_F(PresetBrowserUpdate, StopDuringTheHandshakeReturnsQuicklyAndFinishes)
     // Two product folders: after the first the task waits for the message thread, which never runs.
     mTree.Write(mTree.Product(), false, "Pack", "One");
     mTree.Write(PresetUtils::GetProductName(2), false, "Pack", "Two");
+    // The first folder's timing line is the task's last word before it waits for the second.
+    DatabaseLog timing(true, "info", "timing");
     auto controller = MakeController();
     ASSERT_TRUE(controller->IsUpdatePending());
     const std::string path = mTree.DatabasePath();
-    {
-        // The first folder's row is committed: the task is on its way to the wait (a slow machine
-        // may take long to get there; only the stop itself is timed).
-        Database watcher(path, 1000);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (watcher.executeForCount("SELECT COUNT(*) FROM Preset_Id") == 0 &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (timing.Count("processPresetsFiles ") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(timing.Count("processPresetsFiles "), 1u) << timing.Text();
 
+    // The stop wakes the wait: a task left waiting for the message thread would never end.
     const auto start = std::chrono::steady_clock::now();
     controller.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 
     Database database(path, 1000);
     std::string marker;

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Contents/XMLReader.h"
 #include "basictools/XmlTools.h"
+#include "wrapperlib/tests/ContentFiles.h"
 #include "wrapperlib/tests/TestParamController.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,10 @@ TEST(FactoryPresets, EachFileReadsBackWhereItLiesAndReserialisesToItsBytes)
 
 TEST(FactoryPresets, FilesAreWhatTheCurrentContentsFileGives)
 {
+    // The generator reads the contents file as a freshly loaded module does.
+    Corvane::WrapperLib::test::ResetTables();
     const std::vector<PresetData> built = factorypresets::BuildFactoryPresets(TOLVA_CONTENTS_FILE);
+    Corvane::WrapperLib::test::ResetTables();
     ASSERT_EQ(built.size(), factorypresets::FactoryPresetTable().size());
     std::set<std::string> keys;
     for (const PresetData& preset : built)
@@ -90,6 +94,13 @@ TEST(FactoryPresets, FilesAreWhatTheCurrentContentsFileGives)
     EXPECT_EQ(init.mValues.count("MIDI Channel"), 0u);
     EXPECT_EQ(built[1].mValues.at("Ch1EnableHighPass"), 1.0f);
     EXPECT_EQ(built[1].mValues.at("Ch1InputGain"), 0.6f);
+    // Item lists store their item's value (the second of two is 1); a setting not made keeps the
+    // default item.
+    EXPECT_EQ(built[1].mValues.at("Ch1TransformerCircuit"), 0.0f);
+    EXPECT_EQ(built[2].mValues.at("Ch1TransformerCircuit"), 1.0f);
+    EXPECT_EQ(built[2].mValues.at("Ch1OutputTrim"), 0.4f);
+    EXPECT_EQ(built[4].mValues.at("StereoMode"), 1.0f);
+    EXPECT_EQ(init.mValues.at("Ch1EnableEQ"), 1.0f);
 }
 
 TEST(FactoryPresets, FeaturedListNamesTheInitPresetFirstAndEveryItemExists)
