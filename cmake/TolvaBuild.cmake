@@ -27,11 +27,15 @@ if(NOT TOLVA_SANITIZE STREQUAL "")
   endif()
 endif()
 
-# Most of a translation unit's compile time is parsing the standard library, JUCE and GoogleTest
-# headers: they are precompiled once per library and once per test folder (cmake/pch).
-option(TOLVA_PRECOMPILE_HEADERS "Precompile the headers most translation units parse" ON)
-set(TOLVA_COMMON_PCH ${CMAKE_CURRENT_LIST_DIR}/pch/CommonHeaders.h)
-set(TOLVA_TEST_PCH ${CMAKE_CURRENT_LIST_DIR}/pch/TestHeaders.h)
+# Most of a test's compile time is parsing the standard library, JUCE and GoogleTest headers:
+# they are precompiled once per test folder (cmake/TestHeaders.h). A GUI one takes 400 MB, so
+# libraries, whose sources gain less, and the ThreadSanitizer tree, which builds a few programs
+# per folder, do without.
+if(TOLVA_SANITIZE STREQUAL "thread")
+  set(TOLVA_TEST_PCH "")
+else()
+  set(TOLVA_TEST_PCH ${CMAKE_CURRENT_LIST_DIR}/TestHeaders.h)
+endif()
 
 # The libFuzzer harnesses of fuzz/ (cmake --preset fuzz): every library of the tree is compiled
 # with clang's coverage counters and ASan + UBSan; only the harnesses link libFuzzer's main.
@@ -103,7 +107,7 @@ function(tolva_add_tests_from_glob prefix dir)
     get_filename_component(stem ${source} NAME_WE)
     tolva_add_test(${prefix}_${stem} SOURCES ${source} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
     # The programs of one folder share libraries, labels and so flags: one precompiled header.
-    if(TOLVA_PRECOMPILE_HEADERS AND count GREATER 1)
+    if(TOLVA_TEST_PCH AND count GREATER 1)
       if(pch_owner)
         target_precompile_headers(${prefix}_${stem} REUSE_FROM ${pch_owner})
       else()
@@ -124,10 +128,6 @@ function(tolva_area_library target)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
-    list(LENGTH ARG_SOURCES count)
-    if(TOLVA_PRECOMPILE_HEADERS AND count GREATER 1)
-      target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVA_COMMON_PCH}>)
-    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

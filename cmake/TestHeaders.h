@@ -1,6 +1,6 @@
-// Headers most of the tree's translation units parse, precompiled once per target: parsing them
-// is most of a translation unit's compile time. JUCE comes in only where the target links it,
-// told by the module availability macros its library passes on.
+// Headers most test sources parse, precompiled once per test folder: parsing them is most of a
+// test's compile time. JUCE comes in only where the program links it, told by the module
+// availability macros its library passes on.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +22,9 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #if defined(JUCE_MODULE_AVAILABLE_juce_gui_basics)
 // The GUI framework's signals and descriptions come with it.
