@@ -104,6 +104,9 @@ public:
     void SetPresetsFolder(const std::string& inFolder) { mPresetsFolder = inFolder; }
     IPresetParamWrapper* GetPresetParamWrapper() { return mPresetParamWrapper.get(); }
     PresetLoader& GetPresetLoader() { return mPresetLoader; }
+    // Set while the information panel changes a preset's information: no preset is loaded then.
+    bool IsInfoEditing() const { return mInfoEditing; }
+    void SetInfoEditing(bool inEditing) { mInfoEditing = inEditing; }
 
     // ---- the browser's model
     bool HasPresetBrowserController() const { return mPresetBrowserController != nullptr; }
@@ -152,6 +155,7 @@ protected:
     SPresetState mState;
     int mCurrentSlot = 0;
     bool mApplyingPreset = false;
+    bool mInfoEditing = false;
     std::unique_ptr<IPresetParamWrapper> mPresetParamWrapper;
     PresetDataId mSlotPresetId;
     int mSlotPresetSlot = 0;

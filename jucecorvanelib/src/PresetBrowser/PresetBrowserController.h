@@ -224,6 +224,11 @@ public:
     // Forgets the browser and the five filter panels (the playlist panel stays).
     void DetachPanels();
     IPresetBrowserView* GetPresetBrowser() const { return mPresetBrowser; }
+    IFilterPanelView* GetPacksPanel() const { return mPacksPanel; }
+    IFilterPanelView* GetTypesPanel() const { return mTypesPanel; }
+    IFilterPanelView* GetCharacteristicsPanel() const { return mCharacteristicsPanel; }
+    // The variations panel of the current category (the synths' own for Synths).
+    IFilterPanelView* GetCategoryVariationsPanel() const { return CategoryVariationsPanel(); }
 
     // The result rows of the search text, the panels' selections and the category, sorted; then
     // the names each panel still offers and the category buttons that would give results.

@@ -103,6 +103,7 @@ int PresetLoader::CheckAndPlace(int inSlot, int inHotswappedSlot, int inRunningI
     {
         if (inRunningInstrument == PresetUtils::kPresetHostRow && id.mInstrumentId != PresetUtils::kPresetHostRow)
             mPendingPreset.ConvertPresetToPatchyardSlot(1, 0);
+        mLastMainPath.clear();
     }
     else
     {
@@ -176,6 +177,8 @@ void PresetLoader::Step()
     mPreloadDone = true;
     // Load may arm a new request through the manager; the request loaded is this copy.
     const PresetData preset = mPendingPreset;
+    if (mSlot == 0)
+        mLastMainPath = mPendingPath;
     mPresetManager.Load(preset, static_cast<int>(mSlot));
     Reset();
 }

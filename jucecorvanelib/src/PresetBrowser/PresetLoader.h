@@ -58,6 +58,8 @@ public:
     // Set by InitPresetToLoad when the preset-hosting product loads a preset that changes the
     // instruments of its slots.
     bool IsSingleOnAnotherInstrument() const { return mSingleOnAnotherInstrument; }
+    // The file last loaded on the whole preset; cleared when another preset is prepared for it.
+    const std::string& GetLastMainPath() const { return mLastMainPath; }
 
 private:
     void Step();
@@ -69,6 +71,7 @@ private:
     std::uint32_t mSlot = 0;
     std::string mPendingPath;
     bool mSingleOnAnotherInstrument = false;
+    std::string mLastMainPath;
     bool mPreloadDone = false;
     std::uint64_t mWaitCount = 0;
 };

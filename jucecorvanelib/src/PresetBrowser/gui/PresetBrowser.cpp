@@ -94,8 +94,7 @@ void PresetBrowser::ShowFilterView(bool inRefilter, bool inReselect)
     if (IPlaylistPanelView* playlists = mController.GetPlaylistsPanel())
         playlists->ClearSelection();
     if (inRefilter)
-        mController.filterPresetList(mSearchBox ? mSearchBox->GetCommittedText() : std::string(),
-                                     FilterArgs(mController.GetCurrentSlot() == 0 ? 2 : 0));
+        mController.filterPresetList(GetSearchText(), FilterArgs(mController.GetCurrentSlot() == 0 ? 2 : 0));
     mResultList->SetPlaylistDisplay(false);
     if (mHeader)
         mHeader->ShowFilterView();
@@ -248,6 +247,11 @@ void PresetBrowser::ClearSearchText()
 {
     if (mSearchBox)
         mSearchBox->SetText(std::string());
+}
+
+std::string PresetBrowser::GetSearchText() const
+{
+    return mSearchBox ? mSearchBox->GetCommittedText() : std::string();
 }
 
 std::string PresetBrowser::GetSoundDesignFilterText() const

@@ -56,6 +56,8 @@ public:
     void UpdatePanelVisibility(int inCategory) override { mShownCategory = inCategory; }
     void ClearSearchText() override;
     std::string GetSoundDesignFilterText() const override;
+    // The search box's text; empty without one.
+    std::string GetSearchText() const;
     void ResetAllFilters(bool inUpdate) override;
     void ResetSort() override;
     IFilterAreaView* GetFilterArea() override { return mFilterArea; }

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetPopupMenu.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
+#include "jucecorvanelib/src/widgets/Combobox.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <memory>
+#include <string>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+class Button;
+class ButtonControlled;
+class MessagePopup;
+class PresetBrowser;
+class PresetBrowserController;
+namespace DeclarativeUI {
+struct SShared;
+}
+
+// The bar above the preset browser: the edited preset's name (with the modified marker) on its
+// Preset button, previous and next with a short reload delay, the Type menu, saving, and a
+// drop-down of the results. It turns the preset manager's notifications into named signals. A
+// toolbar of Multi slot N (N >= 1) finds neither buttons nor browser and hands choices to the main
+// browser. Message thread; every callback is guarded.
+class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
+                             public DeclarativeUI::ISmartComponentListener,
+                             public IPresetManager::IListener,
+                             public SavePopupListener,
+                             public juce::Timer
+{
+public:
+    static constexpr const char* kXmlType = "browser_toolbar_preset";
+    static constexpr int kReloadDelayMs = 150;
+    static constexpr const char* kAllTypes = "ALL TYPES";
+    static constexpr const char* kFilter = "FILTER";
+    static constexpr const char* kDeleteCurrent = "Delete current";
+    static constexpr int kDeleteCurrentId = -1;
+    static constexpr const char* kProductTitle = "Tolva-Pre";
+
+    BrowserToolbarPreset(const std::string& inName, IPresetManager& inPresetManager, const std::string& inExtension,
+                         unsigned int inSlot);
+    ~BrowserToolbarPreset() override;
+
+    // Attributes "extension" (constants replaced), "inline-delete" ("0"/"1") and
+    // "show-playlist-io" (a flag or a numeric constant).
+    // The builder's slot index is the toolbar's.
+    static BrowserToolbarPreset* Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
+                                        IPresetManager& inPresetManager, const DeclarativeUI::SShared& inShared);
+
+    // Finds the buttons (the main toolbar only); throws CException for a missing mandatory one or
+    // a failed Next/Previous connection.
+    void InitAfterBuild() override;
+    // Finds the browser and the pop-ups (the main toolbar only; std::runtime_error when missing).
+    void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* inRoot) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* inSender, const juce::MouseEvent& inEvent) override;
+    virtual void OpenTypeMenu();
+
+    void OnPresetManagerChanged() override;
+    void OnCurrentPresetChanged() override;
+    void OnSlotPresetChanged(const PresetDataId& inId, int inSlot, int inIndex) override;
+    void timerCallback() override;
+    void PopupSaveOk(const PresetDataId& inId) override;
+    void OnSaveCancelled() override;
+
+    // ---- browsing and loading
+    // Above 0 (a press) steps in the result list and arms the reload.
+    void LoadNextPreset(double inValue);
+    void LoadPreviousPreset(double inValue);
+    void StartReloadTimer();
+    // Prepares the file for the slot and loads it at once, or shows why it cannot be loaded.
+    void LoadPresetFromPath(int inSlot, const std::string& inPath, bool inCheckIdentity);
+    // Slot "NewPresetToLoad".
+    void NewPresetToLoad(const std::string& inPath, int inSlot);
+
+    // ---- saving
+    void Save(bool inSaveAs, int inSlot);
+    static PresetDataId GetIdentityToSave(const PresetData& inEdited, int& ioSlot);
+    // Throws std::out_of_range for a slot beyond the edited preset's children.
+    static PresetData BuildPresetToSave(const PresetDataId& inId, const PresetData& inEdited, int inSlot,
+                                        int inRunningInstrument);
+
+    // ---- the result drop-down
+    void OpenResultList();
+    const PresetDataId& GetEditedPresetId() const;
+
+    // ---- the rest
+    bool IsMandatoryButtonsDefined() const;
+    void SetPresetName(const std::string& inName, int inSlot);
+    void EmitLoadSignals();
+    void EmitNameSignals();
+    void OnResultListChanged();
+    void CopyToOtherPart(int inSlot);
+    bool ConfirmCopyToOtherPart();
+    bool CancelCopyToOtherPart();
+    void SetMenuPresenter(std::shared_ptr<IComboboxMenuPresenter> inPresenter);
+    // Other callers' name of PopupSaveOk.
+    void OnSaveValidated(const PresetDataId& inId) { PopupSaveOk(inId); }
+
+    unsigned int GetSlotIndex() const { return mSlotIndex; }
+    bool IsReloadArmed() const { return isTimerRunning(); }
+    const std::string& GetReloadPath() const { return mReloadPath; }
+    PresetBrowser* GetPresetBrowser() const { return mPresetBrowser; }
+    Button* GetTypeButton() const { return mTypeButton; }
+    Button* GetPresetButton() const { return mPresetButton; }
+    PresetPopupMenu& GetTypeMenu() { return mTypeMenu; }
+    bool IsAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
+
+private:
+    PresetBrowserController& Controller() const;
+    // The toolbar's preset: the edited preset's identity, or its slot's child for a slot toolbar.
+    const PresetDataId& ToolbarPresetId() const;
+    void Step(bool inNext, double inValue);
+    void OnTypeMenuChoice(int inResult);
+    void OnResultListChoice(int inResult);
+    void AskToDeleteCurrent();
+    void ShowError(const std::string& inMessage);
+    // Removes the copy written for the other part and its folder when that is then empty.
+    bool RemoveCopyFile();
+    void RegisterSignals();
+    void RegisterSlots();
+    // A slot body, guarded.
+    template <typename Body>
+    void Guard(const char* inWhat, Body&& inBody);
+
+    IPresetManager& mPresetManager;
+    PresetBrowser* mPresetBrowser = nullptr;
+    Button* mTypeButton = nullptr;
+    Button* mPresetButton = nullptr;
+    Button* mSettingsButton = nullptr;
+    Button* mNextButton = nullptr;
+    Button* mPreviousButton = nullptr;
+    ButtonControlled* mShowLegacyButton = nullptr;
+    bool mAudioSettingsEnabled = false;
+    std::string mSettingsImagePath;
+    juce::Component::SafePointer<PresetSavePopup> mSavePopup;
+    int mSaveSlot = 0;
+    std::string mCopyFileName;
+    unsigned int mSlotIndex;
+    std::string mExtension;
+    PresetPopupMenu mTypeMenu;
+    juce::Component::SafePointer<MessagePopup> mMessagePopup;
+    std::string mReloadPath;
+    bool mInlineDelete = false;
+    bool mShowPlaylistIO = true;
+    PendingMenu mResultMenu;
+};
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

@@ -1,0 +1,492 @@
+// The preset toolbar on a real controller over a temporary preset tree: its buttons and names,
+// stepping with the reload delay, loading handed-over files, the result drop-down with its
+// deletion, saving and the copy to the other part. Menus are answered by a recording presenter,
+// the reload timer is fired by hand.
+#include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
+
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/dialogs/DialogRegistration.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+#include "tests/support/gui/BuiltView.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/RecordingPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PresetTree;
+using test::PumpMessagesUntil;
+using testsupport::gui::BuiltView;
+using testsupport::gui::MakeMouseEvent;
+using testsupport::gui::RecordingPresenter;
+using testsupport::gui::SignalRecorder;
+using testsupport::gui::XmlSnippet;
+using Args = PresetBrowserController::SFilterArgs;
+
+const char* const kButtons[] = {"Toolbar_Preset_Type", "Toolbar_Preset_Preset", "Toolbar_Settings_Button",
+                                "Toolbar_Preset_Previous", "Toolbar_Preset_Next"};
+
+const std::string kPopupXml = "<message-popup title='MessagePopup' x='100' y='50' w='200' h='100'>"
+                              "<button title='MessagePopup Title' x='0' y='0' w='200' h='20'/>"
+                              "<label title='MessagePopup Message' x='10' y='25' w='180' h='30'/>"
+                              "<button title='MessagePopup Buttons 1' x='10' y='70' w='50' h='20'/>"
+                              "<button title='MessagePopup Buttons 2' x='70' y='70' w='50' h='20'/>"
+                              "<button title='MessagePopup Buttons 3' x='130' y='70' w='50' h='20'/>"
+                              "</message-popup>";
+
+// Records what would be saved and writes the copy of a part into the presets root's "tmp".
+class SavingManager : public test::RecordingManager
+{
+public:
+    bool Save(const PresetData& inPreset, int inSlot) override
+    {
+        mSaves.emplace_back(inPreset, inSlot);
+        return true;
+    }
+    bool SaveSlotAsSinglePresetFile(std::string& outName, int inSlot) override
+    {
+        outName = "Part" + std::to_string(inSlot);
+        const fs::path folder = fs::path(PresetUtils::GetPresetsFolder()) / "tmp";
+        fs::create_directories(folder);
+        std::ofstream(folder / outName) << "copy";
+        return true;
+    }
+    bool IsSoundDesignMode() override { return mSoundDesign; }
+    void SetModified(bool inModified) { mState.mModified = inModified; }
+
+    std::vector<std::pair<PresetData, int>> mSaves;
+    bool mSoundDesign = false;
+};
+
+class BrowserToolbar : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::gui::ResetFrameworkState();
+        RegisterGeneralWidgets();
+        RegisterDialogs();
+        auto controller = mManager.CreatePresetBrowserController(mTree.DatabasePath(), {mTree.Product()});
+        mController = controller.get();
+        mManager.SetPresetBrowserController(std::move(controller));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !mController->IsUpdatePending(); }));
+        for (const char* name : {"Amber", "Blue", "Coral"})
+            Add(false, name);
+
+        ASSERT_TRUE(mView.Build(kPopupXml)) << mView.Error();
+        mPopup = mView.Get<MessagePopup>(MessagePopup::kComponentName);
+        ASSERT_NE(mPopup, nullptr);
+        mPopup->CloseComponent(std::string());
+        mBrowser = new PresetBrowser(PresetBrowser::kComponentName, mManager);
+        mView.View().AddSmartChild(mBrowser);
+        mBrowser->SetParts(&mList, &mHeader, nullptr, nullptr, nullptr);
+        mBrowser->SetSort({1, false}, {0, false});
+        mSavePopup = new PresetSavePopup(PresetSavePopup::kComponentName);
+        mView.View().AddSmartChild(mSavePopup);
+        mToolbar = MakeToolbar("inline-delete='1'", 0, std::size(kButtons));
+        mToolbar->InitAfterBuild();
+        mToolbar->InitAfterAllGUILoaded(&mView.View());
+        mBrowser->UpdateResults(true, false);
+        ASSERT_EQ(Rows(), (std::vector<std::string>{"Amber", "Blue", "Coral"}));
+    }
+
+    // A toolbar in the view with the first inButtons mandatory buttons.
+    BrowserToolbarPreset* MakeToolbar(const std::string& inAttributes, int inSlot, std::size_t inButtons)
+    {
+        XmlSnippet xml("<browser_toolbar_preset " + inAttributes + "/>");
+        DeclarativeUI::SShared shared;
+        shared.mSlot = inSlot;
+        auto* toolbar = BrowserToolbarPreset::Create(xml.Root(), "Toolbar" + std::to_string(inSlot), mManager, shared);
+        for (std::size_t i = 0; i < inButtons; ++i)
+            toolbar->AddSmartChild(new Button(kButtons[i], true));
+        mView.View().AddSmartChild(toolbar);
+        toolbar->setVisible(true);
+        toolbar->SetMenuPresenter(mPresenter);
+        return toolbar;
+    }
+    std::string Add(bool inFactory, const std::string& inName, const std::string& inVersion = "")
+    {
+        const std::string path = PresetBrowserController::GetCanonicalPath(
+            mTree.Write(mTree.Product(), inFactory, "Pads", inName, 1600000000, [&](PresetDataId& ioId) {
+                if (!inVersion.empty())
+                    ioId.mInstrumentVersion = inVersion;
+            }));
+        PresetDataId id;
+        EXPECT_TRUE(ReadPresetIdFromFile(path, id));
+        EXPECT_GT(mController->UpdatePresetInDatabase(id, path, 1600000000, true), 0);
+        mIds[(inFactory ? "factory " : "") + inName] = id;
+        mPaths[(inFactory ? "factory " : "") + inName] = path;
+        return path;
+    }
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> names;
+        for (const SPresetEntry& row : mController->GetModel().mRows)
+            names.push_back(row.mId.mName);
+        return names;
+    }
+    void Edit(const std::string& inKey, bool inModified = false)
+    {
+        PresetData edited;
+        edited.mId = mIds.at(inKey);
+        mManager.SetEdited(edited);
+        mManager.SetModified(inModified);
+    }
+    std::string CurrentName() const { return mController->GetModel().mCurrentEntry.mId.mName; }
+    std::string PopupMessage() const { return mPopup->isVisible() ? mPopup->GetMessage()->GetText() : std::string(); }
+    void ClickPopupButton(int inIndex)
+    {
+        Button* button = mPopup->GetButton(inIndex);
+        mPopup->onSmartComponentClicked(button, MakeMouseEvent(*button, {1.0f, 1.0f}));
+    }
+    void Click(const char* inButton)
+    {
+        auto* button = dynamic_cast<Button*>(mToolbar->GetDirectChild(inButton));
+        mToolbar->onSmartComponentClicked(button, MakeMouseEvent(*button, {1.0f, 1.0f}));
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    PresetTree mTree;
+    SavingManager mManager;
+    PresetBrowserController* mController = nullptr;
+    PresetBrowserResultList mList{"results"};
+    PresetBrowserResultListHeader mHeader{"header"};
+    std::shared_ptr<RecordingPresenter> mPresenter = std::make_shared<RecordingPresenter>();
+    BuiltView mView{800, 600};
+    MessagePopup* mPopup = nullptr;
+    PresetBrowser* mBrowser = nullptr;
+    PresetSavePopup* mSavePopup = nullptr;
+    BrowserToolbarPreset* mToolbar = nullptr;
+    std::map<std::string, PresetDataId> mIds;
+    std::map<std::string, std::string> mPaths;
+};
+
+TEST_F(BrowserToolbar, ShowsTheEditedPresetWithItsMarkerAndTheSlotPresetGiven)
+{
+    EXPECT_EQ(mToolbar->GetTypeButton()->GetText(), "ALL TYPES");
+    SignalRecorder recorder;
+    ASSERT_TRUE(recorder.Listen<void(const std::string&)>(*mToolbar, "ChangeCurrentPresetName"));
+    Edit("Blue", true);
+    mToolbar->OnCurrentPresetChanged();
+    EXPECT_EQ(mToolbar->GetPresetButton()->GetText(), "Blue*");
+    EXPECT_EQ(recorder.Events(), std::vector<std::string>{"ChangeCurrentPresetName(Blue*)"});
+    EXPECT_EQ(mList.GetSelectedRows(), std::vector<std::int32_t>{1}) << "the edited preset is selected";
+
+    // Slot 0, index -1: the identity handed over is shown, not the edited preset.
+    mToolbar->OnSlotPresetChanged(mIds.at("Coral"), 0, -1);
+    EXPECT_EQ(mToolbar->GetPresetButton()->GetText(), "Coral*");
+    mToolbar->OnSlotPresetChanged(mIds.at("Coral"), 0, 1);
+    EXPECT_EQ(mToolbar->GetPresetButton()->GetText(), "Blue*");
+}
+
+TEST_F(BrowserToolbar, MandatoryButtonsAndSlotToolbars)
+{
+    BrowserToolbarPreset* withoutNext = MakeToolbar("", 0, std::size(kButtons) - 1);
+    try
+    {
+        withoutNext->InitAfterBuild();
+        FAIL() << "built without Next";
+    }
+    catch (const CException& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("Missing at least one mandatory button"), std::string::npos);
+    }
+
+    // A slot toolbar looks for none of them, nor for the browser.
+    BrowserToolbarPreset* slot = MakeToolbar("", 1, 0);
+    EXPECT_NO_THROW(slot->InitAfterBuild());
+    EXPECT_NO_THROW(slot->InitAfterAllGUILoaded(&mView.View()));
+    EXPECT_EQ(slot->GetPresetBrowser(), nullptr);
+    EXPECT_EQ(slot->GetSlotIndex(), 1u);
+
+    // The main toolbar needs the browser.
+    BrowserToolbarPreset* main = MakeToolbar("", 0, std::size(kButtons));
+    main->InitAfterBuild();
+    DeclarativeUI::SmartComponent lonely("root");
+    EXPECT_THROW(main->InitAfterAllGUILoaded(&lonely), std::runtime_error);
+}
+
+TEST_F(BrowserToolbar, TypeButtonCaptionFollowsTheFilters)
+{
+    std::unique_ptr<PresetBrowserController> none;
+    test::FakeFilterPanel packs(none, "Packs", "pi.pack"), types(none, "Types", "pi.type"),
+        characteristics(none, "Characteristics", ""), variations(none, "Variations", ""), synth(none, "Variations", "");
+    test::FakePlaylistPanel playlists;
+    mController->SetFilterPanels(&packs, &types, &characteristics, &variations, &synth);
+    mController->SetPlaylistsPanel(&playlists);
+    mController->SavePlaylist("Live", 3);
+    struct SCase
+    {
+        std::set<std::string> mTypes;
+        std::set<std::string> mPacks;
+        std::int32_t mPlaylist;
+        const char* mCaption;
+    };
+    const SCase cases[] = {
+        {{}, {}, -1, "ALL TYPES"},          {{"Bass"}, {}, -1, "Bass"},     {{"Bass", "Lead"}, {}, -1, "FILTER"},
+        {{"Bass"}, {"Pads"}, -1, "FILTER"}, {{"Bass"}, {}, 3, "Live"},
+    };
+    for (const SCase& c : cases)
+    {
+        types.mSelected = c.mTypes;
+        packs.mSelected = c.mPacks;
+        playlists.mSelectedPlaylist = c.mPlaylist;
+        mToolbar->OnResultListChanged();
+        EXPECT_EQ(mToolbar->GetTypeButton()->GetText(), c.mCaption);
+    }
+    mController->DetachPanels();
+    mController->SetPresetBrowser(mBrowser);
+    mController->SetPlaylistsPanel(nullptr);
+}
+
+TEST_F(BrowserToolbar, NextAndPreviousStepWithoutWrappingAndReloadOnlyTheLast)
+{
+    struct SStep
+    {
+        bool mNext;
+        double mValue;
+        const char* mCurrent;
+    };
+    // Nothing current yet: the first step lands on row 0.
+    const SStep steps[] = {{true, 1.0, "Amber"}, {true, 1.0, "Blue"},     {true, 1.0, "Coral"},
+                           {true, 1.0, "Coral"}, {false, 0.0, "Coral"},   {false, 1.0, "Blue"},
+                           {false, 1.0, "Amber"}, {false, 1.0, "Amber"}, {true, 1.0, "Blue"}};
+    for (const SStep& step : steps)
+    {
+        step.mNext ? mToolbar->LoadNextPreset(step.mValue) : mToolbar->LoadPreviousPreset(step.mValue);
+        EXPECT_EQ(CurrentName(), step.mCurrent);
+        EXPECT_EQ(mToolbar->GetPresetButton()->GetText(), step.mCurrent);
+    }
+    EXPECT_TRUE(mToolbar->IsReloadArmed());
+    EXPECT_TRUE(mManager.mLoads.empty());
+    mToolbar->timerCallback();
+    EXPECT_FALSE(mToolbar->IsReloadArmed());
+    EXPECT_EQ(mManager.LoadedNames(), std::vector<std::string>{"Blue"});
+    EXPECT_EQ(mManager.GetPresetLoader().GetLastMainPath(), mPaths.at("Blue"));
+
+    // Off the list: the step starts at row 0.
+    mController->filterPresetList("Coral", Args{});
+    Click("Toolbar_Preset_Next");
+    EXPECT_EQ(CurrentName(), "Coral");
+
+    // An empty list, or an open save pop-up: nothing.
+    mController->filterPresetList("Nothing", Args{});
+    mToolbar->timerCallback();
+    mManager.mLoads.clear();
+    mToolbar->LoadNextPreset(1.0);
+    EXPECT_FALSE(mToolbar->IsReloadArmed());
+    mController->filterPresetList("", Args{});
+    mSavePopup->setVisible(true);
+    mToolbar->LoadPreviousPreset(1.0);
+    EXPECT_FALSE(mToolbar->IsReloadArmed());
+    EXPECT_TRUE(mManager.mLoads.empty());
+}
+
+TEST_F(BrowserToolbar, UnloadableFilesShowTheirMessageOnlyWhenVisible)
+{
+    const std::string newer = Add(false, "Future", "99.0");
+    const std::pair<std::string, std::string> cases[] = {
+        {mTree.Root() + "/missing", "The preset can't be found."},
+        {newer, "This preset can't be opened in this version of Tolva-Pre.\nPlease update to the latest version."},
+    };
+    for (const auto& [path, message] : cases)
+    {
+        mPopup->CloseComponent(std::string());
+        mToolbar->LoadPresetFromPath(0, path, true);
+        EXPECT_EQ(PopupMessage(), message);
+        EXPECT_EQ(mPopup->GetTitle()->GetText(), "Error");
+    }
+    mPopup->CloseComponent(std::string());
+    mToolbar->setVisible(false);
+    mToolbar->LoadPresetFromPath(0, newer, true);
+    EXPECT_FALSE(mPopup->isVisible());
+    EXPECT_TRUE(mManager.mLoads.empty());
+}
+
+TEST_F(BrowserToolbar, HandedOverFilesLoadAtOnceFromInsideThePresetsRootOnly)
+{
+    const fs::path root = fs::weakly_canonical(PresetUtils::GetPresetsFolder());
+    ASSERT_EQ(root.string().rfind(fs::weakly_canonical(std::getenv("HOME")).string(), 0), 0u) << "inside the test's home";
+    fs::create_directories(root / "Rel");
+    fs::copy_file(mPaths.at("Amber"), root / "Rel" / "Amber");
+    const fs::path outside = root.parent_path() / "Outside";
+    fs::create_directories(outside);
+    fs::copy_file(mPaths.at("Blue"), outside / "Blue");
+
+    mToolbar->NewPresetToLoad("Rel/Amber", 0);
+    mToolbar->NewPresetToLoad("/Rel/Amber", 0);
+    EXPECT_EQ(mManager.LoadedNames(), (std::vector<std::string>{"Amber", "Amber"}));
+    for (const std::string& hostile : {std::string("../Outside/Blue"), std::string("Rel/../../Outside/Blue"),
+                                       std::string(".."), std::string("../../../../../../tmp")})
+        mToolbar->NewPresetToLoad(hostile, 0);
+    EXPECT_EQ(mManager.mLoads.size(), 2u);
+    EXPECT_FALSE(mPopup->isVisible());
+
+    // Not while the information panel edits a preset.
+    mManager.SetInfoEditing(true);
+    mToolbar->NewPresetToLoad(mPaths.at("Coral"), 0);
+    EXPECT_EQ(mManager.mLoads.size(), 2u);
+    mManager.SetInfoEditing(false);
+    mToolbar->NewPresetToLoad(mPaths.at("Coral"), 0);
+    EXPECT_EQ(mManager.LoadedNames().back(), "Coral");
+}
+
+TEST_F(BrowserToolbar, ResultListSkipsUnnamedRowsAndOffersDeleteWithRowsOnly)
+{
+    mController->SavePlaylist("Live", 3);
+    mController->AddPresetToPlaylist(mPaths.at("Coral"), 3, 0);
+    mController->AddPresetToPlaylist(mPaths.at("Amber"), 3, 2);
+    mController->ShowPlaylist(3);
+    Click("Toolbar_Preset_Preset");
+    ASSERT_EQ(mPresenter->mShown, 1);
+    EXPECT_EQ(mPresenter->Menu(), "1:Coral 3:Amber | -1:Delete current");
+    EXPECT_EQ(mPresenter->mTarget, mToolbar->GetPresetButton());
+    EXPECT_TRUE(mToolbar->GetPresetButton()->GetToggleState());
+    mPresenter->Pick(3);
+    EXPECT_FALSE(mToolbar->GetPresetButton()->GetToggleState());
+    EXPECT_EQ(CurrentName(), "Amber");
+
+    Click("Toolbar_Preset_Preset");
+    EXPECT_EQ(mPresenter->Menu(), "1:Coral 3:Amber+ | -1:Delete current");
+    mPresenter->Pick(0);
+
+    // No rows: no deletion offered; no inline deletion: neither.
+    mController->filterPresetList("Nothing", Args{});
+    Click("Toolbar_Preset_Preset");
+    EXPECT_EQ(mPresenter->Menu(), "");
+    mPresenter->Pick(0);
+    BrowserToolbarPreset* plain = MakeToolbar("", 0, std::size(kButtons));
+    plain->InitAfterBuild();
+    plain->InitAfterAllGUILoaded(&mView.View());
+    mController->filterPresetList("", Args{});
+    mBrowser->SelectPreset(mIds.at("Blue"), mPaths.at("Blue"));
+    plain->onSmartComponentClicked(plain->GetPresetButton(), MakeMouseEvent(*plain->GetPresetButton(), {1, 1}));
+    EXPECT_EQ(mPresenter->Menu(), "1:Amber 2:Blue+ 3:Coral");
+}
+
+TEST_F(BrowserToolbar, DeleteCurrentRefusesFactoryPresetsAndDeletesAUserTwinOnly)
+{
+    Add(true, "Blue");
+    mBrowser->UpdateResults(true, false);
+    const auto deleteCurrent = [&] {
+        Click("Toolbar_Preset_Preset");
+        mPresenter->Pick(BrowserToolbarPreset::kDeleteCurrentId);
+    };
+
+    Edit("factory Blue");
+    deleteCurrent();
+    EXPECT_EQ(PopupMessage(), "You are not allowed to delete the selected preset");
+    ClickPopupButton(0);
+    EXPECT_TRUE(fs::exists(mPaths.at("factory Blue")));
+
+    Edit("Blue");
+    deleteCurrent();
+    EXPECT_EQ(PopupMessage(), "Are you sure you want to delete preset Blue?");
+    ClickPopupButton(1);
+    EXPECT_TRUE(fs::exists(mPaths.at("Blue")));
+    deleteCurrent();
+    ClickPopupButton(0);
+    EXPECT_FALSE(fs::exists(mPaths.at("Blue")));
+    EXPECT_TRUE(fs::exists(mPaths.at("factory Blue")));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Amber", "Blue", "Coral"})) << "the factory Blue stays listed";
+}
+
+TEST_F(BrowserToolbar, SavingDirectlyThroughThePopupAndRefusals)
+{
+    // A user preset with name and pack is saved at once with the time of the save.
+    Edit("Coral");
+    const auto before = static_cast<std::uint64_t>(PresetUtils::GetTimeInSeconds());
+    mToolbar->Save(false, 0);
+    ASSERT_EQ(mManager.mSaves.size(), 1u);
+    EXPECT_EQ(mManager.mSaves[0].first.mId.mName, "Coral");
+    EXPECT_GE(mManager.mSaves[0].first.mId.mTimeLastSave, before);
+    EXPECT_FALSE(mSavePopup->isVisible());
+    EXPECT_EQ(mList.GetSelectedRows(), std::vector<std::int32_t>{2}) << "the saved preset is selected";
+
+    // A factory preset goes through the pop-up; its OK saves the identity typed there.
+    PresetData factory;
+    factory.mId = mIds.at("Amber");
+    factory.mId.mFactory = true;
+    mManager.SetEdited(factory);
+    mToolbar->Save(false, 0);
+    EXPECT_TRUE(mSavePopup->isVisible());
+    EXPECT_EQ(mManager.mSaves.size(), 1u);
+    PresetDataId typed = mIds.at("Amber");
+    typed.mName = "Amber 2";
+    mSavePopup->Confirm(typed);
+    ASSERT_EQ(mManager.mSaves.size(), 2u);
+    EXPECT_EQ(mManager.mSaves[1].first.mId.mName, "Amber 2");
+
+    // A slot toolbar has no pop-up: a factory preset is refused, not saved directly.
+    BrowserToolbarPreset* slot = MakeToolbar("", 1, 0);
+    slot->InitAfterAllGUILoaded(&mView.View());
+    slot->Save(false, 0);
+    EXPECT_EQ(mManager.mSaves.size(), 2u);
+
+    // A part beyond the edited preset's children saves nothing.
+    PresetData host;
+    host.mId = mIds.at("Coral");
+    host.mId.mInstrumentId = PresetUtils::kPresetHostRow;
+    host.mId.mMode = 1;
+    host.mChildren = {mIds.at("Amber")};
+    mManager.SetEdited(host);
+    EXPECT_THROW(BrowserToolbarPreset::BuildPresetToSave(host.mId, host, 3, 1), std::out_of_range);
+    mToolbar->Save(false, 3);
+    EXPECT_EQ(mManager.mSaves.size(), 2u);
+}
+
+TEST_F(BrowserToolbar, CopyToTheOtherPartRemovesOnlyItsOwnFile)
+{
+    const fs::path folder = fs::path(PresetUtils::GetPresetsFolder()) / "tmp";
+    fs::create_directories(folder);
+    std::ofstream(folder / "other") << "someone else's";
+    mToolbar->CopyToOtherPart(1);
+    EXPECT_EQ(PopupMessage(), "Are you sure you want to copy the preset Part1 to the other part ?");
+    ClickPopupButton(1);
+    EXPECT_FALSE(fs::exists(folder / "Part1"));
+    EXPECT_TRUE(fs::exists(folder / "other"));
+
+    fs::remove(folder / "other");
+    mToolbar->CopyToOtherPart(2);
+    ClickPopupButton(1);
+    EXPECT_FALSE(fs::exists(folder)) << "an empty folder goes";
+}
+
+TEST_F(BrowserToolbar, DestroyedWithAMenuPendingTheReloadArmedOrAQuestionOpen)
+{
+    Edit("Blue");
+    BrowserToolbarPreset* doomed = MakeToolbar("inline-delete='1'", 0, std::size(kButtons));
+    doomed->InitAfterBuild();
+    doomed->InitAfterAllGUILoaded(&mView.View());
+    doomed->LoadNextPreset(1.0);
+    doomed->onSmartComponentClicked(doomed->GetPresetButton(), MakeMouseEvent(*doomed->GetPresetButton(), {1, 1}));
+    mPresenter->Pick(BrowserToolbarPreset::kDeleteCurrentId);
+    ASSERT_TRUE(mPopup->isVisible());
+    doomed->onSmartComponentClicked(doomed->GetPresetButton(), MakeMouseEvent(*doomed->GetPresetButton(), {1, 1}));
+    std::function<void(int)> answer = std::move(mPresenter->mOnResult);
+    ASSERT_TRUE(mView.View().ReleaseSmartChild(doomed));
+    delete doomed;
+
+    answer(1);
+    ClickPopupButton(0);
+    EXPECT_TRUE(fs::exists(mPaths.at("Blue"))) << "the question died with its toolbar";
+    PumpMessagesUntil([] { return false; }, BrowserToolbarPreset::kReloadDelayMs * 2);
+    EXPECT_TRUE(mManager.mLoads.empty());
+}
+
+} // namespace
+} // namespace JuceCorvaneLib
+} // namespace Corvane
