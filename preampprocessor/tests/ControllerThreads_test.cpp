@@ -96,8 +96,16 @@ TEST_P(ControllerThreads, HostCallsWhileComponentValuesArrive)
     const RenderResult result = host.FinishRender();
     ASSERT_TRUE(result.mCompleted) << result.mError;
     EXPECT_EQ(result.mFailedCalls, 0);
-    host.PumpMessages(50);
+    host.PumpMessagesUntil([&] { return MeterMessages(host.GetPeer().GetMessages()) >= 1; }, 5000);
     EXPECT_GE(MeterMessages(host.GetPeer().GetMessages()), 1u) << "the component's values reached the controller";
     EXPECT_NEAR(controller->getParamNormalized(gain), lastGain, 1e-6);
-    EXPECT_EQ(StateOf(controller), StateOf(controller));
+
+    // The state taken after the storm holds the last edit: restoring the first state and then it
+    // brings that edit back.
+    const std::string last = StateOf(controller);
+    ASSERT_EQ(controller->setState(StreamOf(saved)), kResultOk);
+    ASSERT_EQ(controller->setParamNormalized(gain, 1.0), kResultOk);
+    ASSERT_EQ(controller->setState(StreamOf(last)), kResultOk);
+    EXPECT_NEAR(controller->getParamNormalized(gain), lastGain, 1e-6);
+    EXPECT_EQ(StateOf(controller), last);
 }

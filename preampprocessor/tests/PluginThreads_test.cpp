@@ -86,10 +86,9 @@ TEST(PluginValuePump, RunsOnTheHostsRunLoopWhenOffered)
     EXPECT_EQ(host.GetRunLoop()->GetTimerCount(), 1u) << "the module's timer";
     EXPECT_EQ(host.GetRunLoop()->GetEventHandlerCount(), 0u) << "no descriptor without an editor";
     RenderSine(host, 0.5);
-    host.PumpMessages(100);
+    ASSERT_TRUE(host.PumpMessagesUntil([&] { return HasMeterReadings(host.GetPeer().GetMessages()); }, 5000));
 
     const auto messages = host.GetPeer().GetMessages();
-    EXPECT_TRUE(HasMeterReadings(messages));
     for (const auto& message : messages)
     {
         EXPECT_EQ(message.mId, "corvanewrapperlibmsg");
@@ -124,7 +123,11 @@ TEST(PluginValuePump, ReportsClipsTheProcessorSignals)
     request.mInput = Vst3TestHost::GenerateSine(2, 24000, kRate, 200.0, 1.0f);
     request.mAutomation = {{0, ContentIds::Of("Ch1InputGain"), 1.0}, {0, ContentIds::Of("Ch2InputGain"), 1.0}};
     ASSERT_TRUE(host.Render(request).mCompleted);
-    host.PumpMessages(100);
+    const auto clipped = [](const std::vector<ReceivedMessage>& inMessages) {
+        return LastValue(inMessages, ContentIds::Of("Ch1OutputClip")) == std::optional<float>(1.f) &&
+               LastValue(inMessages, ContentIds::Of("Ch2OutputClip")) == std::optional<float>(1.f);
+    };
+    host.PumpMessagesUntil([&] { return clipped(host.GetPeer().GetMessages()); }, 5000);
     const auto messages = host.GetPeer().GetMessages();
     EXPECT_EQ(LastValue(messages, ContentIds::Of("Ch1OutputClip")), std::optional<float>(1.f));
     EXPECT_EQ(LastValue(messages, ContentIds::Of("Ch2OutputClip")), std::optional<float>(1.f));
@@ -308,8 +311,8 @@ TEST(PluginInstances, ShareOneMessageThreadAndFallBackWhenTheRunLoopGoes)
 
     // The first host run loop offered serves both instances.
     RenderSine(withoutLoop, 0.25);
-    withLoop.PumpMessages(150);
-    EXPECT_TRUE(HasMeterReadings(withoutLoop.GetPeer().GetMessages()));
+    EXPECT_TRUE(withLoop.PumpMessagesUntil([&] { return HasMeterReadings(withoutLoop.GetPeer().GetMessages()); },
+                                           5000));
     for (const auto& message : withoutLoop.GetPeer().GetMessages())
         EXPECT_EQ(message.mThread, std::this_thread::get_id());
 
@@ -344,9 +347,8 @@ TEST(PluginInstances, LaterInstancesAreServedAfterTheLastOneWasReleased)
         if (offered)
         {
             EXPECT_EQ(host.GetRunLoop()->GetTimerCount(), 1u);
-            host.PumpMessages(100);
         }
-        ASSERT_TRUE(host.GetPeer().WaitForMessages(HasMeterReadings, 5000));
+        ASSERT_TRUE(host.PumpMessagesUntil([&] { return HasMeterReadings(host.GetPeer().GetMessages()); }, 5000));
         for (const auto& message : host.GetPeer().GetMessages())
             EXPECT_EQ(message.mThread == std::this_thread::get_id(), offered);
         host.Unload();
@@ -366,9 +368,8 @@ TEST(PluginValuePump, UsesTheRunLoopTheFactoryWasGiven)
     ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
     EXPECT_EQ(host.GetRunLoop()->GetTimerCount(), 1u);
     RenderSine(host, 0.25);
-    host.PumpMessages(100);
+    ASSERT_TRUE(host.PumpMessagesUntil([&] { return HasMeterReadings(host.GetPeer().GetMessages()); }, 5000));
     const auto messages = host.GetPeer().GetMessages();
-    EXPECT_TRUE(HasMeterReadings(messages));
     for (const auto& message : messages)
         EXPECT_EQ(message.mThread, std::this_thread::get_id()) << "the host's main thread";
 }

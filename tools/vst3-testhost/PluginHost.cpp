@@ -30,6 +30,8 @@ constexpr std::size_t kMaxOutputEventsPerCall = 1024;
 // What one render keeps of the plug-in's reports.
 constexpr std::size_t kMaxRecordedOutputChanges = 1 << 16;
 constexpr std::size_t kMaxRecordedOutputEvents = 1 << 14;
+// How long PumpMessagesUntil runs the loop between two looks at its condition.
+constexpr int kPumpSliceMs = 5;
 
 std::string Utf8(const Vst::TChar* inText)
 {
@@ -449,6 +451,18 @@ int PluginHost::PumpMessages(int inMs)
         return mRunLoop->RunFor(inMs);
     std::this_thread::sleep_for(std::chrono::milliseconds(inMs));
     return 0;
+}
+
+bool PluginHost::PumpMessagesUntil(const std::function<bool()>& inDone, int inMaxMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(inMaxMs);
+    while (!inDone())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        PumpMessages(kPumpSliceMs);
+    }
+    return true;
 }
 
 std::vector<ParameterDesc> PluginHost::GetParameters() const

@@ -191,6 +191,8 @@ public:
 
     // Runs the host's run loop for inMs (or just waits, without one); returns the callbacks made.
     int PumpMessages(int inMs);
+    // Runs the run loop (or waits) until inDone answers true or inMaxMs pass; true when inDone did.
+    bool PumpMessagesUntil(const std::function<bool()>& inDone, int inMaxMs);
     // Session state: inPrefix + ".component" and ".controller" (the latter only with a separate
     // edit controller that keeps a state). Load: component setState, controller setComponentState and setState, as
     // hosts restore a project; before Configure. False with GetLastError() on a failure.

@@ -18,6 +18,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -81,6 +82,12 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         return std::move(mEdits);
     }
+    bool Has(char inKind, Vst::ParamID inId) const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return std::any_of(mEdits.begin(), mEdits.end(),
+                           [&](const Edit& inEdit) { return inEdit.mKind == inKind && inEdit.mId == inId; });
+    }
 
 private:
     tresult Add(char inKind, Vst::ParamID inId, double inValue)
@@ -89,7 +96,7 @@ private:
         mEdits.push_back({inKind, inId, inValue});
         return kResultOk;
     }
-    std::mutex mMutex;
+    mutable std::mutex mMutex;
     std::vector<Edit> mEdits;
 };
 
@@ -148,13 +155,14 @@ std::vector<unsigned long> Picture(EditorWindow& inEditor, int inLayoutX, int in
 class PluginEditor : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X display";
-    }
+    // The needs-display label promises a display: without one these tests fail, as the others do.
+    void SetUp() override { ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display"; }
 
     bool OpenHost(PluginHost& ioHost) { return ioHost.Open(mBundle.Path(), Config()); }
+    static bool Drawn(EditorWindow& ioEditor, PluginHost& ioHost)
+    {
+        return ioEditor.WaitUntilDrawn([&](int inMs) { ioHost.PumpMessages(inMs); }, 5000);
+    }
 
     // The view's child window in the host window has the view's size; the host window too.
     static void ExpectWindowsAtViewSize(EditorWindow& inEditor)
@@ -183,7 +191,7 @@ TEST_F(PluginEditor, OpensIntoTheHostWindowAndReopensWithTheGuiBuiltOnce)
     ASSERT_TRUE(OpenHost(host)) << host.GetLastError();
     EditorWindow editor(host);
     ASSERT_TRUE(editor.Open()) << editor.GetLastError();
-    host.PumpMessages(300);
+    ASSERT_TRUE(Drawn(editor, host));
     ExpectWindowsAtViewSize(editor);
     EXPECT_EQ(editor.GetView()->canResize(), kResultFalse);
 
@@ -204,7 +212,7 @@ TEST_F(PluginEditor, OpensIntoTheHostWindowAndReopensWithTheGuiBuiltOnce)
         ASSERT_TRUE(editor.Open()) << "opening " << i << ": " << editor.GetLastError();
         host.PumpMessages(5);
     }
-    host.PumpMessages(200);
+    ASSERT_TRUE(Drawn(editor, host));
     ExpectWindowsAtViewSize(editor);
     ViewRect again;
     editor.GetView()->getSize(&again);
@@ -221,7 +229,7 @@ TEST_F(PluginEditor, AnswersSizeProposalsWithItsOwnSize)
     ASSERT_TRUE(OpenHost(host)) << host.GetLastError();
     EditorWindow editor(host);
     ASSERT_TRUE(editor.Open()) << editor.GetLastError();
-    host.PumpMessages(100);
+    ASSERT_TRUE(Drawn(editor, host));
     ViewRect own;
     ASSERT_EQ(editor.GetView()->getSize(&own), kResultTrue);
 
@@ -277,7 +285,7 @@ TEST_F(PluginEditor, TerminatesWithTheViewStillHeld)
     ASSERT_TRUE(OpenHost(host)) << host.GetLastError();
     EditorWindow editor(host);
     ASSERT_TRUE(editor.Open()) << editor.GetLastError();
-    host.PumpMessages(100);
+    ASSERT_TRUE(Drawn(editor, host));
     // The host ends the session before it closes the editor.
     host.Terminate();
     EXPECT_TRUE(editor.GetChildWindows().empty());
@@ -315,7 +323,7 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     ASSERT_EQ(host.GetController()->setComponentHandler(handler), kResultOk);
     EditorWindow editor(host);
     ASSERT_TRUE(editor.Open()) << editor.GetLastError();
-    ASSERT_TRUE(editor.WaitUntilDrawn([&](int inMs) { host.PumpMessages(inMs); }, 5000));
+    ASSERT_TRUE(Drawn(editor, host));
     Vst3TestHost::MessagePeer* controllerPeer = host.GetControllerPeer();
     ASSERT_NE(controllerPeer, nullptr);
     host.PumpMessages(100);
@@ -331,7 +339,7 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     for (int step = 1; step <= 6; ++step)
         mouse.MoveTo(kGainKnobX, kGainKnobY - 8 * step);
     mouse.Button(false);
-    host.PumpMessages(100);
+    ASSERT_TRUE(host.PumpMessagesUntil([&] { return handler->Has('e', gain); }, 5000));
 
     const std::vector<RecordingHandler::Edit> edits = handler->Take();
     ASSERT_GE(edits.size(), 3u);
@@ -360,7 +368,7 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     mouse.MoveTo(kPhaseSwitchX, kPhaseSwitchY);
     mouse.Button(true);
     mouse.Button(false);
-    host.PumpMessages(100);
+    host.PumpMessagesUntil([&] { return handler->Has('p', phase); }, 5000);
     const std::vector<RecordingHandler::Edit> toggle = handler->Take();
     ASSERT_FALSE(toggle.empty());
     bool performed = false;
@@ -375,8 +383,7 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     // A value from the host turns the knob on screen.
     const std::vector<unsigned long> shown = Picture(editor, kGainKnobX, kGainKnobY, 40);
     host.GetController()->setParamNormalized(gain, last > 0.5 ? 0.0 : 1.0);
-    host.PumpMessages(200);
-    EXPECT_NE(Picture(editor, kGainKnobX, kGainKnobY, 40), shown);
+    EXPECT_TRUE(host.PumpMessagesUntil([&] { return Picture(editor, kGainKnobX, kGainKnobY, 40) != shown; }, 5000));
 
     // The host's about request opens the about panel over the view.
     FUnknownPtr<Vst::IEditController2> controller2(host.GetController());
@@ -386,8 +393,7 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     host.PumpMessages(100);
     EXPECT_EQ(Picture(editor, 400, 250, 160), view);
     EXPECT_EQ(controller2->openAboutBox(false), kResultOk);
-    host.PumpMessages(200);
-    EXPECT_NE(Picture(editor, 400, 250, 160), view);
+    EXPECT_TRUE(host.PumpMessagesUntil([&] { return Picture(editor, 400, 250, 160) != view; }, 5000));
     editor.Close();
     host.GetController()->setComponentHandler(nullptr);
 }
@@ -448,7 +454,7 @@ TEST_F(PluginEditor, NeedlesFollowACalibratedSineAndFallBackAtSilence)
     ASSERT_TRUE(OpenHost(host)) << host.GetLastError();
     EditorWindow editor(host);
     ASSERT_TRUE(editor.Open()) << editor.GetLastError();
-    ASSERT_TRUE(editor.WaitUntilDrawn([&](int inMs) { host.PumpMessages(inMs); }, 5000));
+    ASSERT_TRUE(Drawn(editor, host));
     ViewRect size;
     editor.GetView()->getSize(&size);
     const double scale = static_cast<double>(size.getWidth()) / kLayoutWidth;
@@ -470,8 +476,7 @@ TEST_F(PluginEditor, NeedlesFollowACalibratedSineAndFallBackAtSilence)
     request.mBlockSizes = {256};
     const Vst3TestHost::RenderResult result = host.Render(request);
     ASSERT_TRUE(result.mCompleted) << result.mError;
-    host.PumpMessages(500);
-    const auto atSine = pictures();
+    float readings[2] = {};
     for (std::size_t m = 0; m < 2; ++m)
     {
         // The meter's mean square over its last 0.3 s or so: the output's over its last half second.
@@ -480,18 +485,31 @@ TEST_F(PluginEditor, NeedlesFollowACalibratedSineAndFallBackAtSilence)
         const std::size_t from = channel.size() - static_cast<std::size_t>(kRate / 2);
         for (std::size_t i = from; i < channel.size(); ++i)
             sum += static_cast<double>(channel[i]) * channel[i];
-        const float reading = ReadingOf(sum / static_cast<double>(channel.size() - from));
-        ASSERT_GT(reading, 0.2f) << "meter " << m;
-        const double expected = Corvane::Preamp::VuNeedleAngle(reading);
-        EXPECT_NEAR(NeedleAngle(atRest[m], atSine[m], side, scale, kMeters[m].mLength), expected, 3.0)
-            << "meter " << m << " reading " << reading;
+        readings[m] = ReadingOf(sum / static_cast<double>(channel.size() - from));
+        ASSERT_GT(readings[m], 0.2f) << "meter " << m;
     }
+    // The needles turn as the readings reach the editor; they are looked at once both are there.
+    const auto needlesAt = [&](const std::vector<std::vector<unsigned long>>& inFrom, const float (&inReadings)[2]) {
+        const auto now = pictures();
+        for (std::size_t m = 0; m < 2; ++m)
+            if (std::fabs(NeedleAngle(inFrom[m], now[m], side, scale, kMeters[m].mLength) -
+                          Corvane::Preamp::VuNeedleAngle(inReadings[m])) > 3.0)
+                return false;
+        return true;
+    };
+    host.PumpMessagesUntil([&] { return needlesAt(atRest, readings); }, 5000);
+    const auto atSine = pictures();
+    for (std::size_t m = 0; m < 2; ++m)
+        EXPECT_NEAR(NeedleAngle(atRest[m], atSine[m], side, scale, kMeters[m].mLength),
+                    Corvane::Preamp::VuNeedleAngle(readings[m]), 3.0)
+            << "meter " << m << " reading " << readings[m];
 
     Vst3TestHost::RenderRequest silence;
     silence.mInput = Vst3TestHost::GenerateSine(2, static_cast<std::int64_t>(kRate) * 2, kRate, 1000.0, 0.0f);
     silence.mBlockSizes = {256};
     ASSERT_TRUE(host.Render(silence).mCompleted);
-    host.PumpMessages(500);
+    const float rest[2] = {0.0f, 0.0f};
+    host.PumpMessagesUntil([&] { return needlesAt(atSine, rest); }, 5000);
     const auto back = pictures();
     for (std::size_t m = 0; m < 2; ++m)
         EXPECT_NEAR(NeedleAngle(atSine[m], back[m], side, scale, kMeters[m].mLength),

@@ -85,8 +85,7 @@ void Serve(std::vector<Instance>& ioInstances, RunLoop& ioSharedLoop, int inMs)
 
 TEST(PluginInstancesLoop, InstancesComeAndGoWithTheirEditorsAndTheModuleUnloadsEachRound)
 {
-    if (!getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display";
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
     BundleCopy bundle;
     const std::vector<std::vector<LoopRoute>> rounds = {
         {LoopRoute::kFrameOnly, LoopRoute::kFrameOnly},
