@@ -102,6 +102,7 @@ void CableStyle::UpdatePath(const std::vector<CablePoint>& inPoints)
 
     const juce::Point<int> origin = getPosition();
     mPath.clear();
+    mStrokesValid = false;
     mPath.startNewSubPath((mDrawnPoints.front() - origin).toFloat());
     for (std::size_t i = 1; i < mDrawnPoints.size(); ++i)
     {
@@ -115,7 +116,20 @@ void CableStyle::UpdatePath(const std::vector<CablePoint>& inPoints)
 void CableStyle::Draw(juce::Graphics& inGraphics)
 {
     const float thickness = static_cast<float>(mThickness);
-    for (int k = 0; static_cast<float>(k) < thickness / 2.0f; ++k)
+    if (!mStrokesValid)
+    {
+        mStrokes.clear();
+        for (int k = 0; static_cast<float>(k) < thickness / 2.0f; ++k)
+        {
+            juce::Path outline;
+            juce::PathStrokeType(thickness / 1.5f - static_cast<float>(k), juce::PathStrokeType::beveled,
+                                 juce::PathStrokeType::rounded)
+                .createStrokedPath(outline, mPath);
+            mStrokes.push_back(std::move(outline));
+        }
+        mStrokesValid = true;
+    }
+    for (std::size_t k = 0; k < mStrokes.size(); ++k)
     {
         // A tube of thickness 2 has one stroke, its core (512 k / (T − 2) is 0 / 0 there).
         const int index = mThickness == 2 ? 255
@@ -123,14 +137,14 @@ void CableStyle::Draw(juce::Graphics& inGraphics)
                                                      255);
         const juce::Colour colour = mShades[static_cast<std::size_t>(std::max(index, 0))];
         inGraphics.setColour(k == 0 ? colour.withAlpha(0.5f) : colour);
-        inGraphics.strokePath(mPath, juce::PathStrokeType(thickness / 1.5f - static_cast<float>(k),
-                                                          juce::PathStrokeType::beveled, juce::PathStrokeType::rounded));
+        inGraphics.fillPath(mStrokes[k]);
     }
 }
 
 void CableStyle::SetWidth(int inThickness)
 {
     mThickness = static_cast<std::uint32_t>(std::max(inThickness, 0));
+    mStrokesValid = false;
 }
 
 void CableStyle::SetOpacity(float inOpacity)

@@ -59,6 +59,10 @@ private:
     std::uint32_t mThickness;
     std::vector<juce::Point<int>> mDrawnPoints;
     juce::Path mPath;
+    // The tube's outlines, stroked at the first paint after the path or the thickness changed: a
+    // cable at rest that a moving one crosses is painted again without being stroked again.
+    std::vector<juce::Path> mStrokes;
+    bool mStrokesValid = false;
     float mOpacity = 1.0f;
 };
 
