@@ -12,5 +12,10 @@ int IKeyboard::VelocityOfRatio(float inRatio)
     return static_cast<int>(std::min(inRatio, 1.0f) * 127.0f);
 }
 
+float IKeyboard::HeightRatio(int inY, int inHeight)
+{
+    return inHeight > 0 ? static_cast<float>(inY) / static_cast<float>(inHeight) : 1.0f;
+}
+
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -15,6 +15,8 @@ public:
     // The velocity of a click at the fraction inRatio of a key's height: 1 near the top, 127 at
     // the bottom and below.
     static int VelocityOfRatio(float inRatio);
+    // y / height; a key without height counts every click as at its bottom.
+    static float HeightRatio(int inY, int inHeight);
     static constexpr bool IsWhiteKey(int inNote)
     {
         const int pitchClass = ((inNote % 12) + 12) % 12;

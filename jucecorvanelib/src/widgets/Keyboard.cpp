@@ -24,11 +24,6 @@ constexpr const char* kNameFormat = "key_up_MIDI_bounds_POSXSTART_POSXEND";
 // The distance from a white key down to the white key before it, by pitch class (0: black key).
 constexpr int kPreviousWhiteKey[12] = {1, 0, 2, 0, 2, 1, 0, 2, 0, 2, 0, 2};
 
-float RatioOf(int inY, int inHeight)
-{
-    return inHeight > 0 ? static_cast<float>(inY) / static_cast<float>(inHeight) : 1.0f;
-}
-
 } // namespace
 
 // ---- KeyboardKey
@@ -305,7 +300,7 @@ void Keyboard::onSmartComponentStateChanged(DeclarativeUI::SmartComponent* inCom
 
 int Keyboard::ComputeVelocity(bool inIsBlackKey, bool inNoBlackKeyRule, const int& inY, const int& inKeyHeight)
 {
-    const float ratio = RatioOf(inY, inKeyHeight);
+    const float ratio = HeightRatio(inY, inKeyHeight);
     return VelocityOfRatio(inIsBlackKey && !inNoBlackKeyRule ? 2.0f * ratio : ratio);
 }
 

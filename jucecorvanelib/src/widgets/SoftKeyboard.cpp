@@ -16,11 +16,6 @@ namespace JuceCorvaneLib {
 
 namespace {
 
-float RatioOf(int inY, int inHeight)
-{
-    return inHeight > 0 ? static_cast<float>(inY) / static_cast<float>(inHeight) : 1.0f;
-}
-
 // Where a black key starts, in black-key widths left of the white key after it.
 float BlackKeyShift(int inNextWhiteNote)
 {
@@ -233,8 +228,8 @@ void SoftKeyboard::Draw(juce::Graphics& inGraphics)
 int SoftKeyboard::ComputeVelocity(bool inIsBlackKey, bool inNoBlackKeyRule, const int& inY, const int& inKeyHeight)
 {
     if (inIsBlackKey && !inNoBlackKeyRule)
-        return VelocityOfRatio(RatioOf(inY, mBlackKeyHeight));
-    return VelocityOfRatio(RatioOf(inY, inKeyHeight));
+        return VelocityOfRatio(HeightRatio(inY, mBlackKeyHeight));
+    return VelocityOfRatio(HeightRatio(inY, inKeyHeight));
 }
 
 void SoftKeyboard::WriteKey(int inIndex, float inValue)
