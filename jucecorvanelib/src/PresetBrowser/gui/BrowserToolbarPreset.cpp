@@ -79,7 +79,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetMan
                                            const std::string& inExtension, unsigned int inSlot)
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mPresetManager(inPresetManager),
       mSlotIndex(inSlot), mExtension(inExtension),
-      mTypeMenu(inPresetManager, PresetPopupMenu::kDisplayAll, true, *this), mResultMenu(*this)
+      mTypeMenu(inPresetManager, PresetPopupMenu::kDisplayAll, true, *this), mMenu(*this)
 {
     mTypeMenu.SetShowFilterMenu(1);
     RegisterSignals();
@@ -96,22 +96,37 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
     mPresetManager.RemoveListener(this);
 }
 
-BrowserToolbarPreset* BrowserToolbarPreset::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
-                                                   IPresetManager& inPresetManager,
-                                                   const DeclarativeUI::SShared& inShared)
+BrowserToolbarPreset::SAttributes BrowserToolbarPreset::ReadAttributes(rapidxml::xml_node<char>* inNode,
+                                                                       const DeclarativeUI::SShared& inShared)
 {
     const auto* extension = inNode->first_attribute("extension");
     const auto* inlineDelete = inNode->first_attribute("inline-delete");
     const auto* playlistIO = inNode->first_attribute("show-playlist-io");
-    const bool deleteInline = inlineDelete && xml_tools::StringToBool(inlineDelete->value(), inNode->name(), "inline-delete");
-    const bool showPlaylistIO =
+    SAttributes attributes;
+    if (extension)
+        attributes.mExtension = xml_tools::ReplaceConstants(extension->value(), inShared.mStringConstants);
+    attributes.mInlineDelete =
+        inlineDelete && xml_tools::StringToBool(inlineDelete->value(), inNode->name(), "inline-delete");
+    attributes.mShowPlaylistIO =
         !playlistIO || xml_tools::GetBoolAttributeWithConstants(playlistIO, inNode->name(), inShared.mConstants);
-    auto toolbar = std::make_unique<BrowserToolbarPreset>(
-        inTitle, inPresetManager,
-        extension ? xml_tools::ReplaceConstants(extension->value(), inShared.mStringConstants) : std::string(),
-        static_cast<unsigned int>(std::max(0, inShared.mSlot)));
-    toolbar->mInlineDelete = deleteInline;
-    toolbar->mShowPlaylistIO = showPlaylistIO;
+    attributes.mSlot = static_cast<unsigned int>(std::max(0, inShared.mSlot));
+    return attributes;
+}
+
+void BrowserToolbarPreset::SetAttributes(const SAttributes& inAttributes)
+{
+    mInlineDelete = inAttributes.mInlineDelete;
+    mShowPlaylistIO = inAttributes.mShowPlaylistIO;
+}
+
+BrowserToolbarPreset* BrowserToolbarPreset::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
+                                                   IPresetManager& inPresetManager,
+                                                   const DeclarativeUI::SShared& inShared)
+{
+    const SAttributes attributes = ReadAttributes(inNode, inShared);
+    auto toolbar =
+        std::make_unique<BrowserToolbarPreset>(inTitle, inPresetManager, attributes.mExtension, attributes.mSlot);
+    toolbar->SetAttributes(attributes);
     return toolbar.release();
 }
 
@@ -626,7 +641,7 @@ void BrowserToolbarPreset::OpenResultList()
     }
     mPresetButton->SetToggleState(true);
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
-    mResultMenu.Show(std::move(menu),
+    mMenu.Show(std::move(menu),
                      juce::PopupMenu::Options().withTargetComponent(mPresetButton).withMinimumWidth(mPresetButton->getWidth()),
                      [safe](int inResult) {
                          if (safe)
@@ -685,7 +700,7 @@ void BrowserToolbarPreset::AskToDeleteCurrent()
 void BrowserToolbarPreset::SetMenuPresenter(std::shared_ptr<IComboboxMenuPresenter> inPresenter)
 {
     mTypeMenu.SetMenuPresenter(inPresenter);
-    mResultMenu.SetPresenter(std::move(inPresenter));
+    mMenu.SetPresenter(std::move(inPresenter));
 }
 
 // ---- saving

@@ -113,8 +113,22 @@ public:
     PresetPopupMenu& GetTypeMenu() { return mTypeMenu; }
     bool IsAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
 
-private:
+protected:
+    // What the element's attributes and the builder give a toolbar.
+    struct SAttributes
+    {
+        std::string mExtension;
+        bool mInlineDelete = false;
+        bool mShowPlaylistIO = true;
+        unsigned int mSlot = 0;
+    };
+    static SAttributes ReadAttributes(rapidxml::xml_node<char>* inNode, const DeclarativeUI::SShared& inShared);
+    void SetAttributes(const SAttributes& inAttributes);
     PresetBrowserController& Controller() const;
+    // The toolbar's menus, one at a time.
+    PendingMenu& Menu() { return mMenu; }
+
+private:
     // The toolbar's preset: the edited preset's identity, or its slot's child for a slot toolbar.
     const PresetDataId& ToolbarPresetId() const;
     void Step(bool inNext, double inValue);
@@ -150,7 +164,7 @@ private:
     std::string mReloadPath;
     bool mInlineDelete = false;
     bool mShowPlaylistIO = true;
-    PendingMenu mResultMenu;
+    PendingMenu mMenu;
 };
 
 } // namespace JuceCorvaneLib

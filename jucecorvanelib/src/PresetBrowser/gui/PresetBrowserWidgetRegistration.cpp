@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
 
 #include <memory>
@@ -18,6 +19,23 @@ using DeclarativeUI::CreatedBy;
 using DeclarativeUI::ESlotRule;
 using DeclarativeUI::SComponentRequest;
 using DeclarativeUI::SmartComponent;
+
+namespace {
+
+// The creator of a toolbar, which needs the builder's preset manager.
+template <class Toolbar>
+DeclarativeUI::SComponentFactoryRow::Creator CreatedWithPresetManager()
+{
+    return [](const SComponentRequest& inRequest) {
+        if (!inRequest.mShared.mPresetManager)
+            throw CException(std::string(Toolbar::kXmlType) + " " + inRequest.mTitle + " needs a preset manager",
+                             __FILE__, __LINE__);
+        return std::unique_ptr<SmartComponent>(
+            Toolbar::Create(inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager, inRequest.mShared));
+    };
+}
+
+} // namespace
 
 void RegisterPresetBrowserWidgets()
 {
@@ -32,14 +50,9 @@ void RegisterPresetBrowserWidgets()
                       }});
     factory.Register({88, {"smartsearchbar"}, {}, ESlotRule::kAnySlot, true, CreatedBy<SmartSearchBar>()});
     factory.Register({89, {BrowserToolbarPreset::kXmlType}, {}, ESlotRule::kChildrenInMainViewOnly, true,
-                      [](const SComponentRequest& inRequest) {
-                          if (!inRequest.mShared.mPresetManager)
-                              throw CException(std::string(BrowserToolbarPreset::kXmlType) + " " + inRequest.mTitle +
-                                                   " needs a preset manager",
-                                               __FILE__, __LINE__);
-                          return std::unique_ptr<SmartComponent>(BrowserToolbarPreset::Create(
-                              inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager, inRequest.mShared));
-                      }});
+                      CreatedWithPresetManager<BrowserToolbarPreset>()});
+    factory.Register({90, {SimpleBrowserToolbarPreset::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                      CreatedWithPresetManager<SimpleBrowserToolbarPreset>()});
 }
 
 } // namespace JuceCorvaneLib

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/Button.h"
@@ -104,12 +105,13 @@ protected:
     }
 
     // A toolbar in the view with the first inButtons mandatory buttons.
-    BrowserToolbarPreset* MakeToolbar(const std::string& inAttributes, int inSlot, std::size_t inButtons)
+    template <class Toolbar = BrowserToolbarPreset>
+    Toolbar* MakeToolbar(const std::string& inAttributes, int inSlot, std::size_t inButtons)
     {
         XmlSnippet xml("<browser_toolbar_preset " + inAttributes + "/>");
         DeclarativeUI::SShared shared;
         shared.mSlot = inSlot;
-        auto* toolbar = BrowserToolbarPreset::Create(xml.Root(), "Toolbar" + std::to_string(inSlot), mManager, shared);
+        auto* toolbar = Toolbar::Create(xml.Root(), "Toolbar" + std::to_string(inSlot), mManager, shared);
         for (std::size_t i = 0; i < inButtons; ++i)
             toolbar->AddSmartChild(new Button(kButtons[i], true));
         mView.View().AddSmartChild(toolbar);
@@ -152,10 +154,22 @@ protected:
         Button* button = mPopup->GetButton(inIndex);
         mPopup->onSmartComponentClicked(button, MakeMouseEvent(*button, {1.0f, 1.0f}));
     }
-    void Click(const char* inButton)
+    void Click(const char* inButton, BrowserToolbarPreset* inToolbar = nullptr)
     {
-        auto* button = dynamic_cast<Button*>(mToolbar->GetDirectChild(inButton));
-        mToolbar->onSmartComponentClicked(button, MakeMouseEvent(*button, {1.0f, 1.0f}));
+        BrowserToolbarPreset* toolbar = inToolbar ? inToolbar : mToolbar;
+        auto* button = dynamic_cast<Button*>(toolbar->GetDirectChild(inButton));
+        toolbar->onSmartComponentClicked(button, MakeMouseEvent(*button, {1.0f, 1.0f}));
+    }
+    // Fake packs and types panels over the real controller (not owned through the alias).
+    void AttachPanels()
+    {
+        mAlias.reset(mController);
+        mController->SetFilterPanels(&mPacksPanel, &mTypesPanel, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        mController->SetFilterPanels(nullptr, nullptr, nullptr, nullptr, nullptr);
+        (void)mAlias.release();
     }
 
     juce::ScopedJuceInitialiser_GUI mJuce;
@@ -172,6 +186,9 @@ protected:
     BrowserToolbarPreset* mToolbar = nullptr;
     std::map<std::string, PresetDataId> mIds;
     std::map<std::string, std::string> mPaths;
+    std::unique_ptr<PresetBrowserController> mAlias;
+    test::FakeFilterPanel mPacksPanel{mAlias, "Packs", "pi.pack", test::FakeFilterPanel::EKind::kPacks};
+    test::FakeFilterPanel mTypesPanel{mAlias, "Types", "pi.type"};
 };
 
 TEST_F(BrowserToolbar, ShowsTheEditedPresetWithItsMarkerAndTheSlotPresetGiven)
@@ -485,6 +502,85 @@ TEST_F(BrowserToolbar, DestroyedWithAMenuPendingTheReloadArmedOrAQuestionOpen)
     EXPECT_TRUE(fs::exists(mPaths.at("Blue"))) << "the question died with its toolbar";
     PumpMessagesUntil([] { return false; }, BrowserToolbarPreset::kReloadDelayMs * 2);
     EXPECT_TRUE(mManager.mLoads.empty());
+}
+
+TEST_F(BrowserToolbar, TypeMenuChoicesSetTheFiltersAndArmTheReload)
+{
+    AttachPanels();
+    Click("Toolbar_Preset_Type");
+    ASSERT_EQ(mPresenter->mShown, 1);
+    EXPECT_TRUE(mToolbar->GetTypeButton()->GetToggleState());
+    const PresetPopupMenu& menu = mToolbar->GetTypeMenu();
+    const int allTypesFirst = static_cast<int>(menu.GetAllTypesFirst()) + 1;
+    const int afterAllTypes = allTypesFirst + static_cast<int>(menu.GetAllTypesCount());
+    mTypesPanel.mSelected = {"Bass"};
+    mPresenter->Pick(allTypesFirst + 1);
+    EXPECT_FALSE(mToolbar->GetTypeButton()->GetToggleState());
+    EXPECT_EQ(mToolbar->GetTypeButton()->GetText(), "ALL TYPES");
+    EXPECT_TRUE(mTypesPanel.mSelected.empty());
+    EXPECT_EQ(CurrentName(), "Blue");
+    EXPECT_EQ(mToolbar->GetReloadPath(), mPaths.at("Blue"));
+    EXPECT_TRUE(mToolbar->IsReloadArmed());
+
+    // A preset of a type's sub-menu: that type becomes the only type filter.
+    Click("Toolbar_Preset_Type");
+    mPresenter->Pick(afterAllTypes);
+    EXPECT_EQ(mTypesPanel.mSelected, std::set<std::string>{"Standard"});
+    EXPECT_EQ(mToolbar->GetTypeButton()->GetText(), "Standard");
+    EXPECT_EQ(mToolbar->GetReloadPath(), mPaths.at("Amber"));
+
+    // Dismissed: nothing changes.
+    Click("Toolbar_Preset_Type");
+    mPresenter->Pick(0);
+    EXPECT_EQ(mToolbar->GetReloadPath(), mPaths.at("Amber"));
+}
+
+TEST_F(BrowserToolbar, SimpleToolbarFiltersByOnePackOrOneType)
+{
+    const std::string path = PresetBrowserController::GetCanonicalPath(mTree.Write(
+        mTree.Product(), false, "Bob's", "Dusk", 1600000000, [](PresetDataId& ioId) { ioId.mType = "Bass"; }));
+    PresetDataId id;
+    ASSERT_TRUE(ReadPresetIdFromFile(path, id));
+    ASSERT_GT(mController->UpdatePresetInDatabase(id, path, 1600000000, true), 0);
+    AttachPanels();
+    auto* simple = MakeToolbar<SimpleBrowserToolbarPreset>("", 0, std::size(kButtons));
+    simple->InitAfterBuild();
+    simple->InitAfterAllGUILoaded(&mView.View());
+
+    struct SChoice
+    {
+        int mItem;
+        const char* mMenuBefore;
+        std::set<std::string> mPacks;
+        std::set<std::string> mTypes;
+        int mKind;
+        std::vector<std::string> mRows;
+    };
+    const SChoice choices[] = {
+        {2, "1:ALL+ | [Banks 2:Bob's 3:Pads] [Types 4:Bass 5:Standard]", {"Bob's"}, {}, 1, {"Dusk"}},
+        {5, "1:ALL | [Banks 2:Bob's+ 3:Pads] [Types 4:Bass 5:Standard]", {}, {"Standard"}, 2,
+         {"Amber", "Blue", "Coral"}},
+        {1, "1:ALL | [Banks 2:Bob's 3:Pads] [Types 4:Bass 5:Standard+]", {}, {}, 0,
+         {"Amber", "Blue", "Coral", "Dusk"}},
+    };
+    for (const SChoice& choice : choices)
+    {
+        SCOPED_TRACE(choice.mItem);
+        Click("Toolbar_Preset_Type", simple);
+        EXPECT_EQ(mPresenter->Menu(), choice.mMenuBefore);
+        EXPECT_EQ(mPresenter->mMaximumColumns, 5);
+        mPresenter->Pick(choice.mItem);
+        EXPECT_EQ(mPacksPanel.mSelected, choice.mPacks);
+        EXPECT_EQ(mTypesPanel.mSelected, choice.mTypes);
+        EXPECT_EQ(simple->GetFilterKind(), choice.mKind);
+        EXPECT_EQ(Rows(), choice.mRows);
+        EXPECT_FALSE(simple->GetTypeButton()->GetToggleState());
+    }
+
+    // Without the packs or types panel there is no menu.
+    mController->SetFilterPanels(nullptr, &mTypesPanel, nullptr, nullptr, nullptr);
+    Click("Toolbar_Preset_Type", simple);
+    EXPECT_EQ(mPresenter->mShown, 3);
 }
 
 } // namespace
