@@ -190,6 +190,11 @@ TEST(CableManager, ACableRunsFromAnInputToTheOutputItsParameterNames)
     }
     EXPECT_FALSE(patch.manager->GetCable(1).GetStyle().isVisible());
     EXPECT_EQ(patch.manager->GetCable(0).GetStyle().GetThickness(), 20u); // the first input's width
+
+    patch.manager->SetCablesDimmed(true);
+    EXPECT_FLOAT_EQ(patch.manager->GetCable(1).GetStyle().GetOpacity(), 0.5f);
+    patch.manager->SetCablesDimmed(false);
+    EXPECT_FLOAT_EQ(patch.manager->GetCable(0).GetStyle().GetOpacity(), 0.8f);
 }
 
 TEST(CableManager, ResizingRefreshesEveryCableFromTheNewJackPlaces)
@@ -460,6 +465,12 @@ TEST(CableManager, LeftClicksShowNoMenuAndLateAnswersFindTheJackGone)
     EXPECT_EQ(patch.Writes(), "");
     patch.manager->timerCallback();
     patch.manager->setSize(200, 100);
+
+    patch.RightClickMenu(*patch.in2);
+    patch.view.View().ClearChildRecords(); // the manager goes with its menu open
+    EXPECT_EQ(patch.presenter->mDismissed, 1);
+    patch.presenter->Pick(2);
+    EXPECT_EQ(patch.Writes(), "");
 }
 
 TEST(CableManager, TheTimerStepsTheVisibleCablesToTheClock)

@@ -1,5 +1,9 @@
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
+#include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
+#include "jucecorvanelib/src/widgets/ControlRegistration.h"
+
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -213,6 +217,15 @@ TEST(ComponentFlasher, BothSlotsFlash)
         flasher->timerCallback();
     EXPECT_TRUE(flasher->CallSlot<void(int)>("FlashComponentsInt", 7));
     EXPECT_EQ(f.a->GetBackgroundColour(), juce::Colours::white);
+}
+
+TEST(ControlRegistration, EntersTheFlasherActionAndTheControlElements)
+{
+    RegisterControlsAndCables();
+    EXPECT_NE(DeclarativeUI::ActionFactory::Get().Find("component-flasher"), nullptr);
+    for (const char* element : {"cablemanager", "cableinput", "cableoutput", "stackable_cableinput",
+                                "stackable_cableoutput", "liveclock"})
+        EXPECT_NE(DeclarativeUI::ComponentFactory::Get().Find(element), nullptr) << element;
 }
 
 } // namespace
