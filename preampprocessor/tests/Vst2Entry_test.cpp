@@ -271,7 +271,7 @@ TEST(Vst2Entry, AChunkCarriesBothStatesIntoAFreshInstanceAndBadChunksAreRefused)
         if (i % 3 == 0)
             effect.mSetParameter(&effect, i, 0.1f + 0.8f * static_cast<float>(i % 7) / 7.0f);
     first.Process(PluginTest::Noise(2, 512), {512});
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the 20 ms pump to the controller
+    // Taken at once, before the value pump has run: the chunk holds what the host set all the same.
     const std::vector<std::uint8_t> chunk = first.Chunk();
     ASSERT_GT(chunk.size(), 12u);
     std::uint32_t version = 0;
@@ -359,12 +359,11 @@ TEST(Vst2Entry, AMidiControllerOfTheFactoryMappingMovesItsParameter)
     plugin.Start(256);
     std::vector<float> buffer(256 * 2);
     float* io[2] = {buffer.data(), buffer.data() + 256};
-    // From 0 upwards, so that any take-over mode follows.
+    // From 0 upwards, so that any take-over mode follows: the controller hears every value, in order.
     for (std::uint8_t value : {0, 32, 64, 96, 127})
     {
         plugin.SendMidi(0xB0, 20, value, 10);
         effect.mProcessReplacing(&effect, io, io, 256);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     EXPECT_TRUE(WaitFor([&] { return effect.mGetParameter(&effect, index) == 1.0f; }))
         << effect.mGetParameter(&effect, index);

@@ -564,16 +564,21 @@ void Vst2Wrapper::ProcessPiece(float** inInputs, float** inOutputs, std::int32_t
 // ---------------------------------------------------------------------------------------------
 // Message-thread side
 
-void Vst2Wrapper::PumpToController()
+void Vst2Wrapper::DeliverHostValues()
 {
-    if (!mController)
-        return;
     for (std::int32_t i = 0; i < mParameterCount; ++i)
     {
         Parameter& parameter = mParameters[static_cast<std::size_t>(i)];
         if (parameter.mToController.exchange(false))
             mController->setParamNormalized(parameter.mId, parameter.mValue.load());
     }
+}
+
+void Vst2Wrapper::PumpToController()
+{
+    if (!mController)
+        return;
+    DeliverHostValues();
     HelperValue helper;
     bool routed = false;
     while (mHelperValues.Pop(helper))
@@ -697,6 +702,9 @@ std::intptr_t Vst2Wrapper::ParamText(std::int32_t inOpcode, std::int32_t inIndex
 
 std::intptr_t Vst2Wrapper::GetChunk(void** outData)
 {
+    // The controller's state carries the parameters: a host that saves right after setting them
+    // must not get the values from before.
+    DeliverHostValues();
     mChunk.clear();
     WriteU32(mChunk, kChunkVersion);
     if (!AppendState(mChunk, [this](IBStream* inStream) { return mComponent->getState(inStream); }) ||

@@ -121,6 +121,9 @@ private:
     void RefreshValuesFromController();
     // Message thread: values set by the host and helper values reach the controller.
     void PumpToController();
+    // The values the host has set since the last pump reach the controller (each once, whichever
+    // thread gets there first).
+    void DeliverHostValues();
     std::intptr_t GetChunk(void** outData);
     bool SetChunk(const void* inData, std::intptr_t inSize);
     std::intptr_t ParamText(std::int32_t inOpcode, std::int32_t inIndex, char* outText);
