@@ -214,7 +214,7 @@ TEST_F(ControllerTest, ParametersFollowTheContentsFileWithOneRootUnitAndAnEmptyP
 {
     const InstrumentParamDesc& table = mController->GetInstrumentParamDesc(0);
     ASSERT_EQ(mController->getParameterCount(), static_cast<int32>(table.GetVstParamCount()));
-    std::set<std::string> flagsSeen;
+    std::set<int32> flagsSeen;
     int markers = 0;
     for (int32 i = 0; i < mController->getParameterCount(); ++i)
     {
@@ -230,12 +230,18 @@ TEST_F(ControllerTest, ParametersFollowTheContentsFileWithOneRootUnitAndAnEmptyP
         // parameter's own default.
         const float stored = d.mData.GetFloat();
         markers += stored < 0.0f ? 1 : 0;
+        flagsSeen.insert(info.flags);
         EXPECT_FLOAT_EQ(static_cast<float>(info.defaultNormalizedValue), std::clamp(stored, 0.0f, 1.0f));
         EXPECT_FLOAT_EQ(mController->GetParamInterface(static_cast<std::uint32_t>(i)).GetDefaultValue(), stored);
         EXPECT_EQ(info.flags, static_cast<int32>(d.mVstFlags));
         EXPECT_EQ(info.unitId, Vst::kRootUnitId);
     }
     EXPECT_GT(markers, 0) << "the MIDI-CC helpers declare the marker -1";
+    // Every kind of host flag the contents give, and no other: none, automatable, read-only, the
+    // hidden MIDI-CC helpers, the program change and the automatable bypass.
+    EXPECT_EQ(flagsSeen, (std::set<int32>{0, Vst::ParameterInfo::kCanAutomate, Vst::ParameterInfo::kIsReadOnly,
+                                          Vst::ParameterInfo::kIsHidden, Vst::ParameterInfo::kIsProgramChange,
+                                          Vst::ParameterInfo::kCanAutomate | Vst::ParameterInfo::kIsBypass}));
 
     EXPECT_EQ(mController->getUnitCount(), 1);
     Vst::UnitInfo unit{};

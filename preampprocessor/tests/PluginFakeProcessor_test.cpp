@@ -226,21 +226,24 @@ TEST_F(FakeBundle, OutputChangesDataAndListenedValuesReachThePeer)
     request.mInput = Noise(2, 32 * 20, 0.5f);
     request.mBlockSizes = {kBlock};
     ASSERT_EQ(mHost->Render(request).mFailedCalls, 0);
-    mHost->PumpMessages(100);
 
     bool offset = false;
     bool text = false;
     bool meter = false;
-    for (const ReceivedMessage& message : mHost->GetPeer().GetMessages())
-    {
-        ASSERT_TRUE(message.mInternalParamCoherent);
-        if (message.mParamId == ContentIds::Of("Offset"))
-            offset = offset || message.GetFloat() == std::optional<float>(0.75f);
-        if (message.mParamId == ContentIds::Of("Text"))
-            text = text || std::string(reinterpret_cast<const char*>(message.mParamData.data())) == "tip of block 3";
-        if (message.mParamId == ContentIds::Of("Meter"))
-            meter = meter || (message.GetFloat() && *message.GetFloat() > 0.f);
-    }
+    const auto allArrived = [&] {
+        for (const ReceivedMessage& message : mHost->GetPeer().GetMessages())
+        {
+            EXPECT_TRUE(message.mInternalParamCoherent);
+            if (message.mParamId == ContentIds::Of("Offset"))
+                offset = offset || message.GetFloat() == std::optional<float>(0.75f);
+            if (message.mParamId == ContentIds::Of("Text"))
+                text = text || std::string(reinterpret_cast<const char*>(message.mParamData.data())) == "tip of block 3";
+            if (message.mParamId == ContentIds::Of("Meter"))
+                meter = meter || (message.GetFloat() && *message.GetFloat() > 0.f);
+        }
+        return offset && text && meter;
+    };
+    mHost->PumpMessagesUntil(allArrived, 5000);
     EXPECT_TRUE(offset) << "the processor's own change, under the host's id";
     EXPECT_TRUE(text) << "the processor's data";
     EXPECT_TRUE(meter) << "the listened value polled by the value pump";

@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <new>
 #include <optional>
@@ -280,12 +282,16 @@ TEST_F(MidiBundle, ALearntControllerReachesTheNextInstanceAndItsAudioComponent)
     ASSERT_EQ(controllerPeer->SendInternalParamFloat(0x80000002u, static_cast<float>(mGain)), kResultOk);
     mHost->PumpMessages(50);
     ASSERT_EQ(mHost->GetController()->setParamNormalized(Helper(30, 2), 0.5), kResultOk);
-    mHost->PumpMessages(50);
-    std::ifstream file(UserFile());
-    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(written.find("controller=\"30\" channel=\"2\" paramid=\"" + std::to_string(mGain) + "\""),
-              std::string::npos)
-        << written;
+    const std::string assignment = "controller=\"30\" channel=\"2\" paramid=\"" + std::to_string(mGain) + "\"";
+    std::string written;
+    mHost->PumpMessagesUntil(
+        [&] {
+            std::ifstream file(UserFile());
+            written.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            return written.find(assignment) != std::string::npos;
+        },
+        5000);
+    EXPECT_NE(written.find(assignment), std::string::npos) << written;
     mHost.reset();
 
     Open();
@@ -293,7 +299,8 @@ TEST_F(MidiBundle, ALearntControllerReachesTheNextInstanceAndItsAudioComponent)
     ASSERT_EQ(landed.size(), 1u);
     EXPECT_FLOAT_EQ(landed[0].second, 0.5f);
     ASSERT_EQ(mHost->GetController()->setParamNormalized(Helper(30, 2), 0.25), kResultOk);
-    mHost->PumpMessages(50);
+    mHost->PumpMessagesUntil([&] { return std::fabs(mHost->GetController()->getParamNormalized(mGain) - 0.25) < 1e-6; },
+                             5000);
     EXPECT_NEAR(mHost->GetController()->getParamNormalized(mGain), 0.25, 1e-6);
 }
 
