@@ -381,12 +381,27 @@ std::ostream& ZipFile::Write(std::ostream& outStream, const ZipFile& inZip)
 
 ZipFile& ZipFile::Read(std::istream& inStream)
 {
+    const std::size_t firstNew = mDirectoryEntries.size();
+    for (DirectoryEntry& entry : ReadDirectory(inStream))
+        mDirectoryEntries.push_back(std::move(entry));
+
+    for (std::size_t i = firstNew; i < mDirectoryEntries.size(); ++i)
+    {
+        const DirectoryEntry& entry = mDirectoryEntries[i];
+        std::string content = ReadLocalHeader(entry, inStream);
+        mDataMap.emplace(entry.mFileName, std::move(content));
+    }
+    return *this;
+}
+
+std::vector<ZipFile::DirectoryEntry> ZipFile::ReadDirectory(std::istream& inStream)
+{
     ArchiveReader reader(inStream);
     reader.Seek(0, "the first record");
     if (!reader.Has(4) || reader.U32("the first signature") != kLocalHeaderSignature)
     {
         LogHandler::LogWarning(kLogCategory, "there is no data in this zip, or it is corrupted");
-        return *this;
+        return {};
     }
 
     // Step over the local headers and their data to find where the central directory begins.
@@ -437,17 +452,10 @@ ZipFile& ZipFile::Read(std::istream& inStream)
                                            "the one using the end central dir are different");
 
     reader.Seek(computedStart, "the central directory");
-    const std::size_t firstNew = mDirectoryEntries.size();
+    std::vector<DirectoryEntry> entries;
     for (std::uint16_t i = 0; i < recordsOnDisk; ++i)
-        mDirectoryEntries.push_back(ReadCentralDirectoryEntry(inStream));
-
-    for (std::size_t i = firstNew; i < mDirectoryEntries.size(); ++i)
-    {
-        const DirectoryEntry& entry = mDirectoryEntries[i];
-        std::string content = ReadLocalHeader(entry, inStream);
-        mDataMap.emplace(entry.mFileName, std::move(content));
-    }
-    return *this;
+        entries.push_back(ReadCentralDirectoryEntry(inStream));
+    return entries;
 }
 
 ZipFile::DirectoryEntry ZipFile::ReadCentralDirectoryEntry(std::istream& inStream)

@@ -51,6 +51,9 @@ public:
     // Adds the entries of the archive in the stream (from position 0). Throws CException on a
     // malformed, truncated or unsupported archive; entries read before stay in this object.
     ZipFile& Read(std::istream& inStream);
+    // The central directory records of the archive in the stream, found as Read finds them (no
+    // entry is read); empty when the stream holds no archive. Throws as Read does.
+    static std::vector<DirectoryEntry> ReadDirectory(std::istream& inStream);
 
     // Reads one central directory header at the stream's current position.
     static DirectoryEntry ReadCentralDirectoryEntry(std::istream& inStream);

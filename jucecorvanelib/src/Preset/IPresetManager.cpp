@@ -2,12 +2,17 @@
 
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
+#include "jucecorvanelib/src/Preset/PresetExchange.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -173,7 +178,19 @@ std::string IPresetManager::TranslateParamName(const std::string& inName)
 
 void IPresetManager::GetAdditionalFilesToExport(PresetData&, std::vector<FileToExport>&) {}
 
-void IPresetManager::ImportAdditionalFiles(PresetData&, std::vector<FileToImport>&) {}
+void IPresetManager::ImportAdditionalFiles(PresetData& ioPreset, std::vector<FileToImport>& ioFiles)
+{
+    if (ioFiles.empty())
+        return;
+    PRESET_LOG_AT(kLogError, "ImportAdditionalFiles", "This product imports no additional file, ", ioFiles.size(),
+                  " dropped - ", ioPreset.mId.ToString());
+    ioFiles.clear();
+}
+
+std::vector<std::string> IPresetManager::GetAdditionalFilesFolders()
+{
+    return {};
+}
 
 void IPresetManager::SetCurrentSlot(int inSlot)
 {
@@ -425,6 +442,143 @@ std::unique_ptr<PresetBrowserController> IPresetManager::CreatePresetBrowserCont
     const std::string& inDatabasePath, const std::vector<std::string>& inProductNames)
 {
     return std::make_unique<PresetBrowserController>(inDatabasePath, this, inProductNames);
+}
+
+// ---- import and export of preset archives
+
+bool IPresetManager::Import(const std::string& inArchive, std::vector<PresetData>& ioPresets,
+                            SPlaylists& outPlaylists, SImportCounts& outAdded)
+{
+    const ImportCallback onPreset = [this](PresetData& ioPreset, std::vector<FileToImport>& ioFiles) {
+        ImportAdditionalFiles(ioPreset, ioFiles);
+    };
+    const bool result =
+        JuceCorvaneLib::Import(inArchive, ioPresets, outPlaylists, onPreset, GetAdditionalFilesFolders());
+    if (!outPlaylists.mPlaylists.empty())
+        GetPresetBrowserController().PrepareImportedPlaylists(ioPresets, outPlaylists.mPlaylists);
+    outAdded = AddPresetsToDataBase(ioPresets, outPlaylists);
+    return result;
+}
+
+bool IPresetManager::Export(const std::string& inArchive, std::vector<PresetData> inPresets,
+                            const SPlaylists& inPlaylists)
+{
+    if (mPresetParamWrapper)
+    {
+        mPresetParamWrapper->BeginPresetSave();
+        const PresetDataId& edited = mState.mPreset.mId;
+        const auto found = std::find_if(inPresets.begin(), inPresets.end(), [&edited](const PresetData& inPreset) {
+            return inPreset.mId.mPack == edited.mPack && inPreset.mId.mName == edited.mName;
+        });
+        if (found != inPresets.end())
+        {
+            PresetData current = mPresetParamWrapper->GetCurrentPresetData(0);
+            current.mId = mState.mPreset.mId;
+            current.mChildren = mState.mPreset.mChildren;
+            current.mSlotChildren = mState.mPreset.mSlotChildren;
+            if (mState.mModified && !IsSoundDesignMode())
+                current.mId.mFactory = false;
+            *found = std::move(current);
+        }
+    }
+    const ExportCallback onPreset = [this](PresetData& ioPreset, std::vector<FileToExport>& ioFiles) {
+        GetAdditionalFilesToExport(ioPreset, ioFiles);
+    };
+    return JuceCorvaneLib::Export(inArchive, inPresets, inPlaylists, onPreset);
+}
+
+IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& ioPresets,
+                                                                   const SPlaylists& inPlaylists)
+{
+    SImportCounts added;
+    if (ioPresets.empty())
+        return added;
+    // Every preset goes into the first preset's pack, whatever its own was.
+    std::string pack = ioPresets.front().mId.mPack;
+    if (mPresetBrowserController &&
+        std::any_of(ioPresets.begin(), ioPresets.end(),
+                    [this](const PresetData& inPreset) { return IsPresetInDatabase(inPreset.mId); }))
+        pack = GetUniquePackName(pack);
+    for (PresetData& preset : ioPresets)
+    {
+        preset.mId.mPack = pack;
+        if (mPresetBrowserController && IsPresetInDatabase(preset.mId))
+            preset.mId.mName = GetUniquePresetName(preset.mId.mName);
+        preset.mId.mFactory = false;
+        if (SavePresetFileAndUpdatePresetList(preset, 0))
+            ++added.mPresets;
+        else
+            PRESET_LOG_AT(kLogError, "AddPresetsToDataBase", "Import : could not save to file ",
+                          preset.mId.ToString());
+    }
+    for (const SPlaylistInfo& playlist : inPlaylists.mPlaylists)
+    {
+        PresetBrowserController& controller = GetPresetBrowserController();
+        controller.SavePlaylist(playlist.mName, playlist.mIndex);
+        ++added.mPlaylists;
+        for (const SPresetInfo& entry : playlist.mPresets)
+        {
+            // Entries come from the archive: only paths below the presets root are followed.
+            const std::filesystem::path relative(entry.mPresetPath);
+            const bool below = !relative.empty() && relative.is_relative() &&
+                               std::none_of(relative.begin(), relative.end(),
+                                            [](const std::filesystem::path& inPart) { return inPart == ".."; });
+            const std::string path = mPresetsFolder + "/" + entry.mPresetPath;
+            if (!below)
+                PRESET_LOG_AT(kLogError, "AddPresetsToDataBase", "Import : preset path outside the presets folder ",
+                              entry.mPresetPath, " for playlist ", playlist.mName);
+            else if (std::ifstream(path).is_open())
+                controller.AddPresetToPlaylist(path, playlist.mIndex, entry.mIndex);
+            else
+                PRESET_LOG_AT(kLogError, "AddPresetsToDataBase", "Import : could not find preset ", path,
+                              " for playlist ", playlist.mName);
+        }
+    }
+    if (mPresetBrowserController)
+        mPresetBrowserController->UpdateSmartFilledComponents(true);
+    return added;
+}
+
+bool IPresetManager::IsPresetInDatabase(const PresetDataId& inId)
+{
+    return mPresetBrowserController && !mPresetBrowserController->GetPresetFilePath(inId).empty();
+}
+
+bool IPresetManager::ReadPresetFromDatabase(const PresetDataId& inId, PresetData& outPreset)
+{
+    if (!mPresetBrowserController)
+        return false;
+    const std::string path = mPresetBrowserController->GetPresetFilePath(inId);
+    return !path.empty() && ReadPresetFile(path, outPreset, true, true);
+}
+
+namespace {
+
+// inName without its number suffix, or inName + "_" + N with the first N that exists() refuses.
+template <class Exists>
+std::string UniqueName(const std::string& inName, bool inHasController, Exists exists)
+{
+    std::string candidate = PresetUtils::RemoveNumberSuffix(inName);
+    if (!inHasController)
+        return candidate;
+    for (int number = 1; exists(candidate); ++number)
+        candidate = inName + "_" + std::to_string(number);
+    return candidate;
+}
+
+} // namespace
+
+std::string IPresetManager::GetUniquePackName(const std::string& inName)
+{
+    return UniqueName(inName, mPresetBrowserController != nullptr,
+                      [this](const std::string& inCandidate) { return mPresetBrowserController->PackExists(inCandidate); });
+}
+
+std::string IPresetManager::GetUniquePresetName(const std::string& inName)
+{
+    return UniqueName(inName, mPresetBrowserController != nullptr, [this](const std::string& inCandidate) {
+        return mPresetBrowserController->PresetNameExists(inCandidate);
+    });
 }
 
 // ---- slot editing

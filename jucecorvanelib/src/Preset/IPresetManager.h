@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetLoader.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -83,7 +84,10 @@ public:
     virtual void SetPreferenceValue(const std::string& inName, float inValue);
     virtual std::string TranslateParamName(const std::string& inName);
     virtual void GetAdditionalFilesToExport(PresetData& ioPreset, std::vector<FileToExport>& ioFiles);
+    // The default imports no extra file: it empties the list.
     virtual void ImportAdditionalFiles(PresetData& ioPreset, std::vector<FileToImport>& ioFiles);
+    // The folders inside which imported extra files may be written; none by default.
+    virtual std::vector<std::string> GetAdditionalFilesFolders();
 
     // ---- listeners and notifications
     void AddListener(IListener* inListener);
@@ -120,6 +124,32 @@ public:
     void CheckPresetParamWrapper() const;
     bool SavePresetFileAndUpdatePresetList(const PresetData& inPreset, int inSlot);
     void SetProductVersions(PresetData& ioPreset);
+
+    // ---- import and export of preset archives
+    struct SImportCounts
+    {
+        std::size_t mPresets = 0;
+        std::size_t mPlaylists = 0;
+    };
+    // Reads the archive (its extra files through ImportAdditionalFiles), prepares its playlists and
+    // enters presets and playlists; outAdded counts what was entered. Errors of the archive reader
+    // pass to the caller.
+    bool Import(const std::string& inArchive, std::vector<PresetData>& ioPresets, SPlaylists& outPlaylists,
+                SImportCounts& outAdded);
+    // The edited preset goes with the parameter values of the moment; extra files come from
+    // GetAdditionalFilesToExport.
+    bool Export(const std::string& inArchive, std::vector<PresetData> inPresets, const SPlaylists& inPlaylists);
+    // Saves the imported presets as user presets (all in one pack, a new one when any of them is
+    // known) and recreates the playlists.
+    SImportCounts AddPresetsToDataBase(std::vector<PresetData>& ioPresets, const SPlaylists& inPlaylists);
+    bool IsPresetInDatabase(const PresetDataId& inId);
+    bool ReadPresetFromDatabase(const PresetDataId& inId, PresetData& outPreset);
+    bool LoadPresetDataById(const PresetDataId& inId, PresetData& outPreset)
+    {
+        return ReadPresetFromDatabase(inId, outPreset);
+    }
+    std::string GetUniquePackName(const std::string& inName);
+    std::string GetUniquePresetName(const std::string& inName);
 
     // ---- slot editing
     const PresetDataId& GetCurrentSlotPresetId() const;

@@ -9,6 +9,14 @@ namespace JuceCorvaneLib {
 // writes it and the whole file.
 struct FileToImport
 {
+    static constexpr unsigned kArchiveVersion = 1;
+    // Every version reads alike.
+    template <class Archive>
+    void serialize(Archive& ioArchive, unsigned)
+    {
+        ioArchive & path & content;
+    }
+
     std::string path;
     std::string content;
 };

@@ -224,6 +224,11 @@ void DeserializePreset(std::istream& ioStream, PresetData& ioPreset)
 
 // ---- preset files
 
+bool WriteFileAtomically(const std::string& inPath, const std::string& inBytes, const char* inOperation)
+{
+    return WriteAtomically(inPath, inBytes, inOperation, [](const std::string&) { return true; });
+}
+
 bool SaveToFile(const PresetData& inPreset, const std::string& inProductFolder)
 {
     const PresetDataId& id = inPreset.mId;

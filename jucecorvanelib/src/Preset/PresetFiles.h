@@ -33,6 +33,8 @@ inline void WritePresetToStream(std::ostream& ioStream, const PresetData& inPres
 bool SaveToFile(const PresetData& inPreset, const std::string& inProductFolder);
 // Writes, reads back and compares; on any failure the file at inPath is left as it was.
 bool WritePresetFile(const std::string& inPath, const PresetData& inPreset);
+// Writes the bytes the same way, without a check.
+bool WriteFileAtomically(const std::string& inPath, const std::string& inBytes, const char* inOperation);
 // Reads a preset file; on failure the preset is unchanged. checkLocation corrects the identity
 // against the file's name and folder (and rewrites the file when it can); renameTypes replaces
 // deprecated type names.

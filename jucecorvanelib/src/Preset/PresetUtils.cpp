@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace Corvane {
@@ -298,6 +299,21 @@ bool IsValidPathComponent(const std::string& inName)
 {
     return !inName.empty() && inName != "." && inName != ".." && inName.find_first_of(std::string("/\\\0", 3)) ==
                                                                      std::string::npos;
+}
+
+std::string RemoveNumberSuffix(const std::string& inText)
+{
+    const std::size_t underscore = inText.rfind('_');
+    const std::string suffix = underscore == std::string::npos ? inText : inText.substr(underscore + 1);
+    try
+    {
+        static_cast<void>(std::stoi(suffix));
+    }
+    catch (const std::logic_error&)
+    {
+        return inText;
+    }
+    return underscore == std::string::npos ? inText : inText.substr(0, underscore);
 }
 
 std::string ReadWholeStream(std::istream& ioStream)

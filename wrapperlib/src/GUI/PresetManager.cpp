@@ -338,6 +338,7 @@ void PresetManager::ImportSysex(const std::vector<std::uint8_t>& inData, std::ve
             preset.mStringValues[key] = text;
         ioPresets.push_back(std::move(preset));
     }
+    AddPresetsToDataBase(ioPresets, JuceCorvaneLib::SPlaylists());
 }
 
 bool PresetManager::GetPreferenceValue(const std::string& inName, float& outValue)

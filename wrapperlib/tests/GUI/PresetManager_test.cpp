@@ -465,6 +465,8 @@ TEST_F(PresetManagerTest, ImportSysexWithAReader)
         EXPECT_EQ(preset.mStringValues.at("Blob"), "xyz");
     }
     EXPECT_FLOAT_EQ(presets[4].mValues.at("Gain"), 0.05f);
+    // The bank's presets are saved as user presets.
+    EXPECT_TRUE(std::filesystem::is_regular_file(PresetsRoot() + "/Tolva-Pre/User/Vintage_Sysex/03 Pad 3abcdefgh"));
 
     // A bank the reader refuses yields nothing.
     auto refusing = std::make_unique<FakeSysexBankReader>();
