@@ -8,12 +8,18 @@
 #include "jucecorvanelib/src/DeclarativeUI/Layout.h"
 #include "jucecorvanelib/src/DeclarativeUI/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/actions/DataDispatcher.h"
 #include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
+#include "jucecorvanelib/src/actions/GroupVoiceManager.h"
 #include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
+#include "jucecorvanelib/src/actions/ModulationManager.h"
 #include "jucecorvanelib/src/actions/MouseDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
+#include "jucecorvanelib/src/actions/ParamBlockSelector.h"
+#include "jucecorvanelib/src/actions/ParamCopier.h"
 #include "jucecorvanelib/src/actions/Positionner.h"
 #include "jucecorvanelib/src/actions/SignalDispatcher.h"
+#include "jucecorvanelib/src/actions/ViewLinked.h"
 
 #include <algorithm>
 
@@ -45,6 +51,24 @@ ActionFactory::ActionFactory()
     Register({13, {"multicomponentlistener"}, {}, false, ActionCreatedBy<MultiComponentListener>()});
     Register({25, {"linkedcompparamdispatcher"}, {}, false, ActionCreatedBy<LinkedComponentParamDispatcher>()});
     Register({28, {"exclusive_combobox"}, {}, false, ActionCreatedBy<ExclusiveComboboxValue>()});
+    // The actions that read and write parameters; the linked views and the voice-group manager
+    // also work with the builder's preset manager.
+    Register({7, {"view_linked"}, {}, false, [](const SActionRequest& inRequest) {
+                  return std::unique_ptr<ISmartComponentListener>(ViewLinked::CreateFromNode(
+                      inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager, inRequest.mShared));
+              }});
+    Register({8, {"view_linked_controlled"}, {}, false, [](const SActionRequest& inRequest) {
+                  return std::unique_ptr<ISmartComponentListener>(ViewLinkedControlled::CreateFromNode(
+                      inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager, inRequest.mShared));
+              }});
+    Register({20, {"groupvoicemanager"}, {}, false, [](const SActionRequest& inRequest) {
+                  return std::unique_ptr<ISmartComponentListener>(GroupVoiceManager::Create(
+                      inRequest.mNode, inRequest.mTitle, inRequest.mShared.mPresetManager, inRequest.mShared));
+              }});
+    Register({22, {"data_dispatcher"}, {}, false, ActionCreatedBy<DataDispatcher>()});
+    Register({26, {"param_copier"}, {}, false, ActionCreatedBy<ParamCopier>()});
+    Register({29, {"modulationmanager"}, {}, false, ActionCreatedBy<ModulationManager>()});
+    Register({31, {"param_block_selector"}, {}, false, ActionCreatedBy<ParamBlockSelector>()});
     // The layouts and animations of the framework itself.
     Register({14, {"animation"}, {}, false, ActionOnComponentCreatedBy<Animation>(), true});
     Register({15, {"knob-mover"}, {}, false, ActionOnComponentCreatedBy<KnobMover>(), true});

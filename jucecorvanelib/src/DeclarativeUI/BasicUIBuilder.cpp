@@ -43,6 +43,12 @@ BasicUIBuilder::BasicUIBuilder(DeclarativeUI::SmartComponent* inViewComponent, i
 {
 }
 
+BasicUIBuilder::BasicUIBuilder(DeclarativeUI::SmartComponent* inViewComponent, IPresetManager& inPresetManager,
+                               int inSlot)
+    : BasicUIBuilderManagers(), UIBuilder(inPresetManager, *mBasicMidiAssignmentManager, inViewComponent, inSlot)
+{
+}
+
 BasicUIBuilder::~BasicUIBuilder() = default;
 
 IParameterController* BasicUIBuilder::CreateParameterController(std::uint32_t inParamId,

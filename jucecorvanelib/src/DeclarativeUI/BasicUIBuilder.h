@@ -34,6 +34,8 @@ class BasicUIBuilder : private DeclarativeUI::BasicUIBuilderManagers, public Dec
 {
 public:
     explicit BasicUIBuilder(DeclarativeUI::SmartComponent* inViewComponent, int inSlot = 0);
+    // With the caller's preset manager in place of the idle one; it outlives the builder.
+    BasicUIBuilder(DeclarativeUI::SmartComponent* inViewComponent, IPresetManager& inPresetManager, int inSlot = 0);
     ~BasicUIBuilder() override;
 
     DeclarativeUI::InMemoryParameterTable& GetParameterTable() { return mParameters; }

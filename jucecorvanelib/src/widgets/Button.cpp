@@ -257,6 +257,15 @@ void Button::SetStateBackgrounds(juce::Colour inOn, juce::Colour inOff)
     repaint();
 }
 
+void Button::SetUntoggledBackground(juce::Colour inOff)
+{
+    mCustomBackground = true;
+    mBackgroundOff = inOff;
+    if (!mToggleState)
+        SetBackgroundColour(mBackgroundOff);
+    repaint();
+}
+
 void Button::ApplyTextColour(bool inOn)
 {
     SetTextColour(inOn ? mTextColourOn : mTextColourOff);

@@ -87,6 +87,8 @@ public:
     void SetTextColourHover(juce::Colour inColour) { mTextColourHover = inColour; }
     // The background of each toggle state; the current state's applies at once.
     void SetStateBackgrounds(juce::Colour inOn, juce::Colour inOff);
+    // The untoggled background alone, applied at once when the button is untoggled.
+    void SetUntoggledBackground(juce::Colour inOff);
     void ApplyTextColour(bool inOn);
     const juce::Image* GetStateImage(bool inOn);
     const juce::Image* GetCurrentImage() { return GetStateImage(mToggleState); }

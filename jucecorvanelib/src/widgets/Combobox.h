@@ -43,6 +43,7 @@ public:
     // inOnResult runs once with the chosen id (0: dismissed), guarded, unless this object is gone.
     void Show(juce::PopupMenu inMenu, const juce::PopupMenu::Options& inOptions, std::function<void(int)> inOnResult);
     bool IsShown() const { return mShown; }
+    const std::shared_ptr<IComboboxMenuPresenter>& GetPresenter() const { return mPresenter; }
 
 private:
     juce::Component& mOwner;
@@ -120,6 +121,8 @@ public:
     void ApplyDisplayValue();
 
     void SetMenuPresenter(std::shared_ptr<IComboboxMenuPresenter> inPresenter);
+    // What shows this combo box's menus; other elements show theirs at it through the same.
+    const std::shared_ptr<IComboboxMenuPresenter>& GetMenuPresenter() const { return mMenu.GetPresenter(); }
     // The menu a click would show, with the icon items it refers to (owned by the caller until
     // the menu is gone).
     juce::PopupMenu BuildMenu(std::vector<std::unique_ptr<ComboboxIconItem>>& outIconItems);

@@ -118,6 +118,10 @@ class ActionsBuilder : public CJ::BasicUIBuilder
 {
 public:
     ActionsBuilder(DUI::SmartComponent* inView, Calls& ioCalls) : BasicUIBuilder(inView), mCalls(ioCalls) {}
+    ActionsBuilder(DUI::SmartComponent* inView, Calls& ioCalls, CJ::IPresetManager& inPresetManager)
+        : BasicUIBuilder(inView, inPresetManager), mCalls(ioCalls)
+    {
+    }
 
     // A parameter resolved by its name (and by its decimal id).
     void AddParameter(std::uint32_t inId, const std::string& inName, float inValue = 0.0f,
@@ -183,7 +187,8 @@ protected:
         mBuilder.reset();
         mView = std::make_unique<DUI::SmartComponent>("View");
         mView->setSize(400, 300);
-        mBuilder = std::make_unique<ActionsBuilder>(mView.get(), mCalls);
+        mBuilder = mPresetManager ? std::make_unique<ActionsBuilder>(mView.get(), mCalls, *mPresetManager)
+                                  : std::make_unique<ActionsBuilder>(mView.get(), mCalls);
         mCalls.clear();
         AddParameters(*mBuilder);
     }
@@ -225,6 +230,8 @@ protected:
 
     testsupport::TempDir mDir;
     Calls mCalls;
+    // The builders' preset manager when set before SetUp (it outlives them); else their own idle one.
+    CJ::IPresetManager* mPresetManager = nullptr;
     std::unique_ptr<DUI::SmartComponent> mView;
     std::unique_ptr<ActionsBuilder> mBuilder;
 };
