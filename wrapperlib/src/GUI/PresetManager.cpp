@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/GUI/PresetParamWrapper.h"
+#include "wrapperlib/src/GUI/SamplesManager.h"
 
 #include <algorithm>
 #include <array>
@@ -377,6 +378,12 @@ void PresetManager::ImportAdditionalFiles(PresetData& ioPreset, std::vector<Juce
 {
     if (mController != nullptr)
         mController->ImportAdditionalFiles(ioPreset, ioFiles);
+}
+
+std::vector<std::string> PresetManager::GetAdditionalFilesFolders()
+{
+    const std::string root = SamplesManager::GetSamplesFolderOfProduct(std::string());
+    return root.empty() ? std::vector<std::string>() : std::vector<std::string>{root};
 }
 
 void PresetManager::RemoveSlot(int inSlot)

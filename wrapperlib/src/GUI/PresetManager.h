@@ -66,6 +66,8 @@ public:
                                     std::vector<JuceCorvaneLib::FileToExport>& ioFiles) override;
     void ImportAdditionalFiles(JuceCorvaneLib::PresetData& ioPreset,
                                std::vector<JuceCorvaneLib::FileToImport>& ioFiles) override;
+    // The samples root, which holds every product's samples folder.
+    std::vector<std::string> GetAdditionalFilesFolders() override;
 
     // ---- the hand-shake and the slots
     virtual void ResetEngineLoading();

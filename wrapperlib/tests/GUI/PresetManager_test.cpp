@@ -2,9 +2,11 @@
 
 #include "basictools/Resources.h"
 #include "basictools/tests/TestSupport.h"
+#include "jucecorvanelib/src/Preset/PresetExchange.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/GUI/PresetParamWrapper.h"
+#include "wrapperlib/src/GUI/SamplesManager.h"
 #include "wrapperlib/tests/ContentFiles.h"
 #include "wrapperlib/tests/GUI/FakePresetController.h"
 #include "wrapperlib/tests/LogCapture.h"
@@ -384,6 +386,15 @@ TEST_F(PresetManagerTest, WithoutController)
     EXPECT_TRUE(std::filesystem::exists(PresetsRoot() + "/Tolva-Pre/User/Bank/Quiet"));
     EXPECT_THAT(mController.TakeCalls(), IsEmpty()) << "nothing reached a controller";
     EXPECT_EQ(mController.mPreferences.at("Zoom"), 2.0f);
+}
+
+TEST_F(PresetManagerTest, ImportedExtraFilesMayOnlyGoIntoTheSamplesRoot)
+{
+    const std::vector<std::string> folders = mManager->GetAdditionalFilesFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0], SamplesManager::GetSamplesFolderOfProduct("Tolva-Pre").substr(0, folders[0].size()));
+    EXPECT_TRUE(Corvane::JuceCorvaneLib::IsExtraFilePathAllowed(folders[0] + "/Tolva-Pre/Kick.wav", folders));
+    EXPECT_FALSE(Corvane::JuceCorvaneLib::IsExtraFilePathAllowed(PresetsRoot() + "/Kick.wav", folders));
 }
 
 TEST_F(PresetManagerTest, ForwardsToTheController)
