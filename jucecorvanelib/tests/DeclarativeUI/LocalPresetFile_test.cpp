@@ -1,0 +1,134 @@
+#include "jucecorvanelib/src/actions/LocalPresetFile.h"
+
+#include "basictools/XmlTools.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <locale.h>
+#include <locale>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Corvane::JuceCorvaneLib::localpreset;
+
+// glibc keeps the LOCPATH list of a loaded locale for good; that is not a leak of ours.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+
+namespace {
+
+std::string ReadFile(const std::string& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+const std::vector<SParamValue> kBlock{{false, 0.5f, {}}, {true, 0.0f, {'a', 'b', 0, 0}}, {false, 1.0f, {}}};
+
+const char* const kBlockFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                               "<rootnode>\n"
+                               "\t<protection flag=\"User\"/>\n"
+                               "\t<size nb-params=\"3\"/>\n"
+                               "\t<param value=\"0.500000\"/>\n"
+                               "\t<param value=\"YWIAAA==\"/>\n"
+                               "\t<param value=\"1.000000\"/>\n"
+                               "</rootnode>\n";
+
+void CheckFormats()
+{
+    const std::vector<std::pair<float, std::string>> formats{
+        {0.5f, "0.500000"},     {1.0f, "1.000000"},         {0.0f, "0.000000"},
+        {0.0000004f, "0.000000"}, {0.0000006f, "0.000001"}, {0.1234567f, "0.123457"},
+        {-0.25f, "-0.250000"}};
+    for (const auto& [value, text] : formats)
+        EXPECT_EQ(FormatValue(value), text) << value;
+    const std::vector<std::pair<std::string, float>> parses{
+        {"0.5", 0.5f}, {"0.123457", 0.123457f}, {"1e-3", 0.001f}, {"abc", 0.0f}, {"", 0.0f}, {" 0.25x", 0.25f}};
+    for (const auto& [text, value] : parses)
+        EXPECT_FLOAT_EQ(ParseValue(text), value) << text;
+}
+
+} // namespace
+
+TEST(LocalPresetFile, ValuesAreWrittenAndReadWithSixDecimalsInAnyLocale)
+{
+    CheckFormats();
+
+    if (std::system("command -v localedef >/dev/null 2>&1") != 0 ||
+        !std::filesystem::exists("/usr/share/i18n/locales/de_DE"))
+        GTEST_SKIP() << "no locale sources (Debian package locales)";
+    testsupport::TempDir dir;
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir.Path() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    setenv("LOCPATH", dir.Path().c_str(), 1);
+    const locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    ASSERT_NE(comma, static_cast<locale_t>(nullptr));
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string previousName = previous ? previous : "C";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    CheckFormats();
+    const std::string path = dir.Path() + "/comma.preset";
+    EXPECT_TRUE(WriteUserPresetFile(path, kBlock));
+    EXPECT_EQ(ReadFile(path), kBlockFile);
+    std::setlocale(LC_ALL, previousName.c_str());
+    freelocale(comma);
+    unsetenv("LOCPATH");
+}
+
+TEST(LocalPresetFile, DataValuesAreBase64)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {std::string("\0\xff", 2), "AP8="}};
+    for (const auto& [bytes, text] : cases)
+    {
+        EXPECT_EQ(EncodeData(bytes.data(), bytes.size()), text);
+        std::vector<std::uint8_t> decoded;
+        EXPECT_TRUE(DecodeData(text, decoded)) << text;
+        EXPECT_EQ(std::string(decoded.begin(), decoded.end()), bytes);
+    }
+    std::vector<std::uint8_t> decoded;
+    EXPECT_FALSE(DecodeData("Zm9v!!!", decoded));
+}
+
+TEST(LocalPresetFile, WritesTheLayoutAndKeepsTheOldFileOnFailure)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.Path() + "/Warm.preset";
+    ASSERT_TRUE(WriteUserPresetFile(path, kBlock));
+    EXPECT_EQ(ReadFile(path), kBlockFile);
+
+    // Read back by parsing: one element per value, in order.
+    std::unique_ptr<rapidxml::xml_document<char>> document;
+    std::string buffer;
+    ASSERT_TRUE(Corvane::ReadXml(path, document, buffer, false));
+    const auto* root = document->first_node("rootnode");
+    ASSERT_NE(root, nullptr);
+    std::vector<std::string> values;
+    for (const auto* param = root->first_node("param"); param; param = param->next_sibling("param"))
+        values.push_back(xml_tools::GetAttributeText(param->first_attribute("value")));
+    EXPECT_EQ(values, (std::vector<std::string>{"0.500000", "YWIAAA==", "1.000000"}));
+
+    // An empty block.
+    ASSERT_TRUE(WriteUserPresetFile(path, {}));
+    EXPECT_NE(ReadFile(path).find("<size nb-params=\"0\"/>"), std::string::npos);
+    const std::string old = ReadFile(path);
+
+    if (geteuid() != 0)
+    {
+        chmod(dir.Path().c_str(), 0555);
+        EXPECT_FALSE(WriteUserPresetFile(path, kBlock));
+        chmod(dir.Path().c_str(), 0755);
+        EXPECT_EQ(ReadFile(path), old);
+    }
+    std::filesystem::create_directory(dir.Path() + "/Folder.preset");
+    EXPECT_FALSE(WriteUserPresetFile(dir.Path() + "/Folder.preset", kBlock));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
