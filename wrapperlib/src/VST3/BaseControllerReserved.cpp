@@ -264,7 +264,10 @@ bool BaseController::RunCommandRow(std::uint32_t inParamId, float inValue, std::
         const std::string& name = items[ItemPosition(inValue, items.size())];
         SetCurrentControllerConfig(name);
         AnnounceMidiConfigs();
-        mOutputMidiManager.SelectController(name);
+        // The current controller with its port open keeps it: reopening would send its opening
+        // actions again (initialize selects the controller that loading has just opened).
+        if (name != mOutputMidiManager.GetCurrentControllerName() || !mOutputMidiManager.IsOutputOpen())
+            mOutputMidiManager.SelectController(name);
         const std::string out = mOutputMidiManager.GetCurrentOutputName();
         if (inReason != ChangeReason::kStoreDirect && !out.empty())
             NotifyHost(1, out.c_str(), out.size());
