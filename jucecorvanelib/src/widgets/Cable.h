@@ -84,7 +84,6 @@ public:
     CableStyle& GetStyle() { return mStyle; }
     const std::vector<CablePoint>& GetPoints() const { return mPoints; }
     double GetLength() const { return mLength; }
-    bool IsNoFade() const { return mNoFade; }
 
 private:
     void ComputeVelocity(CablePoint& ioPoint) const;

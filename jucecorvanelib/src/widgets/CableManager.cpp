@@ -551,7 +551,10 @@ void CableManager::onSmartComponentClicked(SmartComponent* inJack, const juce::M
 {
     if (!inJack || !inEvent.mods.isRightButtonDown())
         return;
-    mMenu.Show(BuildJackMenu(*inJack), juce::PopupMenu::Options().withTargetComponent(inJack),
+    juce::PopupMenu menu = BuildJackMenu(*inJack);
+    if (menu.getNumItems() == 0) // not one of this bay's jacks
+        return;
+    mMenu.Show(std::move(menu), juce::PopupMenu::Options().withTargetComponent(inJack),
                [manager = juce::Component::SafePointer<CableManager>(this),
                 jack = juce::Component::SafePointer<SmartComponent>(inJack)](int inId) {
                    if (manager && jack)

@@ -105,7 +105,6 @@ public:
 
     // Item index of input k's parameter (the connection model's q).
     int ConnectionIndex(std::size_t inInput);
-    const Physics& GetPhysics() const { return mPhysics; }
     Cable& GetCable(std::size_t inInput) { return *mCables.at(inInput); }
     Cable& GetDraggedCable() { return mDraggedCable; }
     EDragState GetDragState() const { return mDragState; }

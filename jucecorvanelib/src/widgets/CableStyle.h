@@ -46,7 +46,6 @@ public:
     const std::array<juce::Colour, kShades>& GetShades() const { return mShades; }
     juce::Colour GetHighlightColour() const { return mHighlightColour; }
     std::uint32_t GetThickness() const { return mThickness; }
-    const std::vector<juce::Point<int>>& GetDrawnPoints() const { return mDrawnPoints; }
     const juce::Path& GetPath() const { return mPath; }
 
 private:

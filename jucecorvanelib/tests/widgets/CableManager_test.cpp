@@ -520,6 +520,7 @@ TEST(CableManager, UnknownItemsAndOutputsBeyondTheTableCountAsUnconnected)
     EXPECT_EQ(patch.manager->GetDragState(), CableManager::kFromFreeInput);
     EXPECT_EQ(patch.manager->GetDraggedCable().GetStyle().GetShades()[0], ShadeOf(juce::Colours::grey));
     EXPECT_EQ(patch.RightClickMenu(*patch.out2), "");
+    EXPECT_EQ(patch.presenter->mShown, 0) << "no menu for a jack that is not the bay's";
 }
 
 TEST(CableManager, ASingleItemParameterStoresZero)
