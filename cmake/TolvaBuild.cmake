@@ -66,6 +66,8 @@ function(tolva_shared_module target)
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
 endfunction()
 
+set(TOLVA_TEST_FRAMEWORK GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+
 # tolva_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
 # One GoogleTest program; each test case becomes one ctest entry. Programs labelled "tsan" (or
 # "needs-display-tsan": discovered tests keep one label only) are also collected in the target
@@ -75,7 +77,7 @@ function(tolva_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   # Tests may reach any header of the tree; the layering rules hold for the product's sources.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${TOLVA_TEST_FRAMEWORK})
   # Every test case runs in a process of its own: a position-dependent program spares the loader
   # millions of relocations at each start (the sanitizers' metadata). ThreadSanitizer needs PIE.
   if(NOT TOLVA_SANITIZE STREQUAL "thread")
@@ -102,18 +104,27 @@ function(tolva_add_tests_from_glob prefix dir)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   list(LENGTH test_sources count)
-  set(pch_owner "")
+  set(headers "")
+  if(TOLVA_TEST_PCH AND count GREATER 1)
+    # The programs of one folder share libraries and so flags: one precompiled header, built by a
+    # target of its own, so that a program given its own definitions does not make it unusable
+    # for the others.
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+    string(MAKE_C_IDENTIFIER "${folder}_headers" headers)
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${headers}.cpp CONTENT "// Builds the folder's precompiled header.\n")
+    add_library(${headers} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${headers}.cpp)
+    target_include_directories(${headers} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${headers} PRIVATE ${ARG_LIBS} ${TOLVA_TEST_FRAMEWORK})
+    target_precompile_headers(${headers} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVA_TEST_PCH}>)
+    # Compiled as the programs' sources are (a library's would be -fPIC, and the header unusable).
+    set_target_properties(${headers} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${headers} PRIVATE -fPIE)
+  endif()
   foreach(source IN LISTS test_sources)
     get_filename_component(stem ${source} NAME_WE)
     tolva_add_test(${prefix}_${stem} SOURCES ${source} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
-    # The programs of one folder share libraries, labels and so flags: one precompiled header.
-    if(TOLVA_TEST_PCH AND count GREATER 1)
-      if(pch_owner)
-        target_precompile_headers(${prefix}_${stem} REUSE_FROM ${pch_owner})
-      else()
-        set(pch_owner ${prefix}_${stem})
-        target_precompile_headers(${pch_owner} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVA_TEST_PCH}>)
-      endif()
+    if(headers)
+      target_precompile_headers(${prefix}_${stem} REUSE_FROM ${headers})
     endif()
   endforeach()
 endfunction()
