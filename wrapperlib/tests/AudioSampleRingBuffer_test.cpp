@@ -125,10 +125,15 @@ TEST(AudioSampleRingBuffer, RateChangeWaitsForTheReaderToLetGo)
         done = true;
     });
     // The change's only timed wait is its retry of the busy flag: it is there once it sleeps.
+    // It wakes every millisecond to retry: judge the sleep seen in the loop, not a second look.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((changerId.load() == 0 || !IsSleeping(changerId.load())) && std::chrono::steady_clock::now() < deadline)
+    bool waited = false;
+    while (!waited && std::chrono::steady_clock::now() < deadline)
+    {
+        waited = changerId.load() != 0 && IsSleeping(changerId.load());
         std::this_thread::yield();
-    EXPECT_TRUE(IsSleeping(changerId.load())) << "the change never waited";
+    }
+    EXPECT_TRUE(waited) << "the change never waited";
     EXPECT_FALSE(done.load()) << "the ring must not be replaced under a reader";
     EXPECT_EQ(record.mRing, ring);
     record.ReleaseBusyFlag();
