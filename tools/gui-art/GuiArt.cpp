@@ -324,6 +324,98 @@ SImage DrawVuFace(float inScale, const juce::Typeface::Ptr& inTypeface)
     return {"vu_face.png", canvas.Image()};
 }
 
+// The menu icons: light strokes on a clear 16 x 16 square, readable on the dark menu.
+void StrokeIcon(juce::Graphics& ioGraphics, const juce::Path& inPath)
+{
+    ioGraphics.strokePath(inPath, juce::PathStrokeType(1.4f, juce::PathStrokeType::curved,
+                                                       juce::PathStrokeType::rounded));
+}
+
+void DrawFloppy(juce::Graphics& ioGraphics)
+{
+    juce::Path body;
+    body.startNewSubPath(2.5f, 2.5f);
+    body.lineTo(11.0f, 2.5f);
+    body.lineTo(13.5f, 5.0f);
+    body.lineTo(13.5f, 13.5f);
+    body.lineTo(2.5f, 13.5f);
+    body.closeSubPath();
+    body.addRectangle(5.0f, 2.5f, 5.0f, 3.5f);
+    body.addRectangle(4.5f, 9.0f, 7.0f, 4.5f);
+    StrokeIcon(ioGraphics, body);
+}
+
+// A tray with an arrow leaving it (out) or entering it.
+void DrawTrayArrow(juce::Graphics& ioGraphics, bool inOut)
+{
+    juce::Path tray;
+    tray.startNewSubPath(2.5f, 9.5f);
+    tray.lineTo(2.5f, 13.5f);
+    tray.lineTo(13.5f, 13.5f);
+    tray.lineTo(13.5f, 9.5f);
+    const float tip = inOut ? 2.0f : 10.5f;
+    const float wing = inOut ? 5.5f : 7.0f;
+    tray.startNewSubPath(8.0f, inOut ? 10.5f : 2.0f);
+    tray.lineTo(8.0f, tip);
+    tray.startNewSubPath(5.0f, wing);
+    tray.lineTo(8.0f, tip);
+    tray.lineTo(11.0f, wing);
+    StrokeIcon(ioGraphics, tray);
+}
+
+SImage DrawMenuIcon(const SMenuIcon& inIcon, float inScale)
+{
+    Canvas canvas(kMenuIconSize, kMenuIconSize, inScale);
+    juce::Graphics& g = canvas.G();
+    g.setColour(kLegendColour);
+    const std::string name = inIcon.mFile;
+    if (name == "menu_save.png")
+        DrawFloppy(g);
+    else if (name == "menu_save_as.png")
+    {
+        g.addTransform(juce::AffineTransform::scale(0.8f));
+        DrawFloppy(g);
+        g.addTransform(juce::AffineTransform::scale(1.25f));
+        g.setColour(kAccentColour);
+        g.drawLine(9.0f, 15.0f, 15.0f, 9.0f, 2.0f);
+    }
+    else if (name == "menu_export.png" || name == "menu_import.png")
+        DrawTrayArrow(g, name == "menu_export.png");
+    else if (name == "menu_info.png")
+    {
+        g.drawEllipse(1.5f, 1.5f, 13.0f, 13.0f, 1.4f);
+        g.fillEllipse(7.1f, 3.8f, 1.8f, 1.8f);
+        g.fillRect(7.2f, 6.8f, 1.6f, 5.5f);
+    }
+    else if (name == "menu_settings.png")
+    {
+        juce::Path gear;
+        for (int tooth = 0; tooth < 8; ++tooth)
+        {
+            const float angle = juce::MathConstants<float>::twoPi * static_cast<float>(tooth) / 8.0f;
+            gear.startNewSubPath(8.0f + 4.5f * std::sin(angle), 8.0f - 4.5f * std::cos(angle));
+            gear.lineTo(8.0f + 6.5f * std::sin(angle), 8.0f - 6.5f * std::cos(angle));
+        }
+        gear.addEllipse(3.5f, 3.5f, 9.0f, 9.0f);
+        gear.addEllipse(6.2f, 6.2f, 3.6f, 3.6f);
+        StrokeIcon(g, gear);
+    }
+    else if (name == "menu_zoom.png")
+    {
+        juce::Path lens;
+        lens.addEllipse(2.0f, 2.0f, 8.5f, 8.5f);
+        lens.startNewSubPath(9.5f, 9.5f);
+        lens.lineTo(14.0f, 14.0f);
+        lens.startNewSubPath(4.3f, 6.25f);
+        lens.lineTo(8.2f, 6.25f);
+        lens.startNewSubPath(6.25f, 4.3f);
+        lens.lineTo(6.25f, 8.2f);
+        StrokeIcon(g, lens);
+    }
+    return {inIcon.mFile, canvas.Image()};
+}
+
+
 SImage DrawAbout(float inScale, const juce::Typeface::Ptr& inTypeface)
 {
     Canvas canvas(400, 240, inScale);
@@ -418,6 +510,8 @@ std::vector<SImage> DrawImages(float inScale, const juce::Typeface::Ptr& inTypef
         images.push_back(DrawCalibration(choice, inScale, inTypeface));
     images.push_back(DrawVuFace(inScale, inTypeface));
     images.push_back(DrawAbout(inScale, inTypeface));
+    for (const SMenuIcon& icon : kMenuIcons)
+        images.push_back(DrawMenuIcon(icon, inScale));
     return images;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The product GUI's art, drawn by code with JUCE's software renderer: the panel, the knob frame
-// strips, the switch and LED states, the VU dial faces and the about art, once per resolution of
-// the GUI description, into that resolution's size folder. Geometry is given at 100 % and scaled.
+// strips, the switch and LED states, the VU dial faces, the about art and the menu icons, once per
+// resolution of the GUI description, into that resolution's size folder. Geometry is given at
+// 100 % and scaled.
 #include <juce_graphics/juce_graphics.h>
 
 #include <string>
@@ -51,6 +52,18 @@ constexpr float VuValueOfDb(float inDb)
 // Where a needle at that angle (the meter's law: 0 degrees points left of the pivot, 90 up)
 // crosses the radius, in the face's pixels at 100 %.
 juce::Point<float> VuPointAt(float inDegrees, float inRadius);
+
+// The menu icons at 100 %, square, and the predefined image id under which the description's
+// "lookandfeel" section names each.
+constexpr int kMenuIconSize = 16;
+struct SMenuIcon
+{
+    int mImageId;
+    const char* mFile;
+};
+constexpr SMenuIcon kMenuIcons[] = {{3, "menu_export.png"}, {4, "menu_import.png"},  {5, "menu_info.png"},
+                                    {6, "menu_save.png"},   {7, "menu_save_as.png"}, {8, "menu_settings.png"},
+                                    {9, "menu_zoom.png"}};
 
 // The images of one size: file name (relative to the size folder) and picture.
 struct SImage

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,8 @@ std::vector<std::string> GuiSizeItems()
 }
 
 // Every image path the description and its sub-files name ("images/__SIZE__/..." after the
-// string constants), with image strips and array replacements expanded.
+// string constants), with image strips and array replacements expanded, and the predefined images
+// of its "lookandfeel" section.
 class ImageNames
 {
 public:
@@ -101,6 +103,8 @@ private:
             }
             return;
         }
+        if (inElement.hasTagName("image"))
+            mNames.insert(Expand(inElement.getStringAttribute("path"), inSubstitutions).toStdString());
         for (const char* single : {"bg-image", "img-on", "img-off", "image"})
         {
             if (!inElement.hasAttribute(single))
@@ -233,6 +237,42 @@ TEST_F(GuiArt, VuMarksStandWhereTheNeedlePointsForEachReading)
         // 0 dB and up in red.
         const juce::Point<float> zero = NeedlePoint(20.0f / 23.0f, radius, 0.0f);
         EXPECT_GT(face.getPixelAt(static_cast<int>(zero.x * scale), static_cast<int>(zero.y * scale)).getRed(), 0x80);
+    }
+}
+
+// The description names each menu icon under its predefined id; each is drawn on a clear square
+// and no two look alike.
+TEST_F(GuiArt, MenuIconsUnderTheirIdsDistinctOnAClearSquare)
+{
+    const auto root = juce::parseXML(juce::File(kDescription));
+    ASSERT_NE(root, nullptr);
+    const juce::XmlElement* section = root->getChildByName("lookandfeel");
+    ASSERT_NE(section, nullptr);
+    std::map<int, std::string> named;
+    for (const juce::XmlElement* image : section->getChildWithTagNameIterator("image"))
+        named[image->getIntAttribute("id")] = image->getStringAttribute("path").toStdString();
+
+    const juce::Typeface::Ptr typeface = guiart::LoadTypeface(TOLVA_GUI_FONT);
+    std::map<std::string, juce::Image> drawn;
+    for (guiart::SImage& image : guiart::DrawImages(1.0f, typeface))
+        drawn[image.mName] = image.mImage;
+    std::vector<std::string> seen;
+    for (const guiart::SMenuIcon& icon : guiart::kMenuIcons)
+    {
+        SCOPED_TRACE(icon.mFile);
+        EXPECT_EQ(named[icon.mImageId], std::string("images/__SIZE__/") + icon.mFile);
+        const juce::Image& image = drawn[icon.mFile];
+        ASSERT_TRUE(image.isValid());
+        ASSERT_EQ(image.getWidth(), guiart::kMenuIconSize);
+        ASSERT_EQ(image.getHeight(), guiart::kMenuIconSize);
+        EXPECT_EQ(image.getPixelAt(0, 0).getAlpha(), 0) << "a clear corner";
+        std::string opaque;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                opaque += image.getPixelAt(x, y).getAlpha() > 0x80 ? '#' : '.';
+        EXPECT_GT(std::count(opaque.begin(), opaque.end(), '#'), 12) << "something drawn";
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), opaque), seen.end()) << "looks like another icon";
+        seen.push_back(opaque);
     }
 }
 

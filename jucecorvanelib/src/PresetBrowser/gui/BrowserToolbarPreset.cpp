@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -287,7 +288,33 @@ void BrowserToolbarPreset::InitAfterBuild()
         listened->AddListener(this);
     mTypeButton->SetText(kAllTypes);
     mTypeButton->repaint();
+    LoadMenuIcons();
     mSettingsImagePath = mSettingsButton->GetBackgroundImage();
+}
+
+void BrowserToolbarPreset::LoadMenuIcons()
+{
+    struct SIcon
+    {
+        int mImageId;
+        const char* mName;
+        EMenuIcon mIcon;
+    };
+    // The order their paths are checked in: the first undefined one is reported.
+    static constexpr SIcon kIcons[] = {{6, "save", kSaveIcon},       {7, "save_as", kSaveAsIcon},
+                                       {3, "export", kExportIcon},   {4, "import", kImportIcon},
+                                       {5, "info", kInfoIcon},       {9, "zoom", kZoomIcon},
+                                       {8, "settings", kSettingsIcon}};
+    CorvaneImageManager& images = *CorvaneImageManager::getInstance();
+    std::array<std::string, kMenuIconCount> paths;
+    for (const SIcon& icon : kIcons)
+    {
+        paths[icon.mIcon] = images.ResolvePath(images.PredefinedImagePath(icon.mImageId));
+        if (paths[icon.mIcon].empty())
+            throw CException(std::string(icon.mName) + "_icon_path is undefined", __FILE__, __LINE__);
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        mMenuIcons[i] = images.GetDrawable(paths[i]);
 }
 
 void BrowserToolbarPreset::InitAfterAllGUILoaded(SmartComponent* inRoot)

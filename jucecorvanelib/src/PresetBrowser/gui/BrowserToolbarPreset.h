@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,19 @@ public:
     static constexpr const char* kDeleteCurrent = "Delete current";
     static constexpr int kDeleteCurrentId = -1;
     static constexpr const char* kProductTitle = "Tolva-Pre";
+    // The settings menu's icons, in the order they are kept.
+    enum EMenuIcon
+    {
+        kSaveIcon,
+        kSaveAsIcon,
+        kExportIcon,
+        kImportIcon,
+        kInfoIcon,
+        kSettingsIcon,
+        kZoomIcon,
+        kMenuIconCount
+    };
+    using MenuIcons = std::array<juce::Drawable*, kMenuIconCount>;
 
     BrowserToolbarPreset(const std::string& inName, IPresetManager& inPresetManager, const std::string& inExtension,
                          unsigned int inSlot);
@@ -55,8 +69,8 @@ public:
     static BrowserToolbarPreset* Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
                                         IPresetManager& inPresetManager, const DeclarativeUI::SShared& inShared);
 
-    // Finds the buttons (the main toolbar only); throws CException for a missing mandatory one or
-    // a failed Next/Previous connection.
+    // Finds the buttons and the menu icons (the main toolbar only); throws CException for a
+    // missing mandatory button, a failed Next/Previous connection or an undefined icon path.
     void InitAfterBuild() override;
     // Finds the browser and the pop-ups (the main toolbar only; std::runtime_error when missing).
     void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* inRoot) override;
@@ -112,6 +126,8 @@ public:
     Button* GetPresetButton() const { return mPresetButton; }
     PresetPopupMenu& GetTypeMenu() { return mTypeMenu; }
     bool IsAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
+    // Owned by the image manager; null where a file did not load.
+    const MenuIcons& GetMenuIcons() const { return mMenuIcons; }
 
 protected:
     // What the element's attributes and the builder give a toolbar.
@@ -136,6 +152,7 @@ private:
     void OnResultListChoice(int inResult);
     void AskToDeleteCurrent();
     void ShowError(const std::string& inMessage);
+    void LoadMenuIcons();
     // Removes the copy written for the other part and its folder when that is then empty.
     bool RemoveCopyFile();
     void RegisterSignals();
@@ -154,6 +171,7 @@ private:
     ButtonControlled* mShowLegacyButton = nullptr;
     bool mAudioSettingsEnabled = false;
     std::string mSettingsImagePath;
+    MenuIcons mMenuIcons{};
     juce::Component::SafePointer<PresetSavePopup> mSavePopup;
     int mSaveSlot = 0;
     std::string mCopyFileName;

@@ -6,6 +6,7 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
@@ -16,12 +17,16 @@
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/gui/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -39,6 +44,13 @@ using Args = PresetBrowserController::SFilterArgs;
 
 const char* const kButtons[] = {"Toolbar_Preset_Type", "Toolbar_Preset_Preset", "Toolbar_Settings_Button",
                                 "Toolbar_Preset_Previous", "Toolbar_Preset_Next"};
+
+// The predefined image ids of the menu icons, each with the place the toolbar keeps it in.
+const std::pair<int, BrowserToolbarPreset::EMenuIcon> kIconIds[] = {
+    {3, BrowserToolbarPreset::kExportIcon}, {4, BrowserToolbarPreset::kImportIcon},
+    {5, BrowserToolbarPreset::kInfoIcon},   {6, BrowserToolbarPreset::kSaveIcon},
+    {7, BrowserToolbarPreset::kSaveAsIcon}, {8, BrowserToolbarPreset::kSettingsIcon},
+    {9, BrowserToolbarPreset::kZoomIcon}};
 
 const std::string kPopupXml = "<message-popup title='MessagePopup' x='100' y='50' w='200' h='100'>"
                               "<button title='MessagePopup Title' x='0' y='0' w='200' h='20'/>"
@@ -80,6 +92,15 @@ protected:
         testsupport::gui::ResetFrameworkState();
         RegisterGeneralWidgets();
         RegisterDialogs();
+        for (const auto& [id, icon] : kIconIds)
+        {
+            const std::string path = mIcons / ("icon" + std::to_string(id) + ".png");
+            juce::Image image(juce::Image::ARGB, 4, 4, true);
+            image.clear(image.getBounds(), juce::Colour(0xff000000u + static_cast<juce::uint32>(id)));
+            juce::FileOutputStream stream{juce::File(path)};
+            ASSERT_TRUE(stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image, stream));
+            CorvaneImageManager::getInstance()->SetPredefinedImagePath(id, path);
+        }
         auto controller = mManager.CreatePresetBrowserController(mTree.DatabasePath(), {mTree.Product()});
         mController = controller.get();
         mManager.SetPresetBrowserController(std::move(controller));
@@ -173,6 +194,7 @@ protected:
     }
 
     juce::ScopedJuceInitialiser_GUI mJuce;
+    testsupport::TempDir mIcons;
     PresetTree mTree;
     SavingManager mManager;
     PresetBrowserController* mController = nullptr;
@@ -234,6 +256,56 @@ TEST_F(BrowserToolbar, MandatoryButtonsAndSlotToolbars)
     main->InitAfterBuild();
     DeclarativeUI::SmartComponent lonely("root");
     EXPECT_THROW(main->InitAfterAllGUILoaded(&lonely), std::runtime_error);
+}
+
+// Every icon path is checked, zoom before settings, and the first undefined one named; with all
+// defined each drawable lands in its own place.
+TEST_F(BrowserToolbar, MenuIconsComeFromTheirPredefinedImages)
+{
+    CorvaneImageManager& images = *CorvaneImageManager::getInstance();
+    for (const auto& [id, icon] : kIconIds)
+    {
+        SCOPED_TRACE(id);
+        EXPECT_NE(mToolbar->GetMenuIcons()[icon], nullptr);
+        EXPECT_EQ(mToolbar->GetMenuIcons()[icon], images.GetDrawable(images.PredefinedImagePath(id)));
+    }
+
+    struct SCase
+    {
+        std::vector<int> mUndefined;
+        const char* mMessage;
+    };
+    const SCase cases[] = {
+        {{6, 7, 3, 4, 5, 8, 9}, "save_icon_path is undefined"},
+        {{7}, "save_as_icon_path is undefined"},
+        {{4, 3}, "export_icon_path is undefined"},
+        {{4}, "import_icon_path is undefined"},
+        {{5, 9}, "info_icon_path is undefined"},
+        {{8, 9}, "zoom_icon_path is undefined"},
+        {{8}, "settings_icon_path is undefined"},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.mMessage);
+        std::map<int, std::string> kept;
+        for (int id : test.mUndefined)
+        {
+            kept[id] = images.PredefinedImagePath(id);
+            images.SetPredefinedImagePath(id, "");
+        }
+        BrowserToolbarPreset* toolbar = MakeToolbar("", 0, std::size(kButtons));
+        try
+        {
+            toolbar->InitAfterBuild();
+            ADD_FAILURE() << "built without the icon";
+        }
+        catch (const CException& e)
+        {
+            EXPECT_EQ(std::string(e.what()).rfind(test.mMessage, 0), 0u) << e.what();
+        }
+        for (const auto& [id, path] : kept)
+            images.SetPredefinedImagePath(id, path);
+    }
 }
 
 TEST_F(BrowserToolbar, TypeButtonCaptionFollowsTheFilters)
