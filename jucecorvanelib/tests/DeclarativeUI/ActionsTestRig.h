@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -138,6 +139,9 @@ public:
 
     DUI::SmartComponent* CreateSpecificComponent(XmlNode* inNode, const std::string& inTitle) override
     {
+        if (mMakeComponent)
+            if (DUI::SmartComponent* component = mMakeComponent(inNode, inTitle, *this))
+                return component;
         const std::string name = inNode->name();
         if (name == "probe")
             return new ProbeComponent(inTitle, mCalls);
@@ -158,6 +162,10 @@ public:
         const auto found = mNames.find(inParamName);
         return found != mNames.end() ? found->second : BasicUIBuilder::GetParamIdFromName(inTitle, inParamName, ioInternal);
     }
+
+    // A test's own components, asked first; null leaves the element to the rig.
+    using ComponentMaker = std::function<DUI::SmartComponent*(XmlNode*, const std::string&, ActionsBuilder&)>;
+    ComponentMaker mMakeComponent;
 
 private:
     Calls& mCalls;
@@ -189,6 +197,7 @@ protected:
         mView->setSize(400, 300);
         mBuilder = mPresetManager ? std::make_unique<ActionsBuilder>(mView.get(), mCalls, *mPresetManager)
                                   : std::make_unique<ActionsBuilder>(mView.get(), mCalls);
+        mBuilder->mMakeComponent = mMakeComponent;
         mCalls.clear();
         AddParameters(*mBuilder);
     }
@@ -232,6 +241,8 @@ protected:
     Calls mCalls;
     // The builders' preset manager when set before SetUp (it outlives them); else their own idle one.
     CJ::IPresetManager* mPresetManager = nullptr;
+    // The builders' maker of the test's own components when set before SetUp.
+    ActionsBuilder::ComponentMaker mMakeComponent;
     std::unique_ptr<DUI::SmartComponent> mView;
     std::unique_ptr<ActionsBuilder> mBuilder;
 };
