@@ -8,6 +8,7 @@
 #include "wrapperlib/src/VST3/OutputMidiManager.h"
 
 #include "tests/support/TempDir.h"
+#include "wrapperlib/tests/ContentFiles.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
@@ -24,7 +25,7 @@ using namespace Corvane::WrapperLib;
 using Action = OutputMidiManager::Action;
 using Controller = OutputMidiManager::Controller;
 
-const std::map<std::string, std::uint32_t> kParams = {{"Gain", 10}, {"Mode", 11}, {"Label", 12}};
+const std::map<std::string, std::uint32_t> kParams = {{"Gain", 10}, {"Mode", 11}, {"Label", 12}, {"Hardware Display", 13}};
 
 std::uint32_t NameToId(const std::string& inName)
 {
@@ -259,6 +260,15 @@ TEST_F(OutputMidiManagerFileTest, ControllerNamesOfAFileEndWithAnUndeclaredDefau
     EXPECT_TRUE(log.Contains("Error on opening XML file : "));
     write(Document("<controller midiname=\"A\"/>"));
     EXPECT_THROW(mManager.ParseControllerNames(path), CException);
+}
+
+TEST_F(OutputMidiManagerFileTest, TheDocumentedExampleIsAValidDescription)
+{
+    const std::string path = test::RepositoryRoot() + "/docs/examples/controllers.prefmidi.xml";
+    ASSERT_TRUE(mManager.LoadFromFile(path, NameToId));
+    EXPECT_EQ(mManager.ParseControllerNames(path), (std::vector<std::string>{"Desk", "Pad"}));
+    EXPECT_EQ(Pad().initActions.size(), 1u);
+    EXPECT_TRUE(mManager.FindController("Desk").flags & 1u);
 }
 
 } // namespace
