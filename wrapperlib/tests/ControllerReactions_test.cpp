@@ -8,6 +8,7 @@
 #include "basictools/MidiUtils.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/VST2/NKSHostNotifier.h"
@@ -423,6 +424,47 @@ TEST_F(ControllerReactionsTest, WithoutABrowserTheHardwareRowsAreLoggedAndColour
     EXPECT_NO_THROW(Set("VST_PresetLoading", 0.0f));
     EXPECT_NE(log.Text().find("hasn't been created yet"), std::string::npos) << log.Text();
     EXPECT_EQ(KeyHost::sMessages, (std::vector<KeyHost::Message>{{20, 0, 17}, {20, 1, 17}, {20, 0, 17}, {20, 1, 17}}));
+}
+
+// The real browser controller behind the hardware rows: the edit controller finds its hardware
+// side through the preset manager, and the preset and filter rows run without a logged failure.
+TEST_F(ControllerReactionsTest, ARealBrowserControllerAnswersTheHardwareRows)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    JuceCorvaneLib::test::PresetTree tree;
+    PresetManager& manager = *mController->GetPresetManager();
+    manager.SetPresetBrowserController(manager.CreatePresetBrowserController(tree.DatabasePath(), {tree.Product()}));
+    JuceCorvaneLib::PresetBrowserController& browser = manager.GetPresetBrowserController();
+    ASSERT_TRUE(JuceCorvaneLib::test::PumpMessagesUntil([&] { return !browser.IsUpdatePending(); }));
+    JuceCorvaneLib::PresetDataId id;
+    id.mPack = "Pads";
+    id.mType = "Keys";
+    id.mSoundDesigner = "Tester";
+    id.mInstrumentId = JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId();
+    for (const char* name : {"Alpha", "Beta"})
+    {
+        id.mName = name;
+        ASSERT_GT(browser.UpdatePresetInDatabase(id, tree.Root() + "/Pads/" + name, 1600000000, true), 0);
+    }
+    browser.filterPresetList("", JuceCorvaneLib::PresetBrowserController::SFilterArgs{false, 2, 1, false, 0, false});
+    ASSERT_EQ(browser.GetModel().mRows.size(), 2u);
+    mController->mBrowser = nullptr;
+
+    test::LogCapture log;
+    const float step = 65.0f / 127.0f;
+    Set("Browse Preset", step);
+    EXPECT_NE(Display().find("Beta"), std::string::npos) << Display();
+    const std::pair<const char*, float> rows[] = {
+        {"Browse Filter", step},         {"Validate Filter", 1.0f},       {"Validate Filter", 0.0f},
+        {"Select Multi Filter", 1.0f},   {"Select Multi Filter", 0.0f},   {"Select Vostel Filter", 3.5f / 128.0f},
+        {"Active Filter Preset", 1.0f},  {"Active Filter Category", 1.0f}, {"Clear Filters", 1.0f},
+        {"Validate Preset", 0.0f},
+    };
+    for (const auto& [row, value] : rows)
+        EXPECT_NO_THROW(Set(row, value, ChangeReason::kMidiController)) << row;
+    for (const char* failure : {"failed", "does not serve", "hasn't been created"})
+        EXPECT_EQ(log.Count(failure), 0u) << log.Text();
+    manager.SetPresetBrowserController(nullptr);
 }
 
 TEST_F(ControllerReactionsTest, KeyColoursFollowTheSplitBassAndMidiModeParameters)
