@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
 #include "jucecorvanelib/src/actions/GroupVoiceManager.h"
 #include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
+#include "jucecorvanelib/src/actions/LocalPresetManager.h"
 #include "jucecorvanelib/src/actions/ModulationManager.h"
 #include "jucecorvanelib/src/actions/MouseDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
@@ -68,6 +69,7 @@ ActionFactory::ActionFactory()
     Register({22, {"data_dispatcher"}, {}, false, ActionCreatedBy<DataDispatcher>()});
     Register({26, {"param_copier"}, {}, false, ActionCreatedBy<ParamCopier>()});
     Register({29, {"modulationmanager"}, {}, false, ActionCreatedBy<ModulationManager>()});
+    Register({30, {"localpresetmanager"}, {}, false, ActionCreatedBy<LocalPresetManager>()});
     Register({31, {"param_block_selector"}, {}, false, ActionCreatedBy<ParamBlockSelector>()});
     // The layouts and animations of the framework itself.
     Register({14, {"animation"}, {}, false, ActionOnComponentCreatedBy<Animation>(), true});
