@@ -75,7 +75,9 @@ TEST(IPCFrames, EncodeAndDecode)
         std::string text = "before";
         EXPECT_EQ(IPCClient::DecodeReply(c.mPayload, text), c.mValid) << Hex(c.mPayload);
         if (c.mValid)
+        {
             EXPECT_EQ(text, c.mText);
+        }
     }
 }
 
@@ -148,7 +150,9 @@ TEST(IPCClient, AnswersOfTheHelper)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.mAnswer;
         EXPECT_EQ(reply, c.mResult == kNoError ? "" : "untouched") << c.mAnswer;
         if (c.mResult != kNoError)
+        {
             EXPECT_FALSE(client.IsConnected()) << c.mAnswer;
+        }
     }
     // A client that gave up on a connection reconnects for the next request.
     helper.Behave("{}");

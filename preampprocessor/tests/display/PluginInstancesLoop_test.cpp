@@ -132,8 +132,12 @@ TEST(PluginInstancesLoop, InstancesComeAndGoWithTheirEditorsAndTheModuleUnloadsE
             Serve(instances, *sharedLoop, 10);
             EXPECT_EQ(sharedLoop->GetEventHandlerCount(), 0u);
             for (Instance& instance : instances)
+            {
                 if (RunLoop* loop = instance.mHost->GetRunLoop())
+                {
                     EXPECT_EQ(loop->GetEventHandlerCount(), 0u);
+                }
+            }
             for (std::size_t i = 0; i < instances.size(); i += 2)
                 ASSERT_TRUE(instances[i].mEditor->Open()) << instances[i].mEditor->GetLastError();
             Serve(instances, *sharedLoop, 10);
