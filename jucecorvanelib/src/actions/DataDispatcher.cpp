@@ -21,7 +21,7 @@ namespace {
 using XmlNode = rapidxml::xml_node<char>;
 
 // A size in bytes; zero or less would stall or reverse the walk over the source data.
-std::int32_t ReadBlockSize(const XmlNode& inNode, const char* inName, const std::string& inText)
+std::int32_t ReadBlockSize(const char* inName, const std::string& inText)
 {
     const int size = std::atoi(inText.c_str());
     if (size <= 0)
@@ -72,11 +72,11 @@ void DataDispatcher::GetDispatchDataBlocks(const XmlNode* inNode, DeclarativeUI:
             throw CException("[DATA DISPATCHER] Unknown node " + name, __FILE__, __LINE__);
         if (inChild.first_attribute("skip", 0, true))
         {
-            outBlocks.push_back({SDataBlock::kSkip, ReadBlockSize(inChild, "skip", actions::GetOptionalText(&inChild, "skip"))});
+            outBlocks.push_back({SDataBlock::kSkip, ReadBlockSize("skip", actions::GetOptionalText(&inChild, "skip"))});
             return;
         }
         const std::uint32_t target = ForwardTarget(inChild, inShared);
-        outBlocks.push_back({target, ReadBlockSize(inChild, "block_size", actions::GetOptionalText(&inChild, "block_size", "4"))});
+        outBlocks.push_back({target, ReadBlockSize("block_size", actions::GetOptionalText(&inChild, "block_size", "4"))});
     });
     if (!hasChildren)
         outBlocks.push_back({ForwardTarget(*inNode, inShared), 4});
