@@ -205,7 +205,7 @@ TEST(PresetPopupMenu, SingleDisplayShowsMultisByPartsOrNotAtAll)
         MenuFixture fixture(PresetPopupMenu::kDisplaySingle, true,
                             {Id("Solo", "P", true, "T", 0, 9), Id("Many", "P", true, "T", 1, 9)});
         fixture.manager.SetCurrentPresetId(Id("Solo", "P", true, "T", 0, 9), false);
-        EXPECT_EQ(fixture.Show(PresetPopupMenu::kTypeMenu), "[ALL TYPES [Many ] 1:Solo] | [T [Many ] 2:Solo]");
+        EXPECT_EQ(fixture.Show(PresetPopupMenu::kTypeMenu), "[ALL TYPES [Many- ] 1:Solo] | [T [Many- ] 2:Solo]");
     }
 }
 
