@@ -1,9 +1,8 @@
 #include "jucecorvanelib/src/widgets/QuimboWaveDrawer.h"
 
 #include "EditGestureCheck.h"
+#include "ParameterWidgetFixture.h"
 #include "basictools/CException.h"
-#include "basictools/Resources.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -16,39 +15,15 @@ namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
-using DeclarativeUI::IViewControlled;
-using testsupport::TempDir;
 using testsupport::gui::MakeDragEvent;
 using testsupport::gui::MakeMouseEvent;
-using testsupport::gui::MinimalShared;
 using testsupport::gui::PixelAt;
 using testsupport::gui::RenderComponent;
 using testsupport::gui::WriteImageFile;
 using testsupport::gui::XmlSnippet;
 
-struct Fixture
-{
-    Fixture()
-    {
-        Corvane::Resources::getInstance()->SetResourcesFolder(folder.Path());
-        shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
-            return IViewControlled::kNoParamId;
-        };
-        for (std::uint32_t id = 1; id <= 9; ++id)
-            shared.AddParameter(id, "P" + std::to_string(id), 0.5f).mDefaultValue = 0.25f;
-    }
-    float LastWrite(std::uint32_t inId)
-    {
-        const auto writes = shared.mTable.GetWritesOf(inId);
-        return writes.empty() ? -1.0f : writes.back().mValue;
-    }
-
-    TempDir folder;
-    MinimalShared shared;
-};
-
 // Sliders 10 wide, 20 high, in a 450 x 100 row built at its size.
-struct DrawerFixture : Fixture
+struct DrawerFixture : widgettest::ParameterWidgetFixture
 {
     DrawerFixture(const std::string& inAttributes, const std::string& inChildren, int inSliders = 9)
     {
