@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/widgets/Keyboard.h"
 
 #include "../EditGestureCheck.h"
+#include "DesktopRoot.h"
 #include "basictools/Resources.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -17,7 +18,6 @@ namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::IViewControlled;
-using DeclarativeUI::SmartComponent;
 using testsupport::TempDir;
 using testsupport::gui::MakeMouseEvent;
 using testsupport::gui::MinimalShared;
@@ -26,26 +26,16 @@ using testsupport::gui::SignalRecorder;
 using testsupport::gui::WriteImageFile;
 using testsupport::gui::XmlSnippet;
 
-struct DesktopRoot
+// A 200 x 120 root window; each event is given time to arrive before the next.
+struct DesktopRoot : widgettest::DesktopRoot
 {
-    DesktopRoot()
-    {
-        root.setBounds(0, 0, 200, 120);
-        root.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-        root.setVisible(true);
-        PumpMessages(2000, [&] { return root.isShowing() && root.getPeer() != nullptr; });
-    }
-    ~DesktopRoot() { root.removeFromDesktop(); }
+    DesktopRoot() : widgettest::DesktopRoot(200, 120) {}
 
     void MouseAt(juce::Point<float> inPosition, juce::ModifierKeys inModifiers)
     {
-        root.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPosition, inModifiers,
-                                         juce::MouseInputSource::defaultPressure,
-                                         juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+        widgettest::DesktopRoot::MouseAt(inPosition, inModifiers);
         PumpMessages(20);
     }
-
-    SmartComponent root{"root"};
 };
 
 TEST(PeripheryOnDesktop, GlissandoThroughThePeer)

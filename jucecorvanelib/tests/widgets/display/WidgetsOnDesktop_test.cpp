@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
 
+#include "DesktopRoot.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -21,25 +22,11 @@ using testsupport::gui::MinimalShared;
 using testsupport::gui::PumpMessages;
 using testsupport::gui::XmlSnippet;
 
-// A root window on the desktop for the duration of a test.
-struct DesktopRoot
+// A 200 x 100 root window; a press is a move, a click and a release at one place.
+struct DesktopRoot : widgettest::DesktopRoot
 {
-    DesktopRoot()
-    {
-        root.setBounds(0, 0, 200, 100);
-        root.SetBackgroundColour(juce::Colours::white);
-        root.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-        root.setVisible(true);
-        PumpMessages(2000, [&] { return root.isShowing() && root.getPeer() != nullptr; });
-    }
-    ~DesktopRoot() { root.removeFromDesktop(); }
+    DesktopRoot() : widgettest::DesktopRoot(200, 100) {}
 
-    void MouseAt(juce::Point<float> inPosition, juce::ModifierKeys inModifiers)
-    {
-        root.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPosition, inModifiers,
-                                         juce::MouseInputSource::defaultPressure,
-                                         juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-    }
     void Press(juce::Point<float> inPosition)
     {
         MouseAt(inPosition, {});
@@ -47,8 +34,6 @@ struct DesktopRoot
         MouseAt(inPosition, {});
         PumpMessages(50);
     }
-
-    SmartComponent root{"root"};
 };
 
 TEST(WidgetsOnDesktop, PressesGoThroughThePeersHitTest)
