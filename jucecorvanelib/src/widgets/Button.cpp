@@ -248,6 +248,15 @@ void Button::SetIconText(const std::string& inText)
     repaint();
 }
 
+void Button::SetStateTextColours(juce::Colour inOn, juce::Colour inOff)
+{
+    mCustomTextColours = true;
+    mTextColourOn = inOn;
+    mTextColourOff = inOff;
+    ApplyTextColour(mToggleState);
+    repaint();
+}
+
 void Button::SetStateBackgrounds(juce::Colour inOn, juce::Colour inOff)
 {
     mCustomBackground = true;

@@ -85,6 +85,8 @@ public:
     float GetMarginBefore() const { return mMarginBefore; }
     float GetMarginAfter() const { return mMarginAfter; }
     void SetTextColourHover(juce::Colour inColour) { mTextColourHover = inColour; }
+    // The text colour of each toggle state; the current state's applies at once.
+    void SetStateTextColours(juce::Colour inOn, juce::Colour inOff);
     // The background of each toggle state; the current state's applies at once.
     void SetStateBackgrounds(juce::Colour inOn, juce::Colour inOff);
     // The untoggled background alone, applied at once when the button is untoggled.
