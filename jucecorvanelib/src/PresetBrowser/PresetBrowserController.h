@@ -164,6 +164,10 @@ public:
     // False, with a log line, when nothing could be written: the old file then stays as it was.
     bool updatePreset(const SPresetInfoChanges& inChanges, std::int64_t inKey, bool inApplyComment,
                       bool inApplyCharacteristics);
+    // Sets or clears the favourite flag of the presets with these keys (decimal texts), in each
+    // preset's file (a factory preset's ".info" side file) and in its row. Every key is tried; one
+    // whose file cannot be read or written is logged and keeps its old flag in the row too.
+    void SetFavorite(const std::vector<std::string>& inKeys, bool inFavorite);
     // Pack names: 0 factory packs, 1 user packs, other values all (of this product's presets
     // when it is an effect).
     std::vector<std::string> ListPackNames(int inFilter);

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -220,6 +221,37 @@ bool PresetBrowserController::updatePreset(const SPresetInfoChanges& inChanges, 
         PRESET_LOG_AT(kLogError, "updatePreset", exception.what(), ". key_id=", inKey);
         return false;
     }
+}
+
+void PresetBrowserController::SetFavorite(const std::vector<std::string>& inKeys, bool inFavorite)
+{
+    std::vector<std::int64_t> written;
+    for (const std::string& text : inKeys)
+    {
+        std::int64_t key = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key);
+        if (error != std::errc() || end != text.data() + text.size())
+        {
+            PRESET_LOG_AT(kLogError, "SetFavorite", "Not a preset key: \"", text, "\"");
+            continue;
+        }
+        const std::string path = FindPresetFile(GetPresetFilePathFromKey(key));
+        PresetData preset;
+        if (path.empty() || !ReadPresetFile(path, preset, false, false))
+        {
+            PRESET_LOG_AT(kLogError, "SetFavorite", "Cannot read preset ", path.empty() ? text : path);
+            continue;
+        }
+        preset.mId.mFavorite = inFavorite;
+        const bool saved = preset.mId.mFactory ? WritePresetInfoFile(path, preset.mId) : WritePresetFile(path, preset);
+        if (!saved)
+        {
+            PRESET_LOG_AT(kLogError, "SetFavorite", "Cannot write preset ", path);
+            continue;
+        }
+        written.push_back(key);
+    }
+    mRowCache.WriteFavorite(Db(), written, inFavorite);
 }
 
 std::vector<std::string> PresetBrowserController::ListPackNames(int inFilter)

@@ -191,6 +191,42 @@ void PresetRowCache::Refresh(Database& inDatabase)
         mVersion = version;
 }
 
+int PresetRowCache::WriteFavorite(Database& inDatabase, const std::vector<std::int64_t>& inKeys, bool inFavorite)
+{
+    if (inKeys.empty())
+        return 0;
+    const std::optional<SVersion> before = ReadVersion(inDatabase);
+    const bool current = before && before == mVersion && !inDatabase.IsInTransaction();
+    std::string marks;
+    SqlValues values{inFavorite ? 1 : 0};
+    for (std::int64_t key : inKeys)
+    {
+        marks += marks.empty() ? "?" : ", ?";
+        values.emplace_back(key);
+    }
+    const int code = inDatabase.execute("UPDATE Preset_Id SET favorite = ? WHERE key_id IN (" + marks + ")", values);
+    mVersion.reset();
+    if (code != 0 || !current)
+        return code;
+    std::int64_t changed = -1;
+    inDatabase.execute("SELECT changes()", {}, [&](const DatabaseRow& inRow) { changed = inRow.GetInteger(0); });
+    const std::optional<SVersion> after = ReadVersion(inDatabase);
+    // Another write in between (another connection's, or more rows than this statement changed)
+    // leaves the rows to be read again.
+    if (!after || after->mOthersChanges != before->mOthersChanges ||
+        after->mOwnChanges != before->mOwnChanges + changed)
+        return code;
+    for (std::int64_t key : inKeys)
+        if (const std::optional<std::uint32_t> position = Find(key))
+        {
+            SPreset& preset = mPresets[*position];
+            preset.mEntry.mId.mFavorite = inFavorite;
+            preset.mFavoriteOrder = inFavorite ? 1 : 0;
+        }
+    mVersion = after;
+    return code;
+}
+
 std::optional<std::uint32_t> PresetRowCache::Find(std::int64_t inKey, std::uint32_t inGuess) const
 {
     if (inGuess < mKeys.size() && mKeys[inGuess] == inKey)

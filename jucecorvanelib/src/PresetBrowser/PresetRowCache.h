@@ -59,6 +59,10 @@ public:
 
     // Reads the rows again when the database changed since they were read.
     void Refresh(Database& inDatabase);
+    // Sets the favourite column of the rows of these keys; answers the statement's code. When the
+    // rows were current and nothing but this statement wrote meanwhile, they take the new flag in
+    // place and stay current, instead of being read again at the next refresh.
+    int WriteFavorite(Database& inDatabase, const std::vector<std::int64_t>& inKeys, bool inFavorite);
 
     // The position of the preset with this key, when it has a row. inGuess is tried first: a
     // filter's keys mostly come in ascending order, each just after the one found before.

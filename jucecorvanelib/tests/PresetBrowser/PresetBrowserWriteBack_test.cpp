@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -364,6 +366,96 @@ TEST_F(PresetBrowserWriteBack, PackNames)
     ASSERT_TRUE(PresetUtils::IsCurrentProductEffect());
     EXPECT_EQ(sorted(mController->ListPackNames(2)), (std::vector<std::string>{"Mine", "Shipped"}));
 }
+
+std::string FileBytes(const std::string& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PresetBrowserWriteBack, FavouriteInFilesAndRows)
+{
+    const std::int64_t user = Add("Mine");
+    const std::int64_t factory = Add("Shipped One", "Shipped", true);
+    const std::string factoryBytes = FileBytes(PathOf("Shipped One", "Shipped", true));
+    const std::string userBytes = FileBytes(PathOf("Mine"));
+
+    mController->SetFavorite({}, true);
+    EXPECT_EQ(Row(user)["favorite"], "0");
+    EXPECT_EQ(FileBytes(PathOf("Mine")), userBytes) << "an empty list writes nothing";
+
+    mController->SetFavorite({std::to_string(user), std::to_string(factory)}, true);
+    EXPECT_EQ(Row(user)["favorite"], "1");
+    EXPECT_EQ(Row(factory)["favorite"], "1");
+    EXPECT_TRUE(Read(PathOf("Mine")).mId.mFavorite);
+    EXPECT_EQ(FileBytes(PathOf("Shipped One", "Shipped", true)), factoryBytes) << "a factory file is never rewritten";
+    PresetDataId side;
+    ASSERT_TRUE(ReadPresetInfoFile(PathOf("Shipped One", "Shipped", true), side));
+    EXPECT_TRUE(side.mFavorite);
+
+    mController->SetFavorite({std::to_string(user), std::to_string(factory)}, false);
+    EXPECT_EQ(Row(user)["favorite"], "0");
+    EXPECT_EQ(Row(factory)["favorite"], "0");
+    EXPECT_FALSE(Read(PathOf("Mine")).mId.mFavorite);
+}
+
+TEST_F(PresetBrowserWriteBack, FavouriteGoesOnPastFilesItCannotUse)
+{
+    const std::int64_t first = Add("First");
+    const std::int64_t broken = Add("Broken");
+    const std::int64_t third = Add("Third");
+    std::ofstream(PathOf("Broken"), std::ios::trunc) << "not a preset";
+    test::DatabaseLog log;
+    mController->SetFavorite({std::to_string(first), "12x", std::to_string(broken), std::to_string(third)}, true);
+    EXPECT_EQ(Row(first)["favorite"], "1");
+    EXPECT_EQ(Row(broken)["favorite"], "0") << "its file could not take the flag";
+    EXPECT_EQ(Row(third)["favorite"], "1") << "the keys after a failure are still done";
+    EXPECT_TRUE(Read(PathOf("Third")).mId.mFavorite);
+    EXPECT_EQ(log.Count("Cannot read preset " + PathOf("Broken")), 1u) << log.Text();
+    EXPECT_TRUE(log.Contains("Not a preset key: \"12x\"")) << log.Text();
+
+    // A file that cannot be written keeps its old flag in its row.
+    const std::int64_t locked = Add("Locked", "Locked Pack");
+    const std::string lockedBytes = FileBytes(PathOf("Locked", "Locked Pack"));
+    EXPECT_TRUE(WithReadOnlyFolder(Folder("Locked Pack"), [&] {
+        mController->SetFavorite({std::to_string(locked), std::to_string(first)}, false);
+        return true;
+    }));
+    EXPECT_EQ(Row(locked)["favorite"], "0");
+    EXPECT_EQ(FileBytes(PathOf("Locked", "Locked Pack")), lockedBytes);
+    EXPECT_EQ(Row(first)["favorite"], "0");
+    EXPECT_FALSE(Read(PathOf("First")).mId.mFavorite);
+}
+
+TEST_F(PresetBrowserWriteBack, NextFilterShowsFavouriteWithoutReadingAllRows)
+{
+    const std::int64_t loved = Add("Loved");
+    Add("Other");
+    using Args = PresetBrowserController::SFilterArgs;
+    const auto favouriteShown = [&] {
+        for (const SPresetEntry& row : mController->GetModel().mRows)
+            if (row.mKey == loved)
+                return row.mId.mFavorite;
+        ADD_FAILURE() << "no row for the preset";
+        return false;
+    };
+    mController->filterPresetList("", Args{});
+    ASSERT_FALSE(favouriteShown());
+
+    test::DatabaseLog log(true);
+    const std::string readAll = "FROM Preset_Id ORDER BY key_id";
+    mController->SetFavorite({std::to_string(loved)}, true);
+    mController->filterPresetList("", Args{});
+    EXPECT_TRUE(favouriteShown());
+    EXPECT_EQ(log.Count(readAll), 0u);
+
+    // Any other write is followed by a reading of all rows.
+    mController->GetConnection().execute("UPDATE Preset_Id SET favorite = 0 WHERE key_id = ?", {loved});
+    mController->filterPresetList("", Args{});
+    EXPECT_FALSE(favouriteShown());
+    EXPECT_EQ(log.Count(readAll), 1u);
+}
+
 
 } // namespace
 } // namespace JuceCorvaneLib
