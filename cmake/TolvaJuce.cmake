@@ -83,3 +83,5 @@ target_link_libraries(tolva_juce_core PUBLIC PkgConfig::TOLVA_JUCE_CORE_DEPS Thr
 target_link_libraries(tolva_juce_gui PUBLIC tolva_juce_core PkgConfig::TOLVA_JUCE_GUI_DEPS)
 target_link_libraries(tolva_juce_audio PUBLIC tolva_juce_gui PkgConfig::TOLVA_JUCE_AUDIO_DEPS)
 target_compile_definitions(tolva_juce_audio PUBLIC ${tolva_juce_audio_definitions})
+# The ALSA sequencer client under which MIDI output ports open bears the product's name, not JUCE's.
+target_compile_definitions(tolva_juce_audio PRIVATE "JUCE_ALSA_MIDI_NAME=\"Tolva-Pre\"")

@@ -8,12 +8,15 @@
 #include "wrapperlib/tests/LogCapture.h"
 
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/Midi/MidiConfigMessage.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
+#include "wrapperlib/src/Params/Vst3Messages.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ExpMidiMessage.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "tools/vst3-testhost/HostObject.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,48 @@ TEST_F(ControllerHardwareOutputTest, TheConnectedControllerIsOpenedOnceAndNamedB
     EXPECT_EQ(mController->GetCurrentControllerConfigName(), "Pad");
     EXPECT_EQ(mFake.mPorts->Opened().back(), "Pad Out");
     EXPECT_EQ(Sent(), (Messages{BytesOf(ExpMidiMessage32::BuildSetLed(9, 0x7F))}));
+}
+
+// The audio component's side of the connection: keeps the last whole-configuration message and
+// applies it to a manager of its own, as the component does.
+class ConfigsPeer final : public Vst3TestHost::HostObject<Steinberg::Vst::IConnectionPoint>
+{
+public:
+    ConfigsPeer() : HostObject(Steinberg::Vst::IConnectionPoint_iid) {}
+    Steinberg::tresult PLUGIN_API connect(IConnectionPoint*) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API disconnect(IConnectionPoint*) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* inMessage) override
+    {
+        const void* bytes = nullptr;
+        std::uint32_t size = 0;
+        if (ReadMidiConfigsMessage(inMessage, bytes, size))
+        {
+            ++mMessages;
+            mApplied = JuceCorvaneLib::MidiConfigMessage::Apply(mManager, bytes, size);
+        }
+        return Steinberg::kResultOk;
+    }
+
+    JuceCorvaneLib::MidiConfigManager mManager;
+    int mMessages = 0;
+    bool mApplied = false;
+};
+
+TEST_F(ControllerHardwareOutputTest, TheAudioComponentFollowsTheSelectedController)
+{
+    Steinberg::IPtr<ConfigsPeer> component = Steinberg::owned(new ConfigsPeer);
+    ASSERT_EQ(mController->connect(component), Steinberg::kResultOk);
+    ASSERT_TRUE(component->mApplied) << "the configurations reach the component when it connects";
+    EXPECT_EQ(component->mManager.GetCurrentControllerConfigName(), "Desk");
+
+    Set("MIDI Controller", 1.0f);
+    EXPECT_EQ(component->mMessages, 2);
+    ASSERT_TRUE(component->mApplied);
+    EXPECT_EQ(component->mManager.GetCurrentControllerConfigName(), "Pad");
+    const auto& slot = component->mManager.GetCurrentControllerConfig().assignments[JuceCorvaneLib::MidiAssignmentConfig::GetIndex(2, 0)];
+    EXPECT_TRUE(slot.DrivesParam());
+    EXPECT_EQ(static_cast<std::uint32_t>(slot.paramId), Id("Gain")) << "the Pad configuration's own slot";
+    mController->disconnect(component);
 }
 
 TEST_F(ControllerHardwareOutputTest, ParameterChangesAndTheSendRequestReachTheDevice)

@@ -3,11 +3,13 @@
 #include "basictools/HostApplicationName.h"
 #include "basictools/Resources.h"
 #include "basictools/logger/LogHandler.h"
+#include "jucecorvanelib/src/Midi/MidiConfigFileSet.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/Params/Vst3Messages.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "wrapperlib/src/VST3/EntryLog.h"
 #include "wrapperlib/src/VST3/ModuleEntry.h"
+#include "wrapperlib/src/VST3/OutputMidiManager.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstevents.h"
@@ -67,6 +69,26 @@ tresult GuardHostEntry(const char* inCategory, const char* inOperation, Body&& i
         wlog::Log(inCategory, kLogError, "exception in ", inOperation);
     }
     return kResultFalse;
+}
+
+// The hardware controllers of the controller file beside the contents file: the items of "MIDI
+// Controller" whichever component reads the contents file first. A broken file names none; it is
+// reported when its configurations are read (LoadMidiConfigs).
+std::vector<std::string> ControllerNames(std::string inFolder)
+{
+    while (!inFolder.empty() && inFolder.back() == '/')
+        inFolder.pop_back();
+    const std::string file = JuceCorvaneLib::MidiConfigFileSet::FindControllerFile(inFolder);
+    if (file.empty())
+        return {};
+    try
+    {
+        return OutputMidiManager::ParseControllerNames(file);
+    }
+    catch (...)
+    {
+        return {};
+    }
 }
 
 } // namespace
@@ -226,7 +248,7 @@ bool BaseProcessor::ReadContents()
     resources->AddHostProductResourcesPaths();
 
     const std::string path = folder + mDescriptionFileName;
-    ContentLoader loader(0, std::vector<std::string>());
+    ContentLoader loader(0, ControllerNames(folder));
     const int result = loader.Init(path, mHostApplicationName);
     if (result != 0 && result != 1)
     {

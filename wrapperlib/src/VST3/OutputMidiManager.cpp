@@ -224,7 +224,7 @@ bool OutputMidiManager::LoadMIDIControllers(const XmlNode* inRoot, const std::st
     return true;
 }
 
-std::vector<std::string> OutputMidiManager::ParseControllerNames(const std::string& inPath) const
+std::vector<std::string> OutputMidiManager::ParseControllerNames(const std::string& inPath)
 {
     std::unique_ptr<rapidxml::xml_document<char>> document;
     std::string buffer;

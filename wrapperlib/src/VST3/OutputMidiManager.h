@@ -88,7 +88,7 @@ public:
     bool LoadMIDIControllers(const rapidxml::xml_node<char>* inRoot, const std::string& inSource,
                              const ParamNameToIdFunction& inNameToId);
     // The "controller" names of a file, then the default one when it is not among them.
-    std::vector<std::string> ParseControllerNames(const std::string& inPath) const;
+    static std::vector<std::string> ParseControllerNames(const std::string& inPath);
 
     // --- Selection (message thread)
     bool HasController(const std::string& inName) const;
