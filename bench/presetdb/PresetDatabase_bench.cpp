@@ -398,6 +398,22 @@ void BM_FilterAfterWrite(benchmark::State& ioState)
 }
 TOLVA_QUERY_BENCH(BM_FilterAfterWrite);
 
+// A favourite toggled from the browser, in the preset's file and its row, then the filter that
+// shows it: the rows read before take the new flag in place.
+void BM_SetFavoriteThenFilter(benchmark::State& ioState)
+{
+    SQueryFixture& fixture = Queries();
+    const std::string key = std::to_string(fixture.mController->GetPresetKey(Tree().mPaths[123]));
+    bool favourite = false;
+    RunBrowserQuery(ioState, [&](SQueryFixture& inFixture) {
+        inFixture.Select({}, {}, {});
+        favourite = !favourite;
+        inFixture.mController->SetFavorite({key}, favourite);
+        inFixture.mController->filterPresetList("", kByName);
+    });
+}
+TOLVA_QUERY_BENCH(BM_SetFavoriteThenFilter);
+
 void BM_FillPanels(benchmark::State& ioState)
 {
     RunBrowserQuery(ioState, [](SQueryFixture& inFixture) {
