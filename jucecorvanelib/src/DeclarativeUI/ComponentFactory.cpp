@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentMouseGroup.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentOver.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include <algorithm>
 
@@ -53,6 +54,13 @@ void ComponentFactory::Unregister(int inRow)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mRows.erase(inRow);
+    mOlderProductVariants.erase(inRow);
+}
+
+void ComponentFactory::RegisterOlderProductVariant(int inRow, SComponentFactoryRow::Creator inCreate)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mOlderProductVariants[inRow] = std::move(inCreate);
 }
 
 const SComponentFactoryRow* ComponentFactory::Find(const std::string& inName) const
@@ -71,14 +79,22 @@ SCreatedComponent ComponentFactory::Create(const SComponentRequest& inRequest) c
     if (row == nullptr)
         return created;
     const bool mainView = inRequest.mShared.mSlot == 0;
-    if (row->mSlotRule == ESlotRule::kPlaceholderInSlotView && !mainView)
+    const SComponentFactoryRow::Creator* older = nullptr;
+    if (inRequest.mBuilder.IsOlderProductSlotView())
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        const auto variant = mOlderProductVariants.find(row->mRow);
+        if (variant != mOlderProductVariants.end())
+            older = &variant->second;
+    }
+    if ((row->mSlotRule == ESlotRule::kPlaceholderInSlotView && !mainView) || (older && !*older))
     {
         // A product slot view keeps the title, place and look of the element, not its class.
         created.mComponent = std::make_unique<SmartComponent>(inRequest.mTitle);
         created.mBuildChildren = false;
         return created;
     }
-    created.mComponent = row->mCreate(inRequest);
+    created.mComponent = older ? (*older)(inRequest) : row->mCreate(inRequest);
     created.mBuildChildren =
         row->mBuildChildren && (row->mSlotRule != ESlotRule::kChildrenInMainViewOnly || mainView);
     return created;

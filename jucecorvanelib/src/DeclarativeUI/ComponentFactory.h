@@ -83,6 +83,10 @@ public:
 
     void Register(SComponentFactoryRow inRow);
     void Unregister(int inRow);
+    // What a slot view of the older product (UIBuilder::IsOlderProductSlotView) builds for the
+    // row instead of its class: the older class (children as the row says), or, for an empty
+    // creator, a plain placeholder without children.
+    void RegisterOlderProductVariant(int inRow, SComponentFactoryRow::Creator inCreate);
     // The first row, in row order, that takes the name; null when none does.
     const SComponentFactoryRow* Find(const std::string& inName) const;
     // Builds through the matching row (slot rule applied); an empty component when no row matches.
@@ -93,6 +97,7 @@ private:
 
     mutable std::mutex mMutex;
     std::map<int, SComponentFactoryRow> mRows;
+    std::map<int, SComponentFactoryRow::Creator> mOlderProductVariants;
 };
 
 } // namespace DeclarativeUI

@@ -150,6 +150,9 @@ public:
     const std::string& GetLastError() const { return mLastError; }
     const std::string& GetGuiFilePath() const { return mGuiFilePath; }
     const std::string& GetProductName() const { return mProductName; }
+    // The product whose slot views keep its older widgets (and no sliding pages); slot 0 never does.
+    static constexpr const char* kOlderWidgetsProduct = "Ostrum";
+    bool IsOlderProductSlotView() const { return mShared.mSlot != 0 && mProductName == kOlderWidgetsProduct; }
     SmartComponent* GetViewComponent() const { return mViewComponent; }
     std::list<SResolution> GetResolutionNames() const { return mShared.mResolutions; }
     // The resolution the size parameter stands on when it fits the screen, else the largest that

@@ -89,7 +89,7 @@ bool UIBuilder::BuildActionsNode(XmlNode* inNode)
             continue;
         }
         // That product's slot views have no room for sliding pages.
-        if (mShared.mSlot != 0 && mProductName == "Ostrum" && name == "sliding_tabbed_group")
+        if (IsOlderProductSlotView() && name == "sliding_tabbed_group")
             name = "tabbed_group";
         const std::string title = ReadTitle(child);
         CLog::getInstance()->buildLog("gui", kLogNotice, "[XML] Add actions ", name, " (", title, ")");

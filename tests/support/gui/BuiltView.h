@@ -18,11 +18,13 @@ namespace gui {
 class BuiltView
 {
 public:
-    BuiltView(int inWidth = 400, int inHeight = 300) : mView(std::make_unique<DUI::SmartComponent>("View"))
+    // A slot other than 0 builds a product slot view.
+    BuiltView(int inWidth = 400, int inHeight = 300, int inSlot = 0)
+        : mView(std::make_unique<DUI::SmartComponent>("View"))
     {
         mView->setSize(inWidth, inHeight);
         Corvane::Resources::getInstance()->AddNewResourcesPath(mDir.Path());
-        mBuilder = std::make_unique<Corvane::JuceCorvaneLib::BasicUIBuilder>(mView.get());
+        mBuilder = std::make_unique<Corvane::JuceCorvaneLib::BasicUIBuilder>(mView.get(), inSlot);
     }
     ~BuiltView()
     {
@@ -32,13 +34,13 @@ public:
 
     // The components inside a "components" element the size of the view; false with the
     // builder's error on failure.
-    bool Build(const std::string& inComponents)
+    bool Build(const std::string& inComponents, const std::string& inProductName = "")
     {
         const std::string path = mDir / "gui/Main_gui.xml";
         juce::File(path).getParentDirectory().createDirectory();
         std::ofstream(path) << "<rootnode><components x='0' y='0' w='" << mView->getWidth() << "' h='"
                             << mView->getHeight() << "'>" << inComponents << "</components></rootnode>";
-        return mBuilder->BuildUI(path, "", false);
+        return mBuilder->BuildUI(path, inProductName, false);
     }
 
     template <typename T>

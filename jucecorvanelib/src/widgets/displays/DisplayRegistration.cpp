@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/widgets/displays/WaveformDisplay.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformViewer.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/ostrum1/DeprecatedParamEq.h"
 
 #include <memory>
 
@@ -48,6 +49,7 @@ void RegisterDisplays()
                       CreatedBy<GraduationComponent>()});
     factory.Register({22, {Names::kReverbScreenElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ReverbScreen>()});
     factory.Register({23, {Names::kParamEqElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ParamEQ>()});
+    factory.RegisterOlderProductVariant(23, CreatedBy<DeprecatedParamEQ>());
     factory.Register({31, {Names::kWaveformViewerElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedFromNode<WaveformViewer>()});
     factory.Register({34, {Names::kInstrumentViewerElement}, {}, ESlotRule::kAnySlot, true,

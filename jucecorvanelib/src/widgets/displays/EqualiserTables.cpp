@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/displays/EqualiserTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Corvane {
@@ -24,6 +25,76 @@ juce::String FormatValue(double inValue)
     const double shown = std::floor((thousands ? inValue / 1000.0 : inValue) * 10.0) / 10.0;
     const bool whole = shown == std::floor(shown);
     return juce::String(shown, whole ? 0 : 1) + (thousands ? "K" : "");
+}
+
+SSection InverseBandSection(EBandShape inShape, double inHz, double inGainDb, double inQ)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const double step = static_cast<float>(1.0 / kDesignRate);
+    const double root2 = std::sqrt(2.0);
+    const double k = std::tan(kPi * inHz * step);
+    const double a = std::pow(10.0, std::fabs(inGainDb) / 20.0);
+    const double k2 = k * k;
+    std::array<double, 3> boost{};
+    std::array<double, 3> flat{};
+    switch (inShape)
+    {
+    case EBandShape::kLowShelf:
+        boost = {1.0 + std::sqrt(2.0 * a) * k + a * k2, 2.0 * (a * k2 - 1.0), 1.0 - std::sqrt(2.0 * a) * k + a * k2};
+        flat = {1.0 + root2 * k + k2, 2.0 * (k2 - 1.0), 1.0 - root2 * k + k2};
+        break;
+    case EBandShape::kHighShelf:
+        boost = {a + std::sqrt(2.0 * a) * k + k2, 2.0 * (k2 - a), a - std::sqrt(2.0 * a) * k + k2};
+        flat = {1.0 + root2 * k + k2, 2.0 * (k2 - 1.0), 1.0 - root2 * k + k2};
+        break;
+    case EBandShape::kBell:
+        boost = {1.0 + a * k / inQ + k2, 2.0 * (k2 - 1.0), 1.0 - a * k / inQ + k2};
+        flat = {1.0 + k / inQ + k2, 2.0 * (k2 - 1.0), 1.0 - k / inQ + k2};
+        break;
+    }
+    // A cut band stores the boost design over the flat one, a boost band the reverse.
+    const auto& numerator = inGainDb <= 0.0 ? boost : flat;
+    const auto& denominator = inGainDb <= 0.0 ? flat : boost;
+    return {numerator[0] / denominator[0], numerator[1] / denominator[0], numerator[2] / denominator[0],
+            denominator[1] / denominator[0], denominator[2] / denominator[0]};
+}
+
+double Magnitude(const SSection& inSection, double inHz)
+{
+    return ProductMagnitude(std::array<SSection, 1>{inSection}, std::array<int, 1>{1}, inHz);
+}
+
+void BuildCurvePaths(juce::Path& outCurve, juce::Path& outFill, const std::vector<float>& inColumns, bool inSmooth,
+                     int inLeft, float inFirstY, float inWidth, float inBaseline)
+{
+    outCurve.clear();
+    outFill.clear();
+    outCurve.startNewSubPath(static_cast<float>(inLeft), inFirstY);
+    outFill.startNewSubPath(0.0f, inBaseline);
+    const int count = static_cast<int>(inColumns.size());
+    auto smoothed = [&](int i) {
+        if (!inSmooth)
+            return inColumns[static_cast<std::size_t>(i)];
+        const int half = std::min({i, count - 1 - i, 2});
+        float sum = 0.0f;
+        for (int j = i - half; j <= i + half; ++j)
+            sum += inColumns[static_cast<std::size_t>(j)];
+        return sum / static_cast<float>(2 * half + 1);
+    };
+    float last = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        last = smoothed(i);
+        if (i == 0)
+            outFill.lineTo(0.0f, last);
+        const float x = static_cast<float>(inLeft + 1 + i);
+        outCurve.lineTo(x, last);
+        outFill.lineTo(x, last);
+    }
+    if (count > 0)
+        outFill.lineTo(inWidth, last);
+    outFill.lineTo(inWidth, inBaseline);
+    outFill.closeSubPath();
 }
 
 } // namespace EqualiserTables

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -31,6 +33,68 @@ float Lookup(const std::array<float, N>& inTable, float inValue)
 
 // One decimal, rounded down, thousands as "K": 12 -> "12", 1204.197 -> "1.2K", -13.333 -> "-13.4".
 juce::String FormatValue(double inValue);
+
+// The displays design their bands at this rate whatever the host's.
+inline constexpr double kDesignRate = 44100.0;
+
+enum class EBandShape
+{
+    kLowShelf,
+    kBell,
+    kHighShelf
+};
+
+// A second-order section with a0 = 1.
+struct SSection
+{
+    double mB0 = 1.0;
+    double mB1 = 0.0;
+    double mB2 = 0.0;
+    double mA1 = 0.0;
+    double mA2 = 0.0;
+};
+
+// The band's section inverted (boost and cut designs swapped): the displays plot minus its level.
+// inQ is read by bells only.
+SSection InverseBandSection(EBandShape inShape, double inHz, double inGainDb, double inQ);
+double Magnitude(const SSection& inSection, double inHz);
+
+// The product of the sections' magnitudes at one frequency (the unit circle point computed once).
+template <std::size_t N>
+double ProductMagnitude(const std::array<SSection, N>& inSections, const std::array<int, N>& inOn, double inHz);
+
+namespace Detail {
+// The magnitude of a section at e^-jw, given as (cos w, sin w) and (cos 2w, sin 2w).
+inline double Magnitude(const SSection& inSection, double inCos1, double inSin1, double inCos2, double inSin2)
+{
+    const double numRe = inSection.mB0 + inSection.mB1 * inCos1 + inSection.mB2 * inCos2;
+    const double numIm = -(inSection.mB1 * inSin1 + inSection.mB2 * inSin2);
+    const double denRe = 1.0 + inSection.mA1 * inCos1 + inSection.mA2 * inCos2;
+    const double denIm = -(inSection.mA1 * inSin1 + inSection.mA2 * inSin2);
+    return std::sqrt((numRe * numRe + numIm * numIm) / (denRe * denRe + denIm * denIm));
+}
+} // namespace Detail
+
+template <std::size_t N>
+double ProductMagnitude(const std::array<SSection, N>& inSections, const std::array<int, N>& inOn, double inHz)
+{
+    const double omega = 2.0 * 3.14159265358979323846 * inHz / kDesignRate;
+    const double cos1 = std::cos(omega);
+    const double sin1 = std::sin(omega);
+    const double cos2 = cos1 * cos1 - sin1 * sin1;
+    const double sin2 = 2.0 * sin1 * cos1;
+    double magnitude = 1.0;
+    for (std::size_t b = 0; b < N; ++b)
+        if (inOn[b] != 0)
+            magnitude *= Detail::Magnitude(inSections[b], cos1, sin1, cos2, sin2);
+    return magnitude;
+}
+
+// The response line and the area under it from one ordinate per column left + 1, left + 2, ...:
+// the line starts at (left, inFirstY); the columns are averaged over five (fewer at the ends)
+// unless inSmooth is false; the area spans the whole width and closes on y = inBaseline.
+void BuildCurvePaths(juce::Path& outCurve, juce::Path& outFill, const std::vector<float>& inColumns, bool inSmooth,
+                     int inLeft, float inFirstY, float inWidth, float inBaseline);
 
 } // namespace EqualiserTables
 } // namespace JuceCorvaneLib

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -28,8 +27,6 @@ namespace Tables = EqualiserTables;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kSampleRate = 44100.0;
 constexpr int kLowShelf = 0;
 constexpr int kHighShelf = 4;
 constexpr float kTableMinHz = 20.0f;
@@ -49,6 +46,30 @@ int AttributeNumber(const char* inName, const rapidxml::xml_node<char>* inNode, 
 {
     const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
     return attribute ? std::atoi(attribute->value()) : inDefault;
+}
+
+// The dashes that juce::Graphics::drawDashedLine draws one by one, as one path: the same
+// segments (none shares a pixel with the next), filled at once.
+juce::Path DashedLinePath(const juce::Line<float>& inLine, const float* inDashes, int inCount, float inThickness)
+{
+    juce::Path path;
+    const juce::Point<double> delta((inLine.getEnd() - inLine.getStart()).toDouble());
+    const double length = delta.getDistanceFromOrigin();
+    if (length < 0.1)
+        return path;
+    const double onePixel = 1.0 / length;
+    int n = 0;
+    for (double along = 0.0; along < 1.0;)
+    {
+        const double start = along;
+        along += inDashes[n] * onePixel;
+        n = (n + 1) % inCount;
+        if ((n & 1) != 0)
+            path.addLineSegment({inLine.getStart() + (delta * start).toFloat(),
+                                 inLine.getStart() + (delta * std::min(1.0, along)).toFloat()},
+                                inThickness);
+    }
+    return path;
 }
 
 } // namespace
@@ -280,63 +301,25 @@ void ParamEQ::UpdateBand(int inBand)
 
 void ParamEQ::ComputeCoefficients()
 {
-    const double step = static_cast<float>(1.0 / kSampleRate);
-    const double root2 = std::sqrt(2.0);
     for (int band = 0; band < kBandCount; ++band)
     {
         const std::size_t b = static_cast<std::size_t>(band);
         const double gainDb = 20.0 * std::log10(Tables::Lookup(Tables::kGains, mGain[b]));
-        const double frequency = GetBandFrequency(band, mFrequency[b]);
-        const double k = std::tan(kPi * frequency * step);
-        const double a = std::pow(10.0, std::fabs(gainDb) / 20.0);
-        const double k2 = k * k;
-        std::array<double, 3> boost{};
-        std::array<double, 3> flat{};
-        if (band == kLowShelf)
-        {
-            const double s = std::sqrt(2.0 * a);
-            boost = {1.0 + s * k + a * k2, 2.0 * (a * k2 - 1.0), 1.0 - s * k + a * k2};
-            flat = {1.0 + root2 * k + k2, 2.0 * (k2 - 1.0), 1.0 - root2 * k + k2};
-        }
-        else if (band == kHighShelf)
-        {
-            const double s = std::sqrt(2.0 * a);
-            boost = {a + s * k + k2, 2.0 * (k2 - a), a - s * k + k2};
-            flat = {1.0 + root2 * k + k2, 2.0 * (k2 - 1.0), 1.0 - root2 * k + k2};
-        }
-        else
-        {
-            const double q = GetQ(mQ[b]);
-            boost = {1.0 + a * k / q + k2, 2.0 * (k2 - 1.0), 1.0 - a * k / q + k2};
-            flat = {1.0 + k / q + k2, 2.0 * (k2 - 1.0), 1.0 - k / q + k2};
-        }
-        // The stored section is the band's inverse: the plotted level is minus its magnitude.
-        const auto& numerator = gainDb <= 0.0 ? boost : flat;
-        const auto& denominator = gainDb <= 0.0 ? flat : boost;
-        mB0[b] = numerator[0] / denominator[0];
-        mB1[b] = numerator[1] / denominator[0];
-        mB2[b] = numerator[2] / denominator[0];
-        mA1[b] = denominator[1] / denominator[0];
-        mA2[b] = denominator[2] / denominator[0];
+        const Tables::EBandShape shape = band == kLowShelf    ? Tables::EBandShape::kLowShelf
+                                         : band == kHighShelf ? Tables::EBandShape::kHighShelf
+                                                              : Tables::EBandShape::kBell;
+        mSections[b] = Tables::InverseBandSection(shape, GetBandFrequency(band, mFrequency[b]), gainDb, GetQ(mQ[b]));
     }
 }
 
 double ParamEQ::GetBandMagnitude(int inBand, double inHz) const
 {
-    const std::size_t b = static_cast<std::size_t>(inBand);
-    const double omega = 2.0 * kPi * inHz / kSampleRate;
-    const std::complex<double> z1 = std::polar(1.0, -omega);
-    const std::complex<double> z2 = std::polar(1.0, -2.0 * omega);
-    return std::abs(mB0[b] + mB1[b] * z1 + mB2[b] * z2) / std::abs(1.0 + mA1[b] * z1 + mA2[b] * z2);
+    return Tables::Magnitude(mSections[static_cast<std::size_t>(inBand)], inHz);
 }
 
 double ParamEQ::GetResponseMagnitude(double inHz) const
 {
-    double magnitude = 1.0;
-    for (int band = 0; band < kBandCount; ++band)
-        if (mOn[static_cast<std::size_t>(band)] != 0)
-            magnitude *= GetBandMagnitude(band, inHz);
-    return magnitude;
+    return Tables::ProductMagnitude(mSections, mOn, inHz);
 }
 
 void ParamEQ::BuildCurve()
@@ -352,40 +335,12 @@ void ParamEQ::BuildCurve()
     for (std::size_t b = 0; b < mOn.size(); ++b)
         flat = flat && (mOn[b] == 0 || mGain[b] == 0.5f);
 
-    mCurvePath.clear();
-    mFillPath.clear();
-    const float flatY = yOf(level(mMinFreq));
-    mCurvePath.startNewSubPath(static_cast<float>(mLeftMargin), flatY);
-    mFillPath.startNewSubPath(0.0f, plotHeight / 2.0f);
-
+    const float firstY = yOf(level(mMinFreq));
     mCurveY.clear();
     for (int x = mLeftMargin + 1; x <= end20k - 1; ++x)
-        mCurveY.push_back(flat ? flatY : yOf(level(XToFrequency(x))));
-    const int count = static_cast<int>(mCurveY.size());
-    auto smoothed = [&](int i) {
-        if (flat)
-            return mCurveY[static_cast<std::size_t>(i)];
-        const int half = std::min({i, count - 1 - i, 2});
-        float sum = 0.0f;
-        for (int j = i - half; j <= i + half; ++j)
-            sum += mCurveY[static_cast<std::size_t>(j)];
-        return sum / static_cast<float>(2 * half + 1);
-    };
-    if (count > 0)
-        mFillPath.lineTo(0.0f, smoothed(0));
-    float last = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        last = smoothed(i);
-        const float x = static_cast<float>(mLeftMargin + 1 + i);
-        mCurvePath.lineTo(x, last);
-        mFillPath.lineTo(x, last);
-    }
-    const float width = static_cast<float>(getWidth());
-    if (count > 0)
-        mFillPath.lineTo(width, last);
-    mFillPath.lineTo(width, plotHeight / 2.0f);
-    mFillPath.closeSubPath();
+        mCurveY.push_back(flat ? firstY : yOf(level(XToFrequency(x))));
+    Tables::BuildCurvePaths(mCurvePath, mFillPath, mCurveY, !flat, mLeftMargin, firstY, static_cast<float>(getWidth()),
+                            plotHeight / 2.0f);
 }
 
 void ParamEQ::Refresh()
@@ -528,12 +483,26 @@ void ParamEQ::Draw(juce::Graphics& inGraphics)
     inGraphics.fillPath(mFillPath);
 }
 
+const juce::Path& ParamEQ::DashedLine(std::size_t inIndex, const juce::Line<float>& inLine, float inScale)
+{
+    if (mDashedLines.size() <= inIndex)
+        mDashedLines.resize(inIndex + 1);
+    SDashedLine& cached = mDashedLines[inIndex];
+    if (cached.mLine != inLine || cached.mScale != inScale)
+    {
+        const float dashes[] = {5.0f * inScale, 2.0f * inScale};
+        cached.mPath = DashedLinePath(inLine, dashes, 2, inScale);
+        cached.mLine = inLine;
+        cached.mScale = inScale;
+    }
+    return cached.mPath;
+}
+
 void ParamEQ::DrawFrequencyGrid(juce::Graphics& inGraphics)
 {
     const float scale = LineScale();
     const int height = getHeight();
     const int fontHeight = static_cast<int>(GetFont().getHeight());
-    const float dashes[] = {5.0f * scale, 2.0f * scale};
     const int lines = mNumGridLines;
     for (int i = 0; i <= lines; ++i)
     {
@@ -556,9 +525,10 @@ void ParamEQ::DrawFrequencyGrid(juce::Graphics& inGraphics)
         else
         {
             inGraphics.setColour(mGridColour);
-            inGraphics.drawDashedLine(juce::Line<float>(static_cast<float>(x), static_cast<float>(mTopMargin),
-                                                        static_cast<float>(x), static_cast<float>(height - mBottomMargin)),
-                                      dashes, 2, scale);
+            inGraphics.fillPath(DashedLine(static_cast<std::size_t>(i),
+                                           {static_cast<float>(x), static_cast<float>(mTopMargin), static_cast<float>(x),
+                                            static_cast<float>(height - mBottomMargin)},
+                                           scale));
             inGraphics.drawText(Tables::FormatValue(frequency), x - 3 - kLabelWidth / 2, height - fontHeight, kLabelWidth,
                                 fontHeight, juce::Justification::centred, false);
         }
@@ -568,7 +538,6 @@ void ParamEQ::DrawFrequencyGrid(juce::Graphics& inGraphics)
 void ParamEQ::DrawGainGrid(juce::Graphics& inGraphics)
 {
     const float scale = LineScale();
-    const float dashes[] = {5.0f * scale, 2.0f * scale};
     const int end20k = static_cast<int>(std::floor(mLeftMargin + PlotWidth() * std::log2(20000.0 / 12.0) / std::log2(1666.0)));
     inGraphics.setFont(juce::Font(8.0f));
     const int lines = mDBLines;
@@ -583,7 +552,7 @@ void ParamEQ::DrawGainGrid(juce::Graphics& inGraphics)
             if (i == 0)
                 inGraphics.drawLine(line, 1.0f);
             else
-                inGraphics.drawDashedLine(line, dashes, 2, scale);
+                inGraphics.fillPath(DashedLine(static_cast<std::size_t>(mNumGridLines + 1 + lines + i), line, scale));
         }
         inGraphics.setColour(mColour);
         const float labelDb = static_cast<float>(mDBRange) / static_cast<float>(lines) * static_cast<float>(i);

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/DraggablePoint.h"
 #include "jucecorvanelib/src/widgets/EditBrackets.h"
+#include "jucecorvanelib/src/widgets/displays/EqualiserTables.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -109,13 +110,15 @@ private:
     int PlotWidth() const { return getWidth() - mLeftMargin - mRightMargin; }
     int PlotHeight() const { return getHeight() - mBottomMargin - mTopMargin; }
     float LineScale() const;
+    // The grid's dashed line at a drawing position, as one path kept until its line or scale changes.
+    const juce::Path& DashedLine(std::size_t inIndex, const juce::Line<float>& inLine, float inScale);
 
     std::vector<std::uint32_t> mParamIds;
     std::array<float, kBandCount> mFrequency{};
     std::array<float, kBandCount> mGain{};
     std::array<float, kBandCount> mQ{}; // bells only
     std::array<int, kBandCount> mOn{};
-    std::array<double, kBandCount> mB0{}, mB1{}, mB2{}, mA1{}, mA2{};
+    std::array<EqualiserTables::SSection, kBandCount> mSections{};
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     int mSelectedBandParamId = -1;
     std::uint64_t mSelectedBand = 0;
@@ -125,6 +128,13 @@ private:
     juce::Path mCurvePath;
     juce::Path mFillPath;
     std::vector<float> mCurveY; // the curve's columns, kept between refreshes
+    struct SDashedLine
+    {
+        juce::Line<float> mLine;
+        float mScale = 0.0f;
+        juce::Path mPath;
+    };
+    std::vector<SDashedLine> mDashedLines;
     int mPointSize;
     int mDBLines;
     int mNumGridLines;
