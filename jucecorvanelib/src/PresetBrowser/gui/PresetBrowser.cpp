@@ -79,6 +79,13 @@ void PresetBrowser::UpdateResults(bool inRefilter, bool inReselect)
     }
     else
     {
+        // The controller's own refresh: the browser it serves (nothing when that is this one, its
+        // guard being set), or its last filter when it serves none.
+        mController.SetPlaylistMode(false);
+        if (IPresetBrowserView* served = mController.GetPresetBrowser(); !served)
+            mController.Refilter();
+        else if (served != this)
+            served->UpdateResults(true, true);
         mController.SetPlaylistMode(false);
     }
 
@@ -110,7 +117,7 @@ void PresetBrowser::ShowPlaylistView(bool inRefilter, bool inReselect, std::int3
         ResetAllFilters(false);
         mController.ShowPlaylist(inPlaylist);
     }
-    std::vector<SPresetEntry> rows = GetDisplayRows();
+    const std::vector<SPresetEntry>& rows = GetDisplayRows();
     if (mHeader)
     {
         SPlaylistEntry shown{std::string(), -1};
@@ -121,7 +128,7 @@ void PresetBrowser::ShowPlaylistView(bool inRefilter, bool inReselect, std::int3
         mHeader->SetFoldButtonShown(HasGapBeforeAPreset(rows));
     }
     mResultList->SetPlaylistDisplay(true);
-    mResultList->SetRows(std::move(rows));
+    mResultList->SetRows(rows);
     if (!inReselect)
         return;
     if (inRow == -1)
@@ -202,7 +209,7 @@ void PresetBrowser::SelectEditedPreset(bool inFirstChild)
     SelectRow(row);
 }
 
-std::vector<SPresetEntry> PresetBrowser::GetDisplayRows() const
+const std::vector<SPresetEntry>& PresetBrowser::GetDisplayRows() const
 {
     return mController.GetModel().mRows;
 }

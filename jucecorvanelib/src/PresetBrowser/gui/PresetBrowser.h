@@ -68,7 +68,8 @@ public:
     // Selects the edited preset's row (its edited part's; with inFirstChild the first child of a
     // preset-host Single); none when it is not in the results.
     void SelectEditedPreset(bool inFirstChild);
-    std::vector<SPresetEntry> GetDisplayRows() const;
+    // The rows the result list shows: the controller's.
+    const std::vector<SPresetEntry>& GetDisplayRows() const;
     void SetFavouritesFirst(bool inOn) { mFavouritesFirst = inOn; }
     void SetSort(const SSort& inFirst, const SSort& inSecond);
 
@@ -76,7 +77,7 @@ public:
     void ShowSelectedRow(std::int32_t inRow) { SelectRow(inRow); }
     void SelectResult(std::int32_t inRow) { SelectResultRow(inRow); }
     void SelectCurrentPresetInResults() { SelectEditedPreset(false); }
-    std::vector<SPresetEntry> BuildDisplayRows() const { return GetDisplayRows(); }
+    const std::vector<SPresetEntry>& BuildDisplayRows() const { return GetDisplayRows(); }
     void ClearFilters(bool inUpdate) { ResetAllFilters(inUpdate); }
 
     PresetBrowserController& GetController() { return mController; }

@@ -3,10 +3,16 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
-void PresetBrowserResultList::SetRows(std::vector<SPresetEntry> inRows)
+void PresetBrowserResultList::SetRows(const std::vector<SPresetEntry>& inRows)
 {
-    mRows = std::move(inRows);
+    mRows = &inRows;
     repaint();
+}
+
+const std::vector<SPresetEntry>& PresetBrowserResultList::GetRows() const
+{
+    static const std::vector<SPresetEntry> kNoRows;
+    return mRows ? *mRows : kNoRows;
 }
 
 void PresetBrowserResultList::SetSelectedRows(const std::vector<std::int32_t>& inRows, bool inShow)

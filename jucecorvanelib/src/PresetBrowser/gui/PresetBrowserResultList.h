@@ -17,8 +17,11 @@ class PresetBrowserResultList : public DeclarativeUI::SmartComponent
 public:
     explicit PresetBrowserResultList(const std::string& inName) : SmartComponent(inName) {}
 
-    void SetRows(std::vector<SPresetEntry> inRows);
-    const std::vector<SPresetEntry>& GetRows() const { return mRows; }
+    // Shows these rows, which stay their owner's (the browser's controller, which outlives the
+    // list): a refresh copies nothing.
+    void SetRows(const std::vector<SPresetEntry>& inRows);
+    void SetRows(std::vector<SPresetEntry>&&) = delete;
+    const std::vector<SPresetEntry>& GetRows() const;
     // The selection becomes exactly these rows; with inShow a single selected row comes into view.
     void SetSelectedRows(const std::vector<std::int32_t>& inRows, bool inShow);
     const std::vector<std::int32_t>& GetSelectedRows() const { return mSelectedRows; }
@@ -31,7 +34,7 @@ public:
     bool IsPlaylistDisplay() const { return mPlaylistDisplay; }
 
 private:
-    std::vector<SPresetEntry> mRows;
+    const std::vector<SPresetEntry>* mRows = nullptr;
     std::vector<std::int32_t> mSelectedRows;
     std::int32_t mHighlightedRow = -1;
     std::int32_t mRowInView = -1;

@@ -194,6 +194,29 @@ TEST_F(PresetBrowserRefresh, ANestedRefreshIsDroppedAndAFailedOneLeavesNoGuard)
     EXPECT_EQ(mPlaylists.mSelectedPlaylists, std::vector<std::int32_t>{kPlaylist}) << "the refresh runs again";
 }
 
+// Outside playlist view the controller is refreshed first: through the browser it serves when
+// that is another one, by its last filter when it serves none.
+TEST_F(PresetBrowserRefresh, TheControllerIsRefreshedThroughItsBrowserOrItsLastFilter)
+{
+    mController->filterPresetList("Amber", Args{});
+    const std::string later = mTree.Write(mTree.Product(), false, "Pads", "Amberlight");
+    PresetDataId id;
+    ASSERT_TRUE(ReadPresetIdFromFile(later, id));
+    ASSERT_GT(mController->UpdatePresetInDatabase(id, later, 1600000000, true), 0);
+    mController->SetPresetBrowser(nullptr);
+    mBrowser->UpdateResults(false, false);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Amber", "Amberlight"})) << "the last filter ran again";
+
+    PresetBrowserResultList otherList{"other results"};
+    PresetBrowser other(PresetBrowser::kComponentName, mManager);
+    other.SetParts(&otherList, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(mController->GetPresetBrowser(), &other);
+    mBrowser->UpdateResults(false, false);
+    EXPECT_EQ(otherList.GetRows().size(), 4u) << "the other browser refreshed with a new query";
+    EXPECT_EQ(mController->GetLastSearchText(), "");
+    EXPECT_FALSE(mController->IsPlaylistMode());
+}
+
 TEST_F(PresetBrowserRefresh, SelectPresetSelectsItsRowOrKeepsTheSelectionForAnAbsentPath)
 {
     mBrowser->UpdateResults(true, false);
