@@ -5,27 +5,20 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
 
 #include "basictools/CException.h"
-#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/SqliteLibrary.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
-#include "jucecorvanelib/src/dialogs/DialogRegistration.h"
-#include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
-#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
-#include "tests/support/gui/BuiltView.h"
-#include "tests/support/gui/GuiTestEnvironment.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/gui/RecordingPresenter.h"
+#include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
-#include <utility>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace Corvane {
@@ -33,154 +26,17 @@ namespace JuceCorvaneLib {
 namespace {
 
 namespace fs = std::filesystem;
-using test::PresetTree;
 using test::PumpMessagesUntil;
-using testsupport::gui::BuiltView;
+using test::kToolbarButtons;
+using test::kToolbarIconIds;
 using testsupport::gui::MakeMouseEvent;
-using testsupport::gui::RecordingPresenter;
 using testsupport::gui::SignalRecorder;
-using testsupport::gui::XmlSnippet;
 using Args = PresetBrowserController::SFilterArgs;
 
-const char* const kButtons[] = {"Toolbar_Preset_Type", "Toolbar_Preset_Preset", "Toolbar_Settings_Button",
-                                "Toolbar_Preset_Previous", "Toolbar_Preset_Next"};
-
-// The predefined image ids of the menu icons, each with the place the toolbar keeps it in.
-const std::pair<int, BrowserToolbarPreset::EMenuIcon> kIconIds[] = {
-    {3, BrowserToolbarPreset::kExportIcon}, {4, BrowserToolbarPreset::kImportIcon},
-    {5, BrowserToolbarPreset::kInfoIcon},   {6, BrowserToolbarPreset::kSaveIcon},
-    {7, BrowserToolbarPreset::kSaveAsIcon}, {8, BrowserToolbarPreset::kSettingsIcon},
-    {9, BrowserToolbarPreset::kZoomIcon}};
-
-const std::string kPopupXml = "<message-popup title='MessagePopup' x='100' y='50' w='200' h='100'>"
-                              "<button title='MessagePopup Title' x='0' y='0' w='200' h='20'/>"
-                              "<label title='MessagePopup Message' x='10' y='25' w='180' h='30'/>"
-                              "<button title='MessagePopup Buttons 1' x='10' y='70' w='50' h='20'/>"
-                              "<button title='MessagePopup Buttons 2' x='70' y='70' w='50' h='20'/>"
-                              "<button title='MessagePopup Buttons 3' x='130' y='70' w='50' h='20'/>"
-                              "</message-popup>";
-
-// Records what would be saved and writes the copy of a part into the presets root's "tmp".
-class SavingManager : public test::RecordingManager
-{
-public:
-    bool Save(const PresetData& inPreset, int inSlot) override
-    {
-        mSaves.emplace_back(inPreset, inSlot);
-        return true;
-    }
-    bool SaveSlotAsSinglePresetFile(std::string& outName, int inSlot) override
-    {
-        outName = "Part" + std::to_string(inSlot);
-        const fs::path folder = fs::path(PresetUtils::GetPresetsFolder()) / "tmp";
-        fs::create_directories(folder);
-        std::ofstream(folder / outName) << "copy";
-        return true;
-    }
-    bool IsSoundDesignMode() override { return mSoundDesign; }
-    void SetModified(bool inModified) { mState.mModified = inModified; }
-
-    std::vector<std::pair<PresetData, int>> mSaves;
-    bool mSoundDesign = false;
-};
-
-class BrowserToolbar : public ::testing::Test
+class BrowserToolbar : public ::testing::Test, protected test::BrowserToolbarRig
 {
 protected:
-    void SetUp() override
-    {
-        testsupport::gui::ResetFrameworkState();
-        RegisterGeneralWidgets();
-        RegisterDialogs();
-        for (const auto& [id, icon] : kIconIds)
-        {
-            const std::string path = mIcons / ("icon" + std::to_string(id) + ".png");
-            juce::Image image(juce::Image::ARGB, 4, 4, true);
-            image.clear(image.getBounds(), juce::Colour(0xff000000u + static_cast<juce::uint32>(id)));
-            juce::FileOutputStream stream{juce::File(path)};
-            ASSERT_TRUE(stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image, stream));
-            CorvaneImageManager::getInstance()->SetPredefinedImagePath(id, path);
-        }
-        auto controller = mManager.CreatePresetBrowserController(mTree.DatabasePath(), {mTree.Product()});
-        mController = controller.get();
-        mManager.SetPresetBrowserController(std::move(controller));
-        ASSERT_TRUE(PumpMessagesUntil([&] { return !mController->IsUpdatePending(); }));
-        for (const char* name : {"Amber", "Blue", "Coral"})
-            Add(false, name);
-
-        ASSERT_TRUE(mView.Build(kPopupXml)) << mView.Error();
-        mPopup = mView.Get<MessagePopup>(MessagePopup::kComponentName);
-        ASSERT_NE(mPopup, nullptr);
-        mPopup->CloseComponent(std::string());
-        mBrowser = new PresetBrowser(PresetBrowser::kComponentName, mManager);
-        mView.View().AddSmartChild(mBrowser);
-        mBrowser->SetParts(&mList, &mHeader, nullptr, nullptr, nullptr);
-        mBrowser->SetSort({1, false}, {0, false});
-        mSavePopup = new PresetSavePopup(PresetSavePopup::kComponentName);
-        mView.View().AddSmartChild(mSavePopup);
-        mToolbar = MakeToolbar("inline-delete='1'", 0, std::size(kButtons));
-        mToolbar->InitAfterBuild();
-        mToolbar->InitAfterAllGUILoaded(&mView.View());
-        mBrowser->UpdateResults(true, false);
-        ASSERT_EQ(Rows(), (std::vector<std::string>{"Amber", "Blue", "Coral"}));
-    }
-
-    // A toolbar in the view with the first inButtons mandatory buttons.
-    template <class Toolbar = BrowserToolbarPreset>
-    Toolbar* MakeToolbar(const std::string& inAttributes, int inSlot, std::size_t inButtons)
-    {
-        XmlSnippet xml("<browser_toolbar_preset " + inAttributes + "/>");
-        DeclarativeUI::SShared shared;
-        shared.mSlot = inSlot;
-        auto* toolbar = Toolbar::Create(xml.Root(), "Toolbar" + std::to_string(inSlot), mManager, shared);
-        for (std::size_t i = 0; i < inButtons; ++i)
-            toolbar->AddSmartChild(new Button(kButtons[i], true));
-        mView.View().AddSmartChild(toolbar);
-        toolbar->setVisible(true);
-        toolbar->SetMenuPresenter(mPresenter);
-        return toolbar;
-    }
-    std::string Add(bool inFactory, const std::string& inName, const std::string& inVersion = "")
-    {
-        const std::string path = PresetBrowserController::GetCanonicalPath(
-            mTree.Write(mTree.Product(), inFactory, "Pads", inName, 1600000000, [&](PresetDataId& ioId) {
-                if (!inVersion.empty())
-                    ioId.mInstrumentVersion = inVersion;
-            }));
-        PresetDataId id;
-        EXPECT_TRUE(ReadPresetIdFromFile(path, id));
-        EXPECT_GT(mController->UpdatePresetInDatabase(id, path, 1600000000, true), 0);
-        mIds[(inFactory ? "factory " : "") + inName] = id;
-        mPaths[(inFactory ? "factory " : "") + inName] = path;
-        return path;
-    }
-    std::vector<std::string> Rows() const
-    {
-        std::vector<std::string> names;
-        for (const SPresetEntry& row : mController->GetModel().mRows)
-            names.push_back(row.mId.mName);
-        return names;
-    }
-    void Edit(const std::string& inKey, bool inModified = false)
-    {
-        PresetData edited;
-        edited.mId = mIds.at(inKey);
-        mManager.SetEdited(edited);
-        mManager.SetModified(inModified);
-    }
-    std::string CurrentName() const { return mController->GetModel().mCurrentEntry.mId.mName; }
-    std::string PopupMessage() const { return mPopup->isVisible() ? mPopup->GetMessage()->GetText() : std::string(); }
-    void ClickPopupButton(int inIndex)
-    {
-        Button* button = mPopup->GetButton(inIndex);
-        mPopup->onSmartComponentClicked(button, MakeMouseEvent(*button, {1.0f, 1.0f}));
-    }
-    void Click(const char* inButton, BrowserToolbarPreset* inToolbar = nullptr)
-    {
-        BrowserToolbarPreset* toolbar = inToolbar ? inToolbar : mToolbar;
-        auto* button = dynamic_cast<Button*>(toolbar->GetDirectChild(inButton));
-        toolbar->onSmartComponentClicked(button, MakeMouseEvent(*button, {1.0f, 1.0f}));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(BuildRig()); }
     // Fake packs and types panels over the real controller (not owned through the alias).
     void AttachPanels()
     {
@@ -189,25 +45,11 @@ protected:
     }
     void TearDown() override
     {
-        mController->SetFilterPanels(nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (mController)
+            mController->SetFilterPanels(nullptr, nullptr, nullptr, nullptr, nullptr);
         (void)mAlias.release();
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    testsupport::TempDir mIcons;
-    PresetTree mTree;
-    SavingManager mManager;
-    PresetBrowserController* mController = nullptr;
-    PresetBrowserResultList mList{"results"};
-    PresetBrowserResultListHeader mHeader{"header"};
-    std::shared_ptr<RecordingPresenter> mPresenter = std::make_shared<RecordingPresenter>();
-    BuiltView mView{800, 600};
-    MessagePopup* mPopup = nullptr;
-    PresetBrowser* mBrowser = nullptr;
-    PresetSavePopup* mSavePopup = nullptr;
-    BrowserToolbarPreset* mToolbar = nullptr;
-    std::map<std::string, PresetDataId> mIds;
-    std::map<std::string, std::string> mPaths;
     std::unique_ptr<PresetBrowserController> mAlias;
     test::FakeFilterPanel mPacksPanel{mAlias, "Packs", "pi.pack", test::FakeFilterPanel::EKind::kPacks};
     test::FakeFilterPanel mTypesPanel{mAlias, "Types", "pi.type"};
@@ -233,7 +75,7 @@ TEST_F(BrowserToolbar, ShowsTheEditedPresetWithItsMarkerAndTheSlotPresetGiven)
 
 TEST_F(BrowserToolbar, MandatoryButtonsAndSlotToolbars)
 {
-    BrowserToolbarPreset* withoutNext = MakeToolbar("", 0, std::size(kButtons) - 1);
+    BrowserToolbarPreset* withoutNext = MakeToolbar("", 0, std::size(kToolbarButtons) - 1);
     try
     {
         withoutNext->InitAfterBuild();
@@ -252,7 +94,7 @@ TEST_F(BrowserToolbar, MandatoryButtonsAndSlotToolbars)
     EXPECT_EQ(slot->GetSlotIndex(), 1u);
 
     // The main toolbar needs the browser.
-    BrowserToolbarPreset* main = MakeToolbar("", 0, std::size(kButtons));
+    BrowserToolbarPreset* main = MakeToolbar("", 0, std::size(kToolbarButtons));
     main->InitAfterBuild();
     DeclarativeUI::SmartComponent lonely("root");
     EXPECT_THROW(main->InitAfterAllGUILoaded(&lonely), std::runtime_error);
@@ -263,7 +105,7 @@ TEST_F(BrowserToolbar, MandatoryButtonsAndSlotToolbars)
 TEST_F(BrowserToolbar, MenuIconsComeFromTheirPredefinedImages)
 {
     CorvaneImageManager& images = *CorvaneImageManager::getInstance();
-    for (const auto& [id, icon] : kIconIds)
+    for (const auto& [id, icon] : kToolbarIconIds)
     {
         SCOPED_TRACE(id);
         EXPECT_NE(mToolbar->GetMenuIcons()[icon], nullptr);
@@ -293,7 +135,7 @@ TEST_F(BrowserToolbar, MenuIconsComeFromTheirPredefinedImages)
             kept[id] = images.PredefinedImagePath(id);
             images.SetPredefinedImagePath(id, "");
         }
-        BrowserToolbarPreset* toolbar = MakeToolbar("", 0, std::size(kButtons));
+        BrowserToolbarPreset* toolbar = MakeToolbar("", 0, std::size(kToolbarButtons));
         try
         {
             toolbar->InitAfterBuild();
@@ -384,6 +226,56 @@ TEST_F(BrowserToolbar, NextAndPreviousStepWithoutWrappingAndReloadOnlyTheLast)
     EXPECT_TRUE(mManager.mLoads.empty());
 }
 
+TEST_F(BrowserToolbar, StepsInAPlaylistPassItsEmptyPlaces)
+{
+    mController->SavePlaylist("Live", 3);
+    mController->AddPresetToPlaylist(mPaths.at("Coral"), 3, 0);
+    mController->AddPresetToPlaylist(mPaths.at("Amber"), 3, 2);
+    mController->ShowPlaylist(3);
+    mBrowser->SelectPreset(mIds.at("Coral"), mPaths.at("Coral"));
+    mToolbar->LoadNextPreset(1.0);
+    EXPECT_EQ(CurrentName(), "Amber");
+    EXPECT_EQ(mList.GetSelectedRows(), std::vector<std::int32_t>{2});
+    mToolbar->LoadPreviousPreset(1.0);
+    EXPECT_EQ(CurrentName(), "Coral");
+    EXPECT_EQ(mList.GetSelectedRows(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(mToolbar->GetReloadPath(), mPaths.at("Coral"));
+}
+
+// An index whose SQLite library is no library: the main toolbar says so once it finds its
+// pop-ups, and only when it is shown.
+TEST_F(BrowserToolbar, AnUnusableIndexIsReportedWhenTheToolbarIsShown)
+{
+    const std::string notALibrary = mTree.Root() + "/libsqlite3.so";
+    std::ofstream(notALibrary) << "not a library";
+    ::setenv(SqliteLibrary::kOverrideVariable, notALibrary.c_str(), 1);
+    test::RecordingManager broken;
+    broken.SetPresetBrowserController(
+        broken.CreatePresetBrowserController(mTree.Root() + "/broken.db3", {mTree.Product()}));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !broken.GetPresetBrowserController().IsUpdatePending(); }));
+    ::unsetenv(SqliteLibrary::kOverrideVariable);
+    ASSERT_FALSE(broken.GetPresetBrowserController().GetModel().GetDatabase().IsUsable());
+
+    for (bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown);
+        mPopup->CloseComponent(std::string());
+        // It finds this view's browser and pop-ups; only its own index matters here.
+        testsupport::gui::XmlSnippet xml("<browser_toolbar_preset/>");
+        BrowserToolbarPreset* toolbar =
+            BrowserToolbarPreset::Create(xml.Root(), "Broken", broken, DeclarativeUI::SShared());
+        for (const char* button : kToolbarButtons)
+            toolbar->AddSmartChild(new Button(button, true));
+        mView.View().AddSmartChild(toolbar);
+        toolbar->setVisible(shown);
+        toolbar->InitAfterBuild();
+        toolbar->InitAfterAllGUILoaded(&mView.View());
+        EXPECT_EQ(PopupMessage(), shown ? "Some critical files are corrupted. Please reinstall your plugin." : "");
+        ASSERT_TRUE(mView.View().ReleaseSmartChild(toolbar));
+        delete toolbar;
+    }
+}
+
 TEST_F(BrowserToolbar, UnloadableFilesShowTheirMessageOnlyWhenVisible)
 {
     const std::string newer = Add(false, "Future", "99.0");
@@ -457,7 +349,7 @@ TEST_F(BrowserToolbar, ResultListSkipsUnnamedRowsAndOffersDeleteWithRowsOnly)
     Click("Toolbar_Preset_Preset");
     EXPECT_EQ(mPresenter->Menu(), "");
     mPresenter->Pick(0);
-    BrowserToolbarPreset* plain = MakeToolbar("", 0, std::size(kButtons));
+    BrowserToolbarPreset* plain = MakeToolbar("", 0, std::size(kToolbarButtons));
     plain->InitAfterBuild();
     plain->InitAfterAllGUILoaded(&mView.View());
     mController->filterPresetList("", Args{});
@@ -557,7 +449,7 @@ TEST_F(BrowserToolbar, CopyToTheOtherPartRemovesOnlyItsOwnFile)
 TEST_F(BrowserToolbar, DestroyedWithAMenuPendingTheReloadArmedOrAQuestionOpen)
 {
     Edit("Blue");
-    BrowserToolbarPreset* doomed = MakeToolbar("inline-delete='1'", 0, std::size(kButtons));
+    BrowserToolbarPreset* doomed = MakeToolbar("inline-delete='1'", 0, std::size(kToolbarButtons));
     doomed->InitAfterBuild();
     doomed->InitAfterAllGUILoaded(&mView.View());
     doomed->LoadNextPreset(1.0);
@@ -615,7 +507,7 @@ TEST_F(BrowserToolbar, SimpleToolbarFiltersByOnePackOrOneType)
     ASSERT_TRUE(ReadPresetIdFromFile(path, id));
     ASSERT_GT(mController->UpdatePresetInDatabase(id, path, 1600000000, true), 0);
     AttachPanels();
-    auto* simple = MakeToolbar<SimpleBrowserToolbarPreset>("", 0, std::size(kButtons));
+    auto* simple = MakeToolbar<SimpleBrowserToolbarPreset>("", 0, std::size(kToolbarButtons));
     simple->InitAfterBuild();
     simple->InitAfterAllGUILoaded(&mView.View());
 
