@@ -2,11 +2,8 @@
 // types): building the type menu over all packs and the pack menu, each beside the bare queries
 // that menu runs (the same lists, no menu and no entries). The ratio menu / queries is what the
 // menu adds.
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
-#include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "bench/presetmenu/PresetBenchIndex.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetPopupMenu.h"
-#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,49 +16,8 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
 
-constexpr int kPresetCount = 10000;
-constexpr int kPacks = 50;
-constexpr int kTypes = 8;
 constexpr int kAllPacks = PresetBrowserController::kAllPacks;
-
-// One index for the whole run, filled through the controller (no preset files).
-struct SBenchIndex
-{
-    SBenchIndex()
-    {
-        mManager.SetPresetBrowserController(mManager.CreatePresetBrowserController(mTree.DatabasePath(), {mTree.Product()}));
-        PresetBrowserController& controller = mManager.GetPresetBrowserController();
-        test::PumpMessagesUntil([&] { return !controller.IsUpdatePending(); });
-        PresetDataId id;
-        id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
-        id.mSoundDesigner = "Designer";
-        DatabaseTransaction transaction(controller.GetConnection());
-        for (int i = 0; i < kPresetCount; ++i)
-        {
-            id.mFactory = (i % kPacks) < kPacks / 2;
-            id.mPack = "Pack " + std::to_string(i % kPacks);
-            id.mName = "Preset " + std::to_string(i);
-            id.mType = "Type " + std::to_string(i % kTypes);
-            controller.UpdatePresetInDatabase(id, mTree.Root() + "/" + id.mPack + "/" + id.mName, 1600000000, false);
-        }
-        transaction.commit();
-        mManager.SetCurrentPresetId(id, false);
-    }
-
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    test::PresetTree mTree;
-    IPresetManager mManager;
-    juce::Component mOwner;
-};
-
-std::unique_ptr<SBenchIndex> gIndex;
-
-SBenchIndex& Index()
-{
-    if (!gIndex)
-        gIndex = std::make_unique<SBenchIndex>();
-    return *gIndex;
-}
+using bench::SPresetBenchIndex;
 
 // The lists of one pack's type menu (FILTER off: no result rows).
 std::size_t QueryTypeMenu(PresetBrowserController& inController, const std::string& inPack, int inKind, int inMode,
@@ -79,7 +35,7 @@ std::size_t QueryTypeMenu(PresetBrowserController& inController, const std::stri
 
 void BM_TypeMenu(benchmark::State& ioState)
 {
-    SBenchIndex& index = Index();
+    SPresetBenchIndex& index = bench::PresetBenchIndex();
     PresetPopupMenu menu(index.mManager, PresetPopupMenu::kDisplayAll, true, index.mOwner);
     for (auto _ : ioState)
         benchmark::DoNotOptimize(menu.BuildMenu(PresetPopupMenu::kTypeMenu).getNumItems());
@@ -88,7 +44,7 @@ void BM_TypeMenu(benchmark::State& ioState)
 
 void BM_TypeMenuQueries(benchmark::State& ioState)
 {
-    SBenchIndex& index = Index();
+    SPresetBenchIndex& index = bench::PresetBenchIndex();
     PresetBrowserController& controller = index.mManager.GetPresetBrowserController();
     const int instrument = PresetUtils::GetCurrentInstrumentId();
     const int mode = PresetPopupMenu::GetModeFilterForInstrument(instrument);
@@ -98,7 +54,7 @@ void BM_TypeMenuQueries(benchmark::State& ioState)
 
 void BM_PackMenu(benchmark::State& ioState)
 {
-    SBenchIndex& index = Index();
+    SPresetBenchIndex& index = bench::PresetBenchIndex();
     PresetPopupMenu menu(index.mManager, PresetPopupMenu::kDisplayAll, true, index.mOwner);
     for (auto _ : ioState)
         benchmark::DoNotOptimize(menu.BuildMenu(PresetPopupMenu::kPackMenu).getNumItems());
@@ -107,7 +63,7 @@ void BM_PackMenu(benchmark::State& ioState)
 
 void BM_PackMenuQueries(benchmark::State& ioState)
 {
-    SBenchIndex& index = Index();
+    SPresetBenchIndex& index = bench::PresetBenchIndex();
     PresetBrowserController& controller = index.mManager.GetPresetBrowserController();
     const int instrument = PresetUtils::GetCurrentInstrumentId();
     const int mode = PresetPopupMenu::GetModeFilterForInstrument(instrument);
@@ -135,6 +91,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Corvane::JuceCorvaneLib::gIndex.reset();
+    Corvane::JuceCorvaneLib::bench::ReleasePresetBenchIndex();
     return 0;
 }
