@@ -1,13 +1,14 @@
 #include "jucecorvanelib/src/actions/LocalPresetManager.h"
 
+#include "basictools/XmlTools.h"
 #include "basictools/tests/TestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/tests/DeclarativeUI/ActionsTestRig.h"
+#include "jucecorvanelib/tests/Preset/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 
 using actionstest::ActionsBuilder;
 using Corvane::JuceCorvaneLib::LocalPresetManager;
@@ -56,6 +57,39 @@ std::string PresetFile(const std::string& inFlag, int inCount, const std::vector
 const std::string kComponents = "<fake_handler title='H' x='0' y='0' w='10' h='10'/>"
                                 "<echo title='E' param='Drive' x='0' y='0' w='10' h='10'/>";
 
+// "multi": an element bound to Gain, Drive and Extra, in that order.
+class MultiWidget : public DUI::SmartComponent, public DUI::IViewControlled
+{
+public:
+    MultiWidget(const std::string& inTitle, DUI::IParameterControllerGenerator* inGenerator)
+        : SmartComponent(inTitle), IViewControlled(inGenerator, std::vector<std::uint32_t>{1, 2, 6}, this)
+    {
+    }
+};
+
+// The "value" attributes of a preset file, in order.
+std::vector<std::string> FileValues(const std::string& inPath)
+{
+    std::unique_ptr<rapidxml::xml_document<char>> document;
+    std::string buffer;
+    std::vector<std::string> values;
+    if (!Corvane::ReadXml(inPath, document, buffer, false) || !document->first_node("rootnode"))
+        return values;
+    for (const auto* param = document->first_node("rootnode")->first_node("param"); param;
+         param = param->next_sibling("param"))
+        values.push_back(xml_tools::GetAttributeText(param->first_attribute("value")));
+    return values;
+}
+
+std::vector<std::string> FolderEntries(const std::string& inFolder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(inFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string Manager(const std::string& inAttributes = "path='local'",
                     const std::string& inBlock = "<controlled param='Gain'/><controlled name='E'/>"
                                                  "<controlled param='Skip'/><controlled name='nothing'/>")
@@ -88,9 +122,20 @@ protected:
         ioBuilder.AddParameter(3, "Name");
         ioBuilder.AddParameter(4, "Skip", 0.75f);
         ioBuilder.AddParameter(5, "Elsewhere", 0.1f);
+        ioBuilder.AddParameter(6, "Extra", 0.6f);
+        ioBuilder.AddParameter(7, "Blob");
+        ioBuilder.AddParameter(11, "Name1");
+        ioBuilder.AddParameter(12, "Name2");
+        ioBuilder.AddParameter(21, "Gain1", 0.1f);
+        ioBuilder.AddParameter(22, "Gain2", 0.2f);
         auto& table = ioBuilder.GetParameterTable();
-        table.FindParameter(3)->mIsData = true;
-        table.FindParameter(3)->mData.assign(8, 0);
+        for (std::uint32_t name : {3u, 11u, 12u})
+        {
+            table.FindParameter(name)->mIsData = true;
+            table.FindParameter(name)->mData.assign(8, 0);
+        }
+        table.FindParameter(7)->mIsData = true;
+        table.FindParameter(7)->mData = {'w', 'x', 'y', 'z'};
         table.FindParameter(4)->mSetsPresetModified = false;
         ioBuilder.GetShared().mResourcesFolder = Resources();
     }
@@ -103,11 +148,12 @@ protected:
         EXPECT_TRUE(ActionsTest::Build(kComponents, inManager)) << mBuilder->GetLastError();
         return *Action<LocalPresetManager>("LPM");
     }
-    std::string NameParam() const
+    std::string NameParam(std::uint32_t inId = 3) const
     {
-        const auto& data = mBuilder->GetParameterTable().FindParameter(3)->mData;
+        const auto& data = mBuilder->GetParameterTable().FindParameter(inId)->mData;
         return std::string(data.begin(), std::find(data.begin(), data.end(), 0));
     }
+    void SetValue(std::uint32_t inId, float inValue) { mBuilder->GetParameterTable().FindParameter(inId)->mValue = inValue; }
 
     testsupport::ScopedEnv mData{"XDG_DATA_HOME", (mDir / "data")};
 };
@@ -199,14 +245,11 @@ TEST_F(LocalPresetManagerTest, FailuresGiveTheirCodeAndChangeNothing)
     EXPECT_FALSE(fs::exists(mDir / "data/Corvane/Tolva-Pre/local/escape.lpr"));
     EXPECT_TRUE(fs::exists(Factory() + "/flag-user.lpr"));
 
-    if (geteuid() != 0)
-    {
-        chmod(User().c_str(), 0555);
-        EXPECT_FALSE(manager.RemovePreset(1));
-        EXPECT_EQ(manager.GetLastErrorText(), "Could not remove file.");
-        chmod(User().c_str(), 0755);
-        EXPECT_TRUE(fs::exists(User() + "/a-not-xml.lpr"));
-    }
+    // A user preset whose file cannot be deleted.
+    EXPECT_TRUE(presettest::RunWithoutWriteRights(User(), mDir.Path(), [&] {
+        return !manager.RemovePreset(2) && manager.GetLastErrorText() == "Could not remove file.";
+    }));
+    EXPECT_TRUE(fs::exists(User() + "/b-no-size.lpr"));
 }
 
 TEST_F(LocalPresetManagerTest, AnElementWhoseIdsChangedIsRefused)
@@ -262,6 +305,175 @@ TEST_F(LocalPresetManagerTest, DescriptionFaultsStopTheBuild)
         const std::string error = BuildError(kComponents, actions);
         EXPECT_EQ(error.rfind(message, 0), 0u) << error;
     }
+}
+
+TEST_F(LocalPresetManagerTest, ArrayBlocksFollowTheBlocksBeforeThem)
+{
+    const std::string actions = "<localpresetmanager title='LPM' extension='lpr' handler='H' path='local'>"
+                                "<controlled-block preset-name-param='Name'><controlled param='Gain'/></controlled-block>"
+                                "<array><replace src='NUM' from='1' to='2'/>"
+                                "<controlled-block preset-name-param='NameNUM'><controlled param='GainNUM'/>"
+                                "</controlled-block></array></localpresetmanager>";
+    NewBuilder();
+    ASSERT_TRUE(ActionsTest::Build(kComponents, actions, "<string name='NUM' value=''/>")) << mBuilder->GetLastError();
+    LocalPresetManager& manager = *Action<LocalPresetManager>("LPM");
+
+    SetValue(22, 0.75f);
+    ASSERT_TRUE(manager.SavePreset("Second", 2, false));
+    EXPECT_EQ(FileValues(User() + "/Second.lpr"), (std::vector<std::string>{"0.750000"}));
+    EXPECT_EQ(NameParam(12), "Second");
+    ASSERT_TRUE(manager.LoadPreset(0, 1));
+    EXPECT_FLOAT_EQ(Value(21), 0.75f);
+    EXPECT_FLOAT_EQ(Value(1), 0.5f);
+    EXPECT_EQ(NameParam(11), "Second");
+    EXPECT_EQ(NameParam(3), "");
+    EXPECT_FALSE(manager.LoadPreset(0, 3));
+    EXPECT_EQ(manager.GetLastErrorText(), "Could not load/save parameters.");
+
+    auto* handler = dynamic_cast<FakeHandler*>(Component("H"));
+    ASSERT_NE(handler, nullptr);
+    manager.UpdateViewFromModel(11);
+    manager.UpdateViewFromModel(12);
+    manager.UpdateViewFromModel(21);
+    EXPECT_EQ(handler->mNames, (std::vector<std::string>{"1:Second", "2:Second"}));
+}
+
+TEST_F(LocalPresetManagerTest, SubfoldersAreListedOneLevelDownWhenAsked)
+{
+    for (const bool show : {false, true})
+    {
+        SCOPED_TRACE(show);
+        LocalPresetManager& manager = Build(Manager(std::string("path='local' show-subfolders='") + (show ? "1'" : "0'")));
+        fs::remove_all(mDir / "data");
+        WriteFile(Factory() + "/Init.lpr", PresetFile("User", 1, {"0.1"}));
+        WriteFile(Factory() + "/Keys/Piano.lpr", PresetFile("User", 1, {"0.2"}));
+        WriteFile(User() + "/Zeta.lpr", PresetFile("User", 1, {"0.3"}));
+        WriteFile(User() + "/alpha.lpr", PresetFile("User", 1, {"0.4"}));
+        WriteFile(User() + "/Drums/Kick.lpr", PresetFile("User", 1, {"0.5"}));
+        WriteFile(User() + "/Drums/Deep/Sub.lpr", PresetFile("User", 1, {"0.6"}));
+        for (const char* name : {"Bass/Low", "Bass/High", "Bass/Mid", "Drums/Clap", "Drums/Snare", "Drums/Tom", "Drums/Hat"})
+            WriteFile(User() + "/" + name + ".lpr", PresetFile("User", 1, {"0.7"}));
+        WriteFile(User() + "/Bass/notes.txt", "");
+        manager.ScanPresets();
+        if (!show)
+        {
+            EXPECT_EQ(manager.mFactoryPresets, (std::vector<std::string>{"Init"}));
+            EXPECT_EQ(manager.mUserPresets, (std::vector<std::string>{"Zeta", "alpha"}));
+            continue;
+        }
+        EXPECT_EQ(manager.mFactoryPresets, (std::vector<std::string>{"Init", "Keys/Piano"}));
+        // Subfolder presets follow the top-level ones, sorted among themselves.
+        EXPECT_EQ(manager.mUserPresets,
+                  (std::vector<std::string>{"Zeta", "alpha", "Bass/High", "Bass/Low", "Bass/Mid", "Drums/Clap", "Drums/Hat",
+                                            "Drums/Kick", "Drums/Snare", "Drums/Tom"}));
+        EXPECT_EQ(manager.GetPresetNameFromIdx(1), "Piano");
+        EXPECT_EQ(manager.GetPresetNameFromIdx(9), "Kick");
+        ASSERT_TRUE(manager.LoadPreset(9, 0));
+        EXPECT_FLOAT_EQ(Value(1), 0.5f);
+        EXPECT_EQ(NameParam(), "Kick");
+        ASSERT_TRUE(manager.RemovePreset(5));
+        EXPECT_FALSE(fs::exists(User() + "/Bass/Low.lpr"));
+        EXPECT_EQ(manager.mUserPresets.size(), 9u);
+        EXPECT_EQ(manager.mUserPresets[3], "Bass/Mid");
+    }
+}
+
+TEST_F(LocalPresetManagerTest, ThePrioritaryParameterOfAnElementGoesFirst)
+{
+    mMakeComponent = [](rapidxml::xml_node<char>* inNode, const std::string& inTitle,
+                        ActionsBuilder& ioBuilder) -> DUI::SmartComponent* {
+        return std::string(inNode->name()) == "multi" ? new MultiWidget(inTitle, &ioBuilder) : nullptr;
+    };
+    // Elsewhere, then the element's Gain, Drive and Extra.
+    const std::string block = "<controlled param='Elsewhere'/><controlled name='M'/>";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
+        {"", {"0.100000", "0.500000", "0.250000", "0.600000"}},
+        {" prioritary-param='0'", {"0.500000", "0.100000", "0.250000", "0.600000"}},
+        {" prioritary-param='7'", {"0.100000", "0.500000", "0.250000", "0.600000"}},
+        {" prioritary-param='2'", {"0.600000", "0.100000", "0.500000", "0.250000"}},
+    };
+    for (const auto& [attribute, values] : cases)
+    {
+        SCOPED_TRACE(attribute);
+        NewBuilder();
+        ASSERT_TRUE(ActionsTest::Build(kComponents + "<multi title='M' x='0' y='0' w='10' h='10'/>",
+                                       Manager("path='local'" + attribute, block)))
+            << mBuilder->GetLastError();
+        LocalPresetManager& manager = *Action<LocalPresetManager>("LPM");
+        ASSERT_TRUE(manager.SavePreset("Order", 0, false));
+        EXPECT_EQ(FileValues(User() + "/Order.lpr"), values);
+    }
+
+    // Loading reads the file in the same order (the last build, Extra first).
+    WriteFile(User() + "/Back.lpr", PresetFile("User", 4, {"0.9", "0.8", "0.7", "0.3"}));
+    LocalPresetManager& manager = *Action<LocalPresetManager>("LPM");
+    manager.ScanPresets();
+    ASSERT_TRUE(manager.LoadPreset(0, 0));
+    EXPECT_FLOAT_EQ(Value(6), 0.9f);
+    EXPECT_FLOAT_EQ(Value(5), 0.8f);
+    EXPECT_FLOAT_EQ(Value(1), 0.7f);
+    EXPECT_FLOAT_EQ(Value(2), 0.3f);
+}
+
+TEST_F(LocalPresetManagerTest, DataValuesAreFittedToTheParameterAndBadBase64StillLoads)
+{
+    struct SCase
+    {
+        const char* mStored;
+        std::vector<std::uint8_t> mLoaded;
+        bool mBadData;
+    };
+    const std::vector<SCase> cases{
+        {"YQ==", {'a', 0, 0, 0}, false},
+        {"YWJjZGVm", {'a', 'b', 'c', 'd'}, false},
+        {"", {0, 0, 0, 0}, false},
+        {"Zm9v!!!", {'f', 'o', 'o', 0}, true},
+        {"%%%%", {0, 0, 0, 0}, true},
+    };
+    LocalPresetManager& manager = Build(Manager("path='local'", "<controlled param='Blob'/>"));
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mStored);
+        mBuilder->GetParameterTable().FindParameter(7)->mData = {'w', 'x', 'y', 'z'};
+        WriteFile(User() + "/Data.lpr", PresetFile("User", 1, {c.mStored}));
+        manager.ScanPresets();
+        testsupport::gui::ScopedGuiLog log;
+        ASSERT_TRUE(manager.LoadPreset(0, 0));
+        EXPECT_EQ(mBuilder->GetParameterTable().FindParameter(7)->mData, c.mLoaded);
+        EXPECT_EQ(log.Contains("LoadPreset ]  Error while reading preset (bad data for param index 0 - name Blob)"),
+                  c.mBadData)
+            << log.Text();
+    }
+
+    // Saved back whole, padding included.
+    mBuilder->GetParameterTable().FindParameter(7)->mData = {'a', 0, 0, 0};
+    ASSERT_TRUE(manager.SavePreset("Padded", 0, false));
+    EXPECT_EQ(FileValues(User() + "/Padded.lpr"), (std::vector<std::string>{"YQAAAA=="}));
+}
+
+TEST_F(LocalPresetManagerTest, AFailedSaveKeepsTheOldFile)
+{
+    LocalPresetManager& manager = Build();
+    ASSERT_TRUE(manager.SavePreset("Keep", 0, false));
+    const std::string old = ReadFile(User() + "/Keep.lpr");
+    SetValue(1, 0.9f);
+    manager.SetParamData(0, "Other");
+    {
+        // A full disk: the new text cannot be written whole.
+        presettest::ScopedFileSizeLimit limit(16);
+        EXPECT_FALSE(manager.SavePreset("Keep", 0, false));
+    }
+    EXPECT_EQ(manager.GetLastErrorText(), "Could not create file.");
+    EXPECT_EQ(ReadFile(User() + "/Keep.lpr"), old);
+    EXPECT_EQ(FolderEntries(User()), (std::vector<std::string>{"Keep.lpr"})) << "no temporary file is left";
+    EXPECT_EQ(NameParam(), "Other");
+
+    fs::create_directory(User() + "/Folder.lpr");
+    EXPECT_FALSE(manager.SavePreset("Folder", 0, false));
+    EXPECT_EQ(manager.GetLastErrorText(), "Could not create file.");
+    EXPECT_TRUE(fs::is_directory(User() + "/Folder.lpr"));
+    EXPECT_EQ(FolderEntries(User()), (std::vector<std::string>{"Folder.lpr", "Keep.lpr"}));
+    EXPECT_EQ(manager.mUserPresets, (std::vector<std::string>{"Keep"}));
 }
 
 } // namespace
