@@ -541,10 +541,21 @@ TEST_F(BrowserToolbar, SimpleToolbarFiltersByOnePackOrOneType)
         EXPECT_FALSE(simple->GetTypeButton()->GetToggleState());
     }
 
+    // With no pack and no type left, "ALL" is ticked whatever was chosen last.
+    Click("Toolbar_Preset_Type", simple);
+    mPresenter->Pick(2);
+    ASSERT_EQ(simple->GetFilterKind(), 1);
+    for (const std::string& gone : {mPaths.at("Amber"), mPaths.at("Blue"), mPaths.at("Coral"), path})
+        ASSERT_TRUE(mController->DeletePresetByPath(gone)) << gone;
+    Click("Toolbar_Preset_Type", simple);
+    EXPECT_EQ(mPresenter->Menu(), "1:ALL+ | [Banks- ] [Types- ]");
+    mPresenter->Pick(0);
+
     // Without the packs or types panel there is no menu.
+    const int shown = mPresenter->mShown;
     mController->SetFilterPanels(nullptr, &mTypesPanel, nullptr, nullptr, nullptr);
     Click("Toolbar_Preset_Type", simple);
-    EXPECT_EQ(mPresenter->mShown, 3);
+    EXPECT_EQ(mPresenter->mShown, shown);
 }
 
 } // namespace
