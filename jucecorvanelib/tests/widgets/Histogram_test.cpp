@@ -363,6 +363,8 @@ TEST(Histogram, DrawsBarsLocksAndTheNeutralLine)
     rig.histogram->SetRestriction(kRestrictOddOnly); // bar 1 (k = 2) locked
     const juce::Image image = RenderComponent(*rig.histogram);
     EXPECT_EQ(PixelAt(image, 5, 20), juce::Colours::red) << "bar 0 up from the middle";
+    EXPECT_NEAR(PixelAt(image, 5, 0).getRed(), 26, 2) << "its column's haze above it";
+    EXPECT_NEAR(PixelAt(image, 5, 70).getRed(), 26, 2) << "and below it";
     EXPECT_NEAR(PixelAt(image, 15, 80).getRed(), 140, 3) << "bar 1 down, locked at half alpha over the column";
     EXPECT_EQ(PixelAt(image, 25, 50), juce::Colours::red) << "the middle line";
     EXPECT_NEAR(PixelAt(image, 25, 20).getRed(), 26, 2) << "an empty column at alpha 0.1";

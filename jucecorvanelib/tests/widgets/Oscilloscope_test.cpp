@@ -451,4 +451,41 @@ TEST(OpenGLOscilloscope, PaintsTheStripsWithoutAContext)
     EXPECT_EQ(PixelAt(image, 200, 5).getAlpha(), 0) << "nothing far from it";
 }
 
+// A display whose values the test sets.
+struct ShownScope : OpenGLOscilloscope
+{
+    using OpenGLOscilloscope::OpenGLOscilloscope;
+    void Show(float inAmplitude, float inPeriods)
+    {
+        const std::lock_guard<std::mutex> lock(mDisplayMutex);
+        for (std::size_t column = 0; column < mDisplayValues.size(); ++column)
+            mDisplayValues[column] = inAmplitude * static_cast<float>(std::sin(
+                                         kTwoPi * inPeriods * static_cast<double>(column) / mDisplayValues.size()));
+    }
+};
+
+// The software strips redraw only where they reach: a frame after a louder one shows exactly
+// what a display that never showed the louder one shows.
+TEST(OpenGLOscilloscope, SoftwareFramesLeaveNothingBehind)
+{
+    ScopeRig<ShownScope> shown;
+    ScopeRig<ShownScope> fresh;
+    shown.scope->Show(1.0f, 3.0f);
+    const juce::Image loud = RenderComponent(*shown.scope);
+    shown.scope->Show(0.1f, 1.0f);
+    fresh.scope->Show(0.1f, 1.0f);
+    const juce::Image expected = RenderComponent(*fresh.scope);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        const juce::Image quiet = RenderComponent(*shown.scope);
+        int differences = 0;
+        for (int y = 0; y < quiet.getHeight(); ++y)
+            for (int x = 0; x < quiet.getWidth(); ++x)
+                differences += quiet.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(differences, 0) << frame;
+    }
+    EXPECT_GT(PixelAt(loud, 33, 5).getAlpha(), 0) << "the loud frame reached the top";
+    EXPECT_EQ(PixelAt(expected, 33, 5).getAlpha(), 0);
+}
+
 } // namespace

@@ -433,9 +433,14 @@ void Histogram::Draw(juce::Graphics& inGraphics)
 {
     const int width = getWidth();
     const int height = getHeight();
-    inGraphics.setColour(GetBackgroundColour());
-    inGraphics.fillRect(getLocalBounds());
+    // Invisible fills still visit every pixel.
+    if (!GetBackgroundColour().isTransparent())
+    {
+        inGraphics.setColour(GetBackgroundColour());
+        inGraphics.fillRect(getLocalBounds());
+    }
     const juce::Colour foreground = GetForegroundColour();
+    const juce::Colour haze = foreground.withAlpha(0.1f);
     const float pitch = static_cast<float>(width) / static_cast<float>(mBarsCount);
     const int barWidth = static_cast<int>(pitch - 2.0f);
     for (int bar = 0; bar < mBarsCount; ++bar)
@@ -462,11 +467,21 @@ void Histogram::Draw(juce::Graphics& inGraphics)
             top = u;
             barHeight = height - u;
         }
-        inGraphics.setColour(foreground.withAlpha(0.1f));
-        inGraphics.fillRect(x, 0, barWidth, height);
+        const juce::Colour barColour = mRestricted[index] ? foreground.withAlpha(0.5f) : foreground;
+        inGraphics.setColour(haze);
+        if (barHeight > 0 && barColour.isOpaque())
+        {
+            // An opaque bar hides the haze under it: only the rest of the column gets it.
+            inGraphics.fillRect(x, 0, barWidth, top);
+            inGraphics.fillRect(x, top + barHeight, barWidth, height - top - barHeight);
+        }
+        else
+        {
+            inGraphics.fillRect(x, 0, barWidth, height);
+        }
         if (barHeight != 0)
         {
-            inGraphics.setColour(mRestricted[index] ? foreground.withAlpha(0.5f) : foreground);
+            inGraphics.setColour(barColour);
             inGraphics.fillRect(x, top, barWidth, barHeight);
         }
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -53,62 +54,119 @@ const std::array<juce::PixelARGB, 256>& TracePixels()
 }
 
 // Blends a vertical run of one column, its alpha going linearly from one end to the other; rows
-// are the image's (y down).
-void BlendColumnRun(juce::Image::BitmapData& ioPixels, int inColumn, float inRowA, float inAlphaA, float inRowB,
-                    float inAlphaB)
+// are the image's (y down). The column's pixels lie one after the other.
+void BlendColumnRun(juce::PixelARGB* ioColumn, int inHeight, OpenGLOscilloscope::SColumnSpan& ioSpan, float inRowA,
+                    float inAlphaA, float inRowB, float inAlphaB)
 {
-    if (inColumn < 0 || inColumn >= ioPixels.width)
-        return;
     const auto& pixels = TracePixels();
     const float top = std::min(inRowA, inRowB);
     const float bottom = std::max(inRowA, inRowB);
     const int first = std::max(0, static_cast<int>(std::floor(top)));
-    const int last = std::min(ioPixels.height - 1, static_cast<int>(std::ceil(bottom)));
+    const int last = std::min(inHeight - 1, static_cast<int>(std::ceil(bottom)));
+    if (first > last)
+        return;
+    ioSpan.mFirst = std::min(ioSpan.mFirst, first);
+    ioSpan.mLast = std::max(ioSpan.mLast, last);
     const float span = inRowB - inRowA;
     const float slope = span == 0.0f ? 0.0f : (inAlphaB - inAlphaA) / span;
     // A run of no height takes the second end's alpha.
     const float lowAlpha = span == 0.0f ? inAlphaB : std::min(inAlphaA, inAlphaB);
     const float highAlpha = span == 0.0f ? inAlphaB : std::max(inAlphaA, inAlphaB);
-    juce::uint8* line = ioPixels.getPixelPointer(inColumn, first);
-    for (int row = first; row <= last; ++row, line += ioPixels.lineStride)
-    {
-        const float alpha = std::clamp(inAlphaA + (static_cast<float>(row) - inRowA) * slope, lowAlpha, highAlpha);
-        const std::size_t level = static_cast<std::size_t>(alpha * 255.0f + 0.5f);
-        if (level != 0)
-            reinterpret_cast<juce::PixelARGB*>(line)->blend(pixels[level]);
-    }
+    auto blendAt = [&](int inRow, std::size_t inLevel) {
+        if (inLevel != 0)
+            ioColumn[inRow].blend(pixels[inLevel]);
+    };
+    // The end rows may lie up to a row beyond the run's ends: their alpha is clamped.
+    auto clampedLevel = [&](int inRow) {
+        const float alpha = std::clamp(inAlphaA + (static_cast<float>(inRow) - inRowA) * slope, lowAlpha, highAlpha);
+        return static_cast<std::size_t>(alpha * 255.0f + 0.5f);
+    };
+    blendAt(first, clampedLevel(first));
+    if (last == first)
+        return;
+    // The rows between lie within the run: the 8-bit level steps in 16.16 fixed point.
+    constexpr double kOne = 65536.0;
+    std::int64_t level = std::llround(
+        (static_cast<double>(inAlphaA) + (first + 1 - static_cast<double>(inRowA)) * slope) * 255.0 * kOne + 0.5 * kOne);
+    const std::int64_t step = std::llround(static_cast<double>(slope) * 255.0 * kOne);
+    for (int row = first + 1; row < last; ++row, level += step)
+        blendAt(row, static_cast<std::size_t>(std::clamp<std::int64_t>(level >> 16, 0, 255)));
+    blendAt(last, clampedLevel(last));
 }
 
-// The strips into an image: each quad fills the columns between its two vertices of the first
-// polyline, each column from the first polyline to the second (GL's y up, the image's down).
-void PaintStrips(const OpenGLOscilloscope::STraceGeometry& inGeometry, juce::Image& ioImage)
+} // namespace
+
+void OpenGLOscilloscope::SSoftwareFrame::PaintStrips(const STraceGeometry& inGeometry, int inWidth, int inHeight)
 {
-    const float flip = static_cast<float>(ioImage.getHeight());
-    juce::Image::BitmapData pixels(ioImage, juce::Image::BitmapData::readWrite);
-    for (const OpenGLOscilloscope::SStrip& strip : OpenGLOscilloscope::Strips(inGeometry))
+    if (mWidth != inWidth || mHeight != inHeight)
     {
-        if (!OpenGLOscilloscope::IsDrawable(strip))
+        mWidth = inWidth;
+        mHeight = inHeight;
+        mColumns.assign(static_cast<std::size_t>(inWidth) * static_cast<std::size_t>(inHeight), juce::PixelARGB(0, 0, 0, 0));
+        mSpans.assign(static_cast<std::size_t>(inWidth), SColumnSpan{});
+        mImage = juce::Image(juce::Image::ARGB, inWidth, inHeight, true, juce::SoftwareImageType());
+    }
+    const float flip = static_cast<float>(inHeight);
+    for (const SStrip& strip : Strips(inGeometry))
+    {
+        if (!IsDrawable(strip))
             continue;
-        const OpenGLOscilloscope::Polyline& a = *strip.mFirst;
-        const OpenGLOscilloscope::Polyline& b = *strip.mSecond;
+        const Polyline& a = *strip.mFirst;
+        const Polyline& b = *strip.mSecond;
         for (std::size_t i = 0; i + 1 < a.size(); ++i)
         {
             const float x0 = a[i].x;
             const float x1 = a[i + 1].x;
-            const int firstColumn = static_cast<int>(std::ceil(std::min(x0, x1)));
-            const int lastColumn = std::max(firstColumn, static_cast<int>(std::ceil(std::max(x0, x1))) - 1);
+            const int firstColumn = std::max(0, static_cast<int>(std::ceil(std::min(x0, x1))));
+            const int lastColumn =
+                std::min(inWidth - 1, std::max(firstColumn, static_cast<int>(std::ceil(std::max(x0, x1))) - 1));
             for (int column = firstColumn; column <= lastColumn; ++column)
             {
                 const float t = x1 == x0 ? 0.0f : std::clamp((static_cast<float>(column) - x0) / (x1 - x0), 0.0f, 1.0f);
                 const float yA = a[i].y + (a[i + 1].y - a[i].y) * t;
                 const float yB = b[i].y + (b[i + 1].y - b[i].y) * t;
-                BlendColumnRun(pixels, column, flip - yA, strip.mFirstAlpha, flip - yB, strip.mSecondAlpha);
+                const std::size_t c = static_cast<std::size_t>(column);
+                BlendColumnRun(mColumns.data() + c * static_cast<std::size_t>(inHeight), inHeight, mSpans[c], flip - yA,
+                               strip.mFirstAlpha, flip - yB, strip.mSecondAlpha);
             }
         }
     }
-}
 
-} // namespace
+    // Into the image by tiles of columns, only the rows the strips reached; the columns are
+    // cleared behind for the next frame.
+    mDirty.clear();
+    juce::Image::BitmapData pixels(mImage, juce::Image::BitmapData::writeOnly);
+    for (int tileX = 0; tileX < inWidth; tileX += kTileWidth)
+    {
+        const int tileEnd = std::min(inWidth, tileX + kTileWidth);
+        SColumnSpan rows;
+        for (int column = tileX; column < tileEnd; ++column)
+        {
+            rows.mFirst = std::min(rows.mFirst, mSpans[static_cast<std::size_t>(column)].mFirst);
+            rows.mLast = std::max(rows.mLast, mSpans[static_cast<std::size_t>(column)].mLast);
+        }
+        if (rows.mFirst > rows.mLast)
+            continue;
+        for (int row = rows.mFirst; row <= rows.mLast; ++row)
+        {
+            auto* line = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(row));
+            for (int column = tileX; column < tileEnd; ++column)
+                line[column] =
+                    mColumns[static_cast<std::size_t>(column) * static_cast<std::size_t>(inHeight) + static_cast<std::size_t>(row)];
+        }
+        for (int column = tileX; column < tileEnd; ++column)
+        {
+            SColumnSpan& span = mSpans[static_cast<std::size_t>(column)];
+            if (span.mFirst <= span.mLast)
+            {
+                auto* pixel = mColumns.data() + static_cast<std::size_t>(column) * static_cast<std::size_t>(inHeight);
+                std::fill(pixel + span.mFirst, pixel + span.mLast + 1, juce::PixelARGB(0, 0, 0, 0));
+            }
+            span = SColumnSpan{};
+        }
+        mDirty.addWithoutMerging({tileX, rows.mFirst, tileEnd - tileX, rows.mLast - rows.mFirst + 1});
+    }
+}
 
 OpenGLOscilloscope::OpenGLOscilloscope(const std::string& inName,
                                        DeclarativeUI::IParameterControllerGenerator* inGenerator,
@@ -231,17 +289,18 @@ void OpenGLOscilloscope::DrawStripsInSoftware(juce::Graphics& inGraphics)
     const int height = getHeight();
     if (width <= 0 || height <= 0)
         return;
-    if (mSoftwareImage.getWidth() != width || mSoftwareImage.getHeight() != height)
-        mSoftwareImage = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    else
-        mSoftwareImage.clear(mSoftwareImage.getBounds());
     {
         const std::lock_guard<std::mutex> lock(mDisplayMutex);
         const int columns = std::min(width, static_cast<int>(mDisplayValues.size()));
         BuildGeometry(mDisplayValues.data(), columns, height, GetZoom(), GetBandHalfWidth(), mSoftwareGeometry);
     }
-    PaintStrips(mSoftwareGeometry, mSoftwareImage);
-    inGraphics.drawImageAt(mSoftwareImage, 0, 0);
+    mSoftwareFrame.PaintStrips(mSoftwareGeometry, width, height);
+    if (mSoftwareFrame.mDirty.isEmpty())
+        return;
+    // Everything outside the reached tiles is transparent: blending it would change nothing.
+    const juce::Graphics::ScopedSaveState state(inGraphics);
+    inGraphics.reduceClipRegion(mSoftwareFrame.mDirty);
+    inGraphics.drawImageAt(mSoftwareFrame.mImage, 0, 0);
 }
 
 } // namespace JuceCorvaneLib

@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,12 +67,35 @@ public:
     // The view's scaled line width over its scale; the default line width without a view.
     float GetBandHalfWidth() const;
 
+    // The rows of one column that a frame's strips reached (none while first > last).
+    struct SColumnSpan
+    {
+        int mFirst = std::numeric_limits<int>::max();
+        int mLast = -1;
+    };
+
 private:
+    // The strips painted without a context: blended column by column into a buffer whose columns
+    // lie in memory one after the other, copied into the image only where they reached.
+    struct SSoftwareFrame
+    {
+        static constexpr int kTileWidth = 32;
+
+        void PaintStrips(const STraceGeometry& inGeometry, int inWidth, int inHeight);
+
+        int mWidth = 0;
+        int mHeight = 0;
+        std::vector<juce::PixelARGB> mColumns; // column-major, transparent outside the spans
+        std::vector<SColumnSpan> mSpans;
+        juce::Image mImage;
+        juce::RectangleList<int> mDirty; // the tiles this frame reached, in the image
+    };
+
     void DrawStripsInSoftware(juce::Graphics& inGraphics);
 
     STraceGeometry mRenderGeometry;   // render pass only
     STraceGeometry mSoftwareGeometry; // message thread only
-    juce::Image mSoftwareImage;
+    SSoftwareFrame mSoftwareFrame;    // message thread only
 };
 
 } // namespace JuceCorvaneLib
