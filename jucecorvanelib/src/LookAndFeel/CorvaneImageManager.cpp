@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <utility>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -166,14 +167,24 @@ bool CorvaneImageManager::ReadImageFileSize(const std::string& inPath, int& outW
     return false;
 }
 
+void CorvaneImageManager::SetClock(Clock inClock)
+{
+    mClock = std::move(inClock);
+}
+
+double CorvaneImageManager::Now() const
+{
+    return mClock ? mClock() : juce::Time::getMillisecondCounterHiRes();
+}
+
 juce::Image CorvaneImageManager::ReadImage(const std::string& inResolvedPath)
 {
-    const double start = juce::Time::getMillisecondCounterHiRes();
+    const double start = Now();
     juce::Image image;
     const juce::File file(inResolvedPath);
     if (juce::File::isAbsolutePath(inResolvedPath) && file.existsAsFile())
         image = juce::ImageFileFormat::loadFrom(file);
-    mLoadingTimeMs += juce::Time::getMillisecondCounterHiRes() - start;
+    mLoadingTimeMs += Now() - start;
     return image;
 }
 
@@ -267,12 +278,12 @@ bool CorvaneImageManager::IsSvgPath(const std::string& inPath)
 
 std::unique_ptr<juce::Drawable> CorvaneImageManager::ReadDrawable(const std::string& inResolvedPath)
 {
-    const double start = juce::Time::getMillisecondCounterHiRes();
+    const double start = Now();
     std::unique_ptr<juce::Drawable> drawable;
     const juce::File file(inResolvedPath);
     if (juce::File::isAbsolutePath(inResolvedPath) && file.existsAsFile())
         drawable = juce::Drawable::createFromImageFile(file);
-    mLoadingTimeMs += juce::Time::getMillisecondCounterHiRes() - start;
+    mLoadingTimeMs += Now() - start;
     return drawable;
 }
 

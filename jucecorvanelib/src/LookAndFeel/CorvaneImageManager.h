@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,12 +21,17 @@ class CorvaneImageManager : public CSingleton<CorvaneImageManager>
 public:
     static constexpr const char* kSkinMacro = "__SKIN__";
     static constexpr const char* kSizeMacro = "__SIZE__";
+    // Milliseconds of a steady counter; the loading time is measured with it.
+    using Clock = std::function<double()>;
 
     void SetSize(const std::string& inSizeFolder);
     void SetSkin(const std::string& inSkin);
     std::string GetSize() const { return mSize; }
     std::string GetSkin() const { return mSkin; }
+    // The time spent reading image and drawable files from disk so far (cache hits cost nothing).
     int GetLoadingTimeMs() const { return static_cast<int>(mLoadingTimeMs); }
+    // An empty clock puts back the system's high-resolution counter.
+    void SetClock(Clock inClock);
 
     // The path with the macros expanded and, when relative, found through the search list
     // (left relative when no folder holds it).
@@ -77,6 +83,7 @@ private:
     juce::Image ReadImage(const std::string& inResolvedPath);
     std::unique_ptr<juce::Drawable> ReadDrawable(const std::string& inResolvedPath);
     void ReloadAll();
+    double Now() const;
 
     std::map<std::string, SEntry> mImages;
     std::map<std::string, std::unique_ptr<juce::Drawable>> mDrawables;
@@ -84,6 +91,7 @@ private:
     std::string mSkin;
     std::string mSize;
     double mLoadingTimeMs = 0.0;
+    Clock mClock;
 };
 
 } // namespace JuceCorvaneLib

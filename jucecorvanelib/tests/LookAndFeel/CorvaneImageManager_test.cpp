@@ -187,17 +187,29 @@ TEST_F(ImageManagerTest, CacheQueriesAndPredefinedPaths)
     EXPECT_EQ(Manager().PredefinedImagePath(3), "images/export.png");
 }
 
+// The loading time adds up the file reads, found or not; what comes from the cache costs nothing.
+// The clock moves 5 ms at every look, so each read takes exactly 5 ms.
 TEST_F(ImageManagerTest, DrawablesAreMadeOnceAndMissingOnesAreLogged)
 {
     ScopedGuiLog log;
+    double now = 0.0;
+    Manager().SetClock([&now] { return now += 5.0; });
+    const int before = Manager().GetLoadingTimeMs();
     std::ofstream(mFolder / "icon.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="red"/></svg>)";
     juce::Drawable* drawable = Manager().GetDrawable("icon.svg");
     ASSERT_NE(drawable, nullptr);
+    EXPECT_EQ(Manager().GetLoadingTimeMs() - before, 5);
     EXPECT_EQ(Manager().GetDrawable("icon.svg"), drawable);
+    EXPECT_EQ(Manager().GetLoadingTimeMs() - before, 5);
     EXPECT_EQ(Manager().GetDrawable("missing.svg"), nullptr);
     EXPECT_TRUE(log.Contains("drawable image was not found : missing.svg"));
-    EXPECT_GE(Manager().GetLoadingTimeMs(), 0);
+    EXPECT_EQ(Manager().GetLoadingTimeMs() - before, 10);
+
+    WriteImageFile(mFolder / "a.png", 4, 4, juce::Colours::red);
+    EXPECT_TRUE(Manager().GetImage("a.png").isValid());
+    EXPECT_TRUE(Manager().GetImage("a.png").isValid());
+    EXPECT_EQ(Manager().GetLoadingTimeMs() - before, 15);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace juce {
@@ -50,12 +52,35 @@ bool PumpMessages(int inMaxMs, const std::function<bool()>& inDone)
     }
 }
 
+bool PumpPostedMessages(int inMaxMs)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    juce::MessageManager::callAsync([done] { done->store(true); });
+    return PumpMessages(inMaxMs, [&] { return done->load(); });
+}
+
+bool PumpPastTimersDueWithin(int inIntervalMs, int inMaxMs)
+{
+    struct Witness : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            mFired = true;
+        }
+        bool mFired = false;
+    } witness;
+    witness.startTimer(inIntervalMs);
+    return PumpMessages(inMaxMs, [&] { return witness.mFired; });
+}
+
 void ResetFrameworkState()
 {
     AColour::ResetToDefaults();
     CorvaneImageManager::getInstance()->ClearCache();
     CorvaneImageManager::getInstance()->SetSkin({});
     CorvaneImageManager::getInstance()->SetSize({});
+    CorvaneImageManager::getInstance()->SetClock({});
     AFont::getInstance()->Clear();
     DisplayInfo::SetProvider({});
     DeclarativeUI::UrlOpener::SetLauncher({});

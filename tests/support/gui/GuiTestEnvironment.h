@@ -29,6 +29,15 @@ private:
 // Without inDone it dispatches for inMaxMs and answers true.
 bool PumpMessages(int inMaxMs, const std::function<bool()>& inDone = {});
 
+// Dispatches until a message posted now has run; the queue is first in, first out, so every
+// message posted before it has run too. False when that takes longer than inMaxMs.
+bool PumpPostedMessages(int inMaxMs = 5000);
+
+// Dispatches until a timer started now with inIntervalMs has called back. JUCE calls timers in
+// the order they fall due, so every timer due no later has called back first (and a stopped one
+// never). The way to show that a timer's work does not happen. False after inMaxMs.
+bool PumpPastTimersDueWithin(int inIntervalMs, int inMaxMs = 10000);
+
 // Puts the framework's process-wide GUI state back to its start: skin colours, fonts, image
 // cache, look-and-feel, display and link seams.
 void ResetFrameworkState();
