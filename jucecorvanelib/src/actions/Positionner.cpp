@@ -3,7 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
-#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/ItemGrid.h"
 #include "jucecorvanelib/src/actions/ActionAttributes.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ Positionner* Positionner::Create(const rapidxml::xml_node<char>* inNode, const s
     if (found == std::end(kDirections))
         throw CException("Direction " + direction + " unknown for Positionner " + inTitle, kUnit, __LINE__);
     info.mDirection = found->second;
-    if (info.mDirection == kReplaceLast && !dynamic_cast<SmartFilledComponent*>(reference))
+    if (info.mDirection == kReplaceLast && !dynamic_cast<DeclarativeUI::IItemGrid*>(reference))
         throw CException("Direction replacelast enabled only for smartfilledcomponent, but " +
                              reference->getName().toStdString() + " is not a smartfilledcomponent",
                          kUnit, __LINE__);
@@ -94,7 +94,7 @@ void Positionner::Reposition()
         return;
     if (mInfo.mDirection == kReplaceLast)
     {
-        const auto* panel = dynamic_cast<const SmartFilledComponent*>(mReferenceComponent);
+        const auto* panel = dynamic_cast<const DeclarativeUI::IItemGrid*>(mReferenceComponent);
         mMovedComponent->setBounds(panel ? panel->GetItemBounds(panel->GetItemCount() - 1) : juce::Rectangle<int>());
         mMovedComponent->toFront(false);
         return;

@@ -11,7 +11,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/Slots.h"
-#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/ItemGrid.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -100,10 +100,10 @@ public:
 };
 
 // "panel": a filter panel whose "items" items are 20 x 10, side by side every 25 pixels.
-class FakePanel : public CJ::SmartFilledComponent
+class FakePanel : public DUI::SmartComponent, public DUI::IItemGrid
 {
 public:
-    FakePanel(const std::string& inName, int inItemCount) : SmartFilledComponent(inName)
+    FakePanel(const std::string& inName, int inItemCount) : SmartComponent(inName)
     {
         for (int index = 0; index < inItemCount; ++index)
         {
@@ -111,8 +111,17 @@ public:
             mItems.back()->setBounds(index * 25, 0, 20, 10);
             addAndMakeVisible(*mItems.back());
         }
-        mUsedCount = static_cast<unsigned>(inItemCount);
     }
+    int GetItemCount() const override { return static_cast<int>(mItems.size()); }
+    juce::Rectangle<int> GetItemBounds(int inIndex) const override
+    {
+        if (inIndex < 0 || inIndex >= GetItemCount())
+            return {};
+        return mItems[static_cast<std::size_t>(inIndex)]->getBounds();
+    }
+
+private:
+    std::vector<std::unique_ptr<DUI::SmartComponent>> mItems;
 };
 
 class ActionsBuilder : public CJ::BasicUIBuilder

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
@@ -49,6 +50,8 @@ void RegisterPresetBrowserWidgets()
                           return std::unique_ptr<SmartComponent>(PresetLoaderComponent::Create(
                               inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager));
                       }});
+    factory.Register({82, {SmartFilledComponent::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<SmartFilledComponent>()});
     factory.Register({88, {"smartsearchbar"}, {}, ESlotRule::kAnySlot, true, CreatedBy<SmartSearchBar>()});
     factory.Register({89, {BrowserToolbarPreset::kXmlType}, {}, ESlotRule::kChildrenInMainViewOnly, true,
                       CreatedWithPresetManager<BrowserToolbarPreset>()});

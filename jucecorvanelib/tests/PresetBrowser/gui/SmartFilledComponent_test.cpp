@@ -1,0 +1,309 @@
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace {
+
+using test::FakeBrowser;
+using test::FakeFilterPanel;
+using test::PresetTree;
+using test::PumpMessagesUntil;
+using test::RecordingManager;
+using testsupport::gui::MakeMouseEvent;
+using testsupport::gui::MinimalShared;
+using testsupport::gui::SignalRecorder;
+using testsupport::gui::XmlSnippet;
+using Names = std::vector<std::string>;
+
+constexpr const char* kActive = "FFFF8000";
+constexpr const char* kTitle = "FF00FF00";
+
+// A panel made by its element's factory inside a root that holds the GUI's message pop-up, over a
+// controller of three presets: Alpha (pack Rock'n'Roll, type Standard), Beta (Pads, Bass) and Gamma
+// (factory pack Factory, Standard).
+class SmartFilledComponentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::gui::ResetFrameworkState();
+        auto controller = mManager.CreatePresetBrowserController(mTree.DatabasePath(), {mTree.Product()});
+        mController = controller.get();
+        mManager.SetPresetBrowserController(std::move(controller));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !mController->IsUpdatePending(); }));
+        struct SRow
+        {
+            const char* mName;
+            const char* mPack;
+            bool mFactory;
+            const char* mType;
+        };
+        for (const SRow& row : {SRow{"Alpha", "Rock'n'Roll", false, "Standard"}, SRow{"Beta", "Pads", false, "Bass"},
+                                SRow{"Gamma", "Factory", true, "Standard"}})
+        {
+            PresetDataId id;
+            id.mName = row.mName;
+            id.mPack = row.mPack;
+            id.mFactory = row.mFactory;
+            id.mType = row.mType;
+            id.mSoundDesigner = "Tester";
+            id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+            ASSERT_GT(mController->UpdatePresetInDatabase(id, mTree.Root() + "/x/" + row.mPack + "/" + row.mName,
+                                                          1600000000, true),
+                      0);
+        }
+        mRoot.setSize(400, 300);
+        mRoot.AddSmartChild(new MessagePopup(MessagePopup::kComponentName, false));
+        mShared.mShared.mPresetManager = &mManager;
+    }
+    void TearDown() override
+    {
+        if (mController)
+            mController->DetachPanels();
+    }
+
+    // Element attributes after the fixed title, table, column and item height.
+    SmartFilledComponent* Make(const std::string& inAttributes, const std::string& inTable = "Packs",
+                               const std::string& inColumn = "pi.pack")
+    {
+        XmlSnippet element("<smartfilledcomponent title='" + inTable + "' table='" + inTable + "' column='" + inColumn +
+                           "' item-h='20' padding='4' text-color-active='" + kActive + "' " + inAttributes + "/>");
+        auto* panel = SmartFilledComponent::Create(element.Root(), inTable, mShared.mShared);
+        mRoot.AddSmartChild(panel);
+        panel->setBounds(0, 0, 100, 20);
+        panel->InitAfterAllGUILoaded(&mRoot);
+        mRecorder.Listen<void(int)>(*panel, "SelectionChanged");
+        mRecorder.Listen<void(int)>(*panel, "IsEmpty");
+        mRecorder.Listen<void(const std::string&)>(*panel, "UpdateListenersColor");
+        return panel;
+    }
+    static void Click(SmartFilledComponent& inPanel, int inIndex, bool inCommand = false)
+    {
+        FilterItem& item = *inPanel.GetItem(inIndex);
+        const juce::ModifierKeys saved = juce::ModifierKeys::currentModifiers;
+        if (inCommand)
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::commandModifier);
+        item.mouseDown(MakeMouseEvent(item, {5.0f, 5.0f}));
+        juce::ModifierKeys::currentModifiers = saved;
+    }
+    static Names Selected(const SmartFilledComponent& inPanel) { return inPanel.GetSelectedItems(); }
+    static std::vector<bool> Toggled(const SmartFilledComponent& inPanel)
+    {
+        std::vector<bool> states;
+        for (int k = 0; k < inPanel.GetItemCount(); ++k)
+            states.push_back(inPanel.GetItem(k)->GetToggleState());
+        return states;
+    }
+
+    PresetTree mTree;
+    RecordingManager mManager;
+    PresetBrowserController* mController = nullptr;
+    DeclarativeUI::SmartComponent mRoot{"root"};
+    MinimalShared mShared;
+    SignalRecorder mRecorder;
+};
+
+TEST_F(SmartFilledComponentTest, RefillKeepsTheSelectedNamesStillListed)
+{
+    SmartFilledComponent* panel = Make("");
+    panel->SetSelectedItems({"B", "X"});
+    mRecorder.Clear();
+    panel->UpdateItems({"A", "B", "C"}, true, false);
+    EXPECT_EQ(Selected(*panel), (Names{"B"}));
+    EXPECT_EQ(mRecorder.Events().back(), "SelectionChanged(1)");
+    EXPECT_EQ(Toggled(*panel), (std::vector<bool>{false, true, false}));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(panel->GetItem(k)->isEnabled() && panel->GetItem(k)->isVisible()) << k;
+    EXPECT_EQ(panel->GetItem(0)->getName(), "Packs filters button 0");
+}
+
+TEST_F(SmartFilledComponentTest, NamesThatNoLongerMatch)
+{
+    struct Case
+    {
+        const char* mMode;
+        std::vector<bool> mVisible;
+        std::vector<bool> mEnabled;
+        Names mSelected;
+    };
+    // A and B listed and B selected; then only A still gives results.
+    const std::vector<Case> cases{
+        {"show", {true, true, true}, {true, true, true}, {"B"}},
+        {"obscure", {true, true, true}, {true, true, false}, {"B"}},
+        {"hide", {true, false, false}, {true, true, true}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mMode);
+        SmartFilledComponent* panel = Make(std::string("not-matching='") + c.mMode + "'");
+        panel->UpdateItems({"A", "B", "C"}, true, false);
+        panel->SelectItem("B");
+        panel->SetAvailableItems({"A"});
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ(panel->GetItem(k)->isVisible(), c.mVisible[static_cast<std::size_t>(k)]) << k;
+            EXPECT_EQ(panel->GetItem(k)->isEnabled(), c.mEnabled[static_cast<std::size_t>(k)]) << k;
+        }
+        EXPECT_EQ(Selected(*panel), c.mSelected);
+        EXPECT_EQ(panel->GetShownItemIndexes().size(), c.mMode == std::string("hide") ? 1u : 3u);
+    }
+}
+
+TEST_F(SmartFilledComponentTest, ClicksSingleMultipleAndCommand)
+{
+    SmartFilledComponent* single = Make("multiple-selection='0' title-text-color='" + std::string(kTitle) + "'");
+    single->UpdateItems({"A", "B", "C"}, true, true);
+    Click(*single, 0);
+    Click(*single, 1);
+    EXPECT_EQ(Selected(*single), (Names{"B"}));
+    EXPECT_EQ(Toggled(*single), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(mRecorder.Events().back(), "SelectionChanged(1)");
+    Click(*single, 1);
+    EXPECT_EQ(Selected(*single), Names{});
+    EXPECT_EQ(single->GetChangeLog(),
+              (std::vector<SmartFilledComponent::SItemInfo>{{"A", false}, {"B", false}}))
+        << "one record per name, with its last state";
+    EXPECT_EQ(mRecorder.Events()[mRecorder.Events().size() - 2], std::string("UpdateListenersColor(") + kTitle + ")");
+
+    mRecorder.Clear();
+    SmartFilledComponent* multiple = Make("");
+    multiple->UpdateItems({"A", "B", "C"}, true, false);
+    Click(*multiple, 0);
+    Click(*multiple, 1);
+    EXPECT_EQ(Selected(*multiple), (Names{"B"})) << "without Command a click selects one name";
+    Click(*multiple, 2, true);
+    EXPECT_EQ(Selected(*multiple), (Names{"B", "C"}));
+    EXPECT_EQ(Toggled(*multiple), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(mRecorder.Events().back(), "SelectionChanged(2)");
+    EXPECT_NE(std::find(mRecorder.Events().begin(), mRecorder.Events().end(),
+                        std::string("UpdateListenersColor(") + kActive + ")"),
+              mRecorder.Events().end());
+    EXPECT_TRUE(multiple->GetChangeLog().empty()) << "changes are not tracked";
+}
+
+TEST_F(SmartFilledComponentTest, GridAndFlowLayouts)
+{
+    SmartFilledComponent* grid = Make("elem-by-row='3'");
+    grid->UpdateItems({"A", "B", "C", "D", "E"}, true, false);
+    EXPECT_EQ(grid->GetItemBounds(0), juce::Rectangle<int>(0, 0, 30, 20));
+    EXPECT_EQ(grid->GetItemBounds(4), juce::Rectangle<int>(35, 25, 30, 20));
+    EXPECT_EQ(grid->getHeight(), 56) << "two rows: (20 + 4) x 2 + 8";
+    EXPECT_EQ(grid->GetItemBounds(9), juce::Rectangle<int>());
+
+    mRecorder.Clear();
+    grid->UpdateItems({"A", "B"}, true, false);
+    EXPECT_EQ(grid->GetItemCount(), 2);
+    for (int k = 2; k < 5; ++k)
+        EXPECT_FALSE(grid->GetItem(k)->isVisible()) << k;
+    EXPECT_EQ(mRecorder.Events().front(), "IsEmpty(0)");
+    grid->UpdateItems({}, true, false);
+    EXPECT_EQ(mRecorder.Events()[mRecorder.Events().size() - 3], "IsEmpty(1)") << testing::PrintToString(mRecorder.Events());
+
+    SmartFilledComponent* flow = Make("");
+    flow->UpdateItems({}, true, false);
+    EXPECT_EQ(flow->getHeight(), 32) << "one row: (20 + 4) + 2 x 4";
+    flow->UpdateItems({"A", "B", "C", "D"}, true, false);
+    const juce::Rectangle<int> first = flow->GetItemBounds(0);
+    EXPECT_EQ(first.getHeight(), 20);
+    EXPECT_GE(first.getWidth(), 40) << "at least twice as wide as high";
+    EXPECT_EQ(flow->GetItemBounds(1).getX(), first.getRight() + 4);
+    EXPECT_EQ(flow->GetItemBounds(2).getY(), 24) << "the third does not fit on the first row of 100";
+}
+
+TEST_F(SmartFilledComponentTest, BuildErrors)
+{
+    struct Case
+    {
+        const char* mElement;
+        const char* mMessage;
+    };
+    for (const Case& c : {Case{"<smartfilledcomponent title='p' table='Packs'/>", "item-h"},
+                          Case{"<smartfilledcomponent title='p' table='Packs' item-h='20' filter-column='factory'/>",
+                               "SmartFilledComponent: attribute filter-value is required if attribute filter-column is "
+                               "present (and vice-versa)"},
+                          Case{"<smartfilledcomponent title='p' table='Packs' item-h='20' filter-value='1'/>",
+                               "attribute filter-value is required"}})
+    {
+        XmlSnippet element(c.mElement);
+        try
+        {
+            delete SmartFilledComponent::Create(element.Root(), "p", mShared.mShared);
+            ADD_FAILURE() << c.mElement;
+        }
+        catch (const CException& inError)
+        {
+            EXPECT_NE(std::string(inError.what()).find(c.mMessage), std::string::npos) << inError.what();
+        }
+    }
+
+    XmlSnippet element("<smartfilledcomponent title='p' table='Packs' item-h='20'/>");
+    std::unique_ptr<SmartFilledComponent> panel(SmartFilledComponent::Create(element.Root(), "p", mShared.mShared));
+    DeclarativeUI::SmartComponent bare("bare");
+    try
+    {
+        panel->InitAfterAllGUILoaded(&bare);
+        ADD_FAILURE() << "no message pop-up";
+    }
+    catch (const std::runtime_error& inError)
+    {
+        EXPECT_STREQ(inError.what(), "Mandatory component MessagePopup not found");
+    }
+}
+
+TEST_F(SmartFilledComponentTest, RealPanelsFillAndFilterThroughTheController)
+{
+    SmartFilledComponent* packs = Make("enable-icon='1'");
+    SmartFilledComponent* types = Make("", "Types", "pi.type");
+    std::unique_ptr<PresetBrowserController> holder;
+    FakeFilterPanel characteristics{holder, "Characteristics", "", FakeFilterPanel::EKind::kCharacteristics};
+    FakeFilterPanel variations{holder, "Variations", "pi.instrument_variation_key_id"};
+    test::FakePlaylistPanel playlists;
+    FakeBrowser browser;
+    mController->SetPresetBrowser(&browser);
+    mController->SetPlaylistsPanel(&playlists);
+    mController->SetFilterPanels(packs, types, &characteristics, &variations, &variations);
+
+    mController->UpdateSmartFilledComponents(false);
+    std::vector<std::string> listed;
+    for (int k = 0; k < packs->GetItemCount(); ++k)
+        listed.push_back(packs->GetItemText(k));
+    EXPECT_EQ(listed, (Names{"Factory", "Pads", "Rock'n'Roll"})) << "the factory pack first";
+    EXPECT_EQ(packs->GetItem(0)->GetIconText(), SmartFilledComponent::kFactoryBadgeGlyph);
+    EXPECT_EQ(packs->GetItem(1)->GetIconText(), "");
+    EXPECT_EQ(types->GetItemCount(), 2);
+
+    test::DatabaseLog log(true);
+    packs->SelectItem("Rock'n'Roll");
+    std::string joins;
+    const SqlText condition = packs->BuildCondition(" OR ", joins);
+    EXPECT_EQ(condition.mText.rfind("(pi.pack=", 0), 0u) << condition.mText;
+    EXPECT_TRUE(log.Contains("name IN ('Rock''n''Roll')")) << log.Text();
+    EXPECT_TRUE(joins.empty());
+
+    mController->filterPresetList("", PresetBrowserController::SFilterArgs{false, 2, 1, false, 2, false});
+    ASSERT_EQ(mController->GetModel().mRows.size(), 1u);
+    EXPECT_EQ(mController->GetModel().mRows[0].mId.mName, "Alpha");
+    EXPECT_EQ(types->GetAvailableIndices(), (std::vector<int>{1})) << "only Standard still gives results";
+    EXPECT_FALSE(types->GetItem(0)->isEnabled()) << "Bass is dimmed";
+
+    mController->DetachPanels();
+    mController->SetPlaylistsPanel(nullptr);
+}
+
+} // namespace
+} // namespace JuceCorvaneLib
+} // namespace Corvane
