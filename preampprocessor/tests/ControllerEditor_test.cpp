@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "preampprocessor/src/controller/PreampUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/JucedBaseView.h"
 #include "wrapperlib/src/VST3/JucedViewComp.h"
@@ -165,6 +166,31 @@ TEST_F(ControllerEditor, EachGuiSizeItemSizesTheViewTheHostFrameAndTheImages)
         EXPECT_EQ(mController->GetUIBuilder(0).GetCurrentResolution(), r.mName);
     }
     view->setFrame(nullptr);
+    view->release();
+}
+
+// The parameter's own road: a "GUI Size" value set on the controller sizes the open view; with no
+// GUI built it only leaves the size the next view opens at.
+TEST_F(ControllerEditor, TheGuiSizeParameterSizesTheOpenView)
+{
+    std::uint32_t guiSize = 0;
+    ASSERT_TRUE(mController->GetParamDescProxy().GetParamIdByName(0, "GUI Size", guiSize));
+    auto set = [&](float inValue) {
+        mController->SetParamFromX(ChangeReason::kController, guiSize, ParamValue(inValue));
+    };
+    set(0.5f);
+    EXPECT_EQ(mController->GetViewComp(), nullptr) << "no GUI is built for a size";
+
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(SizeOf(view).getWidth(), 1000) << "opens at the size chosen before";
+    for (const Resolution& r : kResolutions)
+    {
+        set(r.mValue);
+        const ViewRect size = SizeOf(view);
+        EXPECT_EQ(size.getWidth(), r.mWidth) << r.mName;
+        EXPECT_EQ(size.getHeight(), r.mHeight) << r.mName;
+    }
     view->release();
 }
 

@@ -1,7 +1,8 @@
 // MIDI assignments in the audio component, through the test host: the values of the MIDI
 // controller parameters move the parameters assigned to them, in the block of their offset;
 // records and whole-configuration messages from the peer change the routing; the factory and
-// user files are read at initialize. The fake processor library records where values land.
+// user files are read at initialize; a hardware controller file's configurations follow the
+// controller chosen. The fake processor library records where values land.
 
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentEdits.h"
@@ -280,7 +281,7 @@ TEST_F(MidiBundle, ALearntControllerReachesTheNextInstanceAndItsAudioComponent)
     // Assign mode and the parameter selected for learning, as the editor sets them.
     ASSERT_EQ(controllerPeer->SendInternalParamFloat(0x80000001u, 1.0f), kResultOk);
     ASSERT_EQ(controllerPeer->SendInternalParamFloat(0x80000002u, static_cast<float>(mGain)), kResultOk);
-    mHost->PumpMessages(50);
+    ASSERT_TRUE(mHost->PumpUntilServed()); // the controller takes them on its message thread
     ASSERT_EQ(mHost->GetController()->setParamNormalized(Helper(30, 2), 0.5), kResultOk);
     const std::string assignment = "controller=\"30\" channel=\"2\" paramid=\"" + std::to_string(mGain) + "\"";
     std::string written;
@@ -530,11 +531,88 @@ TEST_F(MidiBundle, ALearnInTheControllerRoutesTheComponentAlike)
     // The host's value of controller 21 teaches it; the component hears of the assignment.
     ASSERT_EQ(mHost->GetController()->setParamNormalized(Helper(21, 0), 0.5), kResultOk);
     ASSERT_EQ(toController.SendInternalParamFloat(0x80000001u, 0.0f), kResultOk);
-    mHost->PumpMessages(20);
+    ASSERT_TRUE(mHost->PumpUntilServed());
 
     const auto landed = Render({{5, Helper(21, 0), 0.3}}, kGainId);
     ASSERT_EQ(landed.size(), 1u);
     EXPECT_FLOAT_EQ(landed[0].second, 0.3f);
     // The factory's assignment of controller 20 stays.
     EXPECT_EQ(Render({{5, Helper(20, 0), 0.4}}, kOffsetId).size(), 1u);
+}
+
+namespace {
+
+// Two hardware controllers with a configuration each; the file's own choice among the
+// configurations ("Pad") differs from its default controller ("Desk").
+std::string ControllerFile()
+{
+    return R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode>
+  <defaultmidiconfig name="Pad"/>
+  <midiconfig name="Desk"><assignment controller="22" channel="0" param="Gain"/></midiconfig>
+  <midiconfig name="Pad"><assignment controller="23" channel="0" param="Gain"/></midiconfig>
+  <defaultcontroller name="Desk"/>
+  <controller name="Desk" midiname="Desk Out">
+    <action type="set_led" version="1" init="1" itemid="1"/>
+    <action type="set_value" version="2" param="Gain" itemid="3"/>
+  </controller>
+  <controller name="Pad" midiname="Pad Out"/>
+</rootnode>
+)";
+}
+
+class ControllerFileBundle : public MidiBundle
+{
+protected:
+    void WriteControllerFile(const std::string& inText)
+    {
+        fs::create_directories(ResourcesOf(mBundle.Path()) + "/controllers");
+        mBundle.Write("Contents/Resources/controllers/controllers.prefmidi.xml", inText);
+    }
+
+    // Renders a value of the controller until it moves Gain: the controller's choice reaches the
+    // component through the host's run loop, which rendering serves.
+    bool MovesGain(int inController)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do
+        {
+            if (!Render({{5, Helper(inController, 0), 0.5}}, kGainId).empty())
+                return true;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+};
+
+} // namespace
+
+// No MIDI device here: nothing opens, yet the controllers are named by "MIDI Controller" and the
+// audio component routes the configuration of the one chosen, the default controller first.
+TEST_F(ControllerFileBundle, TheAudioComponentRoutesTheConfigurationOfTheChosenController)
+{
+    WriteControllerFile(ControllerFile());
+    Open();
+    EXPECT_TRUE(MovesGain(22)) << "Desk, the default controller";
+    EXPECT_TRUE(Render({{5, Helper(23, 0), 0.5}}, kGainId).empty());
+
+    Vst3TestHost::MessagePeer* controllerPeer = mHost->GetControllerPeer();
+    ASSERT_NE(controllerPeer, nullptr);
+    ASSERT_EQ(controllerPeer->SendInternalParamFloat(ContentIds::Of("MIDI Controller"), 1.0f), kResultOk);
+    EXPECT_TRUE(MovesGain(23)) << "Pad";
+    EXPECT_TRUE(Render({{5, Helper(22, 0), 0.5}}, kGainId).empty());
+    mHost.reset();
+    EXPECT_EQ(mBundle.ReadLog().find("is not used"), std::string::npos) << mBundle.ReadLog();
+}
+
+TEST_F(ControllerFileBundle, ABrokenControllerFileIsLoggedAndLeftOut)
+{
+    WriteControllerFile("<rootnode><defaultcontroller name=\"Desk\"/><controller name=\"Desk\"></rootnode>");
+    Open();
+    EXPECT_EQ(Render({{0, Helper(20, 0), 0.5}}, kOffsetId).size(), 1u) << "the factory configuration";
+    mHost.reset();
+    const std::string log = mBundle.ReadLog();
+    EXPECT_NE(log.find("The hardware controller file " + ResourcesOf(mBundle.Path()) +
+                       "/controllers/controllers.prefmidi.xml is not used"),
+              std::string::npos)
+        << log;
 }

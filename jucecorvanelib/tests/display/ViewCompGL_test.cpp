@@ -99,6 +99,51 @@ TEST(ViewCompGL, TakesAContextInItsBaseViewAndCompilesTheShaders)
     ViewComp::SetOpenGLAllowed(false);
 }
 
+// Reads the sample count of its context in each frame.
+class SampleCountingView : public ViewComp
+{
+public:
+    SampleCountingView() : ViewComp("view") {}
+
+    void renderOpenGL() override
+    {
+        ViewComp::renderOpenGL();
+        GLint samples = 0;
+        juce::gl::glGetIntegerv(juce::gl::GL_SAMPLES, &samples);
+        mSamples = samples;
+        ++mFrames;
+    }
+
+    std::atomic<int> mFrames{0};
+    std::atomic<int> mSamples{-1};
+};
+
+// Multisampling asked for before the view takes its context (the "Anti-aliasing" choice): the
+// context has sample buffers and frames are still drawn.
+TEST(ViewCompGL, AMultisampledContextStillDrawsFrames)
+{
+    testsupport::gui::ResetFrameworkState();
+    ViewComp::SetOpenGLAllowed(true);
+    {
+        SampleCountingView view;
+        BaseView base(nullptr, &view);
+        view.setSize(64, 48);
+        view.AttachToBaseView(&base);
+        base.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        base.setVisible(true);
+        view.SetMultisampling(true);
+        view.InheritOpenGLContext();
+        ASSERT_NE(view.GetOpenGLContext(), nullptr);
+        view.GetRenderContext()->mContinuousRepaint = true;
+        EXPECT_TRUE(PumpMessages(15000, [&] { return view.mFrames.load() >= 2; })) << "no GL frames";
+        EXPECT_GT(view.mSamples.load(), 0) << "no sample buffers";
+        view.ReleaseOpenGLContext();
+        base.removeFromDesktop();
+        base.removeChildComponent(&view);
+    }
+    ViewComp::SetOpenGLAllowed(false);
+}
+
 TEST(ViewCompGL, TheScreenChoiceReadsTheRealDisplay)
 {
     testsupport::gui::ResetFrameworkState();
