@@ -228,9 +228,10 @@ TEST_F(BaseViewTest, RebuildRunsOnceAfterTheClicks)
     base.onSmartComponentClicked(&rebuild, click);
     EXPECT_EQ(base.mRebuilds, 0) << "not inside the click";
     EXPECT_TRUE(testsupport::gui::PumpMessages(2000, [&] { return base.mRebuilds > 0; }));
-    testsupport::gui::PumpMessages(250);
-    EXPECT_EQ(base.mRebuilds, 1);
     EXPECT_FALSE(base.GetRebuildHelper().isTimerRunning());
+    // Any rebuild timer the clicks started, repeating or not, would have fired again by now.
+    ASSERT_TRUE(testsupport::gui::PumpPastTimersDueWithin(250));
+    EXPECT_EQ(base.mRebuilds, 1);
 }
 
 TEST_F(BaseViewTest, SaveWritesOnlyTheMovedComponentsPosition)

@@ -27,13 +27,19 @@ using updatertest::ZipBytes;
 
 namespace {
 
-// Counts the quit requests instead of asking an application to quit.
+// Counts the quit requests instead of asking an application to quit, and the timer's ticks.
 class TestWindow : public UpdaterWindow
 {
 public:
     using UpdaterWindow::UpdaterWindow;
     void closeButtonPressed() override { ++mQuits; }
+    void timerCallback() override
+    {
+        UpdaterWindow::timerCallback();
+        ++mTicks;
+    }
     int mQuits = 0;
+    int mTicks = 0;
 };
 
 class UpdaterWindowTest : public ::testing::Test
@@ -159,8 +165,11 @@ TEST_F(UpdaterWindowTest, FailedSilentInstallOffersTheManualOne)
     EXPECT_TRUE(window->GetPanel().GetLaunchInstallerButton().isVisible());
     EXPECT_FALSE(window->GetPanel().GetProgressBar().isVisible());
     EXPECT_FALSE(window->IsCloseRequested());
-    PumpMessages(300);
+    // Each tick looks at the state again: several of them leave the window waiting.
+    const int ticks = window->mTicks;
+    ASSERT_TRUE(PumpMessages(5000, [&] { return window->mTicks >= ticks + 5; }));
     EXPECT_FALSE(window->IsCloseRequested()) << "the window waits for the user";
+    EXPECT_EQ(window->mQuits, 0);
 
     // "Launch Installer": the desktop's opener gets the kept installer and returns at once; the
     // installer it starts reads the package a second later.

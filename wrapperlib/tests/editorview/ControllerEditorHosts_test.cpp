@@ -123,12 +123,11 @@ TEST_P(ControllerEditorHosts, AHostThatShowsKeyColoursGetsAHostedGuiItsValuesAga
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(mController->GetUIBuilder(0).IsHosted(), hosted);
     EXPECT_EQ(listener.mCalls, 1) << "the new view shows the values at once";
-    // Such a host gets them once more, half a second later; another host never does, which only
-    // time can show.
+    // Such a host gets them once more, half a second later; another host never does: by the time
+    // a timer started now for 600 ms has fired, any refresh due half a second after the view has.
     if (hosted)
-        testsupport::gui::PumpMessages(5000, [&] { return listener.mCalls == 2; });
-    else
-        testsupport::gui::PumpMessages(800);
+        EXPECT_TRUE(testsupport::gui::PumpMessages(5000, [&] { return listener.mCalls == 2; }));
+    ASSERT_TRUE(testsupport::gui::PumpPastTimersDueWithin(600));
     EXPECT_EQ(listener.mCalls, hosted ? 2 : 1) << "and such a host once more, half a second later";
 
     // Such a host drives the view: it is repainted after a change of the host's view mode.

@@ -32,7 +32,7 @@ struct DesktopRoot : widgettest::DesktopRoot
         MouseAt(inPosition, {});
         MouseAt(inPosition, juce::ModifierKeys::leftButtonModifier);
         MouseAt(inPosition, {});
-        PumpMessages(50);
+        testsupport::gui::PumpPostedMessages(); // whatever the press posted has run
     }
 };
 
@@ -187,7 +187,8 @@ TEST(WidgetsOnDesktop, ComboboxDestroyedWhileItsMenuIsOpen)
     ASSERT_TRUE(fixture.OpenMenu());
     fixture.combobox.reset();
     EXPECT_TRUE(PumpMessages(3000, [&] { return fixture.MenuWindow() == nullptr; }));
-    PumpMessages(100); // the answer comes after the window has gone
+    // The menu's answer was posted before its window went: it has come once this has run.
+    ASSERT_TRUE(testsupport::gui::PumpPostedMessages());
     EXPECT_TRUE(fixture.shared.mTable.GetWritesOf(MenuFixture::kMenuParam).empty());
 }
 
