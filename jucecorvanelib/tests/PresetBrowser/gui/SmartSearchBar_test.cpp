@@ -48,7 +48,7 @@ protected:
         {
             inBar.keyPressed(juce::KeyPress(character), &inBar.GetEditor());
             inBar.GetEditor().insertTextAtCaret(juce::String::charToString(character));
-            testsupport::gui::PumpMessages(5);
+            ASSERT_TRUE(testsupport::gui::PumpPostedMessages());
         }
     }
 

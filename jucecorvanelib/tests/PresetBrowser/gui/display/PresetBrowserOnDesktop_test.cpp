@@ -77,7 +77,8 @@ TEST(PresetBrowserOnDesktop, TheLoadersMenuOpensOnTheDesktopAndGoesWithIt)
     EXPECT_FALSE(loader->GetMenu().GetEntries().empty());
     loader.reset();
     EXPECT_TRUE(PumpMessages(3000, [&] { return desktop.TopWindow() == nullptr; }));
-    PumpMessages(100);
+    // The menu's answer was posted before its window went: it has come once this has run.
+    ASSERT_TRUE(testsupport::gui::PumpPostedMessages());
 }
 
 TEST(PresetBrowserOnDesktop, KeysTypedIntoTheSearchBar)
@@ -99,7 +100,7 @@ TEST(PresetBrowserOnDesktop, KeysTypedIntoTheSearchBar)
         desktop.root.getPeer()->handleKeyPress(juce::KeyPress(character, juce::ModifierKeys(), character));
     EXPECT_TRUE(bar.isTimerRunning());
     EXPECT_TRUE(PumpMessages(2000, [&] { return !bar.isTimerRunning(); }));
-    PumpMessages(100);
+    ASSERT_TRUE(testsupport::gui::PumpPostedMessages()); // the editor's change messages
     EXPECT_EQ(bar.GetText(), "Padx");
     ASSERT_FALSE(recorder.Events().empty());
     EXPECT_EQ(recorder.Events().back(), "SearchChanged()"); // the delayed one, after the last key
