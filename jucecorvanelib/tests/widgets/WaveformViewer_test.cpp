@@ -40,12 +40,11 @@ using ::testing::ElementsAre;
 const juce::Colour kSeparator{0xFF808080};
 const juce::Colour kWave{0xFF0078CD};
 
-// Dispatches messages until every file is read, then the change messages posted last.
+// Dispatches messages until every file is read, then the change messages posted last (a load is
+// seen finished only once its last one is posted).
 bool LoadFully(WaveformViewer& ioViewer)
 {
-    const bool loaded = PumpMessages(10000, [&] { return ioViewer.IsFullyLoaded(); });
-    PumpMessages(50);
-    return loaded;
+    return PumpMessages(10000, [&] { return ioViewer.IsFullyLoaded(); }) && testsupport::gui::PumpPostedMessages();
 }
 
 std::vector<std::string> Names(const WaveformViewer& inViewer)

@@ -82,19 +82,11 @@ bool WaveformLoader::ShouldStop(const SThumbnailLoad& inLoad) const
 
 void WaveformLoader::Load(SThumbnailLoad& ioLoad)
 {
-    auto finish = [&] {
-        {
-            const std::lock_guard<std::mutex> lock(ioLoad.mMutex);
-            ioLoad.mFinished = true;
-        }
-        ioLoad.Notify();
-    };
-
     std::unique_ptr<juce::InputStream> stream = mOpener(ioLoad.mPath);
     std::unique_ptr<juce::AudioFormatReader> reader(stream ? mFormats.createReaderFor(std::move(stream)) : nullptr);
     // Unreadable, or nothing to show: a thumbnail of length 0.
     if (!reader || reader->lengthInSamples <= 0 || reader->sampleRate <= 0.0 || reader->numChannels == 0)
-        return finish();
+        return ioLoad.Finish();
 
     const std::int64_t length = reader->lengthInSamples;
     const std::size_t levelCount = static_cast<std::size_t>(
@@ -135,7 +127,7 @@ void WaveformLoader::Load(SThumbnailLoad& ioLoad)
         complete = std::make_shared<const SThumbnailLevels>(ioLoad.mLevels);
     }
     mCache.Store(ioLoad.mPath, std::move(complete));
-    finish();
+    ioLoad.Finish();
 }
 
 } // namespace JuceCorvaneLib

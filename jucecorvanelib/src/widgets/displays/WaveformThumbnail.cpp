@@ -16,6 +16,14 @@ void SThumbnailLoad::Notify()
         mListener->sendChangeMessage();
 }
 
+void SThumbnailLoad::Finish()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mFinished = true;
+    if (mListener)
+        mListener->sendChangeMessage();
+}
+
 std::shared_ptr<const SThumbnailLevels> ThumbnailCache::Find(const std::string& inPath)
 {
     const std::lock_guard<std::mutex> lock(mMutex);

@@ -39,6 +39,9 @@ struct SThumbnailLoad
 
     // Tells the listener, if it is still there, that the levels grew.
     void Notify();
+    // Marks the load finished and tells the listener under the same lock: whoever sees the load
+    // finished knows its last change message is already on its way.
+    void Finish();
 
     const std::string mPath;
     // Set when the thumbnail no longer wants the levels; the loader drops the load.
