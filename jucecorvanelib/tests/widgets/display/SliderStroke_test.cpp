@@ -60,16 +60,16 @@ TEST(SliderStrokeOnScreen, OneStrokeAcrossThreeFaders)
     row.addToDesktop(juce::ComponentPeer::windowIsTemporary);
     row.setVisible(true);
     ASSERT_TRUE(PumpMessages(2000, [&] { return row.isShowing(); }));
-    PumpMessages(200);
+    ASSERT_TRUE(pointer.WaitUntilViewable(row));
     shared.mTable.ClearRecords();
 
     const juce::Point<int> origin = row.getScreenPosition();
-    pointer.MoveTo(origin + juce::Point<int>(10, 50));
-    pointer.Button(true);
-    pointer.MoveTo(origin + juce::Point<int>(40, 20));
-    pointer.MoveTo(origin + juce::Point<int>(70, 30));
-    pointer.MoveTo(origin + juce::Point<int>(70, 60));
-    pointer.Button(false);
+    ASSERT_TRUE(pointer.MoveTo(origin + juce::Point<int>(10, 50)));
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.MoveTo(origin + juce::Point<int>(40, 20)));
+    ASSERT_TRUE(pointer.MoveTo(origin + juce::Point<int>(70, 30)));
+    ASSERT_TRUE(pointer.MoveTo(origin + juce::Point<int>(70, 60)));
+    ASSERT_TRUE(pointer.Button(false));
 
     EXPECT_NEAR(shared.mTable.FindParameter(2)->mValue, 0.8f, 0.02f);
     EXPECT_NEAR(shared.mTable.FindParameter(3)->mValue, 0.4f, 0.02f);
@@ -94,12 +94,13 @@ TEST(SliderStrokeOnScreen, ValueEditorClosesOnAClickElsewhereAndOnFocusLoss)
     elsewhere.addToDesktop(juce::ComponentPeer::windowIsTemporary);
     elsewhere.setVisible(true);
     ASSERT_TRUE(PumpMessages(2000, [&] { return text->isShowing() && elsewhere.isShowing(); }));
+    ASSERT_TRUE(pointer.WaitUntilViewable(*text) && pointer.WaitUntilViewable(elsewhere));
     text->ShowValueEditor(true);
-    PumpMessages(200);
+    ASSERT_TRUE(PumpMessages(2000, [&] { return text->GetValueEditor()->hasKeyboardFocus(false); }));
     ASSERT_TRUE(text->GetValueEditor()->isVisible());
-    pointer.MoveTo({400, 400});
-    pointer.Button(true);
-    pointer.Button(false);
+    ASSERT_TRUE(pointer.MoveTo({400, 400}));
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.Button(false));
     EXPECT_TRUE(PumpMessages(2000, [&] { return !text->GetValueEditor()->isVisible(); }));
     EXPECT_FLOAT_EQ(shared.mTable.FindParameter(1)->mValue, 0.5f);
 
@@ -108,7 +109,7 @@ TEST(SliderStrokeOnScreen, ValueEditorClosesOnAClickElsewhereAndOnFocusLoss)
     field.setBounds(0, 0, 50, 50);
     elsewhere.addAndMakeVisible(field);
     text->ShowValueEditor(true);
-    PumpMessages(200);
+    ASSERT_TRUE(PumpMessages(2000, [&] { return text->GetValueEditor()->hasKeyboardFocus(false); }));
     ASSERT_TRUE(text->GetValueEditor()->isVisible());
     field.grabKeyboardFocus();
     EXPECT_TRUE(PumpMessages(2000, [&] { return !text->GetValueEditor()->isVisible(); }));
