@@ -20,6 +20,7 @@ namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Preamp::CreatePreampVuMeter;
+using Corvane::Preamp::PreampVuMeter;
 using testsupport::gui::MinimalShared;
 using testsupport::gui::PumpMessages;
 using testsupport::gui::RenderComponent;
@@ -118,17 +119,25 @@ TEST(PreampVuMeterOnScreen, TheWindowShowsTheHeadlessRender)
     window.setVisible(true);
     ASSERT_TRUE(PumpMessages(2000, [&] { return window.isShowing(); }));
 
+    auto* needle = dynamic_cast<PreampVuMeter*>(meter.get());
+    ASSERT_NE(needle, nullptr);
     std::vector<juce::Image> shots;
     for (const float value : {0.0f, 0.5f, 1.0f})
     {
         SCOPED_TRACE(value);
         shared.mTable.SetValueFromOutside(27, value);
-        PumpMessages(300);
-        const juce::Image headless = RenderComponent(window);
-        const juce::Image shown = screen.Grab(window);
+        // The needle takes the value, then the screen catches up with the headless render.
+        juce::Image shown;
+        SDifference difference;
+        const bool same = PumpMessages(5000, [&] {
+            if (needle->GetCurrentNeedleAngle() != PreampVuMeter::NeedleAngleOf(value))
+                return false;
+            shown = screen.Grab(window);
+            difference = Compare(shown, RenderComponent(window));
+            return shown.isValid() && difference.mPixels == 0;
+        });
+        EXPECT_TRUE(same) << difference.mPixels << " pixels differ, by up to " << difference.mLargest;
         ASSERT_TRUE(shown.isValid());
-        const SDifference difference = Compare(shown, headless);
-        EXPECT_EQ(difference.mPixels, 0) << "largest channel difference " << difference.mLargest;
         shots.push_back(shown);
     }
     // The needle did move between the readings.
