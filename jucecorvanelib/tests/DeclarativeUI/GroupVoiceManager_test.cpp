@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,20 @@ std::string Manager(const std::string& inAttributes, int inCount)
            "slot='e_void_int'/>";
 }
 
+// Tells the test when the loading flag moves (the copy runs inside it).
+class WatchedPresetManager : public FlagPresetManager
+{
+public:
+    void SetPresetLoading(bool inLoading, int inSlot) override
+    {
+        FlagPresetManager::SetPresetLoading(inLoading, inSlot);
+        if (mOnLoading)
+            mOnLoading(inLoading);
+    }
+
+    std::function<void(bool)> mOnLoading;
+};
+
 class GroupVoiceManagerTest : public ActionsTest
 {
 protected:
@@ -93,7 +108,7 @@ protected:
         return states;
     }
 
-    FlagPresetManager mManager;
+    WatchedPresetManager mManager;
     std::shared_ptr<RecordingPresenter> mPresenter = std::make_shared<RecordingPresenter>();
 };
 
@@ -180,17 +195,44 @@ TEST_F(GroupVoiceManagerTest, AChoiceMovesTheVoiceAndEditsItsGroup)
 
 TEST_F(GroupVoiceManagerTest, CreateNewGroupCopiesTheEditedGroupFirst)
 {
+    // The preset's groups: two settings each, "Voice<group + 1>_..." in a voice-group preset.
+    const float initial[4][2] = {{0.1f, 0.5f}, {0.2f, 0.6f}, {0.3f, 0.7f}, {0.4f, 0.8f}};
+    auto& settings = mManager.Wrapper().mParams;
+    for (std::uint32_t group = 0; group < 4; ++group)
+    {
+        const std::string prefix = "Voice" + std::to_string(group + 1) + "_";
+        settings[100 + 2 * group] = {0, prefix + "Attack", group, initial[group][0]};
+        settings[101 + 2 * group] = {0, prefix + "Level", group, initial[group][1]};
+    }
+    Corvane::JuceCorvaneLib::PresetData preset;
+    preset.mId.mName = "Groups";
+    preset.mId.mInstrumentId = 13;
+    preset.mId.mMode = 1;
+    mManager.SetCurrentPreset(preset, 0);
+    mManager.Wrapper().mMode = 2;
+
     BuildManager({0, 0, 1, 1});
     Click("B2");
     mCalls.clear();
+    mManager.mOnLoading = [this](bool inLoading) {
+        mCalls.push_back((inLoading ? "copy, voice 0 at " : "copied, voice 0 at ") + std::to_string(Value(1)));
+    };
     Click("C0");
     mPresenter->Pick(5);
-    // One copy of the edited group 1 onto group 2 inside the loading flag, then the write.
+    // One copy of the edited group 1 onto group 2 inside the loading flag, then the write and
+    // the signal.
     EXPECT_THAT(mManager.mLoadingCalls, ElementsAre("+0", "-0"));
+    EXPECT_THAT(mCalls, ElementsAre("copy, voice 0 at 0.125000", "copied, voice 0 at 0.125000", "P.e_void_int(2)"));
+    const auto values = [&](std::uint32_t inGroup) {
+        return std::vector<float>{settings[100 + 2 * inGroup].mValue, settings[101 + 2 * inGroup].mValue};
+    };
+    EXPECT_THAT(values(2), ElementsAre(0.2f, 0.6f)) << "group 1's values";
+    EXPECT_THAT(values(1), ElementsAre(0.2f, 0.6f));
+    EXPECT_THAT(values(0), ElementsAre(0.1f, 0.5f));
+    EXPECT_THAT(values(3), ElementsAre(0.4f, 0.8f));
     EXPECT_EQ(Value(1), 2.0f / 3.0f);
     EXPECT_EQ(Action<GroupVoiceManager>("g")->GetCurrentGroup(), 2);
     EXPECT_EQ(Buttons(4), "1000");
-    EXPECT_THAT(mCalls, ElementsAre("P.e_void_int(2)"));
 }
 
 TEST_F(GroupVoiceManagerTest, ButtonsAndSignalFollowClicksParametersAndTheSlot)
