@@ -176,6 +176,8 @@ public:
                                        const juce::MouseEvent& inEvent) override;
 
 protected:
+    // The builder's preset manager's controller; CException without a preset manager.
+    static PresetBrowserController& ControllerOf(DeclarativeUI::SShared& inShared, const std::string& inTitle);
     // Hook of the variants, after an item was styled.
     virtual void OnItemStyled(FilterItem&, const std::string&, bool, bool) {}
     void SetItemCount(unsigned inCount);

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
 
 #include <memory>
@@ -52,6 +53,12 @@ void RegisterPresetBrowserWidgets()
                       }});
     factory.Register({82, {SmartFilledComponent::kXmlType}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<SmartFilledComponent>()});
+    factory.Register({83, {SmartFilledBank::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<SmartFilledBank>()});
+    factory.Register({85, {FilterCharacteristicsHolder::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<FilterCharacteristicsHolder>()});
+    factory.Register({86, {EditableSmartFilledComponent::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<EditableSmartFilledComponent>()});
+    factory.Register({87, {SmartFilledIcon::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<SmartFilledIcon>()});
     factory.Register({88, {"smartsearchbar"}, {}, ESlotRule::kAnySlot, true, CreatedBy<SmartSearchBar>()});
     factory.Register({89, {BrowserToolbarPreset::kXmlType}, {}, ESlotRule::kChildrenInMainViewOnly, true,
                       CreatedWithPresetManager<BrowserToolbarPreset>()});

@@ -109,13 +109,18 @@ SmartFilledComponent::SFilledComponentData SmartFilledComponent::ReadData(rapidx
     return data;
 }
 
+PresetBrowserController& SmartFilledComponent::ControllerOf(DeclarativeUI::SShared& inShared, const std::string& inTitle)
+{
+    if (!inShared.mPresetManager)
+        throw CException("Filter panel " + inTitle + " needs a preset manager", __FILE__, __LINE__);
+    return inShared.mPresetManager->GetPresetBrowserController();
+}
+
 SmartFilledComponent* SmartFilledComponent::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
                                                    DeclarativeUI::SShared& inShared)
 {
-    if (!inShared.mPresetManager)
-        throw CException(std::string(kXmlType) + " " + inTitle + " needs a preset manager", __FILE__, __LINE__);
-    const SFilledComponentData data = ReadData(inNode, inShared);
-    return new SmartFilledComponent(inTitle, data, inShared.mPresetManager->GetPresetBrowserController());
+    PresetBrowserController& controller = ControllerOf(inShared, inTitle);
+    return new SmartFilledComponent(inTitle, ReadData(inNode, inShared), controller);
 }
 
 SmartFilledComponent::SmartFilledComponent(const std::string& inName, const SFilledComponentData& inData,
@@ -285,7 +290,8 @@ void SmartFilledComponent::StyleItem(int inIndex)
     mStyling = true;
     const std::string name = item->GetText();
     const bool selected = mSelected.count(name) != 0;
-    const bool available = mAvailable.count(name) != 0;
+    // The add item names nothing: it stays usable whatever the other filters leave.
+    const bool available = mAvailable.count(name) != 0 || name == kAddItemText;
     const bool inUse = static_cast<unsigned>(inIndex) < mUsedCount;
     const juce::Colour hover = IsSet(mData.mItemHoverColour) ? mData.mItemHoverColour : juce::Colours::white.withAlpha(kDimmedAlpha);
     const bool current = inIndex == mCurrentIndex;

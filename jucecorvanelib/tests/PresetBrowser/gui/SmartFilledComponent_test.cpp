@@ -2,9 +2,11 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ constexpr const char* kTitle = "FF00FF00";
 
 // A panel made by its element's factory inside a root that holds the GUI's message pop-up, over a
 // controller of three presets: Alpha (pack Rock'n'Roll, type Standard), Beta (Pads, Bass) and Gamma
-// (factory pack Factory, Standard).
+// (factory pack Factory, Standard), with the characteristics Dark, Soft and Warm.
 class SmartFilledComponentTest : public ::testing::Test
 {
 protected:
@@ -51,9 +53,11 @@ protected:
             const char* mPack;
             bool mFactory;
             const char* mType;
+            const char* mCharacteristic;
         };
-        for (const SRow& row : {SRow{"Alpha", "Rock'n'Roll", false, "Standard"}, SRow{"Beta", "Pads", false, "Bass"},
-                                SRow{"Gamma", "Factory", true, "Standard"}})
+        for (const SRow& row : {SRow{"Alpha", "Rock'n'Roll", false, "Standard", "Dark"},
+                                SRow{"Beta", "Pads", false, "Bass", "Soft"},
+                                SRow{"Gamma", "Factory", true, "Standard", "Warm"}})
         {
             PresetDataId id;
             id.mName = row.mName;
@@ -61,6 +65,7 @@ protected:
             id.mFactory = row.mFactory;
             id.mType = row.mType;
             id.mSoundDesigner = "Tester";
+            id.mCharacteristics = {row.mCharacteristic};
             id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
             ASSERT_GT(mController->UpdatePresetInDatabase(id, mTree.Root() + "/x/" + row.mPack + "/" + row.mName,
                                                           1600000000, true),
@@ -73,16 +78,21 @@ protected:
     void TearDown() override
     {
         if (mController)
+        {
             mController->DetachPanels();
+            mController->SetPlaylistsPanel(nullptr);
+        }
     }
 
     // Element attributes after the fixed title, table, column and item height.
-    SmartFilledComponent* Make(const std::string& inAttributes, const std::string& inTable = "Packs",
-                               const std::string& inColumn = "pi.pack")
+    template <class Panel = SmartFilledComponent>
+    Panel* Make(const std::string& inAttributes, const std::string& inTable = "Packs",
+                const std::string& inColumn = "pi.pack")
     {
-        XmlSnippet element("<smartfilledcomponent title='" + inTable + "' table='" + inTable + "' column='" + inColumn +
-                           "' item-h='20' padding='4' text-color-active='" + kActive + "' " + inAttributes + "/>");
-        auto* panel = SmartFilledComponent::Create(element.Root(), inTable, mShared.mShared);
+        XmlSnippet element("<" + std::string(Panel::kXmlType) + " title='" + inTable + "' table='" + inTable +
+                           "' column='" + inColumn + "' item-h='20' padding='4' text-color-active='" + kActive + "' " +
+                           inAttributes + "/>");
+        Panel* panel = Panel::Create(element.Root(), inTable, mShared.mShared);
         mRoot.AddSmartChild(panel);
         panel->setBounds(0, 0, 100, 20);
         panel->InitAfterAllGUILoaded(&mRoot);
@@ -90,6 +100,28 @@ protected:
         mRecorder.Listen<void(int)>(*panel, "IsEmpty");
         mRecorder.Listen<void(const std::string&)>(*panel, "UpdateListenersColor");
         return panel;
+    }
+    // The real packs, types and characteristics panels attached to the controller.
+    void Attach(SmartFilledComponent* inPacks, SmartFilledComponent* inTypes, SmartFilledComponent* inCharacteristics)
+    {
+        mController->SetPresetBrowser(&mBrowser);
+        mController->SetPlaylistsPanel(&mPlaylists);
+        mController->SetFilterPanels(inPacks, inTypes, inCharacteristics, &mVariations, &mVariations);
+    }
+    std::vector<std::string> ResultNames()
+    {
+        mController->filterPresetList("", PresetBrowserController::SFilterArgs{false, 2, 1, false, 2, false});
+        std::vector<std::string> names;
+        for (const SPresetEntry& row : mController->GetModel().mRows)
+            names.push_back(row.mId.mName);
+        return names;
+    }
+    static Names ItemTexts(const SmartFilledComponent& inPanel)
+    {
+        Names texts;
+        for (int k = 0; k < inPanel.GetItemCount(); ++k)
+            texts.push_back(inPanel.GetItemText(k));
+        return texts;
     }
     static void Click(SmartFilledComponent& inPanel, int inIndex, bool inCommand = false)
     {
@@ -115,6 +147,10 @@ protected:
     DeclarativeUI::SmartComponent mRoot{"root"};
     MinimalShared mShared;
     SignalRecorder mRecorder;
+    std::unique_ptr<PresetBrowserController> mNoController;
+    FakeFilterPanel mVariations{mNoController, "Variations", "pi.instrument_variation_key_id"};
+    test::FakePlaylistPanel mPlaylists;
+    FakeBrowser mBrowser;
 };
 
 TEST_F(SmartFilledComponentTest, RefillKeepsTheSelectedNamesStillListed)
@@ -268,20 +304,10 @@ TEST_F(SmartFilledComponentTest, RealPanelsFillAndFilterThroughTheController)
 {
     SmartFilledComponent* packs = Make("enable-icon='1'");
     SmartFilledComponent* types = Make("", "Types", "pi.type");
-    std::unique_ptr<PresetBrowserController> holder;
-    FakeFilterPanel characteristics{holder, "Characteristics", "", FakeFilterPanel::EKind::kCharacteristics};
-    FakeFilterPanel variations{holder, "Variations", "pi.instrument_variation_key_id"};
-    test::FakePlaylistPanel playlists;
-    FakeBrowser browser;
-    mController->SetPresetBrowser(&browser);
-    mController->SetPlaylistsPanel(&playlists);
-    mController->SetFilterPanels(packs, types, &characteristics, &variations, &variations);
+    Attach(packs, types, Make<FilterCharacteristicsHolder>("", "Characteristics", ""));
 
     mController->UpdateSmartFilledComponents(false);
-    std::vector<std::string> listed;
-    for (int k = 0; k < packs->GetItemCount(); ++k)
-        listed.push_back(packs->GetItemText(k));
-    EXPECT_EQ(listed, (Names{"Factory", "Pads", "Rock'n'Roll"})) << "the factory pack first";
+    EXPECT_EQ(ItemTexts(*packs), (Names{"Factory", "Pads", "Rock'n'Roll"})) << "the factory pack first";
     EXPECT_EQ(packs->GetItem(0)->GetIconText(), SmartFilledComponent::kFactoryBadgeGlyph);
     EXPECT_EQ(packs->GetItem(1)->GetIconText(), "");
     EXPECT_EQ(types->GetItemCount(), 2);
@@ -294,14 +320,99 @@ TEST_F(SmartFilledComponentTest, RealPanelsFillAndFilterThroughTheController)
     EXPECT_TRUE(log.Contains("name IN ('Rock''n''Roll')")) << log.Text();
     EXPECT_TRUE(joins.empty());
 
-    mController->filterPresetList("", PresetBrowserController::SFilterArgs{false, 2, 1, false, 2, false});
-    ASSERT_EQ(mController->GetModel().mRows.size(), 1u);
-    EXPECT_EQ(mController->GetModel().mRows[0].mId.mName, "Alpha");
+    EXPECT_EQ(ResultNames(), (Names{"Alpha"}));
     EXPECT_EQ(types->GetAvailableIndices(), (std::vector<int>{1})) << "only Standard still gives results";
     EXPECT_FALSE(types->GetItem(0)->isEnabled()) << "Bass is dimmed";
+}
 
-    mController->DetachPanels();
-    mController->SetPlaylistsPanel(nullptr);
+TEST_F(SmartFilledComponentTest, CharacteristicsJoinTheirLinkTable)
+{
+    auto* characteristics = Make<FilterCharacteristicsHolder>("", "Characteristics", "");
+    Attach(Make(""), Make("", "Types", "pi.type"), characteristics);
+    mController->UpdateSmartFilledComponents(false);
+    EXPECT_EQ(ItemTexts(*characteristics), (Names{"Dark", "Soft", "Warm"}));
+
+    std::string joins = "J";
+    EXPECT_TRUE(characteristics->BuildCondition(" OR ", joins).IsEmpty());
+    EXPECT_EQ(joins, "J") << "no selection, no join";
+
+    characteristics->SelectItems({"Dark", "Soft"});
+    const SqlText condition = characteristics->BuildCondition(" OR ", joins);
+    EXPECT_EQ(joins, "J JOIN Preset_Characteristics pc0 ON pi.key_id = pc0.preset_key JOIN Characteristics c0 ON "
+                     "pc0.characteristic_key = c0.key_id ");
+    EXPECT_EQ(condition.mText, "c0.name IN ( ?, ? )");
+    ASSERT_EQ(condition.mValues.size(), 2u);
+    EXPECT_EQ(condition.mValues[0].GetText() + "," + condition.mValues[1].GetText(), "Dark,Soft");
+
+    characteristics->SetSelectedItems({"Dark"});
+    test::DatabaseLog log(true);
+    EXPECT_EQ(ResultNames(), (Names{"Alpha"}));
+    EXPECT_TRUE(log.Contains("c0.name IN ( 'Dark' )")) << log.Text();
+}
+
+TEST_F(SmartFilledComponentTest, AddItemCycle)
+{
+    enum class EEnd
+    {
+        kReturn,
+        kEscape,
+        kFocusLost
+    };
+    struct Case
+    {
+        const char* mName;
+        EEnd mEnd;
+        Names mItems;
+        Names mSelected;
+        std::size_t mAdded;
+    };
+    for (const Case& c : {Case{"Return", EEnd::kReturn, {"A", "B", "C", " + "}, {"C"}, 1},
+                          Case{"Escape", EEnd::kEscape, {"A", "B", " + "}, {}, 0},
+                          Case{"focus lost", EEnd::kFocusLost, {"A", "B", " + "}, {}, 0}})
+    {
+        SCOPED_TRACE(c.mName);
+        auto* panel = Make<EditableSmartFilledComponent>("");
+        SignalRecorder added;
+        added.Listen<void()>(*panel, "NewComponentAdded");
+        panel->UpdateItems({"A", "B"}, true, false);
+        panel->AppendAddItem();
+        ASSERT_EQ(ItemTexts(*panel), (Names{"A", "B", " + "}));
+        EXPECT_FALSE(panel->GetItem(0)->IsEditOnClick());
+        FilterItem& item = *panel->GetItem(2);
+        ASSERT_TRUE(item.IsEditOnClick()) << "only the add item is editable";
+
+        const juce::MouseEvent event = MakeMouseEvent(item, {5.0f, 5.0f});
+        item.mouseEnter(event);
+        item.mouseDown(event);
+        EXPECT_EQ(item.getWidth(), EditableSmartFilledComponent::kDefaultEditWidth) << "widened while named";
+        item.mouseUp(event);
+        ASSERT_TRUE(item.IsEditing());
+        juce::TextEditor& editor = item.GetEditor().GetEditor();
+        editor.setText("C", false);
+        switch (c.mEnd)
+        {
+            case EEnd::kReturn: item.textEditorReturnKeyPressed(editor); break;
+            case EEnd::kEscape: item.textEditorEscapeKeyPressed(editor); break;
+            case EEnd::kFocusLost: item.textEditorFocusLost(editor); break;
+        }
+        EXPECT_EQ(ItemTexts(*panel), c.mItems);
+        EXPECT_EQ(Selected(*panel), c.mSelected);
+        EXPECT_EQ(added.Events().size(), c.mAdded);
+        EXPECT_TRUE(panel->GetItem(panel->GetItemCount() - 1)->IsEditOnClick());
+    }
+}
+
+TEST_F(SmartFilledComponentTest, IconItemsShowTheImageTheirNameGives)
+{
+    const testsupport::TempDir folder;
+    const std::string image = testsupport::gui::WriteImageFile(folder / "icon.png", 4, 4, juce::Colours::red);
+    const std::string missing = folder / "missing.png";
+    auto* panel = Make<SmartFilledIcon>("");
+    panel->UpdateItems({image, missing}, true, false);
+    EXPECT_EQ(panel->GetItem(0)->GetBackgroundImage(), image);
+    EXPECT_NE(panel->GetItem(0)->HasBackgroundImage(), nullptr);
+    EXPECT_EQ(panel->GetItem(1)->GetBackgroundImage(), "");
+    EXPECT_EQ(panel->GetItem(1)->HasBackgroundImage(), nullptr);
 }
 
 } // namespace
