@@ -41,9 +41,14 @@ public:
     }
     int GetModAmountParamIdx() override { return 1; }
     float GetNeutralModAmount() override { return 0.0f; }
-    void SetHasModulation(bool inHasModulation) override { mHasModulation = inHasModulation; }
+    void SetHasModulation(bool inHasModulation) override
+    {
+        mHasModulation = inHasModulation;
+        ++mUpdates;
+    }
 
     bool mHasModulation = false;
+    int mUpdates = 0;
 };
 
 std::string Slider(const std::string& inTitle, int inParam, int inY)
@@ -207,19 +212,23 @@ TEST_F(ModulationManagerTest, HoveringASourcePreviewsItAndLeavingReturns)
     EXPECT_FALSE(manager->isTimerRunning(ModulationManager::kSourceTimer));
 }
 
-// Enter and exit within 50 ms: the one update finds no hovered source.
+// Enter and exit within 50 ms: one update, from the message loop, finds no hovered source.
 TEST_F(ModulationManagerTest, EnterAndExitWithinTheDelayGiveOneUpdate)
 {
     ModulationManager* manager = BuildManager("hover-on-src='1'");
     SelectSource(1);
-    auto* slider = dynamic_cast<DUI::IViewControlled*>(Component("D0"));
-    std::vector<std::uint32_t> rebinds;
+    auto& button = *dynamic_cast<FakeModulableButton*>(Component("D1"));
+    button.mUpdates = 0;
     Hover("S2", true, *manager);
     Hover("S2", false, *manager);
-    testsupport::gui::PumpMessages(150);
-    rebinds.push_back(slider->GetParamIdFromIdx(1));
-    EXPECT_THAT(rebinds, ElementsAre(100u));
+    Hover("S2", true, *manager);
+    Hover("S2", false, *manager);
+    EXPECT_EQ(button.mUpdates, 0);
+    ASSERT_TRUE(testsupport::gui::PumpMessages(2000, [&] { return button.mUpdates > 0; }));
+    // The timer stopped with the update: no other comes.
     EXPECT_FALSE(manager->isTimerRunning(ModulationManager::kSourceTimer));
+    EXPECT_EQ(button.mUpdates, 1);
+    EXPECT_THAT(Destinations(), ElementsAre("100", "100", "103", "103"));
 }
 
 TEST_F(ModulationManagerTest, HoveringADestinationColoursTheSources)
