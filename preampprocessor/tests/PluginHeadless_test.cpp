@@ -135,7 +135,7 @@ TEST(PluginHeadless, ScanRenderAndSessionStateTouchNoDisplayUntilTheEditorIsCrea
         ASSERT_TRUE(host.SaveState(state)) << host.GetLastError();
         ASSERT_TRUE(host.LoadState(state)) << host.GetLastError();
         RenderNoise(host);
-        host.PumpMessages(50);
+        ASSERT_TRUE(host.PumpUntilServed()); // the plug-in's message thread had its turn
         host.Unload();
     }
     EXPECT_EQ(server.Connections(), 0);

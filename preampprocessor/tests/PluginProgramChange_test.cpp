@@ -155,7 +155,7 @@ protected:
     {
         mEdits->Take();
         ASSERT_EQ(mHost->GetController()->setParamNormalized(mProgramChange, inValue), kResultOk);
-        mHost->PumpMessages(50);
+        ASSERT_TRUE(mHost->PumpUntilServed());
         Vst3TestHost::RenderRequest request;
         request.mInput = Noise(2, 8 * kProcessorBlock);
         request.mBlockSizes = {8 * kProcessorBlock};
@@ -163,7 +163,7 @@ protected:
         const Vst3TestHost::RenderResult result = mHost->Render(request);
         ASSERT_TRUE(result.mCompleted) << result.mError;
         ASSERT_EQ(result.mFailedCalls, 0);
-        mHost->PumpMessages(20);
+        ASSERT_TRUE(mHost->PumpUntilServed());
     }
 
     Values ComponentValues() const

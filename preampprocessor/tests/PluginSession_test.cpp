@@ -318,7 +318,7 @@ void StartWithSettings(PluginHost& ioHost, const Settings& inSettings)
     for (const auto& [name, value] : inSettings)
         settings.mAutomation.push_back({0, ContentIds::Of(name), value});
     ASSERT_TRUE(ioHost.Render(settings).mCompleted);
-    ioHost.PumpMessages(20);
+    ASSERT_TRUE(ioHost.PumpUntilServed());
 }
 
 Vst3TestHost::AudioData RenderNoise(PluginHost& ioHost)
@@ -363,7 +363,7 @@ TEST_P(PluginSession, ARestoredSessionRendersTheSameAudio)
             ASSERT_EQ(ioHost.GetComponent()->setState(StreamOf(component)), kResultOk);
             ASSERT_EQ(ioHost.GetController()->setComponentState(StreamOf(component)), kResultOk);
             ASSERT_EQ(ioHost.GetController()->setState(StreamOf(controller)), kResultOk);
-            ioHost.PumpMessages(20);
+            ASSERT_TRUE(ioHost.PumpUntilServed());
         }
         ASSERT_TRUE(ioHost.Configure(Config()) && ioHost.Start()) << ioHost.GetLastError();
     };
@@ -428,7 +428,7 @@ TEST_P(PluginSession, BothComponentsStartFromTheInitPreset)
 
     auto start = [&](PluginHost& ioHost) {
         ASSERT_TRUE(ioHost.Load(copy.Path()) && ioHost.Initialize()) << ioHost.GetLastError();
-        ioHost.PumpMessages(20);
+        ASSERT_TRUE(ioHost.PumpUntilServed());
         ASSERT_TRUE(ioHost.Configure(Config()) && ioHost.Start()) << ioHost.GetLastError();
     };
     PluginHost withInit(WithRunLoop(GetParam()));
@@ -552,7 +552,7 @@ TEST_P(PluginSession, SteppedParametersSoundTheSameAfterAHostKeptTheirSteps)
     ASSERT_EQ(reopened.GetComponent()->setState(StreamOf(component)), kResultOk);
     ASSERT_EQ(reopened.GetController()->setComponentState(StreamOf(component)), kResultOk);
     ASSERT_EQ(reopened.GetController()->setState(StreamOf(controller)), kResultOk);
-    reopened.PumpMessages(20);
+    ASSERT_TRUE(reopened.PumpUntilServed());
     for (const Kept& value : kept)
         ASSERT_EQ(reopened.GetController()->setParamNormalized(value.mId, value.mKept), kResultOk) << value.mId;
     ASSERT_TRUE(reopened.Configure(Config()) && reopened.Start()) << reopened.GetLastError();
@@ -572,7 +572,7 @@ TEST_P(PluginSession, SteppedParametersSoundTheSameAfterAHostKeptTheirSteps)
     ASSERT_EQ(fromStates.GetComponent()->setState(StreamOf(component)), kResultOk);
     ASSERT_EQ(fromStates.GetController()->setComponentState(StreamOf(component)), kResultOk);
     ASSERT_EQ(fromStates.GetController()->setState(StreamOf(controller)), kResultOk);
-    fromStates.PumpMessages(20);
+    ASSERT_TRUE(fromStates.PumpUntilServed());
     ASSERT_TRUE(fromStates.Configure(Config()) && fromStates.Start()) << fromStates.GetLastError();
     EXPECT_LT(LargestDifference(reference, RenderNoise(fromStates)), 1.0e-4f) << "the states sound different";
 }

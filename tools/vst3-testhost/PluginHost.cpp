@@ -465,6 +465,11 @@ bool PluginHost::PumpMessagesUntil(const std::function<bool()>& inDone, int inMa
     return true;
 }
 
+bool PluginHost::PumpUntilServed(int inMaxMs)
+{
+    return GetRunLoop() ? mRunLoop->RunUntilEveryTimerFired(inMaxMs) : true;
+}
+
 std::vector<ParameterDesc> PluginHost::GetParameters() const
 {
     std::vector<ParameterDesc> parameters;

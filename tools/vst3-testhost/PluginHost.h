@@ -193,6 +193,10 @@ public:
     int PumpMessages(int inMs);
     // Runs the run loop (or waits) until inDone answers true or inMaxMs pass; true when inDone did.
     bool PumpMessagesUntil(const std::function<bool()>& inDone, int inMaxMs);
+    // Runs the run loop until every timer the plug-in registered has fired once more: what its
+    // message thread had been handed before has been served then. Without a run loop the
+    // plug-in's own thread serves it, out of the host's sight: true at once. False after inMaxMs.
+    bool PumpUntilServed(int inMaxMs = 5000);
     // Session state: inPrefix + ".component" and ".controller" (the latter only with a separate
     // edit controller that keeps a state). Load: component setState, controller setComponentState and setState, as
     // hosts restore a project; before Configure. False with GetLastError() on a failure.

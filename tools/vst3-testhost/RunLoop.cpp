@@ -130,6 +130,7 @@ int RunLoop::RunOnce(int inMaxWaitMs)
         {
             if (entry.mSerial != timer.mSerial)
                 continue;
+            ++entry.mFirings;
             entry.mNextDue += entry.mInterval;
             // A loop that was not run for a while fires once, not once per missed interval.
             if (entry.mNextDue <= now)
@@ -164,6 +165,27 @@ bool RunLoop::RunUntil(const std::function<bool()>& inDone, int inTimeoutMs)
         RunOnce(static_cast<int>(std::min<long long>(left, 5)));
     }
     return true;
+}
+
+bool RunLoop::RunUntilEveryTimerFired(int inTimeoutMs)
+{
+    std::vector<std::pair<unsigned, unsigned>> before;  // serial, firings
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const auto& timer : mTimers)
+            before.emplace_back(timer.mSerial, timer.mFirings);
+    }
+    return RunUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(mMutex);
+            return std::all_of(before.begin(), before.end(), [&](const auto& inBefore) {
+                const auto timer = std::find_if(mTimers.begin(), mTimers.end(), [&](const TimerEntry& inEntry) {
+                    return inEntry.mSerial == inBefore.first;
+                });
+                return timer == mTimers.end() || timer->mFirings != inBefore.second;
+            });
+        },
+        inTimeoutMs);
 }
 
 std::size_t RunLoop::GetEventHandlerCount() const

@@ -36,6 +36,10 @@ public:
     // Dispatches until inDone() is true (checked between rounds) or inTimeoutMs passed;
     // returns inDone().
     bool RunUntil(const std::function<bool()>& inDone, int inTimeoutMs);
+    // Dispatches until every timer registered now has fired once more or gone; the descriptors
+    // ready by then are dispatched in the same rounds. What a plug-in whose message thread these
+    // timers serve had been handed before the call has been served then. False after inTimeoutMs.
+    bool RunUntilEveryTimerFired(int inTimeoutMs);
 
     std::size_t GetEventHandlerCount() const;
     std::size_t GetTimerCount() const;
@@ -63,6 +67,7 @@ private:
         std::chrono::milliseconds mInterval;
         Clock::time_point mNextDue;
         unsigned mSerial;
+        unsigned mFirings = 0;
     };
 
     bool IsTimerRegistered(unsigned inSerial) const;
