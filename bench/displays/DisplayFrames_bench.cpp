@@ -1,7 +1,7 @@
 // One frame of each display at the product's largest size (1200 x 660) into a software image:
 //   - the oscilloscope's tick on a full ring, and its paint;
 //   - the OpenGL oscilloscope's geometry, and its software paint without a context;
-//   - the equaliser display mid-drag (one pin drag step, then a paint);
+//   - each equaliser display mid-drag (one pin drag step, then a paint);
 //   - the histogram mid-animation (one tick, then a paint).
 // Medians and 95th percentiles over the repetitions are the figures to read. The counters give
 // the heap allocations per frame of our own code ("own_allocs") and of a whole paint, JUCE's
@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/widgets/displays/OpenGLOscilloscope.h"
 #include "jucecorvanelib/src/widgets/displays/Oscilloscope.h"
 #include "jucecorvanelib/src/widgets/displays/ParamEQEditor.h"
+#include "jucecorvanelib/src/widgets/ostrum1/DeprecatedParamEq.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "tests/support/AllocationCounter.h"
 #include "wrapperlib/src/Contents/AudioSampleRingBuffer.h"
@@ -223,6 +224,61 @@ void BM_EqualiserPaintMidDrag(benchmark::State& ioState)
     RunFrames(ioState, [&] { rig.DragStep(); }, [&] { Paint(*rig.eq, FrameImage()); }, "paint_allocs");
 }
 
+// The older equaliser with every band on; each frame drags bell 2's pin one more pixel, then paints.
+struct DraggedOlderEqualiser
+{
+    DraggedOlderEqualiser()
+    {
+        std::vector<std::uint32_t> ids;
+        for (std::uint32_t position = 0; position < 14; ++position)
+        {
+            const bool isSwitch = position == 2 || position == 6 || position == 10 || position == 13;
+            AddParameter(table, 700 + position, isSwitch ? 1.0f : 0.6f);
+            ids.push_back(700 + position);
+        }
+        DeprecatedParamEQ::ParamEQAttribute attribute;
+        attribute.mColour = juce::Colours::white;
+        eq = std::make_unique<DeprecatedParamEQ>("old-eq", attribute, &table, ids);
+        eq->setSize(kWidth, kHeight);
+        eq->InitAfterBuild();
+        eq->SetForegroundColour(juce::Colours::white);
+        press = eq->GetPinCentre(2).toFloat();
+        eq->mouseDown(Event(press, false));
+    }
+
+    juce::MouseEvent Event(juce::Point<float> inAt, bool inDragged)
+    {
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inAt,
+                                juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, eq.get(), eq.get(),
+                                juce::Time(), press, juce::Time(), 1, inDragged);
+    }
+
+    void DragStep()
+    {
+        offset = offset > 300.0f ? -300.0f : offset + 1.0f;
+        eq->mouseDrag(Event(press + juce::Point<float>(offset, offset / 3.0f), true));
+    }
+
+    InMemoryParameterTable table;
+    std::unique_ptr<DeprecatedParamEQ> eq;
+    juce::Point<float> press;
+    float offset = 0.0f;
+};
+
+void BM_OlderEqualiserDragStep(benchmark::State& ioState)
+{
+    DraggedOlderEqualiser rig;
+    rig.DragStep();
+    RunFrames(ioState, [] {}, [&] { rig.DragStep(); }, "own_allocs");
+}
+
+void BM_OlderEqualiserPaintMidDrag(benchmark::State& ioState)
+{
+    DraggedOlderEqualiser rig;
+    rig.DragStep();
+    RunFrames(ioState, [&] { rig.DragStep(); }, [&] { Paint(*rig.eq, FrameImage()); }, "paint_allocs");
+}
+
 // A 32-bar histogram whose rise animation restarts whenever it ends.
 struct AnimatedHistogram
 {
@@ -282,6 +338,8 @@ DISPLAY_FRAME(BM_OpenGLOscilloscopeGeometry);
 DISPLAY_FRAME(BM_OpenGLOscilloscopeSoftwarePaint);
 DISPLAY_FRAME(BM_EqualiserDragStep);
 DISPLAY_FRAME(BM_EqualiserPaintMidDrag);
+DISPLAY_FRAME(BM_OlderEqualiserDragStep);
+DISPLAY_FRAME(BM_OlderEqualiserPaintMidDrag);
 DISPLAY_FRAME(BM_HistogramAnimationTick);
 DISPLAY_FRAME(BM_HistogramPaintMidAnimation);
 

@@ -73,8 +73,14 @@ void BlendColumnRun(juce::PixelARGB* ioColumn, int inHeight, OpenGLOscilloscope:
     const float lowAlpha = span == 0.0f ? inAlphaB : std::min(inAlphaA, inAlphaB);
     const float highAlpha = span == 0.0f ? inAlphaB : std::max(inAlphaA, inAlphaB);
     auto blendAt = [&](int inRow, std::size_t inLevel) {
-        if (inLevel != 0)
-            ioColumn[inRow].blend(pixels[inLevel]);
+        if (inLevel == 0)
+            return;
+        // Over a transparent pixel the blend is the source itself.
+        juce::PixelARGB& pixel = ioColumn[inRow];
+        if (pixel.getNativeARGB() == 0)
+            pixel = pixels[inLevel];
+        else
+            pixel.blend(pixels[inLevel]);
     };
     // The end rows may lie up to a row beyond the run's ends: their alpha is clamped.
     auto clampedLevel = [&](int inRow) {
