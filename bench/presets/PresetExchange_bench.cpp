@@ -1,7 +1,8 @@
 // Preset archives as the settings menu uses them: the export of 1,000 generated presets into one
 // archive, and the import of that archive into an index that already holds 10,000 presets (each
 // imported preset is looked up, saved as a user preset and entered into the index). After each
-// import its pack is deleted again, outside the timing, so that every import meets 10,000.
+// import its pack is deleted again, outside the timing, so that every import meets 10,000. The
+// same import without an index shows the share of the file saves.
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -136,6 +137,37 @@ void BM_Import1000PresetsIntoAnIndexOf10000(benchmark::State& ioState)
     }
 }
 BENCHMARK(BM_Import1000PresetsIntoAnIndexOf10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The baseline: the same import by a manager without an index, which only saves the files.
+void BM_Import1000PresetsWithoutIndex(benchmark::State& ioState)
+{
+    SExchangeFixture& fixture = Fixture();
+    if (!fixture.mManager.Export(fixture.mArchive, fixture.mPresets, {}))
+    {
+        ioState.SkipWithError("the archive could not be made");
+        return;
+    }
+    testsupport::TempDir folder;
+    presettest::TestPresetManager manager;
+    manager.SetPresetsFolder(folder.Path());
+    for (auto _ : ioState)
+    {
+        std::vector<PresetData> presets;
+        SPlaylists playlists;
+        IPresetManager::SImportCounts added;
+        const bool imported = manager.Import(fixture.mArchive, presets, playlists, added);
+        ioState.PauseTiming();
+        if (!imported || added.mPresets != kExchangedPresets)
+            ioState.SkipWithError("not every preset was imported");
+        std::filesystem::remove_all(folder.Path() + "/" + PresetUtils::kThisProductName);
+        ioState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Import1000PresetsWithoutIndex)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
