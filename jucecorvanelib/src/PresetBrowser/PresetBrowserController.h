@@ -158,6 +158,11 @@ public:
     // results. "Factory" and a pack this product does not list are refused: nothing is done. False
     // when refused or when the pack's ".json" stays.
     bool DeletePack(const std::string& inPack);
+    // The browser's "Delete Bank": the presets of this product in the user pack of that name
+    // (never a factory pack's, whatever the mode), each file only when it lies in the product's
+    // user presets folder; then the filter values nobody uses, the panels and the results. False
+    // when a preset was left (logged).
+    bool DeleteUserPack(const std::string& inPack);
     void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
     // Rewrites the file of the preset with this key from the information panel's changes (a new
     // name or pack moves it), keeps the current entry and identity in step and updates its row.

@@ -584,6 +584,38 @@ bool PresetBrowserController::DeletePack(const std::string& inPack)
     return deleted;
 }
 
+bool PresetBrowserController::DeleteUserPack(const std::string& inPack)
+{
+    const int instrument = PresetUtils::GetCurrentInstrumentId();
+    std::vector<std::pair<std::int64_t, std::string>> rows;
+    Db().execute("SELECT pi.key_id, pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack "
+                 "WHERE p.name = ? AND p.factory = 0 AND pi.instrument_key = ?",
+                 {inPack, instrument}, [&rows](const DatabaseRow& inRow) {
+                     rows.emplace_back(inRow.GetInteger(0), inRow.GetText(1));
+                 });
+    boost::system::error_code error;
+    const fs::path userFolder = fs::canonical(fs::path(mModel.GetPresetRootFolder()) /
+                                                  PresetUtils::GetProductName(static_cast<unsigned>(instrument)) /
+                                                  PresetUtils::kUserFolderName,
+                                              error);
+    bool all = true;
+    for (const auto& [key, path] : rows)
+    {
+        const fs::path file = fs::canonical(path, error);
+        const auto mismatch = std::mismatch(userFolder.begin(), userFolder.end(), file.begin(), file.end());
+        if (userFolder.empty() || error || mismatch.first != userFolder.end())
+        {
+            Log("preset", kLogError, "DeleteUserPack: not in the user presets folder, left : ", path);
+            all = false;
+            continue;
+        }
+        all = DeletePreset(key, file.string()) && all;
+    }
+    RemoveUnusedFilterValues(true);
+    RefreshPanelsAndResults(true);
+    return all;
+}
+
 void PresetBrowserController::SelectLoadableRow(std::int32_t inRow, int inStep)
 {
     const std::vector<SPresetEntry>& rows = mModel.mRows;

@@ -20,6 +20,7 @@ namespace JuceCorvaneLib {
 
 class FilterItem;
 class MessagePopup;
+class PendingMenu;
 class PresetBrowserController;
 
 // The preset browser's filter panel: a grid or a flowing row of toggle items, one per name found
@@ -139,6 +140,8 @@ public:
     void SetSorted(bool inSorted) { mSorted = inSorted; }
     void SetFirstItemText(const std::string& inText) { mFirstItemText = inText; }
     const SFilledComponentData& GetData() const { return mData; }
+    // The right-click delete menu of a user pack's item ("delete-item"): tests give it a presenter.
+    PendingMenu& GetMenu() { return *mMenu; }
     int GetNotMatchingMode() const { return mData.mNotMatching; }
     void StyleItem(int inIndex);
 
@@ -210,11 +213,18 @@ protected:
     std::string mFirstItemText;
     std::string mLastItemText = "Fake";
     MessagePopup* mMessagePopup = nullptr;
+    std::string mPendingDelete;
+    std::unique_ptr<PendingMenu> mMenu;
     std::vector<std::unique_ptr<IDrawable>> mItemDrawables;
     int mItemMaxLength = 0;
     std::string mItemAllowedChars;
 
 private:
+    // "Bank" for the display name "Banks".
+    std::string DeleteKind() const;
+    void ShowDeleteMenu(FilterItem& inItem, const std::string& inName);
+    void AskDeleteConfirmation(const std::string& inItemName, const std::string& inName);
+    void ConfirmDelete();
     int LayoutGrid(int inColumns);
     int LayoutFlow();
     bool IsPackPanel() const;

@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/HeaderConstants.h"
 #include "basictools/XmlTools.h"
+#include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
@@ -11,6 +12,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
@@ -126,7 +128,7 @@ SmartFilledComponent* SmartFilledComponent::Create(rapidxml::xml_node<char>* inN
 SmartFilledComponent::SmartFilledComponent(const std::string& inName, const SFilledComponentData& inData,
                                            PresetBrowserController& inController)
     : SmartComponent(inName), ISmartComponentListener(inData.mTable + inData.mColumn + "_Listener"), mData(inData),
-      mController(inController)
+      mController(inController), mMenu(std::make_unique<PendingMenu>(*this))
 {
     SetHeight(mData.mItemHeight);
     SetResizeFont(false);
@@ -374,7 +376,12 @@ void SmartFilledComponent::onSmartComponentClicked(SmartComponent* inComponent, 
             return;
         const std::string name = item->GetText();
         if (inEvent.mods.isRightButtonDown() && mData.mDeleteItem)
+        {
+            // The press toggled the item: a right click changes no selection.
+            StyleItemsShowing(name);
+            ShowDeleteMenu(*item, name);
             return;
+        }
         if (mExclusiveClicks &&
             (!mData.mMultipleSelection ||
              (mData.mMultipleSelectionUsingCommand && !juce::ModifierKeys::currentModifiers.isCommandDown())))
@@ -402,6 +409,60 @@ void SmartFilledComponent::onSmartComponentDoubleClicked(SmartComponent*, const 
         for (DeclarativeUI::ISmartComponentListener* listener : listeners)
             listener->onSmartComponentDoubleClicked(this, copy);
     });
+}
+
+std::string SmartFilledComponent::DeleteKind() const
+{
+    const std::string& display = mData.mDisplayName;
+    return !display.empty() && display.back() == 's' ? display.substr(0, display.size() - 1) : display;
+}
+
+void SmartFilledComponent::ShowDeleteMenu(FilterItem& inItem, const std::string& inName)
+{
+    // Only a user pack can go: a factory pack of the same name keeps its presets.
+    if (inName == kFactoryPackName || !IsPackPanel() ||
+        mController.GetConnection().executeForCount("SELECT COUNT(*) FROM Packs WHERE name = ? AND factory = 0",
+                                                    {inName}) == 0)
+        return;
+    juce::PopupMenu menu;
+    menu.addItem(1, ToJuceString("Delete " + DeleteKind() + " " + inName));
+    const std::string itemName = inItem.getName().toStdString();
+    // The menu's answer arrives only while this panel lives (the pending menu goes with it).
+    mMenu->Show(std::move(menu),
+                juce::PopupMenu::Options().withTargetComponent(&inItem).withMinimumWidth(inItem.getWidth()),
+                [this, itemName, inName](int inChoice) {
+                    if (inChoice != 1)
+                        return;
+                    widgetlog::GuardedShown(mMessagePopup, getName().toStdString(), "delete menu",
+                                            [&] { AskDeleteConfirmation(itemName, inName); });
+                });
+}
+
+void SmartFilledComponent::AskDeleteConfirmation(const std::string& inItemName, const std::string& inName)
+{
+    CLog::getInstance()->buildLog("gui", kLogError, "Right-Click - Delete ", inItemName);
+    mPendingDelete = inName;
+    const std::string kind = DeleteKind();
+    MessagePopup& popup = *mMessagePopup;
+    popup.Reset();
+    popup.SetTitle("Delete");
+    popup.SetMessage("Are you sure you want to delete " + kind + " " + inName +
+                     (kind == "Bank" ? " ? This will delete any presets it contains. This process cannot be undone."
+                                     : " ?"));
+    const juce::Component::SafePointer<SmartFilledComponent> panel(this);
+    popup.SetButton(0, "Ok", [panel] {
+        if (panel)
+            panel->ConfirmDelete();
+        return true;
+    }, true);
+    popup.SetButton(1, "Cancel", [] { return true; }, true);
+    popup.OpenComponent({});
+}
+
+void SmartFilledComponent::ConfirmDelete()
+{
+    widgetlog::GuardedShown(mMessagePopup, getName().toStdString(), "delete confirmation",
+                            [this] { mController.DeleteUserPack(mPendingDelete); });
 }
 
 void SmartFilledComponent::OnItemToggled(FilterItem& inItem, const std::string& inName)

@@ -3,17 +3,22 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
+#include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
-#include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/BuiltView.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Corvane {
@@ -93,9 +98,9 @@ protected:
                            "' column='" + inColumn + "' item-h='20' padding='4' text-color-active='" + kActive + "' " +
                            inAttributes + "/>");
         Panel* panel = Panel::Create(element.Root(), inTable, mShared.mShared);
-        mRoot.AddSmartChild(panel);
+        mHost->AddSmartChild(panel);
         panel->setBounds(0, 0, 100, 20);
-        panel->InitAfterAllGUILoaded(&mRoot);
+        panel->InitAfterAllGUILoaded(mHost);
         mRecorder.Listen<void(int)>(*panel, "SelectionChanged");
         mRecorder.Listen<void(int)>(*panel, "IsEmpty");
         mRecorder.Listen<void(const std::string&)>(*panel, "UpdateListenersColor");
@@ -145,6 +150,8 @@ protected:
     RecordingManager mManager;
     PresetBrowserController* mController = nullptr;
     DeclarativeUI::SmartComponent mRoot{"root"};
+    // Where Make puts its panels.
+    DeclarativeUI::SmartComponent* mHost = &mRoot;
     MinimalShared mShared;
     SignalRecorder mRecorder;
     std::unique_ptr<PresetBrowserController> mNoController;
@@ -413,6 +420,119 @@ TEST_F(SmartFilledComponentTest, IconItemsShowTheImageTheirNameGives)
     EXPECT_NE(panel->GetItem(0)->HasBackgroundImage(), nullptr);
     EXPECT_EQ(panel->GetItem(1)->GetBackgroundImage(), "");
     EXPECT_EQ(panel->GetItem(1)->HasBackgroundImage(), nullptr);
+}
+
+// The GUI's real message pop-up, built from its element, and a packs panel with "delete-item" in
+// the same view; the user pack "Old Pack" has two preset files, a factory pack of the same name one,
+// the factory pack "Vendor" one.
+class SmartFilledDelete : public SmartFilledComponentTest
+{
+protected:
+    void SetUp() override
+    {
+        SmartFilledComponentTest::SetUp();
+        RegisterGeneralWidgets();
+        RegisterDialogs();
+        ASSERT_TRUE(mView.Build("<message-popup title='MessagePopup' x='100' y='50' w='200' h='100'>"
+                                "<button title='MessagePopup Title' x='0' y='0' w='200' h='20'/>"
+                                "<label title='MessagePopup Message' x='10' y='25' w='180' h='30'/>"
+                                "<button title='MessagePopup Buttons 1' x='10' y='70' w='50' h='20'/>"
+                                "<button title='MessagePopup Buttons 2' x='70' y='70' w='50' h='20'/>"
+                                "<button title='MessagePopup Buttons 3' x='130' y='70' w='50' h='20'/>"
+                                "</message-popup>"))
+            << mView.Error();
+        mPopup = mView.Get<MessagePopup>(MessagePopup::kComponentName);
+        ASSERT_NE(mPopup, nullptr);
+        for (const auto& [pack, name, factory] : {std::tuple{"Old Pack", "One", false}, std::tuple{"Old Pack", "Two", false},
+                                                  std::tuple{"Old Pack", "Shipped", true}, std::tuple{"Vendor", "Three", true}})
+        {
+            const std::string path = mTree.Write(mTree.Product(), factory, pack, name);
+            mFiles.push_back(path);
+            PresetDataId id;
+            ASSERT_TRUE(ReadPresetIdFromFile(path, id));
+            ASSERT_GT(mController->UpdatePresetInDatabase(id, path, 1600000000, true), 0);
+        }
+        mHost = &mView.View();
+        mPacks = Make("delete-item='1' display-name='Banks'");
+        Attach(mPacks, Make("", "Types", "pi.type"), Make<FilterCharacteristicsHolder>("", "Characteristics", ""));
+        mController->UpdateSmartFilledComponents(false);
+        mPacks->GetMenu().SetPresenter(mPresenter);
+    }
+    void RightClick(const std::string& inName)
+    {
+        for (int k = 0; k < mPacks->GetItemCount(); ++k)
+            if (mPacks->GetItemText(k) == inName)
+            {
+                FilterItem& item = *mPacks->GetItem(k);
+                item.mouseDown(MakeMouseEvent(item, {5.0f, 5.0f}, juce::ModifierKeys::rightButtonModifier));
+                return;
+            }
+        ADD_FAILURE() << "no item " << inName;
+    }
+    void ClickPopupButton(int inIndex)
+    {
+        Button& button = *mPopup->GetButton(inIndex);
+        button.mouseEnter(MakeMouseEvent(button, {2, 2}));
+        button.mouseDown(MakeMouseEvent(button, {2, 2}));
+        button.mouseUp(MakeMouseEvent(button, {2, 2}));
+    }
+    std::vector<std::string> PresetNames()
+    {
+        std::vector<std::string> names;
+        mController->GetConnection().executeForList("SELECT name FROM Preset_Id ORDER BY name", names);
+        return names;
+    }
+    std::vector<bool> FilesThere() const
+    {
+        std::vector<bool> there;
+        for (const std::string& path : mFiles)
+            there.push_back(juce::File(path).existsAsFile());
+        return there;
+    }
+
+    testsupport::gui::BuiltView mView;
+    MessagePopup* mPopup = nullptr;
+    SmartFilledComponent* mPacks = nullptr;
+    std::vector<std::string> mFiles;
+    std::shared_ptr<testsupport::gui::RecordingPresenter> mPresenter = std::make_shared<testsupport::gui::RecordingPresenter>();
+};
+
+TEST_F(SmartFilledDelete, OkRemovesOnlyTheUserPacksPresets)
+{
+    RightClick("Factory");
+    RightClick("Vendor");
+    EXPECT_EQ(mPresenter->mShown, 0) << "no menu for a factory pack";
+    RightClick("Old Pack");
+    ASSERT_EQ(mPresenter->mShown, 1);
+    EXPECT_EQ(testsupport::gui::RecordingPresenter::Describe(mPresenter->mMenu), "1:Delete Bank Old Pack");
+    EXPECT_EQ(Selected(*mPacks), Names{}) << "a right click selects nothing";
+    mPresenter->Pick(1);
+    ASSERT_TRUE(mPopup->isVisible());
+    EXPECT_EQ(mPopup->GetTitle()->GetText(), "Delete");
+    EXPECT_EQ(mPopup->GetMessage()->GetText(), "Are you sure you want to delete Bank Old Pack ? This will delete any "
+                                               "presets it contains. This process cannot be undone.");
+    ClickPopupButton(0);
+    EXPECT_EQ(FilesThere(), (std::vector<bool>{false, false, true, true})) << "the factory pack's file stays";
+    EXPECT_EQ(PresetNames(), (Names{"Alpha", "Beta", "Gamma", "Shipped", "Three"}));
+    EXPECT_FALSE(mPopup->isVisible());
+}
+
+TEST_F(SmartFilledDelete, CancelAndAClosedPanelChangeNothing)
+{
+    const Names before = PresetNames();
+    RightClick("Old Pack");
+    mPresenter->Pick(1);
+    ClickPopupButton(1);
+    EXPECT_EQ(PresetNames(), before);
+    EXPECT_EQ(FilesThere(), (std::vector<bool>{true, true, true, true}));
+
+    RightClick("Old Pack");
+    ASSERT_TRUE(mView.View().ReleaseSmartChild(mPacks));
+    mController->DetachPanels();
+    delete mPacks;
+    EXPECT_EQ(mPresenter->mDismissed, 1) << "the open menu goes with the panel";
+    mPresenter->Pick(1);
+    EXPECT_EQ(PresetNames(), before);
 }
 
 } // namespace
