@@ -28,6 +28,34 @@ public:
         virtual void PointDoubleClicked(DraggablePoint*, int, const juce::MouseEvent&) {}
         virtual void PointMouseEnter(DraggablePoint*, int, const juce::MouseEvent&) {}
         virtual void PointMouseExit(DraggablePoint*, int, const juce::MouseEvent&) {}
+
+        // The other spellings of the operations above; owners override the operations above.
+        void OnPointDragged(DraggablePoint* inPoint, int inIndex, const juce::Point<int>& inWantedCentre,
+                            const juce::MouseEvent& inEvent)
+        {
+            PointDragged(inPoint, inIndex, inWantedCentre, inEvent);
+        }
+        void OnPointReleased(DraggablePoint* inPoint, int inIndex, const juce::Point<int>& inCentre)
+        {
+            PointReleased(inPoint, inIndex, inCentre);
+        }
+        void OnPointPressed(DraggablePoint* inPoint, int inIndex, const juce::Point<int>& inCentre,
+                            const juce::MouseEvent& inEvent)
+        {
+            PointPressed(inPoint, inIndex, inCentre, inEvent);
+        }
+        void OnPointDoubleClicked(DraggablePoint* inPoint, int inIndex, const juce::MouseEvent& inEvent)
+        {
+            PointDoubleClicked(inPoint, inIndex, inEvent);
+        }
+        void OnPointMouseEnter(DraggablePoint* inPoint, int inIndex, const juce::MouseEvent& inEvent)
+        {
+            PointMouseEnter(inPoint, inIndex, inEvent);
+        }
+        void OnPointMouseExit(DraggablePoint* inPoint, int inIndex, const juce::MouseEvent& inEvent)
+        {
+            PointMouseExit(inPoint, inIndex, inEvent);
+        }
     };
 
     enum EShape

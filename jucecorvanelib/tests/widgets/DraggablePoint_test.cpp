@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/widgets/DraggablePoint.h"
+#include "jucecorvanelib/src/widgets/RandomnessMarker.h"
 
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -37,6 +38,15 @@ public:
     void PointDoubleClicked(DraggablePoint*, int inIndex, const juce::MouseEvent&) override
     {
         mEvents.push_back("double " + std::to_string(inIndex));
+    }
+
+    void PointMouseEnter(DraggablePoint*, int inIndex, const juce::MouseEvent&) override
+    {
+        mEvents.push_back("enter " + std::to_string(inIndex));
+    }
+    void PointMouseExit(DraggablePoint*, int inIndex, const juce::MouseEvent&) override
+    {
+        mEvents.push_back("exit " + std::to_string(inIndex));
     }
 
     void Record(const std::string& inWhat, int inIndex, const juce::Point<int>& inCentre)
@@ -107,6 +117,117 @@ TEST(DraggablePoint, HoverGrowthAndDrawing)
     point.SetShape(2);
     EXPECT_EQ(PixelAt(RenderComponent(point), 26, 26).getAlpha(), 0) << "unknown shapes paint nothing";
     EXPECT_TRUE(point.hitTest(0, 0));
+}
+
+TEST(DraggablePoint, DoubleClickAndEnterExitReachTheOwnerUnderBothSpellings)
+{
+    RecordingOwner owner;
+    owner.setSize(200, 100);
+    DraggablePoint point("p", &owner, 2, {50, 40}, 26);
+    const juce::Point<float> grip(13.0f, 13.0f);
+    point.mouseEnter(MakeMouseEvent(point, grip));
+    for (int click = 1; click <= 2; ++click)
+    {
+        point.mouseDown(MakeMouseEvent(point, grip, juce::ModifierKeys::leftButtonModifier, click));
+        point.mouseUp(MakeMouseEvent(point, grip, juce::ModifierKeys::leftButtonModifier, click));
+    }
+    point.mouseDoubleClick(MakeMouseEvent(point, grip, juce::ModifierKeys::leftButtonModifier, 2));
+    point.mouseExit(MakeMouseEvent(point, grip));
+    const juce::MouseEvent event = MakeMouseEvent(point, grip);
+    DraggablePoint::Owner& asOwner = owner;
+    asOwner.OnPointPressed(&point, 7, {1, 2}, event);
+    asOwner.OnPointDragged(&point, 7, {3, 4}, event);
+    asOwner.OnPointReleased(&point, 7, {5, 6});
+    asOwner.OnPointDoubleClicked(&point, 7, event);
+    asOwner.OnPointMouseEnter(&point, 7, event);
+    asOwner.OnPointMouseExit(&point, 7, event);
+    const std::vector<std::string> expected{
+        "enter 2",          "pressed 2 50, 40", "released 2 50, 40", "pressed 2 50, 40", "released 2 50, 40",
+        "double 2",         "exit 2",           "pressed 7 1, 2",    "dragged 7 3, 4",   "released 7 5, 6",
+        "double 7",         "enter 7",          "exit 7"};
+    EXPECT_EQ(owner.mEvents, expected);
+}
+
+TEST(DraggablePoint, InvisibleShapesStillTakeTheMouse)
+{
+    RecordingOwner owner;
+    owner.setSize(200, 100);
+    DraggablePoint point("p", &owner, 1, {50, 40}, 26);
+    point.SetShape(5);
+    EXPECT_EQ(PixelAt(RenderComponent(point), 13, 13).getAlpha(), 0);
+    EXPECT_TRUE(point.hitTest(0, 0));
+    EXPECT_TRUE(point.hitTest(25, 25));
+    point.mouseDown(MakeMouseEvent(point, {1.0f, 1.0f}));
+    EXPECT_EQ(owner.mEvents, std::vector<std::string>{"pressed 1 50, 40"});
+}
+
+TEST(DraggablePoint, SquareShapeFillsItsSideAndHasNoRing)
+{
+    RecordingOwner owner;
+    owner.setSize(200, 100);
+    DraggablePoint point("p", &owner, 0, {50, 50}, 26);
+    point.setSize(52, 52);
+    point.SetShape(DraggablePoint::kSquare);
+    point.SetSelected(true);
+    point.SetHighlighted(true);
+    const juce::Image image = RenderComponent(point);
+    // Side 20.8 centred in 52: the square's corner region is painted, the ring's place is not.
+    EXPECT_EQ(PixelAt(image, 18, 18).getAlpha(), 255) << "highlighted squares are opaque";
+    EXPECT_EQ(PixelAt(image, 26, 26 - 22).getAlpha(), 0) << "no ring on a square";
+}
+
+TEST(RandomnessMarker, WedgesOnlyWhereTheyReachBeyondThePoint)
+{
+    struct Case
+    {
+        float mX;
+        float mY;
+        bool mHorizontal;
+        bool mVertical;
+    };
+    // 100 x 60 marker around a 20-pixel point: wedge tips at half of width x amount and height x amount.
+    const Case cases[] = {
+        {0.0f, 0.0f, false, false},
+        {0.5f, 0.0f, true, false},
+        {0.15f, 0.0f, false, false}, // 15 pixels do not reach beyond the 20-pixel point
+        {0.0f, 0.8f, false, true},
+        {0.9f, 0.9f, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        RandomnessMarker marker("m", 0, {0, 0});
+        marker.setSize(100, 60);
+        marker.SetColour(juce::Colours::red);
+        marker.SetPointSize(20);
+        marker.SetRandomnessX(c.mX);
+        marker.SetRandomnessY(c.mY);
+        const juce::Image image = RenderComponent(marker);
+        const auto painted = [&](int inX, int inY) { return PixelAt(image, inX, inY).getAlpha() > 0; };
+        // Just outside the point, on each side.
+        EXPECT_EQ(painted(37, 30), c.mHorizontal) << c.mX << " " << c.mY << " left";
+        EXPECT_EQ(painted(62, 30), c.mHorizontal) << c.mX << " " << c.mY << " right";
+        EXPECT_EQ(painted(50, 17), c.mVertical) << c.mX << " " << c.mY << " top";
+        EXPECT_EQ(painted(50, 42), c.mVertical) << c.mX << " " << c.mY << " bottom";
+        EXPECT_FALSE(painted(50, 30)) << "the point itself is left free";
+    }
+}
+
+TEST(RandomnessMarker, SelectionMakesTheWedgesMoreOpaqueAndClicksPassThrough)
+{
+    RandomnessMarker marker("m", 3, {100, 50});
+    marker.setSize(100, 60);
+    marker.SetCentrePosition(100, 50);
+    EXPECT_EQ(marker.getPosition(), juce::Point<int>(50, 20));
+    marker.SetPointSize(20);
+    marker.SetRandomnessX(1.0f);
+    const int before = PixelAt(RenderComponent(marker), 36, 30).getAlpha();
+    marker.SetSelected(true);
+    EXPECT_GT(PixelAt(RenderComponent(marker), 36, 30).getAlpha(), before);
+    bool childClicks = true;
+    bool selfClicks = true;
+    marker.getInterceptsMouseClicks(selfClicks, childClicks);
+    EXPECT_FALSE(selfClicks);
+    EXPECT_FALSE(childClicks);
 }
 
 } // namespace
