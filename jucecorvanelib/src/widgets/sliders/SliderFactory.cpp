@@ -17,6 +17,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Double.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
+#include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 
 #include <algorithm>
@@ -106,7 +107,10 @@ const SFamilyRow kComposedFamilies[] = {
       &CreateComposed<GhostSoftKnob>, &CreateComposed<GhostImageSlider>,
       &CreateComposed<GhostTextSlider>, &CreateComposed<GhostImageTextSlider>}},
     // WithGhost, WithFader
-    {names::kTypeGhostFader, {}},
+    {names::kTypeGhostFader,
+     {&CreateComposed<GhostFaderISlider>, &CreateComposed<GhostFaderSoftBar>,
+      &CreateComposed<GhostFaderSoftKnob>, &CreateComposed<GhostFaderImageSlider>,
+      &CreateComposed<GhostFaderTextSlider>, &CreateComposed<GhostFaderImageTextSlider>}},
     // WithMagnetism
     {names::kTypeMagnetic, {}},
     // WithHideOnDefaultValue, WithVaryingColor

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Double.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
+#include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 
 #include "tests/support/TempDir.h"
@@ -42,6 +43,7 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         {"modulation", "",
          R"(<multiple_params param="3" title="mod-amount"/><multiple_params param="4" title="feedback"/>)"},
         {"ghost", R"(ghost-color="FF00FF00")", ""},
+        {"ghostfader", R"(ghost-color="FF00FF00" fader-size="4" fader-color="FFFF0000")", ""},
     };
     const std::pair<const char*, std::string> views[] = {
         {"slider", ""},
@@ -64,11 +66,11 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         }
     const std::string path = dir / "gui/Main_gui.xml";
     std::filesystem::create_directories(dir / "gui");
-    std::ofstream(path) << "<rootnode><components x='0' y='0' w='300' h='100'>" << components
+    std::ofstream(path) << "<rootnode><components x='0' y='0' w='360' h='100'>" << components
                         << "</components></rootnode>";
 
     DUI::SmartComponent view("View");
-    view.setSize(300, 100);
+    view.setSize(360, 100);
     JCL::BasicUIBuilder builder(&view);
     auto& table = builder.GetParameterTable();
     for (std::uint32_t id = 1; id <= 4; ++id)
@@ -116,6 +118,12 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
     check("ghost_imageslider", static_cast<JCL::GhostImageSlider*>(nullptr));
     check("ghost_textslider", static_cast<JCL::GhostTextSlider*>(nullptr));
     check("ghost_imagetextslider", static_cast<JCL::GhostImageTextSlider*>(nullptr));
+    check("ghostfader_slider", static_cast<JCL::GhostFaderISlider*>(nullptr));
+    check("ghostfader_softbar", static_cast<JCL::GhostFaderSoftBar*>(nullptr));
+    check("ghostfader_softknob", static_cast<JCL::GhostFaderSoftKnob*>(nullptr));
+    check("ghostfader_imageslider", static_cast<JCL::GhostFaderImageSlider*>(nullptr));
+    check("ghostfader_textslider", static_cast<JCL::GhostFaderTextSlider*>(nullptr));
+    check("ghostfader_imagetextslider", static_cast<JCL::GhostFaderImageTextSlider*>(nullptr));
 
     // The modulation manager finds its destinations by a type test.
     auto* destination = dynamic_cast<JCL::ModulationManagerDest*>(builder.GetComponent("modulation_softknob"));

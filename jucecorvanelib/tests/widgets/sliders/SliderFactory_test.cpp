@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Double.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
+#include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -81,6 +82,12 @@ TEST_F(FactoryFixture, ElementToClassOrError)
         {R"(<slider param="7" view="softknob" type="FADERTYPE" fader-size="4"/>)", &typeid(JCL::FaderSoftKnob), ""},
         {R"(<softbar param="7" type="ghost"/>)", &typeid(JCL::GhostSoftBar), ""},
         {R"(<softknob param="7" type="fader"/>)", nullptr, "Fader s needs a fader-image or a fader-size"},
+        {R"(<softbar param="7" type="ghostfader" fader-size="4"/>)", &typeid(JCL::GhostFaderSoftBar), ""},
+        {R"(<softknob param="7" type="ghostfader"/>)", nullptr, "Fader s needs a fader-image or a fader-size"},
+        {R"(<softbar param="7" type="ghostfader" fader-size="4" fader-glow="2"/>)", nullptr,
+         "Invalid argument for attribute fader-glow"},
+        {R"(<softbar param="7" type="GhostFader" fader-size="4"/>)", nullptr,
+         "ISlider: slider unknown. view:'softbar', type='GhostFader'"},
         {R"(<softknob param="7" type="Fader"/>)", nullptr, "ISlider: slider unknown. view:'softknob', type='Fader'"},
         {R"(<slider param="7" view="knob" type="fader"/>)", nullptr, "ISlider: slider unknown. view:'knob', type='fader'"},
         {R"(<softbar param="7" mapping-precision="99"/>)", nullptr,
@@ -150,6 +157,12 @@ TEST_F(FactoryFixture, ASliderFailingItsAttributesLeavesTheTooltipManager)
 
     EXPECT_THROW(Create(R"(<softbar param="7" inner-width="2" margin-width="2"/>)"), std::exception);
     EXPECT_EQ(manager.GetRecordedCount(), 1u) << "the failed slider was deleted and forgotten";
+    // Composed families fail in their own attributes, after the recording.
+    for (const char* xml : {R"(<softbar param="7" type="ghostfader"/>)"})
+    {
+        EXPECT_THROW(Create(xml), std::exception) << xml;
+        EXPECT_EQ(manager.GetRecordedCount(), 1u) << xml;
+    }
     mShared.mShared.mParamTooltipManager = nullptr;
 }
 
@@ -173,7 +186,7 @@ TEST_F(FactoryFixture, CompositionTable)
         {"double", "Double", "", R"(<multiple_params param="7" title="secondary"/>)", true},
         {"modulation", "Modulation", "", modulation, true},
         {"ghost", "Ghost", "", "", true},
-        {"ghostfader", "GhostFader", "", "", false},
+        {"ghostfader", "GhostFader", R"(fader-size="4")", "", true},
         {"magnetic", "Magnetic", "", "", false},
         {"hiddenandvarying", "HiddenAndVarying", "", "", false},
         {"mapped_sensitivity", "MappedSensitivity", "", "", false},
@@ -231,5 +244,5 @@ TEST_F(FactoryFixture, CompositionTable)
                 << typeid(*slider).name();
             ++built;
         }
-    EXPECT_EQ(built, 24);
+    EXPECT_EQ(built, 30);
 }
