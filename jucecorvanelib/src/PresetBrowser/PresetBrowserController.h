@@ -164,6 +164,7 @@ public:
     // when a preset was left (logged).
     bool DeleteUserPack(const std::string& inPack);
     void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
+    bool IsSoundDesignMode() const { return mSoundDesignMode; }
     // Rewrites the file of the preset with this key from the information panel's changes (a new
     // name or pack moves it), keeps the current entry and identity in step and updates its row.
     // False, with a log line, when nothing could be written: the old file then stays as it was.

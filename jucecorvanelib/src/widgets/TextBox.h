@@ -110,6 +110,8 @@ public:
     // True when the ellipsized state changed.
     bool UpdateEllipsizedState();
     bool IsEllipsized() const { return mIsEllipsized; }
+    // The "ellipsize" setting: long texts end in "..." instead of scrolling.
+    bool Ellipsizes() const { return mEllipsize; }
     bool HasEditorFocus() const { return mEditor.hasKeyboardFocus(true); }
     void NotifyTextValidated(bool inValidated);
     std::string FilterInputText(const std::string& inText);

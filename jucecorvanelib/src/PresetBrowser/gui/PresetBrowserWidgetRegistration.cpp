@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
@@ -64,6 +65,7 @@ void RegisterPresetBrowserWidgets()
                       CreatedWithPresetManager<BrowserToolbarPreset>()});
     factory.Register({90, {SimpleBrowserToolbarPreset::kXmlType}, {}, ESlotRule::kAnySlot, true,
                       CreatedWithPresetManager<SimpleBrowserToolbarPreset>()});
+    factory.Register({94, {BrowserCombobox::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<BrowserCombobox>()});
     factory.Register({95, {EditableButton::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<EditableButton>()});
     factory.Register({96, {FilterItem::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<FilterItem>()});
 }
