@@ -335,36 +335,51 @@ TEST(Vst2Entry, TheAudioThreadAllocatesNothingWhileParametersAndMidiArrive)
     EXPECT_EQ(allocations, 0u);
 }
 
+// The bundle's MIDI configuration gives controller 20 of channel 1 to parameter id 9.
+constexpr std::uint8_t kMappedController = 20;
+constexpr Vst::ParamID kMappedParameter = 9;
+
+// The VST 2 index of a VST3 parameter id: its place among the parameters a host sees.
+std::int32_t Vst2IndexOf(const std::string& inBundle, Vst::ParamID inId)
+{
+    Vst3TestHost::PluginHost vst3;
+    if (!vst3.Open(inBundle, PluginTest::Config()))
+        return -1;
+    std::int32_t visible = 0;
+    for (const Vst3TestHost::ParameterDesc& parameter : vst3.GetParameters())
+    {
+        if ((parameter.mFlags & Vst::ParameterInfo::kIsHidden) != 0)
+            continue;
+        if (parameter.mId == inId)
+            return visible;
+        ++visible;
+    }
+    return -1;
+}
+
+// The mapped controller turned from 0 up to 127, one value per block, so that any take-over mode
+// follows: the controller hears every value, in order.
+void TurnMappedControllerUp(Instance& ioPlugin)
+{
+    vst2::Effect& effect = ioPlugin.Effect();
+    std::vector<float> buffer(256 * 2);
+    float* io[2] = {buffer.data(), buffer.data() + 256};
+    for (std::uint8_t value : {0, 32, 64, 96, 127})
+    {
+        ioPlugin.SendMidi(0xB0, kMappedController, value, 10);
+        effect.mProcessReplacing(&effect, io, io, 256);
+    }
+}
+
 TEST(Vst2Entry, AMidiControllerOfTheFactoryMappingMovesItsParameter)
 {
-    // The bundle's MIDI configuration gives controller 20 of channel 1 to parameter id 9.
-    std::int32_t index = -1;
-    {
-        Vst3TestHost::PluginHost vst3;
-        ASSERT_TRUE(vst3.Open(BundlePath(), PluginTest::Config())) << vst3.GetLastError();
-        std::int32_t visible = 0;
-        for (const Vst3TestHost::ParameterDesc& parameter : vst3.GetParameters())
-        {
-            if ((parameter.mFlags & Vst::ParameterInfo::kIsHidden) != 0)
-                continue;
-            if (parameter.mId == 9)
-                index = visible;
-            ++visible;
-        }
-    }
+    const std::int32_t index = Vst2IndexOf(BundlePath(), kMappedParameter);
     ASSERT_GE(index, 0);
 
     Instance plugin;
     vst2::Effect& effect = plugin.Effect();
     plugin.Start(256);
-    std::vector<float> buffer(256 * 2);
-    float* io[2] = {buffer.data(), buffer.data() + 256};
-    // From 0 upwards, so that any take-over mode follows: the controller hears every value, in order.
-    for (std::uint8_t value : {0, 32, 64, 96, 127})
-    {
-        plugin.SendMidi(0xB0, 20, value, 10);
-        effect.mProcessReplacing(&effect, io, io, 256);
-    }
+    TurnMappedControllerUp(plugin);
     EXPECT_TRUE(WaitFor([&] { return effect.mGetParameter(&effect, index) == 1.0f; }))
         << effect.mGetParameter(&effect, index);
 }
@@ -385,6 +400,7 @@ public:
                     "<item text=\"C-2\"/><item text=\"C#-2\"/><item text=\"D-2\"/><item text=\"D#-2\"/></param>\n");
         mCopy.Write("Contents/Resources/Tolva-Pre.xml", text);
     }
+    std::string Path() const { return mCopy.Path(); }
     std::string Module() const { return ModuleOf(mCopy.Path()); }
 
 private:
@@ -433,6 +449,8 @@ TEST(Vst2Entry, HostsThatShowKeysHearKeyColoursAfterAPositiveAnswer)
 TEST(Vst2Entry, AHostThatDoesNotShowKeysIsAskedOnceAndHearsNothing)
 {
     KeyboardBundle bundle;
+    const std::int32_t mapped = Vst2IndexOf(bundle.Path(), kMappedParameter);
+    ASSERT_GE(mapped, 0);
     Instance plugin(bundle.Module(), 0);
     vst2::Effect& effect = plugin.Effect();
     const std::int32_t timeout = IndexOf(plugin, "Select Preset Timeout");
@@ -440,7 +458,12 @@ TEST(Vst2Entry, AHostThatDoesNotShowKeysIsAskedOnceAndHearsNothing)
     effect.mSetParameter(&effect, timeout, 0.9f);
     ASSERT_TRUE(WaitFor([&] { return !plugin.GetHost().GetRecord().mCanDoQuestions.empty(); }));
     effect.mSetParameter(&effect, timeout, 0.1f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The controller hears the host's values before the MIDI controller's in the same round, so
+    // once the host reads the mapped parameter back, the second change has been heard too.
+    ASSERT_NE(effect.mGetParameter(&effect, mapped), 1.0f);
+    plugin.Start(256);
+    TurnMappedControllerUp(plugin);
+    ASSERT_TRUE(WaitFor([&] { return effect.mGetParameter(&effect, mapped) == 1.0f; }));
     const Vst2MiniHost::HostRecord record = plugin.GetHost().GetRecord();
     EXPECT_TRUE(record.mVendorCalls.empty());
     EXPECT_EQ(std::count(record.mCanDoQuestions.begin(), record.mCanDoQuestions.end(),
