@@ -18,19 +18,25 @@ elseif(NOT TOLVA_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TOLVA_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
-# The sanitizer trees link a few hundred large test programs: lld links them several times
-# faster than the default linker.
+# The sanitizer trees link dozens of test programs of a few hundred megabytes each: lld links
+# them several times faster than the default linker, and their debug sections are compressed.
+# The AddressSanitizer tree (unoptimised, nothing inlined) keeps only what its reports use,
+# functions and lines: full debug information would be a third of its size.
 if(NOT TOLVA_SANITIZE STREQUAL "")
   find_program(TOLVA_LLD ld.lld)
   if(TOLVA_LLD)
     add_link_options(-fuse-ld=lld)
   endif()
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()
+if(TOLVA_SANITIZE STREQUAL "address")
+  add_compile_options(-g1)
 endif()
 
 # Most of a test's compile time is parsing the standard library, JUCE and GoogleTest headers:
-# they are precompiled once per test folder (cmake/TestHeaders.h). A GUI one takes 400 MB, so
-# libraries, whose sources gain less, and the ThreadSanitizer tree, which builds a few programs
-# per folder, do without.
+# they are precompiled once per test program of a folder (cmake/TestHeaders.h). The
+# ThreadSanitizer tree builds few tests per folder and does without.
 if(TOLVA_SANITIZE STREQUAL "thread")
   set(TOLVA_TEST_PCH "")
 else()
@@ -98,35 +104,45 @@ function(tolva_add_test name)
   endif()
 endfunction()
 
-# tolva_add_tests_from_glob(<prefix> <dir> LIBS ... [LABELS ...])
-# One test program per <dir>/*_test.cpp, named <prefix>_<file stem>.
+# tolva_add_tests_from_glob(<prefix> <dir> LIBS ... [LABELS ...] [OWN_PROGRAM <stem>...]
+#                           [PROGRAM <variable>])
+# The <dir>/*_test.cpp files as one test program, named <prefix>_<dir below tests/>_tests
+# (<prefix>_tests for the tests folder itself), whose name PROGRAM receives. A sanitizer build of
+# a GUI test program is a few hundred megabytes, nearly all of it the libraries: one program per
+# folder keeps the build trees small and links once. A file that changes the whole process
+# (sanitizer options, a global test environment) is named in OWN_PROGRAM and becomes the program
+# <prefix>_<file stem> of its own.
 function(tolva_add_tests_from_glob prefix dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROGRAM" "LIBS;LABELS;OWN_PROGRAM" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
-  list(LENGTH test_sources count)
-  set(headers "")
-  if(TOLVA_TEST_PCH AND count GREATER 1)
-    # The programs of one folder share libraries and so flags: one precompiled header, built by a
-    # target of its own, so that a program given its own definitions does not make it unusable
-    # for the others.
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
-    string(MAKE_C_IDENTIFIER "${folder}_headers" headers)
-    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${headers}.cpp CONTENT "// Builds the folder's precompiled header.\n")
-    add_library(${headers} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${headers}.cpp)
-    target_include_directories(${headers} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${headers} PRIVATE ${ARG_LIBS} ${TOLVA_TEST_FRAMEWORK})
-    target_precompile_headers(${headers} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVA_TEST_PCH}>)
-    # Compiled as the programs' sources are (a library's would be -fPIC, and the header unusable).
-    set_target_properties(${headers} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${headers} PRIVATE -fPIE)
-  endif()
+  set(shared_sources "")
   foreach(source IN LISTS test_sources)
     get_filename_component(stem ${source} NAME_WE)
-    tolva_add_test(${prefix}_${stem} SOURCES ${source} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
-    if(headers)
-      target_precompile_headers(${prefix}_${stem} REUSE_FROM ${headers})
+    if(stem IN_LIST ARG_OWN_PROGRAM)
+      tolva_add_test(${prefix}_${stem} SOURCES ${source} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
+    else()
+      list(APPEND shared_sources ${source})
     endif()
   endforeach()
+  if(NOT shared_sources)
+    return()
+  endif()
+  file(RELATIVE_PATH folder ${CMAKE_CURRENT_SOURCE_DIR} ${dir})
+  string(REGEX REPLACE "^tests/?" "" folder "${folder}")
+  if(folder STREQUAL "")
+    set(name ${prefix}_tests)
+  else()
+    string(MAKE_C_IDENTIFIER "${prefix}_${folder}_tests" name)
+  endif()
+  tolva_add_test(${name} SOURCES ${shared_sources} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
+  # A precompiled header pays for itself from three sources on.
+  list(LENGTH shared_sources count)
+  if(TOLVA_TEST_PCH AND count GREATER 2)
+    target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVA_TEST_PCH}>)
+  endif()
+  if(ARG_PROGRAM)
+    set(${ARG_PROGRAM} ${name} PARENT_SCOPE)
+  endif()
 endfunction()
 
 # tolva_area_library(<target> ALIAS <name> [SOURCES ...] [PUBLIC ...] [PRIVATE ...])

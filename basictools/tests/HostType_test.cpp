@@ -71,7 +71,7 @@ TEST(HostType, TheRunningExecutable)
     const std::string path = Corvane::GetHostFullPath();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.front(), '/');
-    EXPECT_NE(path.find("basictools_HostType_test"), std::string::npos) << path;
+    EXPECT_NE(path.find("basictools_tests"), std::string::npos) << path;
     EXPECT_EQ(DetectHostType(), 0u);
-    EXPECT_EQ(GetHostTypeName(0), "basictools_HostType_test");
+    EXPECT_EQ(GetHostTypeName(0), "basictools_tests");
 }
