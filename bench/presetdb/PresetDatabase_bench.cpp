@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -440,6 +441,95 @@ void BM_NameLists(benchmark::State& ioState)
     });
 }
 TOLVA_QUERY_BENCH(BM_NameLists);
+
+// The browser's real filter panels in a 400-pixel column in place of the fakes, for as long as
+// this lives.
+struct SRealPanels
+{
+    explicit SRealPanels(SQueryFixture& ioFixture) : mFixture(ioFixture)
+    {
+        mColumn.setSize(400, 2000);
+        for (auto* panel : {&mPacks, &mTypes, &mVariations, &mSynthVariations, &mCharacteristics})
+        {
+            panel->get()->setBounds(0, 0, 400, 20);
+            mColumn.addAndMakeVisible(**panel);
+        }
+        ioFixture.mController->SetFilterPanels(mPacks.get(), mTypes.get(), mCharacteristics.get(), mVariations.get(),
+                                               mSynthVariations.get());
+        ioFixture.mController->UpdateSmartFilledComponents(false);
+    }
+    ~SRealPanels()
+    {
+        mFixture.mController->SetFilterPanels(&mFixture.mPacks, &mFixture.mTypes, &mFixture.mCharacteristics,
+                                              &mFixture.mVariations, &mFixture.mSynthVariations);
+    }
+    static SmartFilledComponent::SFilledComponentData Data(const std::string& inTable, const std::string& inColumn)
+    {
+        SmartFilledComponent::SFilledComponentData data;
+        data.mTable = inTable;
+        data.mColumn = inColumn;
+        data.mDisplayName = inTable;
+        data.mItemHeight = 20;
+        data.mPadding = 2;
+        return data;
+    }
+    template <class Panel = SmartFilledComponent>
+    std::unique_ptr<SmartFilledComponent> Make(const std::string& inTable, const std::string& inColumn)
+    {
+        return std::make_unique<Panel>(inTable, Data(inTable, inColumn), *mFixture.mController);
+    }
+
+    SQueryFixture& mFixture;
+    juce::Component mColumn;
+    std::unique_ptr<SmartFilledComponent> mPacks = Make("Packs", "pi.pack");
+    std::unique_ptr<SmartFilledComponent> mTypes = Make("Types", "pi.type");
+    std::unique_ptr<SmartFilledComponent> mVariations = Make("Variations", "pi.instrument_variation_key_id");
+    std::unique_ptr<SmartFilledComponent> mSynthVariations = Make("Variations", "pi.instrument_variation_key_id");
+    std::unique_ptr<SmartFilledComponent> mCharacteristics = Make<FilterCharacteristicsHolder>("Characteristics", "");
+};
+
+void BM_RealPanelsFilterNothingSelected(benchmark::State& ioState)
+{
+    SRealPanels panels(Queries());
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) { inFixture.mController->filterPresetList("", kByName); });
+}
+TOLVA_QUERY_BENCH(BM_RealPanelsFilterNothingSelected);
+
+void BM_RealPanelsFilterTwoCharacteristics(benchmark::State& ioState)
+{
+    SRealPanels panels(Queries());
+    panels.mCharacteristics->SetSelectedItems({"Warm", "Vintage"});
+    RunBrowserQuery(ioState, [](SQueryFixture& inFixture) { inFixture.mController->filterPresetList("", kByName); });
+}
+TOLVA_QUERY_BENCH(BM_RealPanelsFilterTwoCharacteristics);
+
+// The panels' own share of a filter change: the five panels take their names (100 packs) and the
+// names still available, lay themselves out and are painted.
+void BM_RealPanelsLayoutAndPaint(benchmark::State& ioState)
+{
+    SRealPanels panels(Queries());
+    std::vector<std::string> packs;
+    for (int pack = 0; pack < kPacks; ++pack)
+        packs.push_back("Pack " + std::to_string(pack));
+    const std::vector<std::string> half(packs.begin(), packs.begin() + kPacks / 2);
+    juce::Image image(juce::Image::ARGB, 400, 2000, true, juce::SoftwareImageType());
+    bool all = false;
+    for (auto _ : ioState)
+    {
+        all = !all;
+        panels.mPacks->SetItems(packs);
+        panels.mPacks->SetAvailableItems(all ? packs : half);
+        panels.mTypes->SetItems({"Processed", "Standard"});
+        panels.mTypes->SetAvailableItems({"Standard"});
+        panels.mCharacteristics->SetItems({"Bright", "Clean", "Vintage", "Warm"});
+        panels.mCharacteristics->SetAvailableItems({"Warm"});
+        panels.mVariations->SetItems({});
+        panels.mSynthVariations->SetItems({});
+        juce::Graphics graphics(image);
+        panels.mColumn.paintEntireComponent(graphics, false);
+    }
+}
+BENCHMARK(BM_RealPanelsLayoutAndPaint)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void BM_FindPresetInResults(benchmark::State& ioState)
 {
