@@ -18,6 +18,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 
 #include <algorithm>
@@ -112,7 +113,10 @@ const SFamilyRow kComposedFamilies[] = {
       &CreateComposed<GhostFaderSoftKnob>, &CreateComposed<GhostFaderImageSlider>,
       &CreateComposed<GhostFaderTextSlider>, &CreateComposed<GhostFaderImageTextSlider>}},
     // WithMagnetism
-    {names::kTypeMagnetic, {}},
+    {names::kTypeMagnetic,
+     {&CreateComposed<MagneticISlider>, &CreateComposed<MagneticSoftBar>,
+      &CreateComposed<MagneticSoftKnob>, &CreateComposed<MagneticImageSlider>,
+      &CreateComposed<MagneticTextSlider>, &CreateComposed<MagneticImageTextSlider>}},
     // WithHideOnDefaultValue, WithVaryingColor
     {names::kTypeHiddenAndVarying, {}},
     // WithMappedSensitivity

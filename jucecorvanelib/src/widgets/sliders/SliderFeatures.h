@@ -1,8 +1,8 @@
 #pragma once
 
-// The slider features of the first families: a fader cap, a secondary parameter, the modulation
-// display with its feedback cursor, and the ghost value. Their definitions are in
-// SliderFeaturesImpl.h, which only the family units include.
+// The slider features: a fader cap, a secondary parameter, the modulation display with its
+// feedback cursor, the ghost value and the magnetic zones. The first ones are defined in
+// SliderFeaturesImpl.h, which only the family units include; each later one in its own family unit.
 #include "jucecorvanelib/src/actions/ModulationManagerDest.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderNames.h"
@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -163,6 +164,36 @@ public:
     void OnFeedbackValue(float inValue);
 
     juce::Colour mGhostColour{SliderNames::kDefaultGhostColour};
+};
+
+// Magnetic zones of the travel: inside a zone a drag gives the zone's own value range instead of
+// the position (one value: a detent); each zone may carry a tooltip with expressions in braces.
+// Defined in families/Magnetic.cpp, its only user.
+template <typename Self>
+class WithMagnetism : public SliderFeature<WithMagnetism, Self>
+{
+public:
+    // Positions and values in the slider's scale (reverse applied).
+    struct SZone
+    {
+        float from;
+        float to;
+        float valFrom;
+        float valTo;
+        std::string tooltip;
+    };
+
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    // The first zone whose value range holds the value, else the nearest one (the lower on a
+    // tie); null without zones.
+    const SZone* FindZoneOfValue(float inValue) const;
+    // The parameter id does not matter to the zones.
+    float ApplyDelta(std::uint32_t inParamId, float inValue, float inDelta);
+    std::string GetTooltipText();
+
+    // Ascending by from, then to.
+    std::vector<SZone> mZones;
 };
 
 } // namespace JuceCorvaneLib

@@ -150,6 +150,9 @@ inline constexpr const char* kZoneVal = "val";
 inline constexpr const char* kZoneValFrom = "val-from";
 inline constexpr const char* kZoneValTo = "val-to";
 inline constexpr const char* kZoneTooltip = "tooltip";
+// The variables of a zone tooltip's expressions: the value, and its place in the zone's range.
+inline constexpr const char* kZoneVarValue = "nval";
+inline constexpr const char* kZoneVarPlace = "zval";
 
 // WithHideOnDefaultValue (spelled so in descriptions).
 inline constexpr const char* kHiddingColor = "hidding-color";
@@ -211,6 +214,7 @@ inline constexpr const char* kErrModAmountTitle =
 inline constexpr const char* kErrMagnetismPunctual = ") WithMagnetism: punctual zone can't have a val-from and a val-to";
 inline constexpr const char* kErrMagnetismOrder = ") WithMagnetism: zone attribute 'to' must be greater than attribute 'from'.";
 inline constexpr const char* kErrMagnetismZoneContext = "zone ("; // + name + ")"
+inline constexpr const char* kLogZoneTooltipFailed = "Failed to evaluate expression "; // + tooltip
 inline constexpr const char* kErrMinAlpha = ") WithVaryingColor: Invalid min alpha";
 inline constexpr const char* kErrMaxAlpha = ") WithVaryingColor: Invalid max alpha";
 inline constexpr const char* kErrAlphaOrigin = ") WithVaryingColor: Invalid alpha origin";

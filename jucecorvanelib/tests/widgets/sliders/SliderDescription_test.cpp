@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 
 #include "tests/support/TempDir.h"
@@ -44,6 +45,7 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
          R"(<multiple_params param="3" title="mod-amount"/><multiple_params param="4" title="feedback"/>)"},
         {"ghost", R"(ghost-color="FF00FF00")", ""},
         {"ghostfader", R"(ghost-color="FF00FF00" fader-size="4" fader-color="FFFF0000")", ""},
+        {"magnetic", "", R"(<zone from="0.4" to="0.6" val="0.5" tooltip="{zval}"/>)"},
     };
     const std::pair<const char*, std::string> views[] = {
         {"slider", ""},
@@ -66,11 +68,11 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         }
     const std::string path = dir / "gui/Main_gui.xml";
     std::filesystem::create_directories(dir / "gui");
-    std::ofstream(path) << "<rootnode><components x='0' y='0' w='360' h='100'>" << components
+    std::ofstream(path) << "<rootnode><components x='0' y='0' w='420' h='100'>" << components
                         << "</components></rootnode>";
 
     DUI::SmartComponent view("View");
-    view.setSize(360, 100);
+    view.setSize(420, 100);
     JCL::BasicUIBuilder builder(&view);
     auto& table = builder.GetParameterTable();
     for (std::uint32_t id = 1; id <= 4; ++id)
@@ -124,6 +126,12 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
     check("ghostfader_imageslider", static_cast<JCL::GhostFaderImageSlider*>(nullptr));
     check("ghostfader_textslider", static_cast<JCL::GhostFaderTextSlider*>(nullptr));
     check("ghostfader_imagetextslider", static_cast<JCL::GhostFaderImageTextSlider*>(nullptr));
+    check("magnetic_slider", static_cast<JCL::MagneticISlider*>(nullptr));
+    check("magnetic_softbar", static_cast<JCL::MagneticSoftBar*>(nullptr));
+    check("magnetic_softknob", static_cast<JCL::MagneticSoftKnob*>(nullptr));
+    check("magnetic_imageslider", static_cast<JCL::MagneticImageSlider*>(nullptr));
+    check("magnetic_textslider", static_cast<JCL::MagneticTextSlider*>(nullptr));
+    check("magnetic_imagetextslider", static_cast<JCL::MagneticImageTextSlider*>(nullptr));
 
     // The modulation manager finds its destinations by a type test.
     auto* destination = dynamic_cast<JCL::ModulationManagerDest*>(builder.GetComponent("modulation_softknob"));

@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -88,6 +89,13 @@ TEST_F(FactoryFixture, ElementToClassOrError)
          "Invalid argument for attribute fader-glow"},
         {R"(<softbar param="7" type="GhostFader" fader-size="4"/>)", nullptr,
          "ISlider: slider unknown. view:'softbar', type='GhostFader'"},
+        {R"(<textslider param="7" type="magnetic"><zone from="0" to="0.1" val="0"/></textslider>)",
+         &typeid(JCL::MagneticTextSlider), ""},
+        {R"(<slider param="7" type="magnetic"><zone from="0.2" to="0.1" val="0"/></slider>)", nullptr,
+         "(s) WithMagnetism: zone attribute 'to' must be greater than attribute 'from'."},
+        {R"(<slider param="7" type="magnetic"><zone from="0.1" to="0.1" val-from="0" val-to="1"/></slider>)",
+         nullptr, "(s) WithMagnetism: punctual zone can't have a val-from and a val-to"},
+        {R"(<slider param="7" type="Magnetic"/>)", nullptr, "ISlider: slider unknown. view:'slider', type='Magnetic'"},
         {R"(<softknob param="7" type="Fader"/>)", nullptr, "ISlider: slider unknown. view:'softknob', type='Fader'"},
         {R"(<slider param="7" view="knob" type="fader"/>)", nullptr, "ISlider: slider unknown. view:'knob', type='fader'"},
         {R"(<softbar param="7" mapping-precision="99"/>)", nullptr,
@@ -158,7 +166,8 @@ TEST_F(FactoryFixture, ASliderFailingItsAttributesLeavesTheTooltipManager)
     EXPECT_THROW(Create(R"(<softbar param="7" inner-width="2" margin-width="2"/>)"), std::exception);
     EXPECT_EQ(manager.GetRecordedCount(), 1u) << "the failed slider was deleted and forgotten";
     // Composed families fail in their own attributes, after the recording.
-    for (const char* xml : {R"(<softbar param="7" type="ghostfader"/>)"})
+    for (const char* xml : {R"(<softbar param="7" type="ghostfader"/>)",
+                            R"(<softbar param="7" type="magnetic"><zone from="0.1"/></softbar>)"})
     {
         EXPECT_THROW(Create(xml), std::exception) << xml;
         EXPECT_EQ(manager.GetRecordedCount(), 1u) << xml;
@@ -187,7 +196,7 @@ TEST_F(FactoryFixture, CompositionTable)
         {"modulation", "Modulation", "", modulation, true},
         {"ghost", "Ghost", "", "", true},
         {"ghostfader", "GhostFader", R"(fader-size="4")", "", true},
-        {"magnetic", "Magnetic", "", "", false},
+        {"magnetic", "Magnetic", "", R"(<zone from="0.4" to="0.6" val="0.5"/>)", true},
         {"hiddenandvarying", "HiddenAndVarying", "", "", false},
         {"mapped_sensitivity", "MappedSensitivity", "", "", false},
         {"doubleandmod", "DoubleAndModulation", "", "", false},
@@ -244,5 +253,5 @@ TEST_F(FactoryFixture, CompositionTable)
                 << typeid(*slider).name();
             ++built;
         }
-    EXPECT_EQ(built, 30);
+    EXPECT_EQ(built, 36);
 }
