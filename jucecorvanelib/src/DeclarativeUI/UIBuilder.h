@@ -62,6 +62,10 @@ public:
     // Switches the view to a listed resolution: size parameter (not notified), scale, view size
     // and menu font (the last three in the main view only). Unknown names are logged.
     virtual void SetResolution(const std::string& inName);
+    // A listed resolution chosen in the GUI: written to the size parameter with notification, so the
+    // host records it and the controller's "GUI Size" road resizes view and frame; without a size
+    // parameter the view switches at once. Unknown names are logged.
+    void RequestResolution(const std::string& inName);
     // The image size folder that suits the current resolution on the view's display.
     virtual void SelectImageSetForResolution();
     // true: handled or ignored; false: refused ("sharedcomponent - Node not existing").

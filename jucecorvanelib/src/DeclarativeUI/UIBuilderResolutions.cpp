@@ -169,6 +169,22 @@ void UIBuilder::SetResolution(const std::string& inName)
     ALookAndFeel::getInstance()->SetPopupMenuFont(font);
 }
 
+void UIBuilder::RequestResolution(const std::string& inName)
+{
+    const std::list<SResolution>& resolutions = mShared.mResolutions;
+    const auto found = std::find_if(resolutions.begin(), resolutions.end(),
+                                    [&inName](const SResolution& inResolution) { return inResolution.name == inName; });
+    if (found == resolutions.end() || mShared.mSizeParamId == 0xFFFFFFFFu)
+    {
+        SetResolution(inName);
+        return;
+    }
+    IParameterController* size = GetSizeController();
+    const int count = size->GetNbDiscreteValues();
+    const auto index = static_cast<float>(std::distance(resolutions.begin(), found));
+    size->SetValue(true, count <= 1 ? 0.0f : index / static_cast<float>(count - 1));
+}
+
 void UIBuilder::SetResolutionForMainDisplay()
 {
     const juce::Point<int> position = mViewComponent ? mViewComponent->getScreenPosition() : juce::Point<int>();

@@ -164,6 +164,9 @@ public:
     // when a preset was left (logged).
     bool DeleteUserPack(const std::string& inPack);
     void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
+    // The user's choice to show the presets of legacy products beside the paired ones.
+    void SetShowPairedInstruments(bool inShow) { mShowPairedInstruments = inShow; }
+    bool IsShowingPairedInstruments() const { return mShowPairedInstruments; }
     bool IsSoundDesignMode() const { return mSoundDesignMode; }
     // Rewrites the file of the preset with this key from the information panel's changes (a new
     // name or pack moves it), keeps the current entry and identity in step and updates its row.

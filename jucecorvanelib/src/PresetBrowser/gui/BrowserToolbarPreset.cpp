@@ -13,9 +13,13 @@
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SignalConnector.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -80,7 +84,9 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetMan
                                            const std::string& inExtension, unsigned int inSlot)
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mPresetManager(inPresetManager),
       mSlotIndex(inSlot), mExtension(inExtension),
-      mTypeMenu(inPresetManager, PresetPopupMenu::kDisplayAll, true, *this), mMenu(*this)
+      mTypeMenu(inPresetManager, PresetPopupMenu::kDisplayAll, true, *this), mMenu(*this), mChooser(*this),
+      mClock([] { return juce::Time::getCurrentTime(); }),
+      mLastFolder(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory))
 {
     mTypeMenu.SetShowFilterMenu(1);
     RegisterSignals();
@@ -91,6 +97,9 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetMan
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
     stopTimer();
+    // The chooser's answer will not come: nothing is left waiting for it.
+    if (mChooser.IsShown())
+        ClosePopup();
     for (Button* button : {mTypeButton, mPresetButton, mSettingsButton, mNextButton, mPreviousButton})
         if (button)
             button->RemoveListener(this);
@@ -313,8 +322,17 @@ void BrowserToolbarPreset::LoadMenuIcons()
         if (paths[icon.mIcon].empty())
             throw CException(std::string(icon.mName) + "_icon_path is undefined", __FILE__, __LINE__);
     }
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        mMenuIcons[i] = images.GetDrawable(paths[i]);
+    mMenuIconPaths = paths;
+}
+
+BrowserToolbarPreset::MenuIcons BrowserToolbarPreset::GetMenuIcons() const
+{
+    MenuIcons icons{};
+    CorvaneImageManager& images = *CorvaneImageManager::getInstance();
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        if (!mMenuIconPaths[i].empty())
+            icons[i] = images.GetDrawable(mMenuIconPaths[i]);
+    return icons;
 }
 
 void BrowserToolbarPreset::InitAfterAllGUILoaded(SmartComponent* inRoot)
@@ -354,6 +372,8 @@ void BrowserToolbarPreset::onSmartComponentClicked(SmartComponent* inSender, con
             OpenTypeMenu();
         else if (inSender == mPresetButton)
             OpenResultList();
+        else if (inSender == mSettingsButton && mSettingsButton->GetToggleState())
+            OpenSettingsMenu();
     });
 }
 
@@ -728,6 +748,393 @@ void BrowserToolbarPreset::SetMenuPresenter(std::shared_ptr<IComboboxMenuPresent
 {
     mTypeMenu.SetMenuPresenter(inPresenter);
     mMenu.SetPresenter(std::move(inPresenter));
+}
+
+// ---- the settings menu, import and export
+
+void BrowserToolbarPreset::SetChooserPresenter(std::shared_ptr<IFileChooserPresenter> inPresenter)
+{
+    mChooser.SetPresenter(std::move(inPresenter));
+}
+
+void BrowserToolbarPreset::SetClock(Clock inClock)
+{
+    mClock = inClock ? std::move(inClock) : Clock([] { return juce::Time::getCurrentTime(); });
+}
+
+void BrowserToolbarPreset::OpenSettingsMenu()
+{
+    if (!mSettingsButton)
+        return;
+    SSettingsMenu state;
+    state.mTimeStamp = mClock().formatted("%Y-%m-%d_%H-%M-%S").toStdString();
+    state.mExportPattern = mExtension.empty() ? std::string("*") : "*." + mExtension;
+    state.mInstrumentFilter = static_cast<int>(mPresetManager.GetCurrentPreset().mId.mInstrumentId);
+    if (state.mInstrumentFilter == PresetUtils::kPresetHostRow)
+        state.mInstrumentFilter = PresetBrowserController::kAnyInstrument;
+    state.mBanks = Controller().GetPackNames(
+        mPresetManager.IsSoundDesignMode() ? PresetBrowserController::kAllPacks : PresetBrowserController::kUserPacks,
+        PresetBrowserController::kAnyMode, state.mInstrumentFilter);
+    juce::PopupMenu menu = BuildSettingsMenu(state);
+    mSettingsButton->SetToggleState(true);
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    mMenu.Show(std::move(menu),
+               juce::PopupMenu::Options().withTargetComponent(mSettingsButton).withMinimumWidth(mSettingsButton->getWidth()),
+               [safe, state](int inResult) {
+                   if (safe)
+                       safe->OnSettingsMenuChoice(inResult, state);
+               });
+}
+
+juce::PopupMenu BrowserToolbarPreset::BuildSettingsMenu(const SSettingsMenu& inState)
+{
+    const MenuIcons icons = GetMenuIcons();
+    const auto icon = [&icons](EMenuIcon inIcon) {
+        return icons[inIcon] ? icons[inIcon]->createCopy() : std::unique_ptr<juce::Drawable>();
+    };
+    juce::PopupMenu banks;
+    for (std::size_t i = 0; i < inState.mBanks.size(); ++i)
+        banks.addItem(kFirstBankItem + static_cast<int>(i), juce::String::fromUTF8(inState.mBanks[i].c_str()));
+    juce::PopupMenu resolutions;
+    if (mUIBuilder)
+    {
+        int id = kFirstResolutionItem;
+        for (const DeclarativeUI::SResolution& resolution : mUIBuilder->GetResolutionNames())
+        {
+            if (id >= kFirstBankItem)
+                break;
+            resolutions.addItem(id++, juce::String::fromUTF8(resolution.name.c_str()), true,
+                                resolution.name == mUIBuilder->GetCurrentResolution());
+        }
+    }
+    juce::PopupMenu exports;
+    exports.addItem(kExportPresetItem, "Export Preset...", true, false, icon(kExportIcon));
+    if (mShowPlaylistIO)
+        exports.addItem(kExportPlaylistsItem, "Export All Playlists", true, false, icon(kExportIcon));
+    exports.addSubMenu("Export Bank", banks, true, icon(kExportIcon));
+
+    juce::PopupMenu menu;
+    menu.addItem(kSaveItem, mPresetManager.IsSoundDesignMode() ? "Save (SD)" : "Save", true, false, icon(kSaveIcon));
+    menu.addItem(kSaveAsItem, "Save As...", true, false, icon(kSaveAsIcon));
+    menu.addItem(kImportItem, "Import...", true, false, icon(kImportIcon));
+    menu.addSubMenu("Export", exports, true, icon(kExportIcon));
+    menu.addSeparator();
+    menu.addSubMenu("Resize Window", resolutions, true, icon(kZoomIcon));
+    if (mAudioSettingsEnabled)
+        menu.addItem(kAudioSettingsItem, "Audio Settings", true, false, icon(kSettingsIcon));
+    menu.addItem(kAboutItem, "About", true, false, icon(kInfoIcon));
+    menu.addSeparator();
+    if (PresetUtils::GetCurrentInstrumentId() == PresetUtils::kPresetHostRow && !PresetUtils::kPairedInstruments.empty())
+        menu.addItem(kShowLegacyItem, "Show Legacy Products", true,
+                     mShowLegacyButton && mShowLegacyButton->GetToggleState());
+    return menu;
+}
+
+void BrowserToolbarPreset::OnSettingsMenuChoice(int inResult, const SSettingsMenu& inState)
+{
+    Guard("settings menu choice", [&] {
+        mSettingsButton->SetToggleState(false);
+        if (inResult >= kFirstBankItem)
+        {
+            const auto bank = static_cast<std::size_t>(inResult - kFirstBankItem);
+            if (bank < inState.mBanks.size())
+                ExportBank(inState, inState.mBanks[bank]);
+            return;
+        }
+        if (inResult >= kFirstResolutionItem)
+        {
+            ChooseResolution(static_cast<std::size_t>(inResult - kFirstResolutionItem));
+            return;
+        }
+        switch (inResult)
+        {
+        case kSaveItem:
+            Emit<void(int)>("Save", 1);
+            break;
+        case kSaveAsItem:
+            Save(true, 0);
+            break;
+        case kImportItem:
+            Import(inState.mExportPattern);
+            break;
+        case kExportPresetItem:
+            ExportEditedPreset(inState);
+            break;
+        case kAudioSettingsItem:
+            Emit<void()>("OpenAudioSettings");
+            break;
+        case kAboutItem:
+            Emit<void()>("OpenAbout");
+            break;
+        case kExportPlaylistsItem:
+            ExportAllPlaylists(inState);
+            break;
+        case kShowLegacyItem:
+            SwitchLegacy();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void BrowserToolbarPreset::ChooseResolution(std::size_t inIndex)
+{
+    if (!mUIBuilder)
+        return;
+    // Read again: the list may have changed while the menu showed.
+    const std::list<DeclarativeUI::SResolution> resolutions = mUIBuilder->GetResolutionNames();
+    if (inIndex < resolutions.size())
+        mUIBuilder->RequestResolution(std::next(resolutions.begin(), static_cast<std::ptrdiff_t>(inIndex))->name);
+}
+
+void BrowserToolbarPreset::SwitchLegacy()
+{
+    if (mShowLegacyButton)
+        mShowLegacyButton->SetToggleState(!mShowLegacyButton->GetToggleState());
+    const bool show = mShowLegacyButton && mShowLegacyButton->GetToggleState();
+    PresetBrowserController& controller = Controller();
+    if (show == controller.IsShowingPairedInstruments())
+        return;
+    controller.SetShowPairedInstruments(show);
+    controller.UpdateSmartFilledComponents(false);
+    if (auto* browser = controller.GetPresetBrowser())
+        browser->UpdateResults(true, true);
+}
+
+std::string BrowserToolbarPreset::PackKindWord() const
+{
+    return mPresetManager.GetCurrentPreset().mId.mFactory ? PresetUtils::kFactoryFolderName
+                                                          : PresetUtils::kUserFolderName;
+}
+
+void BrowserToolbarPreset::ShowWaiting(const std::string& inTitle, const std::string& inText)
+{
+    MessagePopup* popup = mMessagePopup.getComponent();
+    if (!popup)
+        return;
+    popup->Reset();
+    popup->SetTitle(inTitle);
+    popup->SetMessage(inText);
+    popup->SetButton(0, "Please wait", [] { return false; }, false);
+    popup->OpenComponent(std::string());
+}
+
+void BrowserToolbarPreset::ClosePopup()
+{
+    if (MessagePopup* popup = mMessagePopup.getComponent())
+        popup->CloseComponent(std::string());
+}
+
+void BrowserToolbarPreset::ChooseAndRun(const std::string& inTitle, const std::string& inWaitingText,
+                                        SFileChooserRequest inRequest, const std::string& inErrorText,
+                                        std::function<void(const juce::File&)> inWork)
+{
+    ShowWaiting(inTitle, inWaitingText);
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    mChooser.Show(inRequest, [safe, inTitle, inErrorText, work = std::move(inWork)](const juce::File& inFile) {
+        if (!safe)
+            return;
+        safe->Guard("file chooser result", [&] {
+            if (inFile == juce::File())
+            {
+                safe->ClosePopup();
+                return;
+            }
+            safe->mLastFolder = inFile.getParentDirectory();
+            try
+            {
+                work(inFile);
+            }
+            catch (const std::exception& inError)
+            {
+                PRESET_LOG_AT(kLogError, inTitle.c_str(), inErrorText, " : ", inError.what());
+                safe->ShowError(inErrorText);
+            }
+        });
+    });
+}
+
+void BrowserToolbarPreset::ExportToFile(const juce::File& inFile, std::vector<PresetData> inPresets,
+                                        const SPlaylists& inPlaylists, const std::string& inErrorText)
+{
+    if (mPresetManager.Export(inFile.getFullPathName().toStdString(), std::move(inPresets), inPlaylists))
+        ClosePopup();
+    else
+        ShowError(inErrorText);
+}
+
+void BrowserToolbarPreset::ExportEditedPreset(const SSettingsMenu& inState)
+{
+    const PresetData& edited = mPresetManager.GetCurrentPreset();
+    const std::string name =
+        PresetUtils::GetInstrumentName(static_cast<unsigned>(edited.GetSingleInstrumentId())) + "_Preset_" +
+        edited.mId.mName + "_" + inState.mTimeStamp;
+    SFileChooserRequest request{SFileChooserRequest::kSave,
+                                "Export Preset " + PackKindWord() + "/" + edited.mId.mPack + "/" + edited.mId.mName,
+                                mLastFolder.getChildFile(juce::String::fromUTF8(name.c_str())), inState.mExportPattern};
+    static const std::string kError = "An error occured while exporting the preset(s).";
+    ChooseAndRun("Export Preset", "Exporting , please wait . . .", std::move(request), kError,
+                 [this](const juce::File& inFile) {
+                     // The whole preset, whatever part this toolbar stands for.
+                     ExportToFile(inFile, {mPresetManager.GetCurrentPreset()}, SPlaylists(), kError);
+                 });
+}
+
+void BrowserToolbarPreset::ExportAllPlaylists(const SSettingsMenu& inState)
+{
+    const std::string name = PresetUtils::GetProductName(static_cast<unsigned>(PresetUtils::GetCurrentInstrumentId())) +
+                             "_Playlists_" + inState.mTimeStamp;
+    SFileChooserRequest request{SFileChooserRequest::kSave, "Export All Playlists",
+                                mLastFolder.getChildFile(juce::String::fromUTF8(name.c_str())), "*.playlist"};
+    static const std::string kError = "An error occured while exporting the playlist.";
+    ChooseAndRun("Export Playlists", "Exporting, please wait . . .", std::move(request), kError,
+                 [this](const juce::File& inFile) {
+                     std::vector<PresetData> presets;
+                     SPlaylists playlists;
+                     CollectPlaylistsForExport(Controller(), presets, playlists.mPlaylists);
+                     ExportToFile(inFile, std::move(presets), playlists, kError);
+                 });
+}
+
+void BrowserToolbarPreset::CollectPlaylistsForExport(PresetBrowserController& inController,
+                                                     std::vector<PresetData>& ioPresets,
+                                                     std::vector<SPlaylistInfo>& ioPlaylists)
+{
+    constexpr std::size_t kReserved = 16384;
+    if (ioPresets.capacity() < kReserved)
+        ioPresets.reserve(kReserved);
+    for (const SPlaylistEntry& entry : inController.GetPlaylists())
+    {
+        SPlaylistInfo playlist;
+        playlist.mIndex = entry.mIndex;
+        playlist.mName = entry.mName;
+        for (const SPlaylistPlace& place : inController.GetPlaylistPresets(entry.mIndex))
+        {
+            if (place.mFilePath.empty())
+                continue;
+            PresetData preset;
+            if (!ReadPresetFile(place.mFilePath, preset, true, true))
+                continue;
+            preset.mId.mFactory = false;
+            preset.mId.mPack = "Playlist";
+            SPresetInfo info;
+            info.mIndex = place.mPosition;
+            info.mPresetPath = PresetUtils::GetPresetFilePath(
+                preset.mId, PresetUtils::GetProductName(static_cast<unsigned>(preset.mId.mInstrumentId)));
+            ioPresets.push_back(std::move(preset));
+            playlist.mPresets.push_back(std::move(info));
+        }
+        ioPlaylists.push_back(std::move(playlist));
+    }
+}
+
+void BrowserToolbarPreset::ExportBank(const SSettingsMenu& inState, const std::string& inBank)
+{
+    const std::string name = PresetUtils::GetProductName(static_cast<unsigned>(PresetUtils::GetCurrentInstrumentId())) +
+                             "_Bank_" + inBank + "_" + inState.mTimeStamp;
+    SFileChooserRequest request{SFileChooserRequest::kSave, "Export Bank " + PackKindWord() + "/" + inBank,
+                                mLastFolder.getChildFile(juce::String::fromUTF8(name.c_str())), inState.mExportPattern};
+    static const std::string kError = "An error occured while exporting the bank.";
+    const int instruments = inState.mInstrumentFilter;
+    ChooseAndRun("Export Bank", "Exporting, please wait . . .", std::move(request), kError,
+                 [this, inBank, instruments](const juce::File& inFile) {
+                     const int packKind = mPresetManager.IsSoundDesignMode() ? PresetBrowserController::kAllPacks
+                                                                             : PresetBrowserController::kUserPacks;
+                     std::vector<PresetData> presets;
+                     for (const PresetDataId& id : Controller().GetPresetIds(PresetBrowserController::kAnyMode, inBank,
+                                                                             packKind, std::string(), instruments))
+                     {
+                         PresetData preset;
+                         if (mPresetManager.ReadPresetFromDatabase(id, preset))
+                             presets.push_back(std::move(preset));
+                     }
+                     ExportToFile(inFile, std::move(presets), SPlaylists(), kError);
+                 });
+}
+
+void BrowserToolbarPreset::Import(const std::string& inExportPattern)
+{
+    std::string patterns = inExportPattern;
+    if (mShowPlaylistIO)
+        patterns += ";*.playlist";
+    if (mPresetManager.CanImportSysex())
+        patterns += ";*.syx";
+    ShowWaiting("Import", "Importing, please wait . . .");
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    mChooser.Show({SFileChooserRequest::kOpen, "Import Presets", mLastFolder, patterns}, [safe](const juce::File& inFile) {
+        if (safe)
+            safe->Guard("import file chosen", [&] { safe->ImportFile(inFile); });
+    });
+}
+
+void BrowserToolbarPreset::ImportFile(const juce::File& inFile)
+{
+    if (inFile == juce::File())
+    {
+        ClosePopup();
+        return;
+    }
+    const std::string path = inFile.getFullPathName().toStdString();
+    mLastFolder = inFile.getParentDirectory();
+    if (inFile.getFileExtension().equalsIgnoreCase(".syx"))
+    {
+        std::vector<PresetData> presets;
+        std::ifstream stream(path, std::ios::binary);
+        if (stream)
+        {
+            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+            mPresetManager.ImportSysex(bytes, presets, inFile.getParentDirectory().getFileName().toStdString());
+        }
+        if (presets.empty())
+        {
+            ShowError("The Sysex file could not be converted.");
+            return;
+        }
+    }
+    else
+    {
+        std::vector<PresetData> presets;
+        SPlaylists playlists;
+        IPresetManager::SImportCounts added;
+        try
+        {
+            mPresetManager.Import(path, presets, playlists, added);
+        }
+        catch (const std::exception& inError)
+        {
+            PRESET_LOG_AT(kLogError, "Import", "An error occured while importing ", path, " : ", inError.what());
+            ShowError("An error occured while importing " + path);
+            return;
+        }
+        // Success is what was added, not what the reader answered.
+        if (added.mPresets == 0 && added.mPlaylists == 0)
+        {
+            ShowError(playlists.mPlaylists.empty() ? "The file holds no preset to import: " + path
+                                                   : std::string("No free playlist place is left for the playlists of ") +
+                                                         path);
+            return;
+        }
+    }
+    MessagePopup* popup = mMessagePopup.getComponent();
+    if (popup)
+    {
+        const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+        popup->Reset();
+        popup->SetTitle("Import");
+        popup->SetMessage("Presets imported successfully.");
+        popup->SetButton(
+            0, "Ok",
+            [safe] {
+                if (safe)
+                    safe->Emit<void()>("ImportSuccessful");
+                return true;
+            },
+            true);
+        popup->OpenComponent(std::string());
+    }
+    if (mPresetBrowser)
+        mPresetBrowser->UpdateResults(true, true);
 }
 
 // ---- saving

@@ -6,13 +6,16 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetPopupMenu.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/widgets/FileChooserSeam.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -24,6 +27,7 @@ class PresetBrowser;
 class PresetBrowserController;
 namespace DeclarativeUI {
 struct SShared;
+class UIBuilder;
 }
 
 // The bar above the preset browser: the edited preset's name (with the modified marker) on its
@@ -58,6 +62,24 @@ public:
         kMenuIconCount
     };
     using MenuIcons = std::array<juce::Drawable*, kMenuIconCount>;
+    // The settings menu's item ids.
+    enum ESettingsItem
+    {
+        kSaveItem = 1,
+        kSaveAsItem = 2,
+        kImportItem = 3,
+        kExportPresetItem = 4,
+        kAudioSettingsItem = 5,
+        kAboutItem = 6,
+        kExportPlaylistsItem = 8,
+        kShowLegacyItem = 9
+    };
+    static constexpr int kFirstResolutionItem = 201;
+    // Banks start beyond every resolution item: however many banks there are, no bank item takes
+    // a resolution's id.
+    static constexpr int kFirstBankItem = 0x10000;
+    // Gives the time stamp of the default export file names.
+    using Clock = std::function<juce::Time()>;
 
     BrowserToolbarPreset(const std::string& inName, IPresetManager& inPresetManager, const std::string& inExtension,
                          unsigned int inSlot);
@@ -101,6 +123,19 @@ public:
     static PresetData BuildPresetToSave(const PresetDataId& inId, const PresetData& inEdited, int inSlot,
                                         int inRunningInstrument);
 
+    // ---- the settings menu, import and export
+    void OpenSettingsMenu();
+    void Import(const std::string& inExportPattern);
+    // Appends every playlist of the current instrument, and the preset of each readable place
+    // re-labelled as a user preset of the pack "Playlist".
+    static void CollectPlaylistsForExport(PresetBrowserController& inController, std::vector<PresetData>& ioPresets,
+                                          std::vector<SPlaylistInfo>& ioPlaylists);
+    void SetChooserPresenter(std::shared_ptr<IFileChooserPresenter> inPresenter);
+    void SetClock(Clock inClock);
+    void SetUIBuilder(DeclarativeUI::UIBuilder* inBuilder) { mUIBuilder = inBuilder; }
+    const juce::File& GetLastFolder() const { return mLastFolder; }
+    void SetLastFolder(const juce::File& inFolder) { mLastFolder = inFolder; }
+
     // ---- the result drop-down
     void OpenResultList();
     const PresetDataId& GetEditedPresetId() const;
@@ -126,8 +161,9 @@ public:
     Button* GetPresetButton() const { return mPresetButton; }
     PresetPopupMenu& GetTypeMenu() { return mTypeMenu; }
     bool IsAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
-    // Owned by the image manager; null where a file did not load.
-    const MenuIcons& GetMenuIcons() const { return mMenuIcons; }
+    // Owned by the image manager, which replaces them when the image size changes: looked up
+    // again at each call. Null where a file did not load.
+    MenuIcons GetMenuIcons() const;
 
 protected:
     // What the element's attributes and the builder give a toolbar.
@@ -152,6 +188,31 @@ private:
     void OnResultListChoice(int inResult);
     void AskToDeleteCurrent();
     void ShowError(const std::string& inMessage);
+    // What the settings menu was opened with; its choice acts on that.
+    struct SSettingsMenu
+    {
+        std::string mTimeStamp;
+        std::string mExportPattern;
+        int mInstrumentFilter = 0;
+        std::vector<std::string> mBanks;
+    };
+    juce::PopupMenu BuildSettingsMenu(const SSettingsMenu& inState);
+    void OnSettingsMenuChoice(int inResult, const SSettingsMenu& inState);
+    void ShowWaiting(const std::string& inTitle, const std::string& inText);
+    void ClosePopup();
+    // Waiting pop-up, then the chooser; inWork runs with the chosen file, which becomes the last
+    // folder. inWork's exceptions are logged and shown as inErrorText.
+    void ChooseAndRun(const std::string& inTitle, const std::string& inWaitingText, SFileChooserRequest inRequest,
+                      const std::string& inErrorText, std::function<void(const juce::File&)> inWork);
+    void ExportToFile(const juce::File& inFile, std::vector<PresetData> inPresets, const SPlaylists& inPlaylists,
+                      const std::string& inErrorText);
+    void ExportEditedPreset(const SSettingsMenu& inState);
+    void ExportAllPlaylists(const SSettingsMenu& inState);
+    void ExportBank(const SSettingsMenu& inState, const std::string& inBank);
+    void ImportFile(const juce::File& inFile);
+    void SwitchLegacy();
+    void ChooseResolution(std::size_t inIndex);
+    std::string PackKindWord() const;
     void LoadMenuIcons();
     // Removes the copy written for the other part and its folder when that is then empty.
     bool RemoveCopyFile();
@@ -171,7 +232,7 @@ private:
     ButtonControlled* mShowLegacyButton = nullptr;
     bool mAudioSettingsEnabled = false;
     std::string mSettingsImagePath;
-    MenuIcons mMenuIcons{};
+    std::array<std::string, kMenuIconCount> mMenuIconPaths;
     juce::Component::SafePointer<PresetSavePopup> mSavePopup;
     int mSaveSlot = 0;
     std::string mCopyFileName;
@@ -183,6 +244,10 @@ private:
     bool mInlineDelete = false;
     bool mShowPlaylistIO = true;
     PendingMenu mMenu;
+    PendingFileChooser mChooser;
+    Clock mClock;
+    juce::File mLastFolder;
+    DeclarativeUI::UIBuilder* mUIBuilder = nullptr;
 };
 
 } // namespace JuceCorvaneLib

@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+#include "jucecorvanelib/tests/PresetManager/FakePresetParams.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -21,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,10 +66,21 @@ public:
         return true;
     }
     bool IsSoundDesignMode() override { return mSoundDesign; }
+    // SysEx banks convert only with a converter given.
+    bool CanImportSysex() override { return static_cast<bool>(mSysex); }
+    void ImportSysex(const std::vector<std::uint8_t>& inData, std::vector<PresetData>& ioPresets,
+                     const std::string& inBankName) override
+    {
+        if (mSysex)
+            mSysex(inData, ioPresets, inBankName);
+    }
     void SetModified(bool inModified) { mState.mModified = inModified; }
+    // Imports save files, which takes a parameter wrapper.
+    void InstallParamWrapper() { mPresetParamWrapper = std::make_unique<presettest::FakeParamWrapper>(*this); }
 
     std::vector<std::pair<PresetData, int>> mSaves;
     bool mSoundDesign = false;
+    std::function<void(const std::vector<std::uint8_t>&, std::vector<PresetData>&, const std::string&)> mSysex;
 };
 
 class BrowserToolbarRig

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+// What a file dialog asks for: a file to save (the user is warned before an existing one is
+// overwritten) or one to open, under a title, starting at a file or folder, limited by patterns
+// ("*.ext;*.other").
+struct SFileChooserRequest
+{
+    enum EKind
+    {
+        kSave,
+        kOpen
+    };
+    EKind mKind = kOpen;
+    std::string mTitle;
+    juce::File mStart;
+    std::string mPatterns;
+};
+
+// Shows a file dialog for its owner and hands one answer back: the chosen file, or juce::File()
+// when none was chosen. The default launches JUCE's chooser asynchronously (JUCE has no modal
+// loops here); tests put their own in to see the request and answer it.
+class IFileChooserPresenter
+{
+public:
+    virtual ~IFileChooserPresenter() = default;
+    virtual void Show(juce::Component& inOwner, const SFileChooserRequest& inRequest,
+                      std::function<void(const juce::File&)> inOnResult) = 0;
+    // Closes the dialog the owner still shows when the owner goes; its answer is then dropped.
+    virtual void Dismiss(juce::Component&) {}
+};
+
+// JUCE's chooser, kept until its answer or until it is dismissed. Not native: JUCE's own browser.
+class JuceFileChooserPresenter : public IFileChooserPresenter
+{
+public:
+    explicit JuceFileChooserPresenter(bool inNative = true) : mNative(inNative) {}
+    void Show(juce::Component& inOwner, const SFileChooserRequest& inRequest,
+              std::function<void(const juce::File&)> inOnResult) override;
+    void Dismiss(juce::Component&) override { mChooser.reset(); }
+
+private:
+    bool mNative;
+    std::unique_ptr<juce::FileChooser> mChooser;
+};
+
+// The owner's side of the chooser seam: one dialog at a time, its answer delivered only while this
+// object lives, the dialog still shown closed when it goes. Message thread.
+class PendingFileChooser
+{
+public:
+    explicit PendingFileChooser(juce::Component& inOwner);
+    ~PendingFileChooser();
+    PendingFileChooser(const PendingFileChooser&) = delete;
+    PendingFileChooser& operator=(const PendingFileChooser&) = delete;
+
+    // Null puts the default (JUCE's native chooser) back.
+    void SetPresenter(std::shared_ptr<IFileChooserPresenter> inPresenter);
+    // inOnResult runs once with the answer, guarded, unless this object is gone.
+    void Show(const SFileChooserRequest& inRequest, std::function<void(const juce::File&)> inOnResult);
+    bool IsShown() const { return mShown; }
+    const std::shared_ptr<IFileChooserPresenter>& GetPresenter() const { return mPresenter; }
+
+private:
+    juce::Component& mOwner;
+    std::shared_ptr<IFileChooserPresenter> mPresenter;
+    // Expires with this object: a late answer finds it gone.
+    std::shared_ptr<bool> mAlive;
+    bool mShown = false;
+};
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

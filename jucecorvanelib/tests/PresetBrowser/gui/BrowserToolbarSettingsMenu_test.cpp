@@ -1,0 +1,451 @@
+// The preset toolbar's settings menu on a real controller over a temporary preset tree: the menu
+// built from its inputs, each item's action, the file choosers' requests, import and export read
+// back with the archive reader. Menus and file choosers are answered by recording presenters, the
+// clock is fixed.
+#include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
+#include "jucecorvanelib/src/Preset/PresetExchange.h"
+#include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::gui::SignalRecorder;
+using DeclarativeUI::InMemoryParameterTable;
+
+// Keeps the request a dialog would show and answers it as the user would.
+class RecordingChooser : public IFileChooserPresenter
+{
+public:
+    void Show(juce::Component&, const SFileChooserRequest& inRequest,
+              std::function<void(const juce::File&)> inOnResult) override
+    {
+        mRequests.push_back(inRequest);
+        mOnResult = std::move(inOnResult);
+    }
+    void Dismiss(juce::Component&) override { ++mDismissed; }
+    bool IsPending() const { return static_cast<bool>(mOnResult); }
+    // juce::File(): cancelled.
+    void Answer(const juce::File& inFile)
+    {
+        auto onResult = std::move(mOnResult);
+        mOnResult = nullptr;
+        if (onResult)
+            onResult(inFile);
+    }
+
+    std::vector<SFileChooserRequest> mRequests;
+    std::function<void(const juce::File&)> mOnResult;
+    int mDismissed = 0;
+};
+
+class ToolbarSettingsMenu : public ::testing::Test, protected test::BrowserToolbarRig
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BuildRig());
+        mToolbar->SetChooserPresenter(mChooser);
+        mToolbar->SetClock([this] { return mNow; });
+        mToolbar->SetLastFolder(juce::File(mFolder.Path()));
+        mManager.InstallParamWrapper();
+        Edit("Amber");
+    }
+    void TearDown() override
+    {
+        if (mToolbar)
+            mToolbar->SetUIBuilder(nullptr);
+        mSizing.reset();
+        mSizingView.reset();
+    }
+
+    // A builder with the resolutions 50%, 75% and 100% (the current one), with or without the
+    // size parameter, given to the toolbar.
+    void GiveResolutions(bool inSizeParameter)
+    {
+        mSizingView = std::make_unique<DeclarativeUI::SmartComponent>("SizingView");
+        mSizing = std::make_unique<BasicUIBuilder>(mSizingView.get(), 0);
+        if (inSizeParameter)
+        {
+            InMemoryParameterTable::SParameter size;
+            size.mId = kSizeId;
+            size.mName = "GUI size";
+            size.mItems = {"50%", "75%", "100%"};
+            size.mValue = 1.0f;
+            mSizing->GetParameterTable().AddParameter(size);
+        }
+        const std::string path = mResources / "gui/Main_gui.xml";
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << "<rootnode><constants>"
+                            << (inSizeParameter ? "<string name='__SIZE__' param='5'/>" : "")
+                            << "</constants><resolutions><r name='50%' w='300' h='200'/>"
+                               "<r name='75%' w='450' h='300'/><r name='100%' w='600' h='400'/></resolutions>"
+                               "<components x='0' y='0' w='10' h='10'/></rootnode>";
+        ASSERT_TRUE(mSizing->BuildUI(path, "", false));
+        mSizing->SetResolution("100%");
+        mToolbar->SetUIBuilder(mSizing.get());
+    }
+    // Opens the settings menu as a click on the toggled settings button does.
+    void OpenMenu(BrowserToolbarPreset* inToolbar = nullptr)
+    {
+        BrowserToolbarPreset* toolbar = inToolbar ? inToolbar : mToolbar;
+        dynamic_cast<Button*>(toolbar->GetDirectChild("Toolbar_Settings_Button"))->SetToggleState(true);
+        Click("Toolbar_Settings_Button", toolbar);
+    }
+    void Choose(int inId)
+    {
+        OpenMenu();
+        mPresenter->Pick(inId);
+    }
+    bool SettingsToggled() const
+    {
+        return dynamic_cast<Button*>(mToolbar->GetDirectChild("Toolbar_Settings_Button"))->GetToggleState();
+    }
+    std::string PopupTitle() const { return mPopup->isVisible() ? mPopup->GetTitle()->GetText() : std::string(); }
+    // Writes a preset of the product and indexes it; answers its path.
+    std::string Index(bool inFactory, const std::string& inPack, const std::string& inName)
+    {
+        const std::string path = PresetBrowserController::GetCanonicalPath(
+            mTree.Write(mTree.Product(), inFactory, inPack, inName, 1600000000));
+        PresetDataId id;
+        EXPECT_TRUE(ReadPresetIdFromFile(path, id));
+        EXPECT_GT(mController->UpdatePresetInDatabase(id, path, 1600000000, true), 0);
+        return path;
+    }
+    static std::vector<PresetData> ReadArchive(const juce::File& inFile, SPlaylists& outPlaylists)
+    {
+        std::vector<PresetData> presets;
+        EXPECT_TRUE(JuceCorvaneLib::Import(inFile.getFullPathName().toStdString(), presets, outPlaylists, {}, {}));
+        return presets;
+    }
+    static std::vector<std::string> Names(const std::vector<PresetData>& inPresets)
+    {
+        std::vector<std::string> names;
+        for (const PresetData& preset : inPresets)
+            names.push_back(preset.mId.mName);
+        return names;
+    }
+
+    static constexpr std::uint32_t kSizeId = 5;
+    std::shared_ptr<RecordingChooser> mChooser = std::make_shared<RecordingChooser>();
+    juce::Time mNow{2026, 0, 2, 3, 4, 5, 0, true};
+    testsupport::TempDir mFolder;
+    testsupport::TempDir mResources;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mSizingView;
+    std::unique_ptr<BasicUIBuilder> mSizing;
+};
+
+TEST_F(ToolbarSettingsMenu, MenuFollowsItsInputs)
+{
+    Index(true, "Strings", "Violin");
+    struct SCase
+    {
+        bool mSoundDesign;
+        const char* mAttributes;
+        bool mAudioSettings;
+        const char* mMenu;
+    };
+    const SCase cases[] = {
+        {false, "", false,
+         "1:Save 2:Save As... 3:Import... [Export 4:Export Preset... 8:Export All Playlists [Export Bank 65536:Pads]] "
+         "| [Resize Window 201:50% 202:75% 203:100%+] 6:About |"},
+        {true, "show-playlist-io='0'", true,
+         "1:Save (SD) 2:Save As... 3:Import... [Export 4:Export Preset... [Export Bank 65536:Pads 65537:Strings]] "
+         "| [Resize Window 201:50% 202:75% 203:100%+] 5:Audio Settings 6:About |"},
+    };
+    ASSERT_NO_FATAL_FAILURE(GiveResolutions(false));
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mMenu);
+        mManager.mSoundDesign = c.mSoundDesign;
+        auto* toolbar = MakeToolbar(c.mAttributes, 0, std::size(test::kToolbarButtons));
+        toolbar->InitAfterBuild();
+        toolbar->InitAfterAllGUILoaded(&mView.View());
+        toolbar->SetUIBuilder(mSizing.get());
+        ASSERT_TRUE(toolbar->CallSlot<void(int)>("SetAudioSettingsEnabled", c.mAudioSettings ? 1 : 0));
+        OpenMenu(toolbar);
+        EXPECT_EQ(mPresenter->Menu(), c.mMenu);
+        EXPECT_EQ(mPresenter->mTarget, toolbar->GetDirectChild("Toolbar_Settings_Button"));
+        mPresenter->Pick(0);
+        toolbar->SetUIBuilder(nullptr);
+    }
+}
+
+TEST_F(ToolbarSettingsMenu, MenuItemsCarryTheirIconsAndTheButtonIsOnOnlyWhileItShows)
+{
+    ASSERT_NO_FATAL_FAILURE(GiveResolutions(false));
+    OpenMenu();
+    EXPECT_TRUE(SettingsToggled());
+    std::vector<std::string> withIcon;
+    for (juce::PopupMenu::MenuItemIterator it(mPresenter->mMenu, true); it.next();)
+        if (it.getItem().image)
+            withIcon.push_back(it.getItem().text.toStdString());
+    EXPECT_EQ(withIcon, (std::vector<std::string>{"Save", "Save As...", "Import...", "Export", "Export Preset...",
+                                                  "Export All Playlists", "Export Bank", "Resize Window", "About"}));
+    mPresenter->Pick(0);
+    EXPECT_FALSE(SettingsToggled());
+}
+
+TEST_F(ToolbarSettingsMenu, EachItemReachesItsOwnActionAndStrayIdsDoNothing)
+{
+    SignalRecorder recorder;
+    ASSERT_TRUE(recorder.Listen<void(int)>(*mToolbar, "Save"));
+    for (const char* name : {"OpenAudioSettings", "OpenAbout"})
+        ASSERT_TRUE(recorder.Listen<void()>(*mToolbar, name));
+    struct SCase
+    {
+        int mId;
+        std::string mSignal;
+        std::string mChooserTitle;
+    };
+    const SCase cases[] = {
+        {0, "", ""},
+        {1, "Save(1)", ""},
+        {3, "", "Import Presets"},
+        {4, "", "Export Preset User/Pads/Amber"},
+        {5, "OpenAudioSettings()", ""},
+        {6, "OpenAbout()", ""},
+        {7, "", ""},
+        {8, "", "Export All Playlists"},
+        {100, "", ""},
+        {200, "", ""},
+        {BrowserToolbarPreset::kFirstBankItem, "", "Export Bank User/Pads"},
+        {BrowserToolbarPreset::kFirstBankItem + 1, "", ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mId);
+        recorder.Clear();
+        mChooser->mRequests.clear();
+        Choose(c.mId);
+        EXPECT_FALSE(SettingsToggled());
+        EXPECT_EQ(recorder.Events(), c.mSignal.empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{c.mSignal});
+        ASSERT_EQ(mChooser->mRequests.size(), c.mChooserTitle.empty() ? 0u : 1u);
+        if (!c.mChooserTitle.empty())
+            EXPECT_EQ(mChooser->mRequests[0].mTitle, c.mChooserTitle);
+        mChooser->Answer(juce::File());
+        EXPECT_FALSE(mPopup->isVisible());
+    }
+    Choose(2);
+    EXPECT_TRUE(mSavePopup->isVisible());
+}
+
+TEST_F(ToolbarSettingsMenu, WithManyBanksEveryBankAndResolutionReachesItsOwn)
+{
+    for (int i = 0; i < 150; ++i)
+        Index(false, "Bank" + std::to_string(1000 + i), "P");
+    ASSERT_NO_FATAL_FAILURE(GiveResolutions(false));
+    OpenMenu();
+    mPresenter->Pick(0);
+    const std::vector<std::string> banks =
+        mController->GetPackNames(PresetBrowserController::kUserPacks, PresetBrowserController::kAnyMode,
+                                  static_cast<int>(mIds.at("Amber").mInstrumentId));
+    ASSERT_EQ(banks.size(), 151u);
+    for (std::size_t i = 0; i < banks.size(); ++i)
+    {
+        mChooser->mRequests.clear();
+        Choose(BrowserToolbarPreset::kFirstBankItem + static_cast<int>(i));
+        ASSERT_EQ(mChooser->mRequests.size(), 1u);
+        EXPECT_EQ(mChooser->mRequests[0].mTitle, "Export Bank User/" + banks[i]);
+        mChooser->Answer(juce::File());
+    }
+    for (const char* resolution : {"50%", "75%", "100%"})
+    {
+        mChooser->mRequests.clear();
+        Choose(BrowserToolbarPreset::kFirstResolutionItem +
+               (std::string(resolution) == "50%" ? 0 : std::string(resolution) == "75%" ? 1 : 2));
+        EXPECT_TRUE(mChooser->mRequests.empty());
+        EXPECT_EQ(mSizing->GetCurrentResolution(), resolution);
+    }
+}
+
+TEST_F(ToolbarSettingsMenu, ASizeChoiceIsWrittenToTheSizeParameterWithNotification)
+{
+    ASSERT_NO_FATAL_FAILURE(GiveResolutions(true));
+    mSizing->GetParameterTable().ClearRecords();
+    Choose(BrowserToolbarPreset::kFirstResolutionItem + 1);
+    const auto writes = mSizing->GetParameterTable().GetWritesOf(kSizeId);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_FLOAT_EQ(writes[0].mValue, 0.5f);
+    EXPECT_TRUE(writes[0].mNotify);
+}
+
+TEST_F(ToolbarSettingsMenu, PatternsAndDefaultNamesTakeTheExtensionAndTheOpeningTime)
+{
+    struct SCase
+    {
+        const char* mAttributes;
+        const char* mExportPattern;
+        const char* mImportPatterns;
+    };
+    const SCase cases[] = {{"", "*", "*;*.playlist"},
+                           {"extension='tlv'", "*.tlv", "*.tlv;*.playlist"},
+                           {"extension='tlv' show-playlist-io='0'", "*.tlv", "*.tlv"}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes);
+        auto* toolbar = MakeToolbar(c.mAttributes, 0, std::size(test::kToolbarButtons));
+        toolbar->InitAfterBuild();
+        toolbar->InitAfterAllGUILoaded(&mView.View());
+        toolbar->SetChooserPresenter(mChooser);
+        toolbar->SetClock([this] { return mNow; });
+        toolbar->SetLastFolder(juce::File(mFolder.Path()));
+        mChooser->mRequests.clear();
+        for (int id : {3, 4})
+        {
+            OpenMenu(toolbar);
+            mPresenter->Pick(id);
+            mChooser->Answer(juce::File());
+        }
+        ASSERT_EQ(mChooser->mRequests.size(), 2u);
+        EXPECT_EQ(mChooser->mRequests[0].mKind, SFileChooserRequest::kOpen);
+        EXPECT_EQ(mChooser->mRequests[0].mPatterns, c.mImportPatterns);
+        EXPECT_EQ(mChooser->mRequests[0].mStart, juce::File(mFolder.Path()));
+        EXPECT_EQ(mChooser->mRequests[1].mKind, SFileChooserRequest::kSave);
+        EXPECT_EQ(mChooser->mRequests[1].mPatterns, c.mExportPattern);
+    }
+    // The time stamp is the menu's opening, not the chooser's.
+    const juce::Time opened = mNow;
+    OpenMenu();
+    mNow = mNow + juce::RelativeTime::hours(5);
+    mPresenter->Pick(8);
+    ASSERT_FALSE(mChooser->mRequests.empty());
+    const std::string product = PresetUtils::GetProductName(static_cast<unsigned>(PresetUtils::GetCurrentInstrumentId()));
+    EXPECT_EQ(mChooser->mRequests.back().mStart.getFileName().toStdString(),
+              product + "_Playlists_" + opened.formatted("%Y-%m-%d_%H-%M-%S").toStdString());
+    EXPECT_EQ(mChooser->mRequests.back().mPatterns, "*.playlist");
+    mChooser->Answer(juce::File());
+}
+
+TEST_F(ToolbarSettingsMenu, ACancelledChooserClosesTheWaitingPopupAndKeepsTheFolder)
+{
+    for (int id : {3, 4, 8, BrowserToolbarPreset::kFirstBankItem})
+    {
+        SCOPED_TRACE(id);
+        Choose(id);
+        EXPECT_TRUE(mPopup->isVisible());
+        EXPECT_FALSE(mPopup->GetButton(0)->isVisible());
+        mChooser->Answer(juce::File());
+        EXPECT_FALSE(mPopup->isVisible());
+        EXPECT_EQ(mToolbar->GetLastFolder(), juce::File(mFolder.Path()));
+    }
+}
+
+TEST_F(ToolbarSettingsMenu, ImportOfAnArchiveSucceedsAndItsOkSignalsIt)
+{
+    // An archive of one preset, written by the manager's own export.
+    const juce::File archive = juce::File(mFolder.Path()).getChildFile("in/one.tlv");
+    archive.getParentDirectory().createDirectory();
+    PresetData preset;
+    ASSERT_TRUE(ReadPresetFile(mPaths.at("Blue"), preset, false, false));
+    ASSERT_TRUE(mManager.Export(archive.getFullPathName().toStdString(), {preset}, SPlaylists()));
+
+    SignalRecorder recorder;
+    ASSERT_TRUE(recorder.Listen<void()>(*mToolbar, "ImportSuccessful"));
+    Choose(3);
+    mChooser->Answer(archive);
+    EXPECT_EQ(PopupTitle(), "Import");
+    EXPECT_EQ(PopupMessage(), "Presets imported successfully.");
+    EXPECT_EQ(mToolbar->GetLastFolder(), archive.getParentDirectory());
+    EXPECT_EQ(Rows().size(), 4u);
+    ClickPopupButton(0);
+    EXPECT_EQ(recorder.Events(), std::vector<std::string>{"ImportSuccessful()"});
+}
+
+TEST_F(ToolbarSettingsMenu, ImportThatAddsNothingIsAnError)
+{
+    const juce::File folder(mFolder.Path());
+    const juce::File text = folder.getChildFile("notes.tlv");
+    ASSERT_TRUE(text.replaceWithText("not an archive"));
+    const juce::File empty = folder.getChildFile("empty.tlv");
+    ASSERT_TRUE(mManager.Export(empty.getFullPathName().toStdString(), {}, SPlaylists()));
+    for (const juce::File& file : {text, empty})
+    {
+        SCOPED_TRACE(file.getFileName());
+        Choose(3);
+        mChooser->Answer(file);
+        EXPECT_EQ(PopupTitle(), "Error");
+        EXPECT_NE(PopupMessage(), "Presets imported successfully.");
+        EXPECT_NE(PopupMessage(), "");
+        ClickPopupButton(0);
+    }
+    EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST_F(ToolbarSettingsMenu, SysexFilesGoToTheConverterWithTheirFolderAsBank)
+{
+    std::vector<std::string> banks;
+    bool convert = true;
+    mManager.mSysex = [&](const std::vector<std::uint8_t>& inBytes, std::vector<PresetData>& ioPresets,
+                          const std::string& inBank) {
+        banks.push_back(inBank);
+        if (convert && !inBytes.empty())
+            ioPresets.emplace_back();
+    };
+    const juce::File folder = juce::File(mFolder.Path()).getChildFile("Vintage Bank");
+    folder.createDirectory();
+    const juce::File upper = folder.getChildFile("A.SYX");
+    ASSERT_TRUE(upper.replaceWithText("\xF0\x01\xF7"));
+    Choose(3);
+    EXPECT_EQ(mChooser->mRequests.back().mPatterns, "*;*.playlist;*.syx");
+    mChooser->Answer(upper);
+    EXPECT_EQ(PopupMessage(), "Presets imported successfully.");
+    EXPECT_EQ(banks, std::vector<std::string>{"Vintage Bank"});
+
+    convert = false;
+    for (const juce::File& file : {upper, folder.getChildFile("missing.syx")})
+    {
+        SCOPED_TRACE(file.getFileName());
+        Choose(3);
+        mChooser->Answer(file);
+        EXPECT_EQ(PopupTitle(), "Error");
+        EXPECT_EQ(PopupMessage(), "The Sysex file could not be converted.");
+    }
+}
+
+TEST_F(ToolbarSettingsMenu, DestroyedWithTheMenuOrAChooserPending)
+{
+    const auto doomedToolbar = [this] {
+        BrowserToolbarPreset* doomed = MakeToolbar("", 0, std::size(test::kToolbarButtons));
+        doomed->InitAfterBuild();
+        doomed->InitAfterAllGUILoaded(&mView.View());
+        doomed->SetChooserPresenter(mChooser);
+        return doomed;
+    };
+    BrowserToolbarPreset* doomed = doomedToolbar();
+    OpenMenu(doomed);
+    std::function<void(int)> answer = std::move(mPresenter->mOnResult);
+    ASSERT_TRUE(mView.View().ReleaseSmartChild(doomed));
+    delete doomed;
+    answer(BrowserToolbarPreset::kImportItem);
+    EXPECT_FALSE(mChooser->IsPending());
+    EXPECT_FALSE(mPopup->isVisible());
+
+    doomed = doomedToolbar();
+    OpenMenu(doomed);
+    mPresenter->Pick(BrowserToolbarPreset::kImportItem);
+    ASSERT_TRUE(mChooser->IsPending());
+    ASSERT_TRUE(mView.View().ReleaseSmartChild(doomed));
+    delete doomed;
+    EXPECT_EQ(mChooser->mDismissed, 1);
+    EXPECT_FALSE(mPopup->isVisible()) << "nothing is left waiting";
+    mChooser->Answer(juce::File(mFolder.Path()).getChildFile("late.tlv"));
+    EXPECT_FALSE(mPopup->isVisible());
+}
+
+} // namespace
+} // namespace JuceCorvaneLib
+} // namespace Corvane
