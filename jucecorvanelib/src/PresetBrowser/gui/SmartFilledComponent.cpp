@@ -191,7 +191,11 @@ void SmartFilledComponent::UpdateItems(const std::vector<std::string>& inNames, 
 
 void SmartFilledComponent::SetAvailableItems(const std::vector<std::string>& inNames)
 {
-    mAvailable = std::set<std::string>(inNames.begin(), inNames.end());
+    // Every filter hands the names over again; mostly they are the same ones.
+    std::set<std::string> available(inNames.begin(), inNames.end());
+    if (available == mAvailable)
+        return;
+    mAvailable = std::move(available);
     StyleAllItems();
     RefreshLayout();
 }
