@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -444,6 +445,122 @@ TEST_F(ToolbarSettingsMenu, DestroyedWithTheMenuOrAChooserPending)
     EXPECT_FALSE(mPopup->isVisible()) << "nothing is left waiting";
     mChooser->Answer(juce::File(mFolder.Path()).getChildFile("late.tlv"));
     EXPECT_FALSE(mPopup->isVisible());
+}
+
+TEST_F(ToolbarSettingsMenu, ExportOfTheEditedPresetHoldsItWhole)
+{
+    PresetData edited;
+    ASSERT_TRUE(ReadPresetFile(mPaths.at("Blue"), edited, false, false));
+    mManager.SetEdited(edited);
+    const juce::File target = juce::File(mFolder.Path()).getChildFile("out/blue.tlv");
+    target.getParentDirectory().createDirectory();
+    Choose(BrowserToolbarPreset::kExportPresetItem);
+    EXPECT_EQ(PopupTitle(), "Export Preset");
+    mChooser->Answer(target);
+    EXPECT_FALSE(mPopup->isVisible());
+    EXPECT_EQ(mToolbar->GetLastFolder(), target.getParentDirectory());
+    SPlaylists playlists;
+    const std::vector<PresetData> presets = ReadArchive(target, playlists);
+    ASSERT_EQ(Names(presets), std::vector<std::string>{"Blue"});
+    EXPECT_EQ(presets[0].mId.mPack, "Pads");
+    EXPECT_EQ(presets[0].mValues, edited.mValues);
+    EXPECT_TRUE(playlists.mPlaylists.empty());
+}
+
+TEST_F(ToolbarSettingsMenu, BankExportTakesTheReadablePresetsTheModeAllows)
+{
+    Add(true, "Amber");
+    Add(true, "Dune");
+    fs::remove(mPaths.at("Coral"));
+    const juce::File target = juce::File(mFolder.Path()).getChildFile("bank.tlv");
+    struct SCase
+    {
+        bool mSoundDesign;
+        std::vector<std::string> mNames;
+    };
+    // Twins share one archive entry name: the reader gives one of them back.
+    for (const SCase& c : {SCase{false, {"Amber", "Blue"}}, SCase{true, {"Amber", "Blue", "Dune"}}})
+    {
+        SCOPED_TRACE(c.mSoundDesign);
+        mManager.mSoundDesign = c.mSoundDesign;
+        Choose(BrowserToolbarPreset::kFirstBankItem);
+        EXPECT_EQ(PopupTitle(), "Export Bank");
+        mChooser->Answer(target);
+        EXPECT_FALSE(mPopup->isVisible());
+        SPlaylists playlists;
+        std::vector<std::string> names = Names(ReadArchive(target, playlists));
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        EXPECT_EQ(names, c.mNames);
+    }
+}
+
+TEST_F(ToolbarSettingsMenu, PlaylistExportRelabelsThePresetsAndKeepsEveryPlaylist)
+{
+    std::vector<PresetData> presets;
+    std::vector<SPlaylistInfo> playlists;
+    BrowserToolbarPreset::CollectPlaylistsForExport(*mController, presets, playlists);
+    EXPECT_TRUE(presets.empty());
+    EXPECT_TRUE(playlists.empty());
+
+    mController->SavePlaylist("Live", 3);
+    mController->AddPresetToPlaylist(mPaths.at("Coral"), 3, 0);
+    mController->AddPresetToPlaylist(mPaths.at("Amber"), 3, 2);
+    mController->AddPresetToPlaylist(mPaths.at("Blue"), 3, 4);
+    mController->SavePlaylist("Empty", 5);
+    fs::remove(mPaths.at("Blue"));
+    const juce::File target = juce::File(mFolder.Path()).getChildFile("all.playlist");
+    Choose(BrowserToolbarPreset::kExportPlaylistsItem);
+    EXPECT_EQ(PopupTitle(), "Export Playlists");
+    mChooser->Answer(target);
+    EXPECT_FALSE(mPopup->isVisible());
+
+    SPlaylists read;
+    const std::vector<PresetData> archived = ReadArchive(target, read);
+    std::vector<std::string> names = Names(archived);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Amber", "Coral"}));
+    for (const PresetData& preset : archived)
+    {
+        EXPECT_EQ(preset.mId.mPack, "Playlist");
+        EXPECT_FALSE(preset.mId.mFactory);
+    }
+    ASSERT_EQ(read.mPlaylists.size(), 2u);
+    const SPlaylistInfo& live = read.mPlaylists[0].mName == "Live" ? read.mPlaylists[0] : read.mPlaylists[1];
+    const SPlaylistInfo& empty = read.mPlaylists[0].mName == "Live" ? read.mPlaylists[1] : read.mPlaylists[0];
+    EXPECT_EQ(live.mIndex, 3);
+    ASSERT_EQ(live.mPresets.size(), 2u);
+    const std::string product = mTree.Product();
+    EXPECT_EQ(live.mPresets[0].mIndex, 0);
+    EXPECT_EQ(live.mPresets[0].mPresetPath, product + "/User/Playlist/Coral");
+    EXPECT_EQ(live.mPresets[1].mIndex, 2);
+    EXPECT_EQ(live.mPresets[1].mPresetPath, product + "/User/Playlist/Amber");
+    EXPECT_EQ(empty.mName, "Empty");
+    EXPECT_TRUE(empty.mPresets.empty());
+}
+
+TEST_F(ToolbarSettingsMenu, AFailedExportShowsItsOwnError)
+{
+    const juce::File unwritable = juce::File(mFolder.Path()).getChildFile("missing/folder/out.tlv");
+    struct SCase
+    {
+        int mId;
+        const char* mError;
+    };
+    const SCase cases[] = {{BrowserToolbarPreset::kExportPresetItem, "An error occured while exporting the preset(s)."},
+                           {BrowserToolbarPreset::kExportPlaylistsItem, "An error occured while exporting the playlist."},
+                           {BrowserToolbarPreset::kFirstBankItem, "An error occured while exporting the bank."}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mError);
+        Choose(c.mId);
+        mChooser->Answer(unwritable);
+        EXPECT_EQ(PopupTitle(), "Error");
+        EXPECT_EQ(PopupMessage(), c.mError);
+        EXPECT_TRUE(mPopup->GetButton(0)->isVisible());
+        ClickPopupButton(0);
+        EXPECT_FALSE(mPopup->isVisible());
+    }
 }
 
 } // namespace
