@@ -379,8 +379,10 @@ TEST_F(ToolbarSettingsMenu, ImportThatAddsNothingIsAnError)
         Choose(3);
         mChooser->Answer(file);
         EXPECT_EQ(PopupTitle(), "Error");
-        EXPECT_NE(PopupMessage(), "Presets imported successfully.");
-        EXPECT_NE(PopupMessage(), "");
+        const std::string path = file.getFullPathName().toStdString();
+        EXPECT_TRUE(PopupMessage() == "The file holds no preset to import: " + path ||
+                    PopupMessage() == "An error occured while importing " + path)
+            << PopupMessage();
         ClickPopupButton(0);
     }
     EXPECT_EQ(Rows().size(), 3u);
@@ -561,6 +563,15 @@ TEST_F(ToolbarSettingsMenu, AFailedExportShowsItsOwnError)
         ClickPopupButton(0);
         EXPECT_FALSE(mPopup->isVisible());
     }
+}
+
+TEST_F(ToolbarSettingsMenu, LegacySwitchWithoutItsButtonTurnsTheLegacyPresetsOff)
+{
+    mController->SetShowPairedInstruments(true);
+    Choose(BrowserToolbarPreset::kShowLegacyItem);
+    EXPECT_FALSE(mController->IsShowingPairedInstruments());
+    Choose(BrowserToolbarPreset::kShowLegacyItem);
+    EXPECT_FALSE(mController->IsShowingPairedInstruments());
 }
 
 } // namespace
