@@ -153,5 +153,15 @@ juce::Colour AColour::ColourFromHexARGB(const std::string& inText)
     return juce::Colour(static_cast<juce::uint32>(std::stoul(inText, nullptr, 16)));
 }
 
+juce::Colour AColour::WithAlphaTruncated(juce::Colour inColour, float inAlpha)
+{
+    juce::uint8 alpha = 0;
+    if (inAlpha >= 1.0f)
+        alpha = 255;
+    else if (inAlpha > 0.0f)
+        alpha = static_cast<juce::uint8>(inAlpha * 255.996f);
+    return inColour.withAlpha(alpha);
+}
+
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -62,6 +62,10 @@ public:
     // conversion: text that is not hexadecimal raises its std::invalid_argument.
     static juce::Colour ColourFromHexARGB(const std::string& inText);
 
+    // The colour with another alpha whose byte is truncated (integer part of alpha x 255.996; 0
+    // at or below 0, 255 at or above 1), where juce::Colour::withAlpha(float) rounds.
+    static juce::Colour WithAlphaTruncated(juce::Colour inColour, float inAlpha);
+
 private:
     void LoadDefaults();
 

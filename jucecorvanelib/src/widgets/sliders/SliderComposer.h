@@ -33,6 +33,8 @@ public:
     void ParameterChanged(std::uint32_t) {}
     void OnFeedbackValue(float) {}
     std::string GetTooltipText() { return {}; }
+    // The slider or a component inside it gained or lost the keyboard focus.
+    void FocusChanged() {}
 
 protected:
     // The composed slider this feature is part of (not yet usable in the feature's constructor).
@@ -69,6 +71,10 @@ public:
     bool HandleMouseEvent(int inKind, const juce::MouseEvent& inEvent, std::uint32_t& ioParamId) override;
     float GetDragSensitivity(const juce::MouseEvent& inEvent, std::uint32_t inParamId) override;
     float ApplyDelta(std::uint32_t inParamId, float inValue, float inDelta) override;
+    // juce::Component: the view, then each feature's FocusChanged.
+    void focusGained(juce::Component::FocusChangeType inCause) override;
+    void focusLost(juce::Component::FocusChangeType inCause) override;
+    void focusOfChildComponentChanged(juce::Component::FocusChangeType inCause) override;
 
     bool mDrawView = true;
     bool mShowStandardTooltip = true;

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderCreation.h"
 
 #include <memory>
@@ -110,6 +111,33 @@ float SliderComposer<Self, View, Features...>::ApplyDelta(std::uint32_t inParamI
                                  : static_cast<void>(0)),
      ...);
     return result == kNoDeltaOverride ? View::ApplyDelta(inParamId, inValue, inDelta) : result;
+}
+
+template <typename Self, typename View, template <typename> class... Features>
+void SliderComposer<Self, View, Features...>::focusGained(juce::Component::FocusChangeType inCause)
+{
+    widgetlog::Guarded(this->getName().toStdString(), "focusGained", [&] {
+        View::focusGained(inCause);
+        (Features<Self>::FocusChanged(), ...);
+    });
+}
+
+template <typename Self, typename View, template <typename> class... Features>
+void SliderComposer<Self, View, Features...>::focusLost(juce::Component::FocusChangeType inCause)
+{
+    widgetlog::Guarded(this->getName().toStdString(), "focusLost", [&] {
+        View::focusLost(inCause);
+        (Features<Self>::FocusChanged(), ...);
+    });
+}
+
+template <typename Self, typename View, template <typename> class... Features>
+void SliderComposer<Self, View, Features...>::focusOfChildComponentChanged(juce::Component::FocusChangeType inCause)
+{
+    widgetlog::Guarded(this->getName().toStdString(), "focusOfChildComponentChanged", [&] {
+        View::focusOfChildComponentChanged(inCause);
+        (Features<Self>::FocusChanged(), ...);
+    });
 }
 
 } // namespace JuceCorvaneLib

@@ -18,6 +18,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/HiddenAndVarying.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 
@@ -118,7 +119,10 @@ const SFamilyRow kComposedFamilies[] = {
       &CreateComposed<MagneticSoftKnob>, &CreateComposed<MagneticImageSlider>,
       &CreateComposed<MagneticTextSlider>, &CreateComposed<MagneticImageTextSlider>}},
     // WithHideOnDefaultValue, WithVaryingColor
-    {names::kTypeHiddenAndVarying, {}},
+    {names::kTypeHiddenAndVarying,
+     {&CreateComposed<HiddenAndVaryingISlider>, &CreateComposed<HiddenAndVaryingSoftBar>,
+      &CreateComposed<HiddenAndVaryingSoftKnob>, &CreateComposed<HiddenAndVaryingImageSlider>,
+      &CreateComposed<HiddenAndVaryingTextSlider>, &CreateComposed<HiddenAndVaryingImageTextSlider>}},
     // WithMappedSensitivity
     {names::kTypeMappedSensitivity, {}},
     // WithModulationDisplay, WithFeedback, WithSecondaryParam

@@ -1,8 +1,9 @@
 #pragma once
 
 // The slider features: a fader cap, a secondary parameter, the modulation display with its
-// feedback cursor, the ghost value and the magnetic zones. The first ones are defined in
-// SliderFeaturesImpl.h, which only the family units include; each later one in its own family unit.
+// feedback cursor, the ghost value, the magnetic zones, hiding at the default and the varying
+// colour. The first four are defined in SliderFeaturesImpl.h, which only the family units
+// include; each later one in the unit of its family.
 #include "jucecorvanelib/src/actions/ModulationManagerDest.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderNames.h"
@@ -194,6 +195,43 @@ public:
 
     // Ascending by from, then to.
     std::vector<SZone> mZones;
+};
+
+// While the painted parameter sits exactly at its default, the slider is covered in the hiding
+// colour, except while a button is held on it or its inline editor has the focus.
+// Defined in families/HiddenAndVarying.cpp, its only user.
+template <typename Self>
+class WithHideOnDefaultValue : public SliderFeature<WithHideOnDefaultValue, Self>
+{
+public:
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    void Draw(juce::Graphics& inGraphics);
+    // Press and release change what the overlay shows: both repaint, neither is consumed.
+    bool HandleMouseEvent(int inKind, const juce::MouseEvent& inEvent, std::uint32_t& ioParamId);
+    void FocusChanged();
+
+    bool IsHidden();
+
+    juce::Colour mHidingColour{SliderNames::kDefaultHiddingColour};
+};
+
+// The background colour's alpha follows the displayed value's distance from an origin.
+// Defined in families/HiddenAndVarying.cpp, its only user.
+template <typename Self>
+class WithVaryingColor : public SliderFeature<WithVaryingColor, Self>
+{
+public:
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    void ParameterChanged(std::uint32_t inParamId);
+
+    float GetAlphaFor(float inValue) const;
+
+    float mAlphaOrigin = SliderNames::kDefaultAlphaOrigin;
+    float mMinAlpha = SliderNames::kDefaultMinAlpha;
+    float mMaxAlpha = SliderNames::kDefaultMaxAlpha;
+    float mMaxDistance = 1.0f;
 };
 
 } // namespace JuceCorvaneLib

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/HiddenAndVarying.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 
@@ -46,6 +47,7 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         {"ghost", R"(ghost-color="FF00FF00")", ""},
         {"ghostfader", R"(ghost-color="FF00FF00" fader-size="4" fader-color="FFFF0000")", ""},
         {"magnetic", "", R"(<zone from="0.4" to="0.6" val="0.5" tooltip="{zval}"/>)"},
+        {"hiddenandvarying", R"(hidding-color="FF00FF00" min-alpha="0.2")", ""},
     };
     const std::pair<const char*, std::string> views[] = {
         {"slider", ""},
@@ -68,11 +70,11 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         }
     const std::string path = dir / "gui/Main_gui.xml";
     std::filesystem::create_directories(dir / "gui");
-    std::ofstream(path) << "<rootnode><components x='0' y='0' w='420' h='100'>" << components
+    std::ofstream(path) << "<rootnode><components x='0' y='0' w='480' h='100'>" << components
                         << "</components></rootnode>";
 
     DUI::SmartComponent view("View");
-    view.setSize(420, 100);
+    view.setSize(480, 100);
     JCL::BasicUIBuilder builder(&view);
     auto& table = builder.GetParameterTable();
     for (std::uint32_t id = 1; id <= 4; ++id)
@@ -132,6 +134,12 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
     check("magnetic_imageslider", static_cast<JCL::MagneticImageSlider*>(nullptr));
     check("magnetic_textslider", static_cast<JCL::MagneticTextSlider*>(nullptr));
     check("magnetic_imagetextslider", static_cast<JCL::MagneticImageTextSlider*>(nullptr));
+    check("hiddenandvarying_slider", static_cast<JCL::HiddenAndVaryingISlider*>(nullptr));
+    check("hiddenandvarying_softbar", static_cast<JCL::HiddenAndVaryingSoftBar*>(nullptr));
+    check("hiddenandvarying_softknob", static_cast<JCL::HiddenAndVaryingSoftKnob*>(nullptr));
+    check("hiddenandvarying_imageslider", static_cast<JCL::HiddenAndVaryingImageSlider*>(nullptr));
+    check("hiddenandvarying_textslider", static_cast<JCL::HiddenAndVaryingTextSlider*>(nullptr));
+    check("hiddenandvarying_imagetextslider", static_cast<JCL::HiddenAndVaryingImageTextSlider*>(nullptr));
 
     // The modulation manager finds its destinations by a type test.
     auto* destination = dynamic_cast<JCL::ModulationManagerDest*>(builder.GetComponent("modulation_softknob"));

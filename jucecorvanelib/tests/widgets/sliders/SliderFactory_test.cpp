@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/HiddenAndVarying.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
@@ -96,6 +97,13 @@ TEST_F(FactoryFixture, ElementToClassOrError)
         {R"(<slider param="7" type="magnetic"><zone from="0.1" to="0.1" val-from="0" val-to="1"/></slider>)",
          nullptr, "(s) WithMagnetism: punctual zone can't have a val-from and a val-to"},
         {R"(<slider param="7" type="Magnetic"/>)", nullptr, "ISlider: slider unknown. view:'slider', type='Magnetic'"},
+        {R"(<imagetextslider param="7" type="hiddenandvarying"/>)", nullptr, "image"},
+        {R"(<softknob param="7" type="hiddenandvarying" hidding-color="FF00FF00"/>)",
+         &typeid(JCL::HiddenAndVaryingSoftKnob), ""},
+        {R"(<softknob param="7" type="hiddenandvarying" min-alpha="0.5" max-alpha="0.3"/>)", nullptr,
+         "(s) WithVaryingColor: Invalid max alpha"},
+        {R"(<softknob param="7" type="hiddenAndVarying"/>)", nullptr,
+         "ISlider: slider unknown. view:'softknob', type='hiddenAndVarying'"},
         {R"(<softknob param="7" type="Fader"/>)", nullptr, "ISlider: slider unknown. view:'softknob', type='Fader'"},
         {R"(<slider param="7" view="knob" type="fader"/>)", nullptr, "ISlider: slider unknown. view:'knob', type='fader'"},
         {R"(<softbar param="7" mapping-precision="99"/>)", nullptr,
@@ -167,7 +175,8 @@ TEST_F(FactoryFixture, ASliderFailingItsAttributesLeavesTheTooltipManager)
     EXPECT_EQ(manager.GetRecordedCount(), 1u) << "the failed slider was deleted and forgotten";
     // Composed families fail in their own attributes, after the recording.
     for (const char* xml : {R"(<softbar param="7" type="ghostfader"/>)",
-                            R"(<softbar param="7" type="magnetic"><zone from="0.1"/></softbar>)"})
+                            R"(<softbar param="7" type="magnetic"><zone from="0.1"/></softbar>)",
+                            R"(<softbar param="7" type="hiddenandvarying" alpha-origin="2"/>)"})
     {
         EXPECT_THROW(Create(xml), std::exception) << xml;
         EXPECT_EQ(manager.GetRecordedCount(), 1u) << xml;
@@ -197,7 +206,7 @@ TEST_F(FactoryFixture, CompositionTable)
         {"ghost", "Ghost", "", "", true},
         {"ghostfader", "GhostFader", R"(fader-size="4")", "", true},
         {"magnetic", "Magnetic", "", R"(<zone from="0.4" to="0.6" val="0.5"/>)", true},
-        {"hiddenandvarying", "HiddenAndVarying", "", "", false},
+        {"hiddenandvarying", "HiddenAndVarying", "", "", true},
         {"mapped_sensitivity", "MappedSensitivity", "", "", false},
         {"doubleandmod", "DoubleAndModulation", "", "", false},
         {"modfader", "ModulationFader", "", "", false},
@@ -253,5 +262,5 @@ TEST_F(FactoryFixture, CompositionTable)
                 << typeid(*slider).name();
             ++built;
         }
-    EXPECT_EQ(built, 36);
+    EXPECT_EQ(built, 42);
 }
