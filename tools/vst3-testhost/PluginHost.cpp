@@ -199,18 +199,26 @@ bool PluginHost::Initialize()
     }
     else if (mOptions.mCreateController)
     {
+        // A component that names a controller class is not usable without that controller.
         TUID controllerId = {};
         if (Succeeded(mComponent->getControllerClassId(controllerId)) && FUID::fromTUID(controllerId).isValid())
         {
             Vst::IEditController* controller = nullptr;
-            if (Succeeded(factory->createInstance(controllerId, Vst::IEditController::iid,
-                                                  reinterpret_cast<void**>(&controller))) &&
-                controller)
+            result = factory->createInstance(controllerId, Vst::IEditController::iid,
+                                             reinterpret_cast<void**>(&controller));
+            if (!Succeeded(result) || !controller)
             {
-                IPtr<Vst::IEditController> created = owned(controller);
-                if (Succeeded(created->initialize(mContext.get())))
-                    mController = created;
+                Terminate();
+                return Fail("could not create the edit controller (" + ResultText(result) + ")");
             }
+            IPtr<Vst::IEditController> created = owned(controller);
+            result = created->initialize(mContext.get());
+            if (!Succeeded(result))
+            {
+                Terminate();
+                return Fail("initialize of the edit controller failed (" + ResultText(result) + ")");
+            }
+            mController = created;
         }
     }
 

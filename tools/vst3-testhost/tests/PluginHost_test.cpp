@@ -399,4 +399,17 @@ TEST_F(PluginHostTest, CyclesOfStartStopAndRepeatedInitialisation)
     EXPECT_FALSE(mHost->Initialize());
 }
 
+// A host does not run a plug-in whose controller refuses initialize; nor does it keep the component.
+TEST(PluginHostControllerTest, AControllerThatRefusesInitializeFailsTheInitialisation)
+{
+    PluginHost host;
+    ASSERT_TRUE(host.Load(FakeBundle("FakeControllerFails"))) << host.GetLastError();
+    EXPECT_FALSE(host.Initialize());
+    EXPECT_NE(host.GetLastError().find("initialize of the edit controller failed"), std::string::npos)
+        << host.GetLastError();
+    EXPECT_EQ(host.GetController(), nullptr);
+    EXPECT_EQ(host.GetComponent(), nullptr);
+    EXPECT_FALSE(host.Configure(Config()));
+}
+
 }  // namespace

@@ -11,7 +11,8 @@
 //   kControllerSeenId when a "ContToProc" arrives.
 // The controller sends "ContToProc" when connected and mirrors received meter values in its
 // kMeterId parameter. process() refuses blocks over the announced maximum and answers an empty
-// call at once. FAKE_ENTRY_FAILS builds a module whose entry fails.
+// call at once. FAKE_ENTRY_FAILS builds a module whose entry fails, FAKE_CONTROLLER_FAILS one whose
+// controller refuses initialize.
 
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/base/ipluginbase.h"
@@ -327,6 +328,10 @@ class FakeController final : public Vst::EditController
 public:
     tresult PLUGIN_API initialize(FUnknown* inContext) override
     {
+#ifdef FAKE_CONTROLLER_FAILS
+        (void)inContext;
+        return kResultFalse;
+#endif
         const tresult result = EditController::initialize(inContext);
         if (result != kResultOk)
             return result;
