@@ -26,7 +26,8 @@ using DeclarativeUI::SmartComponent;
 
 namespace {
 
-// The creator of a toolbar, which needs the builder's preset manager.
+// The creator of a toolbar, which needs the builder's preset manager; the builder gives its
+// resolutions.
 template <class Toolbar>
 DeclarativeUI::SComponentFactoryRow::Creator CreatedWithPresetManager()
 {
@@ -34,8 +35,10 @@ DeclarativeUI::SComponentFactoryRow::Creator CreatedWithPresetManager()
         if (!inRequest.mShared.mPresetManager)
             throw CException(std::string(Toolbar::kXmlType) + " " + inRequest.mTitle + " needs a preset manager",
                              __FILE__, __LINE__);
-        return std::unique_ptr<SmartComponent>(
+        std::unique_ptr<Toolbar> toolbar(
             Toolbar::Create(inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager, inRequest.mShared));
+        toolbar->SetUIBuilder(&inRequest.mBuilder);
+        return std::unique_ptr<SmartComponent>(std::move(toolbar));
     };
 }
 
