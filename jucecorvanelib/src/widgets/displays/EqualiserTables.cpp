@@ -1,11 +1,21 @@
 #include "jucecorvanelib/src/widgets/displays/EqualiserTables.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace EqualiserTables {
+
+int AttributeNumber(const char* inName, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+                    int inDefault)
+{
+    const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
+    return attribute ? std::atoi(attribute->value()) : inDefault;
+}
 
 float Lookup(const float* inTable, std::size_t inCount, float inValue)
 {

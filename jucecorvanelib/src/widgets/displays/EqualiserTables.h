@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <rapidxml/rapidxml.hpp>
 
 #include <array>
 #include <cmath>
@@ -17,11 +18,18 @@ namespace EqualiserTables {
 inline constexpr std::array<float, 11> kFrequencies = {20.0f,     130.105f,   319.81f,    661.677f,
                                                        1204.197f, 2018.0f,    3242.0581f, 5129.896f,
                                                        8095.8008f, 12761.026f, 20000.0f};
+// The span of that table, which a band's own frequency range is laid onto.
+inline constexpr float kTableMinHz = kFrequencies.front();
+inline constexpr float kTableMaxHz = kFrequencies.back();
 // Linear gain at normalised k / 18: 0.5 is 0 dB, the ends -20 and +20 dB.
 inline constexpr std::array<float, 19> kGains = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f,
                                                  2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f};
 // Bell Q at normalised k / 5.
 inline constexpr std::array<float, 6> kQs = {1.0f, 2.0f, 4.0f, 8.0f, 16.0f, 20.0f};
+
+// A whole-number attribute of the element or its style, or inDefault when neither has it.
+int AttributeNumber(const char* inName, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+                    int inDefault);
 
 // Piecewise-linear lookup of a normalised value: below 0 the first entry, from 1 the last.
 float Lookup(const float* inTable, std::size_t inCount, float inValue);

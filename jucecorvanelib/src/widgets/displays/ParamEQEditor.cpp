@@ -29,8 +29,6 @@ namespace {
 
 constexpr int kLowShelf = 0;
 constexpr int kHighShelf = 4;
-constexpr float kTableMinHz = 20.0f;
-constexpr float kTableMaxHz = 20000.0f;
 constexpr int kLabelWidth = 40;
 
 bool IsBell(int inBand)
@@ -40,13 +38,6 @@ bool IsBell(int inBand)
 
 // The Q table is nominal over three decades; the axis spans 20000 / 12 (integers).
 const double kQCorrection = std::pow(2.0, 1.0 - std::log10(1666.0) / std::log10(1000.0));
-
-int AttributeNumber(const char* inName, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
-                    int inDefault)
-{
-    const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
-    return attribute ? std::atoi(attribute->value()) : inDefault;
-}
 
 // The dashes that juce::Graphics::drawDashedLine draws one by one, as one path: the same
 // segments (none shares a pixel with the next), filled at once.
@@ -90,18 +81,18 @@ ParamEQ::ParamEQAttribute ParamEQ::GetParamEQAttribute(rapidxml::xml_node<char>*
     ParamEQAttribute attribute;
     if (const auto* colour = Utils::GetAttribute(Names::kColor, inNode, style))
         attribute.mColour = AColour::ColourFromAttribute(colour, ioShared);
-    attribute.mPointSize = AttributeNumber(Names::kPointSize, inNode, style, attribute.mPointSize);
+    attribute.mPointSize = Tables::AttributeNumber(Names::kPointSize, inNode, style, attribute.mPointSize);
     const bool hasMin = Utils::GetAttribute(Names::kMinFreq, inNode, style) != nullptr;
     const bool hasMax = Utils::GetAttribute(Names::kMaxFreq, inNode, style) != nullptr;
     if (hasMin != hasMax)
         throw CException(std::string("param-eq: attributes ") + Names::kMinFreq + " and " + Names::kMaxFreq +
                              " must be given together",
                          __FILE__, __LINE__);
-    attribute.mDBLines = AttributeNumber(Names::kDbLines, inNode, style, attribute.mDBLines);
-    attribute.mFreqLines = AttributeNumber(Names::kFreqLines, inNode, style, attribute.mFreqLines);
-    attribute.mDrawGrid = AttributeNumber(Names::kDrawGrid, inNode, style, 1) == 1;
-    attribute.mDrawGlow = AttributeNumber(Names::kDrawGlow, inNode, style, 0) == 1;
-    attribute.mInvertedQ = AttributeNumber(Names::kInvertedQ, inNode, style, 0) == 1;
+    attribute.mDBLines = Tables::AttributeNumber(Names::kDbLines, inNode, style, attribute.mDBLines);
+    attribute.mFreqLines = Tables::AttributeNumber(Names::kFreqLines, inNode, style, attribute.mFreqLines);
+    attribute.mDrawGrid = Tables::AttributeNumber(Names::kDrawGrid, inNode, style, 1) == 1;
+    attribute.mDrawGlow = Tables::AttributeNumber(Names::kDrawGlow, inNode, style, 0) == 1;
+    attribute.mInvertedQ = Tables::AttributeNumber(Names::kInvertedQ, inNode, style, 0) == 1;
     if (const auto* pin = Utils::GetAttribute(Names::kPinImage, inNode, style))
         attribute.mPinImage = xml_tools::ReplaceConstants(pin->value(), ioShared.mStringConstants);
     if (!attribute.mPinImage.empty())
@@ -223,7 +214,7 @@ double ParamEQ::GetBandFrequency(int inBand, float inValue) const
     const std::size_t b = static_cast<std::size_t>(inBand);
     if (mBandMinFreq[b] >= 0.0f && mBandMaxFreq[b] > mBandMinFreq[b])
     {
-        const float t = std::clamp((frequency - kTableMinHz) / (kTableMaxHz - kTableMinHz), 0.0f, 1.0f);
+        const float t = std::clamp((frequency - Tables::kTableMinHz) / (Tables::kTableMaxHz - Tables::kTableMinHz), 0.0f, 1.0f);
         frequency = mBandMinFreq[b] * (1.0f - t) + mBandMaxFreq[b] * t;
     }
     return frequency;
@@ -263,7 +254,7 @@ std::pair<double, double> ParamEQ::XToNormalizedFrequency(int inBand, double inX
     if (mBandMinFreq[b] >= 0.0f && mBandMaxFreq[b] > mBandMinFreq[b])
     {
         const double t = std::clamp((frequency - mBandMinFreq[b]) / (mBandMaxFreq[b] - mBandMinFreq[b]), 0.0, 1.0);
-        frequency = kTableMinHz * (1.0 - t) + kTableMaxHz * t;
+        frequency = Tables::kTableMinHz * (1.0 - t) + Tables::kTableMaxHz * t;
     }
     const auto& table = Tables::kFrequencies;
     const int last = static_cast<int>(table.size()) - 1;

@@ -26,16 +26,7 @@ namespace Tables = EqualiserTables;
 
 namespace {
 
-constexpr float kTableMinHz = 20.0f;
-constexpr float kTableMaxHz = 20000.0f;
 constexpr int kGridFontHeight = 8;
-
-int AttributeNumber(const char* inName, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
-                    int inDefault)
-{
-    const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
-    return attribute ? std::atoi(attribute->value()) : inDefault;
-}
 
 // The last table entry at or below the frequency; -1 below the table.
 int LastEntryAtOrBelow(double inHz)
@@ -77,17 +68,17 @@ DeprecatedParamEQ::ParamEQAttribute DeprecatedParamEQ::GetParamEQAttribute(rapid
     ParamEQAttribute attribute;
     if (const auto* colour = Utils::GetAttribute(Names::kColor, inNode, style))
         attribute.mColour = AColour::ColourFromAttribute(colour, ioShared);
-    attribute.mPointSize = AttributeNumber(Names::kPointSize, inNode, style, attribute.mPointSize);
+    attribute.mPointSize = Tables::AttributeNumber(Names::kPointSize, inNode, style, attribute.mPointSize);
     const bool hasMin = Utils::GetAttribute(Names::kMinFreq, inNode, style) != nullptr;
     const bool hasMax = Utils::GetAttribute(Names::kMaxFreq, inNode, style) != nullptr;
     if (hasMin != hasMax)
         Refuse(std::string("attributes ") + Names::kMinFreq + " and " + Names::kMaxFreq + " must be given together");
-    attribute.mMinFreq = AttributeNumber(Names::kMinFreq, inNode, style, attribute.mMinFreq);
-    attribute.mMaxFreq = AttributeNumber(Names::kMaxFreq, inNode, style, attribute.mMaxFreq);
-    attribute.mDBLines = AttributeNumber(Names::kDbLines, inNode, style, attribute.mDBLines);
-    attribute.mFreqLines = AttributeNumber(Names::kFreqLines, inNode, style, attribute.mFreqLines);
-    attribute.mDrawGrid = AttributeNumber(Names::kDrawGrid, inNode, style, 1) == 1;
-    attribute.mDrawGlow = AttributeNumber(Names::kDrawGlow, inNode, style, 0) == 1;
+    attribute.mMinFreq = Tables::AttributeNumber(Names::kMinFreq, inNode, style, attribute.mMinFreq);
+    attribute.mMaxFreq = Tables::AttributeNumber(Names::kMaxFreq, inNode, style, attribute.mMaxFreq);
+    attribute.mDBLines = Tables::AttributeNumber(Names::kDbLines, inNode, style, attribute.mDBLines);
+    attribute.mFreqLines = Tables::AttributeNumber(Names::kFreqLines, inNode, style, attribute.mFreqLines);
+    attribute.mDrawGrid = Tables::AttributeNumber(Names::kDrawGrid, inNode, style, 1) == 1;
+    attribute.mDrawGlow = Tables::AttributeNumber(Names::kDrawGlow, inNode, style, 0) == 1;
     if (const auto* pin = Utils::GetAttribute(Names::kPinImage, inNode, style))
         attribute.mPinImage = xml_tools::ReplaceConstants(pin->value(), ioShared.mStringConstants);
     if (!attribute.mPinImage.empty())
@@ -102,8 +93,8 @@ DeprecatedParamEQ::ParamEQAttribute DeprecatedParamEQ::GetParamEQAttribute(rapid
                                                {Names::kMin4, Names::kMax4}};
     for (std::size_t band = 0; band < kBandCount; ++band)
     {
-        attribute.mBandMinFreq[band] = AttributeNumber(limits[band][0], inNode, style, -1);
-        attribute.mBandMaxFreq[band] = AttributeNumber(limits[band][1], inNode, style, -1);
+        attribute.mBandMinFreq[band] = Tables::AttributeNumber(limits[band][0], inNode, style, -1);
+        attribute.mBandMaxFreq[band] = Tables::AttributeNumber(limits[band][1], inNode, style, -1);
     }
 
     // Axes the display cannot draw: a logarithm of 0, a ratio below 2, grids divided by 0 or a
@@ -205,7 +196,7 @@ double DeprecatedParamEQ::GetBandFrequency(int inBandIndex, float inValue) const
     if (mBandMinFreq[b] < 0 || mBandMaxFreq[b] <= mBandMinFreq[b])
         return frequency;
     // The table's whole span laid onto the band's range.
-    const double r = std::clamp((frequency - kTableMinHz) / (kTableMaxHz - kTableMinHz), 0.0, 1.0);
+    const double r = std::clamp((frequency - Tables::kTableMinHz) / (Tables::kTableMaxHz - Tables::kTableMinHz), 0.0, 1.0);
     return mBandMinFreq[b] * (1.0 - r) + mBandMaxFreq[b] * r;
 }
 
@@ -255,7 +246,7 @@ double DeprecatedParamEQ::XToNormalizedFrequency(int inBandIndex, double inX) co
     {
         const double r =
             std::clamp((frequency - mBandMinFreq[b]) / static_cast<double>(mBandMaxFreq[b] - mBandMinFreq[b]), 0.0, 1.0);
-        frequency = kTableMinHz * (1.0 - r) + kTableMaxHz * r;
+        frequency = Tables::kTableMinHz * (1.0 - r) + Tables::kTableMaxHz * r;
     }
     for (int k = mLastEntry; k > mFirstEntry; --k)
     {
