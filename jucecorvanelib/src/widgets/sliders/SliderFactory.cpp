@@ -20,6 +20,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/HiddenAndVarying.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
+#include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 
 #include <algorithm>
@@ -124,7 +125,10 @@ const SFamilyRow kComposedFamilies[] = {
       &CreateComposed<HiddenAndVaryingSoftKnob>, &CreateComposed<HiddenAndVaryingImageSlider>,
       &CreateComposed<HiddenAndVaryingTextSlider>, &CreateComposed<HiddenAndVaryingImageTextSlider>}},
     // WithMappedSensitivity
-    {names::kTypeMappedSensitivity, {}},
+    {names::kTypeMappedSensitivity,
+     {&CreateComposed<MappedSensitivityISlider>, &CreateComposed<MappedSensitivitySoftBar>,
+      &CreateComposed<MappedSensitivitySoftKnob>, &CreateComposed<MappedSensitivityImageSlider>,
+      &CreateComposed<MappedSensitivityTextSlider>, &CreateComposed<MappedSensitivityImageTextSlider>}},
     // WithModulationDisplay, WithFeedback, WithSecondaryParam
     {names::kTypeDoubleAndModulation, {}},
     // WithModulationDisplay, WithFeedback, WithFader

@@ -1,9 +1,10 @@
 #pragma once
 
 // The slider features: a fader cap, a secondary parameter, the modulation display with its
-// feedback cursor, the ghost value, the magnetic zones, hiding at the default and the varying
-// colour. The first four are defined in SliderFeaturesImpl.h, which only the family units
-// include; each later one in the unit of its family.
+// feedback cursor, the ghost value, the magnetic zones, hiding at the default, the varying
+// colour and the mapped drag speed. The first four are defined in SliderFeaturesImpl.h, which
+// only the family units include; each later one in the unit of its family.
+#include "basictools/math/mapping/PotardMappingUtils.h"
 #include "jucecorvanelib/src/actions/ModulationManagerDest.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderNames.h"
@@ -232,6 +233,27 @@ public:
     float mMinAlpha = SliderNames::kDefaultMinAlpha;
     float mMaxAlpha = SliderNames::kDefaultMaxAlpha;
     float mMaxDistance = 1.0f;
+};
+
+// A drag speed that follows the value: the position (or, bipolar, the distance from the default
+// on its side) mapped onto "min-sensitivity".."max-sensitivity"; Ctrl or the right button takes
+// a sixteenth. Defined in families/MappedSensitivity.cpp, its only user.
+template <typename Self>
+class WithMappedSensitivity : public SliderFeature<WithMappedSensitivity, Self>
+{
+public:
+    static constexpr float kFineFactor = 0.0625f;
+
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    // Computed afresh from the current value at every call; never the standard-rule sentinel.
+    float GetDragSensitivity(const juce::MouseEvent& inEvent, std::uint32_t inParamId);
+
+    // Where the sensitivity is read on the mapping: 0..1.
+    float GetMappedPosition(std::uint32_t inParamId);
+
+    MappingTools::Mapping mSensitivityMapping;
+    bool mBipolarSensitivity = false;
 };
 
 } // namespace JuceCorvaneLib

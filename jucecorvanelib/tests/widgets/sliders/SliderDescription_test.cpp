@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/HiddenAndVarying.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
+#include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 
 #include "tests/support/TempDir.h"
@@ -48,6 +49,7 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         {"ghostfader", R"(ghost-color="FF00FF00" fader-size="4" fader-color="FFFF0000")", ""},
         {"magnetic", "", R"(<zone from="0.4" to="0.6" val="0.5" tooltip="{zval}"/>)"},
         {"hiddenandvarying", R"(hidding-color="FF00FF00" min-alpha="0.2")", ""},
+        {"mapped_sensitivity", R"(min-sensitivity="0.001" sensitivity-mapping="PotA" bipolar-sensitivity="1")", ""},
     };
     const std::pair<const char*, std::string> views[] = {
         {"slider", ""},
@@ -140,6 +142,12 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
     check("hiddenandvarying_imageslider", static_cast<JCL::HiddenAndVaryingImageSlider*>(nullptr));
     check("hiddenandvarying_textslider", static_cast<JCL::HiddenAndVaryingTextSlider*>(nullptr));
     check("hiddenandvarying_imagetextslider", static_cast<JCL::HiddenAndVaryingImageTextSlider*>(nullptr));
+    check("mapped_sensitivity_slider", static_cast<JCL::MappedSensitivityISlider*>(nullptr));
+    check("mapped_sensitivity_softbar", static_cast<JCL::MappedSensitivitySoftBar*>(nullptr));
+    check("mapped_sensitivity_softknob", static_cast<JCL::MappedSensitivitySoftKnob*>(nullptr));
+    check("mapped_sensitivity_imageslider", static_cast<JCL::MappedSensitivityImageSlider*>(nullptr));
+    check("mapped_sensitivity_textslider", static_cast<JCL::MappedSensitivityTextSlider*>(nullptr));
+    check("mapped_sensitivity_imagetextslider", static_cast<JCL::MappedSensitivityImageTextSlider*>(nullptr));
 
     // The modulation manager finds its destinations by a type test.
     auto* destination = dynamic_cast<JCL::ModulationManagerDest*>(builder.GetComponent("modulation_softknob"));

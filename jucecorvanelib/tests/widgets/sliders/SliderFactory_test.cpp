@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/HiddenAndVarying.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
+#include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -104,6 +105,17 @@ TEST_F(FactoryFixture, ElementToClassOrError)
          "(s) WithVaryingColor: Invalid max alpha"},
         {R"(<softknob param="7" type="hiddenAndVarying"/>)", nullptr,
          "ISlider: slider unknown. view:'softknob', type='hiddenAndVarying'"},
+        {R"(<textslider param="7" type="mapped_sensitivity" min-sensitivity="0.001"/>)",
+         &typeid(JCL::MappedSensitivityTextSlider), ""},
+        {R"(<softbar param="7" type="mapped_sensitivity" min-sensitivity="0"/>)", nullptr,
+         "(s) WithMappedSensitivity: Invalid min sensitivity"},
+        {R"(<softbar param="7" type="mapped_sensitivity" min-sensitivity="-1" max-sensitivity="-1"/>)", nullptr,
+         "(s) WithMappedSensitivity: Invalid min sensitivity"},
+        {R"(<softbar param="7" type="mapped_sensitivity" max-sensitivity="-0.5"/>)", nullptr,
+         "(s) WithMappedSensitivity: Invalid max sensitivity"},
+        {R"(<softbar param="7" type="mapped_sensitivity" sensitivity-mapping="Wobbly"/>)", nullptr, "Wobbly"},
+        {R"(<softbar param="7" type="Mapped_Sensitivity"/>)", nullptr,
+         "ISlider: slider unknown. view:'softbar', type='Mapped_Sensitivity'"},
         {R"(<softknob param="7" type="Fader"/>)", nullptr, "ISlider: slider unknown. view:'softknob', type='Fader'"},
         {R"(<slider param="7" view="knob" type="fader"/>)", nullptr, "ISlider: slider unknown. view:'knob', type='fader'"},
         {R"(<softbar param="7" mapping-precision="99"/>)", nullptr,
@@ -176,7 +188,8 @@ TEST_F(FactoryFixture, ASliderFailingItsAttributesLeavesTheTooltipManager)
     // Composed families fail in their own attributes, after the recording.
     for (const char* xml : {R"(<softbar param="7" type="ghostfader"/>)",
                             R"(<softbar param="7" type="magnetic"><zone from="0.1"/></softbar>)",
-                            R"(<softbar param="7" type="hiddenandvarying" alpha-origin="2"/>)"})
+                            R"(<softbar param="7" type="hiddenandvarying" alpha-origin="2"/>)",
+                            R"(<softbar param="7" type="mapped_sensitivity" max-sensitivity="0"/>)"})
     {
         EXPECT_THROW(Create(xml), std::exception) << xml;
         EXPECT_EQ(manager.GetRecordedCount(), 1u) << xml;
@@ -207,7 +220,7 @@ TEST_F(FactoryFixture, CompositionTable)
         {"ghostfader", "GhostFader", R"(fader-size="4")", "", true},
         {"magnetic", "Magnetic", "", R"(<zone from="0.4" to="0.6" val="0.5"/>)", true},
         {"hiddenandvarying", "HiddenAndVarying", "", "", true},
-        {"mapped_sensitivity", "MappedSensitivity", "", "", false},
+        {"mapped_sensitivity", "MappedSensitivity", "", "", true},
         {"doubleandmod", "DoubleAndModulation", "", "", false},
         {"modfader", "ModulationFader", "", "", false},
         {"doublemodfader", "DoubleModulationFader", "", "", false},
@@ -262,5 +275,5 @@ TEST_F(FactoryFixture, CompositionTable)
                 << typeid(*slider).name();
             ++built;
         }
-    EXPECT_EQ(built, 42);
+    EXPECT_EQ(built, 48);
 }
