@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/CableJacks.h"
 #include "jucecorvanelib/src/widgets/CableManager.h"
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
+#include "jucecorvanelib/src/widgets/EffectPedals.h"
 #include "jucecorvanelib/src/widgets/LiveClock.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 
@@ -22,6 +23,7 @@ void RegisterControlsAndCables()
 
     DeclarativeUI::ComponentFactory& factory = DeclarativeUI::ComponentFactory::Get();
     factory.Register({60, {Names::kCableManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableManager>()});
+    factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({73, {Names::kCableInputElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableInput>()});
     factory.Register({74, {Names::kCableOutputElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableOutput>()});
     factory.Register({75, {Names::kStackableCableInputElement}, {}, ESlotRule::kAnySlot, true,
