@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
 #include "jucecorvanelib/src/widgets/EffectPedals.h"
 #include "jucecorvanelib/src/widgets/LiveClock.h"
+#include "jucecorvanelib/src/widgets/Stomps.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 
 namespace Corvane {
@@ -24,6 +25,9 @@ void RegisterControlsAndCables()
     DeclarativeUI::ComponentFactory& factory = DeclarativeUI::ComponentFactory::Get();
     factory.Register({60, {Names::kCableManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableManager>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
+    factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({73, {Names::kCableInputElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableInput>()});
     factory.Register({74, {Names::kCableOutputElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableOutput>()});
     factory.Register({75, {Names::kStackableCableInputElement}, {}, ESlotRule::kAnySlot, true,

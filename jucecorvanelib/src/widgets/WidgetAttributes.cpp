@@ -52,6 +52,11 @@ namespace {
                      __FILE__, __LINE__);
 }
 
+std::string ElementName(const rapidxml::xml_node<char>* inNode)
+{
+    return std::string(inNode->name(), inNode->name_size());
+}
+
 } // namespace
 
 std::int32_t LeadingWholeNumber(const std::string& inText, const std::string& inElement, const std::string& inAttribute)
@@ -64,6 +69,20 @@ std::int32_t LeadingWholeNumber(const std::string& inText, const std::string& in
     {
         ThrowNotANumber(inText, inElement, inAttribute, "a whole number");
     }
+}
+
+std::int32_t RequiredOwnWholeNumber(const rapidxml::xml_node<char>* inNode, const char* inName,
+                                    const std::string& inTitle)
+{
+    const auto* attribute = inNode->first_attribute(inName);
+    xml_tools::ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inName, inTitle);
+    return LeadingWholeNumber(xml_tools::GetAttributeText(attribute), ElementName(inNode), inName);
+}
+
+std::int32_t OwnWholeNumber(const rapidxml::xml_node<char>* inNode, const char* inName, std::int32_t inDefault)
+{
+    const auto* attribute = inNode->first_attribute(inName);
+    return attribute ? LeadingWholeNumber(xml_tools::GetAttributeText(attribute), ElementName(inNode), inName) : inDefault;
 }
 
 float LeadingDecimal(const std::string& inText, const std::string& inElement, const std::string& inAttribute)

@@ -30,6 +30,13 @@ std::int32_t GetWholeNumber(const std::string& inText, const std::string& inWhat
 std::int32_t LeadingWholeNumber(const std::string& inText, const std::string& inElement, const std::string& inAttribute);
 float LeadingDecimal(const std::string& inText, const std::string& inElement, const std::string& inAttribute);
 
+// A required whole number of the element itself (no style, no constants), read as
+// LeadingWholeNumber reads it; absent: the missing-attribute exception.
+std::int32_t RequiredOwnWholeNumber(const rapidxml::xml_node<char>* inNode, const char* inName,
+                                    const std::string& inTitle);
+// The same for an optional one: inDefault when absent.
+std::int32_t OwnWholeNumber(const rapidxml::xml_node<char>* inNode, const char* inName, std::int32_t inDefault);
+
 // The frame count an image strip's name carries: the whole number after the last "_" of the
 // file name without its extension (the whole stem without "_"); none when it is no number.
 std::optional<int> FrameCountInName(const std::string& inPath);
