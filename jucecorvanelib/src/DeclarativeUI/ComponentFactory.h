@@ -74,6 +74,17 @@ SComponentFactoryRow::Creator CreatedBy()
     };
 }
 
+// The creator of a class made by `Create(node, title, MIDI-assignment manager, shared)` (a
+// generic lambda, so that the shared record is complete only where it is instantiated).
+template <class T>
+SComponentFactoryRow::Creator CreatedWithMidiBy()
+{
+    return [](const auto& inRequest) {
+        return std::unique_ptr<SmartComponent>(
+            T::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared.mMidiAssignmentManager, inRequest.mShared));
+    };
+}
+
 // The element-name -> component table of the components walk. Names that no row takes go to
 // the builder's CreateSpecificComponent hook.
 class ComponentFactory

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/widgets/CableManager.h"
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
 #include "jucecorvanelib/src/widgets/EffectPedals.h"
+#include "jucecorvanelib/src/widgets/Joystick.h"
 #include "jucecorvanelib/src/widgets/LiveClock.h"
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
 #include "jucecorvanelib/src/widgets/Stomps.h"
@@ -16,6 +17,7 @@ namespace JuceCorvaneLib {
 
 namespace Names = WidgetNames;
 using DeclarativeUI::CreatedBy;
+using DeclarativeUI::CreatedWithMidiBy;
 using DeclarativeUI::ESlotRule;
 
 void RegisterControlsAndCables()
@@ -24,14 +26,19 @@ void RegisterControlsAndCables()
         {27, {Names::kComponentFlasherElement}, {}, false, DeclarativeUI::ActionCreatedBy<ComponentFlasher>()});
 
     DeclarativeUI::ComponentFactory& factory = DeclarativeUI::ComponentFactory::Get();
+    factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
     factory.Register({60, {Names::kCableManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableManager>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({73, {Names::kCableInputElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableInput>()});
     factory.Register({74, {Names::kCableOutputElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableOutput>()});
