@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
 #include "jucecorvanelib/src/widgets/Stomps.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/XYParameterPin.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -27,17 +28,24 @@ void RegisterControlsAndCables()
 
     DeclarativeUI::ComponentFactory& factory = DeclarativeUI::ComponentFactory::Get();
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
+    factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
+    factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<XYParameterPin>()});
     factory.Register({60, {Names::kCableManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableManager>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({73, {Names::kCableInputElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableInput>()});

@@ -7,6 +7,7 @@
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/ManualAnimationClock.h"
 #include "tests/support/gui/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
@@ -50,16 +51,7 @@ std::string PatchXml(const std::string& inChildren = "", int inNbOutputs = 3)
            inChildren + "</cablemanager>";
 }
 
-class ManualClock
-{
-public:
-    ManualClock() { AnimationClock::SetProvider([this] { return mNow; }); }
-    ~ManualClock() { AnimationClock::SetProvider({}); }
-    void Advance(int inMs) { mNow += std::chrono::milliseconds(inMs); }
-
-private:
-    AnimationClock::TimePoint mNow{std::chrono::seconds(1000)};
-};
+using ManualClock = testsupport::gui::ManualAnimationClock;
 
 struct Patch
 {
