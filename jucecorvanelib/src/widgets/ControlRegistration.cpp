@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/widgets/LiveClock.h"
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
 #include "jucecorvanelib/src/widgets/Stomps.h"
+#include "jucecorvanelib/src/widgets/VocalFilterComponentXY.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/XYParameterPin.h"
 
@@ -29,6 +30,11 @@ void RegisterControlsAndCables()
     DeclarativeUI::ComponentFactory& factory = DeclarativeUI::ComponentFactory::Get();
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
+    factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
+    factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<VocalFilterComponentXY>()});
+    factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<XYParameterPin>()});
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<XYParameterPin>()});
     factory.Register({60, {Names::kCableManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableManager>()});
@@ -37,6 +43,8 @@ void RegisterControlsAndCables()
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
@@ -45,6 +53,8 @@ void RegisterControlsAndCables()
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
