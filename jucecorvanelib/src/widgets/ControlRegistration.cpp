@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/widgets/EffectPedals.h"
 #include "jucecorvanelib/src/widgets/Joystick.h"
 #include "jucecorvanelib/src/widgets/LiveClock.h"
+#include "jucecorvanelib/src/widgets/MatrixHighlight.h"
+#include "jucecorvanelib/src/widgets/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
 #include "jucecorvanelib/src/widgets/Stomps.h"
 #include "jucecorvanelib/src/widgets/VocalFilterComponentXY.h"
@@ -31,12 +33,20 @@ void RegisterControlsAndCables()
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
+    factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
+    factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<VocalFilterComponentXY>()});
     factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VocalFilterComponentXY>()});
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<XYParameterPin>()});
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<XYParameterPin>()});
+    factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<XYParameterPin>()});
+    factory.Register({46, {Names::kMatrixLineElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<MatrixLine>()});
+    factory.Register({47, {Names::kMatrixHighlightElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<MatrixHighlight>()});
     factory.Register({60, {Names::kCableManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableManager>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
@@ -44,6 +54,8 @@ void RegisterControlsAndCables()
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
@@ -54,6 +66,8 @@ void RegisterControlsAndCables()
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
