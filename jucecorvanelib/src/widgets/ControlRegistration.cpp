@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/widgets/MatrixHighlight.h"
 #include "jucecorvanelib/src/widgets/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
+#include "jucecorvanelib/src/widgets/RangeSelector.h"
 #include "jucecorvanelib/src/widgets/Stomps.h"
 #include "jucecorvanelib/src/widgets/VocalFilterComponentXY.h"
 #include "jucecorvanelib/src/widgets/VoiceModulator.h"
@@ -36,12 +37,15 @@ void RegisterControlsAndCables()
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
+    factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
     factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VocalFilterComponentXY>()});
     factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VocalFilterComponentXY>()});
     factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VocalFilterComponentXY>()});
+    factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<VocalFilterComponentXY>()});
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<XYParameterPin>()});
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
@@ -50,8 +54,14 @@ void RegisterControlsAndCables()
                       CreatedBy<XYParameterPin>()});
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<XYParameterPin>()});
+    factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<XYParameterPin>()});
+    factory.Register({44, {Names::kRangeSelectorElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<RangeSelector>()});
     factory.Register({46, {Names::kMatrixLineElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<MatrixLine>()});
     factory.Register({46, {Names::kMatrixLineElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<MatrixLine>()});
+    factory.Register({46, {Names::kMatrixLineElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<MatrixLine>()});
+    factory.Register({47, {Names::kMatrixHighlightElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<MatrixHighlight>()});
     factory.Register({47, {Names::kMatrixHighlightElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<MatrixHighlight>()});
     factory.Register({47, {Names::kMatrixHighlightElement}, {}, ESlotRule::kAnySlot, true,
@@ -65,6 +75,8 @@ void RegisterControlsAndCables()
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
@@ -79,6 +91,8 @@ void RegisterControlsAndCables()
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
@@ -91,6 +105,8 @@ void RegisterControlsAndCables()
                       CreatedBy<StackableCableInput>()});
     factory.Register({76, {Names::kStackableCableOutputElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<StackableCableOutput>()});
+    factory.Register({100, {Names::kVoiceModulatorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<VoiceModulator>()});
     factory.Register({100, {Names::kVoiceModulatorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VoiceModulator>()});
     factory.Register({113, {Names::kLiveClockElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<LiveClock>()});

@@ -230,6 +230,15 @@ inline constexpr const char* kModuleChangedSignal = "ModuleChanged";
 // RangeSelector.
 inline constexpr const char* kRangeSelectorElement = "rangeselector";
 inline constexpr const char* kSelectorColor = "selector-color";
+inline constexpr const char* kInternal = "internal";
+inline constexpr const char* kParamIdStart = "param-id-start";
+inline constexpr const char* kParamIdStop = "param-id-stop";
+inline constexpr const char* kSelectorImgPath1 = "selector-img-path1";
+inline constexpr const char* kSelectorImgPath2 = "selector-img-path2";
+inline constexpr const char* kSplitParamStop = "split-param-stop";
+inline constexpr const char* kSplitParamStart = "split-param-start";
+// The zone's child is named after the selector: its title and this suffix.
+inline constexpr const char* kRangeSelectorChildSuffix = "_Child";
 
 // StepSequencer: "axis-color" and these.
 inline constexpr const char* kStepSequencerElement = "step-sequencer";
