@@ -76,6 +76,13 @@ ButtonControlled::ButtonControlled(const std::string& inName, bool inIsToggle,
 {
 }
 
+ButtonControlled::ButtonControlled(const std::string& inName, bool inIsToggle,
+                                   DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                                   const std::vector<std::uint32_t>& inParamIds)
+    : Button(inName, inIsToggle), IViewControlled(inGenerator, inParamIds, this), mResetTimer(this)
+{
+}
+
 ButtonControlled::~ButtonControlled()
 {
     mResetTimer.stopTimer();
@@ -189,8 +196,12 @@ void ButtonControlled::mouseDown(const juce::MouseEvent& inEvent)
         GetParameterController(ParamId())->SelectForAssignment(inEvent.mods.isRightButtonDown());
         assigning = InAssignMode();
     });
-    if (assigning)
-        return;
+    if (!assigning)
+        PressAsButton(inEvent);
+}
+
+void ButtonControlled::PressAsButton(const juce::MouseEvent& inEvent)
+{
     Button::mouseDown(inEvent);
     if (mClickOnMouseDown)
         widgetlog::Guarded(getName().toStdString(), "mouseDown", [&] { SendToggleValue(); });
@@ -202,8 +213,12 @@ void ButtonControlled::mouseUp(const juce::MouseEvent& inEvent)
         return;
     bool assigning = false;
     widgetlog::Guarded(getName().toStdString(), "mouseUp", [&] { assigning = InAssignMode(); });
-    if (assigning)
-        return;
+    if (!assigning)
+        ReleaseAsButton(inEvent);
+}
+
+void ButtonControlled::ReleaseAsButton(const juce::MouseEvent& inEvent)
+{
     Button::mouseUp(inEvent);
     if (!mClickOnMouseDown || !mIsToggle)
         widgetlog::Guarded(getName().toStdString(), "mouseUp", [&] { SendToggleValue(); });
@@ -219,12 +234,17 @@ void ButtonControlled::Draw(juce::Graphics& inGraphics)
 {
     const juce::Image* image = GetStateImage(GetToggleState());
     DrawWithImage(inGraphics, image);
+    PaintAssignOverlay(inGraphics, image);
+}
+
+void ButtonControlled::PaintAssignOverlay(juce::Graphics& inGraphics, const juce::Image* inImage)
+{
     auto* midi = GetMidiAssignable();
     if (!midi || !midi->PaintAssignOverlay(inGraphics))
         return;
     const auto area = getLocalBounds().toFloat();
-    if (image && image->isValid() && !CorvaneImageManager::IsFullyTransparent(*image))
-        inGraphics.drawImage(*image, area, juce::RectanglePlacement::stretchToFit, true);
+    if (inImage && inImage->isValid() && !CorvaneImageManager::IsFullyTransparent(*inImage))
+        inGraphics.drawImage(*inImage, area, juce::RectanglePlacement::stretchToFit, true);
     else
         inGraphics.fillRect(area);
 }

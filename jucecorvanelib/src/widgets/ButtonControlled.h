@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -49,6 +50,9 @@ class ButtonControlled : public Button, public DeclarativeUI::IViewControlled, p
 public:
     ButtonControlled(const std::string& inName, bool inIsToggle, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                      unsigned inParamId);
+    // The button's own value is the first parameter; the others are its subclass's.
+    ButtonControlled(const std::string& inName, bool inIsToggle, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                     const std::vector<std::uint32_t>& inParamIds);
     ~ButtonControlled() override;
 
     // "buttoncontrolled" and "icon-buttoncontrolled".
@@ -68,8 +72,15 @@ public:
 
     ButtonTimerReset& GetResetTimer() { return mResetTimer; }
 
-private:
+protected:
     bool InAssignMode();
+    // The plain button's press and release, and the value they send.
+    void PressAsButton(const juce::MouseEvent& inEvent);
+    void ReleaseAsButton(const juce::MouseEvent& inEvent);
+    // The assignment overlay over a drawn image (through its alpha), or over the whole button.
+    void PaintAssignOverlay(juce::Graphics& inGraphics, const juce::Image* inImage);
+
+private:
     std::uint32_t ParamId() const { return GetParamIdFromIdx(0); }
 
     ButtonTimerReset mResetTimer;

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/widgets/LiveClock.h"
 #include "jucecorvanelib/src/widgets/MatrixHighlight.h"
 #include "jucecorvanelib/src/widgets/MatrixLine.h"
+#include "jucecorvanelib/src/widgets/ModulableButton.h"
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
 #include "jucecorvanelib/src/widgets/RangeSelector.h"
 #include "jucecorvanelib/src/widgets/Stomps.h"
@@ -32,6 +33,8 @@ void RegisterControlsAndCables()
         {27, {Names::kComponentFlasherElement}, {}, false, DeclarativeUI::ActionCreatedBy<ComponentFlasher>()});
 
     DeclarativeUI::ComponentFactory& factory = DeclarativeUI::ComponentFactory::Get();
+    factory.Register({10, {Names::kModButtonElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<ModulableButton>()});
+    factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
@@ -46,6 +49,10 @@ void RegisterControlsAndCables()
                       CreatedBy<VocalFilterComponentXY>()});
     factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VocalFilterComponentXY>()});
+    factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<VocalFilterComponentXY>()});
+    factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<XYParameterPin>()});
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<XYParameterPin>()});
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
@@ -57,9 +64,13 @@ void RegisterControlsAndCables()
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<XYParameterPin>()});
     factory.Register({44, {Names::kRangeSelectorElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<RangeSelector>()});
+    factory.Register({44, {Names::kRangeSelectorElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<RangeSelector>()});
     factory.Register({46, {Names::kMatrixLineElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<MatrixLine>()});
     factory.Register({46, {Names::kMatrixLineElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<MatrixLine>()});
     factory.Register({46, {Names::kMatrixLineElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<MatrixLine>()});
+    factory.Register({46, {Names::kMatrixLineElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<MatrixLine>()});
+    factory.Register({47, {Names::kMatrixHighlightElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<MatrixHighlight>()});
     factory.Register({47, {Names::kMatrixHighlightElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<MatrixHighlight>()});
     factory.Register({47, {Names::kMatrixHighlightElement}, {}, ESlotRule::kAnySlot, true,
@@ -76,6 +87,8 @@ void RegisterControlsAndCables()
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
+    factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
@@ -92,6 +105,8 @@ void RegisterControlsAndCables()
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
+    factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
     factory.Register({72, {Names::kModuleManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ModuleManager>()});
@@ -105,6 +120,8 @@ void RegisterControlsAndCables()
                       CreatedBy<StackableCableInput>()});
     factory.Register({76, {Names::kStackableCableOutputElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<StackableCableOutput>()});
+    factory.Register({100, {Names::kVoiceModulatorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<VoiceModulator>()});
     factory.Register({100, {Names::kVoiceModulatorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VoiceModulator>()});
     factory.Register({100, {Names::kVoiceModulatorElement}, {}, ESlotRule::kAnySlot, true,
