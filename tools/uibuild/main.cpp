@@ -1,13 +1,16 @@
 // tolva-uibuild <description.xml> [--slot <n>] [--size <w>x<h>] [--resources <folder>]
 //
 // Builds the description with the basic builder (parameters in memory, names read as decimal
-// ids, the general widgets registered) under a view of the given size and prints one line per
-// component: indentation, title, bounds relative to the parent, and "hidden"/"disabled" when so.
+// ids, the general widgets, the dialogs and the preset browser's widgets registered) under a view
+// of the given size and prints one line per component: indentation, title, bounds relative to
+// the parent, and "hidden"/"disabled" when so.
 // Exit status 0 when the build succeeded, 1 when it failed (the reason on standard error), 2 for
 // a bad command line.
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
@@ -77,6 +80,8 @@ int main(int argc, char** argv)
     Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
     Corvane::JuceCorvaneLib::RegisterSliders();
     Corvane::JuceCorvaneLib::RegisterDisplays();
+    Corvane::JuceCorvaneLib::RegisterDialogs();
+    Corvane::JuceCorvaneLib::RegisterPresetBrowserWidgets();
     int status = 0;
     {
         SmartComponent view("View");
