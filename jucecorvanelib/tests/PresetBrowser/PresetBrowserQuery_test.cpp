@@ -1,4 +1,4 @@
-#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserQueryCases.h"
 
 #include <gtest/gtest.h>
 
@@ -16,30 +16,6 @@ using test::PresetTree;
 using test::PumpMessagesUntil;
 using Args = PresetBrowserController::SFilterArgs;
 
-// One preset of the data table; "F" marks a factory preset in the expected lists.
-struct SRow
-{
-    const char* mName;
-    const char* mPack;
-    bool mFactory;
-    const char* mType;
-    std::vector<std::string> mCharacteristics;
-    bool mFavorite = false;
-    int mFeatured = 10000;
-    bool mHidden = false;
-    int mInstrument = 0; // 0: this product
-};
-
-const std::vector<SRow> kRows = {
-    {"Warm Pad", "Pads", false, "Standard", {"Warm"}, true},
-    {"Warm Pad", "Pads", true, "Processed", {"Warm", "Vintage"}},
-    {"Rock'n'Roll", "Rock", false, "Standard", {"Bright"}, false, 1},
-    {"100% Gain", "Rock", false, "Processed", {}},
-    {"Under_Score", "Pads", false, "Standard", {"Bright", "Vintage"}, false, 2},
-    {"Hidden One", "Pads", false, "Standard", {"Warm"}, false, 10000, true},
-    {"Other Product", "Leads", false, "Standard", {"Warm"}, false, 10000, false, 2},
-};
-
 class PresetBrowserQuery : public ::testing::Test
 {
 protected:
@@ -48,24 +24,7 @@ protected:
         mController = std::make_unique<PresetBrowserController>(mTree.DatabasePath(), nullptr,
                                                                 std::vector<std::string>{mTree.Product()});
         ASSERT_TRUE(PumpMessagesUntil([&] { return !mController->IsUpdatePending(); }));
-        for (const SRow& row : kRows)
-        {
-            PresetDataId id;
-            id.mName = row.mName;
-            id.mPack = row.mPack;
-            id.mFactory = row.mFactory;
-            id.mType = row.mType;
-            id.mSoundDesigner = "Tester";
-            id.mCharacteristics = row.mCharacteristics;
-            id.mFavorite = row.mFavorite;
-            id.mInstrumentId = row.mInstrument ? row.mInstrument : PresetUtils::GetCurrentInstrumentId();
-            const std::string path = mTree.Root() + "/" + (row.mFactory ? "F/" : "U/") + row.mPack + "/" + row.mName;
-            const std::int64_t key = mController->UpdatePresetInDatabase(id, path, 1600000000, true);
-            ASSERT_GT(key, 0) << row.mName;
-            mPaths[Label(id)] = path;
-            Db().execute("UPDATE Preset_Id SET featured_idx = ?, hide_in_browser = ? WHERE key_id = ?",
-                         {row.mFeatured, row.mHidden ? 1 : 0, key});
-        }
+        mPaths = test::SeedQueryRows(*mController, mTree);
         mBrowser.mController = mController.get();
         mController->SetPresetBrowser(&mBrowser);
         mController->SetPlaylistsPanel(&mPlaylists);
@@ -81,14 +40,8 @@ protected:
         mController->SetFilterPanels(&mPacks, &mTypes, &mCharacteristics, &mVariations, &mSynthVariations);
     }
     Database& Db() { return mController->GetConnection(); }
-    static std::string Label(const PresetDataId& inId) { return inId.mName + (inId.mFactory ? " F" : ""); }
-    std::vector<std::string> Results()
-    {
-        std::vector<std::string> labels;
-        for (const SPresetEntry& entry : mController->GetModel().mRows)
-            labels.push_back(Label(entry.mId));
-        return labels;
-    }
+    static std::string Label(const PresetDataId& inId) { return test::QueryLabel(inId); }
+    std::vector<std::string> Results() { return test::QueryResultLabels(*mController); }
     std::vector<std::string> Filter(const std::string& inSearch, const Args& inArgs = Args{false, 2, 1, false, 2, false})
     {
         mController->filterPresetList(inSearch, inArgs);
@@ -110,36 +63,7 @@ protected:
 
 TEST_F(PresetBrowserQuery, SelectionsSearchAndSortGiveTheseRowsInThisOrder)
 {
-    const std::vector<std::string> all{"100% Gain", "Rock'n'Roll", "Under_Score", "Warm Pad F", "Warm Pad"};
-    struct SCase
-    {
-        const char* mWhat;
-        std::string mSearch;
-        std::set<std::string> mPacks, mTypes, mCharacteristics;
-        Args mArgs;
-        std::vector<std::string> mExpected;
-    };
-    const Args byNameThenType{false, 2, 1, false, 2, false};
-    const std::vector<SCase> cases{
-        {"nothing selected", "", {}, {}, {}, byNameThenType, all},
-        {"quote in the search", "rock'n", {}, {}, {}, byNameThenType, {"Rock'n'Roll"}},
-        {"case-insensitive search", "WARM", {}, {}, {}, byNameThenType, {"Warm Pad F", "Warm Pad"}},
-        {"typed % is a wildcard", "%", {}, {}, {}, byNameThenType, all},
-        {"typed _ is a wildcard", "r_ck", {}, {}, {}, byNameThenType, {"Rock'n'Roll"}},
-        {"hostile search", "'; DROP TABLE Preset_Id; --", {}, {}, {}, byNameThenType, {}},
-        {"one pack", "", {"Rock"}, {}, {}, byNameThenType, {"100% Gain", "Rock'n'Roll"}},
-        {"pack and type", "", {"Pads"}, {"Processed"}, {}, byNameThenType, {"Warm Pad F"}},
-        {"two characteristics: both needed", "", {}, {}, {"Warm", "Vintage"}, byNameThenType, {"Warm Pad F"}},
-        {"one characteristic", "", {}, {}, {"Vintage"}, byNameThenType, {"Under_Score", "Warm Pad F"}},
-        {"favourites first", "", {}, {}, {}, Args{true, 2, 1, false, 2, false},
-         {"Warm Pad", "100% Gain", "Rock'n'Roll", "Under_Score", "Warm Pad F"}},
-        {"featured order", "", {}, {}, {}, Args{false, 2, 6, false, 2, false},
-         {"Rock'n'Roll", "Under_Score", "100% Gain", "Warm Pad F", "Warm Pad"}},
-        {"featured order, names descending", "", {}, {}, {}, Args{false, 2, 6, true, 2, true},
-         {"Rock'n'Roll", "Under_Score", "Warm Pad", "Warm Pad F", "100% Gain"}},
-        {"only the preset host's presets", "", {}, {}, {}, Args{false, 1, 1, false, 2, false}, {}},
-    };
-    for (const SCase& entry : cases)
+    for (const test::SQuerySelectionCase& entry : test::QuerySelectionCases())
     {
         mPacks.mSelected = entry.mPacks;
         mTypes.mSelected = entry.mTypes;
@@ -148,7 +72,7 @@ TEST_F(PresetBrowserQuery, SelectionsSearchAndSortGiveTheseRowsInThisOrder)
     }
     // One sort column: no favourites first (the favourite is a twin, so only the head is fixed).
     EXPECT_EQ(Filter("", Args{true, 2, 1, false, 0, false}).front(), "100% Gain");
-    EXPECT_EQ(mController->GetPresetCount(), kRows.size()) << "the hostile search left the table intact";
+    EXPECT_EQ(mController->GetPresetCount(), test::QueryRows().size()) << "the hostile search left the table intact";
     EXPECT_EQ(mController->GetLastSearchText(), "");
     EXPECT_EQ(mController->GetShownPlaylist(), -1);
 }
@@ -316,19 +240,15 @@ TEST_F(PresetBrowserQuery, JoinedTablesStillFilterAndLeaveOutPresetsWithoutTheir
 
 TEST_F(PresetBrowserQuery, PanelsLearnWhichNamesStillGiveResults)
 {
-    mPacks.mSelected = {"Rock"};
-    Filter("");
-    // Each panel's own selection is left out of its list; "Factory" packs come first.
-    EXPECT_EQ(mTypes.mAvailable, (std::vector<std::string>{"Processed", "Standard"}));
-    EXPECT_EQ(mPacks.mAvailable, (std::vector<std::string>{"Pads", "Rock"}));
-    EXPECT_EQ(mCharacteristics.mAvailable, (std::vector<std::string>{"Bright"}));
-
-    mPacks.mSelected.clear();
-    mCharacteristics.mSelected = {"Vintage", "Warm"};
-    Filter("");
-    // Only the preset with both counts for the characteristics panel; any one of them for the others.
-    EXPECT_EQ(mCharacteristics.mAvailable, (std::vector<std::string>{"Vintage", "Warm"}));
-    EXPECT_EQ(mTypes.mAvailable, (std::vector<std::string>{"Processed", "Standard"}));
+    for (const test::SQueryAvailableCase& entry : test::QueryAvailableCases())
+    {
+        mPacks.mSelected = entry.mPacks;
+        mCharacteristics.mSelected = entry.mCharacteristics;
+        Filter("");
+        EXPECT_EQ(mPacks.mAvailable, entry.mAvailablePacks);
+        EXPECT_EQ(mTypes.mAvailable, entry.mAvailableTypes);
+        EXPECT_EQ(mCharacteristics.mAvailable, entry.mAvailableCharacteristics);
+    }
 
     // Category buttons: this product is in "All" (0), the other product's row in category 1.
     const std::array<bool, 5> expected{true, true, false, false, false};
@@ -469,10 +389,9 @@ TEST_F(PresetBrowserQuery, PanelsAreFilledFromTheIndex)
     mController->SavePlaylist("Live", 0);
     mController->SavePlaylist("Studio", 1);
     mController->UpdateSmartFilledComponents(true);
-    EXPECT_EQ(mTypes.mItems, (std::vector<std::string>{"Processed", "Standard"}));
-    EXPECT_EQ(mCharacteristics.mItems, (std::vector<std::string>{"Bright", "Vintage", "Warm"}));
-    // Factory packs first; the hidden preset's and other products' packs are not offered.
-    EXPECT_EQ(mPacks.mItems, (std::vector<std::string>{"Pads", "Rock"}));
+    EXPECT_EQ(mTypes.mItems, test::kQueryFilledTypes);
+    EXPECT_EQ(mCharacteristics.mItems, test::kQueryFilledCharacteristics);
+    EXPECT_EQ(mPacks.mItems, test::kQueryFilledPacks);
     EXPECT_EQ(mPlaylists.mItems, (std::vector<std::string>{"Live", "Studio"}));
     EXPECT_EQ(Results().size(), 5u) << "refilter repeats the last filter";
 

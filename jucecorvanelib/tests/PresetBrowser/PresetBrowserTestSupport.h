@@ -406,6 +406,14 @@ public:
         return inName == "Drive" ? "pre_drive" : inName == "Nothing" ? std::string() : inName;
     }
     void SetEdited(const PresetData& inPreset) { mState.mPreset = inPreset; }
+    // A controller over the tree's database, made this manager's once its first update is done.
+    PresetBrowserController& IndexTree(const PresetTree& inTree)
+    {
+        SetPresetBrowserController(CreatePresetBrowserController(inTree.DatabasePath(), {inTree.Product()}));
+        PresetBrowserController& controller = GetPresetBrowserController();
+        EXPECT_TRUE(PumpMessagesUntil([&] { return !controller.IsUpdatePending(); }));
+        return controller;
+    }
     std::vector<std::string> LoadedNames() const
     {
         std::vector<std::string> names;
