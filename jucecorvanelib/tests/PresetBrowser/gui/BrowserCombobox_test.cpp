@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -159,6 +160,50 @@ TEST_F(BrowserComboboxTest, KindNoneOpensEmptyAndAClosedBoxAnswersNothing)
     EXPECT_EQ(mPresenter->mDismissed, 1);
     mPresenter->Pick(1);
     EXPECT_EQ(mCounter.mValidated, 0);
+}
+
+// An ellipsizing text box gives the button room while its text is shortened, once per change of
+// state; a text box that scrolls its text keeps its width.
+TEST_F(BrowserComboboxTest, EllipsisMakesRoomForTheButtonOnce)
+{
+    struct SCase
+    {
+        bool mEllipsize;
+        std::vector<const char*> mSlots;
+        int mTextWidth;
+    };
+    const std::vector<SCase> cases{
+        {true, {"SetEllipsis"}, 80},
+        {true, {"SetEllipsis", "SetEllipsis"}, 80},
+        {true, {"SetEllipsis", "SetNoEllipsis"}, 100},
+        {true, {"SetNoEllipsis"}, 100},
+        {true, {"SetEllipsis", "SetNoEllipsis", "SetNoEllipsis", "SetEllipsis"}, 80},
+        {false, {"SetEllipsis"}, 100},
+    };
+    for (const SCase& c : cases)
+    {
+        XmlSnippet element("<browsercombobox title='c' item-type='Types'/>");
+        std::unique_ptr<BrowserCombobox> combobox(BrowserCombobox::Create(element.Root(), "c", mShared.mShared));
+        combobox->setSize(120, 20);
+        TextBox::STextBoxAttribute attributes;
+        attributes.mEllipsize = c.mEllipsize;
+        auto* text = new TextBox("c text", attributes);
+        text->setSize(100, 20);
+        combobox->AddSmartChild(text);
+        combobox->AddSmartChild(new Button("c button", false));
+        combobox->UpdateAfterChildrenLoading();
+        std::string sequence;
+        for (const char* slot : c.mSlots)
+        {
+            ASSERT_TRUE(combobox->CallSlot<void()>(slot)) << slot;
+            sequence += std::string(slot) + " ";
+        }
+        EXPECT_EQ(text->getWidth(), c.mTextWidth) << sequence << (c.mEllipsize ? "" : "(no ellipsis)");
+        if (c.mEllipsize && c.mTextWidth == 80)
+        {
+            EXPECT_EQ(combobox->GetButton()->getWidth(), 20) << sequence;
+        }
+    }
 }
 
 TEST_F(BrowserComboboxTest, BuildErrors)
