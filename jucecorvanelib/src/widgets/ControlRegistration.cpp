@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/widgets/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/ModulableButton.h"
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
+#include "jucecorvanelib/src/widgets/PianoRoll.h"
 #include "jucecorvanelib/src/widgets/RangeSelector.h"
 #include "jucecorvanelib/src/widgets/Stomps.h"
 #include "jucecorvanelib/src/widgets/VocalFilterComponentXY.h"
@@ -43,6 +44,7 @@ void RegisterControlsAndCables()
     factory.Register({46, {Names::kMatrixLineElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<MatrixLine>()});
     factory.Register({47, {Names::kMatrixHighlightElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<MatrixHighlight>()});
+    factory.Register({48, {Names::kPianoRollElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<PianoRoll>()});
     factory.Register({60, {Names::kCableManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableManager>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
