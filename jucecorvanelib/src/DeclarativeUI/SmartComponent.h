@@ -81,6 +81,7 @@ public:
     juce::Colour GetForegroundColour() const { return mForegroundColour; }
     void SetHoverColour(juce::Colour inColour) { mHoverColour = inColour; }
     void SetDisabledColour(juce::Colour inColour) { mDisabledColour = inColour; }
+    juce::Colour GetDisabledColour() const { return mDisabledColour; }
     void SetTextDisabledColour(juce::Colour inColour) { mTextDisabledColour = inColour; }
     void SetBackgroundGradient(bool inOn) { mBackgroundGradient = inOn; }
     void SetForegroundGradient(bool inOn) { mForegroundGradient = inOn; }

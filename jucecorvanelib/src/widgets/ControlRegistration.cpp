@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
 #include "jucecorvanelib/src/widgets/PianoRoll.h"
 #include "jucecorvanelib/src/widgets/RangeSelector.h"
+#include "jucecorvanelib/src/widgets/StepSequencer.h"
 #include "jucecorvanelib/src/widgets/Stomps.h"
 #include "jucecorvanelib/src/widgets/VocalFilterComponentXY.h"
 #include "jucecorvanelib/src/widgets/VoiceModulator.h"
@@ -36,6 +37,8 @@ void RegisterControlsAndCables()
     DeclarativeUI::ComponentFactory& factory = DeclarativeUI::ComponentFactory::Get();
     factory.Register({10, {Names::kModButtonElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<ModulableButton>()});
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
+    factory.Register({25, {Names::kStepSequencerElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedWithMidiBy<StepSequencer>()});
     factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VocalFilterComponentXY>()});
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
