@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
 #include "jucecorvanelib/src/widgets/EffectPedals.h"
 #include "jucecorvanelib/src/widgets/Joystick.h"
+#include "jucecorvanelib/src/widgets/KeyboardSelector.h"
 #include "jucecorvanelib/src/widgets/LiveClock.h"
 #include "jucecorvanelib/src/widgets/MatrixHighlight.h"
 #include "jucecorvanelib/src/widgets/MatrixLine.h"
@@ -44,6 +45,8 @@ void RegisterControlsAndCables()
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<XYParameterPin>()});
     factory.Register({44, {Names::kRangeSelectorElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<RangeSelector>()});
+    factory.Register({45, {Names::kKeyboardSelectorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<KeyboardSelector>()});
     factory.Register({46, {Names::kMatrixLineElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<MatrixLine>()});
     factory.Register({47, {Names::kMatrixHighlightElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<MatrixHighlight>()});
