@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/widgets/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/ModulableButton.h"
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
+#include "jucecorvanelib/src/widgets/PartialSelector.h"
 #include "jucecorvanelib/src/widgets/PianoRoll.h"
 #include "jucecorvanelib/src/widgets/RangeSelector.h"
 #include "jucecorvanelib/src/widgets/StepSequencer.h"
@@ -64,6 +65,8 @@ void RegisterControlsAndCables()
                       CreatedBy<StackableCableOutput>()});
     factory.Register({100, {Names::kVoiceModulatorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VoiceModulator>()});
+    factory.Register({108, {Names::kPartialSelectorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<PartialSelector>()});
     factory.Register({113, {Names::kLiveClockElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<LiveClock>()});
 }
 
