@@ -5,6 +5,7 @@
 //     are the counters median_ms and p95_ms (budget: a median under 2 ms);
 //   - one repaint of the whole manager.
 
+#include "bench/support/WidgetDragBench.h"
 #include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/widgets/CableJacks.h"
@@ -30,26 +31,6 @@ constexpr int kHeight = 660;
 constexpr int kJacks = 16;
 constexpr int kPlugged = 12;
 constexpr int kPathLength = 400;
-
-// Collects what the manager's children ask it to repaint.
-class DirtyAreas : public juce::CachedComponentImage
-{
-public:
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        mAreas.add(juce::Rectangle<int>(kWidth, kHeight));
-        return true;
-    }
-    bool invalidate(const juce::Rectangle<int>& inArea) override
-    {
-        mAreas.add(inArea);
-        return true;
-    }
-    void releaseResources() override {}
-
-    juce::RectangleList<int> mAreas;
-};
 
 class ManualClock
 {
@@ -107,7 +88,7 @@ struct Bay
         window.setBounds(manager->getBounds());
         window.setVisible(true);
         window.addChildComponent(*manager);
-        window.setCachedComponentImage(dirty = new DirtyAreas());
+        window.setCachedComponentImage(dirty = new benchsupport::DirtyAreas(kWidth, kHeight));
         // Let the plugged cables settle, as they would after the editor opened.
         for (int tick = 0; tick < 200; ++tick)
         {
@@ -119,20 +100,14 @@ struct Bay
 
     juce::MouseEvent Drag(juce::Component& inJack, juce::Point<float> inNow) const
     {
-        const juce::Time now = juce::Time::getCurrentTime();
-        const juce::Point<float> down(12.0f, 12.0f);
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inNow,
-                                juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                                juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &inJack,
-                                &inJack, now, down, now, 1, true);
+        return benchsupport::DragEvent(inJack, {12.0f, 12.0f}, inNow);
     }
 
     ManualClock clock;
     InMemoryParameterTable table;
     juce::Component window;
     std::unique_ptr<CableManager> manager;
-    DirtyAreas* dirty = nullptr; // owned by the window
+    benchsupport::DirtyAreas* dirty = nullptr; // owned by the window
 };
 
 // A hand's sweep from an unplugged input across the bay, relative to that input.
@@ -145,12 +120,6 @@ std::vector<juce::Point<float>> RecordedPath()
         path.emplace_back(12.0f + t * 1050.0f, 12.0f - 300.0f * std::sin(t * 3.14159f) + 20.0f * std::sin(t * 40.0f));
     }
     return path;
-}
-
-double Percentile(std::vector<double> inValues, double inFraction)
-{
-    std::sort(inValues.begin(), inValues.end());
-    return inValues[static_cast<std::size_t>(inFraction * static_cast<double>(inValues.size() - 1))];
 }
 
 void BM_DragMove(benchmark::State& ioState)
@@ -181,8 +150,8 @@ void BM_DragMove(benchmark::State& ioState)
         moves.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         benchmark::ClobberMemory();
     }
-    ioState.counters["median_ms"] = Percentile(moves, 0.5);
-    ioState.counters["p95_ms"] = Percentile(moves, 0.95);
+    ioState.counters["median_ms"] = benchsupport::Percentile(moves, 0.5);
+    ioState.counters["p95_ms"] = benchsupport::Percentile(moves, 0.95);
 }
 BENCHMARK(BM_DragMove)->Unit(benchmark::kMillisecond)->Iterations(kPathLength)->Repetitions(5);
 

@@ -39,7 +39,7 @@ CorvaneImageManager& Images()
 template <typename Body>
 void SmartComponent::Guarded(const char* inWhat, Body&& inBody)
 {
-    widgetlog::Guarded(getName().toStdString(), inWhat, std::forward<Body>(inBody));
+    widgetlog::GuardedFor(*this, inWhat, std::forward<Body>(inBody));
 }
 
 template <typename Call>

@@ -86,7 +86,7 @@ void DraggablePoint::SetSelected(bool inSelected)
 
 void DraggablePoint::mouseEnter(const juce::MouseEvent& inEvent)
 {
-    widgetlog::Guarded(getName().toStdString(), "mouseEnter", [&] {
+    widgetlog::GuardedFor(*this, "mouseEnter", [&] {
         mOwner->PointMouseEnter(this, mIndex, inEvent);
         startTimer(kHoverTickMs);
     });
@@ -94,7 +94,7 @@ void DraggablePoint::mouseEnter(const juce::MouseEvent& inEvent)
 
 void DraggablePoint::mouseExit(const juce::MouseEvent& inEvent)
 {
-    widgetlog::Guarded(getName().toStdString(), "mouseExit", [&] {
+    widgetlog::GuardedFor(*this, "mouseExit", [&] {
         mOwner->PointMouseExit(this, mIndex, inEvent);
         startTimer(kHoverTickMs);
     });
@@ -103,7 +103,7 @@ void DraggablePoint::mouseExit(const juce::MouseEvent& inEvent)
 void DraggablePoint::mouseDown(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDown(inEvent);
-    widgetlog::Guarded(getName().toStdString(), "mouseDown", [&] {
+    widgetlog::GuardedFor(*this, "mouseDown", [&] {
         mDragStart = GetCentre();
         mOwner->PointPressed(this, mIndex, Clamped(mDragStart), inEvent);
     });
@@ -112,7 +112,7 @@ void DraggablePoint::mouseDown(const juce::MouseEvent& inEvent)
 void DraggablePoint::mouseDrag(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDrag(inEvent);
-    widgetlog::Guarded(getName().toStdString(), "mouseDrag", [&] {
+    widgetlog::GuardedFor(*this, "mouseDrag", [&] {
         mOwner->PointDragged(this, mIndex, Clamped(mDragStart + inEvent.getOffsetFromDragStart()), inEvent);
     });
 }
@@ -120,19 +120,19 @@ void DraggablePoint::mouseDrag(const juce::MouseEvent& inEvent)
 void DraggablePoint::mouseUp(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseUp(inEvent);
-    widgetlog::Guarded(getName().toStdString(), "mouseUp",
+    widgetlog::GuardedFor(*this, "mouseUp",
                        [&] { mOwner->PointReleased(this, mIndex, Clamped(GetCentre())); });
 }
 
 void DraggablePoint::mouseDoubleClick(const juce::MouseEvent& inEvent)
 {
-    widgetlog::Guarded(getName().toStdString(), "mouseDoubleClick",
+    widgetlog::GuardedFor(*this, "mouseDoubleClick",
                        [&] { mOwner->PointDoubleClicked(this, mIndex, inEvent); });
 }
 
 void DraggablePoint::timerCallback()
 {
-    widgetlog::Guarded(getName().toStdString(), "timerCallback", [&] {
+    widgetlog::GuardedFor(*this, "timerCallback", [&] {
         const float scale = Scale();
         if (IsPointerOver())
         {

@@ -47,18 +47,18 @@ void IMultiPointEnvelopeEditor::BendableSegment::SetTension(float inTension)
 
 void IMultiPointEnvelopeEditor::BendableSegment::mouseEnter(const juce::MouseEvent&)
 {
-    widgetlog::Guarded(getName().toStdString(), "mouseEnter", [&] { repaint(); });
+    widgetlog::GuardedFor(*this, "mouseEnter", [&] { repaint(); });
 }
 
 void IMultiPointEnvelopeEditor::BendableSegment::mouseExit(const juce::MouseEvent&)
 {
-    widgetlog::Guarded(getName().toStdString(), "mouseExit", [&] { repaint(); });
+    widgetlog::GuardedFor(*this, "mouseExit", [&] { repaint(); });
 }
 
 void IMultiPointEnvelopeEditor::BendableSegment::mouseDown(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDown(inEvent);
-    widgetlog::Guarded(getName().toStdString(), "mouseDown", [&] {
+    widgetlog::GuardedFor(*this, "mouseDown", [&] {
         inEvent.source.enableUnboundedMouseMovement(true, false);
         mLastDragDistance = static_cast<float>(inEvent.getDistanceFromDragStartY());
     });
@@ -67,7 +67,7 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseDown(const juce::MouseEven
 void IMultiPointEnvelopeEditor::BendableSegment::mouseDrag(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDrag(inEvent);
-    widgetlog::Guarded(getName().toStdString(), "mouseDrag", [&] {
+    widgetlog::GuardedFor(*this, "mouseDrag", [&] {
         const float distance = static_cast<float>(inEvent.getDistanceFromDragStartY());
         const float pixelsUp = mLastDragDistance - distance;
         mLastDragDistance = distance;
@@ -88,7 +88,7 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseDrag(const juce::MouseEven
 void IMultiPointEnvelopeEditor::BendableSegment::mouseUp(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseUp(inEvent);
-    widgetlog::Guarded(getName().toStdString(), "mouseUp", [&] {
+    widgetlog::GuardedFor(*this, "mouseUp", [&] {
         inEvent.source.enableUnboundedMouseMovement(false, false);
         juce::Desktop::setMousePosition(localPointToGlobal(getLocalBounds().getCentre()));
         if (mOwner->IsSetValueOnMouseUp())
@@ -98,7 +98,7 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseUp(const juce::MouseEvent&
 
 void IMultiPointEnvelopeEditor::BendableSegment::mouseDoubleClick(const juce::MouseEvent&)
 {
-    widgetlog::Guarded(getName().toStdString(), "mouseDoubleClick", [&] {
+    widgetlog::GuardedFor(*this, "mouseDoubleClick", [&] {
         SetTension(0.0f);
         mOwner->StoreSegmentTension(mIndex);
         mOwner->UpdateSegmentHandle(mIndex);
@@ -145,6 +145,18 @@ IMultiPointEnvelopeEditor::~IMultiPointEnvelopeEditor()
 int IMultiPointEnvelopeEditor::PointBoxSize() const
 {
     return static_cast<int>(64.0f * GetRenderingScale());
+}
+
+float IMultiPointEnvelopeEditor::FractionOfWidth(int inPixel) const
+{
+    return getWidth() != 0 ? static_cast<float>(inPixel) / static_cast<float>(getWidth()) : 0.0f;
+}
+
+float IMultiPointEnvelopeEditor::ValueOfPixelBetweenMargins(int inPixel) const
+{
+    const int box = PointBoxSize();
+    const int travel = getHeight() - box;
+    return travel > 0 ? 1.0f - static_cast<float>(inPixel - box / 2) / static_cast<float>(travel) : 0.0f;
 }
 
 DraggablePoint* IMultiPointEnvelopeEditor::GetPoint(int inIndex) const
@@ -724,7 +736,7 @@ void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& inEvent)
     if (!isEnabled())
         return;
     SmartComponent::mouseDown(inEvent);
-    widgetlog::Guarded(getName().toStdString(), "mouseDown", [&] {
+    widgetlog::GuardedFor(*this, "mouseDown", [&] {
         if (!inEvent.mods.isLeftButtonDown() || mNbPoints >= mMaxPoints)
             return;
         const juce::Point<int> at = inEvent.getPosition();
@@ -749,7 +761,7 @@ void IMultiPointEnvelopeEditor::mouseDrag(const juce::MouseEvent& inEvent)
     if (!isEnabled())
         return;
     SmartComponent::mouseDrag(inEvent);
-    widgetlog::Guarded(getName().toStdString(), "mouseDrag", [&] {
+    widgetlog::GuardedFor(*this, "mouseDrag", [&] {
         if (DraggablePoint* point = GetPoint(mDraggedIndex))
             point->mouseDrag(inEvent.getEventRelativeTo(point));
     });
@@ -760,7 +772,7 @@ void IMultiPointEnvelopeEditor::mouseUp(const juce::MouseEvent& inEvent)
     if (!isEnabled())
         return;
     SmartComponent::mouseUp(inEvent);
-    widgetlog::Guarded(getName().toStdString(), "mouseUp", [&] {
+    widgetlog::GuardedFor(*this, "mouseUp", [&] {
         if (DraggablePoint* point = GetPoint(mDraggedIndex))
             point->mouseUp(inEvent.getEventRelativeTo(point));
         mDraggedIndex = -1;

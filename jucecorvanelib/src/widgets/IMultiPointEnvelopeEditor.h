@@ -131,6 +131,11 @@ public:
     float GetTensionValue(int inSegment) const { return mTensionValues[static_cast<std::size_t>(inSegment)]; }
     // The margin above and below the points' travel.
     int Margin() const { return PointBoxSize() / 2; }
+    // The fraction of the width at a pixel x, 0 for no width.
+    float FractionOfWidth(int inPixel) const;
+    // The value at a pixel y of the travel between the margins: 1 at the top, 0 at the bottom
+    // (0 when the editor is no taller than a point).
+    float ValueOfPixelBetweenMargins(int inPixel) const;
 
 protected:
     int PointBoxSize() const;

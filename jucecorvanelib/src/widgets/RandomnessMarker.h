@@ -23,6 +23,8 @@ public:
     void SetPointSize(int inSize);
     void SetRandomnessX(float inAmount);
     void SetRandomnessY(float inAmount);
+    float GetRandomnessX() const { return mRandomnessX; }
+    float GetRandomnessY() const { return mRandomnessY; }
 
     void Draw(juce::Graphics& inGraphics) override;
     // No children to lay out.

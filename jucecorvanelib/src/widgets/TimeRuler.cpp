@@ -214,7 +214,7 @@ void TimeRuler::OnResized()
 
 void TimeRuler::mouseDown(const juce::MouseEvent& inEvent)
 {
-    widgetlog::Guarded(getName().toStdString(), "mouseDown", [&] {
+    widgetlog::GuardedFor(*this, "mouseDown", [&] {
         const juce::Point<int> at = inEvent.getPosition();
         if (at.y >= StripHeight())
             return;
@@ -228,7 +228,7 @@ void TimeRuler::mouseDown(const juce::MouseEvent& inEvent)
 
 void TimeRuler::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    widgetlog::Guarded(getName().toStdString(), "mouseDrag", [&] {
+    widgetlog::GuardedFor(*this, "mouseDrag", [&] {
         if (!mDragging)
             return;
         const int screenX = inEvent.getScreenX();
@@ -264,7 +264,7 @@ void TimeRuler::mouseUp(const juce::MouseEvent&)
 
 void TimeRuler::mouseDoubleClick(const juce::MouseEvent&)
 {
-    widgetlog::Guarded(getName().toStdString(), "mouseDoubleClick", [&] {
+    widgetlog::GuardedFor(*this, "mouseDoubleClick", [&] {
         if (!mZoomReset)
             return;
         if (mAutoZoomReset)

@@ -66,6 +66,21 @@ void Guarded(const std::string& inOwner, const char* inWhat, Body&& inBody)
     RunLogged(inOwner, inWhat, std::forward<Body>(inBody));
 }
 
+// Guarded for a component, whose name is made only when the body fails: mouse moves and drags
+// come through here and must not allocate.
+template <typename Owner, typename Body>
+void GuardedFor(const Owner& inOwner, const char* inWhat, Body&& inBody)
+{
+    try
+    {
+        inBody();
+    }
+    catch (...)
+    {
+        RunLogged(inOwner.getName().toStdString(), inWhat, [] { throw; });
+    }
+}
+
 // Where a guarded callback shows the user its failure; the editor's message pop-up is one.
 class IErrorDisplay
 {

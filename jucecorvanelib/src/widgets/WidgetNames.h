@@ -506,6 +506,8 @@ inline constexpr const char* kMultiPointEnvelopEditorElement = "multipointenvelo
 inline constexpr const char* kCursorColor = "cursor-color";
 inline constexpr const char* kCursorWidth = "cursor-width";
 inline constexpr const char* kCursorRate = "cursor-rate";
+// The parameter whose value above 0 runs the cursor; without it nothing does.
+inline constexpr const char* kCursorParam = "cursor-param";
 inline constexpr const char* kEnvelopLastActivePointIndexParam = "EnvelopLastActivePointIndex";
 
 // BasicMultiPointEnvelopEditor.

@@ -1,0 +1,225 @@
+// The envelope editors at the product's largest size (1200 x 660, built at the reference height
+// 440 and enlarged), a 32-point breakpoint editor and a 32-point multi-segment editor, dragged
+// along recorded paths:
+//   - per mouse move: the drag handling, the parameter writes into an in-memory table and the
+//     repaint of the areas that became dirty, into a software image; the median and p95 of one
+//     move, in ms, are the counters median_ms and p95_ms (budget: a median under 2 ms);
+//   - a point drag and a segment-handle (tension) drag of each editor.
+
+#include "bench/support/WidgetDragBench.h"
+#include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Corvane::JuceCorvaneLib;
+using DeclarativeUI::InMemoryParameterTable;
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 660;
+constexpr int kReferenceHeight = 440;
+constexpr int kPoints = 32;
+constexpr int kPathLength = 400;
+
+// Parses a description and hands it to a factory, as the builder does.
+struct Description
+{
+    explicit Description(const std::string& inText) : mText(inText.begin(), inText.end())
+    {
+        mText.push_back('\0');
+        mDocument.parse<0>(mText.data());
+    }
+    rapidxml::xml_node<char>* Root() { return mDocument.first_node(); }
+
+    std::vector<char> mText;
+    rapidxml::xml_document<char> mDocument;
+};
+
+std::string ParamList(int inFirst, int inCount)
+{
+    std::string list;
+    for (int id = inFirst; id < inFirst + inCount; ++id)
+        list += "<multiple_params param='" + std::to_string(id) + "'/>";
+    return list;
+}
+
+float Zigzag(int inIndex)
+{
+    return 0.5f + 0.35f * static_cast<float>(inIndex % 2 == 0 ? 1 : -1);
+}
+
+struct Rig
+{
+    enum class EKind
+    {
+        kBreakpoints,
+        kSegments
+    };
+
+    explicit Rig(EKind inKind)
+    {
+        shared.mParamControllerGenerator = &table;
+        shared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
+            return DeclarativeUI::IViewControlled::kNoParamId;
+        };
+        if (inKind == EKind::kBreakpoints)
+            BuildBreakpoints();
+        else
+            BuildSegments();
+        editor->setBounds(0, 0, kWidth * kReferenceHeight / kHeight, kReferenceHeight);
+        editor->setVisible(true);
+        editor->InitAfterBuild();
+        editor->setBounds(0, 0, kWidth, kHeight);
+        window.setBounds(editor->getBounds());
+        window.setVisible(true);
+        window.addChildComponent(*editor);
+        window.setCachedComponentImage(dirty = new benchsupport::DirtyAreas(kWidth, kHeight));
+    }
+
+    void Add(std::uint32_t inId, float inValue, std::vector<std::uint8_t> inData = {})
+    {
+        InMemoryParameterTable::SParameter parameter;
+        parameter.mId = inId;
+        parameter.mName = "P" + std::to_string(inId);
+        parameter.mValue = inValue;
+        parameter.mIsData = !inData.empty();
+        parameter.mData = std::move(inData);
+        table.AddParameter(parameter);
+    }
+
+    void BuildBreakpoints()
+    {
+        for (int i = 0; i < kPoints; ++i)
+        {
+            const float point[2] = {static_cast<float>(i) / (kPoints - 1), Zigzag(i)};
+            std::vector<std::uint8_t> bytes(sizeof(point));
+            std::memcpy(bytes.data(), point, sizeof(point));
+            Add(static_cast<std::uint32_t>(i), 0.0f, bytes);
+        }
+        for (int k = 0; k <= kPoints - 1; ++k)
+            Add(static_cast<std::uint32_t>(kPoints + k), 0.3f + 0.02f * static_cast<float>(k));
+        Description xml("<multipointenvelopeditor segment-color='FF40E0FF' max-points='32'>" +
+                        ParamList(0, 2 * kPoints) + "</multipointenvelopeditor>");
+        editor.reset(MultiPointEnvelopEditor::Create(xml.Root(), "Envelope", shared));
+    }
+
+    void BuildSegments()
+    {
+        for (int i = 0; i < kPoints; ++i)
+        {
+            Add(static_cast<std::uint32_t>(2 * i), static_cast<float>(i) / (kPoints - 1));
+            Add(static_cast<std::uint32_t>(2 * i + 1), Zigzag(i));
+        }
+        for (int k = 0; k < kPoints - 1; ++k)
+            Add(static_cast<std::uint32_t>(2 * kPoints + k), 0.3f + 0.02f * static_cast<float>(k));
+        Description xml("<multisegment segment-color='FF40E0FF' max-points='32'>" + ParamList(0, 3 * kPoints - 1) +
+                        "</multisegment>");
+        editor.reset(BasicMultiPointEnvelopEditor::Create(xml.Root(), "Envelope", shared));
+    }
+
+    InMemoryParameterTable table;
+    DeclarativeUI::SShared shared;
+    juce::Component window;
+    std::unique_ptr<IMultiPointEnvelopeEditor> editor;
+    benchsupport::DirtyAreas* dirty = nullptr; // owned by the window
+};
+
+// A hand's sweep relative to the grabbed point: left and right over its neighbours, up and down.
+std::vector<juce::Point<float>> PointPath(juce::Point<float> inGrip)
+{
+    std::vector<juce::Point<float>> path;
+    for (int i = 0; i < kPathLength; ++i)
+    {
+        const float t = static_cast<float>(i) / kPathLength;
+        path.push_back(inGrip + juce::Point<float>(60.0f * std::sin(t * 12.0f), 250.0f * std::sin(t * 7.0f)));
+    }
+    return path;
+}
+
+// A handle dragged up and down, bending its segment both ways.
+std::vector<juce::Point<float>> TensionPath(juce::Point<float> inGrip)
+{
+    std::vector<juce::Point<float>> path;
+    for (int i = 0; i < kPathLength; ++i)
+        path.push_back(inGrip + juce::Point<float>(0.0f, 200.0f * std::sin(static_cast<float>(i) / kPathLength * 9.0f)));
+    return path;
+}
+
+void DragAlong(benchmark::State& ioState, Rig::EKind inKind, bool inTension)
+{
+    Rig rig(inKind);
+    juce::Component& target = inTension ? static_cast<juce::Component&>(*rig.editor->GetSegmentHandle(12))
+                                        : static_cast<juce::Component&>(*rig.editor->GetPoint(12));
+    const juce::Point<float> grip = target.getLocalBounds().getCentre().toFloat();
+    const std::vector<juce::Point<float>> path = inTension ? TensionPath(grip) : PointPath(grip);
+    target.mouseDown(benchsupport::DragEvent(target, grip, grip));
+    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true, juce::SoftwareImageType());
+    std::vector<double> moves;
+    std::size_t step = 0;
+    for (auto _ : ioState)
+    {
+        ioState.PauseTiming();
+        const juce::MouseEvent event = benchsupport::DragEvent(target, grip, path[step++ % path.size()]);
+        rig.table.ClearRecords();
+        ioState.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        target.mouseDrag(event);
+        if (!rig.dirty->mAreas.isEmpty())
+        {
+            // As a window repaints: one pass clipped to the merged areas.
+            juce::Graphics graphics(image);
+            graphics.reduceClipRegion(rig.dirty->mAreas);
+            rig.editor->paintEntireComponent(graphics, false);
+        }
+        rig.dirty->mAreas.clear();
+        moves.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        benchmark::ClobberMemory();
+    }
+    target.mouseUp(benchsupport::DragEvent(target, grip, grip));
+    ioState.counters["median_ms"] = benchsupport::Percentile(moves, 0.5);
+    ioState.counters["p95_ms"] = benchsupport::Percentile(moves, 0.95);
+}
+
+void BM_BreakpointPointDrag(benchmark::State& ioState)
+{
+    DragAlong(ioState, Rig::EKind::kBreakpoints, false);
+}
+void BM_BreakpointTensionDrag(benchmark::State& ioState)
+{
+    DragAlong(ioState, Rig::EKind::kBreakpoints, true);
+}
+void BM_MultiSegmentPointDrag(benchmark::State& ioState)
+{
+    DragAlong(ioState, Rig::EKind::kSegments, false);
+}
+void BM_MultiSegmentTensionDrag(benchmark::State& ioState)
+{
+    DragAlong(ioState, Rig::EKind::kSegments, true);
+}
+BENCHMARK(BM_BreakpointPointDrag)->Unit(benchmark::kMillisecond)->Iterations(kPathLength)->Repetitions(3);
+BENCHMARK(BM_BreakpointTensionDrag)->Unit(benchmark::kMillisecond)->Iterations(kPathLength)->Repetitions(3);
+BENCHMARK(BM_MultiSegmentPointDrag)->Unit(benchmark::kMillisecond)->Iterations(kPathLength)->Repetitions(3);
+BENCHMARK(BM_MultiSegmentTensionDrag)->Unit(benchmark::kMillisecond)->Iterations(kPathLength)->Repetitions(3);
+
+} // namespace
+
+int main(int inArgc, char** inArgv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize(&inArgc, inArgv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

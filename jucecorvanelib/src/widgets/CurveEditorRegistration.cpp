@@ -1,0 +1,34 @@
+#include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
+#include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/NoteCurveEditor.h"
+#include "jucecorvanelib/src/widgets/SyncedTimeRuler.h"
+#include "jucecorvanelib/src/widgets/TimeRuler.h"
+#include "jucecorvanelib/src/widgets/WidgetNames.h"
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace Names = WidgetNames;
+using DeclarativeUI::ComponentFactory;
+using DeclarativeUI::CreatedBy;
+using DeclarativeUI::ESlotRule;
+
+void RegisterCurveEditors()
+{
+    ComponentFactory& factory = ComponentFactory::Get();
+    factory.Register({67, {Names::kNoteCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<NoteCurveEditor>()});
+    factory.Register({101, {Names::kMultiPointEnvelopEditorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<MultiPointEnvelopEditor>()});
+    factory.Register({103, {Names::kMultisegmentElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<BasicMultiPointEnvelopEditor>()});
+    factory.Register({107, {Names::kTimeRulerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<TimeRuler>()});
+    factory.Register(
+        {115, {Names::kSyncedTimeRulerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<SyncedTimeRuler>()});
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+// Enters the curve and envelope editors' rows into the builder's component factory (row numbers
+// of the element list). Whoever sets up a build calls it once; calling it again changes nothing.
+void RegisterCurveEditors();
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

@@ -1,0 +1,122 @@
+// Mid-drag, a mouse move over an envelope editor allocates nothing: the points, the segment
+// handles and the envelope path keep their storage, the parameter writes reuse theirs.
+#include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/tests/widgets/EnvelopePointBytes.h"
+#include "jucecorvanelib/tests/widgets/StoringParameters.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Corvane::JuceCorvaneLib;
+using testsupport::gui::MakeDragEvent;
+using testsupport::gui::MakeMouseEvent;
+using widgettest::PointBytes;
+
+constexpr int kPoints = 32;
+constexpr std::uint32_t kCountId = 1000;
+
+struct DragRig
+{
+    DragRig()
+    {
+        shared.mShared.mParamControllerGenerator = &parameters;
+        shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string& inName, bool&) {
+            return inName == "EnvelopLastActivePointIndex" ? kCountId : DeclarativeUI::IViewControlled::kNoParamId;
+        };
+    }
+
+    // Presses the component, moves it along 100 prepared positions while counting, releases.
+    std::size_t AllocationsOfMoves(juce::Component& inComponent, juce::Point<float> inGrip, juce::Point<float> inStep)
+    {
+        inComponent.mouseDown(MakeMouseEvent(inComponent, inGrip));
+        inComponent.mouseDrag(MakeDragEvent(inComponent, inGrip, inGrip + inStep));
+        std::vector<juce::MouseEvent> moves;
+        for (int i = 0; i < 100; ++i)
+            moves.push_back(MakeDragEvent(inComponent, inGrip,
+                                          inGrip + inStep * static_cast<float>(i % 20) - inStep * 5.0f));
+        std::size_t allocations = 0;
+        {
+            testsupport::ScopedAllocationCounter counter;
+            for (const juce::MouseEvent& move : moves)
+                inComponent.mouseDrag(move);
+            allocations = counter.allocations();
+        }
+        inComponent.mouseUp(MakeMouseEvent(inComponent, inGrip));
+        return allocations;
+    }
+
+    // Builds the editor at the largest size, then drags a point and a segment handle.
+    void ExpectDragsAllocateNothing(IMultiPointEnvelopeEditor& inEditor)
+    {
+        inEditor.setBounds(0, 0, 1200, 660);
+        inEditor.InitAfterBuild();
+        ASSERT_EQ(inEditor.GetNbPoints(), kPoints);
+        EXPECT_EQ(AllocationsOfMoves(*inEditor.GetPoint(10), {32.0f, 32.0f}, {1.0f, 3.0f}), 0u) << "point drag";
+        EXPECT_EQ(AllocationsOfMoves(*inEditor.GetSegmentHandle(10), {13.0f, 19.0f}, {0.0f, -2.0f}), 0u)
+            << "tension drag";
+    }
+
+    widgettest::StoringParameters parameters;
+    testsupport::gui::MinimalShared shared;
+};
+
+TEST(EnvelopeEditorDrags, BreakpointEditorMovesAllocateNothing)
+{
+    DragRig rig;
+    std::string xml = "<multipointenvelopeditor segment-color='FFFFFFFF' max-points='32'>";
+    for (int i = 0; i < kPoints; ++i)
+    {
+        rig.parameters.AddData(static_cast<std::uint32_t>(i),
+                               PointBytes(static_cast<float>(i) / (kPoints - 1), 0.5f + 0.4f * (i % 2)));
+        xml += "<multiple_params param='" + std::to_string(i) + "'/>";
+    }
+    for (int k = 0; k < kPoints - 1; ++k)
+    {
+        rig.parameters.Add(static_cast<std::uint32_t>(kPoints + k), 0.3f);
+        xml += "<multiple_params param='" + std::to_string(kPoints + k) + "'/>";
+    }
+    rig.parameters.Add(kCountId, 1.0f);
+    xml += "<multiple_params param='EnvelopLastActivePointIndex'/></multipointenvelopeditor>";
+    testsupport::gui::XmlSnippet snippet(xml);
+    std::unique_ptr<MultiPointEnvelopEditor> editor(
+        MultiPointEnvelopEditor::Create(snippet.Root(), "env", rig.shared.mShared));
+    rig.ExpectDragsAllocateNothing(*editor);
+}
+
+TEST(EnvelopeEditorDrags, MultiSegmentEditorMovesAllocateNothing)
+{
+    DragRig rig;
+    std::string xml = "<multisegment segment-color='FFFFFFFF' max-points='32' show-random='1'>";
+    std::uint32_t id = 0;
+    for (int i = 0; i < kPoints; ++i)
+    {
+        rig.parameters.Add(id, static_cast<float>(i) / (kPoints - 1));
+        rig.parameters.Add(id + 1, 0.5f + 0.4f * (i % 2));
+        xml += "<multiple_params param='" + std::to_string(id) + "'/><multiple_params param='" +
+               std::to_string(id + 1) + "'/>";
+        id += 2;
+    }
+    for (int k = 0; k < kPoints - 1; ++k, ++id)
+    {
+        rig.parameters.Add(id, 0.3f);
+        xml += "<multiple_params param='" + std::to_string(id) + "'/>";
+    }
+    xml += "</multisegment>";
+    testsupport::gui::XmlSnippet snippet(xml);
+    std::unique_ptr<BasicMultiPointEnvelopEditor> editor(
+        BasicMultiPointEnvelopEditor::Create(snippet.Root(), "env", rig.shared.mShared));
+    rig.ExpectDragsAllocateNothing(*editor);
+}
+
+} // namespace
