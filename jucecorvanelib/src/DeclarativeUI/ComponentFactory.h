@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+
 #include <rapidxml/rapidxml.hpp>
 
 #include <functional>
@@ -15,7 +17,6 @@ namespace DeclarativeUI {
 
 class SmartComponent;
 class UIBuilder;
-struct SShared;
 
 // What a component factory row receives: the element, its title (constants substituted) and
 // the build it belongs to.
@@ -74,12 +75,11 @@ SComponentFactoryRow::Creator CreatedBy()
     };
 }
 
-// The creator of a class made by `Create(node, title, MIDI-assignment manager, shared)` (a
-// generic lambda, so that the shared record is complete only where it is instantiated).
+// The creator of a class made by `Create(node, title, MIDI-assignment manager, shared)`.
 template <class T>
 SComponentFactoryRow::Creator CreatedWithMidiBy()
 {
-    return [](const auto& inRequest) {
+    return [](const SComponentRequest& inRequest) {
         return std::unique_ptr<SmartComponent>(
             T::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared.mMidiAssignmentManager, inRequest.mShared));
     };
