@@ -7,7 +7,9 @@
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/DropPresetComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
@@ -58,6 +60,8 @@ void RegisterPresetBrowserWidgets()
     factory.Register({82, {SmartFilledComponent::kXmlType}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<SmartFilledComponent>()});
     factory.Register({83, {SmartFilledBank::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<SmartFilledBank>()});
+    factory.Register({84, {DropPresetComponent::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<DropPresetComponent>()});
     factory.Register({85, {FilterCharacteristicsHolder::kXmlType}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<FilterCharacteristicsHolder>()});
     factory.Register({86, {EditableSmartFilledComponent::kXmlType}, {}, ESlotRule::kAnySlot, true,
@@ -68,6 +72,10 @@ void RegisterPresetBrowserWidgets()
                       CreatedWithPresetManager<BrowserToolbarPreset>()});
     factory.Register({90, {SimpleBrowserToolbarPreset::kXmlType}, {}, ESlotRule::kAnySlot, true,
                       CreatedWithPresetManager<SimpleBrowserToolbarPreset>()});
+    factory.Register({91, {PresetBrowserResultListHeader::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<PresetBrowserResultListHeader>()});
+    factory.Register({92, {PresetBrowserResultList::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<PresetBrowserResultList>()});
     factory.Register({94, {BrowserCombobox::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<BrowserCombobox>()});
     factory.Register({95, {EditableButton::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<EditableButton>()});
     factory.Register({96, {FilterItem::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<FilterItem>()});
