@@ -7,6 +7,7 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
@@ -33,6 +34,7 @@ const std::string& DescriptionPath()
         Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
         Corvane::JuceCorvaneLib::RegisterSliders();
         Corvane::JuceCorvaneLib::RegisterDisplays();
+        Corvane::JuceCorvaneLib::RegisterCurveEditors();
         Corvane::Resources::getInstance()->AddNewResourcesPath(fuzzsupport::Folder().Path());
         std::filesystem::create_directories(fuzzsupport::Folder() / "gui");
         return fuzzsupport::Folder() / "gui/Main_gui.xml";

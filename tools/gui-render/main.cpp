@@ -6,6 +6,7 @@
 // reading on their -20 .. +3 dB scale (the needles stand still until a first value arrives);
 // --about shows the about panel open. Exit status 0 on success, 1 on failure (the reason on standard error), 2 for a bad
 // command line.
+#include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
     Corvane::JuceCorvaneLib::RegisterSliders();
     Corvane::JuceCorvaneLib::RegisterDisplays();
+    Corvane::JuceCorvaneLib::RegisterCurveEditors();
     guirender::ProductGui productGui;
     if (!productGui.Build(resources))
     {

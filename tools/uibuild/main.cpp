@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
+#include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
     Corvane::JuceCorvaneLib::RegisterSliders();
     Corvane::JuceCorvaneLib::RegisterDisplays();
+    Corvane::JuceCorvaneLib::RegisterCurveEditors();
     Corvane::JuceCorvaneLib::RegisterDialogs();
     Corvane::JuceCorvaneLib::RegisterPresetBrowserWidgets();
     int status = 0;

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
+#include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
@@ -26,6 +27,7 @@ PreampUIBuilder::PreampUIBuilder(WrapperLib::IParamManager& inParamManager,
         JuceCorvaneLib::RegisterGeneralWidgets();
         JuceCorvaneLib::RegisterSliders();
         JuceCorvaneLib::RegisterDisplays();
+        JuceCorvaneLib::RegisterCurveEditors();
         JuceCorvaneLib::RegisterDialogs();
         JuceCorvaneLib::RegisterPresetBrowserWidgets();
     });
