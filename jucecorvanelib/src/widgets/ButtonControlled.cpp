@@ -95,13 +95,20 @@ ButtonControlled* ButtonControlled::Create(rapidxml::xml_node<char>* inNode, con
     const ButtonToggleAttributes toggle = GetToggleAttribute(inNode, inShared);
     auto button = std::make_unique<ButtonControlled>(inName, toggle.mIsToggle, inShared.mParamControllerGenerator,
                                                      params.mParamId);
-    button->InitFromNode(inNode, inName, inShared, toggle);
-    ub::ApplyStyleAndMacroParam(inNode, inName, inShared, params, button.get(), false);
-    button->SetShowParamTooltip(params.mShowParamTooltip);
-    button->SetMidiLearnCallbacks(inShared.mMidiAssignmentManager, button.get());
-    if (inShared.mParamTooltipManager && params.mShowParamTooltip)
-        inShared.mParamTooltipManager->RecordComponent(button.get(), button.get());
+    button->FinishCreate(inNode, inName, inShared, params, toggle, inShared.mMidiAssignmentManager);
     return button.release();
+}
+
+void ButtonControlled::FinishCreate(rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                    DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams,
+                                    const ButtonToggleAttributes& inToggle, IMidiAssignmentManager* inMidi)
+{
+    InitFromNode(inNode, inName, inShared, inToggle);
+    ub::ApplyStyleAndMacroParam(inNode, inName, inShared, inParams, this, false);
+    SetShowParamTooltip(inParams.mShowParamTooltip);
+    SetMidiLearnCallbacks(inMidi, this);
+    if (inShared.mParamTooltipManager && inParams.mShowParamTooltip)
+        inShared.mParamTooltipManager->RecordComponent(this, this);
 }
 
 void ButtonControlled::InitFromNode(rapidxml::xml_node<char>* inNode, const std::string&, DeclarativeUI::SShared& inShared,

@@ -12,6 +12,11 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
+class IMidiAssignmentManager;
+namespace DeclarativeUI {
+struct ParametersAttributes;
+}
+
 struct ButtonControlledAttributes
 {
     bool mInvert = false;
@@ -61,6 +66,11 @@ public:
     void InitFromNode(rapidxml::xml_node<char>* inNode, const std::string& inName, DeclarativeUI::SShared& inShared,
                       const ButtonToggleAttributes& inToggle);
     void SetButtonControlledAttributes(rapidxml::xml_node<char>* inNode, DeclarativeUI::SShared& inShared);
+    // The create steps after construction: node settings, style and macro parameter, MIDI learn
+    // with the manager, tooltip registration.
+    void FinishCreate(rapidxml::xml_node<char>* inNode, const std::string& inName, DeclarativeUI::SShared& inShared,
+                      const DeclarativeUI::ParametersAttributes& inParams, const ButtonToggleAttributes& inToggle,
+                      IMidiAssignmentManager* inMidi);
 
     void SendToggleValue();
     void mouseDown(const juce::MouseEvent& inEvent) override;

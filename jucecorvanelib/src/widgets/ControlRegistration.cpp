@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/CableJacks.h"
 #include "jucecorvanelib/src/widgets/CableManager.h"
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
+#include "jucecorvanelib/src/widgets/ConfirmationButton.h"
 #include "jucecorvanelib/src/widgets/EffectPedals.h"
 #include "jucecorvanelib/src/widgets/Joystick.h"
 #include "jucecorvanelib/src/widgets/KeyboardSelector.h"
@@ -68,6 +69,8 @@ void RegisterControlsAndCables()
     factory.Register({108, {Names::kPartialSelectorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<PartialSelector>()});
     factory.Register({113, {Names::kLiveClockElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<LiveClock>()});
+    factory.Register({114, {Names::kConfirmationButtonElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedWithMidiBy<ConfirmationButton>()});
 }
 
 } // namespace JuceCorvaneLib
