@@ -30,7 +30,8 @@ std::string TextOf(const rapidxml::xml_attribute<char>* inAttribute, const Decla
 RangeSelector::RangeSelector(const std::string& inTitle, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                              const std::vector<std::uint32_t>& inParamIds, const std::vector<juce::Image>& inImages)
     : SmartComponent(inTitle), IViewControlled(inGenerator, inParamIds, this), mStartParam(inParamIds.at(0)),
-      mStopParam(inParamIds.at(1)), mDraggedParam(inParamIds.at(0)), mImages(inImages)
+      mStopParam(inParamIds.at(1)), mDraggedParam(inParamIds.at(0)), mImages(inImages),
+      mEdits([this](std::uint32_t inId) { return GetParameterController(inId); })
 {
     // A stored zone out of range or order would lock the editor out for good: it is shown and
     // dragged corrected instead, and the next drag stores a sound one.
@@ -43,6 +44,7 @@ RangeSelector::RangeSelector(const std::string& inTitle, DeclarativeUI::IParamet
 
 RangeSelector::~RangeSelector()
 {
+    mEdits.EndAll();
     if (mKeyboardChild)
         mKeyboardChild->removeMouseListener(this);
 }
@@ -165,9 +167,8 @@ void RangeSelector::mouseDown(const juce::MouseEvent& inEvent)
         else
             return;
         mDragging = true;
-        // One gesture for the whole drag, on both ends: the drag may hand over from one to the other.
-        GetParameterController(mStartParam)->BeginEdit();
-        GetParameterController(mStopParam)->BeginEdit();
+        mEdits.Begin(mStartParam);
+        mEdits.Begin(mStopParam);
         SetMouseEditOfChild(false);
     });
 }
@@ -196,11 +197,8 @@ void RangeSelector::mouseDrag(const juce::MouseEvent& inEvent)
 
 void RangeSelector::EndGesture()
 {
-    if (!mDragging)
-        return;
     mDragging = false;
-    GetParameterController(mStartParam)->EndEdit();
-    GetParameterController(mStopParam)->EndEdit();
+    mEdits.EndAll();
 }
 
 void RangeSelector::mouseUp(const juce::MouseEvent&)

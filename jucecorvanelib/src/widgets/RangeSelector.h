@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/EditBrackets.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -75,6 +76,8 @@ private:
     float mGrabDistance = kGrabDistance;
     std::vector<juce::Image> mImages;
     juce::Colour mSelectorColour = juce::Colours::transparentWhite;
+    // One gesture per drag, on both ends: the drag may hand over from one to the other.
+    EditBrackets mEdits;
 };
 
 } // namespace JuceCorvaneLib

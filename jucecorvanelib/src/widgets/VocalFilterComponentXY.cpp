@@ -24,7 +24,8 @@ constexpr float kDotDiameter = 24.0f;
 
 VocalFilterComponentXY::VocalFilterComponentXY(const std::string& inTitle, const std::vector<std::uint32_t>& inParamIds,
                                                DeclarativeUI::IParameterControllerGenerator* inGenerator)
-    : SmartComponent(inTitle), IViewControlled(inGenerator, inParamIds, this), mParamIds(inParamIds)
+    : SmartComponent(inTitle), IViewControlled(inGenerator, inParamIds, this), mParamIds(inParamIds),
+      mEdits([this](std::uint32_t inId) { return GetParameterController(inId); })
 {
     if (inParamIds.size() < 2)
         throw CException(std::string("Element ") + Names::kVocalFilterElement + " " + inTitle +
@@ -32,7 +33,10 @@ VocalFilterComponentXY::VocalFilterComponentXY(const std::string& inTitle, const
                          __FILE__, __LINE__);
 }
 
-VocalFilterComponentXY::~VocalFilterComponentXY() = default;
+VocalFilterComponentXY::~VocalFilterComponentXY()
+{
+    mEdits.EndAll();
+}
 
 VocalFilterComponentXY* VocalFilterComponentXY::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
                                                        DeclarativeUI::SShared& inShared)
@@ -85,10 +89,8 @@ void VocalFilterComponentXY::OnResized()
 void VocalFilterComponentXY::mouseDown(const juce::MouseEvent& inEvent)
 {
     widgetlog::Guarded(getName().toStdString(), "mouseDown", [&] {
-        // One edit gesture per drag, on both parameters.
-        if (!mDragging)
-            for (std::uint32_t id : {mParamIds[0], mParamIds[1]})
-                GetParameterController(id)->BeginEdit();
+        mEdits.Begin(mParamIds[0]);
+        mEdits.Begin(mParamIds[1]);
         mDragging = true;
         SmartComponent::mouseDown(inEvent);
     });
@@ -97,9 +99,7 @@ void VocalFilterComponentXY::mouseDown(const juce::MouseEvent& inEvent)
 void VocalFilterComponentXY::mouseUp(const juce::MouseEvent& inEvent)
 {
     widgetlog::Guarded(getName().toStdString(), "mouseUp", [&] {
-        if (mDragging)
-            for (std::uint32_t id : {mParamIds[0], mParamIds[1]})
-                GetParameterController(id)->EndEdit();
+        mEdits.EndAll();
         mDragging = false;
         SmartComponent::mouseUp(inEvent);
     });

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/EditBrackets.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -49,6 +50,8 @@ private:
     float mDotY = 0.5f;
     bool mDragging = false;
     std::int32_t mReferenceHeight = 0;
+    // One gesture per drag, on both parameters.
+    EditBrackets mEdits;
 };
 
 } // namespace JuceCorvaneLib

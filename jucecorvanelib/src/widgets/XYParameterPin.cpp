@@ -27,7 +27,8 @@ void XYParameterPinTimer::timerCallback()
 
 XYParameterPin::XYParameterPin(const std::string& inTitle, const std::vector<std::uint32_t>& inParamIds,
                                DeclarativeUI::IParameterControllerGenerator* inGenerator)
-    : SmartComponent(inTitle), IViewControlled(inGenerator, inParamIds, this), mParamIds(inParamIds)
+    : SmartComponent(inTitle), IViewControlled(inGenerator, inParamIds, this), mParamIds(inParamIds),
+      mEdits([this](std::uint32_t inId) { return GetParameterController(inId); })
 {
     if (inParamIds.size() < 2)
         throw CException(std::string("Element ") + Names::kXYParameterPinElement + " " + inTitle +
@@ -36,7 +37,10 @@ XYParameterPin::XYParameterPin(const std::string& inTitle, const std::vector<std
     FindParent();
 }
 
-XYParameterPin::~XYParameterPin() = default;
+XYParameterPin::~XYParameterPin()
+{
+    mEdits.EndAll();
+}
 
 XYParameterPin* XYParameterPin::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
                                        DeclarativeUI::SShared& inShared)
@@ -191,11 +195,8 @@ void XYParameterPin::mouseDown(const juce::MouseEvent& inEvent)
 {
     widgetlog::Guarded(getName().toStdString(), "mouseDown", [&] {
         mMouseDownPosition = getPosition();
-        // One edit gesture per drag, on both parameters.
-        if (!mDragging)
-            for (std::uint32_t id : {mParamIds[0], mParamIds[1]})
-                GetParameterController(id)->BeginEdit();
-        mDragging = true;
+        mEdits.Begin(mParamIds[0]);
+        mEdits.Begin(mParamIds[1]);
         SmartComponent::mouseDown(inEvent);
     });
 }
@@ -240,10 +241,7 @@ void XYParameterPin::mouseDrag(const juce::MouseEvent& inEvent)
 void XYParameterPin::mouseUp(const juce::MouseEvent& inEvent)
 {
     widgetlog::Guarded(getName().toStdString(), "mouseUp", [&] {
-        if (mDragging)
-            for (std::uint32_t id : {mParamIds[0], mParamIds[1]})
-                GetParameterController(id)->EndEdit();
-        mDragging = false;
+        mEdits.EndAll();
         SmartComponent::mouseUp(inEvent);
     });
 }

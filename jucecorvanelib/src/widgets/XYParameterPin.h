@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/EditBrackets.h"
 
 #include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
@@ -96,7 +97,8 @@ private:
     std::int32_t mMaxX = kNoLimit;
     std::int32_t mMinY = kNoLimit;
     std::int32_t mMaxY = kNoLimit;
-    bool mDragging = false;
+    // One gesture per drag, on both parameters.
+    EditBrackets mEdits;
 };
 
 } // namespace JuceCorvaneLib
