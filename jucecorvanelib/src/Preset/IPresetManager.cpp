@@ -454,9 +454,10 @@ bool IPresetManager::Import(const std::string& inArchive, std::vector<PresetData
     };
     const bool result =
         JuceCorvaneLib::Import(inArchive, ioPresets, outPlaylists, onPreset, GetAdditionalFilesFolders());
-    if (!outPlaylists.mPlaylists.empty())
-        GetPresetBrowserController().PrepareImportedPlaylists(ioPresets, outPlaylists.mPlaylists);
+    const bool placed = outPlaylists.mPlaylists.empty() ||
+                        GetPresetBrowserController().PrepareImportedPlaylists(ioPresets, outPlaylists.mPlaylists);
     outAdded = AddPresetsToDataBase(ioPresets, outPlaylists);
+    outAdded.mNoPlaylistPlace = !placed;
     return result;
 }
 

@@ -1039,18 +1039,25 @@ void BrowserToolbarPreset::ExportBank(const SSettingsMenu& inState, const std::s
     const int instruments = inState.mInstrumentFilter;
     ChooseAndRun("Export Bank", "Exporting, please wait . . .", std::move(request), kError,
                  [this, inBank, instruments](const juce::File& inFile) {
-                     const int packKind = mPresetManager.IsSoundDesignMode() ? PresetBrowserController::kAllPacks
-                                                                             : PresetBrowserController::kUserPacks;
-                     std::vector<PresetData> presets;
-                     for (const PresetDataId& id : Controller().GetPresetIds(PresetBrowserController::kAnyMode, inBank,
-                                                                             packKind, std::string(), instruments))
-                     {
-                         PresetData preset;
-                         if (mPresetManager.ReadPresetFromDatabase(id, preset))
-                             presets.push_back(std::move(preset));
-                     }
-                     ExportToFile(inFile, std::move(presets), SPlaylists(), kError);
+                     ExportToFile(inFile, CollectBankForExport(mPresetManager, inBank, instruments), SPlaylists(),
+                                  kError);
                  });
+}
+
+std::vector<PresetData> BrowserToolbarPreset::CollectBankForExport(IPresetManager& inManager, const std::string& inBank,
+                                                                   int inInstrumentFilter)
+{
+    const int packKind =
+        inManager.IsSoundDesignMode() ? PresetBrowserController::kAllPacks : PresetBrowserController::kUserPacks;
+    std::vector<PresetData> presets;
+    for (const PresetDataId& id : inManager.GetPresetBrowserController().GetPresetIds(
+             PresetBrowserController::kAnyMode, inBank, packKind, std::string(), inInstrumentFilter))
+    {
+        PresetData preset;
+        if (inManager.ReadPresetFromDatabase(id, preset))
+            presets.push_back(std::move(preset));
+    }
+    return presets;
 }
 
 void BrowserToolbarPreset::Import(const std::string& inExportPattern)
@@ -1110,9 +1117,8 @@ void BrowserToolbarPreset::ImportFile(const juce::File& inFile)
         // Success is what was added, not what the reader answered.
         if (added.mPresets == 0 && added.mPlaylists == 0)
         {
-            ShowError(playlists.mPlaylists.empty() ? "The file holds no preset to import: " + path
-                                                   : std::string("No free playlist place is left for the playlists of ") +
-                                                         path);
+            ShowError(added.mNoPlaylistPlace ? "No free playlist place is left for the playlists of " + path
+                                             : "The file holds no preset to import: " + path);
             return;
         }
     }

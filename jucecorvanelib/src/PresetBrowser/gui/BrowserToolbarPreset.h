@@ -130,6 +130,10 @@ public:
     // re-labelled as a user preset of the pack "Playlist".
     static void CollectPlaylistsForExport(PresetBrowserController& inController, std::vector<PresetData>& ioPresets,
                                           std::vector<SPlaylistInfo>& ioPlaylists);
+    // The readable presets of the bank for the instruments given (user packs only outside
+    // sound-design mode), in name order.
+    static std::vector<PresetData> CollectBankForExport(IPresetManager& inManager, const std::string& inBank,
+                                                        int inInstrumentFilter);
     void SetChooserPresenter(std::shared_ptr<IFileChooserPresenter> inPresenter);
     void SetClock(Clock inClock);
     void SetUIBuilder(DeclarativeUI::UIBuilder* inBuilder) { mUIBuilder = inBuilder; }

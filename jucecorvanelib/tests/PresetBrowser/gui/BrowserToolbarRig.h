@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,13 +75,60 @@ public:
         if (mSysex)
             mSysex(inData, ioPresets, inBankName);
     }
+    // The extra-file hooks run inside Import and Export: a failure text set makes both throw.
+    void GetAdditionalFilesToExport(PresetData&, std::vector<FileToExport>&) override { ThrowHookFailure(); }
+    std::vector<std::string> GetAdditionalFilesFolders() override
+    {
+        ThrowHookFailure();
+        return {};
+    }
     void SetModified(bool inModified) { mState.mModified = inModified; }
     // Imports save files, which takes a parameter wrapper.
     void InstallParamWrapper() { mPresetParamWrapper = std::make_unique<presettest::FakeParamWrapper>(*this); }
 
     std::vector<std::pair<PresetData, int>> mSaves;
     bool mSoundDesign = false;
+    std::string mHookFailure;
     std::function<void(const std::vector<std::uint8_t>&, std::vector<PresetData>&, const std::string&)> mSysex;
+
+private:
+    void ThrowHookFailure() const
+    {
+        if (!mHookFailure.empty())
+            throw std::runtime_error(mHookFailure);
+    }
+};
+
+// The real controller; the query named in mFailingQuery throws, as over a broken index.
+class ToolbarTestController : public PresetBrowserController
+{
+public:
+    using PresetBrowserController::PresetBrowserController;
+    std::string GetPresetFilePath(const PresetDataId& inId) override
+    {
+        Fail("GetPresetFilePath");
+        return PresetBrowserController::GetPresetFilePath(inId);
+    }
+    std::vector<PresetDataId> GetPresetIds(int inMode, const std::string& inPack, int inPackKind,
+                                           const std::string& inType, int inInstrumentId) override
+    {
+        Fail("GetPresetIds");
+        return PresetBrowserController::GetPresetIds(inMode, inPack, inPackKind, inType, inInstrumentId);
+    }
+    std::vector<SPlaylistPlace> GetPlaylistPresets(std::int32_t inIndex) override
+    {
+        Fail("GetPlaylistPresets");
+        return PresetBrowserController::GetPlaylistPresets(inIndex);
+    }
+
+    std::string mFailingQuery;
+
+private:
+    void Fail(const std::string& inQuery) const
+    {
+        if (mFailingQuery == inQuery)
+            throw std::runtime_error(inQuery + " failed");
+    }
 };
 
 class BrowserToolbarRig
@@ -101,7 +149,8 @@ protected:
             ASSERT_TRUE(stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image, stream));
             CorvaneImageManager::getInstance()->SetPredefinedImagePath(id, path);
         }
-        auto controller = mManager.CreatePresetBrowserController(mTree.DatabasePath(), {mTree.Product()});
+        auto controller = std::make_unique<ToolbarTestController>(mTree.DatabasePath(), &mManager,
+                                                                  std::vector<std::string>{mTree.Product()});
         mController = controller.get();
         mManager.SetPresetBrowserController(std::move(controller));
         ASSERT_TRUE(PumpMessagesUntil([&] { return !mController->IsUpdatePending(); }));
@@ -196,7 +245,7 @@ protected:
     testsupport::TempDir mIcons;
     PresetTree mTree;
     ToolbarSavingManager mManager;
-    PresetBrowserController* mController = nullptr;
+    ToolbarTestController* mController = nullptr;
     PresetBrowserResultList mList{"results"};
     PresetBrowserResultListHeader mHeader{"header"};
     std::shared_ptr<testsupport::gui::RecordingPresenter> mPresenter =

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/Preset/PresetExchange.h"
+#include "jucecorvanelib/src/widgets/ButtonControlled.h"
 #include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
 
 #include <gtest/gtest.h>
@@ -572,6 +573,138 @@ TEST_F(ToolbarSettingsMenu, LegacySwitchWithoutItsButtonTurnsTheLegacyPresetsOff
     EXPECT_FALSE(mController->IsShowingPairedInstruments());
     Choose(BrowserToolbarPreset::kShowLegacyItem);
     EXPECT_FALSE(mController->IsShowingPairedInstruments());
+}
+
+TEST_F(ToolbarSettingsMenu, LegacySwitchWithItsButtonFlipsTheButtonAndTheBrowser)
+{
+    // The button as a builder makes it, bound to its parameter; the toolbar that takes it goes
+    // before that builder.
+    testsupport::gui::BuiltView legacy;
+    InMemoryParameterTable::SParameter shown;
+    shown.mId = 1;
+    shown.mName = "Show legacy";
+    legacy.Builder().GetParameterTable().AddParameter(shown);
+    ASSERT_TRUE(legacy.Build("<buttoncontrolled title='Toolbar_Preset_ShowLegacy' param='1' x='0' y='0' w='20' h='20'/>"))
+        << legacy.Error();
+    auto* button = legacy.Get<ButtonControlled>("Toolbar_Preset_ShowLegacy");
+    ASSERT_NE(button, nullptr);
+    auto* parent = dynamic_cast<DeclarativeUI::SmartComponent*>(button->getParentComponent());
+    ASSERT_TRUE(parent && parent->ReleaseSmartChild(button));
+    testsupport::gui::XmlSnippet xml("<browser_toolbar_preset/>");
+    std::unique_ptr<BrowserToolbarPreset> toolbar(
+        BrowserToolbarPreset::Create(xml.Root(), "LegacyToolbar", mManager, DeclarativeUI::SShared()));
+    for (const char* name : test::kToolbarButtons)
+        toolbar->AddSmartChild(new Button(name, true));
+    toolbar->AddSmartChild(button);
+    toolbar->SetMenuPresenter(mPresenter);
+    toolbar->InitAfterBuild();
+    toolbar->InitAfterAllGUILoaded(&mView.View());
+
+    for (const bool expected : {true, false})
+    {
+        SCOPED_TRACE(expected);
+        OpenMenu(toolbar.get());
+        mPresenter->Pick(BrowserToolbarPreset::kShowLegacyItem);
+        EXPECT_EQ(button->GetToggleState(), expected);
+        EXPECT_EQ(mController->IsShowingPairedInstruments(), expected);
+        EXPECT_FLOAT_EQ(legacy.Builder().GetParameterTable().FindParameter(1)->mValue, expected ? 1.0f : 0.0f);
+    }
+    // The button leads: a controller already showing them is left as it is.
+    mController->SetShowPairedInstruments(true);
+    OpenMenu(toolbar.get());
+    mPresenter->Pick(BrowserToolbarPreset::kShowLegacyItem);
+    EXPECT_TRUE(button->GetToggleState());
+    EXPECT_TRUE(mController->IsShowingPairedInstruments());
+}
+
+TEST_F(ToolbarSettingsMenu, APlaylistImportWithoutAFreePlaceSaysWhyAndAddsNothing)
+{
+    PresetData preset;
+    ASSERT_TRUE(ReadPresetFile(mPaths.at("Blue"), preset, false, false));
+    SPlaylistInfo live;
+    live.mIndex = 0;
+    live.mName = "Live";
+    live.mPresets.push_back(SPresetInfo{0, mTree.Product() + "/User/Pads/Blue"});
+    SPlaylists playlists;
+    playlists.mPlaylists.push_back(live);
+    const juce::File archive = juce::File(mFolder.Path()).getChildFile("set.playlist");
+    const std::string path = archive.getFullPathName().toStdString();
+    ASSERT_TRUE(mManager.Export(path, {preset}, playlists));
+    for (int i = 0; i < PresetBrowserController::kPlaylistPlaces; ++i)
+        mController->SavePlaylist("Full" + std::to_string(i), i);
+
+    Choose(BrowserToolbarPreset::kImportItem);
+    mChooser->Answer(archive);
+    EXPECT_EQ(PopupTitle(), "Error");
+    EXPECT_EQ(PopupMessage(), "No free playlist place is left for the playlists of " + path);
+    EXPECT_EQ(Rows().size(), 3u);
+    ClickPopupButton(0);
+
+    // One place freed: the same file comes in, its playlist in that place.
+    mController->DeletePlaylist(7);
+    Choose(BrowserToolbarPreset::kImportItem);
+    mChooser->Answer(archive);
+    EXPECT_EQ(PopupMessage(), "Presets imported successfully.");
+    EXPECT_EQ(Rows().size(), 4u);
+    const std::vector<SPlaylistEntry> after = mController->GetPlaylists();
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                            [](const SPlaylistEntry& inEntry) { return inEntry.mName == "Live" && inEntry.mIndex == 7; }));
+}
+
+TEST_F(ToolbarSettingsMenu, AThrowingImportExportReadOrQueryEndsInTheOperationsErrorAndALogLine)
+{
+    mController->SavePlaylist("Live", 0);
+    mController->AddPresetToPlaylist(mPaths.at("Amber"), 0, 0);
+    const juce::File archive = juce::File(mFolder.Path()).getChildFile("in.tlv");
+    const std::string archivePath = archive.getFullPathName().toStdString();
+    PresetData preset;
+    ASSERT_TRUE(ReadPresetFile(mPaths.at("Blue"), preset, false, false));
+    ASSERT_TRUE(mManager.Export(archivePath, {preset}, SPlaylists()));
+    const juce::File target = juce::File(mFolder.Path()).getChildFile("out.tlv");
+
+    const std::string importError = "An error occured while importing " + archivePath;
+    const std::string presetError = "An error occured while exporting the preset(s).";
+    const std::string playlistError = "An error occured while exporting the playlist.";
+    const std::string bankError = "An error occured while exporting the bank.";
+    // Without a failing query, the manager's extra-file hook throws "disk on fire".
+    struct SCase
+    {
+        int mId;
+        std::string mFailingQuery;
+        const char* mOperation;
+        std::string mError;
+    };
+    const SCase cases[] = {
+        {BrowserToolbarPreset::kImportItem, "", "Import", importError},
+        {BrowserToolbarPreset::kExportPresetItem, "", "Export Preset", presetError},
+        {BrowserToolbarPreset::kExportPlaylistsItem, "", "Export Playlists", playlistError},
+        {BrowserToolbarPreset::kExportPlaylistsItem, "GetPlaylistPresets", "Export Playlists", playlistError},
+        {BrowserToolbarPreset::kFirstBankItem, "", "Export Bank", bankError},
+        {BrowserToolbarPreset::kFirstBankItem, "GetPresetIds", "Export Bank", bankError},
+        // The read of each bank preset asks the index for its file first.
+        {BrowserToolbarPreset::kFirstBankItem, "GetPresetFilePath", "Export Bank", bankError},
+    };
+    for (const SCase& c : cases)
+    {
+        const std::string thrown = c.mFailingQuery.empty() ? "disk on fire" : c.mFailingQuery + " failed";
+        const std::string logged = std::string("[ ") + c.mOperation + " ] " + c.mError + " : " + thrown;
+        SCOPED_TRACE(logged);
+        test::DatabaseLog log;
+        Choose(c.mId);
+        mManager.mHookFailure = c.mFailingQuery.empty() ? thrown : std::string();
+        mController->mFailingQuery = c.mFailingQuery;
+        mChooser->Answer(c.mId == BrowserToolbarPreset::kImportItem ? archive : target);
+        mManager.mHookFailure.clear();
+        mController->mFailingQuery.clear();
+        EXPECT_EQ(PopupTitle(), "Error");
+        EXPECT_EQ(PopupMessage(), c.mError);
+        EXPECT_TRUE(mPopup->GetButton(0)->isVisible()) << "not left waiting";
+        EXPECT_EQ(log.LinesContaining(logged).size(), 1u) << log.Text();
+        EXPECT_FALSE(target.exists());
+        EXPECT_EQ(Rows().size(), 3u);
+        ClickPopupButton(0);
+        EXPECT_FALSE(mPopup->isVisible());
+    }
 }
 
 } // namespace
