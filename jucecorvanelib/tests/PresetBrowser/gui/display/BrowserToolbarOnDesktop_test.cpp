@@ -1,6 +1,7 @@
 // The preset toolbar in a window on a desktop (ctest label "needs-display", Xvfb): a real
-// pointer, moved and pressed through XTest, clicks Next and picks a preset in JUCE's own Type
-// menu; the window system delivers every event through the window's peer.
+// pointer, moved and pressed through XTest, clicks Next, picks a preset in JUCE's own Type menu
+// and an item of the settings menu, and cancels JUCE's own file browser; the window system
+// delivers every event through the window's peer.
 #include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
 #include "tests/support/gui/FakePointer.h"
 
@@ -17,6 +18,7 @@ namespace {
 using DeclarativeUI::SmartComponent;
 using testsupport::gui::FakePointer;
 using testsupport::gui::PumpMessages;
+using testsupport::gui::SignalRecorder;
 
 class BrowserToolbarOnDesktop : public ::testing::Test, protected test::BrowserToolbarRig
 {
@@ -56,6 +58,27 @@ protected:
         mPointer.Button(true);
         mPointer.Button(false);
     }
+    // JUCE closes a menu at once while none of the process's windows has the keyboard focus.
+    bool TakeFocus()
+    {
+        juce::Component& window = mView.View();
+        window.setWantsKeyboardFocus(true);
+        window.grabKeyboardFocus();
+        return PumpMessages(2000, [&] { return window.hasKeyboardFocus(true); });
+    }
+    // JUCE takes no release as a choice in a menu younger than a quarter of a second: clicks
+    // where the pointer is until the menus close.
+    bool ClickUntilTheMenusClose()
+    {
+        for (int attempt = 0; attempt < 20; ++attempt)
+        {
+            mPointer.Button(true);
+            mPointer.Button(false);
+            if (PumpMessages(200, [&] { return MenuWindows().empty(); }))
+                return true;
+        }
+        return false;
+    }
     // The windows shown on the desktop besides the toolbar's, in the order they came (a
     // sub-menu after its menu).
     std::vector<juce::Component*> MenuWindows()
@@ -77,8 +100,36 @@ protected:
                 return item;
         return nullptr;
     }
+    // The text button of a window showing inText, at any depth, or null.
+    static juce::TextButton* TextButton(juce::Component& inWindow, const juce::String& inText)
+    {
+        for (juce::Component* child : inWindow.getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::TextButton*>(child); button && button->getButtonText() == inText)
+                return button;
+            if (juce::TextButton* inner = TextButton(*child, inText))
+                return inner;
+        }
+        return nullptr;
+    }
+    Button& SettingsButton() { return *dynamic_cast<Button*>(mToolbar->GetDirectChild("Toolbar_Settings_Button")); }
+    // Import chosen in the settings menu, answered by the recording presenter; true once JUCE's own
+    // file browser shows, starting in a folder of the test's.
+    bool OpenImportBrowser()
+    {
+        mToolbar->SetMenuPresenter(mPresenter);
+        mToolbar->SetChooserPresenter(std::make_shared<JuceFileChooserPresenter>(false));
+        mToolbar->SetLastFolder(juce::File(mFolder.Path()));
+        SettingsButton().SetToggleState(true);
+        mToolbar->OpenSettingsMenu();
+        mPresenter->Pick(BrowserToolbarPreset::kImportItem);
+        return PumpMessages(3000, [&] {
+            return MenuWindows().size() == 1 && TextButton(*MenuWindows().front(), "Cancel") != nullptr;
+        });
+    }
 
     FakePointer mPointer;
+    testsupport::TempDir mFolder;
 };
 
 TEST_F(BrowserToolbarOnDesktop, NextClickedLoadsTheFollowingPresetAfterTheReloadDelay)
@@ -115,22 +166,58 @@ TEST_F(BrowserToolbarOnDesktop, TheTypeMenuOpensAndAPresetPickedInItLoads)
     juce::Component* blue = MenuItem(*MenuWindows().back(), "Blue");
     ASSERT_NE(blue, nullptr);
     PointAt(*blue);
-    // JUCE takes no release as a choice in a menu younger than a quarter of a second: click
-    // until the menu answers.
-    bool answered = false;
-    for (int attempt = 0; attempt < 20 && !answered; ++attempt)
-    {
-        mPointer.Button(true);
-        mPointer.Button(false);
-        answered = PumpMessages(200, [&] { return MenuWindows().empty(); });
-    }
-    ASSERT_TRUE(answered) << "the menu closes with the choice";
+    ASSERT_TRUE(ClickUntilTheMenusClose()) << "the menu closes with the choice";
     ASSERT_TRUE(PumpMessages(2000, [&] { return !type->GetToggleState(); }));
     EXPECT_EQ(type->GetText(), "ALL TYPES");
     EXPECT_EQ(CurrentName(), "Blue");
     EXPECT_EQ(mToolbar->GetReloadPath(), mPaths.at("Blue"));
     ASSERT_TRUE(PumpMessages(3000, [&] { return !mManager.mLoads.empty(); }));
     EXPECT_EQ(mManager.LoadedNames(), std::vector<std::string>{"Blue"});
+}
+
+TEST_F(BrowserToolbarOnDesktop, TheSettingsMenuOpensAndAnItemPickedInItsWindowActs)
+{
+    ASSERT_TRUE(TakeFocus());
+    SignalRecorder recorder;
+    ASSERT_TRUE(recorder.Listen<void()>(*mToolbar, "OpenAbout"));
+    ClickOn(SettingsButton());
+    ASSERT_TRUE(PumpMessages(3000, [&] { return MenuWindows().size() == 1; })) << "the settings menu opens";
+    EXPECT_TRUE(SettingsButton().GetToggleState());
+    for (const char* entry : {"Save", "Save As...", "Import...", "Export", "Resize Window", "About"})
+        EXPECT_NE(MenuItem(*MenuWindows().front(), entry), nullptr) << entry;
+
+    juce::Component* about = MenuItem(*MenuWindows().front(), "About");
+    ASSERT_NE(about, nullptr);
+    PointAt(*about);
+    ASSERT_TRUE(ClickUntilTheMenusClose()) << "the menu closes with the choice";
+    ASSERT_TRUE(PumpMessages(2000, [&] { return !recorder.Events().empty(); }));
+    EXPECT_EQ(recorder.Events(), std::vector<std::string>{"OpenAbout()"});
+    EXPECT_FALSE(SettingsButton().GetToggleState());
+}
+
+TEST_F(BrowserToolbarOnDesktop, JucesOwnFileBrowserOpensForImportAndIsCancelled)
+{
+    ASSERT_TRUE(OpenImportBrowser()) << "the file browser opens";
+    EXPECT_TRUE(mPopup->isVisible()) << "the waiting pop-up stays while it shows";
+    juce::Component& browser = *MenuWindows().front();
+    ASSERT_TRUE(mPointer.WaitUntilViewable(browser));
+    ClickOn(*TextButton(browser, "Cancel"));
+    ASSERT_TRUE(PumpMessages(3000, [&] { return MenuWindows().empty(); })) << "the file browser closes";
+    EXPECT_TRUE(PumpMessages(2000, [&] { return !mPopup->isVisible(); })) << "the waiting pop-up closes";
+    EXPECT_EQ(mToolbar->GetLastFolder(), juce::File(mFolder.Path()));
+}
+
+// The toolbar goes while JUCE's file browser shows: the browser closes and no answer comes (ASan
+// watches).
+TEST_F(BrowserToolbarOnDesktop, JucesOwnFileBrowserClosesWhenTheToolbarGoes)
+{
+    ASSERT_TRUE(OpenImportBrowser()) << "the file browser opens";
+    ASSERT_TRUE(mView.View().ReleaseSmartChild(mToolbar));
+    delete mToolbar;
+    mToolbar = nullptr;
+    EXPECT_TRUE(PumpMessages(3000, [&] { return MenuWindows().empty(); })) << "the file browser closes";
+    EXPECT_FALSE(mPopup->isVisible());
+    PumpMessages(100);
 }
 
 } // namespace
