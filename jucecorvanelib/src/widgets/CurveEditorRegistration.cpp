@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
+#include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/NoteCurveEditor.h"
@@ -19,6 +20,8 @@ using DeclarativeUI::ESlotRule;
 void RegisterCurveEditors()
 {
     ComponentFactory& factory = ComponentFactory::Get();
+    factory.Register({62, {Names::kBasicCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<BasicCurveEditor>()});
     factory.Register({67, {Names::kNoteCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<NoteCurveEditor>()});
     factory.Register({101, {Names::kMultiPointEnvelopEditorElement}, {}, ESlotRule::kAnySlot, true,

@@ -1,5 +1,6 @@
 // The curve and envelope editors built through the UI builder from a description.
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
@@ -64,6 +65,7 @@ TEST(CurveEditorsDispatch, OneOfEachElementBuilds)
         "w='400' h='200'>" +
         ParamList(9, 14) +
         "</multisegment>"
+        "<basiccurveeditor title='curve' gap-size='4' x='600' y='320' w='300' h='200'/>"
         "<notecurveeditor title='notes' segment-color='FFFFFFFF' max-points='8' x='0' y='320' w='508' h='264'>" +
         ParamList(100, 229) + "</notecurveeditor>"))
         << view.Error();
@@ -75,6 +77,8 @@ TEST(CurveEditorsDispatch, OneOfEachElementBuilds)
     EXPECT_EQ(view.Get<MultiPointEnvelopEditor>("breakpoints")->GetNbPoints(), 4) << "InitAfterBuild ran";
     ASSERT_NE(view.Get<BasicMultiPointEnvelopEditor>("segments"), nullptr);
     EXPECT_EQ(view.Get<BasicMultiPointEnvelopEditor>("segments")->GetNbPoints(), 3);
+    ASSERT_NE(view.Get<BasicCurveEditor>("curve"), nullptr);
+    EXPECT_EQ(view.Get<BasicCurveEditor>("curve")->GetNbPoints(), 2u);
     ASSERT_NE(view.Get<NoteCurveEditor>("notes"), nullptr);
     EXPECT_EQ(view.Get<NoteCurveEditor>("notes")->GetNbPoints(), 2) << "an empty record is taken as two points";
 }

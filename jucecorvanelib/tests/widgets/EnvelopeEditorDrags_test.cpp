@@ -1,5 +1,6 @@
 // Mid-drag, a mouse move over an envelope editor allocates nothing: the points, the segment
 // handles and the envelope path keep their storage, the parameter writes reuse theirs.
+#include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
 
@@ -117,6 +118,19 @@ TEST(EnvelopeEditorDrags, MultiSegmentEditorMovesAllocateNothing)
     std::unique_ptr<BasicMultiPointEnvelopEditor> editor(
         BasicMultiPointEnvelopEditor::Create(snippet.Root(), "env", rig.shared.mShared));
     rig.ExpectDragsAllocateNothing(*editor);
+}
+
+TEST(EnvelopeEditorDrags, PointCurveEditorMovesAllocateNothing)
+{
+    DragRig rig;
+    BasicCurveEditor editor("curve", false, false, false, 8);
+    editor.setBounds(0, 0, 1200, 660);
+    editor.InitAfterBuild();
+    for (int i = 1; i < 20; ++i)
+        editor.AddPoint(60.0f * static_cast<float>(i), 300.0f);
+    editor.ApplyConstraints();
+    // The press on the free area adds the dragged point.
+    EXPECT_EQ(rig.AllocationsOfMoves(editor, {630.0f, 200.0f}, {1.0f, 3.0f}), 0u);
 }
 
 } // namespace

@@ -1,0 +1,308 @@
+#include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
+
+#include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/WidgetNames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace Names = WidgetNames;
+
+namespace {
+
+constexpr int kPointReferenceSize = 26;
+
+// The leading integer of an attribute's text, 0 without the attribute.
+int LeadingInteger(const rapidxml::xml_node<char>* inNode, const char* inName)
+{
+    const auto* attribute = inNode->first_attribute(inName);
+    return attribute ? std::atoi(attribute->value()) : 0;
+}
+
+} // namespace
+
+BasicCurveEditor::BasicCurveEditor(const std::string& inName, bool inSeqXAxisConstraint, bool inFirstXAxisFixed,
+                                   bool inLastXAxisFixed, int inGapSize)
+    : SmartComponent(inName), mSeqXAxisConstraint(inSeqXAxisConstraint), mFirstXAxisFixed(inFirstXAxisFixed),
+      mLastXAxisFixed(inLastXAxisFixed), mGapSize(inGapSize)
+{
+    mCentres.reserve(kDefaultMaxPoints);
+    mPieces.reserve(kDefaultMaxPoints);
+}
+
+BasicCurveEditor::~BasicCurveEditor()
+{
+    DeleteAllPoints();
+}
+
+BasicCurveEditor* BasicCurveEditor::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
+                                           DeclarativeUI::SShared&)
+{
+    return new BasicCurveEditor(inTitle, LeadingInteger(inNode, Names::kSeqXAxisConstraint) == 1,
+                                LeadingInteger(inNode, Names::kFirstXAxisFixed) == 1,
+                                LeadingInteger(inNode, Names::kLastXAxisFixed) == 1,
+                                LeadingInteger(inNode, Names::kGapSize));
+}
+
+DraggablePoint* BasicCurveEditor::GetPoint(int inIndex) const
+{
+    return inIndex >= 0 && static_cast<std::size_t>(inIndex) < mPoints.size()
+               ? mPoints[static_cast<std::size_t>(inIndex)].get()
+               : nullptr;
+}
+
+float BasicCurveEditor::Scale() const
+{
+    return mReferenceHeight > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight) : 1.0f;
+}
+
+void BasicCurveEditor::DeleteAllPoints()
+{
+    for (auto& point : mPoints)
+        removeChildComponent(point.get());
+    mPoints.clear();
+}
+
+void BasicCurveEditor::Renumber()
+{
+    for (std::size_t i = 0; i < mPoints.size(); ++i)
+        mPoints[i]->SetIndex(static_cast<int>(i));
+}
+
+int BasicCurveEditor::AddPoint(float inX, float inY)
+{
+    const int side = mReferenceHeight > 0 ? getHeight() * mPointImageHeight / mReferenceHeight : mPointImageHeight;
+    auto point = std::make_unique<DraggablePoint>(getName().toStdString() + std::to_string(mPoints.size()), this,
+                                                  static_cast<int>(mPoints.size()), juce::Point<int>(0, 0),
+                                                  kPointReferenceSize);
+    point->setSize(side, side);
+    const int x = static_cast<int>(inX);
+    point->SetCentrePosition(x, static_cast<int>(inY));
+    const std::string image = GetImagePath(kBackgroundImageKey);
+    if (!image.empty())
+        point->SetImage(image);
+    const std::string hover = GetImagePath(kHoverImageKey);
+    if (!hover.empty())
+        point->LoadImage(kHoverImageKey, hover, true);
+    addAndMakeVisible(point.get());
+    const auto at = std::find_if(mPoints.begin(), mPoints.end(),
+                                 [x](const std::unique_ptr<DraggablePoint>& inPoint) { return inPoint->GetCentre().x > x; });
+    const int index = static_cast<int>(at - mPoints.begin());
+    mPoints.insert(at, std::move(point));
+    Renumber();
+    return index;
+}
+
+void BasicCurveEditor::MovePointTo(int inIndex, int inX, int inY)
+{
+    if (inIndex < 0 || static_cast<std::size_t>(inIndex) >= mPoints.size())
+        return;
+    const int last = static_cast<int>(mPoints.size()) - 1;
+    const auto centreX = [this](int inAt) { return mPoints[static_cast<std::size_t>(inAt)]->GetCentre().x; };
+    int low = 0;
+    int high = 0;
+    if (inIndex == 0)
+    {
+        low = 0;
+        // A lone point ranges over the whole width.
+        high = mFirstXAxisFixed ? 0 : (last > 0 ? centreX(1) : getWidth());
+    }
+    else if (inIndex == last)
+    {
+        high = getWidth();
+        low = mLastXAxisFixed ? getWidth() : centreX(inIndex - 1);
+    }
+    else
+    {
+        low = centreX(inIndex - 1);
+        high = centreX(inIndex + 1);
+    }
+    const int x = std::min(high, std::max(low, inX));
+    const int y = std::min(getHeight(), std::max(0, inY));
+    mPoints[static_cast<std::size_t>(inIndex)]->SetCentrePosition(x, y);
+}
+
+void BasicCurveEditor::ApplyConstraints()
+{
+    for (std::size_t i = 0; i < mPoints.size(); ++i)
+    {
+        const juce::Point<int> centre = mPoints[i]->GetCentre();
+        MovePointTo(static_cast<int>(i), centre.x, centre.y);
+    }
+    UpdateCurve();
+}
+
+void BasicCurveEditor::RemovePoint(int inIndex)
+{
+    if (inIndex <= 0 || static_cast<std::size_t>(inIndex) + 1 >= mPoints.size())
+        return;
+    const auto at = mPoints.begin() + inIndex;
+    removeChildComponent(at->get());
+    mPoints.erase(at);
+    Renumber();
+    UpdateCurve();
+}
+
+void BasicCurveEditor::UpdateCurve()
+{
+    mCentres.clear();
+    for (const auto& point : mPoints)
+        mCentres.push_back(point->GetCentre());
+    if (mGapSize > 0)
+    {
+        if (mCentres.size() < 2)
+            return;
+        const float gap = std::trunc(static_cast<float>(mGapSize) * Scale());
+        mPieces.clear();
+        for (std::size_t i = 0; i + 1 < mCentres.size(); ++i)
+        {
+            const juce::Point<float> a = mCentres[i].toFloat();
+            const juce::Point<float> d = mCentres[i + 1].toFloat() - a;
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (length == 0.0f)
+                continue;
+            const juce::Point<float> cut = d * (gap / length);
+            const juce::Point<float> start = a + cut;
+            const juce::Point<float> end = a + d - cut;
+            mPieces.emplace_back(static_cast<int>(start.x), static_cast<int>(start.y), static_cast<int>(end.x),
+                                 static_cast<int>(end.y));
+        }
+        if (mPieces.empty())
+            return;
+        mLinePath.clear();
+        for (const juce::Line<int>& piece : mPieces)
+        {
+            mLinePath.startNewSubPath(piece.getStart().toFloat());
+            mLinePath.lineTo(piece.getEnd().toFloat());
+        }
+    }
+    else
+    {
+        mLinePath.clear();
+        if (!mCentres.empty())
+        {
+            mLinePath.startNewSubPath(mCentres.front().toFloat());
+            for (std::size_t i = 1; i < mCentres.size(); ++i)
+                mLinePath.lineTo(mCentres[i].toFloat());
+        }
+    }
+    mFillPath.clear();
+    if (!mCentres.empty())
+    {
+        const float width = static_cast<float>(getWidth());
+        const float height = static_cast<float>(getHeight());
+        mFillPath.startNewSubPath(0.0f, height);
+        mFillPath.lineTo(0.0f, static_cast<float>(mCentres.front().y));
+        for (const juce::Point<int>& centre : mCentres)
+            mFillPath.lineTo(centre.toFloat());
+        mFillPath.lineTo(width, static_cast<float>(mCentres.back().y));
+        mFillPath.lineTo(width, height);
+    }
+    repaint();
+}
+
+void BasicCurveEditor::Draw(juce::Graphics& inGraphics)
+{
+    const float scale = Scale();
+    const juce::Colour colour = GetForegroundColour();
+    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, mLinePath, colour, 3.0f * scale, 30.0f * scale);
+    inGraphics.setGradientFill(juce::ColourGradient(colour.withMultipliedAlpha(0.5f), 0.0f, 0.0f,
+                                                    colour.withMultipliedAlpha(0.0f), 0.0f,
+                                                    static_cast<float>(getHeight()), false));
+    inGraphics.fillPath(mFillPath);
+}
+
+void BasicCurveEditor::mouseDown(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseDown(inEvent);
+    widgetlog::GuardedFor(*this, "mouseDown", [&] {
+        if (!inEvent.mods.isLeftButtonDown() || mPoints.size() >= mMaxPoints)
+            return;
+        const int index = AddPoint(static_cast<float>(inEvent.x), static_cast<float>(inEvent.y));
+        mDraggedIndex = index;
+        DraggablePoint& point = *mPoints[static_cast<std::size_t>(index)];
+        point.mouseDown(inEvent.getEventRelativeTo(&point));
+        ApplyConstraints();
+    });
+}
+
+void BasicCurveEditor::mouseDrag(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseDrag(inEvent);
+    widgetlog::GuardedFor(*this, "mouseDrag", [&] {
+        if (DraggablePoint* point = GetPoint(mDraggedIndex))
+            point->mouseDrag(inEvent.getEventRelativeTo(point));
+    });
+}
+
+void BasicCurveEditor::mouseUp(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseUp(inEvent);
+    mDraggedIndex = -1;
+}
+
+void BasicCurveEditor::PointDragged(DraggablePoint*, int inIndex, const juce::Point<int>& inPosition,
+                                    const juce::MouseEvent&)
+{
+    if (inIndex < 0 || static_cast<std::size_t>(inIndex) >= mPoints.size())
+        return;
+    MovePointTo(inIndex, inPosition.x, inPosition.y);
+    UpdateCurve();
+}
+
+void BasicCurveEditor::PointPressed(DraggablePoint*, int inIndex, const juce::Point<int>&,
+                                    const juce::MouseEvent& inEvent)
+{
+    if (!inEvent.mods.isRightButtonDown() || inIndex < 0 || static_cast<std::size_t>(inIndex) >= mPoints.size())
+        return;
+    RemovePoint(inIndex);
+    UpdateCurve();
+}
+
+void BasicCurveEditor::InitAfterBuild()
+{
+    SmartComponent::InitAfterBuild();
+    mReferenceHeight = getHeight();
+    mLastBounds = getBounds();
+    const juce::Image* image = FindImage(kBackgroundImageKey);
+    mPointImageHeight = image && image->isValid() ? image->getHeight() : kDefaultPointImageHeight;
+    ResetPoints();
+}
+
+void BasicCurveEditor::ResetPoints()
+{
+    DeleteAllPoints();
+    AddPoint(0.0f, static_cast<float>(getHeight()));
+    AddPoint(static_cast<float>(getWidth()), 0.0f);
+    ApplyConstraints();
+}
+
+void BasicCurveEditor::OnResized()
+{
+    if (mPoints.empty())
+        return;
+    int side = static_cast<int>(static_cast<float>(mPointImageHeight) * Scale());
+    if (side % 2 != 0)
+        ++side;
+    const float lastWidth = static_cast<float>(mLastBounds.getWidth());
+    const float lastHeight = static_cast<float>(mLastBounds.getHeight());
+    for (auto& point : mPoints)
+    {
+        const juce::Point<int> centre = point->GetCentre();
+        const float fx = lastWidth > 0.0f ? static_cast<float>(centre.x) / lastWidth : 0.0f;
+        const float fy = lastHeight > 0.0f ? static_cast<float>(centre.y) / lastHeight : 0.0f;
+        point->setSize(side, side);
+        point->SetCentrePosition(static_cast<int>(static_cast<float>(getWidth()) * fx),
+                                 static_cast<int>(static_cast<float>(getHeight()) * fy));
+    }
+    mLastBounds = getBounds();
+    ApplyConstraints();
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane

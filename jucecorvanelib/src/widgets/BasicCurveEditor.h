@@ -1,0 +1,91 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/DraggablePoint.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace DeclarativeUI {
+struct SShared;
+}
+
+// A curve through draggable points, drawn as glowing straight segments over a shaded area: a left
+// click on the free area adds a point and drags it, a right click on a point removes it. The first
+// and last points always stay.
+class BasicCurveEditor : public DeclarativeUI::SmartComponent, public DraggablePoint::Owner
+{
+public:
+    static constexpr std::size_t kDefaultMaxPoints = 32;
+    static constexpr int kDefaultPointImageHeight = 50;
+
+    BasicCurveEditor(const std::string& inName, bool inSeqXAxisConstraint, bool inFirstXAxisFixed,
+                     bool inLastXAxisFixed, int inGapSize);
+    ~BasicCurveEditor() override;
+
+    static BasicCurveEditor* Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
+                                    DeclarativeUI::SShared& ioShared);
+
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
+    void InitAfterBuild() override;
+    void Draw(juce::Graphics& inGraphics) override;
+    void OnResized() override;
+
+    void PointDragged(DraggablePoint* inPoint, int inIndex, const juce::Point<int>& inPosition,
+                      const juce::MouseEvent& inEvent) override;
+    void PointPressed(DraggablePoint* inPoint, int inIndex, const juce::Point<int>& inPosition,
+                      const juce::MouseEvent& inEvent) override;
+
+    // Adds a point centred at (x, y) in x order and answers its index; no limit is applied.
+    virtual int AddPoint(float inX, float inY);
+    virtual void RemovePoint(int inIndex);
+    virtual void UpdateCurve();
+    // The rising diagonal: a point at the bottom-left corner and one at the top-right corner.
+    virtual void ResetPoints();
+
+    // Moves a point within its neighbours' x and the editor's height.
+    void MovePointTo(int inIndex, int inX, int inY);
+    void ApplyConstraints();
+
+    std::size_t GetNbPoints() const { return mPoints.size(); }
+    DraggablePoint* GetPoint(int inIndex) const;
+    const juce::Path& GetLinePath() const { return mLinePath; }
+    const juce::Path& GetFillPath() const { return mFillPath; }
+    int GetReferenceHeight() const { return mReferenceHeight; }
+    bool IsSeqXAxisConstrained() const { return mSeqXAxisConstraint; }
+
+protected:
+    // Height over the reference height; 1 before the editor was built with a height.
+    float Scale() const;
+    void DeleteAllPoints();
+    void Renumber();
+
+    bool mSeqXAxisConstraint;
+    bool mFirstXAxisFixed;
+    bool mLastXAxisFixed;
+    juce::Path mLinePath;
+    juce::Path mFillPath;
+    int mReferenceHeight = 0;
+    int mPointImageHeight = kDefaultPointImageHeight;
+    juce::Rectangle<int> mLastBounds;
+    int mGapSize;
+    int mDraggedIndex = -1;
+    std::deque<std::unique_ptr<DraggablePoint>> mPoints;
+    std::size_t mMaxPoints = kDefaultMaxPoints;
+
+private:
+    std::vector<juce::Point<int>> mCentres;
+    std::vector<juce::Line<int>> mPieces;
+};
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
