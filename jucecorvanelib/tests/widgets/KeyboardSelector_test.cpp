@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/KeyboardSelector.h"
 
 #include "jucecorvanelib/src/widgets/ControlRegistration.h"
+#include "jucecorvanelib/tests/widgets/WidgetTestSupport.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -16,6 +17,7 @@ namespace {
 using namespace Corvane::JuceCorvaneLib;
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 using testsupport::gui::BuiltView;
+using widgettest::PlainParameter;
 using testsupport::gui::MakeDragEvent;
 using testsupport::gui::MakeMouseEvent;
 using testsupport::gui::MinimalShared;
@@ -24,14 +26,6 @@ using testsupport::gui::RenderComponent;
 using testsupport::gui::SignalRecorder;
 using testsupport::gui::XmlSnippet;
 using Mode = KeyboardSelector::DragMode;
-
-DUI::InMemoryParameterTable::SParameter Plain(std::uint32_t inId)
-{
-    DUI::InMemoryParameterTable::SParameter parameter;
-    parameter.mId = inId;
-    parameter.mName = "p" + std::to_string(inId);
-    return parameter;
-}
 
 constexpr std::uint32_t kFirst = 1;
 constexpr std::uint32_t kLast = 2;
@@ -179,7 +173,7 @@ TEST(KeyboardSelector, ValidatesItsDescription)
 
     RegisterControlsAndCables();
     BuiltView view;
-    view.Builder().GetParameterTable().AddParameter(Plain(1));
+    view.Builder().GetParameterTable().AddParameter(PlainParameter(1));
     EXPECT_FALSE(view.Build("<keyboardselector title='K' x='0' y='0' w='150' h='50' first-key='60' nb-keys='25'" +
                             colours + "><multiple_params param='1' title='FirstNote'/></keyboardselector>"));
     EXPECT_NE(view.Error().find("K: KeyboardSelector require both FirstNote and LastNote parameters, or none of them."),
@@ -410,7 +404,7 @@ TEST(KeyboardSelector, BuildsThroughTheBuilder)
     RegisterControlsAndCables();
     BuiltView view;
     for (std::uint32_t id : {1u, 2u, 3u})
-        view.Builder().GetParameterTable().AddParameter(Plain(id));
+        view.Builder().GetParameterTable().AddParameter(PlainParameter(id));
     ASSERT_TRUE(view.Build("<keyboardselector title='K' x='0' y='0' w='150' h='50' first-key='60' nb-keys='25' "
                            "white-inactive='FFC0C0C0' white-active='FFFFFFFF' black-inactive='FF404040' "
                            "black-active='FF000080'><multiple_params param='2' title='LastNote'/>"

@@ -2,6 +2,7 @@
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/widgets/ControlRegistration.h"
+#include "jucecorvanelib/tests/widgets/WidgetTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -20,17 +21,10 @@ using namespace Corvane::JuceCorvaneLib;
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 using testsupport::TempDir;
 using testsupport::gui::BuiltView;
+using widgettest::PlainParameter;
 using testsupport::gui::MinimalShared;
 using testsupport::gui::SignalRecorder;
 using testsupport::gui::WriteImageFile;
-
-DUI::InMemoryParameterTable::SParameter Plain(std::uint32_t inId)
-{
-    DUI::InMemoryParameterTable::SParameter parameter;
-    parameter.mId = inId;
-    parameter.mName = "p" + std::to_string(inId);
-    return parameter;
-}
 
 constexpr std::uint32_t kCount = 1;
 constexpr std::uint32_t kFirstSelection = 10;
@@ -216,7 +210,7 @@ TEST(PartialSelector, DescriptionErrorsAndTheBuilder)
     };
     const auto addParameters = [](BuiltView& ioView) {
         for (std::uint32_t id : {1u, 10u, 11u})
-            ioView.Builder().GetParameterTable().AddParameter(Plain(id));
+            ioView.Builder().GetParameterTable().AddParameter(PlainParameter(id));
     };
     for (const SCase& c : cases)
     {

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/widgets/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/tests/widgets/WidgetTestSupport.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -414,12 +415,7 @@ TEST(StepSequencer, BuildsThroughTheBuilder)
     for (std::uint32_t id : {1u, 2u, 10u, 11u, 12u, 13u})
         params += "<multiple_params param='" + std::to_string(id) + "'/>";
     for (std::uint32_t id = 1; id <= 24; ++id)
-    {
-        DUI::InMemoryParameterTable::SParameter parameter;
-        parameter.mId = id;
-        parameter.mName = "p" + std::to_string(id);
-        table.AddParameter(parameter);
-    }
+        table.AddParameter(widgettest::PlainParameter(id));
     for (int i = 0; i < 4; ++i)
         children += "<fader title='S" + std::to_string(i) + "' param='" + std::to_string(20 + i) + "' x='" +
                     std::to_string(20 * i) + "' y='0' w='20' h='100'/>";

@@ -1,9 +1,12 @@
 #pragma once
 
-// Helpers shared by the widget tests: a recording listener and a root smart component.
+// Helpers shared by the widget tests: a recording listener, a root smart component and plain
+// parameters for tables filled by hand.
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,5 +35,14 @@ public:
 private:
     std::vector<std::string>& mJournal;
 };
+
+// A continuous parameter named "p<id>".
+inline DUI::InMemoryParameterTable::SParameter PlainParameter(std::uint32_t inId)
+{
+    DUI::InMemoryParameterTable::SParameter parameter;
+    parameter.mId = inId;
+    parameter.mName = "p" + std::to_string(inId);
+    return parameter;
+}
 
 } // namespace widgettest
