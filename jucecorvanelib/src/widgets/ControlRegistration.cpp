@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
 #include "jucecorvanelib/src/widgets/ConfirmationButton.h"
 #include "jucecorvanelib/src/widgets/EffectPedals.h"
+#include "jucecorvanelib/src/widgets/FileDropTarget.h"
 #include "jucecorvanelib/src/widgets/Joystick.h"
 #include "jucecorvanelib/src/widgets/KeyboardSelector.h"
 #include "jucecorvanelib/src/widgets/LiveClock.h"
@@ -68,6 +69,7 @@ void RegisterControlsAndCables()
                       CreatedBy<VoiceModulator>()});
     factory.Register({108, {Names::kPartialSelectorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<PartialSelector>()});
+    factory.Register({112, {Names::kFileDropTargetElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<FileDropTarget>()});
     factory.Register({113, {Names::kLiveClockElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<LiveClock>()});
     factory.Register({114, {Names::kConfirmationButtonElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedWithMidiBy<ConfirmationButton>()});
