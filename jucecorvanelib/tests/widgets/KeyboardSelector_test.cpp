@@ -391,6 +391,14 @@ TEST(KeyboardSelector, KeyAndZoneColours)
     EXPECT_EQ(PixelAt(image, 26, 0), kBlackActive); // the zone line, between D# and F
     EXPECT_EQ(PixelAt(image, s.selector->GetKeyRect(60).getX() + 3, 0), kBlackInactive);
 
+    // The colour slots repaint the zone in the new colours.
+    s.selector->CallSlot<void(const std::string&)>("SetWhiteActiveColor", "FF00FFFF");
+    s.selector->CallSlot<void(const std::string&)>("SetBlackActiveColor", "FF123456");
+    const juce::Image recoloured = RenderComponent(*s.selector);
+    EXPECT_EQ(PixelAt(recoloured, s.selector->GetKeyRect(64).getCentreX(), 80), juce::Colour(0xFF00FFFF));
+    EXPECT_EQ(PixelAt(recoloured, s.selector->GetKeyRect(66).getCentreX(), 20), juce::Colour(0xFF123456));
+    EXPECT_EQ(PixelAt(recoloured, s.selector->GetKeyRect(62).getCentreX(), 80), kWhiteInactive);
+
     // Hidden while the zone covers the whole keyboard, and one note past it.
     Selector hidden(MakeAttributes(36, 61, true), true, false, true);
     hidden.Zone(0, 127);
