@@ -18,6 +18,7 @@
 #include "jucecorvanelib/src/widgets/PartialSelector.h"
 #include "jucecorvanelib/src/widgets/PianoRoll.h"
 #include "jucecorvanelib/src/widgets/RangeSelector.h"
+#include "jucecorvanelib/src/widgets/SampleLoader.h"
 #include "jucecorvanelib/src/widgets/StepSequencer.h"
 #include "jucecorvanelib/src/widgets/Stomps.h"
 #include "jucecorvanelib/src/widgets/VocalFilterComponentXY.h"
@@ -67,6 +68,7 @@ void RegisterControlsAndCables()
                       CreatedBy<StackableCableOutput>()});
     factory.Register({100, {Names::kVoiceModulatorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VoiceModulator>()});
+    factory.Register({106, {Names::kSampleLoaderElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<SampleLoader>()});
     factory.Register({108, {Names::kPartialSelectorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<PartialSelector>()});
     factory.Register({112, {Names::kFileDropTargetElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<FileDropTarget>()});
