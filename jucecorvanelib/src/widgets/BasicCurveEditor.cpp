@@ -40,13 +40,18 @@ BasicCurveEditor::~BasicCurveEditor()
     DeleteAllPoints();
 }
 
+BasicCurveEditor::SAttributes BasicCurveEditor::ReadAttributes(const rapidxml::xml_node<char>* inNode)
+{
+    return {LeadingInteger(inNode, Names::kSeqXAxisConstraint) == 1, LeadingInteger(inNode, Names::kFirstXAxisFixed) == 1,
+            LeadingInteger(inNode, Names::kLastXAxisFixed) == 1, LeadingInteger(inNode, Names::kGapSize)};
+}
+
 BasicCurveEditor* BasicCurveEditor::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
                                            DeclarativeUI::SShared&)
 {
-    return new BasicCurveEditor(inTitle, LeadingInteger(inNode, Names::kSeqXAxisConstraint) == 1,
-                                LeadingInteger(inNode, Names::kFirstXAxisFixed) == 1,
-                                LeadingInteger(inNode, Names::kLastXAxisFixed) == 1,
-                                LeadingInteger(inNode, Names::kGapSize));
+    const SAttributes attributes = ReadAttributes(inNode);
+    return new BasicCurveEditor(inTitle, attributes.mSeqXAxisConstraint, attributes.mFirstXAxisFixed,
+                                attributes.mLastXAxisFixed, attributes.mGapSize);
 }
 
 DraggablePoint* BasicCurveEditor::GetPoint(int inIndex) const
@@ -59,6 +64,11 @@ DraggablePoint* BasicCurveEditor::GetPoint(int inIndex) const
 float BasicCurveEditor::Scale() const
 {
     return mReferenceHeight > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight) : 1.0f;
+}
+
+int BasicCurveEditor::PointSide() const
+{
+    return mReferenceHeight > 0 ? getHeight() * mPointImageHeight / mReferenceHeight : mPointImageHeight;
 }
 
 void BasicCurveEditor::DeleteAllPoints()
@@ -76,7 +86,7 @@ void BasicCurveEditor::Renumber()
 
 int BasicCurveEditor::AddPoint(float inX, float inY)
 {
-    const int side = mReferenceHeight > 0 ? getHeight() * mPointImageHeight / mReferenceHeight : mPointImageHeight;
+    const int side = PointSide();
     auto point = std::make_unique<DraggablePoint>(getName().toStdString() + std::to_string(mPoints.size()), this,
                                                   static_cast<int>(mPoints.size()), juce::Point<int>(0, 0),
                                                   kPointReferenceSize);

@@ -30,6 +30,16 @@ public:
                      bool inLastXAxisFixed, int inGapSize);
     ~BasicCurveEditor() override;
 
+    // The element's four attributes, read as the leading integers of their texts.
+    struct SAttributes
+    {
+        bool mSeqXAxisConstraint = false;
+        bool mFirstXAxisFixed = false;
+        bool mLastXAxisFixed = false;
+        int mGapSize = 0;
+    };
+    static SAttributes ReadAttributes(const rapidxml::xml_node<char>* inNode);
+
     static BasicCurveEditor* Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
                                     DeclarativeUI::SShared& ioShared);
 
@@ -66,6 +76,8 @@ public:
 protected:
     // Height over the reference height; 1 before the editor was built with a height.
     float Scale() const;
+    // The side of a new point: the point image's height at the current height.
+    int PointSide() const;
     void DeleteAllPoints();
     void Renumber();
 

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/NoteCurveEditor.h"
 #include "jucecorvanelib/src/widgets/SyncedTimeRuler.h"
 #include "jucecorvanelib/src/widgets/TimeRuler.h"
+#include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 
 namespace Corvane {
@@ -22,6 +23,8 @@ void RegisterCurveEditors()
     ComponentFactory& factory = ComponentFactory::Get();
     factory.Register({62, {Names::kBasicCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<BasicCurveEditor>()});
+    factory.Register({63, {Names::kVelocityCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<VelocityCurveEditor>()});
     factory.Register({67, {Names::kNoteCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<NoteCurveEditor>()});
     factory.Register({101, {Names::kMultiPointEnvelopEditorElement}, {}, ESlotRule::kAnySlot, true,

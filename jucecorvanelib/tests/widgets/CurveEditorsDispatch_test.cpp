@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/NoteCurveEditor.h"
 #include "jucecorvanelib/src/widgets/SyncedTimeRuler.h"
 #include "jucecorvanelib/src/widgets/TimeRuler.h"
+#include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
 
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -53,6 +54,7 @@ TEST(CurveEditorsDispatch, OneOfEachElementBuilds)
     AddParameters(table, 100, 227, 0); // notes
     AddParameters(table, 228, 228, 384);
     AddParameters(table, 229, 229, 512);
+    AddParameters(table, 300, 432, 0); // velocities, count, two pairs
     ASSERT_TRUE(view.Build(
         "<timeruler title='ruler' max_time='10' ruler_height='20' x='0' y='0' w='400' h='40'/>"
         "<syncedtimeruler title='synced' ruler_height='20' length='16' resolution='64' x='0' y='40' w='400' h='40'/>"
@@ -66,6 +68,9 @@ TEST(CurveEditorsDispatch, OneOfEachElementBuilds)
         ParamList(9, 14) +
         "</multisegment>"
         "<basiccurveeditor title='curve' gap-size='4' x='600' y='320' w='300' h='200'/>"
+        "<velocitycurveeditor title='velocity' x='900' y='320' w='300' h='200'>" +
+        ParamList(300, 432) +
+        "</velocitycurveeditor>"
         "<notecurveeditor title='notes' segment-color='FFFFFFFF' max-points='8' x='0' y='320' w='508' h='264'>" +
         ParamList(100, 229) + "</notecurveeditor>"))
         << view.Error();
@@ -79,6 +84,8 @@ TEST(CurveEditorsDispatch, OneOfEachElementBuilds)
     EXPECT_EQ(view.Get<BasicMultiPointEnvelopEditor>("segments")->GetNbPoints(), 3);
     ASSERT_NE(view.Get<BasicCurveEditor>("curve"), nullptr);
     EXPECT_EQ(view.Get<BasicCurveEditor>("curve")->GetNbPoints(), 2u);
+    ASSERT_NE(view.Get<VelocityCurveEditor>("velocity"), nullptr);
+    EXPECT_EQ(view.Get<VelocityCurveEditor>("velocity")->GetMaxPoints(), 2u);
     ASSERT_NE(view.Get<NoteCurveEditor>("notes"), nullptr);
     EXPECT_EQ(view.Get<NoteCurveEditor>("notes")->GetNbPoints(), 2) << "an empty record is taken as two points";
 }

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/tests/widgets/EnvelopePointBytes.h"
@@ -131,6 +132,24 @@ TEST(EnvelopeEditorDrags, PointCurveEditorMovesAllocateNothing)
     editor.ApplyConstraints();
     // The press on the free area adds the dragged point.
     EXPECT_EQ(rig.AllocationsOfMoves(editor, {630.0f, 200.0f}, {1.0f, 3.0f}), 0u);
+}
+
+TEST(EnvelopeEditorDrags, VelocityCurveEditorMovesAllocateNothing)
+{
+    DragRig rig;
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t id = 0; id < 128 + 1 + 2 * kPoints; ++id)
+    {
+        rig.parameters.Add(id, 0.5f);
+        ids.push_back(id);
+    }
+    VelocityCurveEditor editor("velocity", &rig.parameters, ids, false, false, false, 0);
+    editor.setBounds(0, 0, 1200, 660);
+    editor.InitAfterBuild();
+    for (int i = 1; i < 20; ++i)
+        editor.AddPoint(60.0f * static_cast<float>(i), 300.0f);
+    editor.ApplyConstraints();
+    EXPECT_EQ(rig.AllocationsOfMoves(*editor.GetPoint(7), {25.0f, 25.0f}, {1.0f, 3.0f}), 0u);
 }
 
 } // namespace

@@ -1,0 +1,234 @@
+#include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
+
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numeric>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace {
+
+constexpr std::size_t kCountPosition = VelocityCurveEditor::kFeedbackCount;
+
+} // namespace
+
+VelocityCurveEditor::VelocityCurveEditor(const std::string& inName,
+                                         DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                                         const std::vector<std::uint32_t>& inParamIds, bool inSeqXAxisConstraint,
+                                         bool inFirstXAxisFixed, bool inLastXAxisFixed, int inGapSize)
+    : BasicCurveEditor(inName, inSeqXAxisConstraint, inFirstXAxisFixed, inLastXAxisFixed, inGapSize),
+      IViewControlled(inGenerator, inParamIds, this)
+{
+    // The feedback parameters and the count come first; a shorter list has no curve.
+    if (inParamIds.size() <= kCountPosition)
+        throw CException("Velocity curve editor - Wrong number of parameters", __FILE__, __LINE__);
+    if ((inParamIds.size() - kCountPosition - 1) % 2 != 0)
+        throw CException("Velocity curve editor - Wrong number of curve parameters", __FILE__, __LINE__);
+    mFeedbackParamIds.assign(inParamIds.begin(), inParamIds.begin() + kFeedbackCount);
+    mCountParamId = inParamIds[kCountPosition];
+    mPointParamIds.assign(inParamIds.begin() + kCountPosition + 1, inParamIds.end());
+    mMaxPoints = mPointParamIds.size() / 2;
+}
+
+VelocityCurveEditor::~VelocityCurveEditor()
+{
+    stopTimer();
+}
+
+VelocityCurveEditor* VelocityCurveEditor::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
+                                                 DeclarativeUI::SShared& ioShared)
+{
+    const DeclarativeUI::ParametersAttributes params(inNode, inTitle, ioShared);
+    const SAttributes attributes = ReadAttributes(inNode);
+    return new VelocityCurveEditor(inTitle, ioShared.mParamControllerGenerator, params.mParamIds,
+                                   attributes.mSeqXAxisConstraint, attributes.mFirstXAxisFixed,
+                                   attributes.mLastXAxisFixed, attributes.mGapSize);
+}
+
+float VelocityCurveEditor::Quantised(float inValue)
+{
+    return std::round(inValue * 127.0f) / 127.0f;
+}
+
+int VelocityCurveEditor::IndexOf(const std::vector<std::uint32_t>& inIds, std::uint32_t inId) const
+{
+    const auto found = std::find(inIds.begin(), inIds.end(), inId);
+    return found == inIds.end() ? -1 : static_cast<int>(found - inIds.begin());
+}
+
+std::pair<float, float> VelocityCurveEditor::ValuesOf(const DraggablePoint& inPoint) const
+{
+    const juce::Point<int> centre = inPoint.GetCentre();
+    const float width = static_cast<float>(getWidth());
+    const float height = static_cast<float>(getHeight());
+    return {Quantised(width > 0.0f ? static_cast<float>(centre.x) / width : 0.0f),
+            Quantised(height > 0.0f ? 1.0f - static_cast<float>(centre.y) / height : 0.0f)};
+}
+
+void VelocityCurveEditor::SendPointsToParameters()
+{
+    SetValue(mCountParamId, false,
+             mMaxPoints > 0 ? static_cast<float>(mPoints.size()) / static_cast<float>(mMaxPoints) : 0.0f);
+    for (std::size_t i = 0; i < mPoints.size() && 2 * i + 1 < mPointParamIds.size(); ++i)
+    {
+        const auto [x, y] = ValuesOf(*mPoints[i]);
+        SetValue(mPointParamIds[2 * i], false, x);
+        SetValue(mPointParamIds[2 * i + 1], false, y);
+    }
+}
+
+void VelocityCurveEditor::SetPoints(const Points& inPoints)
+{
+    if (inPoints.size() > mMaxPoints)
+        throw CException("Velocity curve editor - Trying to load too many points", __FILE__, __LINE__);
+    DeleteAllPoints();
+    const float width = static_cast<float>(getWidth());
+    const float height = static_cast<float>(getHeight());
+    for (const auto& [x, y] : inPoints)
+        AddPoint(std::clamp(x, 0.0f, 1.0f) * width, (1.0f - std::clamp(y, 0.0f, 1.0f)) * height);
+    ApplyConstraints();
+    SendPointsToParameters();
+}
+
+VelocityCurveEditor::Points VelocityCurveEditor::GetPoints() const
+{
+    Points points;
+    for (const auto& point : mPoints)
+        points.push_back(ValuesOf(*point));
+    return points;
+}
+
+void VelocityCurveEditor::InitAfterBuild()
+{
+    BasicCurveEditor::InitAfterBuild();
+    ParameterChanged(mCountParamId);
+    for (const std::uint32_t id : mPointParamIds)
+        ParameterChanged(id);
+}
+
+void VelocityCurveEditor::ApplyPointParameter(int inPoint)
+{
+    const auto point = static_cast<std::size_t>(inPoint);
+    if (point >= mPoints.size())
+        return;
+    const float x = GetParameterController(mPointParamIds[2 * point])->GetValue();
+    const float y = GetParameterController(mPointParamIds[2 * point + 1])->GetValue();
+    const float usedX = point == 0 ? 0.0f : point + 1 == mPoints.size() ? 1.0f : x;
+    const juce::Point<int> target(static_cast<int>(static_cast<float>(getWidth()) * usedX),
+                                  static_cast<int>(static_cast<float>(getHeight()) * (1.0f - y)));
+    if (target == mPoints[point]->GetCentre())
+        return;
+    mPoints[point]->SetCentrePosition(target.x, target.y);
+    UpdateCurve();
+}
+
+void VelocityCurveEditor::ApplyCount()
+{
+    // A count past the pairs has no parameters for its points.
+    const int count = std::min(GetParameterController(mCountParamId)->GetDiscreteIndex(), static_cast<int>(mMaxPoints));
+    if (count < 2 || static_cast<std::size_t>(count) == mPoints.size())
+        return;
+    ResetPoints();
+    for (int i = 2; i < count; ++i)
+        AddPoint(static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    UpdateCurve();
+}
+
+void VelocityCurveEditor::ParameterChanged(std::uint32_t inParamId)
+{
+    widgetlog::GuardedFor(*this, "ParameterChanged", [&] {
+        const int feedback = IndexOf(mFeedbackParamIds, inParamId);
+        if (feedback >= 0)
+        {
+            const float value = GetParameterController(inParamId)->GetValue();
+            if (value <= 0.0f || value > 1.0f)
+                return;
+            mFlashLevels[static_cast<std::size_t>(feedback)] = kFlashSteps;
+            mFlashPositions[static_cast<std::size_t>(feedback)] = value;
+            startTimer(kFlashPeriodMs);
+            return;
+        }
+        const int point = IndexOf(mPointParamIds, inParamId);
+        if (point >= 0)
+            return ApplyPointParameter(point / 2);
+        if (inParamId == mCountParamId)
+            ApplyCount();
+    });
+}
+
+void VelocityCurveEditor::timerCallback()
+{
+    widgetlog::GuardedFor(*this, "timerCallback", [&] {
+        for (std::int32_t& level : mFlashLevels)
+            if (level <= kFlashSteps)
+                level = std::max(level - 1, 0);
+        if (std::accumulate(mFlashLevels.begin(), mFlashLevels.end(), 0) <= 0)
+            stopTimer();
+        repaint();
+    });
+}
+
+void VelocityCurveEditor::Draw(juce::Graphics& inGraphics)
+{
+    BasicCurveEditor::Draw(inGraphics);
+    const std::size_t count = mPoints.size();
+    if (count < 2)
+        return;
+    const int side = PointSide();
+    const float half = static_cast<float>(side / 2);
+    for (int v = 0; v < kFeedbackCount; ++v)
+    {
+        const int level = mFlashLevels[static_cast<std::size_t>(v)];
+        if (level <= 0)
+            continue;
+        inGraphics.setColour(juce::Colours::lightgrey.withAlpha(static_cast<float>(level) / kFlashSteps));
+        const int x = static_cast<int>(static_cast<float>(getWidth() - side) * mFlashPositions[static_cast<std::size_t>(v)] +
+                                       half);
+        std::size_t j = 0;
+        while (j + 2 < count && mPoints[j + 1]->GetCentre().x <= x)
+            ++j;
+        const juce::Point<int> left = mPoints[j]->GetCentre();
+        const juce::Point<int> right = mPoints[j + 1]->GetCentre();
+        const float y = right.x == left.x ? static_cast<float>(left.y)
+                                          : static_cast<float>(left.y) + static_cast<float>(right.y - left.y) *
+                                                                             static_cast<float>(x - left.x) /
+                                                                             static_cast<float>(right.x - left.x);
+        inGraphics.drawVerticalLine(x, y, static_cast<float>(getHeight()));
+    }
+}
+
+void VelocityCurveEditor::mouseDown(const juce::MouseEvent& inEvent)
+{
+    BasicCurveEditor::mouseDown(inEvent);
+    widgetlog::GuardedFor(*this, "mouseDown", [&] {
+        if (inEvent.mods.isLeftButtonDown())
+            SendPointsToParameters();
+    });
+}
+
+void VelocityCurveEditor::PointDragged(DraggablePoint* inPoint, int inIndex, const juce::Point<int>& inPosition,
+                                       const juce::MouseEvent& inEvent)
+{
+    BasicCurveEditor::PointDragged(inPoint, inIndex, inPosition, inEvent);
+    SendPointsToParameters();
+}
+
+void VelocityCurveEditor::PointPressed(DraggablePoint* inPoint, int inIndex, const juce::Point<int>& inPosition,
+                                       const juce::MouseEvent& inEvent)
+{
+    if (!inEvent.mods.isRightButtonDown())
+        return;
+    BasicCurveEditor::PointPressed(inPoint, inIndex, inPosition, inEvent);
+    SendPointsToParameters();
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
