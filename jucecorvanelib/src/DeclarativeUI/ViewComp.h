@@ -48,7 +48,9 @@ public:
     void renderOpenGL() override;
     void openGLContextClosing() override;
 
+    // Kept while OpenGL is not allowed, applied to every context the view makes.
     void SetMultisampling(bool inOn);
+    bool IsMultisamplingWanted() const { return mMultisampling; }
     void ReleaseOpenGLContext();
 
     const std::string& GetResolutionName() const { return mResolutionName; }
