@@ -603,6 +603,45 @@ TEST_F(ResultListTest, BuildErrors)
     EXPECT_NE(view.Error().find("BROWSER_LINE_HEIGHT"), std::string::npos) << view.Error();
 }
 
+// The generic header and footer, made by their Create functions over the RESULTLIST_* style.
+TEST(ResultListFooter, GenericPiecesTakeTheResultListStyle)
+{
+    testsupport::gui::ResetFrameworkState();
+    DeclarativeUI::SShared shared;
+    shared.mStringConstants = {
+        {"RESULTLIST_BG_COLOR", "FF000000"},        {"RESULTLIST_TITLE_COLOR", "FFFFFFFF"},
+        {"RESULTLIST_TEXT_COLOR", "FFFFFFFF"},      {"RESULTLIST_BAR_COLOR", "FFFF0000"},
+        {"RESULTLIST_FONT", ""},                    {"RESULTLIST_BG_HOVER_COLOR", "FF0000FF"},
+        {"RESULTLIST_BG_ACTIVE_COLOR", "FF00FF00"}, {"RESULTLIST_TEXT_HOVER_COLOR", "FFFFFF00"},
+        {"RESULTLIST_TEXT_ACTIVE_COLOR", "FF00FFFF"},
+    };
+    shared.mConstants = {{"RESULTLIST_FONTSIZE_TITLE", 14.0}, {"RESULTLIST_FONTSIZE_TEXT", 12.0},
+                         {"RESULTLIST_SCROLLBAR_WIDTH", 10.0}, {"RESULTLIST_ROW_HEIGHT", 20.0},
+                         {"RESULTLIST_PADDINGX_REL", 0.25}};
+    testsupport::gui::XmlSnippet element("<resultlistfooter padding-x='0'/>");
+    std::unique_ptr<ResultListFooter> footer(ResultListFooter::Create(element.Root(), "footer", shared));
+    footer->setSize(200, 21);
+    footer->UpdateAfterChildrenLoading();
+    footer->InitAfterAllGUILoaded(footer.get());
+    footer->SetText("12 presets");
+    juce::Image image(juce::Image::ARGB, 200, 21, true);
+    juce::Graphics graphics(image);
+    footer->paintEntireComponent(graphics, false);
+    // "padding-x" 0 replaces the constant: the rule runs from 0 to the scroll bar's room (190).
+    EXPECT_EQ(image.getPixelAt(1, 3), juce::Colour(0xFFFF0000));
+    EXPECT_EQ(image.getPixelAt(188, 3), juce::Colour(0xFFFF0000));
+    EXPECT_EQ(image.getPixelAt(195, 3), juce::Colour(0xFF000000));
+    int text = 0;
+    for (int y = 6; y < 21; ++y)
+        for (int x = 0; x < 190; ++x)
+            text += image.getPixelAt(x, y) != juce::Colour(0xFF000000) ? 1 : 0;
+    EXPECT_GT(text, 10) << "the footer's text";
+
+    std::unique_ptr<ResultListHeader> header(ResultListHeader::Create(element.Root(), "header", shared));
+    EXPECT_EQ(header->GetTitle(), "Results");
+    EXPECT_TRUE(header->GetColumns().empty());
+}
+
 // ---- drags and drops, with hand-made drop details ----
 
 TEST_F(ResultListTest, DragStartSignalsAndThreshold)
