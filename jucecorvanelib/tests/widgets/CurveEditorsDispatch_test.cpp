@@ -20,6 +20,7 @@ namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
+using testsupport::gui::ParamList;
 
 void AddParameters(InMemoryParameterTable& ioTable, std::uint32_t inFirst, std::uint32_t inLast, std::size_t inBytes)
 {
@@ -33,14 +34,6 @@ void AddParameters(InMemoryParameterTable& ioTable, std::uint32_t inFirst, std::
         parameter.mItems = {"a", "b", "c", "d", "e", "f", "g"};
         ioTable.AddParameter(parameter);
     }
-}
-
-std::string ParamList(std::uint32_t inFirst, std::uint32_t inLast)
-{
-    std::string list;
-    for (std::uint32_t id = inFirst; id <= inLast; ++id)
-        list += "<multiple_params param='" + std::to_string(id) + "'/>";
-    return list;
 }
 
 TEST(CurveEditorsDispatch, OneOfEachElementBuilds)

@@ -21,6 +21,7 @@ namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
+using testsupport::gui::ParamList;
 
 void AddParameters(InMemoryParameterTable& ioTable, std::uint32_t inFirst, std::uint32_t inLast, bool inData)
 {
@@ -33,14 +34,6 @@ void AddParameters(InMemoryParameterTable& ioTable, std::uint32_t inFirst, std::
         parameter.mData.assign(inData ? 4 : 0, 0);
         ioTable.AddParameter(parameter);
     }
-}
-
-std::string ParamList(std::uint32_t inFirst, std::uint32_t inLast)
-{
-    std::string list;
-    for (std::uint32_t id = inFirst; id <= inLast; ++id)
-        list += "<multiple_params param='" + std::to_string(id) + "'/>";
-    return list;
 }
 
 TEST(DisplaysDispatch, OneOfEachElementBuilds)

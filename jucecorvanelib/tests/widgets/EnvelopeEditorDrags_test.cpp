@@ -121,15 +121,21 @@ TEST(EnvelopeEditorDrags, MultiSegmentEditorMovesAllocateNothing)
     rig.ExpectDragsAllocateNothing(*editor);
 }
 
+// A point curve editor at the largest size with 21 points across it.
+void SpreadPoints(BasicCurveEditor& ioEditor)
+{
+    ioEditor.setBounds(0, 0, 1200, 660);
+    ioEditor.InitAfterBuild();
+    for (int i = 1; i < 20; ++i)
+        ioEditor.AddPoint(60.0f * static_cast<float>(i), 300.0f);
+    ioEditor.ApplyConstraints();
+}
+
 TEST(EnvelopeEditorDrags, PointCurveEditorMovesAllocateNothing)
 {
     DragRig rig;
     BasicCurveEditor editor("curve", false, false, false, 8);
-    editor.setBounds(0, 0, 1200, 660);
-    editor.InitAfterBuild();
-    for (int i = 1; i < 20; ++i)
-        editor.AddPoint(60.0f * static_cast<float>(i), 300.0f);
-    editor.ApplyConstraints();
+    SpreadPoints(editor);
     // The press on the free area adds the dragged point.
     EXPECT_EQ(rig.AllocationsOfMoves(editor, {630.0f, 200.0f}, {1.0f, 3.0f}), 0u);
 }
@@ -144,11 +150,7 @@ TEST(EnvelopeEditorDrags, VelocityCurveEditorMovesAllocateNothing)
         ids.push_back(id);
     }
     VelocityCurveEditor editor("velocity", &rig.parameters, ids, false, false, false, 0);
-    editor.setBounds(0, 0, 1200, 660);
-    editor.InitAfterBuild();
-    for (int i = 1; i < 20; ++i)
-        editor.AddPoint(60.0f * static_cast<float>(i), 300.0f);
-    editor.ApplyConstraints();
+    SpreadPoints(editor);
     EXPECT_EQ(rig.AllocationsOfMoves(*editor.GetPoint(7), {25.0f, 25.0f}, {1.0f, 3.0f}), 0u);
 }
 

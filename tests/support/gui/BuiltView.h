@@ -8,6 +8,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -58,6 +59,15 @@ private:
     std::unique_ptr<DUI::SmartComponent> mView;
     std::unique_ptr<Corvane::JuceCorvaneLib::BasicUIBuilder> mBuilder;
 };
+
+// The "multiple_params" entries of the ids from inFirst to inLast, for an element's parameter list.
+inline std::string ParamList(std::uint32_t inFirst, std::uint32_t inLast)
+{
+    std::string list;
+    for (std::uint32_t id = inFirst; id <= inLast; ++id)
+        list += "<multiple_params param='" + std::to_string(id) + "'/>";
+    return list;
+}
 
 } // namespace gui
 } // namespace testsupport
