@@ -2,7 +2,8 @@
 // with its query beside the query alone (the difference is the refresh's own work) and the
 // refresh without a query; the toolbar's drop-down of the results built, then shown in a window
 // on a desktop until its window is up (needs an X display); a Next or Previous step up to the
-// armed reload.
+// armed reload; the settings menu built with 150 banks, a bank of 1,000 preset files and 16 full
+// playlists collected for export.
 #include "bench/presetmenu/PresetBenchIndex.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
@@ -208,12 +209,122 @@ void BM_StepToArmedReload(benchmark::State& ioState)
     rig.mToolbar->stopTimer();
 }
 
+// Added once to the index: user banks up to 150 in all, one of them ("Big Bank") holding 1,000
+// preset files, and 16 playlists of 128 places each filled with those files.
+struct SExportData
+{
+    static constexpr const char* kBigBank = "Big Bank";
+    static constexpr int kBanks = 150;
+    static constexpr int kBigBankPresets = 1000;
+    static constexpr int kPlaylists = 16;
+
+    SExportData()
+    {
+        bench::SPresetBenchIndex& index = Rig().mIndex;
+        PresetBrowserController& controller = index.mManager.GetPresetBrowserController();
+        const int instrument = PresetUtils::GetCurrentInstrumentId();
+        std::vector<std::string> paths;
+        {
+            DatabaseTransaction transaction(controller.GetConnection());
+            PresetDataId id;
+            id.mInstrumentId = static_cast<unsigned>(instrument);
+            id.mSoundDesigner = "Designer";
+            id.mType = "Type 0";
+            const int existing = static_cast<int>(
+                controller.GetPackNames(PresetBrowserController::kUserPacks, PresetBrowserController::kAnyMode, instrument)
+                    .size());
+            for (int i = existing + 1; i < kBanks; ++i)
+            {
+                id.mPack = "Extra Bank " + std::to_string(i);
+                id.mName = "Extra " + std::to_string(i);
+                controller.UpdatePresetInDatabase(id, index.mTree.Root() + "/" + id.mPack + "/" + id.mName, 1600000000,
+                                                  false);
+            }
+            for (int i = 0; i < kBigBankPresets; ++i)
+            {
+                const std::string path = PresetBrowserController::GetCanonicalPath(
+                    index.mTree.Write(index.mTree.Product(), false, kBigBank, "Big " + std::to_string(i)));
+                PresetDataId read;
+                if (ReadPresetIdFromFile(path, read))
+                    controller.UpdatePresetInDatabase(read, path, 1600000000, false);
+                paths.push_back(path);
+            }
+            transaction.commit();
+        }
+        for (int p = 0; p < kPlaylists; ++p)
+            controller.SavePlaylist("List " + std::to_string(p), p);
+        DatabaseTransaction transaction(controller.GetConnection());
+        constexpr int kPlaces = PresetBrowserController::kPlaylistPlaces;
+        for (int p = 0; p < kPlaylists; ++p)
+            for (int place = 0; place < kPlaces; ++place)
+                controller.AddPresetToPlaylist(paths[static_cast<std::size_t>(p * kPlaces + place) % paths.size()], p,
+                                               place);
+        transaction.commit();
+    }
+};
+
+SExportData& ExportData()
+{
+    static SExportData data;
+    return data;
+}
+
+void BM_SettingsMenuBuilt(benchmark::State& ioState)
+{
+    SToolbarRig& rig = Rig();
+    ExportData();
+    auto presenter = std::make_shared<CountingPresenter>();
+    rig.mToolbar->SetMenuPresenter(presenter);
+    for (auto _ : ioState)
+        rig.mToolbar->OpenSettingsMenu();
+    rig.mToolbar->SetMenuPresenter(nullptr);
+    ioState.counters["banks"] = static_cast<double>(
+        rig.mBrowser->GetController()
+            .GetPackNames(PresetBrowserController::kUserPacks, PresetBrowserController::kAnyMode,
+                          PresetUtils::GetCurrentInstrumentId())
+            .size());
+}
+
+// The bank's identities and the read of each preset file.
+void BM_BankCollected(benchmark::State& ioState)
+{
+    SToolbarRig& rig = Rig();
+    ExportData();
+    std::size_t presets = 0;
+    for (auto _ : ioState)
+        presets = BrowserToolbarPreset::CollectBankForExport(rig.mIndex.mManager, SExportData::kBigBank,
+                                                             PresetUtils::GetCurrentInstrumentId())
+                      .size();
+    ioState.counters["presets"] = static_cast<double>(presets);
+}
+
+void BM_PlaylistsCollected(benchmark::State& ioState)
+{
+    SToolbarRig& rig = Rig();
+    ExportData();
+    std::size_t places = 0;
+    std::size_t playlists = 0;
+    for (auto _ : ioState)
+    {
+        std::vector<PresetData> presets;
+        std::vector<SPlaylistInfo> lists;
+        BrowserToolbarPreset::CollectPlaylistsForExport(rig.mBrowser->GetController(), presets, lists);
+        places = presets.size();
+        playlists = lists.size();
+    }
+    ioState.counters["places"] = static_cast<double>(places);
+    ioState.counters["playlists"] = static_cast<double>(playlists);
+}
+
 BENCHMARK(BM_FilterPresetList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_UpdateResults)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_UpdateResultsWithoutQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ResultListBuilt)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ResultListShown)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StepToArmedReload)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SettingsMenuBuilt)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BankCollected)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlaylistsCollected)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 } // namespace JuceCorvaneLib
