@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/widgets/ConfirmationButton.h"
 #include "jucecorvanelib/src/widgets/EffectPedals.h"
 #include "jucecorvanelib/src/widgets/FileDropTarget.h"
+#include "jucecorvanelib/src/widgets/HoverableSlider.h"
 #include "jucecorvanelib/src/widgets/Joystick.h"
 #include "jucecorvanelib/src/widgets/KeyboardSelector.h"
 #include "jucecorvanelib/src/widgets/LiveClock.h"
@@ -15,6 +16,7 @@
 #include "jucecorvanelib/src/widgets/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/ModulableButton.h"
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
+#include "jucecorvanelib/src/widgets/ParamLabel.h"
 #include "jucecorvanelib/src/widgets/PartialSelector.h"
 #include "jucecorvanelib/src/widgets/PianoRoll.h"
 #include "jucecorvanelib/src/widgets/RangeSelector.h"
@@ -42,6 +44,9 @@ void RegisterControlsAndCables()
     DeclarativeUI::ComponentFactory& factory = DeclarativeUI::ComponentFactory::Get();
     factory.Register({10, {Names::kModButtonElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<ModulableButton>()});
     factory.Register({11, {Names::kJoystickElement}, {}, ESlotRule::kAnySlot, true, CreatedWithMidiBy<Joystick>()});
+    factory.Register({13, {Names::kParamLabelElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ParamLabel>()});
+    factory.Register({19, {Names::kHoverableKnobElement}, {}, ESlotRule::kAnySlot, false,
+                      CreatedWithMidiBy<HoverableSlider>()});
     factory.Register({25, {Names::kStepSequencerElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedWithMidiBy<StepSequencer>()});
     factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,

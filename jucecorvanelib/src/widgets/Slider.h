@@ -217,6 +217,11 @@ protected:
     void HandleMouseDrag(const juce::MouseEvent& inEvent);
     void HandleMouseUp(const juce::MouseEvent& inEvent);
 
+    // Draws an image, then its mask in the assign overlay's colour when the overlay is on.
+    void DrawWithOverlay(juce::Graphics& inGraphics, const juce::Image& inImage, const juce::Rectangle<int>& inArea);
+    void DrawMask(juce::Graphics& inGraphics, const juce::Image& inImage, const juce::Rectangle<int>& inArea,
+                  juce::Colour inColour);
+
     float mNbDiscreteValues = -1.0f;
 
 private:
@@ -232,10 +237,6 @@ private:
     void DrawHorizontalBar(juce::Graphics& inGraphics, float inValue, const juce::Rectangle<int>& inArea);
     void DrawText(juce::Graphics& inGraphics, const juce::Rectangle<int>& inArea);
     void DrawIcon(juce::Graphics& inGraphics, float inValue, const juce::Rectangle<int>& inArea);
-    // Draws an image, then its mask in the assign overlay's colour when the overlay is on.
-    void DrawWithOverlay(juce::Graphics& inGraphics, const juce::Image& inImage, const juce::Rectangle<int>& inArea);
-    void DrawMask(juce::Graphics& inGraphics, const juce::Image& inImage, const juce::Rectangle<int>& inArea,
-                  juce::Colour inColour);
     bool AssignOverlay(juce::Graphics& inGraphics);
     bool HasGhost(float inValue) const;
 
