@@ -6,6 +6,7 @@
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/UniqueImageFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,7 @@ struct Board
     {
         RegisterControlsAndCables();
         Corvane::Resources::getInstance()->SetResourcesFolder(mImages.Path());
-        // Images are cached by their relative path: each board has a folder of its own.
-        static int boards = 0;
-        const std::string folder = "pedals" + std::to_string(++boards) + "/";
+        const std::string folder = testsupport::gui::UniqueImageFolder("pedals");
         juce::File(mImages / folder).createDirectory();
         const auto write = [&](const std::string& inName, int inWidth, int inHeight) {
             if (std::find(inSkip.begin(), inSkip.end(), inName) == inSkip.end())

@@ -7,6 +7,7 @@
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/UniqueImageFolder.h"
 #include "tests/support/gui/QuietMidiManager.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +42,17 @@ struct Stick
                    float inY = 0.5f)
     {
         Corvane::Resources::getInstance()->SetResourcesFolder(mImages.Path());
-        juce::File(mImages / "joystick").createDirectory();
+        const std::string folder = testsupport::gui::UniqueImageFolder("joystick");
+        juce::File(mImages / folder).createDirectory();
         for (int k = 1; k <= 4; ++k)
-            WriteImageFile(mImages / ("joystick/stick_4" + std::to_string(k) + ".png"), 8, 8, kFrameColours[k - 1]);
+            WriteImageFile(mImages / (folder + "stick_4" + std::to_string(k) + ".png"), 8, 8, kFrameColours[k - 1]);
         shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
             return DeclarativeUI::IViewControlled::kNoParamId;
         };
         shared.AddParameter(kX, "X", inX).mDefaultValue = 0.8f;
         shared.AddParameter(kY, "Y", inY).mDefaultValue = 0.2f;
         shared.mTable.FindParameter(kX)->mMidiAssignable = true;
-        XmlSnippet snippet("<joystick " + inAttributes + "><multiple_params param='1'/><multiple_params param='2'/>"
+        XmlSnippet snippet("<joystick " + juce::String(inAttributes).replace("joystick/", folder).toStdString() + "><multiple_params param='1'/><multiple_params param='2'/>"
                            "</joystick>");
         stick.reset(Joystick::Create(snippet.Root(), "Stick", &midi, shared.mShared));
         stick->setSize(40, 40);

@@ -7,6 +7,7 @@
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/UniqueImageFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +33,23 @@ struct Matrix
     {
         RegisterControlsAndCables();
         Corvane::Resources::getInstance()->SetResourcesFolder(mImages.Path());
-        juce::File(mImages / "matrix").createDirectory();
-        WriteImageFile(mImages / "matrix/cellOn.png", 20, 20, juce::Colours::red);
-        WriteImageFile(mImages / "matrix/cellOff.png", 20, 20, juce::Colours::blue);
+        const std::string folder = testsupport::gui::UniqueImageFolder("matrix");
+        juce::File(mImages / folder).createDirectory();
+        WriteImageFile(mImages / (folder + "cellOn.png"), 20, 20, juce::Colours::red);
+        WriteImageFile(mImages / (folder + "cellOff.png"), 20, 20, juce::Colours::blue);
         for (std::uint32_t id : {1u, 2u})
         {
             InMemoryParameterTable::SParameter parameter;
             parameter.mId = id;
             Table().AddParameter(parameter);
         }
-        built = view.Build("<matrixhighlight title='Grid' x='0' y='0' w='300' h='100' " + inHighlight + ">"
+        const std::string xml = "<matrixhighlight title='Grid' x='0' y='0' w='300' h='100' " + inHighlight + ">"
                            "<matrixline title='Row 1' param='1' x='0' y='10' w='200' h='20' img-path='matrix/cell' " +
                            (inRowAttributes.find("nb-column") == std::string::npos ? "nb-column='8' " : "") +
                            inRowAttributes + "/>"
                            "<matrixline title='Row 2' param='2' x='0' y='40' w='200' h='20' img-path='matrix/cell' "
-                           "nb-column='8' mask='0xFF' mouse-to-parent='" + inSecondRow + "'/></matrixhighlight>");
+                           "nb-column='8' mask='0xFF' mouse-to-parent='" + inSecondRow + "'/></matrixhighlight>";
+        built = view.Build(juce::String(xml).replace("matrix/", folder).toStdString());
         grid = view.Get<MatrixHighlight>("Grid");
         row1 = view.Get<MatrixLine>("Row 1");
         row2 = view.Get<MatrixLine>("Row 2");
@@ -170,7 +173,7 @@ TEST(MatrixHighlight, RefusesBadDescriptions)
         {"mask='3'", "", "columns"},
         {"mouse-to-parent='yes'", "columns='8'",
          "Invalid argument for attribute mouse-to-parent in node matrixline: required 0 or 1 instead of : yes"},
-        {"img-on='matrix/none.png'", "columns='8'", "Can't find image matrix/none.png for matrixline Row 1"},
+        {"img-on='matrix/none.png'", "columns='8'", "none.png for matrixline Row 1"},
     };
     for (const SCase& c : cases)
     {
