@@ -3,6 +3,11 @@
 // A fixture for the composed families: a few parameters on the in-memory table (7 continuous
 // with default 0.5, 8 with default 0.9, 9, 10, 11 discrete with five steps), sliders made from an
 // element and sized as the builder would, and the controller call log.
+#include "jucecorvanelib/src/widgets/sliders/ImageSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/ImageTextSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
+#include "jucecorvanelib/src/widgets/sliders/SoftKnob.h"
+#include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -10,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <type_traits>
 
 namespace slidertest {
@@ -86,6 +92,51 @@ struct FamilyFixture : ::testing::Test
     MinimalShared mShared;
     ForcedIndexGenerator mCalls{mShared.mTable};
     testsupport::TempDir mDir;
+};
+
+// The view tag of a slider class.
+template <typename Slider>
+const char* ViewTagOf()
+{
+    if constexpr (std::is_base_of_v<JCL::ImageTextSlider, Slider>)
+        return "imagetextslider";
+    else if constexpr (std::is_base_of_v<JCL::ImageSlider, Slider>)
+        return "imageslider";
+    else if constexpr (std::is_base_of_v<JCL::TextSlider, Slider>)
+        return "textslider";
+    else if constexpr (std::is_base_of_v<JCL::SoftKnob, Slider>)
+        return "softknob";
+    else if constexpr (std::is_base_of_v<JCL::SoftBar, Slider>)
+        return "softbar";
+    else
+        return "slider";
+}
+
+// The fixture of typed tests over the six views: the image files that the image views need, and
+// the element of the slider's view.
+template <typename Slider>
+struct ViewsFixture : FamilyFixture
+{
+    ViewsFixture()
+    {
+        testsupport::gui::WriteImageFile(mDir / "strip_21.png", 4, 4, juce::Colours::red);
+        testsupport::gui::WriteImageFile(mDir / "strip_22.png", 4, 4, juce::Colours::blue);
+        for (int k = 0; k < 12; ++k)
+            testsupport::gui::WriteImageFile(mDir / ("digits" + std::to_string(k) + ".png"), 4, 4, kGreen);
+    }
+
+    std::string Xml(const std::string& inAttributes, const std::string& inChildren = "",
+                    std::uint32_t inParam = 7)
+    {
+        const std::string tag = ViewTagOf<Slider>();
+        std::string image;
+        if (tag == "imageslider")
+            image = " image=\"" + std::string(mDir / "strip_2.png") + "\"";
+        else if (tag == "imagetextslider")
+            image = " image=\"" + std::string(mDir / "digits.png") + "\"";
+        return "<" + tag + " param=\"" + std::to_string(inParam) + "\"" + image + " " + inAttributes + ">" +
+               inChildren + "</" + tag + ">";
+    }
 };
 
 inline const juce::ModifierKeys kLeft(juce::ModifierKeys::leftButtonModifier);

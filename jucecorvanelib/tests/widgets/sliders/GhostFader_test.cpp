@@ -22,62 +22,8 @@ namespace {
 
 const juce::Colour kRed(0xFFFF0000);
 
-// The element of a view: its tag and what the view itself needs.
 template <typename Slider>
-struct ViewOf;
-template <>
-struct ViewOf<JCL::GhostFaderISlider>
-{
-    static constexpr const char* kTag = "slider";
-};
-template <>
-struct ViewOf<JCL::GhostFaderSoftBar>
-{
-    static constexpr const char* kTag = "softbar";
-};
-template <>
-struct ViewOf<JCL::GhostFaderSoftKnob>
-{
-    static constexpr const char* kTag = "softknob";
-};
-template <>
-struct ViewOf<JCL::GhostFaderImageSlider>
-{
-    static constexpr const char* kTag = "imageslider";
-};
-template <>
-struct ViewOf<JCL::GhostFaderTextSlider>
-{
-    static constexpr const char* kTag = "textslider";
-};
-template <>
-struct ViewOf<JCL::GhostFaderImageTextSlider>
-{
-    static constexpr const char* kTag = "imagetextslider";
-};
-
-template <typename Slider>
-struct GhostFaderViews : FamilyFixture
-{
-    GhostFaderViews()
-    {
-        testsupport::gui::WriteImageFile(mDir / "strip_21.png", 4, 4, juce::Colours::red);
-        testsupport::gui::WriteImageFile(mDir / "strip_22.png", 4, 4, juce::Colours::blue);
-        for (int k = 0; k < 12; ++k)
-            testsupport::gui::WriteImageFile(mDir / ("digits" + std::to_string(k) + ".png"), 4, 4, kRed);
-    }
-
-    std::string Xml(const std::string& inAttributes)
-    {
-        const std::string tag = ViewOf<Slider>::kTag;
-        std::string image;
-        if (tag == "imageslider")
-            image = " image=\"" + std::string(mDir / "strip_2.png") + "\"";
-        else if (tag == "imagetextslider")
-            image = " image=\"" + std::string(mDir / "digits.png") + "\"";
-        return "<" + tag + " param=\"7\"" + image + " " + inAttributes + "/>";
-    }
-};
+using GhostFaderViews = ViewsFixture<Slider>;
 
 using AllViews = ::testing::Types<JCL::GhostFaderISlider, JCL::GhostFaderSoftBar, JCL::GhostFaderSoftKnob,
                                   JCL::GhostFaderImageSlider, JCL::GhostFaderTextSlider,

@@ -35,45 +35,7 @@ struct MagneticTest : FamilyFixture
 };
 
 template <typename Slider>
-struct MagneticViews : FamilyFixture
-{
-    MagneticViews()
-    {
-        testsupport::gui::WriteImageFile(mDir / "strip_21.png", 4, 4, juce::Colours::red);
-        testsupport::gui::WriteImageFile(mDir / "strip_22.png", 4, 4, juce::Colours::blue);
-        for (int k = 0; k < 12; ++k)
-            testsupport::gui::WriteImageFile(mDir / ("digits" + std::to_string(k) + ".png"), 4, 4, kGreen);
-    }
-
-    std::string Xml(const std::string& inTag)
-    {
-        std::string image;
-        if (inTag == "imageslider")
-            image = " image=\"" + std::string(mDir / "strip_2.png") + "\"";
-        else if (inTag == "imagetextslider")
-            image = " image=\"" + std::string(mDir / "digits.png") + "\"";
-        return "<" + inTag + " param=\"7\"" + image +
-               R"( show-standard-tooltip="1"><zone from="0.45" to="0.55" val="0.5" tooltip="at {nval}"/></)" + inTag +
-               ">";
-    }
-};
-
-template <typename Slider>
-const char* TagOf()
-{
-    if constexpr (std::is_same_v<Slider, JCL::MagneticISlider>)
-        return "slider";
-    else if constexpr (std::is_same_v<Slider, JCL::MagneticSoftBar>)
-        return "softbar";
-    else if constexpr (std::is_same_v<Slider, JCL::MagneticSoftKnob>)
-        return "softknob";
-    else if constexpr (std::is_same_v<Slider, JCL::MagneticImageSlider>)
-        return "imageslider";
-    else if constexpr (std::is_same_v<Slider, JCL::MagneticTextSlider>)
-        return "textslider";
-    else
-        return "imagetextslider";
-}
+using MagneticViews = ViewsFixture<Slider>;
 
 using AllViews = ::testing::Types<JCL::MagneticISlider, JCL::MagneticSoftBar, JCL::MagneticSoftKnob,
                                   JCL::MagneticImageSlider, JCL::MagneticTextSlider, JCL::MagneticImageTextSlider>;
@@ -86,7 +48,8 @@ const char* kDetent = R"(<zone from="0.45" to="0.55" val="0.5" tooltip="level {z
 TYPED_TEST(MagneticViews, AMouseDragPassesThroughTheZonesInOneEdit)
 {
     this->mShared.mTable.FindParameter(7)->mValue = 0.5f;
-    auto slider = this->template Make<TypeParam>(this->Xml(TagOf<TypeParam>()));
+    auto slider = this->template Make<TypeParam>(this->Xml(
+        R"(show-standard-tooltip="1")", R"(<zone from="0.45" to="0.55" val="0.5" tooltip="at {nval}"/>)"));
     // 10 pixels up: position 0.54, still in the detent.
     Gesture(*slider, {10.0f, 50.0f}, {{10.0f, 40.0f}});
     EXPECT_FLOAT_EQ(this->Value(7), 0.5f);

@@ -54,46 +54,8 @@ struct MappedSensitivityTest : FamilyFixture
     }
 };
 
-// The element of a view: its tag and what the view itself needs.
 template <typename Slider>
-const char* TagOf()
-{
-    if constexpr (std::is_same_v<Slider, JCL::MappedSensitivityISlider>)
-        return "slider";
-    else if constexpr (std::is_same_v<Slider, JCL::MappedSensitivitySoftBar>)
-        return "softbar";
-    else if constexpr (std::is_same_v<Slider, JCL::MappedSensitivitySoftKnob>)
-        return "softknob";
-    else if constexpr (std::is_same_v<Slider, JCL::MappedSensitivityImageSlider>)
-        return "imageslider";
-    else if constexpr (std::is_same_v<Slider, JCL::MappedSensitivityTextSlider>)
-        return "textslider";
-    else
-        return "imagetextslider";
-}
-
-template <typename Slider>
-struct MappedSensitivityViews : FamilyFixture
-{
-    MappedSensitivityViews()
-    {
-        testsupport::gui::WriteImageFile(mDir / "strip_21.png", 4, 4, juce::Colours::red);
-        testsupport::gui::WriteImageFile(mDir / "strip_22.png", 4, 4, juce::Colours::blue);
-        for (int k = 0; k < 12; ++k)
-            testsupport::gui::WriteImageFile(mDir / ("digits" + std::to_string(k) + ".png"), 4, 4, kGreen);
-    }
-
-    std::string Xml(const std::string& inAttributes)
-    {
-        const std::string tag = TagOf<Slider>();
-        std::string image;
-        if (tag == "imageslider")
-            image = " image=\"" + std::string(mDir / "strip_2.png") + "\"";
-        else if (tag == "imagetextslider")
-            image = " image=\"" + std::string(mDir / "digits.png") + "\"";
-        return "<" + tag + " param=\"7\"" + image + " " + inAttributes + "/>";
-    }
-};
+using MappedSensitivityViews = ViewsFixture<Slider>;
 
 using AllViews = ::testing::Types<JCL::MappedSensitivityISlider, JCL::MappedSensitivitySoftBar,
                                   JCL::MappedSensitivitySoftKnob, JCL::MappedSensitivityImageSlider,
