@@ -605,6 +605,9 @@ std::int32_t SamplesManager::SetSample(const AudioSample& inSample, std::uint32_
 std::int32_t SamplesManager::SetSampleFromPath(const std::string& inPath, std::uint32_t inSampleParamId,
                                                bool inWriteProcessorPath)
 {
+    // The sample record would keep the path cut, a file the user never chose: nothing is written.
+    if (inPath.size() > AudioSample::kMaxPathLength)
+        return kPathTooLong;
     AudioSample sample;
     MakeSampleFromPath(inPath, sample);
     WriteSampleParam(sample, inSampleParamId);

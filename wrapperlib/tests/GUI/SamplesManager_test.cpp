@@ -372,12 +372,14 @@ TEST_F(SamplesManagerTest, SamplesWriteTheProcessorPathAndTellTheListeners)
             EXPECT_EQ(Data("Path2"), "");
         }
     }
-    const std::string long259(259, 'p');
-    EXPECT_EQ(manager->SetSampleFromPath("/" + long259.substr(1), Id("Sample2"), true), 0);
-    EXPECT_EQ(Data("Path2").size(), 260u);
-    EXPECT_EQ(manager->SetSampleFromPath("/" + long259, Id("Sample2"), true), 10);
-    EXPECT_EQ(Data("Path2"), "");
-    EXPECT_EQ(DeserializeAudioSample(Data("Sample2")).GetPath(), ("/" + long259).substr(0, 255));
+    // A path the sample record holds whole loads; one character more is refused and writes nothing.
+    const std::string longest = "/" + std::string(AudioSample::kMaxPathLength - 1, 'p');
+    EXPECT_EQ(manager->SetSampleFromPath(longest, Id("Sample2"), true), 0);
+    EXPECT_EQ(Data("Path2").size(), longest.size() + 1);
+    EXPECT_EQ(DeserializeAudioSample(Data("Sample2")).GetPath(), longest);
+    EXPECT_EQ(manager->SetSampleFromPath(longest + "p", Id("Sample2"), true), 10);
+    EXPECT_EQ(Data("Path2").size(), longest.size() + 1);
+    EXPECT_EQ(DeserializeAudioSample(Data("Sample2")).GetPath(), longest);
     manager->mListeners.erase(&listener);
 }
 
