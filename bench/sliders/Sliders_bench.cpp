@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftKnob.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Constrained.h"
+#include "jucecorvanelib/src/widgets/sliders/families/CustomReset.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/HiddenAndVarying.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
@@ -48,11 +50,17 @@ SElement ElementOf()
         return {R"(type="hiddenandvarying" min-alpha="0.2")", ""};
     else if constexpr (std::is_base_of_v<MappedSensitivity, Slider>)
         return {R"(type="mapped_sensitivity" min-sensitivity="0.001" max-sensitivity="0.01")", ""};
+    else if constexpr (std::is_base_of_v<Constrained, Slider>)
+        return {R"(type="constrained" constrain-upper-margin="0.1")",
+                R"(<multiple_params param="2" title="constrain-upper"/>)"};
+    else if constexpr (std::is_base_of_v<CustomReset, Slider>)
+        return {R"(type="customreset" custom-reset-value="0.25")", ""};
     else
         return {"", ""};
 }
 
-// A slider of the class made from its element over a one-parameter table, sized and built.
+// A slider of the class made from its element over a table of its parameter and a second one
+// (a bound), sized and built.
 template <typename Slider>
 struct SSliderRig
 {
@@ -63,6 +71,10 @@ struct SSliderRig
         parameter.mName = "Gain";
         parameter.mValue = 0.3f;
         parameter.mDefaultValue = 0.5f;
+        table.AddParameter(parameter);
+        parameter.mId = 2;
+        parameter.mName = "Other";
+        parameter.mValue = 0.8f;
         table.AddParameter(parameter);
         shared.mParamControllerGenerator = &table;
         shared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
@@ -148,6 +160,8 @@ SLIDER_BENCHMARKS(GhostFaderSoftBar, GhostFaderSoftKnob);
 SLIDER_BENCHMARKS(MagneticSoftBar, MagneticSoftKnob);
 SLIDER_BENCHMARKS(HiddenAndVaryingSoftBar, HiddenAndVaryingSoftKnob);
 SLIDER_BENCHMARKS(MappedSensitivitySoftBar, MappedSensitivitySoftKnob);
+SLIDER_BENCHMARKS(ConstrainedSoftBar, ConstrainedSoftKnob);
+SLIDER_BENCHMARKS(CustomResetSoftBar, CustomResetSoftKnob);
 
 } // namespace
 

@@ -272,6 +272,12 @@ void ISlider::BeginEditOf(std::uint32_t inParamId)
     mOpenEdits.Begin(inParamId);
 }
 
+void ISlider::ResetToValue(float inValue, std::uint32_t inParamId)
+{
+    mFineTuneOffset = 0.0f;
+    mGuiOldValueNormalized = ChangeValue(inValue, inParamId, mHasOwnMapping, false);
+}
+
 void ISlider::EndEditsExcept(std::uint32_t inParamId)
 {
     mOpenEdits.EndAllExcept(inParamId);
@@ -429,9 +435,8 @@ void ISlider::mouseDoubleClick(const juce::MouseEvent& inEvent)
         }
         if (HandleMouseEvent(kDoubleClick, inEvent, id) || !ControllerOf(id)->IsResetable())
             return;
-        mFineTuneOffset = 0.0f;
-        const float v = inEvent.mods.isCtrlDown() ? GetSliderValue(id) : ApplyReverse(ControllerOf(id)->GetDefaultValue());
-        mGuiOldValueNormalized = ChangeValue(v, id, mHasOwnMapping, false);
+        ResetToValue(inEvent.mods.isCtrlDown() ? GetSliderValue(id) : ApplyReverse(ControllerOf(id)->GetDefaultValue()),
+                     id);
     });
     if (callBase)
         SmartComponent::mouseDoubleClick(inEvent);

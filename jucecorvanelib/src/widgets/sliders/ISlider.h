@@ -189,6 +189,8 @@ public:
     // Opens the id's edit unless it is open; the gesture's end closes it. For features that
     // write a value before the press's own handling begins the edit.
     void BeginEditOf(std::uint32_t inParamId);
+    // A double-click reset's write of a slider-space value: no fine-tune remainder is left.
+    void ResetToValue(float inValue, std::uint32_t inParamId);
 
 protected:
     // The controller of the record holding the id (not the current record's).

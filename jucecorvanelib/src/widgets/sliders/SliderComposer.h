@@ -32,6 +32,7 @@ public:
     float ApplyDelta(std::uint32_t, float, float) { return kNoDeltaOverride; }
     void ParameterChanged(std::uint32_t) {}
     void OnFeedbackValue(float) {}
+    void OnParamIdChanged(std::size_t, std::uint32_t) {}
     std::string GetTooltipText() { return {}; }
     // The slider or a component inside it gained or lost the keyboard focus.
     void FocusChanged() {}
@@ -64,6 +65,7 @@ public:
     void ParameterChanged(std::uint32_t inParamId) override;
     void OnFeedbackValue(float inValue) override;
     using View::OnFeedbackValue;
+    void OnParamIdChanged(std::size_t inIndex, std::uint32_t inParamId) override;
     // The standard text (while mShowStandardTooltip), then the features' texts, joined by ", ".
     std::string GetTooltipText() override;
     // ISlider hooks: the first feature that consumes the event ends the chain; the first

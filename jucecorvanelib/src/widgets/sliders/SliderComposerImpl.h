@@ -65,6 +65,13 @@ void SliderComposer<Self, View, Features...>::OnFeedbackValue(float inValue)
 }
 
 template <typename Self, typename View, template <typename> class... Features>
+void SliderComposer<Self, View, Features...>::OnParamIdChanged(std::size_t inIndex, std::uint32_t inParamId)
+{
+    View::OnParamIdChanged(inIndex, inParamId);
+    (Features<Self>::OnParamIdChanged(inIndex, inParamId), ...);
+}
+
+template <typename Self, typename View, template <typename> class... Features>
 std::string SliderComposer<Self, View, Features...>::GetTooltipText()
 {
     std::string text;

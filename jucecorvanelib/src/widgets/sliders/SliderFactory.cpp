@@ -14,6 +14,8 @@
 #include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Constrained.h"
+#include "jucecorvanelib/src/widgets/sliders/families/CustomReset.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Double.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
@@ -136,9 +138,15 @@ const SFamilyRow kComposedFamilies[] = {
     // WithModulationDisplay, WithFeedback, WithFader, WithSecondaryParam
     {names::kTypeDoubleModulationFader, {}},
     // WithParamConstrainer
-    {names::kTypeConstrained, {}},
+    {names::kTypeConstrained,
+     {&CreateComposed<ConstrainedISlider>, &CreateComposed<ConstrainedSoftBar>,
+      &CreateComposed<ConstrainedSoftKnob>, &CreateComposed<ConstrainedImageSlider>,
+      &CreateComposed<ConstrainedTextSlider>, &CreateComposed<ConstrainedImageTextSlider>}},
     // WithCustomResetValue
-    {names::kTypeCustomReset, {}},
+    {names::kTypeCustomReset,
+     {&CreateComposed<CustomResetISlider>, &CreateComposed<CustomResetSoftBar>,
+      &CreateComposed<CustomResetSoftKnob>, &CreateComposed<CustomResetImageSlider>,
+      &CreateComposed<CustomResetTextSlider>, &CreateComposed<CustomResetImageTextSlider>}},
     // WithSwitch
     {names::kTypeSwitch, {}},
 };

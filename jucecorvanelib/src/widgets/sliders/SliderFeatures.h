@@ -2,7 +2,7 @@
 
 // The slider features: a fader cap, a secondary parameter, the modulation display with its
 // feedback cursor, the ghost value, the magnetic zones, hiding at the default, the varying
-// colour and the mapped drag speed. The first four are defined in SliderFeaturesImpl.h, which
+// colour, the mapped drag speed, the custom reset and the drag limits. The first four are defined in SliderFeaturesImpl.h, which
 // only the family units include; each later one in the unit of its family.
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "jucecorvanelib/src/actions/ModulationManagerDest.h"
@@ -254,6 +254,50 @@ public:
 
     MappingTools::Mapping mSensitivityMapping;
     bool mBipolarSensitivity = false;
+};
+
+// A double-click resets to "custom-reset-value" (slider space) instead of the default, while
+// the slot "UseCustomReset" leaves it on. Defined in families/CustomReset.cpp, its only user.
+template <typename Self>
+class WithCustomResetValue : public SliderFeature<WithCustomResetValue, Self>
+{
+public:
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    // Consumes the double-click it resets; Ctrl, a parameter that is not resetable and the
+    // custom reset switched off leave it to the base.
+    bool HandleMouseEvent(int inKind, const juce::MouseEvent& inEvent, std::uint32_t& ioParamId);
+
+    bool mUseCustomReset = true;
+    float mCustomResetValue = SliderNames::kDefaultCustomResetValue;
+};
+
+// A drag stays between the values of the parameters titled "constrain-upper" and
+// "constrain-lower" (slider space), each moved inward by its margin; other ways of setting the
+// value are not limited. Defined in families/Constrained.cpp, its only user.
+template <typename Self>
+class WithParamConstrainer : public SliderFeature<WithParamConstrainer, Self>
+{
+public:
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    void ParameterChanged(std::uint32_t inParamId);
+    // A bound re-bound to another parameter takes that one's value at once.
+    void OnParamIdChanged(std::size_t inIndex, std::uint32_t inParamId);
+    // Crossed limits yield the lower one; dragging a bounding parameter is free.
+    float ApplyDelta(std::uint32_t inParamId, float inValue, float inDelta);
+
+    std::int32_t mUpperParamIndex = -1;
+    std::int32_t mLowerParamIndex = -1;
+    float mUpperLimit = 1.0f;
+    float mLowerLimit = 0.0f;
+    float mUpperMargin = 0.0f;
+    float mLowerMargin = 0.0f;
+
+private:
+    // The id of a bound's record, or -1 without that bound.
+    std::int64_t BoundId(std::int32_t inIndex);
+    void RefreshLimits(std::uint32_t inParamId);
 };
 
 } // namespace JuceCorvaneLib

@@ -220,6 +220,10 @@ inline constexpr const char* kErrMaxAlpha = ") WithVaryingColor: Invalid max alp
 inline constexpr const char* kErrAlphaOrigin = ") WithVaryingColor: Invalid alpha origin";
 inline constexpr const char* kErrMinSensitivity = ") WithMappedSensitivity: Invalid min sensitivity";
 inline constexpr const char* kErrMaxSensitivity = ") WithMappedSensitivity: Invalid max sensitivity";
+// Our own: a reset position outside the travel.
+inline constexpr const char* kErrCustomResetValue = ") WithCustomResetValue: element "; // + element
+inline constexpr const char* kErrCustomResetValueMid = ", attribute custom-reset-value "; // + value
+inline constexpr const char* kErrCustomResetValueEnd = " outside 0..1";
 inline constexpr const char* kErrConstrainTitles =
     ") WithParamConstrainer requires at least a multiple-param with title \"constrain-upper\" or \"constrain-lower\"";
 inline constexpr const char* kErrSwitchImage = "Can't find switch image "; // + img + " for component " + name

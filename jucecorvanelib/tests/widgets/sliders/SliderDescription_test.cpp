@@ -1,7 +1,11 @@
 // A GUI description with one slider of each built family on each view, built headlessly by the
-// real UI builder with the sliders' row registered.
+// real UI builder with the sliders' row registered; a button driving a slider's slot.
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Constrained.h"
+#include "jucecorvanelib/src/widgets/sliders/families/CustomReset.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Double.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
@@ -50,6 +54,8 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         {"magnetic", "", R"(<zone from="0.4" to="0.6" val="0.5" tooltip="{zval}"/>)"},
         {"hiddenandvarying", R"(hidding-color="FF00FF00" min-alpha="0.2")", ""},
         {"mapped_sensitivity", R"(min-sensitivity="0.001" sensitivity-mapping="PotA" bipolar-sensitivity="1")", ""},
+        {"constrained", R"(constrain-upper-margin="0.1")", R"(<multiple_params param="2" title="constrain-upper"/>)"},
+        {"customreset", R"(custom-reset-value="0.25")", ""},
     };
     const std::pair<const char*, std::string> views[] = {
         {"slider", ""},
@@ -72,11 +78,11 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         }
     const std::string path = dir / "gui/Main_gui.xml";
     std::filesystem::create_directories(dir / "gui");
-    std::ofstream(path) << "<rootnode><components x='0' y='0' w='480' h='100'>" << components
+    std::ofstream(path) << "<rootnode><components x='0' y='0' w='600' h='100'>" << components
                         << "</components></rootnode>";
 
     DUI::SmartComponent view("View");
-    view.setSize(480, 100);
+    view.setSize(600, 100);
     JCL::BasicUIBuilder builder(&view);
     auto& table = builder.GetParameterTable();
     for (std::uint32_t id = 1; id <= 4; ++id)
@@ -148,10 +154,63 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
     check("mapped_sensitivity_imageslider", static_cast<JCL::MappedSensitivityImageSlider*>(nullptr));
     check("mapped_sensitivity_textslider", static_cast<JCL::MappedSensitivityTextSlider*>(nullptr));
     check("mapped_sensitivity_imagetextslider", static_cast<JCL::MappedSensitivityImageTextSlider*>(nullptr));
+    check("constrained_slider", static_cast<JCL::ConstrainedISlider*>(nullptr));
+    check("constrained_softbar", static_cast<JCL::ConstrainedSoftBar*>(nullptr));
+    check("constrained_softknob", static_cast<JCL::ConstrainedSoftKnob*>(nullptr));
+    check("constrained_imageslider", static_cast<JCL::ConstrainedImageSlider*>(nullptr));
+    check("constrained_textslider", static_cast<JCL::ConstrainedTextSlider*>(nullptr));
+    check("constrained_imagetextslider", static_cast<JCL::ConstrainedImageTextSlider*>(nullptr));
+    check("customreset_slider", static_cast<JCL::CustomResetISlider*>(nullptr));
+    check("customreset_softbar", static_cast<JCL::CustomResetSoftBar*>(nullptr));
+    check("customreset_softknob", static_cast<JCL::CustomResetSoftKnob*>(nullptr));
+    check("customreset_imageslider", static_cast<JCL::CustomResetImageSlider*>(nullptr));
+    check("customreset_textslider", static_cast<JCL::CustomResetTextSlider*>(nullptr));
+    check("customreset_imagetextslider", static_cast<JCL::CustomResetImageTextSlider*>(nullptr));
 
     // The modulation manager finds its destinations by a type test.
     auto* destination = dynamic_cast<JCL::ModulationManagerDest*>(builder.GetComponent("modulation_softknob"));
     ASSERT_NE(destination, nullptr);
     destination->SetHasModulation(true);
     testsupport::gui::RenderComponent(*builder.GetComponent("modulation_softknob"));
+}
+
+TEST(SliderDescription, AButtonSwitchesTheCustomResetThroughConnect)
+{
+    testsupport::gui::ResetFrameworkState();
+    JCL::RegisterSliders();
+    JCL::RegisterGeneralWidgets();
+    testsupport::TempDir dir;
+    const std::string path = dir / "gui/Main_gui.xml";
+    std::filesystem::create_directories(dir / "gui");
+    std::ofstream(path) << "<rootnode><components x='0' y='0' w='100' h='100'>"
+                           "<button title='B' x='0' y='0' w='20' h='20'/>"
+                           "<softknob title='K' param='1' type='customreset' custom-reset-value='0.25' x='30' y='0' "
+                           "w='40' h='40'/>"
+                           "</components><actions>"
+                           "<connect title='c' src='B' signal='ToggleStateChanged' dest='K' slot='UseCustomReset'/>"
+                           "</actions></rootnode>";
+    DUI::SmartComponent view("View");
+    view.setSize(100, 100);
+    JCL::BasicUIBuilder builder(&view);
+    DUI::InMemoryParameterTable::SParameter parameter;
+    parameter.mId = 1;
+    parameter.mName = "p1";
+    parameter.mValue = 0.9f;
+    parameter.mDefaultValue = 0.75f;
+    builder.GetParameterTable().AddParameter(parameter);
+    ASSERT_TRUE(builder.BuildUI(path, "", false)) << builder.GetLastError();
+    auto* button = dynamic_cast<JCL::Button*>(builder.GetComponent("B"));
+    auto* knob = dynamic_cast<JCL::CustomResetSoftKnob*>(builder.GetComponent("K"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(knob, nullptr);
+    const auto doubleClick = [&] {
+        knob->mouseDoubleClick(testsupport::gui::MakeMouseEvent(*knob, {5, 5}, juce::ModifierKeys::leftButtonModifier, 2));
+        return builder.GetParameterTable().FindParameter(1)->mValue;
+    };
+    button->SetToggleState(true);
+    EXPECT_FLOAT_EQ(doubleClick(), 0.25f);
+    button->SetToggleState(false);
+    EXPECT_FLOAT_EQ(doubleClick(), 0.75f) << "off: the parameter's default";
+    button->SetToggleState(true);
+    EXPECT_FLOAT_EQ(doubleClick(), 0.25f);
 }

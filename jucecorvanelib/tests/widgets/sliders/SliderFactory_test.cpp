@@ -9,6 +9,8 @@
 #include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Constrained.h"
+#include "jucecorvanelib/src/widgets/sliders/families/CustomReset.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Double.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
@@ -116,6 +118,21 @@ TEST_F(FactoryFixture, ElementToClassOrError)
         {R"(<softbar param="7" type="mapped_sensitivity" sensitivity-mapping="Wobbly"/>)", nullptr, "Wobbly"},
         {R"(<softbar param="7" type="Mapped_Sensitivity"/>)", nullptr,
          "ISlider: slider unknown. view:'softbar', type='Mapped_Sensitivity'"},
+        {R"(<softbar param="7" type="constrained"><multiple_params param="8" title="constrain-lower"/></softbar>)",
+         &typeid(JCL::ConstrainedSoftBar), ""},
+        {R"(<softbar param="7" type="constrained"/>)", nullptr,
+         "(s) WithParamConstrainer requires at least a multiple-param with title \"constrain-upper\" or "
+         "\"constrain-lower\""},
+        {R"(<softbar param="7" type="constrained" constrain-upper-margin="1/0"><multiple_params param="8" title="constrain-upper"/></softbar>)",
+         nullptr, "attribute constrain-upper-margin too big"},
+        {R"(<softknob param="7" type="customreset" custom-reset-value="0.2"/>)", &typeid(JCL::CustomResetSoftKnob), ""},
+        {R"(<softknob param="7" type="customreset" custom-reset-value="1/0"/>)", nullptr,
+         "attribute custom-reset-value too big"},
+        {R"(<softknob param="7" type="customreset" custom-reset-value="1.5"/>)", nullptr,
+         "(s) WithCustomResetValue: element softknob, attribute custom-reset-value 1.500000 outside 0..1"},
+        {R"(<softknob param="7" type="customreset" show-standard-tooltip="false"/>)", nullptr, "show-standard-tooltip"},
+        {R"(<softknob param="7" type="CustomReset"/>)", nullptr,
+         "ISlider: slider unknown. view:'softknob', type='CustomReset'"},
         {R"(<softknob param="7" type="Fader"/>)", nullptr, "ISlider: slider unknown. view:'softknob', type='Fader'"},
         {R"(<slider param="7" view="knob" type="fader"/>)", nullptr, "ISlider: slider unknown. view:'knob', type='fader'"},
         {R"(<softbar param="7" mapping-precision="99"/>)", nullptr,
@@ -189,7 +206,9 @@ TEST_F(FactoryFixture, ASliderFailingItsAttributesLeavesTheTooltipManager)
     for (const char* xml : {R"(<softbar param="7" type="ghostfader"/>)",
                             R"(<softbar param="7" type="magnetic"><zone from="0.1"/></softbar>)",
                             R"(<softbar param="7" type="hiddenandvarying" alpha-origin="2"/>)",
-                            R"(<softbar param="7" type="mapped_sensitivity" max-sensitivity="0"/>)"})
+                            R"(<softbar param="7" type="mapped_sensitivity" max-sensitivity="0"/>)",
+                            R"(<softbar param="7" type="constrained"/>)",
+                            R"(<softbar param="7" type="customreset" custom-reset-value="-1"/>)"})
     {
         EXPECT_THROW(Create(xml), std::exception) << xml;
         EXPECT_EQ(manager.GetRecordedCount(), 1u) << xml;
@@ -224,8 +243,8 @@ TEST_F(FactoryFixture, CompositionTable)
         {"doubleandmod", "DoubleAndModulation", "", "", false},
         {"modfader", "ModulationFader", "", "", false},
         {"doublemodfader", "DoubleModulationFader", "", "", false},
-        {"constrained", "Constrained", "", "", false},
-        {"customreset", "CustomReset", "", "", false},
+        {"constrained", "Constrained", "", R"(<multiple_params param="7" title="constrain-upper"/>)", true},
+        {"customreset", "CustomReset", "", "", true},
         {"switch", "Switch", "", "", false},
     };
     const struct
@@ -275,5 +294,5 @@ TEST_F(FactoryFixture, CompositionTable)
                 << typeid(*slider).name();
             ++built;
         }
-    EXPECT_EQ(built, 48);
+    EXPECT_EQ(built, 60);
 }
