@@ -2,6 +2,7 @@
 // the update, a rescan with nothing changed, each playlist query, a 128 x 128 playlist load, and
 // the baseline of reading the 10,000 identities alone; then the browser's queries (median and
 // p95) beside a bare scan of the preset keys.
+#include "bench/support/PresetBenchTree.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
@@ -21,58 +22,23 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
 
-constexpr int kPresetCount = 10000;
-constexpr int kPacks = 100;
-
-// One tree for the whole run: 10,000 presets in 100 packs, half factory, with characteristics.
-struct SBenchTree
-{
-    SBenchTree()
-    {
-        const std::string product = PresetUtils::kThisProductName;
-        PresetData preset;
-        PresetDataId& id = preset.mId;
-        id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
-        id.mSoundDesigner = "Designer";
-        preset.mValues = {{"Gain", 0.5f}, {"Trim", 0.25f}};
-        for (int i = 0; i < kPresetCount; ++i)
-        {
-            id.mFactory = i % 2 == 0;
-            id.mPack = "Pack " + std::to_string(i % kPacks);
-            id.mName = "Preset " + std::to_string(i);
-            id.mType = i % 3 == 0 ? "Standard" : "Processed";
-            id.mCharacteristics = {i % 4 == 0 ? "Warm" : "Bright", i % 5 == 0 ? "Vintage" : "Clean"};
-            const std::string folder =
-                mTree.Root() + "/" + product + "/" + (id.mFactory ? "Factory" : "User") + "/" + id.mPack;
-            Platform::CreateFolders(folder);
-            const std::string path = folder + "/" + id.mName;
-            std::ofstream file(path, std::ios::binary);
-            SerializePreset(file, preset);
-            file.close();
-            test::PresetTree::SetTime(path, 1600000000);
-            mPaths.push_back(path);
-        }
-    }
-    test::PresetTree mTree;
-    std::vector<std::string> mPaths;
-};
+using bench::kPresetCount;
+using bench::kPacks;
+using bench::SPresetBenchTree;
 
 // Built on first use, destroyed by main before JUCE shuts down.
-std::unique_ptr<SBenchTree> gTree;
+std::unique_ptr<SPresetBenchTree> gTree;
 
-SBenchTree& Tree()
+SPresetBenchTree& Tree()
 {
     if (!gTree)
-        gTree = std::make_unique<SBenchTree>();
+        gTree = std::make_unique<SPresetBenchTree>();
     return *gTree;
 }
 
 std::unique_ptr<PresetBrowserController> Index()
 {
-    auto controller = std::make_unique<PresetBrowserController>(Tree().mTree.DatabasePath(), nullptr,
-                                                                std::vector<std::string>{PresetUtils::kThisProductName});
-    test::PumpMessagesUntil([&] { return !controller->IsUpdatePending(); }, 120000);
-    return controller;
+    return bench::IndexPresetBenchTree(Tree());
 }
 
 void BM_FirstIndexing(benchmark::State& ioState)
