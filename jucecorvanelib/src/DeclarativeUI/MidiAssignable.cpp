@@ -3,21 +3,13 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/LookAndFeel/AColour.h"
+#include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 
 #include <string>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
-
-namespace {
-
-const juce::Colour kTransparent = juce::Colours::transparentWhite;
-const juce::Colour kStrongSource = juce::Colours::darkcyan.withAlpha(0.85f);
-const juce::Colour kSourceOrTarget = juce::Colours::darkcyan.withAlpha(0.5f);
-const juce::Colour kSelected = juce::Colours::red.withAlpha(0.5f);
-const juce::Colour kUnassigned = juce::Colours::blueviolet.withAlpha(0.5f);
-
-} // namespace
 
 MidiAssignable::MidiAssignable() = default;
 
@@ -36,7 +28,8 @@ void MidiAssignable::Init(IMidiAssignmentManager* inManager, DeclarativeUI::Smar
 
 void MidiAssignable::CreateLabel(IParameterController* inController)
 {
-    mIsMidiAssignable = inController && mOwner && inController->IsMidiAssignable();
+    // Without a manager there is nothing to learn to: no label, no overlay.
+    mIsMidiAssignable = inController && mOwner && mManager && inController->IsMidiAssignable();
     if (mIsMidiAssignable && !mLabel)
     {
         mLabel = std::make_unique<DeclarativeUI::SmartComponent>("MidiCCLabel");
@@ -60,14 +53,11 @@ void MidiAssignable::CreateLabel(IParameterController* inController)
     mSelected = false;
 }
 
-void MidiAssignable::UpdateLabel(std::uint32_t)
+void MidiAssignable::UpdateLabel(std::uint32_t inParamId)
 {
     if (!mIsMidiAssignable)
         return;
-    // The configuration lookup arrives with the MIDI assignment manager; until then a
-    // parameter shows as unassigned.
-    mController = -1;
-    mChannel = -1;
+    mManager->GetMIDICCAssigned(static_cast<std::int32_t>(inParamId), mController, mChannel);
     const std::string text =
         mController == -1 ? std::string() : std::to_string(mController) + "[" + std::to_string(mChannel + 1) + "]";
     if (mLabel)
@@ -136,15 +126,18 @@ bool MidiAssignable::OwnerEnabled() const
 
 juce::Colour MidiAssignable::GetAssignOverlayColour() const
 {
-    if (!IsInAssignMode() || !OwnerEnabled())
-        return kTransparent;
-    juce::Colour colour = kTransparent;
+    // Alpha bytes truncated (0.5 gives 0x7F), as every overlay of the editor has them.
+    const juce::Colour transparent = juce::Colours::transparentWhite;
+    if (!mManager || !IsInAssignMode() || !OwnerEnabled())
+        return transparent;
+    const juce::Colour selected = AColour::WithAlphaTruncated(juce::Colours::red, 0.5f);
+    juce::Colour colour = transparent;
     if (mIsMappable && mMapAssignMode)
-        colour = mSelected ? kSelected : kStrongSource;
+        colour = mSelected ? selected : AColour::WithAlphaTruncated(juce::Colours::darkcyan, 0.85f);
     else if (mIsMapTarget && (mMapAssignMode || mMacroAssignMode) && mHasAssignSource)
-        colour = mIsCurrentMapTarget ? kSelected : kSourceOrTarget;
+        colour = mIsCurrentMapTarget ? selected : AColour::WithAlphaTruncated(juce::Colours::darkcyan, 0.5f);
     if (mIsMidiAssignable && mMidiAssignMode)
-        colour = mController != -1 ? kSelected : kUnassigned;
+        colour = mController != -1 ? selected : AColour::WithAlphaTruncated(juce::Colours::blueviolet, 0.5f);
     return colour;
 }
 

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/QuietMidiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -241,7 +242,8 @@ TEST_F(IViewControlledTest, MidiPartsNeedAnOwnerAndShowTheirLabel)
     widget.setSize(60, 40);
     EXPECT_EQ(MessageOf([&] { widget.SetMidiLearnCallbacks(nullptr, nullptr); }), "Cannot have a parent null");
 
-    widget.SetMidiLearnCallbacks(nullptr, &widget);
+    testsupport::gui::QuietMidiManager manager;
+    widget.SetMidiLearnCallbacks(&manager, &widget);
     MidiAssignable* assignable = widget.GetMidiAssignable(10);
     ASSERT_NE(assignable, nullptr);
     ASSERT_NE(assignable->GetLabel(), nullptr);
@@ -251,7 +253,7 @@ TEST_F(IViewControlledTest, MidiPartsNeedAnOwnerAndShowTheirLabel)
     assignable->SetMidiAssignMode(true);
     EXPECT_TRUE(assignable->GetLabel()->isVisible());
     EXPECT_TRUE(assignable->IsInAssignMode());
-    EXPECT_EQ(assignable->GetAssignOverlayColour(), juce::Colours::blueviolet.withAlpha(0.5f));
+    EXPECT_EQ(assignable->GetAssignOverlayColour().getARGB(), 0x7F8A2BE2u) << "alpha 0.5 truncated";
 
     MidiAssignable* plain = widget.GetMidiAssignable(20);
     EXPECT_EQ(plain->GetLabel(), nullptr);

@@ -21,5 +21,17 @@ public:
     std::string GetParamName(std::uint32_t) override { return {}; }
 };
 
+// An empty configuration stored under the name (stored configurations carry their own name),
+// made current when asked.
+inline void StoreEmptyConfig(Corvane::JuceCorvaneLib::MidiConfigManager& ioManager, const std::string& inName,
+                             bool inMakeCurrent = false)
+{
+    Corvane::JuceCorvaneLib::MidiAssignmentConfig config;
+    config.SetName(inName);
+    ioManager.SaveConfig(inName, config);
+    if (inMakeCurrent)
+        ioManager.SetCurrentConfig(inName);
+}
+
 } // namespace gui
 } // namespace testsupport

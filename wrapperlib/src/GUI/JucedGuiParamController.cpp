@@ -451,14 +451,13 @@ void JucedGuiParamController::OnAssignmentRecord(const ParamValue& inValue, bool
     const void* bytes = nullptr;
     std::uint32_t size = 0;
     inValue.CopyData(bytes, size);
-    if (size != kAssignmentRecordSize)
+    // A record of another size is not read: it stands for a change of everything.
+    std::uint32_t assigned = kInvalidParamId;
+    if (bytes == nullptr || size != kAssignmentRecordSize)
         wlog::Log(kCategory, kLogError, "ParamIdMidiAssignmentChanged data value size is wrong for param :",
                   kMidiAssignmentChangedId, ", is ", size, " should be :", kAssignmentRecordSize);
-    // Too short to hold even the parameter field: nothing to refresh.
-    if (bytes == nullptr || size < sizeof(std::uint32_t))
-        return;
-    std::uint32_t assigned = 0;
-    std::memcpy(&assigned, bytes, sizeof(assigned));
+    else
+        std::memcpy(&assigned, bytes, sizeof(assigned));
     if (assigned == kInvalidParamId)
         assigned = mOwnParamId;
     const std::int64_t macro = mListener->GetMacroParamId();

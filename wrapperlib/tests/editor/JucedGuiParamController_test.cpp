@@ -324,8 +324,10 @@ TEST_F(JucedEditorTest, AssignmentRecords)
     };
     const std::int32_t own = static_cast<std::int32_t>(Id("Gain"));
     const std::int32_t other = static_cast<std::int32_t>(Id("Mode"));
+    // Another size is refused unread and refreshes everything.
     for (const SCase& c : {SCase{-1, 24, true, false}, SCase{own, 24, true, false}, SCase{other, 24, false, false},
-                           SCase{own, 8, true, true}, SCase{own, 3, false, true}, SCase{own, 0, false, true}})
+                           SCase{own, 8, true, true}, SCase{other, 8, true, true}, SCase{other, 23, true, true},
+                           SCase{own, 3, true, true}, SCase{other, 0, true, true}})
     {
         gain.mFeedback.clear();
         log.Clear();

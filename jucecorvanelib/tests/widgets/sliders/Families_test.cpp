@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <type_traits>
 
 using namespace slidertest;
@@ -107,7 +108,13 @@ TEST_F(FamilyFixture, FaderCapTakesTheAssignOverlay)
     fader->GetMidiAssignable(7)->SetMidiAssignMode(true);
     const juce::Colour overlay = fader->GetMidiAssignable(7)->GetAssignOverlayColour();
     ASSERT_GT(overlay.getAlpha(), 0);
-    EXPECT_EQ(PixelAt(RenderComponent(*fader), 10, 70), kGreen.overlaidWith(overlay)) << "filled again";
+    // The renderer's blend of a half alpha may round one step away from overlaidWith.
+    const juce::Colour filled = PixelAt(RenderComponent(*fader), 10, 70);
+    const juce::Colour expected = kGreen.overlaidWith(overlay);
+    EXPECT_LE(std::abs(filled.getRed() - expected.getRed()), 1) << "filled again";
+    EXPECT_LE(std::abs(filled.getGreen() - expected.getGreen()), 1) << "filled again";
+    EXPECT_LE(std::abs(filled.getBlue() - expected.getBlue()), 1) << "filled again";
+    EXPECT_EQ(filled.getAlpha(), expected.getAlpha());
 }
 
 TEST_F(FamilyFixture, FaderJumpsToTheMouseInsideTheEditBracket)
@@ -138,6 +145,7 @@ TEST_F(FamilyFixture, FaderJumpsToTheMouseInsideTheEditBracket)
 
     // A drag after the jump starts from the new value.
     mShared.mTable.FindParameter(7)->mValue = 0.25f;
+    QuietMidiManager midi; // outlives the faders: the assign mode needs a manager
     auto fader = Make<JCL::FaderISlider>(R"(<slider param="7" fader-size="20"/>)");
     Gesture(*fader, {10.0f, 25.0f}, {{10.0f, 15.0f}});
     EXPECT_NEAR(Value(7), 0.75f + 10 * 0.004f, 1e-5f);
@@ -146,6 +154,7 @@ TEST_F(FamilyFixture, FaderJumpsToTheMouseInsideTheEditBracket)
     mShared.mTable.FindParameter(7)->mValue = 0.25f;
     mShared.mTable.FindParameter(7)->mMidiAssignable = true;
     fader = Make<JCL::FaderISlider>(R"(<slider param="7" fader-size="20"/>)");
+    fader->SetMidiLearnCallbacks(&midi, fader.get());
     fader->GetMidiAssignable(7)->SetMidiAssignMode(true);
     ASSERT_TRUE(fader->GetMidiAssignable(7)->IsInAssignMode());
     fader->mouseDown(Event(*fader, {10.0f, 25.0f}, {10.0f, 25.0f}));

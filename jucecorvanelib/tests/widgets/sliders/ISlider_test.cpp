@@ -5,6 +5,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/QuietMidiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -285,7 +286,8 @@ TEST_F(SliderFixture, AssignModeOnlyBeginsAndSelects)
 {
     mShared.AddParameter(1, "Gain", 0.3f).mMidiAssignable = true;
     ISlider& slider = Make();
-    slider.SetMidiLearnCallbacks(nullptr, &slider);
+    testsupport::gui::QuietMidiManager manager;
+    slider.SetMidiLearnCallbacks(&manager, &slider);
     slider.GetMidiAssignable(1)->SetMidiAssignMode(true);
     ASSERT_TRUE(slider.GetMidiAssignable(1)->IsInAssignMode());
     Gesture(slider, {10, 100}, {{10, 50}});
