@@ -195,6 +195,61 @@ TEST_F(ControllerHardwareOutputTest, TheAudioComponentFollowsTheSelectedControll
     mController->disconnect(component);
 }
 
+// Selecting, saving, importing and deleting user configurations change what the audio component
+// must route: each sends it the whole configuration again, and both copies agree in every slot.
+TEST_F(ControllerHardwareOutputTest, EveryEditOfTheUserConfigurationsReachesTheAudioComponent)
+{
+    using JuceCorvaneLib::MidiAssignmentConfig;
+    Steinberg::IPtr<ConfigsPeer> component = Steinberg::owned(new ConfigsPeer);
+    ASSERT_EQ(mController->connect(component), Steinberg::kResultOk);
+    const auto agree = [&](const char* inStep) {
+        const MidiAssignmentConfig& mine = mController->GetCurrentConfig();
+        const MidiAssignmentConfig& theirs = component->mManager.GetCurrentConfig();
+        EXPECT_EQ(component->mManager.GetCurrentConfigName(), mController->GetCurrentConfigName()) << inStep;
+        int differing = 0;
+        for (std::int32_t i = 0; i < MidiAssignmentConfig::kNbAssignableControllers; ++i)
+            differing += mine.assignments[i].DrivesParam() != theirs.assignments[i].DrivesParam() ||
+                                 (mine.assignments[i].DrivesParam() &&
+                                  mine.assignments[i].paramId != theirs.assignments[i].paramId)
+                             ? 1
+                             : 0;
+        EXPECT_EQ(differing, 0) << inStep;
+    };
+    const auto config = [&](std::int32_t inController) {
+        auto made = std::make_unique<MidiAssignmentConfig>();
+        made->SetName("Live");
+        auto& slot = made->assignments[MidiAssignmentConfig::GetIndex(inController, 0)];
+        slot.assigned = true;
+        slot.paramId = static_cast<std::int32_t>(Id("Gain"));
+        slot.max = 127;
+        return made;
+    };
+    const std::string file = sFolder->Path() + ".live.prefmidi.xml";
+
+    int messages = component->mMessages;
+    mController->SaveConfig("Live", *config(5));
+    mController->SetCurrentConfig("Live");
+    EXPECT_EQ(component->mMessages, messages += 2) << "save, select";
+    agree("select");
+    EXPECT_TRUE(component->mManager.GetCurrentConfig().assignments[MidiAssignmentConfig::GetIndex(5, 0)].DrivesParam());
+
+    ASSERT_TRUE(mController->SaveMIDIConfigs(file, "Live"));
+    mController->SaveConfig("Live", *config(9));
+    EXPECT_EQ(component->mMessages, ++messages) << "save over the current one";
+    agree("save");
+
+    ASSERT_TRUE(mController->LoadUserMIDIConfigs(file));
+    EXPECT_EQ(component->mMessages, ++messages) << "import";
+    agree("import");
+    EXPECT_TRUE(component->mManager.GetCurrentConfig().assignments[MidiAssignmentConfig::GetIndex(5, 0)].DrivesParam());
+
+    mController->DeleteConfig("Live");
+    EXPECT_EQ(component->mMessages, ++messages) << "delete";
+    agree("delete");
+    mController->disconnect(component);
+    std::filesystem::remove(file);
+}
+
 TEST_F(ControllerHardwareOutputTest, ParameterChangesAndTheSendRequestReachTheDevice)
 {
     Sent();

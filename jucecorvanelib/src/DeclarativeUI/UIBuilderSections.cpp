@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/ColorSelector.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/widgets/ParamMidiAssignDialog.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
 
 #include <chrono>
@@ -324,6 +325,8 @@ void UIBuilder::DeleteSharedComponents()
     mShared.mMessageManagerParent.clear();
     delete mShared.mColorSelector;
     mShared.mColorSelector = nullptr;
+    delete mShared.mMidiAssignDialog;
+    mShared.mMidiAssignDialog = nullptr;
 }
 
 bool UIBuilder::BuildSharedComponentsNode(XmlNode* inNode)
@@ -385,6 +388,17 @@ bool UIBuilder::BuildSharedComponentsNode(XmlNode* inNode)
             selector->setSize(400, 200);
             selector->GetColourSelector().setSize(selector->getWidth(), selector->getHeight() * 2);
             selector->ShowCurrentColour();
+        }
+        else if (name == "dialog_midi_assign")
+        {
+            delete mShared.mMidiAssignDialog;
+            mShared.mMidiAssignDialog = nullptr;
+            ParamMidiAssignDialog* dialog =
+                ParamMidiAssignDialog::Create(child, name, mMidiAssignmentManager, mShared);
+            mShared.mMidiAssignDialog = dialog;
+            dialog->setVisible(false);
+            mShared.mRootView->addChildComponent(dialog);
+            dialog->SetRenderContext(mShared.mRootView->GetRenderContext());
         }
         else if (name == "predefined-style")
             AddPredefinedStyle(child);

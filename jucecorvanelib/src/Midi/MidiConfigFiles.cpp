@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace Corvane {
@@ -90,6 +92,33 @@ void AppendAttribute(XmlDocument& ioDocument, XmlNode* ioNode, const char* inNam
         ioDocument.allocate_attribute(inName, ioDocument.allocate_string(inValue.c_str(), inValue.size() + 1)));
 }
 
+// Far above the three levels of a configuration file.
+constexpr int kMaxNesting = 64;
+
+// Elements opened and not yet closed, counted on the raw text (declarations, comments and
+// processing instructions open nothing); true once more than inLimit are open. A file that
+// cannot be read is left to the parser's own report.
+bool NestingDeeperThan(const std::string& inPath, int inLimit)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int depth = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    {
+        if (text[i] == '<')
+        {
+            const char next = text[i + 1];
+            if (next == '/')
+                --depth;
+            else if (next != '?' && next != '!' && ++depth > inLimit)
+                return true;
+        }
+        else if (text[i] == '/' && text[i + 1] == '>')
+            --depth;
+    }
+    return false;
+}
+
 } // namespace
 
 bool MidiConfigManager::LoadUserMIDIConfigs(const std::string& inPath)
@@ -134,6 +163,14 @@ bool MidiConfigManager::ReadConfigFile(const std::string& inPath, bool inIntoCon
     {
         ReadError(__LINE__, " MIDI config file too large: ", inPath, " (", static_cast<std::uint64_t>(info.st_size),
                   " bytes, at most ", kMaxFileBytes, ")");
+        return false;
+    }
+
+    // The parser descends once per level: a file nested deeper than any description would
+    // exhaust the stack.
+    if (NestingDeeperThan(inPath, kMaxNesting))
+    {
+        ReadError(__LINE__, " MIDI config file nested deeper than ", kMaxNesting, " levels: ", inPath);
         return false;
     }
 

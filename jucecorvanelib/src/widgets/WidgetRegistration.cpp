@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/ComboboxCustom.h"
 #include "jucecorvanelib/src/widgets/ControlRegistration.h"
+#include "jucecorvanelib/src/widgets/CorvaneToolbarMidiConfig.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/FileNavigator.h"
@@ -147,6 +148,12 @@ void RegisterGeneralWidgets()
                           auto view = std::make_unique<LoggerOutputView>(inRequest.mTitle);
                           view->RegisterAsLoggerOutput();
                           return std::unique_ptr<SmartComponent>(std::move(view));
+                      }});
+    factory.Register({50, {"toolbar_midiconfig"}, {}, ESlotRule::kPlaceholderInSlotView, true,
+                      [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(CorvaneToolbarMidiConfig::Create(
+                              inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager,
+                              inRequest.mShared.mMidiAssignmentManager, inRequest.mShared));
                       }});
     factory.Register({55, {"window"}, {}, ESlotRule::kAnySlot, true, CreatedBy<AWindow>()});
     factory.Register({56, {"toplevel"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {

@@ -154,6 +154,10 @@ public:
     // The GUI's MIDI-learn entry: the parameter (or its mapping target) becomes the one selected
     // for learning, or loses its assignment (BaseControllerMidi.cpp).
     void SetLastSelectedParameterId(std::uint32_t inParamId, bool inUnassign, juce::Component* inOwner) override;
+    // The open view's MIDI learn dialog for the parameter beside the anchor, or closed; nothing
+    // without a view (BaseControllerMidi.cpp).
+    virtual void ShowMidiAssignDialog(std::uint32_t inParamId, juce::Component* inAnchor);
+    virtual void HideMidiAssignDialog();
     std::uint32_t RegisterController(std::uint32_t inParamId, IParamListener* inListener) override;
     std::uint32_t GetNextUniqueId() override;
     void UnregisterController(std::uint32_t inParamId, IParamListener* inListener) override;

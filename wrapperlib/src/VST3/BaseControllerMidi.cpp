@@ -10,6 +10,7 @@
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/Params/Vst3Messages.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
+#include "wrapperlib/src/VST3/JucedBaseView.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
@@ -198,6 +199,8 @@ void BaseController::SaveConfig(const std::string& inName, const JuceCorvaneLib:
     MidiConfigEdit edit(*this);
     JuceCorvaneLib::IMidiAssignmentManager::SaveConfig(inName, inConfig);
     edit.Changed();
+    // The audio component holds its own copy: it gets the whole configuration again.
+    AnnounceMidiConfigs();
 }
 
 void BaseController::DeleteConfig(const std::string& inName)
@@ -206,6 +209,7 @@ void BaseController::DeleteConfig(const std::string& inName)
     MidiConfigEdit edit(*this);
     JuceCorvaneLib::IMidiAssignmentManager::DeleteConfig(inName);
     edit.Changed();
+    AnnounceMidiConfigs();
 }
 
 void BaseController::SetCurrentConfig(const std::string& inName)
@@ -214,8 +218,10 @@ void BaseController::SetCurrentConfig(const std::string& inName)
     MidiConfigEdit edit(*this);
     const std::string before = GetCurrentConfigName();
     JuceCorvaneLib::IMidiAssignmentManager::SetCurrentConfig(inName);
-    if (GetCurrentConfigName() != before)
-        edit.Changed();
+    if (GetCurrentConfigName() == before)
+        return;
+    edit.Changed();
+    AnnounceMidiConfigs();
 }
 
 bool BaseController::LoadUserMIDIConfigs(const std::string& inPath)
@@ -225,6 +231,7 @@ bool BaseController::LoadUserMIDIConfigs(const std::string& inPath)
     // A read that fails part-way keeps what it stored before the failure.
     const bool read = JuceCorvaneLib::IMidiAssignmentManager::LoadUserMIDIConfigs(inPath);
     edit.Changed();
+    AnnounceMidiConfigs();
     return read;
 }
 
@@ -304,7 +311,7 @@ bool BaseController::SetMIDICCAssigned(std::int32_t inParamId, std::int32_t inCo
 // ---------------------------------------------------------------------------------------------
 // MIDI learn
 
-void BaseController::SetLastSelectedParameterId(std::uint32_t inParamId, bool inUnassign, juce::Component* /*inOwner*/)
+void BaseController::SetLastSelectedParameterId(std::uint32_t inParamId, bool inUnassign, juce::Component* inOwner)
 {
     Lock lock(mLock);
     std::uint32_t id = inParamId;
@@ -354,7 +361,21 @@ void BaseController::SetLastSelectedParameterId(std::uint32_t inParamId, bool in
         return;
     }
     PostToGuiThread(kSetValue, kSourceController, kSelectedForLearnId, ParamValue(static_cast<float>(id)));
-    // The MIDI-assign dialog belongs to the editor's view, which this controller does not make yet.
+    // The dialog reads this controller's tables: not under its lock.
+    lock.unlock();
+    ShowMidiAssignDialog(id, inOwner);
+}
+
+void BaseController::ShowMidiAssignDialog(std::uint32_t inParamId, juce::Component* inAnchor)
+{
+    if (mPlugView)
+        mPlugView->ShowMidiAssignDialog(inParamId, inAnchor);
+}
+
+void BaseController::HideMidiAssignDialog()
+{
+    if (mPlugView)
+        mPlugView->HideMidiAssignDialog();
 }
 
 std::uint32_t BaseController::GetSelectedParamIdForMidiCCAssignment()

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/VST3/JucedBaseView.h"
 
+#include "jucecorvanelib/src/widgets/ParamMidiAssignDialog.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
@@ -172,6 +173,32 @@ tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* inFrame)
         }
     });
     return kResultTrue;
+}
+
+void JucedBaseView::ShowMidiAssignDialog(std::uint32_t inParamId, juce::Component* inAnchor)
+{
+    CatchAndLogOnMessageThread("ShowMidiAssignDialog", [&] {
+        DUI::UIBuilder* builder = GetUIBuilder();
+        JuceCorvaneLib::ParamMidiAssignDialog* dialog = builder ? builder->GetShared().mMidiAssignDialog : nullptr;
+        if (!dialog)
+            return;
+        dialog->SetParamId(inParamId);
+        dialog->UpdateContent();
+        if (!inAnchor || !inAnchor->isEnabled())
+            return;
+        dialog->PlaceNextToComponent(*inAnchor);
+        dialog->OpenComponent({});
+        dialog->toFront(true);
+    });
+}
+
+void JucedBaseView::HideMidiAssignDialog()
+{
+    CatchAndLogOnMessageThread("HideMidiAssignDialog", [&] {
+        DUI::UIBuilder* builder = GetUIBuilder();
+        if (JuceCorvaneLib::ParamMidiAssignDialog* dialog = builder ? builder->GetShared().mMidiAssignDialog : nullptr)
+            dialog->CloseComponent({});
+    });
 }
 
 void JucedBaseView::OpenAboutBox()

@@ -60,6 +60,10 @@ public:
     virtual void NotifyViewParamChanged(std::uint32_t /*inParamId*/, juce::Component* /*inComponent*/) {}
     virtual void NotifyViewBeginEdit(std::uint32_t /*inParamId*/, juce::Component* /*inComponent*/) {}
     virtual void NotifyViewEndEdit(std::uint32_t /*inParamId*/, juce::Component* /*inComponent*/) {}
+    // The GUI description's MIDI learn dialog, when it has one: shows the parameter's assignment
+    // and opens beside the anchor (only while the anchor and its parents are enabled).
+    virtual void ShowMidiAssignDialog(std::uint32_t inParamId, juce::Component* inAnchor);
+    virtual void HideMidiAssignDialog();
     // Opens the GUI description's about panel.
     virtual void OpenAboutBox();
 
