@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/HiddenAndVarying.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
+#include "jucecorvanelib/src/widgets/sliders/families/ModulationFader.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -50,6 +51,9 @@ SElement ElementOf()
         return {R"(type="hiddenandvarying" min-alpha="0.2")", ""};
     else if constexpr (std::is_base_of_v<MappedSensitivity, Slider>)
         return {R"(type="mapped_sensitivity" min-sensitivity="0.001" max-sensitivity="0.01")", ""};
+    else if constexpr (std::is_base_of_v<ModulationFader, Slider>)
+        return {R"(type="modfader" fader-size="10" fader-color="FFFF0000")",
+                R"(<multiple_params param="2" title="mod-amount"/><multiple_params param="2" title="feedback"/>)"};
     else if constexpr (std::is_base_of_v<Constrained, Slider>)
         return {R"(type="constrained" constrain-upper-margin="0.1")",
                 R"(<multiple_params param="2" title="constrain-upper"/>)"};
@@ -60,7 +64,7 @@ SElement ElementOf()
 }
 
 // A slider of the class made from its element over a table of its parameter and a second one
-// (a bound), sized and built.
+// (amount, feedback, bound), sized and built.
 template <typename Slider>
 struct SSliderRig
 {
@@ -160,6 +164,7 @@ SLIDER_BENCHMARKS(GhostFaderSoftBar, GhostFaderSoftKnob);
 SLIDER_BENCHMARKS(MagneticSoftBar, MagneticSoftKnob);
 SLIDER_BENCHMARKS(HiddenAndVaryingSoftBar, HiddenAndVaryingSoftKnob);
 SLIDER_BENCHMARKS(MappedSensitivitySoftBar, MappedSensitivitySoftKnob);
+SLIDER_BENCHMARKS(ModulationFaderSoftBar, ModulationFaderSoftKnob);
 SLIDER_BENCHMARKS(ConstrainedSoftBar, ConstrainedSoftKnob);
 SLIDER_BENCHMARKS(CustomResetSoftBar, CustomResetSoftKnob);
 

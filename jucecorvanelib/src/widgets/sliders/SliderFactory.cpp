@@ -24,6 +24,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
+#include "jucecorvanelib/src/widgets/sliders/families/ModulationFader.h"
 
 #include <algorithm>
 #include <iterator>
@@ -134,7 +135,10 @@ const SFamilyRow kComposedFamilies[] = {
     // WithModulationDisplay, WithFeedback, WithSecondaryParam
     {names::kTypeDoubleAndModulation, {}},
     // WithModulationDisplay, WithFeedback, WithFader
-    {names::kTypeModulationFader, {}},
+    {names::kTypeModulationFader,
+     {&CreateComposed<ModulationFaderISlider>, &CreateComposed<ModulationFaderSoftBar>,
+      &CreateComposed<ModulationFaderSoftKnob>, &CreateComposed<ModulationFaderImageSlider>,
+      &CreateComposed<ModulationFaderTextSlider>, &CreateComposed<ModulationFaderImageTextSlider>}},
     // WithModulationDisplay, WithFeedback, WithFader, WithSecondaryParam
     {names::kTypeDoubleModulationFader, {}},
     // WithParamConstrainer

@@ -40,6 +40,9 @@ std::string ReverseSignOfText(const std::string& inText)
         return inText;
     if (inText.front() == '-')
         return inText.substr(1);
+    // An explicit plus turns into the minus, not "-+".
+    if (inText.front() == '+')
+        return "-" + inText.substr(1);
     if (std::atof(inText.c_str()) > 0.0)
         return "-" + inText;
     return inText;

@@ -31,7 +31,8 @@ int FindTitledIndex(const DeclarativeUI::ParametersAttributes& inParams, const c
 // A flag of the element or its style ("0"/"1" or a numeric constant's name); inDefault when absent.
 bool ReadFlag(const char* inAttribute, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
               const DeclarativeUI::SShared& inShared, bool inDefault);
-// The amount's value text with its sign turned over: a leading "-" goes, a positive number gets one.
+// The amount's value text with its sign turned over: a leading "-" goes, a leading "+" becomes
+// "-", another positive number gets one.
 std::string ReverseSignOfText(const std::string& inText);
 int CountFlags(int inFlags);
 juce::Colour OverlayOf(const MidiAssignable* inMidi);

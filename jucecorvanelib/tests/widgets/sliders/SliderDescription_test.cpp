@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
+#include "jucecorvanelib/src/widgets/sliders/families/ModulationFader.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -54,6 +55,8 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         {"magnetic", "", R"(<zone from="0.4" to="0.6" val="0.5" tooltip="{zval}"/>)"},
         {"hiddenandvarying", R"(hidding-color="FF00FF00" min-alpha="0.2")", ""},
         {"mapped_sensitivity", R"(min-sensitivity="0.001" sensitivity-mapping="PotA" bipolar-sensitivity="1")", ""},
+        {"modfader", R"(fader-size="4" fader-color="FFFF0000")",
+         R"(<multiple_params param="3" title="mod-amount"/><multiple_params param="4" title="feedback"/>)"},
         {"constrained", R"(constrain-upper-margin="0.1")", R"(<multiple_params param="2" title="constrain-upper"/>)"},
         {"customreset", R"(custom-reset-value="0.25")", ""},
     };
@@ -78,11 +81,11 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         }
     const std::string path = dir / "gui/Main_gui.xml";
     std::filesystem::create_directories(dir / "gui");
-    std::ofstream(path) << "<rootnode><components x='0' y='0' w='600' h='100'>" << components
+    std::ofstream(path) << "<rootnode><components x='0' y='0' w='660' h='100'>" << components
                         << "</components></rootnode>";
 
     DUI::SmartComponent view("View");
-    view.setSize(600, 100);
+    view.setSize(660, 100);
     JCL::BasicUIBuilder builder(&view);
     auto& table = builder.GetParameterTable();
     for (std::uint32_t id = 1; id <= 4; ++id)
@@ -154,6 +157,12 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
     check("mapped_sensitivity_imageslider", static_cast<JCL::MappedSensitivityImageSlider*>(nullptr));
     check("mapped_sensitivity_textslider", static_cast<JCL::MappedSensitivityTextSlider*>(nullptr));
     check("mapped_sensitivity_imagetextslider", static_cast<JCL::MappedSensitivityImageTextSlider*>(nullptr));
+    check("modfader_slider", static_cast<JCL::ModulationFaderISlider*>(nullptr));
+    check("modfader_softbar", static_cast<JCL::ModulationFaderSoftBar*>(nullptr));
+    check("modfader_softknob", static_cast<JCL::ModulationFaderSoftKnob*>(nullptr));
+    check("modfader_imageslider", static_cast<JCL::ModulationFaderImageSlider*>(nullptr));
+    check("modfader_textslider", static_cast<JCL::ModulationFaderTextSlider*>(nullptr));
+    check("modfader_imagetextslider", static_cast<JCL::ModulationFaderImageTextSlider*>(nullptr));
     check("constrained_slider", static_cast<JCL::ConstrainedISlider*>(nullptr));
     check("constrained_softbar", static_cast<JCL::ConstrainedSoftBar*>(nullptr));
     check("constrained_softknob", static_cast<JCL::ConstrainedSoftKnob*>(nullptr));

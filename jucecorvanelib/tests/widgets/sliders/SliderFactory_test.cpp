@@ -19,6 +19,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
+#include "jucecorvanelib/src/widgets/sliders/families/ModulationFader.h"
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -118,6 +119,12 @@ TEST_F(FactoryFixture, ElementToClassOrError)
         {R"(<softbar param="7" type="mapped_sensitivity" sensitivity-mapping="Wobbly"/>)", nullptr, "Wobbly"},
         {R"(<softbar param="7" type="Mapped_Sensitivity"/>)", nullptr,
          "ISlider: slider unknown. view:'softbar', type='Mapped_Sensitivity'"},
+        {R"(<softknob param="7" type="modfader" fader-size="4"><multiple_params param="8" title="mod-amount"/></softknob>)",
+         &typeid(JCL::ModulationFaderSoftKnob), ""},
+        {R"(<softknob param="7" type="modfader"/>)", nullptr,
+         "(s) : WithModulationDisplay requires a multiple-param with title \"mod-amount\" "},
+        {R"(<softknob param="7" type="modfader"><multiple_params param="8" title="mod-amount"/></softknob>)", nullptr,
+         "Fader s needs a fader-image or a fader-size"},
         {R"(<softbar param="7" type="constrained"><multiple_params param="8" title="constrain-lower"/></softbar>)",
          &typeid(JCL::ConstrainedSoftBar), ""},
         {R"(<softbar param="7" type="constrained"/>)", nullptr,
@@ -241,7 +248,7 @@ TEST_F(FactoryFixture, CompositionTable)
         {"hiddenandvarying", "HiddenAndVarying", "", "", true},
         {"mapped_sensitivity", "MappedSensitivity", "", "", true},
         {"doubleandmod", "DoubleAndModulation", "", "", false},
-        {"modfader", "ModulationFader", "", "", false},
+        {"modfader", "ModulationFader", R"(fader-size="4")", modulation, true},
         {"doublemodfader", "DoubleModulationFader", "", "", false},
         {"constrained", "Constrained", "", R"(<multiple_params param="7" title="constrain-upper"/>)", true},
         {"customreset", "CustomReset", "", "", true},
@@ -294,5 +301,5 @@ TEST_F(FactoryFixture, CompositionTable)
                 << typeid(*slider).name();
             ++built;
         }
-    EXPECT_EQ(built, 60);
+    EXPECT_EQ(built, 66);
 }
