@@ -731,6 +731,7 @@ void PianoRoll::mouseDrag(const juce::MouseEvent& inEvent)
             return;
         const std::int32_t steps = static_cast<std::int32_t>(mStepsCount);
         const std::int32_t original = static_cast<std::int32_t>(mOriginalLength);
+        const juce::Rectangle<float> previewBefore = EditedNoteBounds();
         bool changed = mEditMode != EditMode::None;
         switch (mEditMode)
         {
@@ -783,7 +784,12 @@ void PianoRoll::mouseDrag(const juce::MouseEvent& inEvent)
             break;
         }
         NotifyEditedStep();
-        if (changed)
+        if (!changed)
+            return;
+        // A previewed move or resize changes only the outline of the edited note.
+        if (mEditMode == EditMode::Move || mEditMode == EditMode::ResizeStart || mEditMode == EditMode::ResizeEnd)
+            repaint(previewBefore.getUnion(EditedNoteBounds()).expanded(2.0f).getSmallestIntegerContainer());
+        else
             repaint();
     });
 }
@@ -870,6 +876,7 @@ void PianoRoll::Draw(juce::Graphics& inGraphics)
     const float rowH = height / static_cast<float>(mRowsCount);
     const std::int32_t rows = static_cast<std::int32_t>(mRowsCount);
     const std::int32_t steps = static_cast<std::int32_t>(mStepsCount);
+    const juce::Rectangle<int> clip = inGraphics.getClipBounds();
 
     const std::int32_t blocks = steps / 4;
     for (std::int32_t block = 0; block < blocks; ++block)
@@ -898,7 +905,11 @@ void PianoRoll::Draw(juce::Graphics& inGraphics)
         for (std::int32_t step = 0; step < steps; ++step)
         {
             const float length = mStateGrid.At(row, step);
-            if (!(length > 0.0f))
+            // Outside the area being repainted a block costs its text for nothing.
+            if (!(length > 0.0f) || !clip.intersects(juce::Rectangle<float>(stepW * static_cast<float>(step),
+                                                                            rowH * static_cast<float>(row),
+                                                                            length * stepW, rowH)
+                                                             .getSmallestIntegerContainer()))
                 continue;
             juce::Justification justification = juce::Justification::centred;
             const juce::String text = StepText(row, step, justification);
@@ -909,13 +920,11 @@ void PianoRoll::Draw(juce::Graphics& inGraphics)
                      length, stepW, rowH, opacity);
         }
 
-    if (mDisplay.mEnableStepEdit && mEditedLength > 0.0f && mPressedCell.IsSet())
+    const juce::Rectangle<float> edited = EditedNoteBounds();
+    if (!edited.isEmpty())
     {
-        const SCell cell = EditedCell();
         inGraphics.setColour(mDisplay.mEditedNote);
-        inGraphics.drawRoundedRectangle(static_cast<float>(cell.mStep) * stepW,
-                                        static_cast<float>(cell.mRow) * rowH + 0.025f * rowH,
-                                        (mEditedLength - 0.05f) * stepW, 0.95f * rowH, 1.0f, 1.0f);
+        inGraphics.drawRoundedRectangle(edited, 1.0f, 1.0f);
     }
 
     for (std::int32_t row = 0; row < rows; ++row)
@@ -943,6 +952,17 @@ void PianoRoll::Draw(juce::Graphics& inGraphics)
         inGraphics.setColour(mDisplay.mInactive);
         inGraphics.fillRect(getLocalBounds());
     }
+}
+
+juce::Rectangle<float> PianoRoll::EditedNoteBounds() const
+{
+    if (!mDisplay.mEnableStepEdit || !(mEditedLength > 0.0f) || !mPressedCell.IsSet())
+        return {};
+    const float stepW = static_cast<float>(getWidth()) / static_cast<float>(mStepsCount);
+    const float rowH = static_cast<float>(getHeight()) / static_cast<float>(mRowsCount);
+    const SCell cell = EditedCell();
+    return {static_cast<float>(cell.mStep) * stepW, static_cast<float>(cell.mRow) * rowH + 0.025f * rowH,
+            (mEditedLength - 0.05f) * stepW, 0.95f * rowH};
 }
 
 void PianoRoll::DrawStep(juce::Graphics& inGraphics, const juce::String& inText, juce::Justification inJustification,

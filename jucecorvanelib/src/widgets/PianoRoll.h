@@ -183,6 +183,8 @@ private:
     // The note length a cell value stands for, never past the row's end.
     std::int32_t LengthAt(std::int32_t inRow, std::int32_t inStep) const;
     SCell EditedCell() const;
+    // The outline of the note being edited, empty while none is drawn.
+    juce::Rectangle<float> EditedNoteBounds() const;
     SCell SlotCell() const;
     void DrawStep(juce::Graphics& inGraphics, const juce::String& inText, juce::Justification inJustification,
                   float inX, float inY, float inLength, float inStepW, float inRowH, float inOpacity);
