@@ -15,10 +15,35 @@
 #include <iterator>
 #include <map>
 
+#include <utf8cpp/utf8.h>
+
 using namespace Steinberg;
 
 namespace Vst3TestHost
 {
+
+std::string Utf8(const Vst::TChar* inText)
+{
+    if (!inText)
+        return std::string();
+    const Vst::TChar* end = inText;
+    while (*end)
+        ++end;
+    std::string result;
+    try
+    {
+        // The SDK's own conversion costs a wide-to-multibyte pass per text: a listing of two
+        // thousand parameters spent most of its time there.
+        utf8::utf16to8(inText, end, std::back_inserter(result));
+    }
+    catch (const utf8::exception&)
+    {
+        String text(inText);
+        text.toMultiByte(kCP_Utf8);
+        result = text.text8() ? text.text8() : std::string();
+    }
+    return result;
+}
 
 namespace
 {
@@ -32,13 +57,6 @@ constexpr std::size_t kMaxRecordedOutputChanges = 1 << 16;
 constexpr std::size_t kMaxRecordedOutputEvents = 1 << 14;
 // How long PumpMessagesUntil runs the loop between two looks at its condition.
 constexpr int kPumpSliceMs = 5;
-
-std::string Utf8(const Vst::TChar* inText)
-{
-    String text(inText);
-    text.toMultiByte(kCP_Utf8);
-    return text.text8() ? text.text8() : std::string();
-}
 
 std::string Lower(std::string inText)
 {

@@ -60,6 +60,9 @@
 namespace Vst3TestHost
 {
 
+// A plug-in's UTF-16 text as UTF-8.
+std::string Utf8(const Steinberg::Vst::TChar* inText);
+
 struct HostOptions
 {
     // Answer Linux::IRunLoop from the host context; off, the plug-in must run its own message

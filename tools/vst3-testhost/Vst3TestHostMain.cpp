@@ -7,7 +7,6 @@
 #include "tools/vst3-testhost/SignalGenerator.h"
 #include "tools/vst3-testhost/Validator.h"
 
-#include "base/source/fstring.h"
 #include "pluginterfaces/vst/ivstunits.h"
 
 #include <algorithm>
@@ -48,13 +47,6 @@ void PrintModule(const PluginModule& inModule)
         std::printf("class: \"%s\" \"%s\" version \"%s\" sdk \"%s\" sub-categories \"%s\" id %s\n", info.mCategory.c_str(),
                     info.mName.c_str(), info.mVersion.c_str(), info.mSdkVersion.c_str(), info.mSubCategories.c_str(),
                     info.mCidText.c_str());
-}
-
-std::string Utf8(const Steinberg::Vst::TChar* inText)
-{
-    Steinberg::String text(inText);
-    text.toMultiByte(Steinberg::kCP_Utf8);
-    return text.text8() ? text.text8() : std::string();
 }
 
 void PrintParameters(const PluginHost& inHost)
