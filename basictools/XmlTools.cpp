@@ -365,14 +365,38 @@ std::string PrintNodeToString(const XmlNode* inNode, int inFlags, int inIndent)
     return printer.mOut;
 }
 
+namespace
+{
+
+// The top-level nodes one by one: the file ends with the root's closing line.
+std::string PrintDocument(const XmlDocument& inDocument)
+{
+    std::string text;
+    for (const XmlNode* node = inDocument.first_node(); node; node = node->next_sibling())
+        text += PrintNodeToString(node, 0, 0);
+    return text;
+}
+
+} // namespace
+
+bool XmlFileHolds(const std::string& inPath, const std::unique_ptr<XmlDocument>& inDocument)
+{
+    if (!inDocument)
+        return false;
+    const std::string text = PrintDocument(*inDocument);
+    std::ifstream file(inPath, std::ios::binary);
+    if (!file)
+        return false;
+    std::string held(text.size() + 1, '\0');
+    file.read(&held[0], static_cast<std::streamsize>(held.size()));
+    return static_cast<std::size_t>(file.gcount()) == text.size() && held.compare(0, text.size(), text) == 0;
+}
+
 bool WriteXmlFile(const std::string& inPath, const std::unique_ptr<XmlDocument>& inDocument)
 {
     if (!inDocument)
         return false;
-    // The top-level nodes one by one: the file ends with the root's closing line.
-    std::string text;
-    for (const XmlNode* node = inDocument->first_node(); node; node = node->next_sibling())
-        text += PrintNodeToString(node, 0, 0);
+    const std::string text = PrintDocument(*inDocument);
 
     std::string temporary;
     int fd = -1;

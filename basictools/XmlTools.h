@@ -68,6 +68,10 @@ XmlNode* InitDocument(std::unique_ptr<XmlDocument>& ioDocument);
 // A value that is not valid UTF-8 throws (std::exception) before anything is written.
 bool WriteXmlFile(const std::string& inPath, const std::unique_ptr<XmlDocument>& inDocument);
 
+// True when the file at inPath already holds, byte for byte, what WriteXmlFile would write.
+// Throws as WriteXmlFile does on text that is not valid UTF-8.
+bool XmlFileHolds(const std::string& inPath, const std::unique_ptr<XmlDocument>& inDocument);
+
 // RapidXml's printing, except that values and text are written in ASCII: non-ASCII characters
 // become numeric character references. Throws on text that is not valid UTF-8.
 std::string PrintNodeToString(const XmlNode* inNode, int inFlags, int inIndent);

@@ -141,6 +141,10 @@ bool PlaylistComponent::SaveToFile(PresetBrowserController* inController)
                 AppendElement(*document, node, "item", {{"idx", std::to_string(place.mPosition)}, {"path", stored}});
             }
         }
+        // Every instance saves when it ends, a host's scan too: a file that already holds these
+        // playlists keeps its backup of the earlier ones and costs no write.
+        if (xml_tools::XmlFileHolds(path, document))
+            return true;
         boost::system::error_code error;
         if (fs::exists(path, error))
             fs::copy_file(path, path + ".bak", fs::copy_option::overwrite_if_exists, error);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
@@ -202,6 +204,31 @@ TEST_F(PresetBrowserPlaylists, FileHoldsTheExactBytes)
     ASSERT_EQ(read.mPlaylists[0].mPresets.size(), 3u);
     EXPECT_EQ(read.mPlaylists[0].mPresets[2].mIndex, 3);
     EXPECT_EQ(read.mPlaylists[0].mPresets[2].mPresetPath, "/Other/Loose Preset");
+}
+
+TEST_F(PresetBrowserPlaylists, AnUnchangedSaveLeavesTheFileAndItsBackupAlone)
+{
+    const std::string warm = Preset("Pack", "Warm");
+    mController->SavePlaylist("Live", 0);
+    mController->AddPresetToPlaylist(warm, 0, 1);
+    const std::string file = mTree.PlaylistFile();
+    const std::string saved = test::ReadFile(file);
+    const std::string backup = test::ReadFile(file + ".bak");
+    struct stat before{};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    // What every instance does when it ends, a host's scan too.
+    EXPECT_TRUE(PlaylistComponent::SaveToFile(mController.get()));
+    struct stat after{};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was written again";
+    EXPECT_EQ(test::ReadFile(file), saved);
+    EXPECT_EQ(test::ReadFile(file + ".bak"), backup);
+
+    // A change is written, with the earlier file as its backup.
+    mController->SavePlaylist("Studio", 1);
+    EXPECT_NE(test::ReadFile(file), saved);
+    EXPECT_EQ(test::ReadFile(file + ".bak"), saved);
 }
 
 TEST_F(PresetBrowserPlaylists, ReadingEdgeCases)
