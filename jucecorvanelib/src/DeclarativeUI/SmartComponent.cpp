@@ -246,8 +246,9 @@ bool SmartComponent::LoadImage(const std::string& inKey, const std::string& inPa
 {
     if (inPath.empty())
         return false;
-    juce::Image image;
-    if (!Images().LoadImage(inPath, image, false, inReloadAllowed))
+    // Only the path is kept: the pixels are decoded when first drawn.
+    std::string resolved;
+    if (!Images().LoadImage(inPath, resolved, false, inReloadAllowed))
         return false;
     mImageRecords[inKey] = SImageRecord{inPath, false};
     return true;
@@ -257,8 +258,8 @@ bool SmartComponent::LoadImageStrip(const std::string& inKey, const std::string&
 {
     if (inPath.empty())
         return false;
-    juce::Image first;
-    if (!Images().LoadImage(inPath, first, true, true))
+    std::string resolved;
+    if (!Images().LoadImage(inPath, resolved, true, true))
         return false;
     mImageRecords[inKey] = SImageRecord{inPath, true};
     return true;
@@ -294,12 +295,12 @@ const juce::Image* SmartComponent::FindImage(const std::string& inKey)
 
 bool SmartComponent::GetImageSize(const std::string& inKey, int& outWidth, int& outHeight)
 {
-    const juce::Image* image = FindImage(inKey);
-    if (!image)
+    const auto found = mImageRecords.find(inKey);
+    if (found == mImageRecords.end())
         return false;
-    outWidth = image->getWidth();
-    outHeight = image->getHeight();
-    return true;
+    const std::string& path = found->second.mPath;
+    return Images().GetImageSize(found->second.mStrip ? CorvaneImageManager::IndexedPath(path, 1) : path, outWidth,
+                                 outHeight);
 }
 
 std::string SmartComponent::GetImagePath(const std::string& inKey) const
@@ -317,7 +318,7 @@ void SmartComponent::FitSizeToImage(const std::string& inKey)
 {
     int width = 0;
     int height = 0;
-    if (!GetImageSize(inKey, width, height))
+    if ((getWidth() >= 1 && getHeight() >= 1) || !GetImageSize(inKey, width, height))
         return;
     setSize(getWidth() < 1 ? width : getWidth(), getHeight() < 1 ? height : getHeight());
 }

@@ -3,10 +3,16 @@
 #include "basictools/Resources.h"
 #include "basictools/logger/CLog.h"
 
+#include <png.h>
+
 #include <array>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -123,6 +129,116 @@ bool ReadJpegSize(HeaderReader& ioReader, int& outWidth, int& outHeight)
     }
 }
 
+// PNG files are decoded here rather than by JUCE's reader: built on the system's libpng, that
+// reader returns from its error callback, and libpng then jumps into a finished frame, so a damaged
+// file crashes the process. The steps and the pixels are JUCE's own.
+struct SPngRead
+{
+    std::FILE* mFile = nullptr;
+    png_structp mPng = nullptr;
+    png_infop mInfo = nullptr;
+
+    ~SPngRead()
+    {
+        if (mPng)
+            png_destroy_read_struct(&mPng, mInfo ? &mInfo : nullptr, nullptr);
+        if (mFile)
+            std::fclose(mFile);
+    }
+};
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+// Only C objects live between each setjmp and libpng's jump back to it.
+bool ReadPngHeader(png_structp inPng, png_infop inInfo, png_uint_32& outWidth, png_uint_32& outHeight,
+                   int& outColourType)
+{
+    if (setjmp(png_jmpbuf(inPng)))
+        return false;
+    png_read_info(inPng, inInfo);
+    int bitDepth = 0;
+    int interlace = 0;
+    png_get_IHDR(inPng, inInfo, &outWidth, &outHeight, &bitDepth, &outColourType, &interlace, nullptr, nullptr);
+    if (bitDepth == 16)
+        png_set_strip_16(inPng);
+    if (outColourType == PNG_COLOR_TYPE_PALETTE || bitDepth < 8)
+        png_set_expand(inPng);
+    if (outColourType == PNG_COLOR_TYPE_GRAY || outColourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(inPng);
+    return true;
+}
+
+bool ReadPngRows(png_structp inPng, png_infop inInfo, png_bytepp ioRows)
+{
+    if (setjmp(png_jmpbuf(inPng)))
+        return false;
+    if (png_get_valid(inPng, inInfo, PNG_INFO_tRNS))
+        png_set_expand(inPng);
+    png_set_add_alpha(inPng, 0xff, PNG_FILLER_AFTER);
+    png_read_image(inPng, ioRows);
+    png_read_end(inPng, inInfo);
+    return true;
+}
+
+// The decoded image; an invalid one when the file is damaged; nothing when it is no PNG file.
+std::optional<juce::Image> ReadPngFile(const std::string& inPath)
+{
+    SPngRead read;
+    read.mFile = std::fopen(inPath.c_str(), "rb");
+    std::array<png_byte, 8> signature{};
+    if (!read.mFile || std::fread(signature.data(), 1, signature.size(), read.mFile) != signature.size() ||
+        png_sig_cmp(signature.data(), 0, signature.size()) != 0)
+        return std::nullopt;
+    read.mPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+    read.mInfo = read.mPng ? png_create_info_struct(read.mPng) : nullptr;
+    if (!read.mInfo)
+        return juce::Image();
+    png_init_io(read.mPng, read.mFile);
+    png_set_sig_bytes(read.mPng, static_cast<int>(signature.size()));
+
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int colourType = 0;
+    if (!ReadPngHeader(read.mPng, read.mInfo, width, height, colourType))
+        return juce::Image();
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    std::vector<png_byte> pixels(stride * height);
+    std::vector<png_bytep> rows(height);
+    for (std::size_t y = 0; y < height; ++y)
+        rows[y] = pixels.data() + stride * y;
+    png_bytep transparentAlpha = nullptr;
+    png_color_16p transparentColour = nullptr;
+    int transparentCount = 0;
+    png_get_tRNS(read.mPng, read.mInfo, &transparentAlpha, &transparentCount, &transparentColour);
+    if (!ReadPngRows(read.mPng, read.mInfo, rows.data()))
+        return juce::Image();
+
+    bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparentCount != 0;
+    juce::Image image(hasAlpha ? juce::Image::ARGB : juce::Image::RGB, static_cast<int>(width),
+                      static_cast<int>(height), hasAlpha);
+    image.getProperties()->set("originalImageHadAlpha", image.hasAlphaChannel());
+    hasAlpha = image.hasAlphaChannel();
+    const juce::Image::BitmapData target(image, juce::Image::BitmapData::writeOnly);
+    for (std::size_t y = 0; y < height; ++y)
+    {
+        const png_byte* source = rows[y];
+        std::uint8_t* pixel = target.getLinePointer(static_cast<int>(y));
+        for (png_uint_32 x = 0; x < width; ++x, source += 4, pixel += target.pixelStride)
+        {
+            if (hasAlpha)
+            {
+                reinterpret_cast<juce::PixelARGB*>(pixel)->setARGB(source[3], source[0], source[1], source[2]);
+                reinterpret_cast<juce::PixelARGB*>(pixel)->premultiply();
+            }
+            else
+            {
+                reinterpret_cast<juce::PixelRGB*>(pixel)->setARGB(0, source[0], source[1], source[2]);
+            }
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 void CorvaneImageManager::SetSize(const std::string& inSizeFolder)
@@ -183,23 +299,39 @@ juce::Image CorvaneImageManager::ReadImage(const std::string& inResolvedPath)
     juce::Image image;
     const juce::File file(inResolvedPath);
     if (juce::File::isAbsolutePath(inResolvedPath) && file.existsAsFile())
-        image = juce::ImageFileFormat::loadFrom(file);
+    {
+        if (std::optional<juce::Image> png = ReadPngFile(inResolvedPath))
+            image = std::move(*png);
+        else
+            image = juce::ImageFileFormat::loadFrom(file);
+    }
     mLoadingTimeMs += Now() - start;
     return image;
 }
 
-CorvaneImageManager::SEntry* CorvaneImageManager::LoadEntry(const std::string& inKey, bool inReloadAllowed)
+bool CorvaneImageManager::PrepareEntry(SEntry& ioEntry)
+{
+    int width = 0;
+    int height = 0;
+    ioEntry.mImage = juce::Image();
+    if (juce::File::isAbsolutePath(ioEntry.mResolvedPath) && ReadImageFileSize(ioEntry.mResolvedPath, width, height))
+        return true;
+    // Another format, or no such file: only decoding tells.
+    ioEntry.mImage = ReadImage(ioEntry.mResolvedPath);
+    return ioEntry.mImage.isValid();
+}
+
+CorvaneImageManager::SEntry* CorvaneImageManager::FindOrAddEntry(const std::string& inKey, bool inReloadAllowed)
 {
     if (inKey.empty())
         return nullptr;
     const auto found = mImages.find(inKey);
-    if (found != mImages.end() && found->second.mImage.isValid())
+    if (found != mImages.end())
         return &found->second;
     SEntry entry;
     entry.mResolvedPath = ResolvePath(inKey);
-    entry.mImage = ReadImage(entry.mResolvedPath);
     entry.mReloadAllowed = inReloadAllowed;
-    if (!entry.mImage.isValid())
+    if (!PrepareEntry(entry))
     {
         CLog::getInstance()->buildLog("gui", kLogError, "image could not be loaded : ", inKey, " (",
                                       entry.mResolvedPath, ")");
@@ -208,6 +340,20 @@ CorvaneImageManager::SEntry* CorvaneImageManager::LoadEntry(const std::string& i
     SEntry& stored = mImages[inKey];
     stored = std::move(entry);
     return &stored;
+}
+
+CorvaneImageManager::SEntry* CorvaneImageManager::LoadEntry(const std::string& inKey, bool inReloadAllowed)
+{
+    SEntry* entry = FindOrAddEntry(inKey, inReloadAllowed);
+    if (!entry || entry->mImage.isValid())
+        return entry;
+    entry->mImage = ReadImage(entry->mResolvedPath);
+    if (entry->mImage.isValid())
+        return entry;
+    CLog::getInstance()->buildLog("gui", kLogError, "image could not be loaded : ", inKey, " (",
+                                  entry->mResolvedPath, ")");
+    mImages.erase(inKey);
+    return nullptr;
 }
 
 bool CorvaneImageManager::LoadImage(const std::string& inPath, juce::Image& outImage, bool inStrip,
@@ -223,7 +369,7 @@ bool CorvaneImageManager::LoadImage(const std::string& inPath, juce::Image& outI
 bool CorvaneImageManager::LoadImage(const std::string& inPath, std::string& outResolvedPath, bool inStrip,
                                     bool inReloadAllowed)
 {
-    SEntry* entry = LoadEntry(inStrip ? IndexedPath(inPath, 1) : inPath, inReloadAllowed);
+    SEntry* entry = FindOrAddEntry(inStrip ? IndexedPath(inPath, 1) : inPath, inReloadAllowed);
     if (!entry)
         return false;
     outResolvedPath = entry->mResolvedPath;
@@ -236,15 +382,30 @@ juce::Image CorvaneImageManager::GetImage(const std::string& inPath)
     return entry ? entry->mImage : juce::Image();
 }
 
+bool CorvaneImageManager::GetImageSize(const std::string& inPath, int& outWidth, int& outHeight)
+{
+    const SEntry* entry = FindOrAddEntry(inPath, true);
+    if (entry && !entry->mImage.isValid() && ReadImageFileSize(entry->mResolvedPath, outWidth, outHeight))
+        return true;
+    entry = LoadEntry(inPath, true);
+    if (!entry)
+        return false;
+    outWidth = entry->mImage.getWidth();
+    outHeight = entry->mImage.getHeight();
+    return true;
+}
+
 juce::Image CorvaneImageManager::GetIndexedImage(const std::string& inPath, int inNumber)
 {
     return GetImage(IndexedPath(inPath, inNumber));
 }
 
-const juce::Image* CorvaneImageManager::FindCachedImage(const std::string& inPath) const
+const juce::Image* CorvaneImageManager::FindCachedImage(const std::string& inPath)
 {
-    const auto found = mImages.find(inPath);
-    return found != mImages.end() && found->second.mImage.isValid() ? &found->second.mImage : nullptr;
+    if (mImages.find(inPath) == mImages.end())
+        return nullptr;
+    const SEntry* entry = LoadEntry(inPath, true);
+    return entry ? &entry->mImage : nullptr;
 }
 
 std::string CorvaneImageManager::IndexedPath(const std::string& inPath, int inNumber)
@@ -328,8 +489,7 @@ void CorvaneImageManager::ReloadAll()
             continue;
         }
         entry.mResolvedPath = ResolvePath(it->first);
-        entry.mImage = ReadImage(entry.mResolvedPath);
-        if (entry.mImage.isValid())
+        if (PrepareEntry(entry))
         {
             ++it;
             continue;

@@ -16,6 +16,11 @@ namespace JuceCorvaneLib {
 // it. Paths may hold the macros "__SKIN__" and "__SIZE__", expanded with the current skin and
 // size folder; relative paths are found through the configuration search list. A new skin or
 // size reloads every entry that allows reloading; nothing else reads a cached file again.
+//
+// A PNG or JPEG entry is decoded when its pixels are first asked for, not when it is loaded or
+// reloaded: the editor's build loads every image at the largest size and then switches to the
+// size it shows, and decoding dominated the first opening of the editor. Such a file's header is
+// checked at once; a body that does not decode is logged and forgotten when it is first used.
 class CorvaneImageManager : public CSingleton<CorvaneImageManager>
 {
 public:
@@ -45,15 +50,18 @@ public:
     // image of the numbered series (stem + "1" + extension) is meant. The reload flag lets a new
     // skin or size reload the entry. False when the file cannot be loaded.
     bool LoadImage(const std::string& inPath, juce::Image& outImage, bool inStrip, bool inReloadAllowed);
-    // The same, giving the resolved path instead of the image.
+    // The same, giving the resolved path instead of the image: nothing is decoded yet.
     bool LoadImage(const std::string& inPath, std::string& outResolvedPath, bool inStrip, bool inReloadAllowed);
 
     // The image of a path, loaded on first use; null for an empty path or a failed load.
     juce::Image GetImage(const std::string& inPath);
     // The image of stem + number + extension.
     juce::Image GetIndexedImage(const std::string& inPath, int inNumber);
-    // The image already cached for exactly that path, or null.
-    const juce::Image* FindCachedImage(const std::string& inPath) const;
+    // Width and height of the image of a path, loaded on first use; read from the file's header
+    // while the pixels are not decoded yet. False for an empty path or a failed load.
+    bool GetImageSize(const std::string& inPath, int& outWidth, int& outHeight);
+    // The image already cached for exactly that path (decoded now if it was not yet), or null.
+    const juce::Image* FindCachedImage(const std::string& inPath);
 
     // stem + number + extension, the stem ending at the last '.' that follows the last '/'.
     static std::string IndexedPath(const std::string& inPath, int inNumber);
@@ -75,11 +83,19 @@ private:
     struct SEntry
     {
         std::string mResolvedPath;
+        // Invalid until first asked for.
         juce::Image mImage;
         bool mReloadAllowed = true;
     };
 
+    // The entry of a key, created when missing: decoded at once only when its header does not
+    // show a PNG or JPEG file. Null (logged) when the file cannot be loaded.
+    SEntry* FindOrAddEntry(const std::string& inKey, bool inReloadAllowed);
+    // The same, with its pixels decoded; an entry that does not decode is logged and erased.
     SEntry* LoadEntry(const std::string& inKey, bool inReloadAllowed);
+    // Points the entry at its resolved file, leaving the pixels for later when the header allows.
+    // False when the file cannot be loaded.
+    bool PrepareEntry(SEntry& ioEntry);
     juce::Image ReadImage(const std::string& inResolvedPath);
     std::unique_ptr<juce::Drawable> ReadDrawable(const std::string& inResolvedPath);
     void ReloadAll();

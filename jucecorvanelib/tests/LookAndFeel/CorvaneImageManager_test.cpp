@@ -146,6 +146,84 @@ TEST_F(ImageManagerTest, EntriesThatRefuseReloadingKeepTheirImage)
     EXPECT_EQ(Manager().FindCachedImage(mFolder / "__SIZE__light.png"), nullptr);
 }
 
+// What the editor's build does: every image is loaded at the largest size, then the size shown is
+// chosen. Only what is drawn is decoded, once, from the folder of the size shown.
+TEST_F(ImageManagerTest, PixelsAreDecodedWhenFirstAskedFor)
+{
+    WriteImageFile(mFolder / "150%/bg.png", 6, 6, juce::Colours::red);
+    WriteImageFile(mFolder / "100%/bg.png", 4, 4, juce::Colours::green);
+    double now = 0.0;
+    Manager().SetClock([&now] { return now += 5.0; });
+    const int before = Manager().GetLoadingTimeMs();
+    Manager().SetSize("150%");
+    std::string resolved;
+    ASSERT_TRUE(Manager().LoadImage("__SIZE__/bg.png", resolved, false, true));
+    EXPECT_EQ(resolved, mFolder.Path() + "/150%/bg.png");
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(Manager().GetImageSize("__SIZE__/bg.png", width, height)); // from the header
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(height, 6);
+    Manager().SetSize("100%");
+    EXPECT_EQ(Manager().GetLoadingTimeMs() - before, 0) << "nothing decoded before it is asked for";
+
+    const juce::Image* image = Manager().FindCachedImage("__SIZE__/bg.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), 4);
+    EXPECT_EQ(CentreOf(*image), juce::Colours::green);
+    EXPECT_TRUE(Manager().GetImage("__SIZE__/bg.png").isValid());
+    EXPECT_EQ(Manager().GetLoadingTimeMs() - before, 5) << "decoded once";
+    // Asking for the pixels decodes at once.
+    juce::Image pixels;
+    ASSERT_TRUE(Manager().LoadImage(WriteImageFile(mFolder / "now.png", 2, 2, juce::Colours::red), pixels, false, true));
+    EXPECT_TRUE(pixels.isValid());
+}
+
+TEST_F(ImageManagerTest, ABodyThatDoesNotDecodeIsLoggedAndForgottenWhenFirstUsed)
+{
+    ScopedGuiLog log;
+    std::string bytes = ReadBytes(WriteImageFile(mFolder / "a.png", 8, 8, juce::Colours::red));
+    bytes.resize(40); // the header stands, the pixels are gone
+    WriteBytes(mFolder / "cut.png", bytes);
+    std::string resolved;
+    EXPECT_TRUE(Manager().LoadImage("cut.png", resolved, false, true));
+    EXPECT_FALSE(Manager().GetImage("cut.png").isValid());
+    EXPECT_TRUE(log.Contains("image could not be loaded : cut.png")) << log.Text();
+    EXPECT_EQ(Manager().FindCachedImage("cut.png"), nullptr);
+    // A file the header check does not know is decoded at once, and refused when it does not decode.
+    WriteBytes(mFolder / "other.gif", "GIF89a....");
+    EXPECT_FALSE(Manager().LoadImage("other.gif", resolved, false, true));
+}
+
+// PNG files are decoded by the manager itself: the pixels are JUCE's reader's, byte for byte.
+TEST_F(ImageManagerTest, PngPixelsEqualJucesReader)
+{
+    juce::Image gradient(juce::Image::ARGB, 37, 19, true);
+    for (int y = 0; y < gradient.getHeight(); ++y)
+        for (int x = 0; x < gradient.getWidth(); ++x)
+            gradient.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>(x * 7), static_cast<juce::uint8>(y * 13),
+                                                   static_cast<juce::uint8>(x * y), static_cast<juce::uint8>(x * 6 + y)));
+    juce::Image opaque(juce::Image::RGB, 5, 3, true);
+    opaque.clear(opaque.getBounds(), juce::Colours::darkorange);
+    int index = 0;
+    for (const juce::Image& source : {gradient, opaque})
+    {
+        const std::string path = mFolder / ("p" + std::to_string(index++) + ".png");
+        {
+            juce::FileOutputStream out{juce::File(path)};
+            ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(source, out));
+        }
+        const juce::Image ours = Manager().GetImage(path);
+        const juce::Image juces = juce::ImageFileFormat::loadFrom(juce::File(path));
+        ASSERT_TRUE(ours.isValid());
+        ASSERT_EQ(ours.getFormat(), juces.getFormat()) << path;
+        ASSERT_EQ(ours.getBounds(), juces.getBounds());
+        for (int y = 0; y < ours.getHeight(); ++y)
+            for (int x = 0; x < ours.getWidth(); ++x)
+                ASSERT_EQ(ours.getPixelAt(x, y).getARGB(), juces.getPixelAt(x, y).getARGB()) << x << "," << y;
+    }
+}
+
 TEST_F(ImageManagerTest, StripsAndIndexedFrames)
 {
     WriteImageFile(mFolder / "knob1.png", 3, 3, juce::Colours::red);

@@ -3,6 +3,7 @@
 // What the parameter-writing widgets' tests start from: a resources folder of their own and nine
 // parameters "P1".."P9" at 0.5 (default 0.25) that no description name resolves to.
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -16,6 +17,9 @@ struct ParameterWidgetFixture
     ParameterWidgetFixture()
     {
         Corvane::Resources::getInstance()->SetResourcesFolder(folder.Path());
+        // Images are cached by the path the description gives: a folder of its own starts from an
+        // empty cache, since the last fixture's files are gone.
+        Corvane::JuceCorvaneLib::CorvaneImageManager::getInstance()->ClearCache();
         shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
             return Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled::kNoParamId;
         };
