@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/QuietMidiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,9 @@ struct Fixture
             return IViewControlled::kNoParamId;
         };
         shared.AddParameter(kParam, "Phase", inValue, std::move(inItems)).mMidiAssignable = inMidiAssignable;
+        // Assignable controls learn through a manager; without one they are not assignable.
+        if (inMidiAssignable)
+            shared.mShared.mMidiAssignmentManager = &midi;
         XmlSnippet snippet(inXml);
         button.reset(ButtonControlled::Create(snippet.Root(), "b", shared.mShared));
         button->setSize(20, 20);
@@ -68,6 +72,7 @@ struct Fixture
 
     float Value() { return shared.mTable.FindParameter(kParam)->mValue; }
 
+    testsupport::gui::QuietMidiManager midi;
     MinimalShared shared;
     std::unique_ptr<ButtonControlled> button;
     std::vector<std::string> signals;

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/QuietMidiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,9 @@ struct Fixture
         for (int i = 0; i < inItems; ++i)
             items.push_back("i" + std::to_string(i));
         shared.AddParameter(4, "Mode", inValue, items).mMidiAssignable = inMidiAssignable;
+        // Assignable controls learn through a manager; without one they are not assignable.
+        if (inMidiAssignable)
+            shared.mShared.mMidiAssignmentManager = &midi;
         XmlSnippet snippet(inXml);
         button.reset(CircularButton::Create(snippet.Root(), "c", shared.mShared));
         button->setSize(10, 10);
@@ -45,6 +49,7 @@ struct Fixture
         return values;
     }
 
+    testsupport::gui::QuietMidiManager midi;
     MinimalShared shared;
     std::unique_ptr<CircularButton> button;
 };

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/tests/widgets/WidgetTestSupport.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/QuietMidiManager.h"
 #include "tests/support/gui/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,9 @@ struct Fixture
             return IViewControlled::kNoParamId;
         };
         shared.AddParameter(kParam, "Wave", inValue, std::move(inItems)).mMidiAssignable = inMidiAssignable;
+        // Assignable controls learn through a manager; without one they are not assignable.
+        if (inMidiAssignable)
+            shared.mShared.mMidiAssignmentManager = &midi;
         XmlSnippet snippet(inXml);
         combobox.reset(Combobox::Create(snippet.Root(), "cb", shared.mShared));
         combobox->setSize(80, 20);
@@ -70,6 +74,7 @@ struct Fixture
         return text.empty() || edits.empty() ? text + edits : text + " " + edits;
     }
 
+    testsupport::gui::QuietMidiManager midi;
     MinimalShared shared;
     std::unique_ptr<Combobox> combobox;
     std::shared_ptr<RecordingPresenter> presenter;

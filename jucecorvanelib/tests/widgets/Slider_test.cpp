@@ -637,7 +637,8 @@ TEST_F(SliderDrawingTest, AssignOverlayCoversTheShapeOnly)
         ASSERT_GT(overlay.getAlpha(), 0);
         ASSERT_LT(overlay.getAlpha(), 255) << "the shape must show through";
         const juce::Image assigning = RenderComponent(slider);
-        EXPECT_EQ(PixelAt(assigning, test.mInside.x, test.mInside.y), test.mShape.overlaidWith(overlay));
+        EXPECT_TRUE(testsupport::gui::WithinOneStep(PixelAt(assigning, test.mInside.x, test.mInside.y),
+                                                    test.mShape.overlaidWith(overlay)));
         if (test.mOutside.x >= 0)
         {
             EXPECT_EQ(PixelAt(assigning, test.mOutside.x, test.mOutside.y),

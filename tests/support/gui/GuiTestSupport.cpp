@@ -1,6 +1,7 @@
 #include "tests/support/gui/GuiTestSupport.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -130,6 +131,13 @@ juce::Image RenderComponent(juce::Component& inComponent)
 juce::Colour PixelAt(const juce::Image& inImage, int inX, int inY)
 {
     return inImage.getPixelAt(inX, inY);
+}
+
+bool WithinOneStep(juce::Colour inActual, juce::Colour inExpected)
+{
+    return std::abs(inActual.getRed() - inExpected.getRed()) <= 1 &&
+           std::abs(inActual.getGreen() - inExpected.getGreen()) <= 1 &&
+           std::abs(inActual.getBlue() - inExpected.getBlue()) <= 1 && inActual.getAlpha() == inExpected.getAlpha();
 }
 
 void TextRecordingContext::drawGlyph(int inGlyphNumber, const juce::AffineTransform&)

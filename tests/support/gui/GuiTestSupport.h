@@ -107,6 +107,9 @@ std::string WriteImageFile(const std::string& inPath, int inWidth, int inHeight,
 // The component and its children painted on a software image (never on the desktop).
 juce::Image RenderComponent(juce::Component& inComponent);
 juce::Colour PixelAt(const juce::Image& inImage, int inX, int inY);
+// True when each colour channel is within one step and the alpha equal: the renderer's blend of a
+// half alpha may round one step away from juce::Colour::overlaidWith.
+bool WithinOneStep(juce::Colour inActual, juce::Colour inExpected);
 
 // A cached image that records what JUCE asks it to repaint.
 class RecordingCachedImage : public juce::CachedComponentImage

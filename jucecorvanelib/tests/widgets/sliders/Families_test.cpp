@@ -108,13 +108,9 @@ TEST_F(FamilyFixture, FaderCapTakesTheAssignOverlay)
     fader->GetMidiAssignable(7)->SetMidiAssignMode(true);
     const juce::Colour overlay = fader->GetMidiAssignable(7)->GetAssignOverlayColour();
     ASSERT_GT(overlay.getAlpha(), 0);
-    // The renderer's blend of a half alpha may round one step away from overlaidWith.
     const juce::Colour filled = PixelAt(RenderComponent(*fader), 10, 70);
-    const juce::Colour expected = kGreen.overlaidWith(overlay);
-    EXPECT_LE(std::abs(filled.getRed() - expected.getRed()), 1) << "filled again";
-    EXPECT_LE(std::abs(filled.getGreen() - expected.getGreen()), 1) << "filled again";
-    EXPECT_LE(std::abs(filled.getBlue() - expected.getBlue()), 1) << "filled again";
-    EXPECT_EQ(filled.getAlpha(), expected.getAlpha());
+    EXPECT_TRUE(testsupport::gui::WithinOneStep(filled, kGreen.overlaidWith(overlay)))
+        << "filled again: " << filled.toString();
 }
 
 TEST_F(FamilyFixture, FaderJumpsToTheMouseInsideTheEditBracket)

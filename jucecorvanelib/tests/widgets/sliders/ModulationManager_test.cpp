@@ -60,7 +60,7 @@ std::string Slider(const std::string& inTitle, int inParam, int inY)
 
 std::string ModButton(const std::string& inTitle, int inParam, int inY)
 {
-    return "<modbutton title='" + inTitle + "' param='" + std::to_string(inParam) + "' x='0' y='" +
+    return "<fakemodbutton title='" + inTitle + "' param='" + std::to_string(inParam) + "' x='0' y='" +
            std::to_string(inY) + "' w='40' h='20'/>";
 }
 
@@ -83,7 +83,8 @@ protected:
     ModulationManagerTest()
     {
         mMakeComponent = [](rapidxml::xml_node<char>* inNode, const std::string& inTitle, ActionsBuilder& ioBuilder) -> DUI::SmartComponent* {
-            if (std::string(inNode->name()) != "modbutton")
+            // Not the factory's "modbutton" row: the fake stands in for it.
+            if (std::string(inNode->name()) != "fakemodbutton")
                 return nullptr;
             return new FakeModulableButton(inTitle, &ioBuilder,
                                            DUI::ParametersAttributes(inNode, inTitle, ioBuilder.GetShared()).mParamId);
