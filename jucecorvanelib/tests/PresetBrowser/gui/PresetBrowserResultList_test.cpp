@@ -856,6 +856,31 @@ TEST_F(DropZoneTest, FadeAfterADragStartsElsewhere)
     EXPECT_NEAR(mZone2->GetBackgroundColour().getFloatAlpha(), 0.1f, 0.01f) << "the last step stays";
 }
 
+// The button that stands for one preset: it keeps its preset, starts nothing without a drag
+// container above it, and its drag is none the zones take (they load rows of the result list).
+TEST_F(DropZoneTest, APresetButtonKeepsItsPresetAndTheZonesTakeOnlyResultRows)
+{
+    PresetDataIdComponent button("Preset button");
+    button.setSize(40, 20);
+    PresetDataId id;
+    id.mName = "Warm";
+    id.mPack = "Pads";
+    button.SetPresetDataId(id, 42, "/presets/Pads/Warm");
+    EXPECT_EQ(button.GetPresetDataId().mName, "Warm");
+    EXPECT_EQ(button.GetPresetDataId().mPack, "Pads");
+    EXPECT_EQ(button.GetKey(), 42u);
+    EXPECT_EQ(button.GetFilePath(), "/presets/Pads/Warm");
+
+    button.mouseDrag(MakeDragEvent(button, {5.0f, 5.0f}, {35.0f, 5.0f}));
+    button.mouseUp(MakeMouseEvent(button, {35.0f, 5.0f}));
+    EXPECT_FALSE(juce::DragAndDropContainer::findParentDragContainerFor(&button));
+
+    const juce::DragAndDropTarget::SourceDetails fromButton(juce::var(PresetDataIdComponent::kDragDescription), &button,
+                                                            {5, 5});
+    for (DropPresetComponent* zone : {mZone0, mZone2, mDragOnly})
+        EXPECT_FALSE(zone->isInterestedInDragSource(fromButton)) << zone->getName();
+}
+
 TEST_F(DropZoneTest, FactoryErrors)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
