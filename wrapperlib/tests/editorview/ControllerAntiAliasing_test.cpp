@@ -2,11 +2,8 @@
 // on the open GUI asks for multisampling, kept while OpenGL is not allowed (the context it then
 // makes is covered by the view's own OpenGL test); below it, or with no GUI, nothing. Headless.
 
-#include "wrapperlib/tests/ContentFiles.h"
+#include "wrapperlib/tests/editorview/EditorViewProduct.h"
 
-#include "basictools/Resources.h"
-#include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -17,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -25,7 +21,6 @@ namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
-using JuceCorvaneLib::DisplayInfo;
 
 constexpr const char* kProduct = "AntiAliasView";
 
@@ -40,30 +35,19 @@ class ControllerAntiAliasing : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        test::ResetTables();
-        sFolder = std::make_unique<testsupport::TempDir>();
-        const std::string folder = sFolder->Path() + "/";
-        std::ofstream(folder + kProduct + ".xml") << test::ContentText(
-            R"(<param name="Gain" processor_instance="P" processor_paramname="gain"/>)",
-            R"(<param name="Anti-aliasing" processor_instance="P" processor_paramname="DONT_TRANSMIT_TO_ENGINE"/>)");
-        std::ofstream(folder + kProduct + "_gui.xml") << "<rootnode><components x='0' y='0' w='200' h='100'>"
-                                                         "<label title='Title' x='0' y='0' w='200' h='20'/>"
-                                                         "</components></rootnode>";
-        Resources::getInstance()->AddNewResourcesPath(folder);
+        sProduct = std::make_unique<test::EditorViewProduct>(
+            kProduct,
+            test::ContentText(
+                R"(<param name="Gain" processor_instance="P" processor_paramname="gain"/>)",
+                R"(<param name="Anti-aliasing" processor_instance="P" processor_paramname="DONT_TRANSMIT_TO_ENGINE"/>)"),
+            "<rootnode><components x='0' y='0' w='200' h='100'>"
+            "<label title='Title' x='0' y='0' w='200' h='20'/>"
+            "</components></rootnode>");
     }
-    static void TearDownTestSuite()
-    {
-        sFolder.reset();
-        test::ResetTables();
-    }
+    static void TearDownTestSuite() { sProduct.reset(); }
 
     void SetUp() override
     {
-        DisplayInfo::SetProvider([](juce::Point<int>) {
-            DisplayInfo::SDisplay display;
-            display.mUserArea = juce::Rectangle<int>(0, 0, 1280, 800);
-            return display;
-        });
         mController = Steinberg::owned(new TestController);
         ASSERT_EQ(mController->initialize(nullptr), Steinberg::kResultOk);
         ASSERT_TRUE(mController->GetParamDescProxy().GetParamIdByName(0, "Anti-aliasing", mAntiAliasing));
@@ -71,7 +55,6 @@ protected:
     void TearDown() override
     {
         mController->terminate();
-        DisplayInfo::SetProvider({});
     }
 
     void Set(float inValue)
@@ -79,7 +62,8 @@ protected:
         mController->SetParamFromX(ChangeReason::kController, mAntiAliasing, ParamValue(inValue));
     }
 
-    static inline std::unique_ptr<testsupport::TempDir> sFolder;
+    static inline std::unique_ptr<test::EditorViewProduct> sProduct;
+    test::OneDisplay mDisplay;
     Steinberg::IPtr<TestController> mController;
     std::uint32_t mAntiAliasing = 0;
 };

@@ -3,11 +3,8 @@
 // hosted mode, the delayed second showing of slot 0's values, and the view repainted when such a
 // host changes its view mode. Headless.
 
-#include "wrapperlib/tests/ContentFiles.h"
+#include "wrapperlib/tests/editorview/EditorViewProduct.h"
 
-#include "basictools/Resources.h"
-#include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -22,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -30,7 +26,6 @@ namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
-using JuceCorvaneLib::DisplayInfo;
 
 constexpr const char* kProduct = "EditorHost";
 
@@ -65,29 +60,16 @@ class ControllerEditorHosts : public ::testing::TestWithParam<bool>
 protected:
     static void SetUpTestSuite()
     {
-        test::ResetTables();
-        sFolder = std::make_unique<testsupport::TempDir>();
-        const std::string folder = sFolder->Path() + "/";
-        std::ofstream(folder + kProduct + ".xml")
-            << test::ContentText(R"(<param name="Gain" processor_instance="P" processor_paramname="gain"/>)");
-        std::ofstream(folder + kProduct + "_gui.xml") << "<rootnode><components x='0' y='0' w='400' h='300'>"
-                                                         "<label title='Title' x='0' y='0' w='400' h='40'/>"
-                                                         "</components></rootnode>";
-        Resources::getInstance()->AddNewResourcesPath(folder);
+        sProduct = std::make_unique<test::EditorViewProduct>(
+            kProduct, test::ContentText(R"(<param name="Gain" processor_instance="P" processor_paramname="gain"/>)"),
+            "<rootnode><components x='0' y='0' w='400' h='300'>"
+            "<label title='Title' x='0' y='0' w='400' h='40'/>"
+            "</components></rootnode>");
     }
-    static void TearDownTestSuite()
-    {
-        sFolder.reset();
-        test::ResetTables();
-    }
+    static void TearDownTestSuite() { sProduct.reset(); }
 
     void SetUp() override
     {
-        DisplayInfo::SetProvider([](juce::Point<int>) {
-            DisplayInfo::SDisplay display;
-            display.mUserArea = juce::Rectangle<int>(0, 0, 1280, 800);
-            return display;
-        });
         KeyColourHost::sAnswer = GetParam() ? 1 : 0;
         mController = Steinberg::owned(new TestController);
         ASSERT_EQ(mController->initialize(nullptr), Steinberg::kResultOk);
@@ -98,10 +80,10 @@ protected:
     {
         mController->SetNKSHostNotifier(nullptr);
         mController->terminate();
-        DisplayInfo::SetProvider({});
     }
 
-    static inline std::unique_ptr<testsupport::TempDir> sFolder;
+    static inline std::unique_ptr<test::EditorViewProduct> sProduct;
+    test::OneDisplay mDisplay;
     NKSHostNotifier mNotifier{nullptr, &KeyColourHost::Callback};
     Steinberg::IPtr<TestController> mController;
 };
@@ -126,7 +108,9 @@ TEST_P(ControllerEditorHosts, AHostThatShowsKeyColoursGetsAHostedGuiItsValuesAga
     // Such a host gets them once more, half a second later; another host never does: by the time
     // a timer started now for 600 ms has fired, any refresh due half a second after the view has.
     if (hosted)
+    {
         EXPECT_TRUE(testsupport::gui::PumpMessages(5000, [&] { return listener.mCalls == 2; }));
+    }
     ASSERT_TRUE(testsupport::gui::PumpPastTimersDueWithin(600));
     EXPECT_EQ(listener.mCalls, hosted ? 2 : 1) << "and such a host once more, half a second later";
 

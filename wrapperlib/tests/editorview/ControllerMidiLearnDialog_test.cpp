@@ -2,12 +2,9 @@
 // was clicked in learn mode, refreshes it without opening for a disabled control, and closes it on
 // request and when learn mode ends. Headless.
 
-#include "wrapperlib/tests/ContentFiles.h"
+#include "wrapperlib/tests/editorview/EditorViewProduct.h"
 
-#include "basictools/Resources.h"
-#include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "jucecorvanelib/src/widgets/ParamMidiAssignDialog.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
@@ -19,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -27,7 +23,6 @@ namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
-using JuceCorvaneLib::DisplayInfo;
 using JuceCorvaneLib::ParamMidiAssignDialog;
 
 constexpr const char* kProduct = "LearnView";
@@ -43,30 +38,18 @@ class ControllerMidiLearnDialog : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        test::ResetTables();
-        sFolder = std::make_unique<testsupport::TempDir>();
-        const std::string folder = sFolder->Path() + "/";
-        std::ofstream(folder + kProduct + ".xml") << test::ContentText(
-            R"(<param name="Gain" processor_instance="P" processor_paramname="gain" midiassignable="1"/>)");
-        std::ofstream(folder + kProduct + "_gui.xml")
-            << "<rootnode><sharedcomponents><dialog_midi_assign/></sharedcomponents>"
-               "<components x='0' y='0' w='800' h='600'><label title='Title' x='0' y='0' w='800' h='20'/>"
-               "</components></rootnode>";
-        Resources::getInstance()->AddNewResourcesPath(folder);
+        sProduct = std::make_unique<test::EditorViewProduct>(
+            kProduct,
+            test::ContentText(
+                R"(<param name="Gain" processor_instance="P" processor_paramname="gain" midiassignable="1"/>)"),
+            "<rootnode><sharedcomponents><dialog_midi_assign/></sharedcomponents>"
+            "<components x='0' y='0' w='800' h='600'><label title='Title' x='0' y='0' w='800' h='20'/>"
+            "</components></rootnode>");
     }
-    static void TearDownTestSuite()
-    {
-        sFolder.reset();
-        test::ResetTables();
-    }
+    static void TearDownTestSuite() { sProduct.reset(); }
 
     void SetUp() override
     {
-        DisplayInfo::SetProvider([](juce::Point<int>) {
-            DisplayInfo::SDisplay display;
-            display.mUserArea = juce::Rectangle<int>(0, 0, 1280, 800);
-            return display;
-        });
         mController = Steinberg::owned(new TestController);
         ASSERT_EQ(mController->initialize(nullptr), Steinberg::kResultOk);
         ASSERT_TRUE(mController->GetParamDescProxy().GetParamIdByName(0, "Gain", mGain));
@@ -86,7 +69,6 @@ protected:
             mView->release();
         }
         mController->terminate();
-        DisplayInfo::SetProvider({});
     }
 
     void SetLearnMode(float inValue)
@@ -97,7 +79,8 @@ protected:
         testsupport::gui::PumpPostedMessages();
     }
 
-    static inline std::unique_ptr<testsupport::TempDir> sFolder;
+    static inline std::unique_ptr<test::EditorViewProduct> sProduct;
+    test::OneDisplay mDisplay;
     Steinberg::IPtr<TestController> mController;
     Steinberg::IPlugView* mView = nullptr;
     ParamMidiAssignDialog* mDialog = nullptr;
