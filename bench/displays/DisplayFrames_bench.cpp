@@ -7,6 +7,7 @@
 // the heap allocations per frame of our own code ("own_allocs") and of a whole paint, JUCE's
 // renderer included ("paint_allocs").
 
+#include "bench/support/GuiBenchmarkMain.h"
 #include "jucecorvanelib/src/widgets/displays/Histogram.h"
 #include "jucecorvanelib/src/widgets/displays/OpenGLOscilloscope.h"
 #include "jucecorvanelib/src/widgets/displays/Oscilloscope.h"
@@ -347,9 +348,5 @@ DISPLAY_FRAME(BM_HistogramPaintMidAnimation);
 
 int main(int inArgc, char** inArgv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&inArgc, inArgv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithJuceGui(inArgc, inArgv);
 }

@@ -4,6 +4,7 @@
 //     asked), alternating between two points 10 pixels apart.
 // A family's time should stay within 1.5 times its plain view's. Headless.
 
+#include "bench/support/GuiBenchmarkMain.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
@@ -172,9 +173,5 @@ SLIDER_BENCHMARKS(CustomResetSoftBar, CustomResetSoftKnob);
 
 int main(int inArgc, char** inArgv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&inArgc, inArgv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithJuceGui(inArgc, inArgv);
 }

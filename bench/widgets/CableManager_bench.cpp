@@ -5,6 +5,7 @@
 //     are the counters median_ms and p95_ms (budget: a median under 2 ms);
 //   - one repaint of the whole manager.
 
+#include "bench/support/GuiBenchmarkMain.h"
 #include "bench/support/WidgetDragBench.h"
 #include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
@@ -172,9 +173,5 @@ BENCHMARK(BM_WholeViewRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int inArgc, char** inArgv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&inArgc, inArgv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithJuceGui(inArgc, inArgv);
 }

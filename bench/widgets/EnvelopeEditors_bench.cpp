@@ -6,6 +6,7 @@
 //     move, in ms, are the counters median_ms and p95_ms (budget: a median under 2 ms);
 //   - a point drag and a segment-handle (tension) drag of each editor.
 
+#include "bench/support/GuiBenchmarkMain.h"
 #include "bench/support/WidgetDragBench.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -217,9 +218,5 @@ BENCHMARK(BM_MultiSegmentTensionDrag)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int inArgc, char** inArgv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&inArgc, inArgv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithJuceGui(inArgc, inArgv);
 }

@@ -3,6 +3,7 @@
 // for, into a software image. The median and p95 of one move, in ms, are the counters
 // median_ms and p95_ms (budget: a median under 2 ms).
 
+#include "bench/support/GuiBenchmarkMain.h"
 #include "bench/support/WidgetDragBench.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/widgets/PianoRoll.h"
@@ -124,9 +125,5 @@ BENCHMARK(BM_NoteDragMove)->Unit(benchmark::kMillisecond)->Iterations(kPathLengt
 
 int main(int inArgc, char** inArgv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&inArgc, inArgv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithJuceGui(inArgc, inArgv);
 }
