@@ -80,6 +80,9 @@ SmartComponent::~SmartComponent()
     DisconnectIncoming();
     setCachedComponentImage(nullptr);
     ClearChildRecords();
+    // The parent owns its recorded children: one deleted on its own must leave the records.
+    if (auto* parent = dynamic_cast<SmartComponent*>(getParentComponent()))
+        parent->ReleaseSmartChild(this);
 }
 
 void SmartComponent::InheritOpenGLContext()

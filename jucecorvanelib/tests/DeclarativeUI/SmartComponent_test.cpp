@@ -192,6 +192,27 @@ TEST_F(SmartComponentTest, ChildrenFollowTheParentSizeRoundedHalfUp)
     parent.SetRenderContext(nullptr);
 }
 
+// A child deleted on its own (not through ReleaseSmartChild) leaves its parent's records: the
+// parent neither reaches it nor deletes it a second time.
+TEST_F(SmartComponentTest, AChildDeletedOnItsOwnLeavesItsParentsRecords)
+{
+    auto parent = std::make_unique<SmartComponent>("parent");
+    parent->setSize(100, 50);
+    auto* gone = new SmartComponent("gone");
+    gone->setBounds(0, 0, 10, 10);
+    parent->AddSmartChild(gone);
+    auto* kept = new SmartComponent("kept");
+    kept->setBounds(10, 0, 10, 10);
+    parent->AddSmartChild(kept);
+    delete gone;
+    ASSERT_EQ(parent->GetChildRecords().size(), 1u);
+    EXPECT_EQ(parent->GetChildRecords()[0].mChild, kept);
+    parent->setSize(200, 100);
+    parent->setVisible(true);
+    parent->setVisible(false);
+    parent.reset(); // deletes the kept child once
+}
+
 TEST_F(SmartComponentTest, SizeSettersKeepPositionAndClampNegatives)
 {
     SmartComponent component("box");
