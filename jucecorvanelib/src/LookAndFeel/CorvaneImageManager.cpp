@@ -311,10 +311,9 @@ juce::Image CorvaneImageManager::ReadImage(const std::string& inResolvedPath)
 
 bool CorvaneImageManager::PrepareEntry(SEntry& ioEntry)
 {
-    int width = 0;
-    int height = 0;
     ioEntry.mImage = juce::Image();
-    if (juce::File::isAbsolutePath(ioEntry.mResolvedPath) && ReadImageFileSize(ioEntry.mResolvedPath, width, height))
+    if (juce::File::isAbsolutePath(ioEntry.mResolvedPath) &&
+        ReadImageFileSize(ioEntry.mResolvedPath, ioEntry.mWidth, ioEntry.mHeight))
         return true;
     // Another format, or no such file: only decoding tells.
     ioEntry.mImage = ReadImage(ioEntry.mResolvedPath);
@@ -385,8 +384,12 @@ juce::Image CorvaneImageManager::GetImage(const std::string& inPath)
 bool CorvaneImageManager::GetImageSize(const std::string& inPath, int& outWidth, int& outHeight)
 {
     const SEntry* entry = FindOrAddEntry(inPath, true);
-    if (entry && !entry->mImage.isValid() && ReadImageFileSize(entry->mResolvedPath, outWidth, outHeight))
+    if (entry && !entry->mImage.isValid())
+    {
+        outWidth = entry->mWidth;
+        outHeight = entry->mHeight;
         return true;
+    }
     entry = LoadEntry(inPath, true);
     if (!entry)
         return false;

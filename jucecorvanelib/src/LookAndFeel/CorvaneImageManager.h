@@ -85,6 +85,9 @@ private:
         std::string mResolvedPath;
         // Invalid until first asked for.
         juce::Image mImage;
+        // The size the file's header gives, until then.
+        int mWidth = 0;
+        int mHeight = 0;
         bool mReloadAllowed = true;
     };
 

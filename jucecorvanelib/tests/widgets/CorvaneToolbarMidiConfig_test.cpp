@@ -318,7 +318,9 @@ TEST_F(ToolbarMidiConfigTest, ExportThenImportGivesTheSameSlots)
     {
         EXPECT_EQ(after.assignments[i].DrivesParam(), before.assignments[i].DrivesParam()) << i;
         if (before.assignments[i].DrivesParam())
+        {
             EXPECT_EQ(after.assignments[i].paramId, before.assignments[i].paramId) << i;
+        }
     }
 
     // A dismissed chooser does nothing.

@@ -176,8 +176,8 @@ TEST(SyncedTimeRuler, CreateReadsItsAttributesAndRefusesInOrder)
     {
         const char* mXml;
         const char* mError;
-        int mStepsPerBar;
-        float mSteps;
+        int mStepsPerBar = 0;
+        float mSteps = 0.0f;
     };
     const Case cases[] = {
         {"<syncedtimeruler length='16'/>", "Time Ruler - undefined ruler height"},

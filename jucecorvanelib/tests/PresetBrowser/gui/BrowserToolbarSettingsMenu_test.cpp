@@ -237,7 +237,9 @@ TEST_F(ToolbarSettingsMenu, EachItemReachesItsOwnActionAndStrayIdsDoNothing)
                                                        : std::vector<std::string>{c.mSignal});
         ASSERT_EQ(mChooser->mRequests.size(), c.mChooserTitle.empty() ? 0u : 1u);
         if (!c.mChooserTitle.empty())
+        {
             EXPECT_EQ(mChooser->mRequests[0].mTitle, c.mChooserTitle);
+        }
         mChooser->Answer(juce::File());
         EXPECT_FALSE(mPopup->isVisible());
     }

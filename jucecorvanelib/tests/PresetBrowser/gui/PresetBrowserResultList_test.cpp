@@ -723,9 +723,11 @@ TEST_F(ResultListTest, PlaylistReorder)
         DragFrom(c.mSource);
         mList->itemDragMove(DropAt(Y(std::min(c.mTarget, 4))));
         if (c.mTarget != c.mSource)
+        {
             EXPECT_EQ(mList->mRows[static_cast<std::size_t>(c.mSource)].mName,
                       mList->mRows[static_cast<std::size_t>(std::min(c.mTarget, 4))].mName)
                 << c.mWhat << ": the dragged place previews the hovered one";
+        }
         mList->itemDropped(DropAt(Y(c.mTarget)));
         EXPECT_EQ(mListener.Take(), c.mExpected) << c.mWhat;
         EXPECT_EQ(Names(), c.mNames) << c.mWhat;
