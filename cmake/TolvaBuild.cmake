@@ -33,6 +33,12 @@ endif()
 if(TOLVA_SANITIZE STREQUAL "address")
   add_compile_options(-g1)
 endif()
+# The ThreadSanitizer tree is optimised only as far as its checks need (-O1, as the sanitizer's
+# own guide builds) and keeps functions and lines: -O2 with full debug information nearly doubled
+# its compile time for nothing its reports use. The fuzzing tree below does the same.
+if(TOLVA_SANITIZE STREQUAL "thread")
+  add_compile_options(-O1 -g1)
+endif()
 
 # Most of a test's compile time is parsing the standard library, JUCE and GoogleTest headers:
 # they are precompiled once per test program of a folder (cmake/TestHeaders.h). The
@@ -51,7 +57,7 @@ if(TOLVA_FUZZ)
     message(FATAL_ERROR "TOLVA_FUZZ needs clang and no TOLVA_SANITIZE: use cmake --preset fuzz")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
