@@ -3,20 +3,20 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 
-using Corvane::JuceCorvaneLib::PlaylistComponent;
+using Corvane::JuceCorvaneLib::PlaylistFile;
 using Corvane::JuceCorvaneLib::SPlaylists;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t inSize)
 {
-    const std::string input = fuzzsupport::Folder() / PlaylistComponent::kPlaylistFileName;
+    const std::string input = fuzzsupport::Folder() / PlaylistFile::kPlaylistFileName;
     fuzzsupport::WriteFile(input, fuzzsupport::Text(inData, inSize));
-    PlaylistComponent::sPlaylistConfFile = input;
+    PlaylistFile::sPlaylistConfFile = input;
 
     SPlaylists playlists;
     bool absent = true;
-    const bool read = PlaylistComponent::ParseFromFile(playlists, &absent);
+    const bool read = PlaylistFile::ParseFromFile(playlists, &absent);
     FUZZ_REQUIRE(!absent, "a file that is there is never absent");
     if (!read)
         return 0;

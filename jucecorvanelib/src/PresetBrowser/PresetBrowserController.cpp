@@ -2,7 +2,7 @@
 
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 
 #include <boost/filesystem.hpp>
 
@@ -87,7 +87,7 @@ PresetBrowserController::~PresetBrowserController()
     StopUpdate();
     try
     {
-        PlaylistComponent::SaveToFile(this);
+        PlaylistFile::SaveToFile(this);
     }
     catch (...)
     {

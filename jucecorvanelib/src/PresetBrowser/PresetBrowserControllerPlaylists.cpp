@@ -4,7 +4,7 @@
 
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 
 #include <algorithm>
 #include <optional>
@@ -240,7 +240,7 @@ void PresetBrowserController::OnPlaylistsChanged()
             mPlaylistsChangedDuringUpdate.store(true);
         return;
     }
-    PlaylistComponent::SaveToFile(this);
+    PlaylistFile::SaveToFile(this);
     if (mPlaylistsPanel)
         mPlaylistsPanel->UpdatePresetCounts();
 }

@@ -9,7 +9,7 @@
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 
 #include <boost/filesystem.hpp>
 
@@ -104,14 +104,14 @@ void PresetBrowserController::populateDatabase()
             // of presets not indexed yet would be dropped and the file written back without them.
             SPlaylists playlists;
             bool absent = false;
-            const bool parsed = !mStopUpdate.load() && PlaylistComponent::ParseFromFile(playlists, &absent);
+            const bool parsed = !mStopUpdate.load() && PlaylistFile::ParseFromFile(playlists, &absent);
             if (parsed)
             {
-                PlaylistComponent::CleaningPlaylistDB(this, playlists);
-                PlaylistComponent::LoadFromFileIntoDB(this, playlists, true);
+                PlaylistFile::CleaningPlaylistDB(this, playlists);
+                PlaylistFile::LoadFromFileIntoDB(this, playlists, true);
             }
             if (parsed || absent)
-                PlaylistComponent::MarkPlaylistsSynced(Db());
+                PlaylistFile::MarkPlaylistsSynced(Db());
 
             for (const fs::path& folder : SortedEntries(root, IsFolder))
             {
@@ -121,7 +121,7 @@ void PresetBrowserController::populateDatabase()
                     processPresetsFiles(GetCanonicalPath(folder.string()));
             }
             if (parsed && mInstrumentId == PresetUtils::kPresetHostRow)
-                PlaylistComponent::LoadFromFileIntoDB(this, playlists, true);
+                PlaylistFile::LoadFromFileIntoDB(this, playlists, true);
             populateFeatured();
             populateVariations();
         }

@@ -197,7 +197,7 @@ TEST_F(PresetBrowserPlaylists, FileHoldsTheExactBytes)
     EXPECT_EQ(test::ReadFile(mTree.PlaylistFile()), expected);
 
     SPlaylists read;
-    ASSERT_TRUE(PlaylistComponent::ParseFromFile(read));
+    ASSERT_TRUE(PlaylistFile::ParseFromFile(read));
     ASSERT_EQ(read.mPlaylists.size(), 2u);
     EXPECT_EQ(read.mPlaylists[1].mName, "Ideas & \"Drafts\" \xc3\xa9");
     EXPECT_TRUE(read.mPlaylists[1].mPresets.empty());
@@ -218,7 +218,7 @@ TEST_F(PresetBrowserPlaylists, AnUnchangedSaveLeavesTheFileAndItsBackupAlone)
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
 
     // What every instance does when it ends, a host's scan too.
-    EXPECT_TRUE(PlaylistComponent::SaveToFile(mController.get()));
+    EXPECT_TRUE(PlaylistFile::SaveToFile(mController.get()));
     struct stat after{};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was written again";
@@ -257,14 +257,14 @@ TEST_F(PresetBrowserPlaylists, ReadingEdgeCases)
         test::WriteFile(mTree.PlaylistFile(), c.mText);
         SPlaylists read;
         bool absent = true;
-        EXPECT_EQ(PlaylistComponent::ParseFromFile(read, &absent), c.mResult);
+        EXPECT_EQ(PlaylistFile::ParseFromFile(read, &absent), c.mResult);
         EXPECT_FALSE(absent);
         EXPECT_EQ(read.mPlaylists.size(), c.mPlaylists);
     }
     std::remove(mTree.PlaylistFile().c_str());
     SPlaylists read;
     bool absent = false;
-    EXPECT_FALSE(PlaylistComponent::ParseFromFile(read, &absent));
+    EXPECT_FALSE(PlaylistFile::ParseFromFile(read, &absent));
     EXPECT_TRUE(absent);
 }
 
@@ -289,7 +289,7 @@ TEST_F(PresetBrowserPlaylists, OldVersionNamesOfTheHostProductAreRenamedWhenRead
         file += "<item idx=\"" + std::to_string(i) + "\" path=\"" + cases[i].mStored + "\"/>";
     test::WriteFile(mTree.PlaylistFile(), file + "</playlist></rootnode>");
     SPlaylists read;
-    ASSERT_TRUE(PlaylistComponent::ParseFromFile(read));
+    ASSERT_TRUE(PlaylistFile::ParseFromFile(read));
     ASSERT_EQ(read.mPlaylists.size(), 1u);
     ASSERT_EQ(read.mPlaylists[0].mPresets.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -371,9 +371,9 @@ TEST_F(PresetBrowserPlaylists, DestroyRightAfterARebuildLeavesTheFileAlone)
 
 TEST_F(PresetBrowserPlaylists, NoFileWithoutAPath)
 {
-    PlaylistComponent::sPlaylistConfFile.clear();
+    PlaylistFile::sPlaylistConfFile.clear();
     DatabaseLog log;
-    EXPECT_FALSE(PlaylistComponent::SaveToFile(mController.get()));
+    EXPECT_FALSE(PlaylistFile::SaveToFile(mController.get()));
     EXPECT_TRUE(log.Contains(" Cannot save playlist to file because sPlaylistConfFile is empty")) << log.Text();
 }
 

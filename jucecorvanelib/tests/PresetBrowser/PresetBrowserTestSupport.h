@@ -3,7 +3,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/tests/PresetBrowser/DatabaseTestSupport.h"
 #include "platform/PlatformPaths.h"
@@ -56,7 +56,7 @@ inline void PumpMessagesFor(int inMilliseconds)
 }
 
 // A preset root in a temporary HOME: "<home>/presets" holding the index "db.db3"; the playlist
-// file and presets folder of PlaylistComponent point into the same HOME.
+// file and presets folder of PlaylistFile point into the same HOME.
 class PresetTree
 {
 public:
@@ -64,19 +64,19 @@ public:
     {
         mRoot = mHome.Folder() / "presets";
         Platform::CreateFolders(mRoot);
-        PlaylistComponent::GetPlaylistFilePath();
-        PlaylistComponent::sPresetsFolder = mRoot;
+        PlaylistFile::GetPlaylistFilePath();
+        PlaylistFile::sPresetsFolder = mRoot;
     }
     ~PresetTree()
     {
-        PlaylistComponent::sPlaylistConfFile.clear();
-        PlaylistComponent::sPresetsFolder.clear();
+        PlaylistFile::sPlaylistConfFile.clear();
+        PlaylistFile::sPresetsFolder.clear();
     }
 
     const std::string& Root() const { return mRoot; }
     std::string DatabasePath() const { return mRoot + "/db.db3"; }
     std::string Product() const { return PresetUtils::kThisProductName; }
-    std::string PlaylistFile() const { return PlaylistComponent::sPlaylistConfFile; }
+    std::string PlaylistFile() const { return PlaylistFile::sPlaylistConfFile; }
 
     // A preset file at root/product/kind/pack/name whose identity matches its place, written with
     // a fixed modification time; returns its path.
@@ -276,6 +276,7 @@ public:
     void RefreshLayout() override {}
     bool IsShown() const override { return mShown && mParentShown; }
     bool IsParentShown() const override { return mParentShown; }
+    void SetParentShown(bool inShown) override { mParentShown = inShown; }
 
     std::vector<std::string> mAvailable;
     int mAvailableCalls = 0;
@@ -315,7 +316,8 @@ public:
             mController->SetCurrentSlot(inSlot);
     }
     void EnableCategoryButtons(const std::array<bool, 5>& inEnabled) override { mCategoryButtons = inEnabled; }
-    void UpdatePanelVisibility(int inCategory) override { mVisibilityCategory = inCategory; }
+    void FoldCategoryButtons(bool inShowOuterHolder) override { mCategoryFolds.push_back(inShowOuterHolder); }
+    std::vector<SCursorEntry> GetCursorButtons() override { return mCursorButtons; }
     void ClearSearchText() override { ++mSearchClears; }
     std::string GetSoundDesignFilterText() const override { return mSoundDesignText; }
     void ResetAllFilters(bool inUpdate) override { mFilterResets.push_back(inUpdate); }
@@ -331,7 +333,8 @@ public:
     std::vector<int> mCategorySignals;
     std::vector<int> mHotswapSignals;
     std::array<bool, 5> mCategoryButtons{};
-    int mVisibilityCategory = -1;
+    std::vector<bool> mCategoryFolds;
+    std::vector<SCursorEntry> mCursorButtons;
     int mSearchClears = 0;
     std::string mSoundDesignText;
     std::vector<bool> mFilterResets;
@@ -455,8 +458,14 @@ public:
     void RefreshLayout() override {}
     bool IsShown() const override { return true; }
     bool IsParentShown() const override { return true; }
+    void SetParentShown(bool) override {}
+    void SetNameRestrictions(const std::string& inAllowedCharacters, int inMaxLength) override
+    {
+        mNameRestrictions = {inAllowedCharacters, inMaxLength};
+    }
 
     int mInstrumentId;
+    std::pair<std::string, int> mNameRestrictions{std::string(), 0};
     int mRecounts = 0;
     int mClears = 0;
     std::vector<std::int32_t> mPlaces;

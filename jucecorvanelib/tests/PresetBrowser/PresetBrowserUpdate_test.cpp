@@ -433,7 +433,7 @@ TEST_F(PresetBrowserUpdate, MessageThreadEditsDuringTheUpdateSurvive)
     EXPECT_FALSE(std::ifstream(mTree.PlaylistFile()).is_open()) << "no file written while the task is pending";
 
     ASSERT_TRUE(PumpMessagesUntil([&] { return !controller->IsUpdatePending(); }));
-    EXPECT_TRUE(PlaylistComponent::ArePlaylistsSynced(controller->GetModel().GetDatabase()));
+    EXPECT_TRUE(PlaylistFile::ArePlaylistsSynced(controller->GetModel().GetDatabase()));
     const auto places = controller->GetPlaylistPresets(0);
     ASSERT_EQ(places.size(), 128u);
     EXPECT_EQ(places[3].mFilePath, Canonical(saved));

@@ -12,7 +12,7 @@
 #include "jucecorvanelib/src/Midi/MidiConfigFileSet.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
-#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/GUI/MappingPresetHook.h"
@@ -252,7 +252,7 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
     mPresetManager = std::make_unique<PresetManager>(*this, this);
     mPresetManager->SetPresetsFolder(JuceCorvaneLib::PresetUtils::GetPresetsFolder());
     // The playlist paths first: the index's update task reads them.
-    JuceCorvaneLib::PlaylistComponent::GetPlaylistFilePath();
+    JuceCorvaneLib::PlaylistFile::GetPlaylistFilePath();
     InitPresetDatabase();
     CreateAndAddAllParamActions(0, std::string());
     mStateSyncCheck.Start([this] { CheckStateSyncTimeout(); }, kStateSyncCheckMs);

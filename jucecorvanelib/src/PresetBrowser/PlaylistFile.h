@@ -10,9 +10,10 @@ namespace JuceCorvaneLib {
 class Database;
 class PresetBrowserController;
 
-// The playlist panel of the browser. The playlist file operations are its static members: they
-// use no panel state, only the file path, the presets folder and a controller.
-class PlaylistComponent
+// The playlist file operations. The playlist panel (PlaylistComponent) derives from it, so they are
+// its static members too; they use no panel state, only the file path, the presets folder and a
+// controller, and code without a GUI reaches them here.
+class PlaylistFile
 {
 public:
     static constexpr const char* kPlaylistFileName = "plugin.playlist.xml";

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
@@ -20,8 +20,8 @@ namespace JuceCorvaneLib {
 
 namespace fs = boost::filesystem;
 
-std::string PlaylistComponent::sPlaylistConfFile;
-std::string PlaylistComponent::sPresetsFolder;
+std::string PlaylistFile::sPlaylistConfFile;
+std::string PlaylistFile::sPresetsFolder;
 
 namespace {
 
@@ -35,7 +35,7 @@ void Log(const char* inCategory, ELogLevel inLevel, const Parts&... inParts)
 std::string CanonicalPresetsFolder()
 {
     boost::system::error_code error;
-    const fs::path folder = fs::canonical(PlaylistComponent::sPresetsFolder, error);
+    const fs::path folder = fs::canonical(PlaylistFile::sPresetsFolder, error);
     return error ? std::string() : folder.string();
 }
 
@@ -71,7 +71,7 @@ bool IsReadable(const std::string& inPath)
 
 } // namespace
 
-void PlaylistComponent::GetPlaylistFilePath()
+void PlaylistFile::GetPlaylistFilePath()
 {
     const std::string data = Platform::ProgramDataFolder();
     if (data.empty())
@@ -90,12 +90,12 @@ void PlaylistComponent::GetPlaylistFilePath()
         sPresetsFolder = presets;
 }
 
-void PlaylistComponent::MarkPlaylistsSynced(Database& inDatabase)
+void PlaylistFile::MarkPlaylistsSynced(Database& inDatabase)
 {
     PresetBrowserModel::WriteStatus(inDatabase, kPlaylistsSyncedStatus, "1");
 }
 
-bool PlaylistComponent::ArePlaylistsSynced(Database& inDatabase)
+bool PlaylistFile::ArePlaylistsSynced(Database& inDatabase)
 {
     std::string value;
     std::uint64_t stamp = 0;
@@ -103,7 +103,7 @@ bool PlaylistComponent::ArePlaylistsSynced(Database& inDatabase)
     return value == "1";
 }
 
-bool PlaylistComponent::SaveToFile(PresetBrowserController* inController)
+bool PlaylistFile::SaveToFile(PresetBrowserController* inController)
 {
     const std::string path = sPlaylistConfFile;
     if (path.empty())
@@ -166,7 +166,7 @@ bool PlaylistComponent::SaveToFile(PresetBrowserController* inController)
     return false;
 }
 
-bool PlaylistComponent::ParseFromFile(SPlaylists& outPlaylists, bool* outAbsent)
+bool PlaylistFile::ParseFromFile(SPlaylists& outPlaylists, bool* outAbsent)
 {
     outPlaylists.mPlaylists.clear();
     outPlaylists.mPlaylists.reserve(PresetBrowserController::kPlaylistPlaces);
@@ -224,7 +224,7 @@ bool PlaylistComponent::ParseFromFile(SPlaylists& outPlaylists, bool* outAbsent)
     return false;
 }
 
-void PlaylistComponent::CleaningPlaylistDB(PresetBrowserController* inController, const SPlaylists& inPlaylists)
+void PlaylistFile::CleaningPlaylistDB(PresetBrowserController* inController, const SPlaylists& inPlaylists)
 {
     DatabaseTransaction transaction(inController->GetConnection());
     for (const SPlaylistEntry& playlist : inController->GetPlaylists())
@@ -266,7 +266,7 @@ void PlaylistComponent::CleaningPlaylistDB(PresetBrowserController* inController
     transaction.commit();
 }
 
-bool PlaylistComponent::LoadFromFileIntoDB(PresetBrowserController* inController, const SPlaylists& inPlaylists,
+bool PlaylistFile::LoadFromFileIntoDB(PresetBrowserController* inController, const SPlaylists& inPlaylists,
                                            bool inPathsRelative)
 {
     const std::string presets = CanonicalPresetsFolder();
