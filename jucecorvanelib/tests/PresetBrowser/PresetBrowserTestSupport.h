@@ -276,7 +276,6 @@ public:
     void RefreshLayout() override {}
     bool IsShown() const override { return mShown && mParentShown; }
     bool IsParentShown() const override { return mParentShown; }
-    void SetParentShown(bool inShown) override { mParentShown = inShown; }
 
     std::vector<std::string> mAvailable;
     int mAvailableCalls = 0;
@@ -316,8 +315,7 @@ public:
             mController->SetCurrentSlot(inSlot);
     }
     void EnableCategoryButtons(const std::array<bool, 5>& inEnabled) override { mCategoryButtons = inEnabled; }
-    void FoldCategoryButtons(bool inShowOuterHolder) override { mCategoryFolds.push_back(inShowOuterHolder); }
-    std::vector<SCursorEntry> GetCursorButtons() override { return mCursorButtons; }
+    void UpdatePanelVisibility(int inCategory) override { mVisibilityCategory = inCategory; }
     void ClearSearchText() override { ++mSearchClears; }
     std::string GetSoundDesignFilterText() const override { return mSoundDesignText; }
     void ResetAllFilters(bool inUpdate) override { mFilterResets.push_back(inUpdate); }
@@ -333,8 +331,7 @@ public:
     std::vector<int> mCategorySignals;
     std::vector<int> mHotswapSignals;
     std::array<bool, 5> mCategoryButtons{};
-    std::vector<bool> mCategoryFolds;
-    std::vector<SCursorEntry> mCursorButtons;
+    int mVisibilityCategory = -1;
     int mSearchClears = 0;
     std::string mSoundDesignText;
     std::vector<bool> mFilterResets;
@@ -458,14 +455,8 @@ public:
     void RefreshLayout() override {}
     bool IsShown() const override { return true; }
     bool IsParentShown() const override { return true; }
-    void SetParentShown(bool) override {}
-    void SetNameRestrictions(const std::string& inAllowedCharacters, int inMaxLength) override
-    {
-        mNameRestrictions = {inAllowedCharacters, inMaxLength};
-    }
 
     int mInstrumentId;
-    std::pair<std::string, int> mNameRestrictions{std::string(), 0};
     int mRecounts = 0;
     int mClears = 0;
     std::vector<std::int32_t> mPlaces;
