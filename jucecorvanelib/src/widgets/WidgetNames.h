@@ -545,6 +545,8 @@ inline constexpr const char* kAdsrRoles[] = {"attack",
                                              "feedback_current_phase",
                                              "feedback_phase_position",
                                              "edited_point"};
+inline constexpr const char* kAdsrMandatoryRolesMissing =
+    "ADSR Envelope : unable to find mandatory parameter(s) : attack, peak, decay, sustain, release";
 
 // TimeRuler and SyncedTimeRuler.
 inline constexpr const char* kTimeRulerElement = "timeruler";

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+// The part of a value plane that a handle widget spans: values to integer pixels over the
+// component's size less one, pointer pixels back to values over its whole size.
+struct SValueFrame
+{
+    float mXSpan;
+    float mYSpan;
+    float mXMin;
+    float mYMin;
+    float mYMax;
+
+    juce::Point<int> ToPixel(float inX, float inY, int inWidth, int inHeight) const
+    {
+        return {static_cast<int>(static_cast<float>(inWidth - 1) * (inX - mXMin) / mXSpan + 0.5f),
+                static_cast<int>(static_cast<float>(inHeight - 1) * (mYMax - inY) / mYSpan + 0.5f)};
+    }
+    juce::Point<float> ToValue(juce::Point<int> inPixel, int inWidth, int inHeight) const
+    {
+        const float width = static_cast<float>(std::max(inWidth, 1));
+        const float height = static_cast<float>(std::max(inHeight, 1));
+        return {static_cast<float>(inPixel.x) / width * mXSpan + mXMin,
+                mYMax - static_cast<float>(inPixel.y) / height * mYSpan};
+    }
+};
+
+// A handle's value after a drag of inMoved value units from where it was pressed: the pointer's
+// movement divided by the precision (negative precisions follow the pointer), kept in [0, 1].
+inline float DraggedValue(float inReference, float inMoved, std::int32_t inPrecision)
+{
+    return std::clamp(inReference - inMoved / static_cast<float>(inPrecision), 0.0f, 1.0f);
+}
+
+// What the handle widgets' factories share: their mouse precisions, read as the leading integer of
+// the text and refused when 0 (every drag divides by them), and their parameter count, refused when
+// short of the entries they read.
+std::int32_t ReadMousePrecision(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+                                const char* inName, std::int32_t inDefault);
+void RequireParameterCount(const std::vector<std::uint32_t>& inIds, std::size_t inNeeded, const char* inElement);
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
