@@ -278,6 +278,15 @@ void ISlider::ResetToValue(float inValue, std::uint32_t inParamId)
     mGuiOldValueNormalized = ChangeValue(inValue, inParamId, mHasOwnMapping, false);
 }
 
+void ISlider::WriteInOwnEdit(float inValue, std::uint32_t inParamId)
+{
+    const bool idle = mOpenEdits.Open().empty();
+    BeginEditOf(inParamId);
+    SetValueForParam(inValue, inParamId);
+    if (idle)
+        EndAllEdits();
+}
+
 void ISlider::EndEditsExcept(std::uint32_t inParamId)
 {
     mOpenEdits.EndAllExcept(inParamId);
@@ -470,6 +479,7 @@ void ISlider::mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseW
         }
         mIncrementalDrag = true;
         const float travel = mWheelOffset + delta * kWheelPixels;
+        mWheelStep = -delta * kWheelPixels;
         // Replayed along the slider's own axis, so that a horizontal slider takes the wheel too.
         const juce::Point<float> position = mOrientation == 0 ? juce::Point<float>(-travel, 0.0f)
                                                               : juce::Point<float>(0.0f, travel);

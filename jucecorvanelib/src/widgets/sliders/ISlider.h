@@ -191,6 +191,11 @@ public:
     void BeginEditOf(std::uint32_t inParamId);
     // A double-click reset's write of a slider-space value: no fine-tune remainder is left.
     void ResetToValue(float inValue, std::uint32_t inParamId);
+    // A write outside any gesture (after its release) in an edit of its own; inside a gesture
+    // the gesture's edits hold it.
+    void WriteInOwnEdit(float inValue, std::uint32_t inParamId);
+    // The wheel step being replayed as a drag, in pixels, positive towards the maximum.
+    float GetWheelStep() const { return mWheelStep; }
 
 protected:
     // The controller of the record holding the id (not the current record's).
@@ -210,6 +215,7 @@ protected:
     float mDragReferencePos = 0.0f;
     bool mIncrementalDrag = false;
     float mWheelOffset = 0.0f;
+    float mWheelStep = 0.0f;
     bool mOutOfRange = false;
     int mDragEventKind = kDrag;
     float mFeedbackValue = -1.0f;

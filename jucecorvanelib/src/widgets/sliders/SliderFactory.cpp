@@ -17,6 +17,8 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Constrained.h"
 #include "jucecorvanelib/src/widgets/sliders/families/CustomReset.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Double.h"
+#include "jucecorvanelib/src/widgets/sliders/families/DoubleAndModulation.h"
+#include "jucecorvanelib/src/widgets/sliders/families/DoubleModulationFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
@@ -25,6 +27,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 #include "jucecorvanelib/src/widgets/sliders/families/ModulationFader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Switch.h"
 
 #include <algorithm>
 #include <iterator>
@@ -83,8 +86,7 @@ const SChainLink kPlainChain[] = {
 
 // The composition table: per family (in chain order) its type tag and the create function of its
 // class on each view, in the order of the view tags (84 pairs). The features of each family are
-// named beside it, in class order. A family without create functions has no classes yet and
-// matches nothing.
+// named beside it, in class order.
 struct SFamilyRow
 {
     const char* mType;
@@ -133,14 +135,20 @@ const SFamilyRow kComposedFamilies[] = {
       &CreateComposed<MappedSensitivitySoftKnob>, &CreateComposed<MappedSensitivityImageSlider>,
       &CreateComposed<MappedSensitivityTextSlider>, &CreateComposed<MappedSensitivityImageTextSlider>}},
     // WithModulationDisplay, WithFeedback, WithSecondaryParam
-    {names::kTypeDoubleAndModulation, {}},
+    {names::kTypeDoubleAndModulation,
+     {&CreateComposed<DoubleAndModulationISlider>, &CreateComposed<DoubleAndModulationSoftBar>,
+      &CreateComposed<DoubleAndModulationSoftKnob>, &CreateComposed<DoubleAndModulationImageSlider>,
+      &CreateComposed<DoubleAndModulationTextSlider>, &CreateComposed<DoubleAndModulationImageTextSlider>}},
     // WithModulationDisplay, WithFeedback, WithFader
     {names::kTypeModulationFader,
      {&CreateComposed<ModulationFaderISlider>, &CreateComposed<ModulationFaderSoftBar>,
       &CreateComposed<ModulationFaderSoftKnob>, &CreateComposed<ModulationFaderImageSlider>,
       &CreateComposed<ModulationFaderTextSlider>, &CreateComposed<ModulationFaderImageTextSlider>}},
     // WithModulationDisplay, WithFeedback, WithFader, WithSecondaryParam
-    {names::kTypeDoubleModulationFader, {}},
+    {names::kTypeDoubleModulationFader,
+     {&CreateComposed<DoubleModulationFaderISlider>, &CreateComposed<DoubleModulationFaderSoftBar>,
+      &CreateComposed<DoubleModulationFaderSoftKnob>, &CreateComposed<DoubleModulationFaderImageSlider>,
+      &CreateComposed<DoubleModulationFaderTextSlider>, &CreateComposed<DoubleModulationFaderImageTextSlider>}},
     // WithParamConstrainer
     {names::kTypeConstrained,
      {&CreateComposed<ConstrainedISlider>, &CreateComposed<ConstrainedSoftBar>,
@@ -152,7 +160,10 @@ const SFamilyRow kComposedFamilies[] = {
       &CreateComposed<CustomResetSoftKnob>, &CreateComposed<CustomResetImageSlider>,
       &CreateComposed<CustomResetTextSlider>, &CreateComposed<CustomResetImageTextSlider>}},
     // WithSwitch
-    {names::kTypeSwitch, {}},
+    {names::kTypeSwitch,
+     {&CreateComposed<SwitchISlider>, &CreateComposed<SwitchSoftBar>,
+      &CreateComposed<SwitchSoftKnob>, &CreateComposed<SwitchImageSlider>,
+      &CreateComposed<SwitchTextSlider>, &CreateComposed<SwitchImageTextSlider>}},
 };
 
 ISlider* RunComposedChain(const std::string& inView, const std::string& inType, const rapidxml::xml_node<char>* inNode,

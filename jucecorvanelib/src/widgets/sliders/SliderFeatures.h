@@ -2,8 +2,9 @@
 
 // The slider features: a fader cap, a secondary parameter, the modulation display with its
 // feedback cursor, the ghost value, the magnetic zones, hiding at the default, the varying
-// colour, the mapped drag speed, the custom reset and the drag limits. The first four are defined in SliderFeaturesImpl.h, which
-// only the family units include; each later one in the unit of its family.
+// colour, the mapped drag speed, the custom reset, the drag limits and the end switch. The first
+// four are defined in SliderFeaturesImpl.h, which only the family units include; each later one
+// in the unit of its family.
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "jucecorvanelib/src/actions/ModulationManagerDest.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
@@ -299,6 +300,45 @@ private:
     // The id of a bound's record, or -1 without that bound.
     std::int64_t BoundId(std::int32_t inIndex);
     void RefreshLimits(std::uint32_t inParamId);
+};
+
+// A switch parameter, titled "Switch", that a push past one end of the travel turns on: while it
+// is on the view gives way to the "switch-img" image and drags leave the value alone; a push
+// back the other way, a double-click or a wheel step away from the end turns it off. Outside
+// changes of the switch only change what is drawn. Defined in families/Switch.cpp, its only user.
+template <typename Self>
+class WithSwitch : public SliderFeature<WithSwitch, Self>
+{
+public:
+    void SetAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                       const DeclarativeUI::SShared& inShared, const DeclarativeUI::ParametersAttributes& inParams);
+    void Draw(juce::Graphics& inGraphics);
+    // Takes every drag, and a press (with its release) while the switch is on; a gesture on the
+    // switch parameter itself is the base's.
+    bool HandleMouseEvent(int inKind, const juce::MouseEvent& inEvent, std::uint32_t& ioParamId);
+    void ParameterChanged(std::uint32_t inParamId);
+
+    std::uint32_t GetSwitchId();
+    // 0 for a switch at the minimum end, 1 at the maximum end (slider space).
+    float GetEndValue() const;
+
+    bool mSwitchOn = false;
+    bool mOnMin = true;
+    std::int32_t mSwitchParamIndex = -1;
+    // The overshoot that toggles the switch, in fractions of the travel.
+    float mSwitchSensitivity = 0.0f;
+    // Screen coordinate along the travel from which a drag is measured.
+    float mAnchorPosition = 0.0f;
+    bool mPressConsumed = false;
+
+private:
+    float PointerPosition(const juce::MouseEvent& inEvent);
+    void ReadSwitchState();
+    // A switch change of the user's gesture, written inside the gesture's edits.
+    void SetSwitch(bool inOn, const juce::MouseEvent& inEvent);
+    void TurnOffByDoubleClick();
+    void Drag(const juce::MouseEvent& inEvent, std::uint32_t inParamId);
+    bool WheelStep(const juce::MouseEvent& inEvent, std::uint32_t inParamId);
 };
 
 } // namespace JuceCorvaneLib

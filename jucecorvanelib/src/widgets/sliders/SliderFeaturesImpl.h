@@ -179,26 +179,31 @@ void WithSecondaryParam<Self>::EndSecondaryGesture()
 template <typename Self>
 bool WithSecondaryParam<Self>::HandleMouseEvent(int inKind, const juce::MouseEvent& inEvent, std::uint32_t& ioParamId)
 {
+    // A gesture whose release never arrived (the slider was disabled meanwhile) ends at the next press.
+    if (inKind == ISlider::kMouseDown && mSecondaryGesture)
+        EndSecondaryGesture();
+    // The target decided at the press holds until the release, whatever the keys do meanwhile.
+    if (mSecondaryGesture)
+    {
+        ioParamId = GetSecondaryId();
+        if (inKind == ISlider::kMouseUp)
+            EndSecondaryGesture();
+        return false;
+    }
     Self& slider = this->GetSlider();
     if (ioParamId != slider.GetParamIdFromIdx(0))
         return false;
     const bool secondaryClick = inEvent.mods.isShiftDown() || inEvent.mods.isRightButtonDown();
+    if (!secondaryClick)
+        return false;
     if (inKind == ISlider::kMouseDown)
     {
-        // A gesture whose release never arrived (the slider was disabled meanwhile) ends here.
-        if (mSecondaryGesture && !secondaryClick)
-            EndSecondaryGesture();
-        if (secondaryClick)
-        {
-            mSecondaryGesture = true;
-            if (!mShowBothParams)
-                slider.SetParamIdxToPaint(mSecondaryIdx);
-        }
+        mSecondaryGesture = true;
+        if (!mShowBothParams)
+            slider.SetParamIdxToPaint(mSecondaryIdx);
     }
-    if (mSecondaryGesture || (inKind == ISlider::kDoubleClick && secondaryClick))
+    if (inKind == ISlider::kMouseDown || inKind == ISlider::kDoubleClick)
         ioParamId = GetSecondaryId();
-    if (inKind == ISlider::kMouseUp && mSecondaryGesture)
-        EndSecondaryGesture();
     return false;
 }
 

@@ -2,11 +2,14 @@
 // real UI builder with the sliders' row registered; a button driving a slider's slot.
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Constrained.h"
 #include "jucecorvanelib/src/widgets/sliders/families/CustomReset.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Double.h"
+#include "jucecorvanelib/src/widgets/sliders/families/DoubleAndModulation.h"
+#include "jucecorvanelib/src/widgets/sliders/families/DoubleModulationFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
@@ -15,6 +18,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 #include "jucecorvanelib/src/widgets/sliders/families/ModulationFader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Switch.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -59,6 +63,12 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
          R"(<multiple_params param="3" title="mod-amount"/><multiple_params param="4" title="feedback"/>)"},
         {"constrained", R"(constrain-upper-margin="0.1")", R"(<multiple_params param="2" title="constrain-upper"/>)"},
         {"customreset", R"(custom-reset-value="0.25")", ""},
+        {"doubleandmod", R"(show-both-params="1")",
+         R"(<multiple_params param="3" title="mod-amount"/><multiple_params param="4" title="feedback"/>)"
+         R"(<multiple_params param="2" title="secondary"/>)"},
+        {"doublemodfader", R"(fader-size="4" fader-color="FFFF0000")",
+         R"(<multiple_params param="3" title="mod-amount"/><multiple_params param="2" title="secondary"/>)"},
+        {"switch", R"(switch-on-min="0")", R"(<multiple_params param="4" title="Switch"/>)"},
     };
     const std::pair<const char*, std::string> views[] = {
         {"slider", ""},
@@ -81,11 +91,11 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
         }
     const std::string path = dir / "gui/Main_gui.xml";
     std::filesystem::create_directories(dir / "gui");
-    std::ofstream(path) << "<rootnode><components x='0' y='0' w='660' h='100'>" << components
+    std::ofstream(path) << "<rootnode><components x='0' y='0' w='840' h='100'>" << components
                         << "</components></rootnode>";
 
     DUI::SmartComponent view("View");
-    view.setSize(660, 100);
+    view.setSize(840, 100);
     JCL::BasicUIBuilder builder(&view);
     auto& table = builder.GetParameterTable();
     for (std::uint32_t id = 1; id <= 4; ++id)
@@ -128,6 +138,26 @@ TEST(SliderDescription, EveryBuiltFamilyOnEveryViewBuilds)
     check("modulation_textslider", static_cast<JCL::ModulationTextSlider*>(nullptr));
     check("modulation_imagetextslider", static_cast<JCL::ModulationImageTextSlider*>(nullptr));
     check("ghost_slider", static_cast<JCL::GhostISlider*>(nullptr));
+    check("doubleandmod_slider", static_cast<JCL::DoubleAndModulationISlider*>(nullptr));
+    check("doubleandmod_softbar", static_cast<JCL::DoubleAndModulationSoftBar*>(nullptr));
+    check("doubleandmod_softknob", static_cast<JCL::DoubleAndModulationSoftKnob*>(nullptr));
+    check("doubleandmod_imageslider", static_cast<JCL::DoubleAndModulationImageSlider*>(nullptr));
+    check("doubleandmod_textslider", static_cast<JCL::DoubleAndModulationTextSlider*>(nullptr));
+    check("doubleandmod_imagetextslider", static_cast<JCL::DoubleAndModulationImageTextSlider*>(nullptr));
+    check("doublemodfader_slider", static_cast<JCL::DoubleModulationFaderISlider*>(nullptr));
+    check("doublemodfader_softbar", static_cast<JCL::DoubleModulationFaderSoftBar*>(nullptr));
+    check("doublemodfader_softknob", static_cast<JCL::DoubleModulationFaderSoftKnob*>(nullptr));
+    check("doublemodfader_imageslider", static_cast<JCL::DoubleModulationFaderImageSlider*>(nullptr));
+    check("doublemodfader_textslider", static_cast<JCL::DoubleModulationFaderTextSlider*>(nullptr));
+    check("doublemodfader_imagetextslider", static_cast<JCL::DoubleModulationFaderImageTextSlider*>(nullptr));
+    check("switch_slider", static_cast<JCL::SwitchISlider*>(nullptr));
+    check("switch_softbar", static_cast<JCL::SwitchSoftBar*>(nullptr));
+    check("switch_softknob", static_cast<JCL::SwitchSoftKnob*>(nullptr));
+    check("switch_imageslider", static_cast<JCL::SwitchImageSlider*>(nullptr));
+    check("switch_textslider", static_cast<JCL::SwitchTextSlider*>(nullptr));
+    check("switch_imagetextslider", static_cast<JCL::SwitchImageTextSlider*>(nullptr));
+    // Parameter 4 (1.0) is on at the maximum end: each switch slider shows it from the build on.
+    EXPECT_TRUE(dynamic_cast<JCL::SwitchSoftBar*>(builder.GetComponent("switch_softbar"))->mSwitchOn);
     check("ghost_softbar", static_cast<JCL::GhostSoftBar*>(nullptr));
     check("ghost_softknob", static_cast<JCL::GhostSoftKnob*>(nullptr));
     check("ghost_imageslider", static_cast<JCL::GhostImageSlider*>(nullptr));
@@ -222,4 +252,67 @@ TEST(SliderDescription, AButtonSwitchesTheCustomResetThroughConnect)
     EXPECT_FLOAT_EQ(doubleClick(), 0.75f) << "off: the parameter's default";
     button->SetToggleState(true);
     EXPECT_FLOAT_EQ(doubleClick(), 0.25f);
+}
+
+TEST(SliderDescription, ConnectsDriveTheModulationFamilies)
+{
+    testsupport::gui::ResetFrameworkState();
+    JCL::RegisterSliders();
+    JCL::RegisterGeneralWidgets();
+    testsupport::TempDir dir;
+    const std::string path = dir / "gui/Main_gui.xml";
+    std::filesystem::create_directories(dir / "gui");
+    const std::string records = "<multiple_params param='2' title='mod-amount'/>"
+                                "<multiple_params param='3' title='secondary'/>";
+    std::ofstream(path) << "<rootnode><components x='0' y='0' w='200' h='100'>"
+                           "<button title='B' x='0' y='0' w='20' h='20'/>"
+                           "<led title='L' param='1' x='0' y='30' w='20' h='20'/>"
+                           "<softbar title='M' param='1' type='doubleandmod' x='30' y='0' w='20' h='80'>" +
+                               records +
+                               "</softbar>"
+                               "<softbar title='F' param='1' type='doublemodfader' fader-size='4' x='60' y='0' "
+                               "w='20' h='80'>" +
+                               records +
+                               "</softbar>"
+                               "</components><actions>"
+                               "<connect title='c1' src='M' signal='HasModulation' dest='L' slot='OpenOrClose'/>"
+                               "<connect title='c2' src='B' signal='ToggleStatus' dest='F' slot='SetParamIdxToPaint'/>"
+                               "</actions></rootnode>";
+    DUI::SmartComponent view("View");
+    view.setSize(200, 100);
+    JCL::BasicUIBuilder builder(&view);
+    for (std::uint32_t id = 1; id <= 3; ++id)
+    {
+        DUI::InMemoryParameterTable::SParameter parameter;
+        parameter.mId = id;
+        parameter.mName = "p" + std::to_string(id);
+        parameter.mValue = id == 2 ? 0.8f : 0.25f;
+        builder.GetParameterTable().AddParameter(parameter);
+    }
+    ASSERT_TRUE(builder.BuildUI(path, "", false)) << builder.GetLastError();
+    auto* led = dynamic_cast<JCL::Led*>(builder.GetComponent("L"));
+    auto* modulated = dynamic_cast<JCL::DoubleAndModulationSoftBar*>(builder.GetComponent("M"));
+    auto* fader = dynamic_cast<JCL::DoubleModulationFaderSoftBar*>(builder.GetComponent("F"));
+    auto* button = dynamic_cast<JCL::Button*>(builder.GetComponent("B"));
+    ASSERT_NE(led, nullptr);
+    ASSERT_NE(modulated, nullptr);
+    ASSERT_NE(fader, nullptr);
+    ASSERT_NE(button, nullptr);
+
+    // "HasModulation" opens and closes the lamp.
+    modulated->SetHasModulation(true);
+    EXPECT_TRUE(led->isVisible());
+    builder.GetParameterTable().SetValueFromOutside(2, 0.5f);
+    EXPECT_FALSE(led->isVisible()) << "the neutral amount";
+    builder.GetParameterTable().SetValueFromOutside(2, 0.6f);
+    EXPECT_TRUE(led->isVisible());
+    modulated->SetHasModulation(false);
+    EXPECT_FALSE(led->isVisible());
+
+    // The button paints the mod-amount record, and the cap follows it.
+    button->SetToggleState(true);
+    EXPECT_EQ(fader->GetParamIdxToPaint(), 1u);
+    EXPECT_EQ(fader->GetParamIdToPaint(), 2u);
+    button->SetToggleState(false);
+    EXPECT_EQ(fader->GetParamIdxToPaint(), 0u);
 }

@@ -12,6 +12,8 @@
 #include "jucecorvanelib/src/widgets/sliders/families/Constrained.h"
 #include "jucecorvanelib/src/widgets/sliders/families/CustomReset.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Double.h"
+#include "jucecorvanelib/src/widgets/sliders/families/DoubleAndModulation.h"
+#include "jucecorvanelib/src/widgets/sliders/families/DoubleModulationFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Fader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Ghost.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
@@ -20,6 +22,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 #include "jucecorvanelib/src/widgets/sliders/families/ModulationFader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Switch.h"
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -50,6 +53,7 @@ struct FactoryFixture : ::testing::Test
             testsupport::gui::WriteImageFile(mDir / ("digits" + std::to_string(k) + ".png"), 4, 4, juce::Colours::red);
         mShared.mShared.mStringConstants["KNOBVIEW"] = "softknob";
         mShared.mShared.mStringConstants["FADERTYPE"] = "fader";
+        mShared.mShared.mStringConstants["NOIMAGE"] = std::string(mDir / "none.png");
     }
 
     std::unique_ptr<ISlider> Create(const std::string& inXml)
@@ -125,6 +129,24 @@ TEST_F(FactoryFixture, ElementToClassOrError)
          "(s) : WithModulationDisplay requires a multiple-param with title \"mod-amount\" "},
         {R"(<softknob param="7" type="modfader"><multiple_params param="8" title="mod-amount"/></softknob>)", nullptr,
          "Fader s needs a fader-image or a fader-size"},
+        {R"(<softbar param="7" type="doubleandmod"><multiple_params param="8" title="mod-amount"/><multiple_params param="8" title="secondary"/></softbar>)",
+         &typeid(JCL::DoubleAndModulationSoftBar), ""},
+        {R"(<softbar param="7" type="doubleandmod"/>)", nullptr,
+         "(s) : WithModulationDisplay requires a multiple-param with title \"mod-amount\" "},
+        {R"(<softbar param="7" type="doubleandmod"><multiple_params param="8" title="mod-amount"/></softbar>)", nullptr,
+         "(s) WithSecondaryParam requires a multiple-param with title \"secondary\" "},
+        {R"(<softbar param="7" type="doubleandmod" mod-amount-click="Alt"><multiple_params param="8" title="mod-amount"/></softbar>)",
+         nullptr, "unknown mouse modifier 'Alt'"},
+        {R"(<textslider param="7" type="doublemodfader" fader-size="4"><multiple_params param="8" title="mod-amount"/><multiple_params param="8" title="secondary"/></textslider>)",
+         &typeid(JCL::DoubleModulationFaderTextSlider), ""},
+        {R"(<slider param="7" type="doublemodfader"/>)", nullptr,
+         "(s) : WithModulationDisplay requires a multiple-param with title \"mod-amount\" "},
+        {R"(<slider param="7" type="doublemodfader"><multiple_params param="8" title="mod-amount"/></slider>)", nullptr,
+         "Fader s needs a fader-image or a fader-size"},
+        {R"(<slider param="7" type="doublemodfader" fader-size="4"><multiple_params param="8" title="mod-amount"/></slider>)",
+         nullptr, "(s) WithSecondaryParam requires a multiple-param with title \"secondary\" "},
+        {R"(<slider param="7" type="doubleModFader"/>)", nullptr,
+         "ISlider: slider unknown. view:'slider', type='doubleModFader'"},
         {R"(<softbar param="7" type="constrained"><multiple_params param="8" title="constrain-lower"/></softbar>)",
          &typeid(JCL::ConstrainedSoftBar), ""},
         {R"(<softbar param="7" type="constrained"/>)", nullptr,
@@ -140,6 +162,19 @@ TEST_F(FactoryFixture, ElementToClassOrError)
         {R"(<softknob param="7" type="customreset" show-standard-tooltip="false"/>)", nullptr, "show-standard-tooltip"},
         {R"(<softknob param="7" type="CustomReset"/>)", nullptr,
          "ISlider: slider unknown. view:'softknob', type='CustomReset'"},
+        {"<imagetextslider param=\"7\" type=\"switch\" image=\"" + digits +
+             "\"><multiple_params param=\"8\" title=\"Switch\"/></imagetextslider>",
+         &typeid(JCL::SwitchImageTextSlider), ""},
+        {R"(<softbar param="7" type="switch" switch-img="NOIMAGE"><multiple_params param="8" title="Switch"/></softbar>)",
+         nullptr, "Can't find switch image NOIMAGE for component s"},
+        {R"(<softbar param="7" type="switch" switch-on-min="1" switch-on-max="0"><multiple_params param="8" title="Switch"/></softbar>)",
+         nullptr, "Can't have both switch-on-min & switch-on-max in Switch Slider s"},
+        {R"(<softbar param="7" type="switch" switch-sensitivity="1/0"><multiple_params param="8" title="Switch"/></softbar>)",
+         nullptr, "attribute switch-sensitivity too big"},
+        {R"(<softbar param="7" type="switch"><multiple_params param="8" title="switch"/></softbar>)", nullptr,
+         "Can't find switch parameter for component s"},
+        {R"(<knob param="7" type="switch"><multiple_params param="8" title="Switch"/></knob>)", nullptr,
+         "ISlider: slider unknown. view:'knob', type='switch'"},
         {R"(<softknob param="7" type="Fader"/>)", nullptr, "ISlider: slider unknown. view:'softknob', type='Fader'"},
         {R"(<slider param="7" view="knob" type="fader"/>)", nullptr, "ISlider: slider unknown. view:'knob', type='fader'"},
         {R"(<softbar param="7" mapping-precision="99"/>)", nullptr,
@@ -215,7 +250,10 @@ TEST_F(FactoryFixture, ASliderFailingItsAttributesLeavesTheTooltipManager)
                             R"(<softbar param="7" type="hiddenandvarying" alpha-origin="2"/>)",
                             R"(<softbar param="7" type="mapped_sensitivity" max-sensitivity="0"/>)",
                             R"(<softbar param="7" type="constrained"/>)",
-                            R"(<softbar param="7" type="customreset" custom-reset-value="-1"/>)"})
+                            R"(<softbar param="7" type="customreset" custom-reset-value="-1"/>)",
+                            R"(<softbar param="7" type="doubleandmod"/>)",
+                            R"(<softbar param="7" type="doublemodfader"/>)",
+                            R"(<softbar param="7" type="switch"/>)"})
     {
         EXPECT_THROW(Create(xml), std::exception) << xml;
         EXPECT_EQ(manager.GetRecordedCount(), 1u) << xml;
@@ -223,9 +261,7 @@ TEST_F(FactoryFixture, ASliderFailingItsAttributesLeavesTheTooltipManager)
     mShared.mShared.mParamTooltipManager = nullptr;
 }
 
-// The composition table, pair by pair: the families built so far create their class on each
-// view; the others answer "slider unknown" until their features exist (a known, temporary gap:
-// a later family flips its row from the error to its classes).
+// The composition table, pair by pair: every family creates its class on each view.
 TEST_F(FactoryFixture, CompositionTable)
 {
     struct SFamily
@@ -234,25 +270,25 @@ TEST_F(FactoryFixture, CompositionTable)
         const char* mClassPrefix;
         std::string mAttributes;
         std::string mChildren;
-        bool mBuilt;
     };
     const std::string modulation =
         R"(<multiple_params param="7" title="mod-amount"/><multiple_params param="7" title="feedback"/>)";
+    const std::string secondary = R"(<multiple_params param="7" title="secondary"/>)";
     const SFamily families[] = {
-        {"fader", "Fader", R"(fader-size="4")", "", true},
-        {"double", "Double", "", R"(<multiple_params param="7" title="secondary"/>)", true},
-        {"modulation", "Modulation", "", modulation, true},
-        {"ghost", "Ghost", "", "", true},
-        {"ghostfader", "GhostFader", R"(fader-size="4")", "", true},
-        {"magnetic", "Magnetic", "", R"(<zone from="0.4" to="0.6" val="0.5"/>)", true},
-        {"hiddenandvarying", "HiddenAndVarying", "", "", true},
-        {"mapped_sensitivity", "MappedSensitivity", "", "", true},
-        {"doubleandmod", "DoubleAndModulation", "", "", false},
-        {"modfader", "ModulationFader", R"(fader-size="4")", modulation, true},
-        {"doublemodfader", "DoubleModulationFader", "", "", false},
-        {"constrained", "Constrained", "", R"(<multiple_params param="7" title="constrain-upper"/>)", true},
-        {"customreset", "CustomReset", "", "", true},
-        {"switch", "Switch", "", "", false},
+        {"fader", "Fader", R"(fader-size="4")", ""},
+        {"double", "Double", "", secondary},
+        {"modulation", "Modulation", "", modulation},
+        {"ghost", "Ghost", "", ""},
+        {"ghostfader", "GhostFader", R"(fader-size="4")", ""},
+        {"magnetic", "Magnetic", "", R"(<zone from="0.4" to="0.6" val="0.5"/>)"},
+        {"hiddenandvarying", "HiddenAndVarying", "", ""},
+        {"mapped_sensitivity", "MappedSensitivity", "", ""},
+        {"doubleandmod", "DoubleAndModulation", "", modulation + secondary},
+        {"modfader", "ModulationFader", R"(fader-size="4")", modulation},
+        {"doublemodfader", "DoubleModulationFader", R"(fader-size="4")", modulation + secondary},
+        {"constrained", "Constrained", "", R"(<multiple_params param="7" title="constrain-upper"/>)"},
+        {"customreset", "CustomReset", "", ""},
+        {"switch", "Switch", "", R"(<multiple_params param="7" title="Switch"/>)"},
     };
     const struct
     {
@@ -275,24 +311,6 @@ TEST_F(FactoryFixture, CompositionTable)
                                     view.mAttributes + " " + family.mAttributes + ">" + family.mChildren + "</" +
                                     view.mTag + ">";
             SCOPED_TRACE(xml);
-            if (!family.mBuilt)
-            {
-                // Known gap: the family's features are not built yet.
-                try
-                {
-                    Create(xml);
-                    ADD_FAILURE() << "created";
-                }
-                catch (const std::exception& inError)
-                {
-                    EXPECT_NE(std::string(inError.what())
-                                  .find(std::string("ISlider: slider unknown. view:'") + view.mTag + "', type='" +
-                                        family.mType + "'"),
-                              std::string::npos)
-                        << inError.what();
-                }
-                continue;
-            }
             const auto slider = Create(xml);
             const std::string name = std::string(family.mClassPrefix) + view.mClass;
             // The mangled name spells the class with its length, so that FaderISlider does not
@@ -301,5 +319,5 @@ TEST_F(FactoryFixture, CompositionTable)
                 << typeid(*slider).name();
             ++built;
         }
-    EXPECT_EQ(built, 66);
+    EXPECT_EQ(built, 84);
 }
