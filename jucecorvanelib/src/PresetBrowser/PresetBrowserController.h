@@ -57,16 +57,6 @@ struct SPresetInfoChanges
     std::string mFavourite;
 };
 
-// One entry button of the browser ("All Sounds", then one per instrument category) for the
-// hardware cursor; the browser hands the list over when it is built.
-struct SCursorEntry
-{
-    ICursorButtonView* mComponent = nullptr;
-    std::string mTitle;
-    std::string mLabel;
-    bool mHighlighted = false;
-};
-
 // One item under the hardware cursor: an entry button, or item mItem of a filter panel. Built
 // afresh by every cursor operation: the highlight lives in the components.
 struct SCursorRecord
@@ -126,6 +116,34 @@ public:
     void SetPresetBrowser(IPresetBrowserView* inBrowser) { mPresetBrowser = inBrowser; }
     void SetPlaylistsPanel(IPlaylistPanelView* inPanel) { mPlaylistsPanel = inPanel; }
     IPlaylistPanelView* GetPlaylistsPanel() const { return mPlaylistsPanel; }
+
+    // ---- the browser screen's wiring, once per GUI (message thread)
+    // Set when a screen has wired itself; false forgets the screen and its six panels, so the
+    // next GUI's screen wires itself again and nothing points at destroyed components.
+    bool IsBrowserInitialised() const { return mBrowserInitialised; }
+    void SetBrowserInitialised(bool inInitialised);
+    void SetGuiAttached(bool inAttached) { SetBrowserInitialised(inAttached); }
+    // Checked registrations: null throws std::runtime_error naming the missing part, and the
+    // part registered before stays.
+    void SetBrowser(IPresetBrowserView* inBrowser);
+    void SetPacksPanel(IFilterPanelView* inPanel);
+    void SetTypesPanel(IFilterPanelView* inPanel);
+    void SetCharacteristicsPanel(IFilterPanelView* inPanel);
+    void SetVariationsPanel(IFilterPanelView* inPanel);
+    void SetBottomVariationsPanel(IFilterPanelView* inPanel);
+    // Also restricts the names of the panel's playlists (kPlaylistNameCharacters, at most
+    // kPlaylistNameLength).
+    void SetPlaylistPanel(IPlaylistPanelView* inPanel);
+    // A screen or panel that goes: forgotten when registered. A screen's going ends the wiring.
+    void ForgetBrowser(const IPresetBrowserView* inBrowser);
+    void ForgetPanel(const IFilterPanelView* inPanel);
+    static constexpr const char* kPlaylistNameCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static constexpr int kPlaylistNameLength = 21;
+    // The entry buttons of the hardware cursor, from the screen; none without one.
+    void RebuildCursorEntries();
+    // Room for every visible preset's row and a few more.
+    void ReserveResultRows();
     bool IsUpdatePending() const { return mUpdatePending.load(); }
 
     // ---- preset rows. Paths are made canonical here, so one file has one row and one key.
@@ -167,7 +185,10 @@ public:
     // The user's choice to show the presets of legacy products beside the paired ones.
     void SetShowPairedInstruments(bool inShow) { mShowPairedInstruments = inShow; }
     bool IsShowingPairedInstruments() const { return mShowPairedInstruments; }
+    bool GetShowLegacy() const { return IsShowingPairedInstruments(); }
     bool IsSoundDesignMode() const { return mSoundDesignMode; }
+    void SetSoundDesignFlag(bool inOn) { SetSoundDesignMode(inOn); }
+    bool GetSoundDesignFlag() const { return IsSoundDesignMode(); }
     // Rewrites the file of the preset with this key from the information panel's changes (a new
     // name or pack moves it), keeps the current entry and identity in step and updates its row.
     // False, with a log line, when nothing could be written: the old file then stays as it was.
@@ -177,9 +198,17 @@ public:
     // preset's file (a factory preset's ".info" side file) and in its row. Every key is tried; one
     // whose file cannot be read or written is logged and keeps its old flag in the row too.
     void SetFavorite(const std::vector<std::string>& inKeys, bool inFavorite);
-    // Pack names: 0 factory packs, 1 user packs, other values all (of this product's presets
-    // when it is an effect).
+    // Pack names: 0 factory packs, 1 user packs, other values all; an effect lists only the packs
+    // of the effects' presets.
     std::vector<std::string> ListPackNames(int inFilter);
+    std::vector<std::string> GetPackNamesOfKind(int inWhich) { return ListPackNames(inWhich); }
+    // Every type's name, and one instrument's name ("" when none).
+    std::vector<std::string> GetTypeNames();
+    std::string GetInstrumentName(int inInstrumentId);
+    // The names given at construction.
+    const std::vector<std::string>& GetNameList() const { return mNameList; }
+    bool HasAtMostOneName() const { return mNameList.size() < 2; }
+    bool IsNotInNameList(const std::string& inName) const;
 
     void SelectNextLoadableRow(std::int32_t inRow);
     void SelectPreviousLoadableRow(std::int32_t inRow);
@@ -249,6 +278,12 @@ public:
                           int inSortColumn1, bool inSortDescending1, int inSortColumn2, bool inSortDescending2);
     void filterPresetList(const std::string& inSearchText, const SFilterArgs& inArgs);
     void Refilter();
+    void ResetFilters(const std::string& inSearchText, bool inFavouritesFirst, int inMode, int inPrimary,
+                      bool inPrimaryDescending, int inSecondary, bool inSecondaryDescending)
+    {
+        ResetFiltersAndFilter(inSearchText, {inFavouritesFirst, inMode, inPrimary, inPrimaryDescending, inSecondary,
+                                             inSecondaryDescending});
+    }
     // The rows become the places of the instrument's playlist, in place order (128 rows).
     void ShowPlaylist(std::int32_t inPlaylistIndex);
     void ResetSearch();
@@ -290,6 +325,23 @@ public:
     void ClearFilterSelections(bool inResetCategory);
     virtual std::vector<IFilterPanelView*> GetVisibleFilterComponents();
     int GetInstrumentCategory() const { return mInstrumentCategory; }
+    // Which panels' holders show, for the running product (instrument id) and the category.
+    struct SPanelVisibility
+    {
+        // Product 1 sets the four panels' holders; other products set the variations holder
+        // when its panel is visible, hide the bottom variations holder when its panel is, and
+        // fold the category buttons.
+        bool mHostProduct = false;
+        bool mTypes = true;
+        bool mCharacteristics = true;
+        bool mVariations = false;
+        bool mBottomVariations = false;
+        bool mCategoryButtonsHolder = false;
+    };
+    static SPanelVisibility FilterPanelsVisibility(int inProductInstrumentId, int inCategory);
+    // Shows and hides the panels' holders as FilterPanelsVisibility says (the end of every
+    // refresh of the results).
+    void UpdateFilterPanelsVisibility();
     std::int32_t GetCurrentSlot() const override { return mCurrentSlot; }
     bool IsPlaylistMode() const { return mPlaylistMode; }
 
@@ -316,9 +368,15 @@ public:
     // The current entry moves to the next or previous loadable row (no wrap); its row or -1.
     std::int32_t GetNextResultRow();
     std::int32_t GetPreviousResultRow();
+    std::int32_t SelectNextPreset() { return GetNextResultRow(); }
+    std::int32_t SelectPreviousPreset() { return GetPreviousResultRow(); }
 
     // ---- result entries and the hardware cursor (message thread)
     void SetCurrentResult(std::int32_t inRow);
+    void SelectResultEntry(std::int32_t inRow) { SetCurrentResult(inRow); }
+    // No current preset: the default identity, no path, no row.
+    void ResetSelection();
+    static std::int64_t GetResultRowKey(const SPresetEntry& inRow) { return inRow.mKey; }
     // Moves the cursor by inStep rows, wrapping and skipping empty places; (name, instrument name).
     std::pair<std::string, std::string> MoveResultCursor(int inStep);
     // Moves the cursor and takes its row one second after the last move.
@@ -535,6 +593,8 @@ private:
     bool mSoundDesignMode = false;
     bool mShowPairedInstruments = false;
     bool mPlaylistMode = false;
+    bool mBrowserInitialised = false;
+    std::vector<std::string> mNameList;
     IPresetBrowserView* mPresetBrowser = nullptr;
     IPlaylistPanelView* mPlaylistsPanel = nullptr;
     IFilterPanelView* mPacksPanel = nullptr;

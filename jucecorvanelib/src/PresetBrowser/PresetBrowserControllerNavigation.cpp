@@ -113,8 +113,7 @@ void PresetBrowserController::UpdateSmartFilledComponents(bool inRefilter)
     FillFilterPanel(*mPacksPanel, mPacksPanel->BuildListQuery(from, allWhere, "p"));
     FillFilterPanel(*mPlaylistsPanel, mPlaylistsPanel->BuildListQuery(from, allWhere, "Playlists"));
 
-    if (mPresetBrowser)
-        mPresetBrowser->UpdatePanelVisibility(mInstrumentCategory);
+    UpdateFilterPanelsVisibility();
     if (!inRefilter)
         return;
     if (mPlaylistMode)

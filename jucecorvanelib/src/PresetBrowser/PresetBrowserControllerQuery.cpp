@@ -594,8 +594,9 @@ void PresetBrowserController::ShowPlaylist(std::int32_t inPlaylistIndex)
 
 void PresetBrowserController::ResetFiltersAndFilter(const std::string& inSearchText, const SFilterArgs& inArgs)
 {
-    for (IFilterPanelView* panel : {mPacksPanel, mTypesPanel, mCharacteristicsPanel, mVariationsPanel,
-                                    mSynthVariationsPanel, static_cast<IFilterPanelView*>(mPlaylistsPanel)})
+    for (IFilterPanelView* panel : {mPacksPanel, mTypesPanel, mCharacteristicsPanel,
+                                    static_cast<IFilterPanelView*>(mPlaylistsPanel), mVariationsPanel,
+                                    mSynthVariationsPanel})
         if (panel)
             panel->ClearSelection();
     if (mInstrumentCategory != 0)

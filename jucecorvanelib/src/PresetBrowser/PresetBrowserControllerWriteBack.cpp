@@ -257,19 +257,24 @@ void PresetBrowserController::SetFavorite(const std::vector<std::string>& inKeys
 std::vector<std::string> PresetBrowserController::ListPackNames(int inFilter)
 {
     std::string sql = "SELECT DISTINCT(p.name) FROM Packs p ";
-    SqlValues values;
-    if (inFilter == 1)
-        sql += "WHERE factory = 0";
-    else if (inFilter == 0)
+    if (mIsEffect)
+        sql += " INNER JOIN Preset_Id pi ON pi.pack = p.key_id ";
+    if (inFilter == kFactoryPacks)
         sql += "WHERE factory = 1";
-    else if (mIsEffect)
+    else if (inFilter == kUserPacks)
+        sql += "WHERE factory = 0";
+    if (mIsEffect)
     {
-        // An effect lists the packs of its own presets only.
-        sql += "WHERE EXISTS (SELECT 1 FROM Preset_Id pi WHERE pi.pack = p.key_id AND pi.instrument_key = ?)";
-        values.emplace_back(mInstrumentId);
+        // An effect lists the packs of the effects' presets only.
+        sql += inFilter == kFactoryPacks || inFilter == kUserPacks ? " AND pi.instrument_key IN ("
+                                                                   : " WHERE pi.instrument_key IN (";
+        const std::array<int, 6> effects = PresetUtils::GetEffectInstrumentIds();
+        for (std::size_t i = 0; i < effects.size(); ++i)
+            sql += (i ? "," : "") + std::to_string(effects[i]);
+        sql += ")";
     }
     std::vector<std::string> names;
-    Db().executeForList(sql, names, values);
+    Db().executeForList(sql, names);
     return names;
 }
 

@@ -54,6 +54,7 @@ public:
     virtual bool IsShown() const = 0;
     // The component that holds the panel is visible, whether or not the panel is.
     virtual bool IsParentShown() const = 0;
+    virtual void SetParentShown(bool inShown) = 0;
 
     // ---- the hardware cursor over the items
     // -1 for none; repaints the old and the new item.
@@ -96,6 +97,16 @@ public:
     virtual int GetWindowY() const = 0;
 };
 
+// One entry button of the browser ("All Sounds", then one per instrument category) for the
+// hardware cursor; the browser hands the list over when it is built.
+struct SCursorEntry
+{
+    ICursorButtonView* mComponent = nullptr;
+    std::string mTitle;
+    std::string mLabel;
+    bool mHighlighted = false;
+};
+
 // The browser's scrollable filter area.
 class IFilterAreaView
 {
@@ -126,8 +137,11 @@ public:
     virtual void EmitHotswap(int inSlot) = 0;
     // Category buttons 0 to 4.
     virtual void EnableCategoryButtons(const std::array<bool, 5>& inEnabled) = 0;
-    // Shows and hides the filter panels for the category.
-    virtual void UpdatePanelVisibility(int inCategory) = 0;
+    // When the category buttons' holder is visible: hides it and shows its own holder, or not.
+    virtual void FoldCategoryButtons(bool inShowOuterHolder) = 0;
+    // The entry buttons of the hardware cursor: "All Sounds", then the categories 1 to 4 while
+    // their buttons show.
+    virtual std::vector<SCursorEntry> GetCursorButtons() = 0;
     // Empties the search text box, when there is one.
     virtual void ClearSearchText() = 0;
     // The text of the sound-design filter box; empty without one.
@@ -141,10 +155,21 @@ public:
     virtual IFilterAreaView* GetFilterArea() = 0;
 };
 
-// What the browser controller asks of the attached playlist panel.
-class IPlaylistPanelView : public IFilterPanelView
+// Told by the playlist panel when its selected playlist gets a new name.
+class IPlaylistPanelListener
 {
 public:
+    virtual ~IPlaylistPanelListener() = default;
+    virtual void SetPlaylistHeaderText(const std::string& inName) = 0;
+};
+
+// What the browser controller and screen ask of the attached playlist panel.
+class IPlaylistPanelView : public virtual IFilterPanelView
+{
+public:
+    // Not owned; a listener removes itself before it goes.
+    virtual void AddPlaylistListener(IPlaylistPanelListener* inListener) = 0;
+    virtual void RemovePlaylistListener(IPlaylistPanelListener* inListener) = 0;
     // Recounts the filled places of each shown playlist.
     virtual void UpdatePresetCounts() = 0;
     // The place of the shown playlist that is current; -1 for none.
@@ -156,6 +181,9 @@ public:
     // The playlist chosen in the panel and its chosen row; -1 for none.
     virtual std::int32_t GetSelectedPlaylist() const = 0;
     virtual std::int32_t GetSelectedRow() const = 0;
+    // The playlists' names: only these characters, at most that many (the name editors and
+    // the names the panel accepts).
+    virtual void SetNameRestrictions(const std::string& inAllowedCharacters, int inMaxLength) = 0;
 };
 
 } // namespace JuceCorvaneLib

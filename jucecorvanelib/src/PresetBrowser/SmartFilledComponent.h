@@ -41,7 +41,7 @@ class PresetBrowserController;
 class SmartFilledComponent : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::ISmartComponentListener,
                              public DeclarativeUI::IItemGrid,
-                             public IFilterPanelView
+                             public virtual IFilterPanelView
 {
 public:
     static constexpr const char* kXmlType = "smartfilledcomponent";
@@ -144,6 +144,8 @@ public:
     PendingMenu& GetMenu() { return *mMenu; }
     int GetNotMatchingMode() const { return mData.mNotMatching; }
     void StyleItem(int inIndex);
+    // The text of an editable panel's last item, which takes a new name.
+    virtual std::string GetAddItemText() const { return kAddItemText; }
 
     // ---- the controller's view of the panel
     SqlText BuildCondition(const std::string& inJoiner, std::string& ioJoins) override;
@@ -155,6 +157,7 @@ public:
     void RefreshLayout() override;
     bool IsShown() const override;
     bool IsParentShown() const override;
+    void SetParentShown(bool inShown) override;
     void SetHoveredItem(int inIndex) override { SetCurrentIndex(inIndex); }
     int GetHoveredIndex() const override { return mCurrentIndex; }
     void ToggleHoveredItem() override { ActivateCurrentItem(); }

@@ -300,7 +300,7 @@ TEST_F(PresetBrowserQuery, CategorySlotAndPlaylistSwitchesRefreshOnce)
     mController->SetInstrumentCategory(4);
     EXPECT_EQ(mController->GetInstrumentCategory(), 4);
     EXPECT_EQ(mBrowser.mUpdates, before + 1);
-    EXPECT_EQ(mBrowser.mVisibilityCategory, 4);
+    EXPECT_EQ(mBrowser.mCategoryFolds.size(), 1u) << "the panels' holders follow the category";
 
     // A slot of the Multi leaves the Multi category; the Multi itself returns to it.
     struct SStep

@@ -276,6 +276,7 @@ public:
     void RefreshLayout() override {}
     bool IsShown() const override { return mShown && mParentShown; }
     bool IsParentShown() const override { return mParentShown; }
+    void SetParentShown(bool inShown) override { mParentShown = inShown; }
 
     std::vector<std::string> mAvailable;
     int mAvailableCalls = 0;
@@ -315,7 +316,8 @@ public:
             mController->SetCurrentSlot(inSlot);
     }
     void EnableCategoryButtons(const std::array<bool, 5>& inEnabled) override { mCategoryButtons = inEnabled; }
-    void UpdatePanelVisibility(int inCategory) override { mVisibilityCategory = inCategory; }
+    void FoldCategoryButtons(bool inShowOuterHolder) override { mCategoryFolds.push_back(inShowOuterHolder); }
+    std::vector<SCursorEntry> GetCursorButtons() override { return mCursorButtons; }
     void ClearSearchText() override { ++mSearchClears; }
     std::string GetSoundDesignFilterText() const override { return mSoundDesignText; }
     void ResetAllFilters(bool inUpdate) override { mFilterResets.push_back(inUpdate); }
@@ -331,7 +333,8 @@ public:
     std::vector<int> mCategorySignals;
     std::vector<int> mHotswapSignals;
     std::array<bool, 5> mCategoryButtons{};
-    int mVisibilityCategory = -1;
+    std::vector<bool> mCategoryFolds;
+    std::vector<SCursorEntry> mCursorButtons;
     int mSearchClears = 0;
     std::string mSoundDesignText;
     std::vector<bool> mFilterResets;
@@ -455,8 +458,17 @@ public:
     void RefreshLayout() override {}
     bool IsShown() const override { return true; }
     bool IsParentShown() const override { return true; }
+    void SetParentShown(bool) override {}
+    void AddPlaylistListener(IPlaylistPanelListener* inListener) override { mListeners.insert(inListener); }
+    void RemovePlaylistListener(IPlaylistPanelListener* inListener) override { mListeners.erase(inListener); }
+    void SetNameRestrictions(const std::string& inAllowedCharacters, int inMaxLength) override
+    {
+        mNameRestrictions = {inAllowedCharacters, inMaxLength};
+    }
 
     int mInstrumentId;
+    std::pair<std::string, int> mNameRestrictions{std::string(), 0};
+    std::set<IPlaylistPanelListener*> mListeners;
     int mRecounts = 0;
     int mClears = 0;
     std::vector<std::int32_t> mPlaces;

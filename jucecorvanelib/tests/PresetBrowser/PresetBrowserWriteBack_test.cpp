@@ -360,10 +360,10 @@ TEST_F(PresetBrowserWriteBack, PackNames)
         std::sort(inNames.begin(), inNames.end());
         return inNames;
     };
-    EXPECT_EQ(sorted(mController->ListPackNames(0)), std::vector<std::string>{"Shipped"});
-    EXPECT_EQ(sorted(mController->ListPackNames(1)), (std::vector<std::string>{"Mine", "Theirs"}));
-    // This product is an effect: all packs means the packs of its own presets.
+    // This product is an effect: every kind lists the packs of the effects' presets only.
     ASSERT_TRUE(PresetUtils::IsCurrentProductEffect());
+    EXPECT_EQ(sorted(mController->ListPackNames(0)), std::vector<std::string>{"Shipped"});
+    EXPECT_EQ(sorted(mController->ListPackNames(1)), std::vector<std::string>{"Mine"});
     EXPECT_EQ(sorted(mController->ListPackNames(2)), (std::vector<std::string>{"Mine", "Shipped"}));
 }
 

@@ -126,6 +126,13 @@ void PresetBrowserResultList::SetRows(const std::vector<SPresetEntry>& inRows)
     Refresh();
 }
 
+void PresetBrowserResultList::SetRows(const std::vector<SPresetEntry>& inRows, std::vector<SBrowserRow>& ioDisplayRows)
+{
+    mEntries = &inRows;
+    mRows.swap(ioDisplayRows);
+    Refresh();
+}
+
 const std::vector<SPresetEntry>& PresetBrowserResultList::GetRows() const
 {
     static const std::vector<SPresetEntry> kNoRows;
@@ -495,10 +502,49 @@ void PresetBrowserResultListHeader::SetPlaylistMode(bool inOn, const SPlaylistEn
     ShowButtons();
 }
 
+void PresetBrowserResultListHeader::SetPlaylistText(const std::string& inText)
+{
+    if (!mPlaylistMode)
+        return;
+    mSecondTitle = inText;
+    repaint();
+}
+
+void PresetBrowserResultListHeader::SetResultCount(int inCount)
+{
+    if (mPlaylistMode)
+        return;
+    mSecondTitle = std::to_string(inCount) + " preset" + (inCount > 1 ? "s" : "");
+    repaint();
+}
+
 void PresetBrowserResultListHeader::SetFoldButtonShown(bool inShown)
 {
     mFoldButtonShown = inShown;
     ShowButtons();
+}
+
+void PresetBrowserResultListHeader::SetFavoritesButtonVisible(bool inShown)
+{
+    mFavouritesButtonShown = inShown;
+    ShowButtons();
+}
+
+void PresetBrowserResultListHeader::ResetSortDisplay()
+{
+    SetColumnItem(0, 0);
+    if (!mColumns.empty())
+    {
+        SColumnInfo& first = mColumns.front();
+        first.mSortFlag = true;
+        if (first.mSortButton)
+        {
+            first.mSortButton->SetToggleState(false);
+            first.mSortButton->SetIconText(kAscendingGlyph);
+        }
+    }
+    SetSortColumn(0);
+    repaint();
 }
 
 void PresetBrowserResultListHeader::SetFavouritesOn(bool inOn)

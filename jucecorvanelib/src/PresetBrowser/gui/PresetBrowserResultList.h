@@ -72,6 +72,9 @@ public:
     // Shows these rows of the controller (which outlives the list), the type as second text.
     void SetRows(const std::vector<SPresetEntry>& inRows);
     void SetRows(std::vector<SPresetEntry>&&) = delete;
+    // The same rows with their display records made by the caller: swapped in, so ioDisplayRows
+    // gets the old records back.
+    void SetRows(const std::vector<SPresetEntry>& inRows, std::vector<SBrowserRow>& ioDisplayRows);
     // The controller's rows last shown (none before SetRows).
     const std::vector<SPresetEntry>& GetRows() const;
     void SetPlaylistMode(bool inOn) { mPlaylistMode = inOn; }
@@ -145,8 +148,18 @@ public:
     // Playlist mode of that playlist ("", -1: none): "Playlist" and its name, sort and favourites
     // buttons hidden.
     void SetPlaylistMode(bool inOn, const SPlaylistEntry& inPlaylist);
+    // In playlist mode only: the playlist's text.
+    void SetPlaylistText(const std::string& inText);
+    // Outside playlist mode only: "<count> preset", "s" for more than one.
+    void SetResultCount(int inCount);
     void SetFoldButtonShown(bool inShown);
+    void SetCompactButtonVisible(bool inShown) { SetFoldButtonShown(inShown); }
+    void SetFavoritesButtonVisible(bool inShown);
     void SetFavouritesOn(bool inOn);
+    void SetFavoritesButtonState(bool inOn) { SetFavouritesOn(inOn); }
+    void ResetFavoritesButton() { SetFavouritesOn(false); }
+    // The first column shows its first item, ascending, and is the sort column.
+    void ResetSortDisplay();
     // Follows a change of the list's selection.
     void Update() { repaint(); }
 

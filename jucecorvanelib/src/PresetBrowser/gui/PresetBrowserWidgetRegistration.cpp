@@ -4,11 +4,13 @@
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/DropPresetComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
@@ -57,6 +59,8 @@ void RegisterPresetBrowserWidgets()
                           return std::unique_ptr<SmartComponent>(PresetLoaderComponent::Create(
                               inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager));
                       }});
+    factory.Register({77, {PresetBrowser::kXmlType}, {}, ESlotRule::kPlaceholderInSlotView, true,
+                      CreatedBy<PresetBrowser>()});
     factory.Register({82, {SmartFilledComponent::kXmlType}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<SmartFilledComponent>()});
     factory.Register({83, {SmartFilledBank::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<SmartFilledBank>()});
@@ -76,6 +80,7 @@ void RegisterPresetBrowserWidgets()
                       CreatedBy<PresetBrowserResultListHeader>()});
     factory.Register({92, {PresetBrowserResultList::kXmlType}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<PresetBrowserResultList>()});
+    factory.Register({93, {PlaylistComponent::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<PlaylistComponent>()});
     factory.Register({94, {BrowserCombobox::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<BrowserCombobox>()});
     factory.Register({95, {EditableButton::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<EditableButton>()});
     factory.Register({96, {FilterItem::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<FilterItem>()});

@@ -160,6 +160,8 @@ SmartFilledComponent::SmartFilledComponent(const std::string& inName, const SFil
 
 SmartFilledComponent::~SmartFilledComponent()
 {
+    // The controller's timers outlive the GUI.
+    mController.ForgetPanel(this);
     for (auto& item : mItems)
         item->RemoveListener(this);
 }
@@ -265,7 +267,7 @@ void SmartFilledComponent::SetItemText(int inIndex, const std::string& inText)
     if (!item)
         throw std::out_of_range(kIndexError);
     item->SetText(inText);
-    item->SetEditable(inText == kAddItemText);
+    item->SetEditable(inText == GetAddItemText());
     item->SetTextX(0);
     item->SetIconText({});
     item->SetTextJustification(GetTextJustification());
@@ -297,7 +299,7 @@ void SmartFilledComponent::StyleItem(int inIndex)
     const std::string name = item->GetText();
     const bool selected = mSelected.count(name) != 0;
     // The add item names nothing: it stays usable whatever the other filters leave.
-    const bool available = mAvailable.count(name) != 0 || name == kAddItemText;
+    const bool available = mAvailable.count(name) != 0 || name == GetAddItemText();
     const bool inUse = static_cast<unsigned>(inIndex) < mUsedCount;
     const juce::Colour hover = IsSet(mData.mItemHoverColour) ? mData.mItemHoverColour : juce::Colours::white.withAlpha(kDimmedAlpha);
     const bool current = inIndex == mCurrentIndex;
@@ -473,7 +475,7 @@ void SmartFilledComponent::OnItemToggled(FilterItem& inItem, const std::string& 
 {
     if (inName.empty())
         return;
-    const bool selected = inItem.GetToggleState() && inName != kAddItemText;
+    const bool selected = inItem.GetToggleState() && inName != GetAddItemText();
     if (selected)
     {
         if (!mData.mMultipleSelection && !mSelected.empty())
@@ -574,7 +576,7 @@ std::vector<std::string> SmartFilledComponent::GetSelectedItems() const
 {
     std::vector<std::string> names;
     for (const std::string& name : mSelected)
-        if (name != kAddItemText)
+        if (name != GetAddItemText())
             names.push_back(name);
     return names;
 }
@@ -675,6 +677,12 @@ bool SmartFilledComponent::IsParentShown() const
 {
     const juce::Component* parent = getParentComponent();
     return parent && parent->isVisible();
+}
+
+void SmartFilledComponent::SetParentShown(bool inShown)
+{
+    if (juce::Component* parent = getParentComponent())
+        parent->setVisible(inShown);
 }
 
 std::vector<int> SmartFilledComponent::GetShownItemIndexes() const
@@ -804,7 +812,7 @@ int SmartFilledComponent::LayoutFlow()
                     (rounded ? static_cast<int>(GetCornerSize()) : 0);
         if (item.HasIcon() && !item.GetIconText().empty() && item.GetIconFont().getHeight() >= 1.0f)
             width += static_cast<int>(item.GetIconFont().getHeight()) + 8;
-        if (text == kAddItemText)
+        if (text == GetAddItemText())
             width = std::max(width, item.getWidth());
         if (!item.isVisible())
             continue;
