@@ -1,8 +1,13 @@
 #include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
+#include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/CurveSmallView.h"
+#include "jucecorvanelib/src/widgets/EnvelopeEditor.h"
+#include "jucecorvanelib/src/widgets/EnvelopeMixer.h"
+#include "jucecorvanelib/src/widgets/ModulationCurve.h"
 #include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/NoteCurveEditor.h"
 #include "jucecorvanelib/src/widgets/SyncedTimeRuler.h"
@@ -21,6 +26,14 @@ using DeclarativeUI::ESlotRule;
 void RegisterCurveEditors()
 {
     ComponentFactory& factory = ComponentFactory::Get();
+    factory.Register({15, {Names::kEnvelopeMixerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EnvelopeMixer>()});
+    factory.Register(
+        {21, {Names::kEnvelopeEditorElement}, {}, ESlotRule::kAnySlot, false, CreatedBy<EnvelopeEditor>()});
+    factory.Register(
+        {26, {Names::kModulationCurveElement}, {}, ESlotRule::kAnySlot, false, CreatedBy<ModulationCurve>()});
+    factory.Register({39, {Names::kCurveEditorElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CurveEditor>()});
+    factory.Register(
+        {40, {Names::kCurveSmallViewElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CurveSmallView>()});
     factory.Register({62, {Names::kBasicCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<BasicCurveEditor>()});
     factory.Register({63, {Names::kVelocityCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
@@ -32,6 +45,7 @@ void RegisterCurveEditors()
     factory.Register({103, {Names::kMultisegmentElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<BasicMultiPointEnvelopEditor>()});
     factory.Register({107, {Names::kTimeRulerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<TimeRuler>()});
+    factory.Register({97, {Names::kAdsrEnvelopeElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ADSREnvelope>()});
     factory.Register(
         {115, {Names::kSyncedTimeRulerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<SyncedTimeRuler>()});
 }

@@ -580,7 +580,8 @@ void CurveEditor::ApplyTool(float inX, float inY)
         Erase(inX, inY);
         break;
     default:
-        break; // no such tool: nothing is shaped, and the release commits nothing
+        mPreviewActive = false; // no such tool: nothing is shaped, and the release commits nothing
+        break;
     }
 }
 
@@ -689,6 +690,9 @@ void CurveEditor::mouseUp(const juce::MouseEvent&)
         PublishCurve(false);
         PushUndoSnapshot();
         mPencilDrawing = false;
+        // The published curve notifies only the other bindings: the preview goes here.
+        BuildCurvePaths();
+        repaint();
     });
 }
 

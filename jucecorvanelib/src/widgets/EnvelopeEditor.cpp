@@ -123,14 +123,14 @@ void EnvelopeEditor::OnResized()
     ParameterChanged(kNoParamId);
 }
 
-std::vector<std::size_t> EnvelopeEditor::PointParameters(int inPoint) const
+SParameterPositions EnvelopeEditor::PointParameters(int inPoint) const
 {
     if (inPoint == 1)
-        return {0};
+        return {{0, 0}, 1};
     if (inPoint == kPointCount)
-        return {kLastTime, kEndLevel};
+        return {{kLastTime, kEndLevel}, 2};
     const auto segment = static_cast<std::size_t>(inPoint - 1);
-    return {2 * segment - 1, 2 * segment};
+    return {{2 * segment - 1, 2 * segment}, 2};
 }
 
 bool EnvelopeEditor::SelectPoint(float inX, float inY)
@@ -162,10 +162,10 @@ bool EnvelopeEditor::SelectPoint(float inX, float inY)
 
 void EnvelopeEditor::SetPointValues(int inPoint, float inTime, float inLevel)
 {
-    const std::vector<std::size_t> positions = PointParameters(inPoint);
-    if (positions.size() == 2)
-        SetValue(mIds[positions[0]], false, inTime);
-    SetValue(mIds[positions.back()], false, inLevel);
+    const SParameterPositions positions = PointParameters(inPoint);
+    if (positions.mCount == 2)
+        SetValue(mIds[positions.mAt[0]], false, inTime);
+    SetValue(mIds[positions.mAt[positions.mCount - 1]], false, inLevel);
 }
 
 void EnvelopeEditor::mouseDown(const juce::MouseEvent& inEvent)

@@ -66,7 +66,7 @@ public:
 
 private:
     // The parameter positions of a point: its time (none for P0) and its level.
-    std::vector<std::size_t> PointParameters(int inPoint) const;
+    SParameterPositions PointParameters(int inPoint) const;
     float ValueAt(std::size_t inPosition);
     void UpdatePoint(int inPoint);
     void UpdatePositions();

@@ -4,6 +4,8 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +35,17 @@ struct SValueFrame
         return {static_cast<float>(inPixel.x) / width * mXSpan + mXMin,
                 mYMax - static_cast<float>(inPixel.y) / height * mYSpan};
     }
+};
+
+// The parameter positions one handle edits: one or two, kept without allocating (drags ask for
+// them on every move).
+struct SParameterPositions
+{
+    std::array<std::size_t, 2> mAt{};
+    std::size_t mCount = 0;
+
+    const std::size_t* begin() const { return mAt.data(); }
+    const std::size_t* end() const { return mAt.data() + mCount; }
 };
 
 // A handle's value after a drag of inMoved value units from where it was pressed: the pointer's

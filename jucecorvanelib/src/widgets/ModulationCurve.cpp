@@ -72,16 +72,16 @@ void ModulationCurve::ParameterChanged(std::uint32_t)
     });
 }
 
-std::vector<std::size_t> ModulationCurve::HandleParameters(int inHandle) const
+SParameterPositions ModulationCurve::HandleParameters(int inHandle) const
 {
     switch (inHandle)
     {
     case 1:
-        return {kStartLevel};
+        return {{kStartLevel, 0}, 1};
     case 2:
-        return {kMiddleX, kMiddleLevel};
+        return {{kMiddleX, kMiddleLevel}, 2};
     case 3:
-        return {kEndLevel};
+        return {{kEndLevel, 0}, 1};
     default:
         return {};
     }

@@ -53,7 +53,7 @@ public:
 
 private:
     // The parameter positions a handle edits: the first and, for the middle handle, the second.
-    std::vector<std::size_t> HandleParameters(int inHandle) const;
+    SParameterPositions HandleParameters(int inHandle) const;
     void SetHandleValues(int inHandle, float inX, float inY);
     void UpdateHandleValues(int inHandle);
     void DrawHandle(juce::Graphics& inGraphics, float inX, float inY) const;

@@ -1,7 +1,12 @@
 // Mid-drag, a mouse move over an envelope editor allocates nothing: the points, the segment
 // handles and the envelope path keep their storage, the parameter writes reuse theirs.
+#include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/CurveSmallView.h"
+#include "jucecorvanelib/src/widgets/EnvelopeEditor.h"
+#include "jucecorvanelib/src/widgets/EnvelopeMixer.h"
+#include "jucecorvanelib/src/widgets/ModulationCurve.h"
 #include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
 
@@ -14,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +158,62 @@ TEST(EnvelopeEditorDrags, VelocityCurveEditorMovesAllocateNothing)
     VelocityCurveEditor editor("velocity", &rig.parameters, ids, false, false, false, 0);
     SpreadPoints(editor);
     EXPECT_EQ(rig.AllocationsOfMoves(*editor.GetPoint(7), {25.0f, 25.0f}, {1.0f, 3.0f}), 0u);
+}
+
+// A drawn curve of 1024 values with 32 trails, at the largest size.
+TEST(EnvelopeEditorDrags, CurveEditorPencilAndLineMovesAllocateNothing)
+{
+    DragRig rig;
+    std::vector<std::uint8_t> curve(1024 * sizeof(float));
+    std::vector<float> trails(32 * 4);
+    for (std::size_t i = 0; i < trails.size(); ++i)
+        trails[i] = static_cast<float>(900 - 37 * i % 800);
+    std::vector<std::uint8_t> trailBytes(trails.size() * sizeof(float));
+    std::memcpy(trailBytes.data(), trails.data(), trailBytes.size());
+    rig.parameters.AddData(1, curve);
+    rig.parameters.AddData(2, trailBytes);
+    CurveEditor editor("curve", {1, 2}, {"Curve", "Remanence"}, {}, &rig.parameters);
+    editor.setBounds(0, 0, 1200, 660);
+    editor.InitAfterBuild();
+    editor.ParameterChanged(1);
+    for (const int tool : {CurveEditor::kPencil, CurveEditor::kLine, CurveEditor::kSine, CurveEditor::kNoise})
+    {
+        editor.SetActive(tool);
+        EXPECT_EQ(rig.AllocationsOfMoves(editor, {600.0f, 330.0f}, {7.0f, 5.0f}), 0u) << tool;
+    }
+}
+
+TEST(EnvelopeEditorDrags, HandleWidgetMovesAllocateNothing)
+{
+    DragRig rig;
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t id = 0; id < 14; ++id)
+    {
+        rig.parameters.Add(id, 0.3f);
+        ids.push_back(id);
+    }
+    ModulationCurve modulation("modulation", {}, &rig.parameters, {0, 1, 2, 3});
+    modulation.setBounds(0, 0, 1200, 660);
+    const juce::Point<float> start = modulation.ValueToPixel(0.0f, 0.3f).toFloat();
+    EXPECT_EQ(rig.AllocationsOfMoves(modulation, start, {1.0f, 2.0f}), 0u) << "modulation curve";
+
+    EnvelopeEditor envelope("envelope", {}, &rig.parameters, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    envelope.setBounds(0, 0, 1200, 660);
+    const juce::Point<float> p1 = envelope.ValueToPixel(0.3f, 0.3f).toFloat();
+    EXPECT_EQ(rig.AllocationsOfMoves(envelope, p1, {1.0f, 2.0f}), 0u) << "envelope editor";
+
+    EnvelopeMixer::SEnvelopeMixerAttribute attributes;
+    attributes.mComputeCoefficients = true;
+    EnvelopeMixer mixer("mixer", attributes, &rig.parameters, ids);
+    mixer.setBounds(0, 0, 1200, 660);
+    const juce::Point<float> point = mixer.ValueToPixel(0.3f, 0.3f).toFloat();
+    EXPECT_EQ(rig.AllocationsOfMoves(mixer, point, {1.0f, 2.0f}), 0u) << "envelope mixer";
+
+    ADSREnvelope adsr("adsr", &rig.parameters, {0, 1, 2, 3, 4, 5, 6}, {"attack", "peak", "decay", "sustain", "release",
+                                                                       "delay", "initialPeak"});
+    adsr.setBounds(0, 0, 1200, 660);
+    adsr.InitAfterBuild();
+    EXPECT_EQ(rig.AllocationsOfMoves(*adsr.GetPoint(2), {30.0f, 30.0f}, {1.0f, 2.0f}), 0u) << "ADSR point";
 }
 
 } // namespace

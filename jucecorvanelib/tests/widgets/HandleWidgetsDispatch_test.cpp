@@ -1,0 +1,111 @@
+// The drawn-curve view and editor and the handle widgets built through the UI builder.
+#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/widgets/ADSREnvelope.h"
+#include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
+#include "jucecorvanelib/src/widgets/CurveSmallView.h"
+#include "jucecorvanelib/src/widgets/EnvelopeEditor.h"
+#include "jucecorvanelib/src/widgets/EnvelopeMixer.h"
+#include "jucecorvanelib/src/widgets/ModulationCurve.h"
+
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/BuiltView.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace Corvane::JuceCorvaneLib;
+using DeclarativeUI::InMemoryParameterTable;
+
+std::string Titled(std::uint32_t inId, const std::string& inTitle)
+{
+    return "<multiple_params param='" + std::to_string(inId) + "' title='" + inTitle + "'/>";
+}
+
+TEST(HandleWidgetsDispatch, OneOfEachElementBuilds)
+{
+    testsupport::gui::ResetFrameworkState();
+    RegisterCurveEditors();
+    testsupport::TempDir images;
+    for (int k = 0; k < 5; ++k)
+        for (const char* state : {"Off", "On"})
+            testsupport::gui::WriteImageFile(images / ("m" + std::to_string(k) + state + ".png"), 12, 12,
+                                             juce::Colours::white);
+    testsupport::gui::BuiltView view(1200, 660);
+    InMemoryParameterTable& table = view.Builder().GetParameterTable();
+    for (std::uint32_t id = 1; id <= 30; ++id)
+    {
+        InMemoryParameterTable::SParameter parameter;
+        parameter.mId = id;
+        parameter.mName = "P" + std::to_string(id);
+        parameter.mIsData = id <= 2;
+        parameter.mData.assign(id == 1 ? 192 : id == 2 ? 768 : 0, 0);
+        table.AddParameter(parameter);
+    }
+    ASSERT_TRUE(view.Build(
+        "<curve-small-view title='small' color='FF00FF00' x='0' y='0' w='300' h='100'>" + Titled(1, "Curve") +
+        "</curve-small-view>"
+        "<curve-editor title='editor' glow-size='0.5' x='0' y='100' w='600' h='300'>" + Titled(1, "Curve") +
+        Titled(2, "Remanence") + "</curve-editor>"
+        "<modulation-curve title='modulation' x='600' y='0' w='200' h='100'>" +
+        testsupport::gui::ParamList(3, 6) +
+        "</modulation-curve>"
+        "<envelopeeditor title='envelope' x='600' y='100' w='430' h='107'>" +
+        testsupport::gui::ParamList(3, 13) +
+        "</envelopeeditor>"
+        "<envelopemixer title='mixer' img-path='" + images.Path() + "/m' x='0' y='400' w='200' h='200'>" +
+        testsupport::gui::ParamList(3, 12) +
+        "</envelopemixer>"
+        "<adsrenvelope title='adsr' index='1' x='300' y='400' w='400' h='200'>" + Titled(3, "attack") +
+        Titled(4, "peak") + Titled(5, "decay") + Titled(6, "sustain") + Titled(7, "release") + "</adsrenvelope>"))
+        << view.Error();
+    ASSERT_NE(view.Get<CurveSmallView>("small"), nullptr);
+    EXPECT_EQ(view.Get<CurveSmallView>("small")->GetPointCount(), 48) << "InitAfterBuild ran";
+    ASSERT_NE(view.Get<CurveEditor>("editor"), nullptr);
+    EXPECT_EQ(view.Get<CurveEditor>("editor")->GetRemanenceLength(), 6);
+    EXPECT_NE(view.Get<ModulationCurve>("modulation"), nullptr);
+    EXPECT_NE(view.Get<EnvelopeEditor>("envelope"), nullptr);
+    ASSERT_NE(view.Get<EnvelopeMixer>("mixer"), nullptr);
+    EXPECT_NE(view.Get<EnvelopeMixer>("mixer")->FindImage("img-path9"), nullptr);
+    ASSERT_NE(view.Get<ADSREnvelope>("adsr"), nullptr);
+    EXPECT_EQ(view.Get<ADSREnvelope>("adsr")->GetStatus(), 3);
+}
+
+TEST(HandleWidgetsDispatch, TheBuilderReportsTheirRefusals)
+{
+    struct Case
+    {
+        std::string mXml;
+        const char* mError;
+    };
+    const Case cases[] = {
+        {"<curve-small-view title='e' x='0' y='0' w='10' h='10'>" + Titled(1, "Remanence") + "</curve-small-view>",
+         "Not curve param id for curve-small-view e"},
+        {"<modulation-curve title='e' x='0' y='0' w='10' h='10'>" + testsupport::gui::ParamList(1, 3) + "</modulation-curve>",
+         "modulation-curve needs 4 parameters"},
+        {"<envelopemixer title='e' x='0' y='0' w='10' h='10'>" + testsupport::gui::ParamList(1, 10) + "</envelopemixer>", "img-path"},
+        {"<adsrenvelope title='e' disp-sustain-point='1' x='0' y='0' w='10' h='10'>" + Titled(1, "attack") + Titled(2, "peak") +
+             Titled(3, "decay") + Titled(4, "sustain") + Titled(5, "release") + "</adsrenvelope>",
+         "sustain-point-img"},
+    };
+    for (const Case& c : cases)
+    {
+        testsupport::gui::ResetFrameworkState();
+        RegisterCurveEditors();
+        testsupport::gui::BuiltView view(800, 600);
+        for (std::uint32_t id = 1; id <= 10; ++id)
+        {
+            InMemoryParameterTable::SParameter parameter;
+            parameter.mId = id;
+            parameter.mName = "P" + std::to_string(id);
+            view.Builder().GetParameterTable().AddParameter(parameter);
+        }
+        EXPECT_FALSE(view.Build(c.mXml));
+        EXPECT_NE(view.Error().find(c.mError), std::string::npos) << view.Error();
+    }
+}
+
+} // namespace
