@@ -26,13 +26,87 @@ int LeadingInteger(const rapidxml::xml_node<char>* inNode, const char* inName)
 
 } // namespace
 
+CurvePaths::CurvePaths()
+{
+    mPieces.reserve(BasicCurveEditor::kDefaultMaxPoints);
+}
+
+bool CurvePaths::Rebuild(const std::vector<juce::Point<int>>& inCentres, float inGap, float inWidth, float inHeight)
+{
+    if (inGap > 0.0f)
+    {
+        if (inCentres.size() < 2)
+            return false;
+        mPieces.clear();
+        for (std::size_t i = 0; i + 1 < inCentres.size(); ++i)
+        {
+            const juce::Point<float> a = inCentres[i].toFloat();
+            const juce::Point<float> d = inCentres[i + 1].toFloat() - a;
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (length == 0.0f)
+                continue;
+            const juce::Point<float> cut = d * (inGap / length);
+            const juce::Point<float> start = a + cut;
+            const juce::Point<float> end = a + d - cut;
+            mPieces.emplace_back(static_cast<int>(start.x), static_cast<int>(start.y), static_cast<int>(end.x),
+                                 static_cast<int>(end.y));
+        }
+        if (mPieces.empty())
+            return false;
+        mLinePath.clear();
+        for (const juce::Line<int>& piece : mPieces)
+        {
+            mLinePath.startNewSubPath(piece.getStart().toFloat());
+            mLinePath.lineTo(piece.getEnd().toFloat());
+        }
+    }
+    else
+    {
+        mLinePath.clear();
+        if (!inCentres.empty())
+        {
+            mLinePath.startNewSubPath(inCentres.front().toFloat());
+            for (std::size_t i = 1; i < inCentres.size(); ++i)
+                mLinePath.lineTo(inCentres[i].toFloat());
+        }
+    }
+    mFillPath.clear();
+    if (!inCentres.empty())
+    {
+        mFillPath.startNewSubPath(0.0f, inHeight);
+        mFillPath.lineTo(0.0f, static_cast<float>(inCentres.front().y));
+        for (const juce::Point<int>& centre : inCentres)
+            mFillPath.lineTo(centre.toFloat());
+        mFillPath.lineTo(inWidth, static_cast<float>(inCentres.back().y));
+        mFillPath.lineTo(inWidth, inHeight);
+    }
+    return true;
+}
+
+void CurvePaths::Draw(juce::Graphics& inGraphics, juce::Colour inColour, float inScale, float inHeight) const
+{
+    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, mLinePath, inColour, 3.0f * inScale, 30.0f * inScale);
+    inGraphics.setGradientFill(juce::ColourGradient(inColour.withMultipliedAlpha(0.5f), 0.0f, 0.0f,
+                                                    inColour.withMultipliedAlpha(0.0f), 0.0f, inHeight, false));
+    inGraphics.fillPath(mFillPath);
+}
+
+void CopyPointImages(DeclarativeUI::SmartComponent& inEditor, DeclarativeUI::SmartComponent& ioPoint)
+{
+    const std::string image = inEditor.GetImagePath(DeclarativeUI::SmartComponent::kBackgroundImageKey);
+    if (!image.empty())
+        ioPoint.SetImage(image);
+    const std::string hover = inEditor.GetImagePath(DeclarativeUI::SmartComponent::kHoverImageKey);
+    if (!hover.empty())
+        ioPoint.LoadImage(DeclarativeUI::SmartComponent::kHoverImageKey, hover, true);
+}
+
 BasicCurveEditor::BasicCurveEditor(const std::string& inName, bool inSeqXAxisConstraint, bool inFirstXAxisFixed,
                                    bool inLastXAxisFixed, int inGapSize)
     : SmartComponent(inName), mSeqXAxisConstraint(inSeqXAxisConstraint), mFirstXAxisFixed(inFirstXAxisFixed),
       mLastXAxisFixed(inLastXAxisFixed), mGapSize(inGapSize)
 {
     mCentres.reserve(kDefaultMaxPoints);
-    mPieces.reserve(kDefaultMaxPoints);
 }
 
 BasicCurveEditor::~BasicCurveEditor()
@@ -93,12 +167,7 @@ int BasicCurveEditor::AddPoint(float inX, float inY)
     point->setSize(side, side);
     const int x = static_cast<int>(inX);
     point->SetCentrePosition(x, static_cast<int>(inY));
-    const std::string image = GetImagePath(kBackgroundImageKey);
-    if (!image.empty())
-        point->SetImage(image);
-    const std::string hover = GetImagePath(kHoverImageKey);
-    if (!hover.empty())
-        point->LoadImage(kHoverImageKey, hover, true);
+    CopyPointImages(*this, *point);
     addAndMakeVisible(point.get());
     const auto at = std::find_if(mPoints.begin(), mPoints.end(),
                                  [x](const std::unique_ptr<DraggablePoint>& inPoint) { return inPoint->GetCentre().x > x; });
@@ -163,68 +232,14 @@ void BasicCurveEditor::UpdateCurve()
     mCentres.clear();
     for (const auto& point : mPoints)
         mCentres.push_back(point->GetCentre());
-    if (mGapSize > 0)
-    {
-        if (mCentres.size() < 2)
-            return;
-        const float gap = std::trunc(static_cast<float>(mGapSize) * Scale());
-        mPieces.clear();
-        for (std::size_t i = 0; i + 1 < mCentres.size(); ++i)
-        {
-            const juce::Point<float> a = mCentres[i].toFloat();
-            const juce::Point<float> d = mCentres[i + 1].toFloat() - a;
-            const float length = std::sqrt(d.x * d.x + d.y * d.y);
-            if (length == 0.0f)
-                continue;
-            const juce::Point<float> cut = d * (gap / length);
-            const juce::Point<float> start = a + cut;
-            const juce::Point<float> end = a + d - cut;
-            mPieces.emplace_back(static_cast<int>(start.x), static_cast<int>(start.y), static_cast<int>(end.x),
-                                 static_cast<int>(end.y));
-        }
-        if (mPieces.empty())
-            return;
-        mLinePath.clear();
-        for (const juce::Line<int>& piece : mPieces)
-        {
-            mLinePath.startNewSubPath(piece.getStart().toFloat());
-            mLinePath.lineTo(piece.getEnd().toFloat());
-        }
-    }
-    else
-    {
-        mLinePath.clear();
-        if (!mCentres.empty())
-        {
-            mLinePath.startNewSubPath(mCentres.front().toFloat());
-            for (std::size_t i = 1; i < mCentres.size(); ++i)
-                mLinePath.lineTo(mCentres[i].toFloat());
-        }
-    }
-    mFillPath.clear();
-    if (!mCentres.empty())
-    {
-        const float width = static_cast<float>(getWidth());
-        const float height = static_cast<float>(getHeight());
-        mFillPath.startNewSubPath(0.0f, height);
-        mFillPath.lineTo(0.0f, static_cast<float>(mCentres.front().y));
-        for (const juce::Point<int>& centre : mCentres)
-            mFillPath.lineTo(centre.toFloat());
-        mFillPath.lineTo(width, static_cast<float>(mCentres.back().y));
-        mFillPath.lineTo(width, height);
-    }
-    repaint();
+    if (mCurve.Rebuild(mCentres, std::trunc(static_cast<float>(mGapSize) * Scale()), static_cast<float>(getWidth()),
+                       static_cast<float>(getHeight())))
+        repaint();
 }
 
 void BasicCurveEditor::Draw(juce::Graphics& inGraphics)
 {
-    const float scale = Scale();
-    const juce::Colour colour = GetForegroundColour();
-    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, mLinePath, colour, 3.0f * scale, 30.0f * scale);
-    inGraphics.setGradientFill(juce::ColourGradient(colour.withMultipliedAlpha(0.5f), 0.0f, 0.0f,
-                                                    colour.withMultipliedAlpha(0.0f), 0.0f,
-                                                    static_cast<float>(getHeight()), false));
-    inGraphics.fillPath(mFillPath);
+    mCurve.Draw(inGraphics, GetForegroundColour(), Scale(), static_cast<float>(getHeight()));
 }
 
 void BasicCurveEditor::mouseDown(const juce::MouseEvent& inEvent)

@@ -17,6 +17,31 @@ namespace DeclarativeUI {
 struct SShared;
 }
 
+// The glowing line through a curve's point centres, with an optional gap cut at each end of every
+// segment, and the shaded area under it; shared by the point curve editors.
+class CurvePaths
+{
+public:
+    CurvePaths();
+
+    // Rebuilds both paths from the centres; false when they stay as they were (a gap and fewer
+    // than two distinct centres).
+    bool Rebuild(const std::vector<juce::Point<int>>& inCentres, float inGap, float inWidth, float inHeight);
+    void Draw(juce::Graphics& inGraphics, juce::Colour inColour, float inScale, float inHeight) const;
+
+    const juce::Path& GetLinePath() const { return mLinePath; }
+    const juce::Path& GetFillPath() const { return mFillPath; }
+
+private:
+    juce::Path mLinePath;
+    juce::Path mFillPath;
+    std::vector<juce::Line<int>> mPieces;
+};
+
+// Copies the images a curve editor's points take from the editor: its background image and its
+// hover image.
+void CopyPointImages(DeclarativeUI::SmartComponent& inEditor, DeclarativeUI::SmartComponent& ioPoint);
+
 // A curve through draggable points, drawn as glowing straight segments over a shaded area: a left
 // click on the free area adds a point and drags it, a right click on a point removes it. The first
 // and last points always stay.
@@ -68,8 +93,8 @@ public:
 
     std::size_t GetNbPoints() const { return mPoints.size(); }
     DraggablePoint* GetPoint(int inIndex) const;
-    const juce::Path& GetLinePath() const { return mLinePath; }
-    const juce::Path& GetFillPath() const { return mFillPath; }
+    const juce::Path& GetLinePath() const { return mCurve.GetLinePath(); }
+    const juce::Path& GetFillPath() const { return mCurve.GetFillPath(); }
     int GetReferenceHeight() const { return mReferenceHeight; }
     bool IsSeqXAxisConstrained() const { return mSeqXAxisConstraint; }
 
@@ -84,8 +109,7 @@ protected:
     bool mSeqXAxisConstraint;
     bool mFirstXAxisFixed;
     bool mLastXAxisFixed;
-    juce::Path mLinePath;
-    juce::Path mFillPath;
+    CurvePaths mCurve;
     int mReferenceHeight = 0;
     int mPointImageHeight = kDefaultPointImageHeight;
     juce::Rectangle<int> mLastBounds;
@@ -96,7 +120,6 @@ protected:
 
 private:
     std::vector<juce::Point<int>> mCentres;
-    std::vector<juce::Line<int>> mPieces;
 };
 
 } // namespace JuceCorvaneLib

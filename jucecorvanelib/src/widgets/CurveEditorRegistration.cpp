@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/widgets/TimeRuler.h"
 #include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/ostrum1/DeprecatedVelocityCurveEditor.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -38,6 +39,7 @@ void RegisterCurveEditors()
                       CreatedBy<BasicCurveEditor>()});
     factory.Register({63, {Names::kVelocityCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VelocityCurveEditor>()});
+    factory.RegisterOlderProductVariant(63, CreatedBy<DeprecatedVelocityCurveEditor>());
     factory.Register({67, {Names::kNoteCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<NoteCurveEditor>()});
     factory.Register({101, {Names::kMultiPointEnvelopEditorElement}, {}, ESlotRule::kAnySlot, true,

@@ -16,26 +16,63 @@ namespace JuceCorvaneLib {
 
 namespace {
 
-constexpr std::size_t kCountPosition = VelocityCurveEditor::kFeedbackCount;
+constexpr std::size_t kCountPosition = SVelocityCurveIds::kFeedbackCount;
+
+// The feedback parameters and the count come first; a shorter list has no curve.
+const std::vector<std::uint32_t>& CheckedVelocityIds(const std::vector<std::uint32_t>& inParamIds)
+{
+    if (inParamIds.size() <= kCountPosition)
+        throw CException("Velocity curve editor - Wrong number of parameters", __FILE__, __LINE__);
+    if ((inParamIds.size() - kCountPosition - 1) % 2 != 0)
+        throw CException("Velocity curve editor - Wrong number of curve parameters", __FILE__, __LINE__);
+    return inParamIds;
+}
 
 } // namespace
+
+SVelocityCurveIds::SVelocityCurveIds(const std::vector<std::uint32_t>& inParamIds)
+    : mCountParamId(CheckedVelocityIds(inParamIds)[kCountPosition]),
+      mFeedbackParamIds(inParamIds.begin(), inParamIds.begin() + kFeedbackCount),
+      mPointParamIds(inParamIds.begin() + kCountPosition + 1, inParamIds.end())
+{
+}
+
+bool VelocityFlashes::Strike(int inFeedback, float inValue)
+{
+    if (inFeedback < 0 || inFeedback >= SVelocityCurveIds::kFeedbackCount || inValue <= 0.0f || inValue > 1.0f)
+        return false;
+    mLevels[static_cast<std::size_t>(inFeedback)] = kFlashSteps;
+    mPositions[static_cast<std::size_t>(inFeedback)] = inValue;
+    return true;
+}
+
+bool VelocityFlashes::Tick()
+{
+    for (std::int32_t& level : mLevels)
+        if (level <= kFlashSteps)
+            level = std::max(level - 1, 0);
+    return std::accumulate(mLevels.begin(), mLevels.end(), 0) > 0;
+}
+
+juce::Colour VelocityFlashes::Colour(int inLevel)
+{
+    return juce::Colours::lightgrey.withAlpha(static_cast<float>(inLevel) / kFlashSteps);
+}
+
+int IndexOfParam(const std::vector<std::uint32_t>& inIds, std::uint32_t inId)
+{
+    const auto found = std::find(inIds.begin(), inIds.end(), inId);
+    return found == inIds.end() ? -1 : static_cast<int>(found - inIds.begin());
+}
 
 VelocityCurveEditor::VelocityCurveEditor(const std::string& inName,
                                          DeclarativeUI::IParameterControllerGenerator* inGenerator,
                                          const std::vector<std::uint32_t>& inParamIds, bool inSeqXAxisConstraint,
                                          bool inFirstXAxisFixed, bool inLastXAxisFixed, int inGapSize)
     : BasicCurveEditor(inName, inSeqXAxisConstraint, inFirstXAxisFixed, inLastXAxisFixed, inGapSize),
-      IViewControlled(inGenerator, inParamIds, this)
+      IViewControlled(inGenerator, inParamIds, this), mIds(inParamIds)
 {
-    // The feedback parameters and the count come first; a shorter list has no curve.
-    if (inParamIds.size() <= kCountPosition)
-        throw CException("Velocity curve editor - Wrong number of parameters", __FILE__, __LINE__);
-    if ((inParamIds.size() - kCountPosition - 1) % 2 != 0)
-        throw CException("Velocity curve editor - Wrong number of curve parameters", __FILE__, __LINE__);
-    mFeedbackParamIds.assign(inParamIds.begin(), inParamIds.begin() + kFeedbackCount);
-    mCountParamId = inParamIds[kCountPosition];
-    mPointParamIds.assign(inParamIds.begin() + kCountPosition + 1, inParamIds.end());
-    mMaxPoints = mPointParamIds.size() / 2;
+    mMaxPoints = mIds.MaxPoints();
 }
 
 VelocityCurveEditor::~VelocityCurveEditor()
@@ -58,12 +95,6 @@ float VelocityCurveEditor::Quantised(float inValue)
     return std::round(inValue * 127.0f) / 127.0f;
 }
 
-int VelocityCurveEditor::IndexOf(const std::vector<std::uint32_t>& inIds, std::uint32_t inId) const
-{
-    const auto found = std::find(inIds.begin(), inIds.end(), inId);
-    return found == inIds.end() ? -1 : static_cast<int>(found - inIds.begin());
-}
-
 std::pair<float, float> VelocityCurveEditor::ValuesOf(const DraggablePoint& inPoint) const
 {
     const juce::Point<int> centre = inPoint.GetCentre();
@@ -75,13 +106,13 @@ std::pair<float, float> VelocityCurveEditor::ValuesOf(const DraggablePoint& inPo
 
 void VelocityCurveEditor::SendPointsToParameters()
 {
-    SetValue(mCountParamId, false,
+    SetValue(mIds.mCountParamId, false,
              mMaxPoints > 0 ? static_cast<float>(mPoints.size()) / static_cast<float>(mMaxPoints) : 0.0f);
-    for (std::size_t i = 0; i < mPoints.size() && 2 * i + 1 < mPointParamIds.size(); ++i)
+    for (std::size_t i = 0; i < mPoints.size() && 2 * i + 1 < mIds.mPointParamIds.size(); ++i)
     {
         const auto [x, y] = ValuesOf(*mPoints[i]);
-        SetValue(mPointParamIds[2 * i], false, x);
-        SetValue(mPointParamIds[2 * i + 1], false, y);
+        SetValue(mIds.mPointParamIds[2 * i], false, x);
+        SetValue(mIds.mPointParamIds[2 * i + 1], false, y);
     }
 }
 
@@ -109,8 +140,8 @@ VelocityCurveEditor::Points VelocityCurveEditor::GetPoints() const
 void VelocityCurveEditor::InitAfterBuild()
 {
     BasicCurveEditor::InitAfterBuild();
-    ParameterChanged(mCountParamId);
-    for (const std::uint32_t id : mPointParamIds)
+    ParameterChanged(mIds.mCountParamId);
+    for (const std::uint32_t id : mIds.mPointParamIds)
         ParameterChanged(id);
 }
 
@@ -119,8 +150,8 @@ void VelocityCurveEditor::ApplyPointParameter(int inPoint)
     const auto point = static_cast<std::size_t>(inPoint);
     if (point >= mPoints.size())
         return;
-    const float x = GetParameterController(mPointParamIds[2 * point])->GetValue();
-    const float y = GetParameterController(mPointParamIds[2 * point + 1])->GetValue();
+    const float x = GetParameterController(mIds.mPointParamIds[2 * point])->GetValue();
+    const float y = GetParameterController(mIds.mPointParamIds[2 * point + 1])->GetValue();
     const float usedX = point == 0 ? 0.0f : point + 1 == mPoints.size() ? 1.0f : x;
     const juce::Point<int> target(static_cast<int>(static_cast<float>(getWidth()) * usedX),
                                   static_cast<int>(static_cast<float>(getHeight()) * (1.0f - y)));
@@ -133,7 +164,7 @@ void VelocityCurveEditor::ApplyPointParameter(int inPoint)
 void VelocityCurveEditor::ApplyCount()
 {
     // A count past the pairs has no parameters for its points.
-    const int count = std::min(GetParameterController(mCountParamId)->GetDiscreteIndex(), static_cast<int>(mMaxPoints));
+    const int count = std::min(GetParameterController(mIds.mCountParamId)->GetDiscreteIndex(), static_cast<int>(mMaxPoints));
     if (count < 2 || static_cast<std::size_t>(count) == mPoints.size())
         return;
     ResetPoints();
@@ -145,21 +176,17 @@ void VelocityCurveEditor::ApplyCount()
 void VelocityCurveEditor::ParameterChanged(std::uint32_t inParamId)
 {
     widgetlog::GuardedFor(*this, "ParameterChanged", [&] {
-        const int feedback = IndexOf(mFeedbackParamIds, inParamId);
+        const int feedback = IndexOfParam(mIds.mFeedbackParamIds, inParamId);
         if (feedback >= 0)
         {
-            const float value = GetParameterController(inParamId)->GetValue();
-            if (value <= 0.0f || value > 1.0f)
-                return;
-            mFlashLevels[static_cast<std::size_t>(feedback)] = kFlashSteps;
-            mFlashPositions[static_cast<std::size_t>(feedback)] = value;
-            startTimer(kFlashPeriodMs);
+            if (mFlashes.Strike(feedback, GetParameterController(inParamId)->GetValue()))
+                startTimer(kFlashPeriodMs);
             return;
         }
-        const int point = IndexOf(mPointParamIds, inParamId);
+        const int point = IndexOfParam(mIds.mPointParamIds, inParamId);
         if (point >= 0)
             return ApplyPointParameter(point / 2);
-        if (inParamId == mCountParamId)
+        if (inParamId == mIds.mCountParamId)
             ApplyCount();
     });
 }
@@ -167,10 +194,7 @@ void VelocityCurveEditor::ParameterChanged(std::uint32_t inParamId)
 void VelocityCurveEditor::timerCallback()
 {
     widgetlog::GuardedFor(*this, "timerCallback", [&] {
-        for (std::int32_t& level : mFlashLevels)
-            if (level <= kFlashSteps)
-                level = std::max(level - 1, 0);
-        if (std::accumulate(mFlashLevels.begin(), mFlashLevels.end(), 0) <= 0)
+        if (!mFlashes.Tick())
             stopTimer();
         repaint();
     });
@@ -186,21 +210,13 @@ void VelocityCurveEditor::Draw(juce::Graphics& inGraphics)
     const float half = static_cast<float>(side / 2);
     for (int v = 0; v < kFeedbackCount; ++v)
     {
-        const int level = mFlashLevels[static_cast<std::size_t>(v)];
+        const int level = mFlashes.GetLevel(v);
         if (level <= 0)
             continue;
-        inGraphics.setColour(juce::Colours::lightgrey.withAlpha(static_cast<float>(level) / kFlashSteps));
-        const int x = static_cast<int>(static_cast<float>(getWidth() - side) * mFlashPositions[static_cast<std::size_t>(v)] +
-                                       half);
-        std::size_t j = 0;
-        while (j + 2 < count && mPoints[j + 1]->GetCentre().x <= x)
-            ++j;
-        const juce::Point<int> left = mPoints[j]->GetCentre();
-        const juce::Point<int> right = mPoints[j + 1]->GetCentre();
-        const float y = right.x == left.x ? static_cast<float>(left.y)
-                                          : static_cast<float>(left.y) + static_cast<float>(right.y - left.y) *
-                                                                             static_cast<float>(x - left.x) /
-                                                                             static_cast<float>(right.x - left.x);
+        inGraphics.setColour(VelocityFlashes::Colour(level));
+        const int x = static_cast<int>(static_cast<float>(getWidth() - side) * mFlashes.GetPosition(v) + half);
+        const float y = SegmentHeightAt(
+            count, [this](std::size_t inAt) { return mPoints[inAt]->GetCentre(); }, static_cast<float>(x));
         inGraphics.drawVerticalLine(x, y, static_cast<float>(getHeight()));
     }
 }

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 
 #include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <cstdint>
@@ -14,15 +15,71 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
+// A velocity editor's parameter list: 128 feedback parameters, the point count, then one (x, y)
+// pair per point. Shorter lists and an odd number of curve parameters are refused.
+struct SVelocityCurveIds
+{
+    static constexpr int kFeedbackCount = 128;
+
+    explicit SVelocityCurveIds(const std::vector<std::uint32_t>& inParamIds);
+
+    std::uint32_t mCountParamId;
+    std::vector<std::uint32_t> mFeedbackParamIds;
+    std::vector<std::uint32_t> mPointParamIds;
+    std::size_t MaxPoints() const { return mPointParamIds.size() / 2; }
+};
+
+// The position of an id in a list; -1 when it is not there.
+int IndexOfParam(const std::vector<std::uint32_t>& inIds, std::uint32_t inId);
+
+// The fading lines a velocity editor flashes where an incoming velocity meets its curve: a level
+// per feedback parameter, 20 when struck, one less per tick.
+class VelocityFlashes
+{
+public:
+    static constexpr int kFlashSteps = 20;
+    static constexpr int kFlashPeriodMs = 60;
+
+    // False for a value that flashes nothing (0 or less, or above 1).
+    bool Strike(int inFeedback, float inValue);
+    // One fading step; false once every level is 0.
+    bool Tick();
+    int GetLevel(int inFeedback) const { return mLevels[static_cast<std::size_t>(inFeedback)]; }
+    float GetPosition(int inFeedback) const { return mPositions[static_cast<std::size_t>(inFeedback)]; }
+    // The flash colour at a level.
+    static juce::Colour Colour(int inLevel);
+
+private:
+    std::array<std::int32_t, SVelocityCurveIds::kFeedbackCount> mLevels{};
+    std::array<float, SVelocityCurveIds::kFeedbackCount> mPositions{};
+};
+
+// The height at x of the straight segments through inCount centres in x order (at least two):
+// the segment whose left end is the last one at or before x, the first one before them all; equal
+// ends give the left end's height.
+template <typename CentreOf>
+float SegmentHeightAt(std::size_t inCount, CentreOf&& inCentreOf, float inX)
+{
+    std::size_t j = 0;
+    while (j + 2 < inCount && inCentreOf(j + 1).x <= inX)
+        ++j;
+    const auto left = inCentreOf(j);
+    const auto right = inCentreOf(j + 1);
+    if (right.x == left.x)
+        return static_cast<float>(left.y);
+    return static_cast<float>(left.y) + static_cast<float>(right.y - left.y) * static_cast<float>(inX - left.x) /
+                                            static_cast<float>(right.x - left.x);
+}
+
 // The point curve editor bound to parameters: a velocity curve whose points are pairs of x and y
 // parameters, with a point-count parameter and 128 feedback parameters that flash a line where an
 // incoming velocity meets the curve. Mouse edits are written back, parameter changes move points.
 class VelocityCurveEditor : public BasicCurveEditor, public DeclarativeUI::IViewControlled, public juce::Timer
 {
 public:
-    static constexpr int kFeedbackCount = 128;
-    static constexpr int kFlashSteps = 20;
-    static constexpr int kFlashPeriodMs = 60;
+    static constexpr int kFeedbackCount = SVelocityCurveIds::kFeedbackCount;
+    static constexpr int kFlashSteps = VelocityFlashes::kFlashSteps;
+    static constexpr int kFlashPeriodMs = VelocityFlashes::kFlashPeriodMs;
     using Points = std::vector<std::pair<float, float>>;
 
     VelocityCurveEditor(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
@@ -43,7 +100,7 @@ public:
     Points GetPoints() const;
 
     std::size_t GetMaxPoints() const { return mMaxPoints; }
-    int GetFlashLevel(int inFeedback) const { return mFlashLevels[static_cast<std::size_t>(inFeedback)]; }
+    int GetFlashLevel(int inFeedback) const { return mFlashes.GetLevel(inFeedback); }
 
     void InitAfterBuild() override;
     void Draw(juce::Graphics& inGraphics) override;
@@ -56,17 +113,13 @@ public:
     void timerCallback() override;
 
 private:
-    int IndexOf(const std::vector<std::uint32_t>& inIds, std::uint32_t inId) const;
     void ApplyPointParameter(int inPoint);
     void ApplyCount();
     // The normalised pair of a point as the parameters store it.
     std::pair<float, float> ValuesOf(const DraggablePoint& inPoint) const;
 
-    std::uint32_t mCountParamId = kNoParamId;
-    std::vector<std::uint32_t> mPointParamIds;
-    std::vector<std::uint32_t> mFeedbackParamIds;
-    std::array<std::int32_t, kFeedbackCount> mFlashLevels{};
-    std::array<float, kFeedbackCount> mFlashPositions{};
+    SVelocityCurveIds mIds;
+    VelocityFlashes mFlashes;
 };
 
 } // namespace JuceCorvaneLib

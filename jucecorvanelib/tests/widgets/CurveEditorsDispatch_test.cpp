@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/widgets/SyncedTimeRuler.h"
 #include "jucecorvanelib/src/widgets/TimeRuler.h"
 #include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/ostrum1/DeprecatedVelocityCurveEditor.h"
 
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -81,6 +82,35 @@ TEST(CurveEditorsDispatch, OneOfEachElementBuilds)
     EXPECT_EQ(view.Get<VelocityCurveEditor>("velocity")->GetMaxPoints(), 2u);
     ASSERT_NE(view.Get<NoteCurveEditor>("notes"), nullptr);
     EXPECT_EQ(view.Get<NoteCurveEditor>("notes")->GetNbPoints(), 2) << "an empty record is taken as two points";
+}
+
+// "velocitycurveeditor" builds the older editor only in a slot view of the older product.
+TEST(CurveEditorsDispatch, OlderProductSlotViewsBuildTheOlderVelocityEditor)
+{
+    struct Case
+    {
+        int mSlot;
+        const char* mProduct;
+        bool mOlder;
+    };
+    const Case cases[] = {{1, "Ostrum", true}, {0, "Ostrum", false}, {1, "Other", false}};
+    for (const Case& c : cases)
+    {
+        testsupport::gui::ResetFrameworkState();
+        RegisterCurveEditors();
+        testsupport::gui::BuiltView view(800, 600, c.mSlot);
+        AddParameters(view.Builder().GetParameterTable(), 300, 432, 0);
+        ASSERT_TRUE(view.Build("<velocitycurveeditor title='velocity' x='0' y='0' w='300' h='200'>" +
+                                   ParamList(300, 432) + "</velocitycurveeditor>",
+                               c.mProduct))
+            << view.Error();
+        EXPECT_EQ(view.Get<DeprecatedVelocityCurveEditor>("velocity") != nullptr, c.mOlder) << c.mSlot << c.mProduct;
+        EXPECT_EQ(view.Get<VelocityCurveEditor>("velocity") != nullptr, !c.mOlder) << c.mSlot << c.mProduct;
+        if (c.mOlder)
+        {
+            EXPECT_EQ(view.Get<DeprecatedVelocityCurveEditor>("velocity")->GetNbPoints(), 2u) << "InitAfterBuild ran";
+        }
+    }
 }
 
 TEST(CurveEditorsDispatch, TheBuilderReportsTheEditorsRefusals)

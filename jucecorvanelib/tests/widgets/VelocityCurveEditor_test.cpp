@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "jucecorvanelib/tests/widgets/VelocityCurveRig.h"
 
 #include <gtest/gtest.h>
 
@@ -18,42 +19,9 @@ using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
 using testsupport::gui::MakeMouseEvent;
 
-constexpr std::uint32_t kCountId = 128;
-
-// Feedback parameters 0 .. 127, the count (128, items 0 .. 4) and four (x, y) pairs from 129 in a
-// 300 x 200 editor (50-pixel points).
-struct VelocityRig
-{
-    explicit VelocityRig(int inCurveIds = 8, float inCount = 2.5f / 5.0f)
-    {
-        shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
-            return DeclarativeUI::IViewControlled::kNoParamId;
-        };
-        for (std::uint32_t id = 0; id < 128; ++id)
-            shared.AddParameter(id, "Velocity" + std::to_string(id));
-        shared.AddParameter(kCountId, "Count", inCount, {"0", "1", "2", "3", "4"});
-        std::string xml = "<velocitycurveeditor>";
-        for (int id = 0; id < 129 + inCurveIds; ++id)
-        {
-            if (id > 128)
-                shared.AddParameter(static_cast<std::uint32_t>(id), "C" + std::to_string(id), 0.5f);
-            xml += "<multiple_params param='" + std::to_string(id) + "'/>";
-        }
-        snippet = std::make_unique<testsupport::gui::XmlSnippet>(xml + "</velocitycurveeditor>");
-        editor.reset(VelocityCurveEditor::Create(snippet->Root(), "velocity", shared.mShared));
-        window.setSize(600, 600);
-        window.addAndMakeVisible(editor.get());
-        editor->setBounds(0, 0, 300, 200);
-        editor->InitAfterBuild();
-    }
-    float Value(std::uint32_t inId) { return shared.mTable.FindParameter(inId)->mValue; }
-    juce::Point<int> Centre(int inIndex) const { return editor->GetPoint(inIndex)->GetCentre(); }
-
-    testsupport::gui::MinimalShared shared;
-    std::unique_ptr<testsupport::gui::XmlSnippet> snippet;
-    juce::Component window;
-    std::unique_ptr<VelocityCurveEditor> editor;
-};
+using VelocityRig = testsupport::gui::VelocityCurveRig<VelocityCurveEditor>;
+using testsupport::gui::kVelocityCountId;
+constexpr std::uint32_t kCountId = kVelocityCountId;
 
 TEST(VelocityCurveEditor, ParameterListsAreSplitOrRefused)
 {
