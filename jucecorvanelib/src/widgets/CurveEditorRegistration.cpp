@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/ostrum1/DeprecatedVelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/pexa/PexaNoteCurveEditor.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -42,6 +43,8 @@ void RegisterCurveEditors()
     factory.RegisterOlderProductVariant(63, CreatedBy<DeprecatedVelocityCurveEditor>());
     factory.Register({67, {Names::kNoteCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<NoteCurveEditor>()});
+    factory.Register({68, {Names::kPexaNoteCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<PexaNoteCurveEditor>()});
     factory.Register({101, {Names::kMultiPointEnvelopEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<MultiPointEnvelopEditor>()});
     factory.Register({103, {Names::kMultisegmentElement}, {}, ESlotRule::kAnySlot, true,

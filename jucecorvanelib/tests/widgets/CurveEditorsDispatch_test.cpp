@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/widgets/TimeRuler.h"
 #include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
 #include "jucecorvanelib/src/widgets/ostrum1/DeprecatedVelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/pexa/PexaNoteCurveEditor.h"
 
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -82,6 +83,31 @@ TEST(CurveEditorsDispatch, OneOfEachElementBuilds)
     EXPECT_EQ(view.Get<VelocityCurveEditor>("velocity")->GetMaxPoints(), 2u);
     ASSERT_NE(view.Get<NoteCurveEditor>("notes"), nullptr);
     EXPECT_EQ(view.Get<NoteCurveEditor>("notes")->GetNbPoints(), 2) << "an empty record is taken as two points";
+}
+
+// The self-contained editors, built from their elements and their predefined styles.
+TEST(CurveEditorsDispatch, TheSelfContainedEditorsBuild)
+{
+    testsupport::gui::ResetFrameworkState();
+    RegisterCurveEditors();
+    testsupport::gui::BuiltView view(1200, 660);
+    InMemoryParameterTable& table = view.Builder().GetParameterTable();
+    AddParameters(table, 100, 227, 0); // notes
+    AddParameters(table, 228, 228, 384);
+    AddParameters(table, 229, 229, 512);
+    ASSERT_TRUE(view.Build("<pexa_notecurveeditor title='pexa' bg-color='FF00FF00' fg-color='FFFFFFFF' x='0' y='0' "
+                           "w='508' h='200'>" +
+                           ParamList(100, 229) + "</pexa_notecurveeditor>"))
+        << view.Error();
+    ASSERT_NE(view.Get<PexaNoteCurveEditor>("pexa"), nullptr);
+    EXPECT_EQ(view.Get<PexaNoteCurveEditor>("pexa")->GetNbPoints(), 2u) << "an empty record gives the default curve";
+
+    testsupport::gui::BuiltView refused(800, 600);
+    AddParameters(refused.Builder().GetParameterTable(), 100, 229, 0);
+    EXPECT_FALSE(refused.Build("<pexa_notecurveeditor title='pexa' bg-color='FF00FF00' fg-color='FFFFFFFF'>" +
+                               ParamList(100, 228) + "</pexa_notecurveeditor>"));
+    EXPECT_NE(refused.Error().find("Note curve editor - Wrong number of parameters"), std::string::npos)
+        << refused.Error();
 }
 
 // "velocitycurveeditor" builds the older editor only in a slot view of the older product.
