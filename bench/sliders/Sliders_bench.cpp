@@ -11,11 +11,14 @@
 #include "jucecorvanelib/src/widgets/sliders/SoftKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Constrained.h"
 #include "jucecorvanelib/src/widgets/sliders/families/CustomReset.h"
+#include "jucecorvanelib/src/widgets/sliders/families/DoubleAndModulation.h"
+#include "jucecorvanelib/src/widgets/sliders/families/DoubleModulationFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/GhostFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/HiddenAndVarying.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Magnetic.h"
 #include "jucecorvanelib/src/widgets/sliders/families/MappedSensitivity.h"
 #include "jucecorvanelib/src/widgets/sliders/families/ModulationFader.h"
+#include "jucecorvanelib/src/widgets/sliders/families/Switch.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -60,12 +63,22 @@ SElement ElementOf()
                 R"(<multiple_params param="2" title="constrain-upper"/>)"};
     else if constexpr (std::is_base_of_v<CustomReset, Slider>)
         return {R"(type="customreset" custom-reset-value="0.25")", ""};
+    else if constexpr (std::is_base_of_v<DoubleAndModulation, Slider>)
+        return {R"(type="doubleandmod" show-both-params="1")",
+                R"(<multiple_params param="2" title="mod-amount"/><multiple_params param="2" title="feedback"/>)"
+                R"(<multiple_params param="2" title="secondary"/>)"};
+    else if constexpr (std::is_base_of_v<DoubleModulationFader, Slider>)
+        return {R"(type="doublemodfader" show-both-params="1" fader-size="10" fader-color="FFFF0000")",
+                R"(<multiple_params param="2" title="mod-amount"/><multiple_params param="2" title="feedback"/>)"
+                R"(<multiple_params param="2" title="secondary"/>)"};
+    else if constexpr (std::is_base_of_v<Switch, Slider>)
+        return {R"(type="switch")", R"(<multiple_params param="3" title="Switch"/>)"};
     else
         return {"", ""};
 }
 
 // A slider of the class made from its element over a table of its parameter and a second one
-// (amount, feedback, bound), sized and built.
+// (amount, feedback, bound, secondary) and a switch that is off, sized and built.
 template <typename Slider>
 struct SSliderRig
 {
@@ -80,6 +93,10 @@ struct SSliderRig
         parameter.mId = 2;
         parameter.mName = "Other";
         parameter.mValue = 0.8f;
+        table.AddParameter(parameter);
+        parameter.mId = 3;
+        parameter.mName = "Switch";
+        parameter.mValue = 0.0f;
         table.AddParameter(parameter);
         shared.mParamControllerGenerator = &table;
         shared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
@@ -168,6 +185,9 @@ SLIDER_BENCHMARKS(MappedSensitivitySoftBar, MappedSensitivitySoftKnob);
 SLIDER_BENCHMARKS(ModulationFaderSoftBar, ModulationFaderSoftKnob);
 SLIDER_BENCHMARKS(ConstrainedSoftBar, ConstrainedSoftKnob);
 SLIDER_BENCHMARKS(CustomResetSoftBar, CustomResetSoftKnob);
+SLIDER_BENCHMARKS(DoubleAndModulationSoftBar, DoubleAndModulationSoftKnob);
+SLIDER_BENCHMARKS(DoubleModulationFaderSoftBar, DoubleModulationFaderSoftKnob);
+SLIDER_BENCHMARKS(SwitchSoftBar, SwitchSoftKnob);
 
 } // namespace
 
