@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
 #include "jucecorvanelib/src/widgets/ConfirmationButton.h"
 #include "jucecorvanelib/src/widgets/EffectPedals.h"
+#include "jucecorvanelib/src/widgets/EightPositionsKeyboard.h"
 #include "jucecorvanelib/src/widgets/FileDropTarget.h"
 #include "jucecorvanelib/src/widgets/HoverableSlider.h"
 #include "jucecorvanelib/src/widgets/Joystick.h"
@@ -53,6 +54,8 @@ void RegisterControlsAndCables()
                       CreatedBy<VocalFilterComponentXY>()});
     factory.Register({36, {Names::kXYParameterPinElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<XYParameterPin>()});
+    factory.Register({43, {Names::kEightPositionsKeyboardElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<EightPositionsKeyboard>()});
     factory.Register({44, {Names::kRangeSelectorElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<RangeSelector>()});
     factory.Register({45, {Names::kKeyboardSelectorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<KeyboardSelector>()});

@@ -29,14 +29,15 @@ constexpr int kPreviousWhiteKey[12] = {1, 0, 2, 0, 2, 1, 0, 2, 0, 2, 0, 2};
 // ---- KeyboardKey
 
 KeyboardKey::KeyboardKey(const std::string& inName, unsigned inMidiNote,
-                         DeclarativeUI::IParameterControllerGenerator* inGenerator, std::uint32_t inParamId)
-    : ButtonControlled(inName, true, inGenerator, inParamId), mMidiNote(inMidiNote)
+                         DeclarativeUI::IParameterControllerGenerator* inGenerator, std::uint32_t inParamId,
+                         const char* inKeyboardKind)
+    : ButtonControlled(inName, true, inGenerator, inParamId), mMidiNote(inMidiNote), mKeyboardKind(inKeyboardKind)
 {
     SetHoverColour(juce::Colours::transparentWhite);
     SetClickOnMouseDown(true);
     if (GetParameterController(inParamId)->IsDiscrete())
-        throw CException("Do not use a discrete parameter for Keyboard keys - it makes the top part of the keys "
-                         "inactive due to a velocity < 0.5",
+        throw CException(std::string("Do not use a discrete parameter for ") + inKeyboardKind +
+                             " keys - it makes the top part of the keys inactive due to a velocity < 0.5",
                          "KeyboardKey", __LINE__);
 }
 
@@ -44,7 +45,7 @@ void KeyboardKey::SendVelocity(int inVelocity)
 {
     IParameterController* controller = GetParameterController(GetParamIdFromIdx(0));
     const float value = static_cast<float>(inVelocity) / 127.0f;
-    CLog::getInstance()->buildLog("gui_event", kLogNotice, "Keyboard key clicked, param:", controller->GetName(),
+    CLog::getInstance()->buildLog("gui_event", kLogNotice, mKeyboardKind, " key clicked, param:", controller->GetName(),
                                   " velocity:", value);
     controller->BeginEdit();
     SetAllValues(true, value);

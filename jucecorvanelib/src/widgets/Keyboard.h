@@ -26,7 +26,10 @@ class KeyboardKey : public ButtonControlled
 {
 public:
     KeyboardKey(const std::string& inName, unsigned inMidiNote, DeclarativeUI::IParameterControllerGenerator* inGenerator,
-                std::uint32_t inParamId);
+                std::uint32_t inParamId)
+        : KeyboardKey(inName, inMidiNote, inGenerator, inParamId, "Keyboard")
+    {
+    }
 
     // velocity / 127 to the key's parameter, as one edit gesture.
     void SendVelocity(int inVelocity);
@@ -35,8 +38,14 @@ public:
     void mouseDown(const juce::MouseEvent& inEvent) override { SmartComponent::mouseDown(inEvent); }
     void mouseUp(const juce::MouseEvent& inEvent) override { SmartComponent::mouseUp(inEvent); }
 
+protected:
+    // inKeyboardKind names the keyboard in the key's messages.
+    KeyboardKey(const std::string& inName, unsigned inMidiNote, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                std::uint32_t inParamId, const char* inKeyboardKind);
+
 private:
     unsigned mMidiNote;
+    const char* mKeyboardKind;
 };
 
 // "keyboard": a piano keyboard of key pictures from one folder, whose file names carry each
