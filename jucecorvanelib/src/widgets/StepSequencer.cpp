@@ -74,7 +74,7 @@ StepSequencer::StepSequencer(const std::string& inTitle, const SStepSequencerAtt
     RegisterSlot<void(int)>(Names::kSelectCurrentToolSlot, [this](int inTool) { SelectCurrentTool(inTool); });
     RegisterSlot<void()>(Names::kEraseAllSlot, [this] { SetAllSteps([] { return 0.5f; }); });
     RegisterSlot<void()>(Names::kRandomizeSlot,
-                         [this] { SetAllSteps([] { return juce::Random::getSystemRandom().nextFloat(); }); });
+                         [this] { SetAllSteps([this] { return mRandom->nextFloat(); }); });
 }
 
 StepSequencer::SStepSequencerAttribute StepSequencer::ReadAttributes(const rapidxml::xml_node<char>* inNode,

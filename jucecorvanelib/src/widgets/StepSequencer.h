@@ -78,6 +78,9 @@ public:
     const std::vector<float>& GetAccentValues() const { return mAccentValues; }
     // The step whose left edge is the last at or left of x (in the sequencer's coordinates).
     std::size_t StepAt(int inX) const;
+    // The generator "Randomize" draws from: JUCE's shared one unless another is given (its seed
+    // cannot be set, so a test gives one of its own).
+    void SetRandom(juce::Random& inRandom) { mRandom = &inRandom; }
 
 private:
     void ReadParameters();
@@ -120,6 +123,7 @@ private:
     const std::size_t mFirstAccentParam;
     const bool mLink;
     const bool mAccent;
+    juce::Random* mRandom = &juce::Random::getSystemRandom();
 };
 
 } // namespace JuceCorvaneLib

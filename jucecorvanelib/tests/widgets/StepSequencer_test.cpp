@@ -315,6 +315,20 @@ TEST(StepSequencer, EraseAllAndRandomize)
     }
 }
 
+// Each step in order takes the generator's next value: JUCE's generator from seed 63 (its
+// 48-bit linear congruence, worked out apart), to the step sliders' 0.001.
+TEST(StepSequencer, RandomizeWithAFixedSeed)
+{
+    Sequencer s;
+    s.sequencer->InitAfterBuild();
+    juce::Random seeded(63);
+    s.sequencer->SetRandom(seeded);
+    s.sequencer->CallSlot<void()>("Randomize");
+    const float expected[8] = {0.006f, 0.052f, 0.360f, 0.708f, 0.436f, 0.279f, 0.809f, 0.350f};
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(s.Step(i), expected[i], 1e-6f) << i;
+}
+
 TEST(StepSequencer, PositionLengthAndColoursFollowTheParameters)
 {
     Sequencer s(MakeAttributes(8, 2));
