@@ -35,6 +35,41 @@ private:
     juce::Rectangle<int> mWhole;
 };
 
+// The children's bounds of a component, to repaint what moved as JUCE does on a desktop (off the
+// desktop a child's move repaints nothing): the old and the new bounds of each child that moved.
+class ChildMoves
+{
+public:
+    explicit ChildMoves(juce::Component& inParent) : mParent(inParent) { Take(); }
+
+    void AddTo(juce::RectangleList<int>& ioAreas)
+    {
+        const int count = std::min(mParent.getNumChildComponents(), static_cast<int>(mBounds.size()));
+        for (int i = 0; i < count; ++i)
+        {
+            const juce::Rectangle<int> now = mParent.getChildComponent(i)->getBounds();
+            const juce::Rectangle<int> before = mBounds[static_cast<std::size_t>(i)];
+            if (now != before)
+            {
+                ioAreas.add(before);
+                ioAreas.add(now);
+            }
+        }
+        Take();
+    }
+
+private:
+    void Take()
+    {
+        mBounds.resize(static_cast<std::size_t>(mParent.getNumChildComponents()));
+        for (std::size_t i = 0; i < mBounds.size(); ++i)
+            mBounds[i] = mParent.getChildComponent(static_cast<int>(i))->getBounds();
+    }
+
+    juce::Component& mParent;
+    std::vector<juce::Rectangle<int>> mBounds;
+};
+
 // A left-button drag on a component, pressed at inDown and now at inNow (its own coordinates).
 inline juce::MouseEvent DragEvent(juce::Component& inTarget, juce::Point<float> inDown, juce::Point<float> inNow)
 {

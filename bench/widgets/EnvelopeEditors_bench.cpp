@@ -2,8 +2,9 @@
 // 440 and enlarged), a 32-point breakpoint editor and a 32-point multi-segment editor, dragged
 // along recorded paths:
 //   - per mouse move: the drag handling, the parameter writes into an in-memory table and the
-//     repaint of the areas that became dirty, into a software image; the median and p95 of one
-//     move, in ms, are the counters median_ms and p95_ms (budget: a median under 2 ms);
+//     repaint of the areas that became dirty (the moved points and handles too), into a software
+//     image; the median and p95 of one move, in ms, are the counters median_ms and p95_ms
+//     (budget: a median under 2 ms);
 //   - a point drag and a segment-handle (tension) drag of each editor.
 
 #include "bench/support/GuiBenchmarkMain.h"
@@ -167,6 +168,7 @@ void DragAlong(benchmark::State& ioState, Rig::EKind inKind, bool inTension)
     const std::vector<juce::Point<float>> path = inTension ? TensionPath(grip) : PointPath(grip);
     target.mouseDown(benchsupport::DragEvent(target, grip, grip));
     juce::Image image(juce::Image::ARGB, kWidth, kHeight, true, juce::SoftwareImageType());
+    benchsupport::ChildMoves childMoves(*rig.editor);
     std::vector<double> moves;
     std::size_t step = 0;
     for (auto _ : ioState)
@@ -177,6 +179,7 @@ void DragAlong(benchmark::State& ioState, Rig::EKind inKind, bool inTension)
         ioState.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         target.mouseDrag(event);
+        childMoves.AddTo(rig.dirty->mAreas);
         if (!rig.dirty->mAreas.isEmpty())
         {
             // As a window repaints: one pass clipped to the merged areas.

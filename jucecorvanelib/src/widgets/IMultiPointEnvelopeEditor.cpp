@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -27,6 +28,8 @@ constexpr float kHandleWidth = 26.0f;
 constexpr float kHandleHeight = 38.0f;
 constexpr float kPathOverhang = 5.0f;
 constexpr float kStraightTension = 0.0001f;
+constexpr float kLineThickness = 3.0f;
+constexpr float kGlowWidth = 24.0f;
 
 } // namespace
 
@@ -147,6 +150,16 @@ int IMultiPointEnvelopeEditor::PointBoxSize() const
     return static_cast<int>(64.0f * GetRenderingScale());
 }
 
+float IMultiPointEnvelopeEditor::DrawingScale() const
+{
+    return mReferenceHeight > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight) : 1.0f;
+}
+
+int IMultiPointEnvelopeEditor::GlowWidth() const
+{
+    return static_cast<int>(std::ceil(kGlowWidth * DrawingScale()));
+}
+
 float IMultiPointEnvelopeEditor::FractionOfWidth(int inPixel) const
 {
     return getWidth() != 0 ? static_cast<float>(inPixel) / static_cast<float>(getWidth()) : 0.0f;
@@ -214,6 +227,11 @@ void IMultiPointEnvelopeEditor::SetMaxPoints(int inCount)
     mRandomnessXValues.resize(slots, 0.0f);
     mRandomnessYValues.resize(slots, 0.0f);
     mTensionValues.resize(slots - 1, 0.0f);
+    for (SPathInputs* inputs : {&mPathInputs, &mNewPathInputs})
+    {
+        inputs->mCentres.reserve(slots);
+        inputs->mTensions.reserve(slots);
+    }
     mPoints.reserve(slots);
     mMarkers.reserve(slots);
     mSegments.reserve(slots);
@@ -580,45 +598,117 @@ void IMultiPointEnvelopeEditor::UpdateSegmentHandle(int inSegment)
 
 void IMultiPointEnvelopeEditor::RebuildEnvelopePath()
 {
-    juce::Path& path = mScratchPath;
-    path.clear();
-    if (mNbPoints > 0)
-    {
-        const float base = BaseLine();
-        juce::Point<int> reached = CentreOf(0);
-        path.startNewSubPath(-kPathOverhang, base);
-        path.lineTo(-kPathOverhang, static_cast<float>(reached.y));
-        path.lineTo(reached.toFloat());
-        for (int k = 0; k + 1 < mNbPoints; ++k)
-        {
-            const juce::Point<int> from = CentreOf(k);
-            const juce::Point<int> to = CentreOf(k + 1);
-            if (from.x < 0 || to.x < 0)
-                break;
-            const float tension = k < static_cast<int>(mSegments.size()) ? mSegments[static_cast<std::size_t>(k)]->GetTension() : 0.0f;
-            if (from.x == to.x)
-                path.lineTo(static_cast<float>(from.x), static_cast<float>(to.y));
-            else if (std::fabs(tension) < kStraightTension)
-                path.lineTo(to.toFloat());
-            else
-            {
-                for (int x = from.x; x < to.x; ++x)
-                    path.lineTo(static_cast<float>(x + 1),
-                                EnvelopeCurve::SegmentY(tension, static_cast<float>(from.x), static_cast<float>(from.y),
-                                                        static_cast<float>(to.x), static_cast<float>(to.y),
-                                                        static_cast<float>(x)));
-                path.lineTo(to.toFloat());
-            }
-            reached = to;
-        }
-        const float right = static_cast<float>(getWidth()) + kPathOverhang;
-        path.lineTo(right, static_cast<float>(reached.y));
-        path.lineTo(right, base);
-    }
-    if (path == mEnvelopePath)
+    SPathInputs& inputs = mNewPathInputs;
+    inputs.mCentres.clear();
+    inputs.mTensions.clear();
+    for (int i = 0; i < mNbPoints; ++i)
+        inputs.mCentres.push_back(CentreOf(i));
+    for (int k = 0; k + 1 < mNbPoints; ++k)
+        inputs.mTensions.push_back(k < static_cast<int>(mSegments.size())
+                                       ? mSegments[static_cast<std::size_t>(k)]->GetTension()
+                                       : 0.0f);
+    inputs.mWidth = getWidth();
+    inputs.mHeight = getHeight();
+    inputs.mBase = mNbPoints > 0 ? BaseLine() : 0.0f;
+    const std::optional<juce::Rectangle<int>> changed = ChangedArea(inputs);
+    if (changed && changed->isEmpty())
         return;
-    mEnvelopePath.swapWithPath(path);
-    repaint();
+    std::swap(mPathInputs, mNewPathInputs); // both keep room for the maximum count
+    mPathStale = true;
+    if (!changed)
+    {
+        repaint();
+        return;
+    }
+    repaint(changed->expanded(GlowWidth()));
+}
+
+std::optional<juce::Rectangle<int>> IMultiPointEnvelopeEditor::ChangedArea(const SPathInputs& inNew) const
+{
+    const SPathInputs& old = mPathInputs;
+    if (old.mCentres.size() != inNew.mCentres.size() || old.mWidth != inNew.mWidth ||
+        old.mHeight != inNew.mHeight || old.mBase != inNew.mBase)
+        return std::nullopt;
+    const std::size_t count = inNew.mCentres.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (old.mCentres[i].x < 0 || inNew.mCentres[i].x < 0)
+            return std::nullopt; // the path ends at such a point, so a change there reaches past it
+    // A segment lies between its ends' rows, and a pixel's fill changes only between the old and
+    // the new line: the ends of the changed segments bound all that changes.
+    std::optional<juce::Rectangle<int>> area;
+    const auto include = [&](std::size_t inPoint) {
+        for (const juce::Point<int> centre : {old.mCentres[inPoint], inNew.mCentres[inPoint]})
+        {
+            const juce::Rectangle<int> spot(centre.x, centre.y, 1, 1);
+            area = area ? area->getUnion(spot) : spot;
+        }
+    };
+    const auto moved = [&](std::size_t inPoint) { return old.mCentres[inPoint] != inNew.mCentres[inPoint]; };
+    const int overhang = static_cast<int>(std::ceil(kPathOverhang));
+    if (count > 0 && moved(0))
+    {
+        include(0);
+        area = area->withLeft(std::min(area->getX(), -overhang));
+    }
+    if (count > 0 && moved(count - 1))
+    {
+        include(count - 1);
+        area = area->withRight(std::max(area->getRight(), inNew.mWidth + overhang + 1));
+    }
+    for (std::size_t k = 0; k + 1 < count; ++k)
+        if (moved(k) || moved(k + 1) || old.mTensions[k] != inNew.mTensions[k])
+        {
+            include(k);
+            include(k + 1);
+        }
+    return area ? area : juce::Rectangle<int>();
+}
+
+void IMultiPointEnvelopeEditor::BuildEnvelopePath() const
+{
+    mPathStale = false;
+    juce::Path& path = mEnvelopePath;
+    path.clear();
+    const SPathInputs& inputs = mPathInputs;
+    if (inputs.mCentres.empty())
+        return;
+    const float base = inputs.mBase;
+    juce::Point<int> reached = inputs.mCentres.front();
+    path.startNewSubPath(-kPathOverhang, base);
+    path.lineTo(-kPathOverhang, static_cast<float>(reached.y));
+    path.lineTo(reached.toFloat());
+    for (std::size_t k = 0; k + 1 < inputs.mCentres.size(); ++k)
+    {
+        const juce::Point<int> from = inputs.mCentres[k];
+        const juce::Point<int> to = inputs.mCentres[k + 1];
+        if (from.x < 0 || to.x < 0)
+            break;
+        const float tension = inputs.mTensions[k];
+        if (from.x == to.x)
+            path.lineTo(static_cast<float>(from.x), static_cast<float>(to.y));
+        else if (std::fabs(tension) < kStraightTension)
+            path.lineTo(to.toFloat());
+        else
+        {
+            for (int x = from.x; x < to.x; ++x)
+                path.lineTo(static_cast<float>(x + 1),
+                            EnvelopeCurve::SegmentY(tension, static_cast<float>(from.x), static_cast<float>(from.y),
+                                                    static_cast<float>(to.x), static_cast<float>(to.y),
+                                                    static_cast<float>(x)));
+            path.lineTo(to.toFloat());
+        }
+        reached = to;
+    }
+    const float right = static_cast<float>(inputs.mWidth) + kPathOverhang;
+    path.lineTo(right, static_cast<float>(reached.y));
+    path.lineTo(right, base);
+}
+
+const juce::Path& IMultiPointEnvelopeEditor::GetEnvelopePath() const
+{
+    if (mPathStale)
+        BuildEnvelopePath();
+    return mEnvelopePath;
 }
 
 juce::Path IMultiPointEnvelopeEditor::ClipEnvelopePath(const juce::Rectangle<int>& inClip, const juce::Path& inSource,
@@ -688,16 +778,16 @@ void IMultiPointEnvelopeEditor::DrawEnvelope(juce::Graphics& inGraphics)
 {
     if (mNbPoints == 0)
         return;
-    const float scale = mReferenceHeight > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight)
-                                             : 1.0f;
-    const int glow = static_cast<int>(std::ceil(24.0f * scale));
-    const juce::Rectangle<int> clip = inGraphics.getClipBounds().expanded(glow);
-    const juce::Rectangle<int> pathBounds = mEnvelopePath.getBounds().getSmallestIntegerContainer();
+    const float scale = DrawingScale();
+    const juce::Rectangle<int> clip = inGraphics.getClipBounds().expanded(GlowWidth());
+    const juce::Path& path = GetEnvelopePath();
+    const juce::Rectangle<int> pathBounds = path.getBounds().getSmallestIntegerContainer();
     const bool inside = clip.contains(pathBounds);
     const juce::Path clipped =
-        inside ? juce::Path() : ClipEnvelopePath(clip, mEnvelopePath, mBipolar, getHeight(), mFillBottom, Margin());
-    const juce::Path& drawn = inside ? mEnvelopePath : clipped;
-    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, drawn, mColour, 3.0f * scale, 24.0f * scale);
+        inside ? juce::Path() : ClipEnvelopePath(clip, path, mBipolar, getHeight(), mFillBottom, Margin());
+    const juce::Path& drawn = inside ? path : clipped;
+    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, drawn, mColour, kLineThickness * scale,
+                                                 kGlowWidth * scale);
     if (!mDrawFill)
         return;
     if (mBipolar)

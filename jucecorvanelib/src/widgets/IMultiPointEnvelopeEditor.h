@@ -7,6 +7,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,8 @@ public:
 
     void SetMaxPoints(int inCount);
     void UpdateSegmentHandle(int inSegment);
+    // Takes the points and bends as they stand for the path and repaints where the path changes;
+    // the path itself is built once, when it is next drawn or asked for.
     void RebuildEnvelopePath();
     void DrawEnvelope(juce::Graphics& inGraphics);
     // The envelope area restricted to [left, right] of the clip, closed on the base line.
@@ -125,7 +128,7 @@ public:
     DraggablePoint* GetPoint(int inIndex) const;
     BendableSegment* GetSegmentHandle(int inSegment) const;
     RandomnessMarker* GetMarker(int inIndex) const;
-    const juce::Path& GetEnvelopePath() const { return mEnvelopePath; }
+    const juce::Path& GetEnvelopePath() const;
     float GetXValue(int inIndex) const { return mXValues[static_cast<std::size_t>(inIndex)]; }
     float GetYValue(int inIndex) const { return mYValues[static_cast<std::size_t>(inIndex)]; }
     float GetTensionValue(int inSegment) const { return mTensionValues[static_cast<std::size_t>(inSegment)]; }
@@ -170,15 +173,36 @@ protected:
     bool mDrawFill = true;
     bool mBipolar = false;
     bool mSetValueOnMouseUp = false;
-    juce::Path mEnvelopePath;
 
 private:
+    // What the envelope path is built from: the point centres, the handles' tensions, the size
+    // and the base line.
+    struct SPathInputs
+    {
+        std::vector<juce::Point<int>> mCentres;
+        std::vector<float> mTensions;
+        int mWidth = -1;
+        int mHeight = -1;
+        float mBase = 0.0f;
+    };
+
     void AppendPoint();
     void AppendSegmentHandle();
     void DeleteComponents();
     int ClampedCount(int inCount) const;
+    // The drawing's size against the height it was built at.
+    float DrawingScale() const;
+    // The width of the widest glow stroke, which reaches half of it around the path.
+    int GlowWidth() const;
+    // The area, before the glow, where a path of the recorded inputs differs from one of the new
+    // ones (empty when they are the same), or nothing when the whole editor changes.
+    std::optional<juce::Rectangle<int>> ChangedArea(const SPathInputs& inNew) const;
+    void BuildEnvelopePath() const;
 
-    juce::Path mScratchPath;
+    SPathInputs mPathInputs;
+    SPathInputs mNewPathInputs;
+    mutable bool mPathStale = false;
+    mutable juce::Path mEnvelopePath;
 };
 
 } // namespace JuceCorvaneLib

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -334,6 +336,76 @@ TEST(IMultiPointEnvelopeEditor, DrawsTheGlowingLineAndFill)
     EXPECT_NEAR(alphaAt(100, 120), 51, 2) << "the fill at alpha 0.2";
     editor.SetDrawFill(false);
     EXPECT_EQ(alphaAt(100, 120), 0);
+}
+
+// A move repaints the area of the segments it changed, widened by the glow: every pixel of the
+// envelope outside it is the same before and after the move. (Off the desktop JUCE repaints
+// nothing for moved children, so the points and handles are left out of the pictures.)
+TEST(IMultiPointEnvelopeEditor, MovesRepaintEverythingTheyChangeAndOnlyNearTheirSegments)
+{
+    ArrayEnvelopeEditor editor(8, 2, {0.0f, 0.15f, 0.3f, 0.45f, 0.6f, 0.75f, 0.9f, 1.0f},
+                               {0.2f, 0.9f, 0.1f, 0.8f, 0.3f, 0.7f, 0.4f, 0.6f},
+                               {0.8f, 0.3f, 0.7f, 0.5f, 0.9f, 0.2f, 0.6f});
+    editor.SetColour(juce::Colours::red);
+    editor.setSize(800, 164); // the height it was built at: a glow of 24 pixels
+    juce::Component holder;
+    holder.setSize(editor.getWidth(), editor.getHeight());
+    holder.setVisible(true);
+    editor.setVisible(true);
+    holder.addChildComponent(editor);
+    auto* recorder = new testsupport::gui::RecordingCachedImage;
+    holder.setCachedComponentImage(recorder); // owned by the holder
+    struct Case
+    {
+        const char* mWhat;
+        int mFirstPoint; // the changed segments run between these points
+        int mLastPoint;
+        std::function<void()> mMove;
+    };
+    const auto envelope = [&] {
+        juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics graphics(image);
+        editor.paint(graphics);
+        return image;
+    };
+    const juce::Point<float> grip(32.0f, 32.0f);
+    const auto drag = [&](juce::Component& inTarget, juce::Point<float> inGrip, juce::Point<float> inBy) {
+        inTarget.mouseDown(MakeMouseEvent(inTarget, inGrip));
+        inTarget.mouseDrag(MakeDragEvent(inTarget, inGrip, inGrip + inBy));
+        inTarget.mouseUp(MakeMouseEvent(inTarget, inGrip));
+    };
+    const Case cases[] = {
+        {"a point dragged", 2, 4, [&] { drag(*editor.GetPoint(3), grip, {-30.0f, 40.0f}); }},
+        {"a segment bent", 5, 6, [&] { drag(*editor.GetSegmentHandle(5), {13.0f, 19.0f}, {0.0f, -25.0f}); }},
+        {"the first point dragged", 0, 1, [&] { drag(*editor.GetPoint(0), grip, {0.0f, 50.0f}); }},
+        {"the last point dragged", 6, 7, [&] { drag(*editor.GetPoint(7), grip, {0.0f, -60.0f}); }},
+        {"a point dragged to a neighbour's row", 1, 3, [&] { drag(*editor.GetPoint(2), grip, {10.0f, -1.0f}); }},
+    };
+    for (const Case& c : cases)
+    {
+        const juce::Image before = envelope();
+        const int left = editor.GetPoint(c.mFirstPoint)->GetCentre().x;
+        recorder->mAreas.clear();
+        recorder->mInvalidateAll = 0;
+        c.mMove();
+        const juce::Image after = envelope();
+        EXPECT_EQ(recorder->mInvalidateAll, 0) << c.mWhat;
+        juce::RectangleList<int> dirty;
+        for (const juce::Rectangle<int>& area : recorder->mAreas)
+            dirty.add(area);
+        int missed = 0;
+        for (int y = 0; y < after.getHeight(); ++y)
+            for (int x = 0; x < after.getWidth(); ++x)
+                missed += !dirty.containsPoint({x, y}) && before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(missed, 0) << c.mWhat << ": changed pixels outside the repainted areas";
+        const juce::Rectangle<int> bounds = dirty.getBounds();
+        const int right = editor.GetPoint(c.mLastPoint)->GetCentre().x;
+        EXPECT_GE(bounds.getX(), std::min(left, editor.GetPoint(c.mFirstPoint)->GetCentre().x) - 5 - 24 - 32)
+            << c.mWhat;
+        EXPECT_LE(bounds.getRight(), std::max(right, editor.GetPoint(c.mLastPoint)->GetCentre().x) + 5 + 24 + 32)
+            << c.mWhat << ": no further than the glow and the point's own box";
+        EXPECT_LT(bounds.getWidth(), editor.getWidth() / 2) << c.mWhat;
+    }
 }
 
 TEST(IMultiPointEnvelopeEditor, ReadsTheSharedAttributes)
