@@ -507,18 +507,45 @@ void CurveEditor::BuildCurvePaths()
     mFillPath.lineTo(static_cast<float>(getWidth()), middle);
 }
 
+void CurveEditor::Refresh()
+{
+    UpdateQuantization();
+    if (HasRole(kCurveRole))
+        BuildCurvePaths();
+    UpdateRemanence();
+    if (!mPencilDrawing && !mHistoryStep)
+        PushUndoSnapshot();
+    mHistoryStep = false;
+}
+
 void CurveEditor::ParameterChanged(std::uint32_t)
 {
     widgetlog::GuardedFor(*this, "ParameterChanged", [&] {
-        UpdateQuantization();
-        if (HasRole(kCurveRole))
-            BuildCurvePaths();
-        UpdateRemanence();
-        if (!mPencilDrawing && !mHistoryStep)
-            PushUndoSnapshot();
-        mHistoryStep = false;
+        Refresh();
         repaint();
     });
+}
+
+void CurveEditor::MarkChanged(int inFrom, int inTo)
+{
+    if (inFrom > inTo)
+        return;
+    const bool empty = mChangedFrom > mChangedTo;
+    mChangedFrom = empty ? inFrom : std::min(mChangedFrom, inFrom);
+    mChangedTo = empty ? inTo : std::max(mChangedTo, inTo);
+}
+
+juce::Rectangle<int> CurveEditor::ChangedArea() const
+{
+    // A changed point moves the segments on both sides and every point of its quantised run; the
+    // glow spreads half its width beyond them.
+    const int from = ShownIndex(std::max(mChangedFrom, 0)) - 1;
+    const int to = ShownIndex(mChangedTo) + static_cast<int>(RunLength(mQuantizationSteps)) + 1;
+    const float step = static_cast<float>(getWidth()) / static_cast<float>(std::max(mPointCount, 1));
+    const float margin = (mGlowSize * 50.0f * 0.5f + 6.0f) * Scale() + 2.0f;
+    const int left = static_cast<int>(std::floor(static_cast<float>(from) * step - margin));
+    const int right = static_cast<int>(std::ceil(static_cast<float>(to) * step + margin));
+    return {left, 0, right - left, getHeight()};
 }
 
 void CurveEditor::mouseDown(const juce::MouseEvent& inEvent)
@@ -538,13 +565,21 @@ void CurveEditor::mouseDrag(const juce::MouseEvent& inEvent)
         if (!GetMouseEdit() || !IsCurveParamDataValid())
             return;
         const juce::Point<float> position = GetNormalizedPosition(inEvent.getPosition());
+        // Only what the move changed is repainted: the wide glow costs most of a whole repaint.
+        mChangedFrom = 0;
+        mChangedTo = -1;
+        if (mPreviewActive)
+            MarkChanged(RangeStart(), RangeEnd());
         if (mDragStart.x > position.x)
             mRange = {position.x, position.y, mDragStart.x, mDragStart.y};
         else
             mRange = {mDragStart.x, mDragStart.y, position.x, position.y};
         ApplyTool(position.x, position.y);
-        ParameterChanged(kNoParamId);
-        repaint();
+        if (mPreviewActive)
+            MarkChanged(RangeStart(), RangeEnd());
+        Refresh();
+        if (mChangedFrom <= mChangedTo)
+            repaint(ChangedArea());
     });
 }
 
@@ -600,6 +635,7 @@ void CurveEditor::DrawPencil(float inX, float inY)
     float value = low.y;
     for (int k = 0; k <= count; ++k, value += slope)
         mCurve[static_cast<std::size_t>(first + k)] = value;
+    MarkChanged(first, first + count);
     mLastPointer = {inX, inY};
     PublishCurve(false);
 }
@@ -669,6 +705,7 @@ void CurveEditor::Erase(float inX, float inY)
         const int from = GetIndexFromX(std::min(mLastPointer.x, inX));
         const int to = GetIndexFromX(std::max(mLastPointer.x, inX));
         std::fill(mCurve.begin() + from, mCurve.begin() + to + 1, 0.0f);
+        MarkChanged(from, to);
         PublishCurve(false);
     }
     mLastPointer = {inX, inY};

@@ -156,6 +156,11 @@ public:
     std::uint32_t GetNoiseSeed() const { return mNoiseSeed; }
 
 private:
+    // ParameterChanged without the repaint.
+    void Refresh();
+    // The point indices a drag move changed, and the pixels they cover with their glow.
+    void MarkChanged(int inFrom, int inTo);
+    juce::Rectangle<int> ChangedArea() const;
     // Loads the curve parameter into the local copy; false when its data is not valid.
     bool LoadCurve();
     void PublishCurve(bool inNotify);
@@ -193,6 +198,8 @@ private:
     std::deque<std::vector<float>> mRedoHistory;
     std::array<float, 4> mRange{}; // x1, y1, x2, y2
     std::uint32_t mNoiseSeed = 0;
+    int mChangedFrom = 0;
+    int mChangedTo = -1;
     bool mInitialised = false;
     float mGlowSize = 1.0f;
     float mAlphaValue = 1.0f;

@@ -424,4 +424,26 @@ TEST(CurveEditor, SuspendedDrawingAndUnknownToolsChangeNothing)
     }
 }
 
+TEST(CurveEditor, AMoveRepaintsWhatItChangedWithItsGlow)
+{
+    CurveRig<CurveEditor> rig;
+    CurveEditor& editor = *rig.view;
+    auto* recorder = new testsupport::gui::RecordingCachedImage;
+    editor.setVisible(true);
+    editor.setCachedComponentImage(recorder); // owned by the editor
+    editor.SetActive(CurveEditor::kPencil);
+    editor.mouseDown(MakeMouseEvent(editor, {200.0f, 50.0f}));
+    recorder->mInvalidateAll = 0;
+    recorder->mAreas.clear();
+    editor.mouseDrag(MakeDragEvent(editor, {200.0f, 50.0f}, {250.0f, 60.0f})); // points 20 ... 25
+    ASSERT_EQ(recorder->mAreas.size(), 1u);
+    EXPECT_EQ(recorder->mInvalidateAll, 0);
+    const juce::Rectangle<int> area = recorder->mAreas.front();
+    EXPECT_LE(area.getX(), 190 - 25);
+    EXPECT_GE(area.getRight(), 260 + 25) << "the glow's half width beyond the neighbours";
+    EXPECT_LT(area.getWidth(), 200);
+    EXPECT_EQ(area.getHeight(), 200);
+    editor.mouseUp(MakeMouseEvent(editor, {250.0f, 60.0f}));
+}
+
 } // namespace
