@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -347,14 +348,47 @@ TEST(ADSREnvelope, AResizeBeforeTheBuildAndAZeroTimeMappingDivideByNothing)
 {
     testsupport::gui::MinimalShared shared;
     for (std::uint32_t id = 0; id < 5; ++id)
-        shared.AddParameter(id, "p", 0.5f);
+        shared.AddParameter(id, "p", 0.5f).mMapping = Corvane::MappingTools::Mapping("linear", -1, 0.0f, 0.0f);
     ADSREnvelope envelope("adsr", &shared.mTable, {0, 1, 2, 3, 4}, {"attack", "peak", "decay", "sustain", "release"});
     envelope.setBounds(0, 0, 300, 90);
     EXPECT_EQ(envelope.GetPoint(2)->getWidth(), 64) << "before the build: the reference size";
     envelope.setBounds(0, 0, 0, 0);
     envelope.InitAfterBuild();
     envelope.setBounds(0, 0, 300, 90);
-    EXPECT_FALSE(std::isnan(envelope.GetRoleValue(ADSREnvelope::kAttack)));
+    EXPECT_FLOAT_EQ(envelope.GetRoleValue(ADSREnvelope::kAttack), 0.0f) << "no time to spread";
+}
+
+TEST(ADSREnvelope, RatesTurnTheTimeAround)
+{
+    HandleRig<ADSREnvelope> rig("adsrenvelope", "using-rates='1'", AdsrTitles(), 400, 100);
+    ADSREnvelope& envelope = *rig.widget;
+    DraggablePoint* decay = envelope.GetPoint(3);
+    const juce::MouseEvent press = MakeMouseEvent(*decay, {5.0f, 5.0f});
+    envelope.PointDragged(decay, 3, {399, 100}, press);
+    EXPECT_FLOAT_EQ(rig.Value(2), 0.0f) << "the widest drag is the fastest rate";
+    EXPECT_FLOAT_EQ(rig.Value(3), 0.0f) << "the bottom edge is level 0";
+    rig.Set(2, 1.0f);
+    EXPECT_EQ(envelope.GetPoint(3)->GetCentre().x, envelope.GetPoint(2)->GetCentre().x) << "rate 1: no width";
+}
+
+TEST(ModulationCurve, TheMiddleHandleSteersTheCurveWithoutBeingOnIt)
+{
+    HandleRig<ModulationCurve> rig("modulation-curve", "line-color='FFFF0000' background-color='FF000000'",
+                                   Numbered(4), 200, 100);
+    rig.Set(1, 0.5f);
+    rig.Set(2, 1.0f);
+    const juce::Image image = testsupport::gui::RenderComponent(*rig.widget);
+    const juce::Point<int> peak = rig.widget->ValueToPixel(0.5f, 0.5f);
+    const juce::Point<int> handle = rig.widget->ValueToPixel(0.5f, 1.0f);
+    // The Bezier's peak is a quarter of each end's height and half the handle's: pixel row 49.5.
+    EXPECT_GT(testsupport::gui::PixelAt(image, peak.x, peak.y - 1).getRed(), 128) << "the curve peaks at 0.5";
+    EXPECT_GT(testsupport::gui::PixelAt(image, handle.x, handle.y).getRed(), 128) << "the handle's dot";
+    EXPECT_EQ(testsupport::gui::PixelAt(image, handle.x, (handle.y + peak.y) / 2), juce::Colours::black);
+    HandleRig<ModulationCurve> plain("modulation-curve", "", Numbered(4), 200, 100);
+    const juce::Image nothing = testsupport::gui::RenderComponent(*plain.widget);
+    for (int x = 0; x < 200; x += 7)
+        for (int y = 0; y < 100; y += 7)
+            ASSERT_EQ(testsupport::gui::PixelAt(nothing, x, y).getAlpha(), 0) << "default colours draw nothing";
 }
 
 } // namespace
