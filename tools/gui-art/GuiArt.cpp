@@ -50,8 +50,9 @@ constexpr SKnobRing kStripRings[] = {{318.0f, 82.0f, 54.0f},  {48.0f, 198.0f, 34
                                      {196.0f, 198.0f, 34.0f}, {270.0f, 198.0f, 34.0f}, {344.0f, 198.0f, 34.0f},
                                      {48.0f, 298.0f, 34.0f},  {122.0f, 298.0f, 34.0f}};
 // Legends of the header, under the global controls of gui_xml/globals.xml.
-constexpr SLegend kHeaderLegends[] = {
-    {"LINK", 440.0f, 44.0f}, {"M/S", 500.0f, 44.0f}, {"BYPASS", 560.0f, 44.0f}, {"VU CALIBRATION", 720.0f, 44.0f}};
+constexpr SLegend kHeaderLegends[] = {{"LINK", 440.0f, 44.0f},  {"M/S", 490.0f, 44.0f},
+                                      {"BYPASS", 540.0f, 44.0f}, {"LEARN", 590.0f, 44.0f},
+                                      {"MIDI", 628.0f, 44.0f},   {"VU CALIBRATION", 720.0f, 44.0f}};
 
 int Scaled(int inSize, float inScale)
 {
@@ -363,7 +364,7 @@ void DrawTrayArrow(juce::Graphics& ioGraphics, bool inOut)
     StrokeIcon(ioGraphics, tray);
 }
 
-SImage DrawMenuIcon(const SMenuIcon& inIcon, float inScale)
+SImage DrawMenuIcon(const SPredefinedImage& inIcon, float inScale)
 {
     Canvas canvas(kMenuIconSize, kMenuIconSize, inScale);
     juce::Graphics& g = canvas.G();
@@ -415,6 +416,75 @@ SImage DrawMenuIcon(const SMenuIcon& inIcon, float inScale)
     return {inIcon.mFile, canvas.Image()};
 }
 
+// The learn dialog's close button: a cross in a ring, in the accent colour when lit.
+SImage DrawCloseButton(const SPredefinedImage& inImage, bool inLit, float inScale)
+{
+    Canvas canvas(kCloseButtonSize, kCloseButtonSize, inScale);
+    juce::Graphics& g = canvas.G();
+    const juce::Colour colour = inLit ? kAccentColour : kLegendColour.withAlpha(0.7f);
+    g.setColour(inLit ? juce::Colour(0xff2a2b2f) : kHeaderColour);
+    g.fillEllipse(1.0f, 1.0f, 16.0f, 16.0f);
+    g.setColour(colour);
+    g.drawEllipse(1.5f, 1.5f, 15.0f, 15.0f, 1.2f);
+    juce::Path cross;
+    cross.startNewSubPath(6.0f, 6.0f);
+    cross.lineTo(12.0f, 12.0f);
+    cross.startNewSubPath(12.0f, 6.0f);
+    cross.lineTo(6.0f, 12.0f);
+    g.strokePath(cross, juce::PathStrokeType(1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return {inImage.mFile, canvas.Image()};
+}
+
+// The MIDI configurations button beside the learn switch: a five-pin socket and a menu arrow.
+SImage DrawMidiMenuButton(bool inHover, float inScale)
+{
+    Canvas canvas(28, 24, inScale);
+    juce::Graphics& g = canvas.G();
+    g.setColour(juce::Colour(0xff121315));
+    g.fillRoundedRectangle(1.0f, 2.0f, 26.0f, 20.0f, 4.0f);
+    g.setColour(inHover ? kAccentColour : kLineColour);
+    g.drawRoundedRectangle(1.0f, 2.0f, 26.0f, 20.0f, 4.0f, 1.0f);
+    g.setColour(inHover ? kAccentColour : kLegendColour);
+    g.drawEllipse(4.0f, 5.0f, 14.0f, 14.0f, 1.3f);
+    for (int pin = 0; pin < 5; ++pin)
+    {
+        const float angle = juce::degreesToRadians(-90.0f + 45.0f * static_cast<float>(pin - 2));
+        g.fillEllipse(11.0f + 4.2f * std::cos(angle) - 1.0f, 12.0f + 4.2f * std::sin(angle) - 1.0f, 2.0f, 2.0f);
+    }
+    juce::Path arrow;
+    arrow.addTriangle(20.0f, 10.5f, 25.0f, 10.5f, 22.5f, 14.0f);
+    g.fillPath(arrow);
+    return {inHover ? "midi_menu_hover.png" : "midi_menu.png", canvas.Image()};
+}
+
+// A pop-up's panel: the header's colour in an accent frame, a band under its title.
+SImage DrawPopupPanel(const char* inName, int inWidth, int inHeight, float inScale)
+{
+    Canvas canvas(inWidth, inHeight, inScale);
+    juce::Graphics& g = canvas.G();
+    const auto width = static_cast<float>(inWidth);
+    const auto height = static_cast<float>(inHeight);
+    g.setColour(kHeaderColour);
+    g.fillRoundedRectangle(0.0f, 0.0f, width, height, 6.0f);
+    g.setColour(kPanelTop);
+    g.fillRect(6.0f, 28.0f, width - 12.0f, 1.0f);
+    g.setColour(kAccentColour);
+    g.drawRoundedRectangle(1.0f, 1.0f, width - 2.0f, height - 2.0f, 6.0f, 1.5f);
+    return {inName, canvas.Image()};
+}
+
+// A pop-up's button, lit while pressed or hovered; the text is the button's own.
+SImage DrawPopupButton(bool inOn, float inScale)
+{
+    Canvas canvas(92, 28, inScale);
+    juce::Graphics& g = canvas.G();
+    g.setGradientFill(juce::ColourGradient(inOn ? juce::Colour(0xff505359) : kPanelTop, 0.0f, 0.0f, kPanelBottom, 0.0f,
+                                           28.0f, false));
+    g.fillRoundedRectangle(1.0f, 1.0f, 90.0f, 26.0f, 4.0f);
+    g.setColour(inOn ? kAccentColour : kLineColour);
+    g.drawRoundedRectangle(1.0f, 1.0f, 90.0f, 26.0f, 4.0f, 1.0f);
+    return {inOn ? "popup_button_on.png" : "popup_button_off.png", canvas.Image()};
+}
 
 SImage DrawAbout(float inScale, const juce::Typeface::Ptr& inTypeface)
 {
@@ -510,8 +580,16 @@ std::vector<SImage> DrawImages(float inScale, const juce::Typeface::Ptr& inTypef
         images.push_back(DrawCalibration(choice, inScale, inTypeface));
     images.push_back(DrawVuFace(inScale, inTypeface));
     images.push_back(DrawAbout(inScale, inTypeface));
-    for (const SMenuIcon& icon : kMenuIcons)
+    for (const SPredefinedImage& icon : kMenuIcons)
         images.push_back(DrawMenuIcon(icon, inScale));
+    images.push_back(DrawCloseButton(kCloseImages[0], true, inScale));
+    images.push_back(DrawCloseButton(kCloseImages[1], false, inScale));
+    images.push_back(DrawMidiMenuButton(false, inScale));
+    images.push_back(DrawMidiMenuButton(true, inScale));
+    images.push_back(DrawPopupPanel("popup_save.png", 300, 120, inScale));
+    images.push_back(DrawPopupPanel("popup_message.png", 360, 160, inScale));
+    images.push_back(DrawPopupButton(false, inScale));
+    images.push_back(DrawPopupButton(true, inScale));
     return images;
 }
 

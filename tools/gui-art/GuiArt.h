@@ -1,7 +1,8 @@
 #pragma once
 
 // The product GUI's art, drawn by code with JUCE's software renderer: the panel, the knob frame
-// strips, the switch and LED states, the VU dial faces, the about art and the menu icons, once per
+// strips, the switch and LED states, the VU dial faces, the about art, the menu icons, the MIDI
+// configuration button, the pop-ups and the learn dialog's close button, once per
 // resolution of the GUI description, into that resolution's size folder. Geometry is given at
 // 100 % and scaled.
 #include <juce_graphics/juce_graphics.h>
@@ -53,17 +54,20 @@ constexpr float VuValueOfDb(float inDb)
 // crosses the radius, in the face's pixels at 100 %.
 juce::Point<float> VuPointAt(float inDegrees, float inRadius);
 
-// The menu icons at 100 %, square, and the predefined image id under which the description's
-// "lookandfeel" section names each.
-constexpr int kMenuIconSize = 16;
-struct SMenuIcon
+// An image the description's "lookandfeel" section names under a predefined id.
+struct SPredefinedImage
 {
     int mImageId;
     const char* mFile;
 };
-constexpr SMenuIcon kMenuIcons[] = {{3, "menu_export.png"}, {4, "menu_import.png"},  {5, "menu_info.png"},
-                                    {6, "menu_save.png"},   {7, "menu_save_as.png"}, {8, "menu_settings.png"},
-                                    {9, "menu_zoom.png"}};
+// The menu icons at 100 %, square.
+constexpr int kMenuIconSize = 16;
+constexpr SPredefinedImage kMenuIcons[] = {{3, "menu_export.png"}, {4, "menu_import.png"},  {5, "menu_info.png"},
+                                           {6, "menu_save.png"},   {7, "menu_save_as.png"}, {8, "menu_settings.png"},
+                                           {9, "menu_zoom.png"}};
+// The MIDI learn dialog's close button, lit and at rest, at the dialog's fixed size.
+constexpr int kCloseButtonSize = 18;
+constexpr SPredefinedImage kCloseImages[] = {{0, "close_on.png"}, {2, "close_off.png"}};
 
 // The images of one size: file name (relative to the size folder) and picture.
 struct SImage

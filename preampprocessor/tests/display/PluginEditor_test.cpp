@@ -4,7 +4,7 @@
 // the plug frame only.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
-#include "tools/vst3-testhost/EditorWindow.h"
+#include "preampprocessor/tests/display/EditorInput.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
@@ -14,9 +14,6 @@
 #include "wrapperlib/src/VST3/StateStream.h"
 
 #include "public.sdk/source/common/memorystream.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +37,6 @@ std::size_t Count(const std::string& inText, const std::string& inPart)
 
 constexpr const char* kBuildLine = "[GUI] building the GUI from ";
 // Where controls sit in the description's 800-pixel-wide layout (centres).
-constexpr int kLayoutWidth = 800;
 constexpr int kGainKnobX = 270 + 48;
 constexpr int kGainKnobY = 60 + 34 + 48;
 constexpr int kPhaseSwitchX = 236 + 20;
@@ -99,58 +95,6 @@ private:
     mutable std::mutex mMutex;
     std::vector<Edit> mEdits;
 };
-
-// Mouse input through the X server, at a point of the view's layout.
-class FakeMouse
-{
-public:
-    FakeMouse(EditorWindow& inEditor, PluginHost& inHost) : mEditor(inEditor), mHost(inHost)
-    {
-        ViewRect size;
-        inEditor.GetView()->getSize(&size);
-        mScale = static_cast<double>(size.getWidth()) / kLayoutWidth;
-        inEditor.GetWindowOrigin(mOriginX, mOriginY);
-    }
-
-    void MoveTo(int inLayoutX, int inLayoutY)
-    {
-        XTestFakeMotionEvent(mEditor.GetDisplay(), -1, mOriginX + static_cast<int>(inLayoutX * mScale),
-                             mOriginY + static_cast<int>(inLayoutY * mScale), CurrentTime);
-        Flush();
-    }
-    void Button(bool inDown)
-    {
-        XTestFakeButtonEvent(mEditor.GetDisplay(), 1, inDown ? True : False, CurrentTime);
-        Flush();
-    }
-
-private:
-    void Flush()
-    {
-        XSync(mEditor.GetDisplay(), False);
-        mHost.PumpMessages(30);
-    }
-
-    EditorWindow& mEditor;
-    PluginHost& mHost;
-    double mScale = 1.0;
-    int mOriginX = 0;
-    int mOriginY = 0;
-};
-
-// Colours of a grid of points around a layout point: what the control there shows.
-std::vector<unsigned long> Picture(EditorWindow& inEditor, int inLayoutX, int inLayoutY, int inRadius)
-{
-    ViewRect size;
-    inEditor.GetView()->getSize(&size);
-    const double scale = static_cast<double>(size.getWidth()) / kLayoutWidth;
-    std::vector<unsigned long> pixels;
-    for (int dx = -inRadius; dx <= inRadius; dx += 4)
-        for (int dy = -inRadius; dy <= inRadius; dy += 4)
-            pixels.push_back(inEditor.GetPixel(static_cast<int>((inLayoutX + dx) * scale),
-                                               static_cast<int>((inLayoutY + dy) * scale)));
-    return pixels;
-}
 
 class PluginEditor : public ::testing::Test
 {

@@ -105,7 +105,7 @@ private:
         }
         if (inElement.hasTagName("image"))
             mNames.insert(Expand(inElement.getStringAttribute("path"), inSubstitutions).toStdString());
-        for (const char* single : {"bg-image", "img-on", "img-off", "image"})
+        for (const char* single : {"bg-image", "img-on", "img-off", "img-hover-on", "img-hover-off", "image"})
         {
             if (!inElement.hasAttribute(single))
                 continue;
@@ -257,7 +257,7 @@ TEST_F(GuiArt, MenuIconsUnderTheirIdsDistinctOnAClearSquare)
     for (guiart::SImage& image : guiart::DrawImages(1.0f, typeface))
         drawn[image.mName] = image.mImage;
     std::vector<std::string> seen;
-    for (const guiart::SMenuIcon& icon : guiart::kMenuIcons)
+    for (const guiart::SPredefinedImage& icon : guiart::kMenuIcons)
     {
         SCOPED_TRACE(icon.mFile);
         EXPECT_EQ(named[icon.mImageId], std::string("images/__SIZE__/") + icon.mFile);
@@ -274,6 +274,16 @@ TEST_F(GuiArt, MenuIconsUnderTheirIdsDistinctOnAClearSquare)
         EXPECT_EQ(std::find(seen.begin(), seen.end(), opaque), seen.end()) << "looks like another icon";
         seen.push_back(opaque);
     }
+    // The learn dialog's close button: its two states under ids 0 and 2, at the dialog's size,
+    // told apart by the lit one's accent.
+    for (const guiart::SPredefinedImage& close : guiart::kCloseImages)
+    {
+        SCOPED_TRACE(close.mFile);
+        EXPECT_EQ(named[close.mImageId], std::string("images/__SIZE__/") + close.mFile);
+        ASSERT_TRUE(drawn[close.mFile].isValid());
+        EXPECT_EQ(drawn[close.mFile].getWidth(), guiart::kCloseButtonSize);
+    }
+    EXPECT_NE(drawn["close_on.png"].getPixelAt(6, 6), drawn["close_off.png"].getPixelAt(6, 6));
 }
 
 } // namespace
