@@ -179,8 +179,12 @@ void EditableButton::textEditorReturnKeyPressed(juce::TextEditor& inEditor)
 {
     mEditor->textEditorReturnKeyPressed(inEditor);
     widgetlog::Guarded(getName().toStdString(), "textEditorReturnKeyPressed", [this] {
-        SetText(mEditor->GetEditorText());
-        EndEdit();
+        // A listener of the editor that ended the edit has set the label itself.
+        if (IsEditing())
+        {
+            SetText(mEditor->GetEditorText());
+            EndEdit();
+        }
         SetToggleState(mKeepToggledAfterEdit);
     });
 }

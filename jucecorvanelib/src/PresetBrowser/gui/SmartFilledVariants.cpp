@@ -77,7 +77,7 @@ int EditableSmartFilledComponent::ReadEditWidth(rapidxml::xml_node<char>* inNode
 void EditableSmartFilledComponent::AppendAddItem()
 {
     SetItemCount(mUsedCount + 1);
-    SetItemText(static_cast<int>(mUsedCount) - 1, kAddItemText);
+    SetItemText(static_cast<int>(mUsedCount) - 1, GetAddItemText());
 }
 
 void EditableSmartFilledComponent::AddItem(const std::string& inName)
@@ -86,7 +86,7 @@ void EditableSmartFilledComponent::AddItem(const std::string& inName)
     mSelected.insert(inName);
     SetItemCount(mUsedCount + 1);
     SetItemText(static_cast<int>(mUsedCount) - 2, inName);
-    SetItemText(static_cast<int>(mUsedCount) - 1, kAddItemText);
+    SetItemText(static_cast<int>(mUsedCount) - 1, GetAddItemText());
     RecordChange(inName, true);
 }
 
@@ -103,14 +103,14 @@ void EditableSmartFilledComponent::onSmartComponentStateChanged(DeclarativeUI::S
             return;
         }
         const std::string text = item->GetText();
-        if (text == kAddItemText)
+        if (text == GetAddItemText())
         {
             RefreshLayout();
             return;
         }
         if (text.empty())
         {
-            item->SetText(kAddItemText);
+            item->SetText(GetAddItemText());
             RefreshLayout();
             return;
         }

@@ -39,7 +39,7 @@ public:
                                                 DeclarativeUI::SShared& inShared);
     static int ReadEditWidth(rapidxml::xml_node<char>* inNode);
 
-    void AddItem(const std::string& inName);
+    virtual void AddItem(const std::string& inName);
     void AppendAddItem();
     void SetEditWidth(int inWidth) { mEditWidth = inWidth; }
     int GetEditWidth() const { return mEditWidth; }
