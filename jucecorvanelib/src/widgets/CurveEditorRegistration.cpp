@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/CurveSmallView.h"
 #include "jucecorvanelib/src/widgets/EnvelopeEditor.h"
 #include "jucecorvanelib/src/widgets/EnvelopeMixer.h"
+#include "jucecorvanelib/src/widgets/MirelMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/ModulationCurve.h"
 #include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/NoteCurveEditor.h"
@@ -47,6 +48,8 @@ void RegisterCurveEditors()
                       CreatedBy<PexaNoteCurveEditor>()});
     factory.Register({101, {Names::kMultiPointEnvelopEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<MultiPointEnvelopEditor>()});
+    factory.Register({102, {Names::kMirelMultiPointEnvelopEditorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<MirelMultiPointEnvelopEditor>()});
     factory.Register({103, {Names::kMultisegmentElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<BasicMultiPointEnvelopEditor>()});
     factory.Register({107, {Names::kTimeRulerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<TimeRuler>()});

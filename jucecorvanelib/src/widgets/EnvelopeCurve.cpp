@@ -52,6 +52,29 @@ float NormalizedBend(float inBend, const BendRange& inRange)
     return (inBend - inRange.mFirst) / (inRange.mSecond - inRange.mFirst);
 }
 
+float HandleSegmentY(float inTension, float inX1, float inY1, float inX2, float inY2, float inX)
+{
+    if (inTension == 0.0f)
+        return inY1 + (inY2 - inY1) * (inX - inX1) / (inX2 - inX1);
+    const float scale = static_cast<float>(static_cast<double>(inY2 - inY1) / std::expm1(static_cast<double>(inTension)));
+    return static_cast<float>(static_cast<double>(inY1) +
+                              static_cast<double>(scale) * std::expm1(static_cast<double>(inX - inX1) *
+                                                                      static_cast<double>(inTension) /
+                                                                      static_cast<double>(inX2 - inX1)));
+}
+
+double HandleShare(float inTension)
+{
+    return 1.0 / (std::exp(static_cast<double>(inTension) / 2.0) + 1.0);
+}
+
+float TensionAtHandleShare(float inShare)
+{
+    // In float, as the bend range's ends were taken.
+    const float q = inShare < 0.01f ? 99.0f : 1.0f / std::min(0.99f, inShare) - 1.0f;
+    return static_cast<float>(2.0 * std::log(static_cast<double>(q)));
+}
+
 } // namespace EnvelopeCurve
 } // namespace JuceCorvaneLib
 } // namespace Corvane

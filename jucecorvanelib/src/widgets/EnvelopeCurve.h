@@ -33,6 +33,17 @@ struct BendRange
 inline constexpr BendRange kBendRange{9.190240f, -9.190249f};
 float NormalizedBend(float inBend, const BendRange& inRange = kBendRange);
 
+// The self-contained editors' segments, whose middle handle sits on the curve:
+// y at x between (x1, y1) and (x2, y2) with the scale (y2 - y1) / expm1(t) rounded to float and
+// the rest in double; the straight line for t = 0. x1 and x2 must differ.
+float HandleSegmentY(float inTension, float inX1, float inY1, float inX2, float inY2, float inX);
+// Where the handle of a segment bent by t sits: the fraction 1 / (e^(t/2) + 1) of the way from
+// the first point to the second, 0.5 when straight.
+double HandleShare(float inTension);
+// The tension of a handle at the fraction u of the way from the first point: 2 ln(1 / u - 1),
+// within the bend range for u outside 0.01 .. 0.99.
+float TensionAtHandleShare(float inShare);
+
 } // namespace EnvelopeCurve
 } // namespace JuceCorvaneLib
 } // namespace Corvane

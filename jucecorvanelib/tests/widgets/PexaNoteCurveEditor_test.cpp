@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/EnvelopeCurve.h"
 #include "jucecorvanelib/src/widgets/NoteCurveEditor.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -224,8 +225,8 @@ TEST(PexaNoteCurveEditor, HandleDragsBendTheSegmentWithinTheRange)
     };
     // Centre 50 → 20: the fraction of the way from the first point (100) is 0.8 → t = 2 ln 0.25.
     const Case cases[] = {{-30, static_cast<float>(2.0 * std::log(0.25))},
-                          {-1000, PexaNoteCurveEditor::kMinTension},
-                          {1000, PexaNoteCurveEditor::kMaxTension}};
+                          {-1000, EnvelopeCurve::kBendRange.mSecond},
+                          {1000, EnvelopeCurve::kBendRange.mFirst}};
     for (const Case& c : cases)
     {
         const int top = handle.getY();

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
+#include "jucecorvanelib/src/widgets/EnvelopeCurve.h"
 #include "jucecorvanelib/src/widgets/NoteCurveEditor.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
@@ -26,26 +27,6 @@ constexpr const char* kSegmentName = "Note Curve Editor Segment ";
 float Fraction(float inPart, int inSpan)
 {
     return inSpan > 0 ? inPart / static_cast<float>(inSpan) : 0.0f;
-}
-
-// The tension that puts a segment's middle at the fraction u of the way between its points.
-float TensionAt(float inFraction)
-{
-    const float u = 1.0f - inFraction;
-    const float q = u < 0.01f ? 99.0f : 1.0f / std::min(0.99f, u) - 1.0f;
-    return static_cast<float>(2.0 * std::log(static_cast<double>(q)));
-}
-
-// The height of the curve at x between (x1, y1) and (x2, y2).
-float CurveAt(float inX, float inX1, float inY1, float inX2, float inY2, float inTension)
-{
-    if (inTension == 0.0f)
-        return inY1 + (inY2 - inY1) * (inX - inX1) / (inX2 - inX1);
-    const float scale = static_cast<float>(static_cast<double>(inY2 - inY1) / std::expm1(static_cast<double>(inTension)));
-    return static_cast<float>(static_cast<double>(inY1) +
-                              static_cast<double>(scale) * std::expm1(static_cast<double>(inX - inX1) *
-                                                                      static_cast<double>(inTension) /
-                                                                      static_cast<double>(inX2 - inX1)));
 }
 
 // Halves an integer by an arithmetic shift (towards minus infinity).
@@ -304,7 +285,9 @@ int PexaNoteCurveEditor::AddSegment(int inIndex, float inTension)
         return -1;
     auto segment = std::make_unique<BendableSegment>(kSegmentName + std::to_string(inIndex), this,
                                                      static_cast<std::uint32_t>(inIndex));
-    segment->SetTension(std::clamp(inTension, kMinTension, kMaxTension));
+    // Stored tensions stay within what a handle can reach.
+    segment->SetTension(
+        std::clamp(inTension, EnvelopeCurve::kBendRange.mSecond, EnvelopeCurve::kBendRange.mFirst));
     addAndMakeVisible(segment.get());
     const std::size_t at = std::min(static_cast<std::size_t>(inIndex), mSegments.size());
     mSegments.insert(mSegments.begin() + static_cast<std::ptrdiff_t>(at), std::move(segment));
@@ -370,7 +353,7 @@ void PexaNoteCurveEditor::PlaceSegmentHandle(std::size_t inIndex)
         hy = (ca + cb) / 2 - mHandleHeight / 2;
     else
     {
-        const double f = 1.0 / (std::exp(static_cast<double>(tension) / 2.0) + 1.0);
+        const double f = EnvelopeCurve::HandleShare(tension);
         hy = static_cast<int>(ca + (cb - ca) * f - mHandleHeight * 0.5);
     }
     mSegments[inIndex]->setTopLeftPosition(hx, hy);
@@ -411,7 +394,7 @@ void PexaNoteCurveEditor::SetTensionFromHandle(std::size_t inIndex, bool inSend)
     const int cb = mPoints[inIndex + 1]->getY() + half;
     BendableSegment& handle = *mSegments[inIndex];
     const float share = std::abs(static_cast<float>(handle.getY() - cb + mHandleHeight / 2) / static_cast<float>(ca - cb));
-    handle.SetTension(TensionAt(share));
+    handle.SetTension(EnvelopeCurve::TensionAtHandleShare(1.0f - share));
     repaint();
     if (inSend)
     {
@@ -454,7 +437,7 @@ void PexaNoteCurveEditor::SendNoteCurve()
         if (a + 1 < mPoints.size() && centreX(a) <= x)
         {
             const float tension = a < mSegments.size() ? mSegments[a]->GetTension() : 0.0f;
-            y = CurveAt(x, centreX(a), centreY(a), centreX(a + 1), centreY(a + 1), tension);
+            y = EnvelopeCurve::HandleSegmentY(tension, centreX(a), centreY(a), centreX(a + 1), centreY(a + 1), x);
         }
         curve[static_cast<std::size_t>(k)] = 1.0f - Fraction(y, getHeight());
     }
@@ -621,7 +604,7 @@ void PexaNoteCurveEditor::DrawCurve(juce::Graphics& inGraphics)
         float previous = a.y;
         for (float x = a.x; x <= b.x; x += 1.0f)
         {
-            const float y = CurveAt(x, a.x, a.y, b.x, b.y, tension);
+            const float y = EnvelopeCurve::HandleSegmentY(tension, a.x, a.y, b.x, b.y, x);
             // The step from (x, previous) to (x + 1, y), smoothed pixel by pixel.
             const float d = y - previous;
             const float angle = std::atan(d) + 1.5707964f;

@@ -37,9 +37,6 @@ public:
     static constexpr int kLevelSteps = 20;
     static constexpr int kLevelPeriodMs = 60;
     static constexpr int kInitialPointSize = 60;
-    // The tensions the handle reaches at 1 % and 99 % of the way between its points.
-    static constexpr float kMaxTension = 9.1902399f;
-    static constexpr float kMinTension = -9.1902494f;
 
     class DraggablePoint : public DeclarativeUI::SmartComponent
     {
