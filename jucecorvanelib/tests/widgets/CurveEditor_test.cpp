@@ -424,26 +424,63 @@ TEST(CurveEditor, SuspendedDrawingAndUnknownToolsChangeNothing)
     }
 }
 
-TEST(CurveEditor, AMoveRepaintsWhatItChangedWithItsGlow)
+TEST(CurveEditor, AMoveRepaintsEverythingItChangedAndLittleElse)
 {
-    CurveRig<CurveEditor> rig;
-    CurveEditor& editor = *rig.view;
-    auto* recorder = new testsupport::gui::RecordingCachedImage;
-    editor.setVisible(true);
-    editor.setCachedComponentImage(recorder); // owned by the editor
-    editor.SetActive(CurveEditor::kPencil);
-    editor.mouseDown(MakeMouseEvent(editor, {200.0f, 50.0f}));
-    recorder->mInvalidateAll = 0;
-    recorder->mAreas.clear();
-    editor.mouseDrag(MakeDragEvent(editor, {200.0f, 50.0f}, {250.0f, 60.0f})); // points 20 ... 25
-    ASSERT_EQ(recorder->mAreas.size(), 1u);
-    EXPECT_EQ(recorder->mInvalidateAll, 0);
-    const juce::Rectangle<int> area = recorder->mAreas.front();
-    EXPECT_LE(area.getX(), 190 - 25);
-    EXPECT_GE(area.getRight(), 260 + 25) << "the glow's half width beyond the neighbours";
-    EXPECT_LT(area.getWidth(), 200);
-    EXPECT_EQ(area.getHeight(), 200);
-    editor.mouseUp(MakeMouseEvent(editor, {250.0f, 60.0f}));
+    struct Case
+    {
+        int mTool;
+        float mQuantisation;
+        juce::Point<float> mFrom;
+        juce::Point<float> mTo;
+        const char* mWhat;
+    };
+    const Case cases[] = {
+        {CurveEditor::kPencil, 0.0f, {230.0f, 80.0f}, {250.0f, 60.0f}, "pencil"},
+        {CurveEditor::kPencil, 4.5f / 10.0f, {230.0f, 80.0f}, {250.0f, 60.0f}, "pencil over runs of 8"},
+        {CurveEditor::kLine, 0.0f, {250.0f, 60.0f}, {300.0f, 150.0f}, "line, its preview growing"},
+        {CurveEditor::kLine, 0.0f, {250.0f, 60.0f}, {100.0f, 20.0f}, "line, its preview moving left"},
+        {CurveEditor::kEraser, 0.0f, {230.0f, 80.0f}, {280.0f, 60.0f}, "eraser"},
+    };
+    for (const Case& c : cases)
+    {
+        CurveRig<CurveEditor> rig(48, "Curve Quantization");
+        CurveEditor& editor = *rig.view;
+        std::vector<float> wave(48);
+        for (std::size_t k = 0; k < wave.size(); ++k)
+            wave[k] = 0.7f * std::sin(static_cast<float>(k) * 0.4f);
+        rig.SetCurve(wave);
+        rig.shared.mTable.FindParameter(kQuantizationId)->mValue = c.mQuantisation;
+        editor.ParameterChanged(kQuantizationId);
+        editor.setVisible(true);
+        editor.SetActive(c.mTool);
+        editor.mouseDown(MakeMouseEvent(editor, {200.0f, 100.0f}));
+        editor.mouseDrag(MakeDragEvent(editor, {200.0f, 100.0f}, c.mFrom));
+        const juce::Image before = testsupport::gui::RenderComponent(editor);
+        auto* recorder = new testsupport::gui::RecordingCachedImage;
+        editor.setCachedComponentImage(recorder); // owned by the editor, which repaints the whole once
+        recorder->mInvalidateAll = 0;
+        recorder->mAreas.clear();
+        editor.mouseDrag(MakeDragEvent(editor, {200.0f, 100.0f}, c.mTo));
+        EXPECT_EQ(recorder->mInvalidateAll, 0) << c.mWhat;
+        juce::RectangleList<int> repainted;
+        for (const juce::Rectangle<int>& area : recorder->mAreas)
+            repainted.add(area);
+        editor.setCachedComponentImage(nullptr);
+        const juce::Image after = testsupport::gui::RenderComponent(editor);
+        int changed = 0;
+        int missed = 0;
+        for (int y = 0; y < after.getHeight(); ++y)
+            for (int x = 0; x < after.getWidth(); ++x)
+                if (before.getPixelAt(x, y) != after.getPixelAt(x, y))
+                {
+                    ++changed;
+                    missed += repainted.containsPoint({x, y}) ? 0 : 1;
+                }
+        EXPECT_GT(changed, 0) << c.mWhat;
+        EXPECT_EQ(missed, 0) << c.mWhat << ": changed pixels outside the repainted areas";
+        EXPECT_LT(repainted.getBounds().getWidth(), 470) << c.mWhat << ": not the whole editor";
+        editor.mouseUp(MakeMouseEvent(editor, c.mTo));
+    }
 }
 
 } // namespace
