@@ -17,6 +17,7 @@
 #include "jucecorvanelib/src/widgets/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/ModulableButton.h"
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
+#include "jucecorvanelib/src/widgets/OpenGLSlider.h"
 #include "jucecorvanelib/src/widgets/ParamLabel.h"
 #include "jucecorvanelib/src/widgets/PartialSelector.h"
 #include "jucecorvanelib/src/widgets/PianoRoll.h"
@@ -48,6 +49,8 @@ void RegisterControlsAndCables()
     factory.Register({13, {Names::kParamLabelElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<ParamLabel>()});
     factory.Register({19, {Names::kHoverableKnobElement}, {}, ESlotRule::kAnySlot, false,
                       CreatedWithMidiBy<HoverableSlider>()});
+    factory.Register({20, {Names::kOpenGLKnobElement}, {}, ESlotRule::kAnySlot, false,
+                      CreatedWithMidiBy<OpenGLSlider>()});
     factory.Register({25, {Names::kStepSequencerElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedWithMidiBy<StepSequencer>()});
     factory.Register({35, {Names::kVocalFilterElement}, {}, ESlotRule::kAnySlot, true,

@@ -1,8 +1,11 @@
-// GL smoke test of the overlay texture, drawn through the view's texture program: runs with an
-// X server only (ctest label "needs-display"), with Mesa's software renderer
+// GL smoke tests of the overlay texture, drawn through the view's texture program, of the
+// blurable container's blurred snapshot and of the OpenGL knob's face: run with an X server only (ctest label "needs-display"), with Mesa's software renderer
 // (LIBGL_ALWAYS_SOFTWARE=1) under Xvfb.
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
+#include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/BlurableComponent.h"
+#include "jucecorvanelib/src/widgets/OpenGLSlider.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -10,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
 
 // JUCE's X11 GL context and Mesa keep allocations until the process ends, below frames the leak
 // checker cannot name: no leak report for this one program.
@@ -57,6 +63,11 @@ public:
         glReadPixels(mProbe.x, getHeight() - 1 - mProbe.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         mRed = pixel[0];
         mGreen = pixel[1];
+        {
+            const std::lock_guard<std::mutex> lock(mFrameMutex);
+            mFrame.resize(static_cast<std::size_t>(getWidth() * getHeight() * 4));
+            glReadPixels(0, 0, getWidth(), getHeight(), GL_RGBA, GL_UNSIGNED_BYTE, mFrame.data());
+        }
         ++mFrames;
     }
     void openGLContextClosing() override
@@ -65,8 +76,20 @@ public:
         mContext.ReleaseShaders();
     }
 
+    // The last frame's colour at a pixel of the view (rows downwards).
+    juce::Colour PixelAt(int inX, int inY)
+    {
+        const std::lock_guard<std::mutex> lock(mFrameMutex);
+        const std::size_t at = static_cast<std::size_t>(((getHeight() - 1 - inY) * getWidth() + inX) * 4);
+        if (at + 3 >= mFrame.size())
+            return {};
+        return juce::Colour(mFrame[at], mFrame[at + 1], mFrame[at + 2], mFrame[at + 3]);
+    }
+
     OpenGLViewContext mContext;
     juce::Point<int> mProbe;
+    std::mutex mFrameMutex;
+    std::vector<juce::uint8> mFrame;
     std::atomic<int> mShaderAfterPass{-1};
     std::atomic<int> mProgramAfterPass{-1};
     std::atomic<int> mFrames{0};
@@ -106,6 +129,130 @@ TEST(WidgetsOpenGL, TheOverlayIsDrawnAsItsTexture)
     EXPECT_EQ(view.mProgramAfterPass.load(), 0);
     gl.detach();
     view.removeFromDesktop();
+}
+
+// A child that fills itself with one colour.
+class Patch : public SmartComponent
+{
+public:
+    Patch(const std::string& inName, juce::Colour inColour) : SmartComponent(inName), mColour(inColour) {}
+    void Draw(juce::Graphics& inGraphics) override { inGraphics.fillAll(mColour); }
+
+    juce::Colour mColour;
+};
+
+// The view on the desktop with a GL context rendering it continuously.
+struct GLWindow
+{
+    explicit GLWindow(GLView& inView) : mView(inView)
+    {
+        mGL.setRenderer(&mView);
+        mGL.setContinuousRepainting(true);
+        mView.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mView.setVisible(true);
+        mGL.attachTo(mView);
+    }
+    ~GLWindow()
+    {
+        mGL.detach();
+        mView.removeFromDesktop();
+    }
+    // Waits for this many more frames.
+    bool Frames(int inCount)
+    {
+        const int target = mView.mFrames.load() + inCount;
+        return PumpMessages(10000, [&] { return mView.mFrames.load() >= target; });
+    }
+
+    GLView& mView;
+    juce::OpenGLContext mGL;
+};
+
+bool Near(juce::Colour inActual, juce::Colour inExpected, int inTolerance)
+{
+    return std::abs(inActual.getRed() - inExpected.getRed()) <= inTolerance &&
+           std::abs(inActual.getGreen() - inExpected.getGreen()) <= inTolerance &&
+           std::abs(inActual.getBlue() - inExpected.getBlue()) <= inTolerance;
+}
+
+TEST(WidgetsOpenGL, TheBlurredSnapshotIsDrawnUprightAndBlurredAlongItsAxes)
+{
+    GLView view;
+    view.SetRenderContext(&view.mContext);
+    view.setBounds(0, 0, 96, 64);
+    auto* page = new BlurableComponent("page");
+    page->setBounds(0, 0, 96, 64);
+    view.AddSmartChild(page);
+    view.addAndMakeVisible(page);
+    auto* left = new Patch("left", juce::Colours::red);
+    auto* right = new Patch("right", juce::Colours::blue);
+    auto* corner = new Patch("corner", juce::Colour(0xFF00FF00));
+    for (auto* patch : {left, right, corner})
+    {
+        page->AddSmartChild(patch);
+        page->addAndMakeVisible(patch);
+    }
+    left->setBounds(0, 0, 48, 64);
+    right->setBounds(48, 0, 48, 64);
+    corner->setBounds(0, 0, 24, 16); // top left, over the red half
+    page->InheritOpenGLContext();
+
+    GLWindow window(view);
+    page->SetBlur(BlurableComponent::kBlurHorizontal, 8.0f);
+    ASSERT_TRUE(window.Frames(5)) << "no GL frames";
+    EXPECT_TRUE(Near(view.PixelAt(10, 40), juce::Colours::red, 8)) << "far from an edge: the snapshot's colour";
+    EXPECT_TRUE(Near(view.PixelAt(85, 40), juce::Colours::blue, 8));
+    EXPECT_TRUE(Near(view.PixelAt(8, 4), juce::Colour(0xFF00FF00), 8)) << "upright: the corner at the top";
+    const juce::Colour edge = view.PixelAt(47, 40);
+    EXPECT_GT(edge.getBlue(), 20) << "the blue half blurred over the edge";
+    EXPECT_GT(edge.getRed(), 20);
+    const juce::Colour below = view.PixelAt(8, 18);
+    EXPECT_LT(below.getGreen(), 20) << "no vertical blur in mode 1";
+    EXPECT_EQ(page->GetFramebuffersMade(), 0);
+
+    page->SetBlur(BlurableComponent::kBlurBoth, 8.0f);
+    ASSERT_TRUE(window.Frames(10));
+    EXPECT_GT(view.PixelAt(8, 18).getGreen(), 20) << "the corner blurred downwards too";
+    EXPECT_GT(view.PixelAt(47, 40).getBlue(), 20);
+    const juce::Colour top = view.PixelAt(8, 4);
+    EXPECT_GT(top.getGreen(), top.getRed()) << "still upright";
+    EXPECT_LT(view.PixelAt(8, 60).getGreen(), 8) << "nothing blurred round from the other edge";
+    EXPECT_EQ(page->GetFramebuffersMade(), 1) << "made once, used every frame";
+    EXPECT_EQ(view.mShaderAfterPass.load(), OpenGLViewContext::kNoShader);
+
+    page->SetBlur(BlurableComponent::kBlurOff, 0.0f);
+    EXPECT_TRUE(left->isVisible());
+}
+
+TEST(WidgetsOpenGL, TheKnobFaceShowsItsValueArcAboveTheGap)
+{
+    GLView view;
+    view.SetRenderContext(&view.mContext);
+    view.setBounds(0, 0, 64, 64);
+    DeclarativeUI::InMemoryParameterTable table;
+    DeclarativeUI::InMemoryParameterTable::SParameter parameter;
+    parameter.mId = 1;
+    parameter.mValue = 1.0f;
+    table.AddParameter(parameter);
+    Corvane::SOpenGLSliderAttribute attributes;
+    attributes.mDiscColour = juce::Colour(0xFF00FF00);
+    auto* knob = new Corvane::OpenGLSlider("knob", SSliderAttribute(), &table, 1, attributes);
+    knob->setBounds(0, 0, 64, 64);
+    view.AddSmartChild(knob);
+    view.addAndMakeVisible(knob);
+    knob->InheritOpenGLContext();
+    knob->ParameterChanged(1);
+
+    GLWindow window(view);
+    ASSERT_TRUE(window.Frames(5)) << "no GL frames";
+    // The centre is 34 pixels down; the outer arc 20.5 to 23.5 pixels from it.
+    EXPECT_TRUE(Near(view.PixelAt(32, 12), juce::Colour(0xFF00FF00), 40)) << "the arc at the top";
+    EXPECT_TRUE(Near(view.PixelAt(10, 34), juce::Colour(0xFF00FF00), 40)) << "and on the left";
+    EXPECT_TRUE(Near(view.PixelAt(32, 56), Corvane::OpenGLSlider::kGapColour, 6)) << "the gap below";
+    table.FindParameter(1)->mValue = 0.0f;
+    knob->ParameterChanged(1);
+    ASSERT_TRUE(window.Frames(5));
+    EXPECT_TRUE(Near(view.PixelAt(10, 34), Corvane::OpenGLSlider::kRingColour, 6)) << "no arc at 0";
 }
 
 } // namespace
