@@ -443,12 +443,17 @@ TEST(CurveEditor, AMoveRepaintsEverythingItChangedAndLittleElse)
     };
     for (const Case& c : cases)
     {
-        CurveRig<CurveEditor> rig(48, "Curve Quantization");
+        CurveRig<CurveEditor> rig(48, "Curve Remanence Quantization");
         CurveEditor& editor = *rig.view;
         std::vector<float> wave(48);
         for (std::size_t k = 0; k < wave.size(); ++k)
             wave[k] = 0.7f * std::sin(static_cast<float>(k) * 0.4f);
         rig.SetCurve(wave);
+        // A trail across the edited points, its head among them.
+        std::vector<float> trails(32 * 6, 0.0f);
+        const float row[] = {24, 22, 20, 18, 16, 14};
+        std::copy(std::begin(row), std::end(row), trails.begin());
+        rig.SetTrails(trails);
         rig.shared.mTable.FindParameter(kQuantizationId)->mValue = c.mQuantisation;
         editor.ParameterChanged(kQuantizationId);
         editor.setVisible(true);
