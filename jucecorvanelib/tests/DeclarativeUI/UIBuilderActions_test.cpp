@@ -62,6 +62,32 @@ public:
     const std::list<ISmartComponentListener*>& Layouts() const { return mLayouts; }
 };
 
+// The rows that claim any of the names are set aside while it lives: other tests of the program
+// register the real ones, which would otherwise take the names first.
+class ActionRowsSetAside
+{
+public:
+    explicit ActionRowsSetAside(const std::vector<std::string>& inNames)
+    {
+        for (const std::string& name : inNames)
+            while (const SActionFactoryRow* row = ActionFactory::Get().Find(name))
+            {
+                mRows.push_back(*row);
+                ActionFactory::Get().Unregister(row->mRow);
+            }
+    }
+    ~ActionRowsSetAside()
+    {
+        for (const SActionFactoryRow& row : mRows)
+            ActionFactory::Get().Register(row);
+    }
+    ActionRowsSetAside(const ActionRowsSetAside&) = delete;
+    ActionRowsSetAside& operator=(const ActionRowsSetAside&) = delete;
+
+private:
+    std::vector<SActionFactoryRow> mRows;
+};
+
 class UIBuilderActionsTest : public ::testing::Test
 {
 protected:
@@ -326,6 +352,7 @@ TEST_F(UIBuilderActionsTest, RowsWithAComponentLayoutsAndTheSlotViewRenaming)
     };
     static SSeen seen;
     seen = {};
+    const ActionRowsSetAside realRows({"tabbed_group", "sliding_tabbed_group"});
     const auto probe = [](const SActionRequest& inRequest) {
         seen.mComponent = inRequest.mComponent;
         seen.mNames.push_back(inRequest.mName);
