@@ -459,8 +459,8 @@ public:
     bool IsShown() const override { return true; }
     bool IsParentShown() const override { return true; }
     void SetParentShown(bool) override {}
-    void AddPlaylistListener(IPlaylistPanelListener* inListener) override { mListeners.insert(inListener); }
-    void RemovePlaylistListener(IPlaylistPanelListener* inListener) override { mListeners.erase(inListener); }
+    void AddPlaylistListener(IPlaylistPanelListener* inListener) override { mPlaylistListeners.insert(inListener); }
+    void RemovePlaylistListener(IPlaylistPanelListener* inListener) override { mPlaylistListeners.erase(inListener); }
     void SetNameRestrictions(const std::string& inAllowedCharacters, int inMaxLength) override
     {
         mNameRestrictions = {inAllowedCharacters, inMaxLength};
@@ -468,7 +468,7 @@ public:
 
     int mInstrumentId;
     std::pair<std::string, int> mNameRestrictions{std::string(), 0};
-    std::set<IPlaylistPanelListener*> mListeners;
+    std::set<IPlaylistPanelListener*> mPlaylistListeners;
     int mRecounts = 0;
     int mClears = 0;
     std::vector<std::int32_t> mPlaces;
