@@ -1,11 +1,13 @@
 // The drawn-curve view and editor and the handle widgets built through the UI builder.
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
+#include "jucecorvanelib/src/widgets/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/CurveSmallView.h"
 #include "jucecorvanelib/src/widgets/EnvelopeEditor.h"
 #include "jucecorvanelib/src/widgets/EnvelopeMixer.h"
 #include "jucecorvanelib/src/widgets/ModulationCurve.h"
+#include "jucecorvanelib/src/widgets/RangeSelector.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/BuiltView.h"
@@ -13,12 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
+using testsupport::gui::MakeDragEvent;
+using testsupport::gui::MakeMouseEvent;
 
 std::string Titled(std::uint32_t inId, const std::string& inTitle)
 {
@@ -106,6 +112,59 @@ TEST(HandleWidgetsDispatch, TheBuilderReportsTheirRefusals)
         EXPECT_FALSE(view.Build(c.mXml));
         EXPECT_NE(view.Error().find(c.mError), std::string::npos) << view.Error();
     }
+}
+
+// The range selector over a curve editor: while the selector drags a handle, the editor's drags
+// and releases draw nothing; after the selector's release they do again.
+TEST(HandleWidgetsDispatch, ARangeSelectorDragSuspendsTheCurveEditorUnderIt)
+{
+    testsupport::gui::ResetFrameworkState();
+    RegisterControlsAndCables();
+    RegisterCurveEditors();
+    testsupport::gui::BuiltView view(800, 400);
+    InMemoryParameterTable& table = view.Builder().GetParameterTable();
+    for (std::uint32_t id : {1u, 2u})
+    {
+        InMemoryParameterTable::SParameter parameter;
+        parameter.mId = id;
+        parameter.mValue = id == 1 ? 0.2f : 0.6f;
+        table.AddParameter(parameter);
+    }
+    InMemoryParameterTable::SParameter curve;
+    curve.mId = 5;
+    curve.mName = "Curve";
+    curve.mIsData = true;
+    curve.mData.assign(48 * sizeof(float), 0);
+    table.AddParameter(curve);
+    ASSERT_TRUE(view.Build("<rangeselector title='Zone' x='0' y='0' w='470' h='200' param-id-start='1' "
+                           "param-id-stop='2'><curve-editor title='Zone_Child' x='0' y='0' w='470' h='200'>" +
+                           Titled(5, "Curve") + "</curve-editor></rangeselector>"))
+        << view.Error();
+    auto* selector = view.Get<RangeSelector>("Zone");
+    auto* editor = view.Get<CurveEditor>("Zone_Child");
+    ASSERT_NE(selector, nullptr);
+    ASSERT_NE(editor, nullptr);
+    selector->InitAfterAllGUILoaded(nullptr);
+    const auto curveValue = [&](std::size_t inIndex) {
+        float value = 0.0f;
+        std::memcpy(&value, table.FindParameter(5)->mData.data() + inIndex * sizeof(float), sizeof(float));
+        return value;
+    };
+    const auto pencil = [&](float inFromX, float inToX) {
+        editor->mouseDown(MakeMouseEvent(*editor, {inFromX, 20.0f}));
+        editor->mouseDrag(MakeDragEvent(*editor, {inFromX, 20.0f}, {inToX, 20.0f}));
+        editor->mouseUp(MakeMouseEvent(*editor, {inToX, 20.0f}));
+    };
+    // The start handle (position 0.2, at x 94) taken.
+    selector->mouseDown(MakeMouseEvent(*selector, {94.0f, 3.0f}));
+    EXPECT_FALSE(editor->GetMouseEdit());
+    selector->mouseDrag(MakeDragEvent(*selector, {94.0f, 3.0f}, {150.0f, 3.0f}));
+    pencil(200.0f, 300.0f);
+    EXPECT_FLOAT_EQ(curveValue(25), 0.0f) << "suspended while the selector drags";
+    selector->mouseUp(MakeMouseEvent(*selector, {150.0f, 3.0f}));
+    EXPECT_TRUE(editor->GetMouseEdit());
+    pencil(200.0f, 300.0f);
+    EXPECT_NEAR(curveValue(25), 0.8f, 1e-5f) << "drawing again after the release";
 }
 
 } // namespace

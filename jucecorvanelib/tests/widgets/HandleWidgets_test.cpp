@@ -333,15 +333,31 @@ TEST(ADSREnvelope, TheLastPointPositionAndThePhaseBall)
     envelope.CallSlot<void()>("LastPtPositionAsked");
     ASSERT_EQ(recorder.Events().size(), 1u);
     EXPECT_EQ(recorder.Events()[0].substr(0, 22), "SendLastPtPosition(0.3");
-    for (const float phase : {0.0f, 4.5f / 6.0f, 5.5f / 6.0f})
-    {
-        rig.Set(6, phase);
-        rig.Set(7, 0.5f);
-        juce::Image image(juce::Image::ARGB, 400, 100, true);
+    envelope.SetForegroundColour(juce::Colours::red);
+    // The widget's own drawing (the points are children) at a phase (discrete index of six items)
+    // and a position within it.
+    const auto drawn = [&](int inPhase, float inPosition) {
+        rig.Set(6, (static_cast<float>(inPhase) + 0.5f) / 6.0f);
+        rig.Set(7, inPosition);
+        juce::Image image(juce::Image::ARGB, 400, 100, true, juce::SoftwareImageType());
         juce::Graphics g(image);
         envelope.Draw(g);
-    }
-    EXPECT_FLOAT_EQ(envelope.GetRoleValue(ADSREnvelope::kPhase), 5.0f);
+        return image;
+    };
+    const auto same = [](const juce::Image& inA, const juce::Image& inB) {
+        for (int y = 0; y < inA.getHeight(); ++y)
+            for (int x = 0; x < inA.getWidth(); ++x)
+                if (inA.getPixelAt(x, y) != inB.getPixelAt(x, y))
+                    return false;
+        return true;
+    };
+    const juce::Image noBall = drawn(0, 0.5f);
+    EXPECT_TRUE(same(noBall, drawn(0, 0.9f)));
+    EXPECT_FLOAT_EQ(envelope.GetRoleValue(ADSREnvelope::kPhase), 0.0f);
+    EXPECT_FALSE(same(noBall, drawn(2, 0.5f))) << "phase 2: a ball on the attack";
+    EXPECT_TRUE(same(drawn(4, 0.1f), drawn(4, 0.9f))) << "the sustain holds the ball on point 3";
+    EXPECT_FALSE(same(noBall, drawn(4, 0.5f)));
+    EXPECT_FALSE(same(drawn(5, 0.1f), drawn(5, 0.9f))) << "the release moves it";
 }
 
 TEST(ADSREnvelope, AResizeBeforeTheBuildAndAZeroTimeMappingDivideByNothing)
