@@ -153,8 +153,7 @@ bool EnvelopeEditor::SelectPoint(float inX, float inY)
         return false;
     }
     mSelectedPoint = selected;
-    for (const std::size_t position : PointParameters(selected))
-        GetParameterController(mIds[position])->BeginEdit();
+    SetEditing(*this, mIds, PointParameters(selected), true);
     const float time = selected == 1 ? 0.0f : mTimes[static_cast<std::size_t>(selected - 2)];
     mPointReference = {time, mLevels[static_cast<std::size_t>(selected - 1)]};
     return true;
@@ -170,51 +169,50 @@ void EnvelopeEditor::SetPointValues(int inPoint, float inTime, float inLevel)
 
 void EnvelopeEditor::mouseDown(const juce::MouseEvent& inEvent)
 {
-    if (!isEnabled())
-        return;
-    widgetlog::GuardedFor(*this, "mouseDown", [&] {
-        const juce::Point<float> value = PixelToValue(inEvent.getPosition());
-        if (!SelectPoint(value.x, value.y))
-            return;
-        mPrecision = inEvent.mods.isPopupMenu() ? mFinePrecision : mNormalPrecision;
-        mGrabPoint = value;
-        repaint();
-    });
-    SmartComponent::mouseDown(inEvent);
+    OnEnabledMouse(
+        *this, "mouseDown",
+        [&] {
+            const juce::Point<float> value = PixelToValue(inEvent.getPosition());
+            if (!SelectPoint(value.x, value.y))
+                return;
+            mPrecision = inEvent.mods.isPopupMenu() ? mFinePrecision : mNormalPrecision;
+            mGrabPoint = value;
+            repaint();
+        },
+        [&] { SmartComponent::mouseDown(inEvent); });
 }
 
 void EnvelopeEditor::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    if (!isEnabled())
-        return;
-    widgetlog::GuardedFor(*this, "mouseDrag", [&] {
-        if (mSelectedPoint < 0)
-            return;
-        const juce::Point<float> value = PixelToValue(inEvent.getPosition());
-        const float time = DraggedValue(mPointReference.x, value.x - mGrabPoint.x, mPrecision);
-        float level = DraggedValue(mPointReference.y, value.y - mGrabPoint.y, mPrecision);
-        if (mSelectedPoint == kPointCount && mEndLevelLocked)
-            level = mPointReference.y;
-        SetPointValues(mSelectedPoint, time, level);
-        UpdatePoint(mSelectedPoint);
-        repaint();
-    });
-    SmartComponent::mouseDrag(inEvent);
+    OnEnabledMouse(
+        *this, "mouseDrag",
+        [&] {
+            if (mSelectedPoint < 0)
+                return;
+            const juce::Point<float> value = PixelToValue(inEvent.getPosition());
+            const float time = DraggedValue(mPointReference.x, value.x - mGrabPoint.x, mPrecision);
+            float level = DraggedValue(mPointReference.y, value.y - mGrabPoint.y, mPrecision);
+            if (mSelectedPoint == kPointCount && mEndLevelLocked)
+                level = mPointReference.y;
+            SetPointValues(mSelectedPoint, time, level);
+            UpdatePoint(mSelectedPoint);
+            repaint();
+        },
+        [&] { SmartComponent::mouseDrag(inEvent); });
 }
 
 void EnvelopeEditor::mouseUp(const juce::MouseEvent& inEvent)
 {
-    if (!isEnabled())
-        return;
-    widgetlog::GuardedFor(*this, "mouseUp", [&] {
-        mGrabPoint = {};
-        if (mSelectedPoint < 0)
-            return;
-        for (const std::size_t position : PointParameters(mSelectedPoint))
-            GetParameterController(mIds[position])->EndEdit();
-        mSelectedPoint = -1;
-    });
-    SmartComponent::mouseUp(inEvent);
+    OnEnabledMouse(
+        *this, "mouseUp",
+        [&] {
+            mGrabPoint = {};
+            if (mSelectedPoint < 0)
+                return;
+            SetEditing(*this, mIds, PointParameters(mSelectedPoint), false);
+            mSelectedPoint = -1;
+        },
+        [&] { SmartComponent::mouseUp(inEvent); });
 }
 
 void EnvelopeEditor::BuildSegments(juce::Path& ioLine, juce::Path& ioFill) const

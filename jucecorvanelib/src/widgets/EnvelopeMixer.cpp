@@ -122,6 +122,12 @@ juce::Point<float> EnvelopeMixer::GetPointValue(int inPoint) const
     return {mPointValues[x], mPointValues[x + 1]};
 }
 
+SParameterPositions EnvelopeMixer::PointParameters(int inPoint)
+{
+    const auto x = static_cast<std::size_t>(2 * inPoint - 2);
+    return {{x, x + 1}, 2};
+}
+
 void EnvelopeMixer::RefreshPoint(int inPoint)
 {
     const auto x = static_cast<std::size_t>(2 * inPoint - 2);
@@ -182,9 +188,7 @@ bool EnvelopeMixer::HitTestPoint(float inX, float inY)
         mSelectedPoint = -1;
         return false;
     }
-    const auto x = static_cast<std::size_t>(2 * mSelectedPoint - 2);
-    GetParameterController(mIds[x])->BeginEdit();
-    GetParameterController(mIds[x + 1])->BeginEdit();
+    SetEditing(*this, mIds, PointParameters(mSelectedPoint), true);
     mDragStartValues = GetPointValue(mSelectedPoint);
     return true;
 }
@@ -208,51 +212,49 @@ void EnvelopeMixer::SendCoefficients(float inX, float inY)
 
 void EnvelopeMixer::mouseDown(const juce::MouseEvent& inEvent)
 {
-    if (!isEnabled())
-        return;
-    widgetlog::GuardedFor(*this, "mouseDown", [&] {
-        const juce::Point<float> value = PixelToValue(inEvent.getPosition());
-        if (!HitTestPoint(value.x, value.y))
-            return;
-        mDragPrecision = inEvent.mods.isPopupMenu() ? mFineMousePrecision : mMousePrecision;
-        mPressPosition = value;
-        repaint();
-    });
-    SmartComponent::mouseDown(inEvent);
+    OnEnabledMouse(
+        *this, "mouseDown",
+        [&] {
+            const juce::Point<float> value = PixelToValue(inEvent.getPosition());
+            if (!HitTestPoint(value.x, value.y))
+                return;
+            mDragPrecision = inEvent.mods.isPopupMenu() ? mFineMousePrecision : mMousePrecision;
+            mPressPosition = value;
+            repaint();
+        },
+        [&] { SmartComponent::mouseDown(inEvent); });
 }
 
 void EnvelopeMixer::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    if (!isEnabled())
-        return;
-    widgetlog::GuardedFor(*this, "mouseDrag", [&] {
-        if (mSelectedPoint <= 0)
-            return;
-        const juce::Point<float> value = PixelToValue(inEvent.getPosition());
-        SetPointValues(mSelectedPoint,
-                       DraggedValue(mDragStartValues.x, value.x - mPressPosition.x, mDragPrecision),
-                       DraggedValue(mDragStartValues.y, value.y - mPressPosition.y, mDragPrecision));
-        RefreshPoint(mSelectedPoint);
-        repaint();
-    });
-    SmartComponent::mouseDrag(inEvent);
+    OnEnabledMouse(
+        *this, "mouseDrag",
+        [&] {
+            if (mSelectedPoint <= 0)
+                return;
+            const juce::Point<float> value = PixelToValue(inEvent.getPosition());
+            SetPointValues(mSelectedPoint,
+                           DraggedValue(mDragStartValues.x, value.x - mPressPosition.x, mDragPrecision),
+                           DraggedValue(mDragStartValues.y, value.y - mPressPosition.y, mDragPrecision));
+            RefreshPoint(mSelectedPoint);
+            repaint();
+        },
+        [&] { SmartComponent::mouseDrag(inEvent); });
 }
 
 void EnvelopeMixer::mouseUp(const juce::MouseEvent& inEvent)
 {
-    if (!isEnabled())
-        return;
-    widgetlog::GuardedFor(*this, "mouseUp", [&] {
-        mPressPosition = {};
-        if (mSelectedPoint <= 0)
-            return;
-        const auto x = static_cast<std::size_t>(2 * mSelectedPoint - 2);
-        GetParameterController(mIds[x])->EndEdit();
-        GetParameterController(mIds[x + 1])->EndEdit();
-        mSelectedPoint = -1;
-        repaint();
-    });
-    SmartComponent::mouseUp(inEvent);
+    OnEnabledMouse(
+        *this, "mouseUp",
+        [&] {
+            mPressPosition = {};
+            if (mSelectedPoint <= 0)
+                return;
+            SetEditing(*this, mIds, PointParameters(mSelectedPoint), false);
+            mSelectedPoint = -1;
+            repaint();
+        },
+        [&] { SmartComponent::mouseUp(inEvent); });
 }
 
 void EnvelopeMixer::DrawSegments(juce::Graphics& inGraphics) const

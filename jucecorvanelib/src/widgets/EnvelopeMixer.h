@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/HandleWidgetSupport.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -65,6 +66,8 @@ public:
     int GetDragPrecision() const { return mDragPrecision; }
 
 private:
+    // The positions of a point's X and Y parameters.
+    static SParameterPositions PointParameters(int inPoint);
     void RefreshPoint(int inPoint);
     void SetPointValues(int inPoint, float inX, float inY);
     void SendCoefficients(float inX, float inY);

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
@@ -8,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Corvane {
@@ -47,6 +51,31 @@ struct SParameterPositions
     const std::size_t* begin() const { return mAt.data(); }
     const std::size_t* end() const { return mAt.data() + mCount; }
 };
+
+// Opens (or closes) the gesture on the parameters a handle edits.
+inline void SetEditing(DeclarativeUI::IViewControlled& ioWidget, const std::vector<std::uint32_t>& inIds,
+                       const SParameterPositions& inPositions, bool inBegin)
+{
+    for (const std::size_t position : inPositions)
+    {
+        IParameterController* controller = ioWidget.GetParameterController(inIds[position]);
+        if (inBegin)
+            controller->BeginEdit();
+        else
+            controller->EndEdit();
+    }
+}
+
+// A handle widget's mouse callback: nothing at all while the widget is disabled, else the body,
+// guarded, then the widget's own SmartComponent handling of the event.
+template <typename Body, typename OwnHandling>
+void OnEnabledMouse(juce::Component& inWidget, const char* inWhat, Body&& inBody, OwnHandling&& inOwnHandling)
+{
+    if (!inWidget.isEnabled())
+        return;
+    widgetlog::GuardedFor(inWidget, inWhat, std::forward<Body>(inBody));
+    inOwnHandling();
+}
 
 // A handle's value after a drag of inMoved value units from where it was pressed: the pointer's
 // movement divided by the precision (negative precisions follow the pointer), kept in [0, 1].

@@ -107,8 +107,7 @@ bool ModulationCurve::SelectHandle(float inX, float inY)
         return false;
     }
     mSelectedHandle = selected;
-    for (const std::size_t position : HandleParameters(selected))
-        GetParameterController(mIds[position])->BeginEdit();
+    SetEditing(*this, mIds, HandleParameters(selected), true);
     mHandleReference = {selected == 1 ? 0.0f : selected == 2 ? inX : 1.0f, inY};
     return true;
 }
@@ -132,51 +131,50 @@ void ModulationCurve::UpdateHandleValues(int inHandle)
 
 void ModulationCurve::mouseDown(const juce::MouseEvent& inEvent)
 {
-    if (!isEnabled())
-        return;
-    widgetlog::GuardedFor(*this, "mouseDown", [&] {
-        const juce::Point<float> value = PixelToValue(inEvent.getPosition());
-        if (SelectHandle(value.x, value.y))
-        {
-            mGrabPoint = value;
-            SetHandleValues(mSelectedHandle, value.x, value.y);
-            UpdateHandleValues(mSelectedHandle);
-            repaint();
-        }
-    });
-    SmartComponent::mouseDown(inEvent);
+    OnEnabledMouse(
+        *this, "mouseDown",
+        [&] {
+            const juce::Point<float> value = PixelToValue(inEvent.getPosition());
+            if (SelectHandle(value.x, value.y))
+            {
+                mGrabPoint = value;
+                SetHandleValues(mSelectedHandle, value.x, value.y);
+                UpdateHandleValues(mSelectedHandle);
+                repaint();
+            }
+        },
+        [&] { SmartComponent::mouseDown(inEvent); });
 }
 
 void ModulationCurve::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    if (!isEnabled())
-        return;
-    widgetlog::GuardedFor(*this, "mouseDrag", [&] {
-        if (mSelectedHandle < 0)
-            return;
-        const juce::Point<float> value = PixelToValue(inEvent.getPosition());
-        const float x = std::clamp(value.x - mGrabPoint.x + mHandleReference.x, 0.0f, 1.0f);
-        const float y = std::clamp(value.y - mGrabPoint.y + mHandleReference.y, 0.0f, 1.0f);
-        SetHandleValues(mSelectedHandle, x, y);
-        UpdateHandleValues(mSelectedHandle);
-        repaint();
-    });
-    SmartComponent::mouseDrag(inEvent);
+    OnEnabledMouse(
+        *this, "mouseDrag",
+        [&] {
+            if (mSelectedHandle < 0)
+                return;
+            const juce::Point<float> value = PixelToValue(inEvent.getPosition());
+            const float x = std::clamp(value.x - mGrabPoint.x + mHandleReference.x, 0.0f, 1.0f);
+            const float y = std::clamp(value.y - mGrabPoint.y + mHandleReference.y, 0.0f, 1.0f);
+            SetHandleValues(mSelectedHandle, x, y);
+            UpdateHandleValues(mSelectedHandle);
+            repaint();
+        },
+        [&] { SmartComponent::mouseDrag(inEvent); });
 }
 
 void ModulationCurve::mouseUp(const juce::MouseEvent& inEvent)
 {
-    if (!isEnabled())
-        return;
-    widgetlog::GuardedFor(*this, "mouseUp", [&] {
-        mGrabPoint = {};
-        if (mSelectedHandle < 0)
-            return;
-        for (const std::size_t position : HandleParameters(mSelectedHandle))
-            GetParameterController(mIds[position])->EndEdit();
-        mSelectedHandle = -1;
-    });
-    SmartComponent::mouseUp(inEvent);
+    OnEnabledMouse(
+        *this, "mouseUp",
+        [&] {
+            mGrabPoint = {};
+            if (mSelectedHandle < 0)
+                return;
+            SetEditing(*this, mIds, HandleParameters(mSelectedHandle), false);
+            mSelectedHandle = -1;
+        },
+        [&] { SmartComponent::mouseUp(inEvent); });
 }
 
 void ModulationCurve::DrawHandle(juce::Graphics& inGraphics, float inX, float inY) const
