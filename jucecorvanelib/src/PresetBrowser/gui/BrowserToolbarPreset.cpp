@@ -213,15 +213,17 @@ void BrowserToolbarPreset::RegisterSlots()
     RegisterSlot<void(const std::string&, int)>("SetPresetName", [this](const std::string& inName, int inSlot) {
         Guard("SetPresetName", [&] { SetPresetName(inName, inSlot); });
     });
-    // Both conversions end with the browser on the part that now holds the edited preset.
+    // Both conversions end with the browser on the part that now holds the edited preset: the
+    // controller's screen, which a slot's toolbar does not hold itself.
     const auto showPart = [this](int inSlot) {
         PresetBrowserController& controller = Controller();
-        if (mPresetBrowser)
-            mPresetBrowser->EmitHotswap(inSlot);
+        auto* browser = dynamic_cast<PresetBrowser*>(controller.GetPresetBrowser());
+        if (browser)
+            browser->EmitHotswap(inSlot);
         else
             controller.SetCurrentSlot(inSlot);
-        if (mPresetBrowser)
-            mPresetBrowser->SelectEditedPreset(true);
+        if (browser)
+            browser->SelectEditedPreset(true);
         EmitNameSignals();
     };
     RegisterSlot<void()>("ConvertSingleToMultiUsingSlots", [this, showPart] {

@@ -165,6 +165,9 @@ public:
     Button* GetPresetButton() const { return mPresetButton; }
     PresetPopupMenu& GetTypeMenu() { return mTypeMenu; }
     bool IsAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
+    const std::string& GetExtension() const { return mExtension; }
+    bool IsInlineDelete() const { return mInlineDelete; }
+    bool IsShowingPlaylistIO() const { return mShowPlaylistIO; }
     // Owned by the image manager, which replaces them when the image size changes: looked up
     // again at each call. Null where a file did not load.
     MenuIcons GetMenuIcons() const;
