@@ -277,6 +277,59 @@ TEST(BrowserScreen, TheHeaderCountsResultsOutsidePlaylistsOnly)
     EXPECT_TRUE(rig.mHeader->GetColumns()[0].mSortFlag);
 }
 
+TEST(BrowserScreen, KeyLookupsReadOnlyRowsThatExist)
+{
+    BrowserScreenRig rig;
+    ASSERT_TRUE(rig.Build()) << rig.Error();
+    rig.mBrowser->SetSort({1, false}, {0, false});
+    rig.mBrowser->UpdateResults(true, false);
+    const std::vector<SPresetEntry> all = rig.mController->GetModel().mRows;
+    rig.mList->SetSelectedRows({0, 2}, false);
+    // The controller's rows shrink under a selection the list has not been refreshed for.
+    rig.mController->filterPresetList("Am", PresetBrowserController::SFilterArgs{false, 2, 1, false, 0, false});
+    ASSERT_EQ(rig.RowNames(), Names{"Amber"});
+    EXPECT_EQ(rig.mBrowser->GetSelectedKeys(), std::vector<std::int64_t>{all[0].mKey});
+
+    rig.mBrowser->UpdateResults(true, false);
+    EXPECT_EQ(rig.mBrowser->FindRowsOfKeys({all[2].mKey, -5, all[0].mKey}), (std::vector<std::int32_t>{2, 0}));
+}
+
+TEST(BrowserScreen, AttributesAndTheRemainingSlots)
+{
+    BrowserScreenRig rig;
+    ASSERT_TRUE(rig.Build({}, "highlight-color='FF102030' darker-color-coef='0.25'")) << rig.Error();
+    EXPECT_EQ(rig.mBrowser->GetHighlightColour(), juce::Colour(0xFF102030));
+    EXPECT_FLOAT_EQ(rig.mBrowser->GetDarkerColourCoefficient(), 0.25f);
+    EXPECT_FALSE(rig.mBrowser->ShouldSaveBounds());
+
+    rig.mBrowser->SetSort({1, false}, {0, false});
+    rig.mBrowser->UpdateResults(true, false);
+    rig.mBrowser->SelectResult(2);
+    rig.mList->SetSelectedRows({}, false);
+    ASSERT_TRUE(rig.mBrowser->CallSlot<void()>("ScrollToCurrentPresetOnResultList"));
+    EXPECT_EQ(rig.mList->GetSelectedRows(), std::vector<std::int32_t>{2});
+
+    // Into playlist mode with a current preset: the list goes to its top and highlights nothing.
+    rig.mController->SavePlaylist("Live", 1);
+    rig.mPlaylists->mSelectedPlaylist = 1;
+    ASSERT_TRUE(rig.mBrowser->CallSlot<void()>("UpdateResultPlaylist"));
+    EXPECT_TRUE(rig.mController->IsPlaylistMode());
+    EXPECT_EQ(rig.mList->GetHighlightedRow(), -1);
+    ASSERT_TRUE(rig.mBrowser->CallSlot<void()>("UpdateResult"));
+    EXPECT_FALSE(rig.mController->IsPlaylistMode());
+
+    rig.mBrowser->ClearSelection();
+    EXPECT_EQ(rig.mController->GetModel().mCurrentEntry.mFilePath, "");
+    EXPECT_TRUE(rig.mList->GetSelectedRows().empty());
+
+    // A preset rewritten by the information panel shows with its new type.
+    PresetDataId changed = rig.mIds.at("Blue");
+    changed.mType = "Pad";
+    rig.mBrowser->SetSort({1, false}, {2, false});
+    rig.mBrowser->RefreshAfterPresetUpdate(changed, rig.mPaths.at("Blue"));
+    EXPECT_EQ(rig.mList->GetCellText(1, 1), "Pad");
+}
+
 // A playlist of six places shown in the list.
 class BrowserScreenPlaylist : public ::testing::Test
 {
