@@ -3,6 +3,7 @@
 // pass.
 #include "jucecorvanelib/src/widgets/BlurableComponent.h"
 
+#include "jucecorvanelib/tests/widgets/ColourPatch.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -17,15 +18,7 @@ using DeclarativeUI::SmartComponent;
 using testsupport::gui::PixelAt;
 using testsupport::gui::RenderComponent;
 
-// A child that fills itself with one colour.
-class Patch : public SmartComponent
-{
-public:
-    Patch(const std::string& inName, juce::Colour inColour) : SmartComponent(inName), mColour(inColour) {}
-    void Draw(juce::Graphics& inGraphics) override { inGraphics.fillAll(mColour); }
-
-    juce::Colour mColour;
-};
+using Patch = widgettest::ColourPatch;
 
 struct Page
 {

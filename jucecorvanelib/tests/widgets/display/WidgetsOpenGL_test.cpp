@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/BlurableComponent.h"
 #include "jucecorvanelib/src/widgets/OpenGLSlider.h"
+#include "jucecorvanelib/tests/widgets/ColourPatch.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -131,15 +132,7 @@ TEST(WidgetsOpenGL, TheOverlayIsDrawnAsItsTexture)
     view.removeFromDesktop();
 }
 
-// A child that fills itself with one colour.
-class Patch : public SmartComponent
-{
-public:
-    Patch(const std::string& inName, juce::Colour inColour) : SmartComponent(inName), mColour(inColour) {}
-    void Draw(juce::Graphics& inGraphics) override { inGraphics.fillAll(mColour); }
-
-    juce::Colour mColour;
-};
+using Patch = widgettest::ColourPatch;
 
 // The view on the desktop with a GL context rendering it continuously.
 struct GLWindow
