@@ -467,6 +467,48 @@ TEST_F(ControllerReactionsTest, ARealBrowserControllerAnswersTheHardwareRows)
     manager.SetPresetBrowserController(nullptr);
 }
 
+// A step of the preset encoder is taken a second after the last one: with no screen (editor
+// closed) the browser's model loads the preset itself; with a screen it hands the row to the
+// screen, which announces it to whatever loads.
+TEST_F(ControllerReactionsTest, AHardwareStepIsTakenAfterItsDelayWithTheEditorClosedAndOpen)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    JuceCorvaneLib::test::PresetTree tree;
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        tree.Write(tree.Product(), false, "Pads", name);
+    PresetManager& manager = *mController->GetPresetManager();
+    manager.SetPresetBrowserController(manager.CreatePresetBrowserController(tree.DatabasePath(), {tree.Product()}));
+    JuceCorvaneLib::PresetBrowserController& browser = manager.GetPresetBrowserController();
+    ASSERT_TRUE(JuceCorvaneLib::test::PumpMessagesUntil([&] { return !browser.IsUpdatePending(); }));
+    browser.filterPresetList("", JuceCorvaneLib::PresetBrowserController::SFilterArgs{false, 2, 1, false, 0, false});
+    ASSERT_EQ(browser.GetModel().mRows.size(), 3u);
+    mController->mBrowser = nullptr;
+    const float step = 65.0f / 127.0f;
+    const auto loading = [&] { return manager.GetPresetLoader().GetPendingPath(); };
+    const auto edited = [&] { return manager.GetCurrentPreset().mId.mName; };
+
+    Set("Select Preset Timeout", step);
+    JuceCorvaneLib::test::PumpMessagesFor(500);
+    EXPECT_TRUE(loading().empty()) << "nothing before the delay";
+    EXPECT_NE(edited(), "Beta");
+    EXPECT_EQ(browser.GetModel().mCurrentEntry.mId.mName, "");
+    ASSERT_TRUE(JuceCorvaneLib::test::PumpMessagesUntil(
+        [&] { return browser.GetModel().mCurrentEntry.mId.mName == "Beta"; }, 2000));
+    EXPECT_TRUE(JuceCorvaneLib::test::PumpMessagesUntil([&] { return edited() == "Beta"; }, 2000))
+        << "editor closed: the model loads the preset";
+
+    JuceCorvaneLib::test::FakeBrowser screen;
+    browser.SetPresetBrowser(&screen);
+    Set("Select Preset Timeout", step);
+    ASSERT_TRUE(JuceCorvaneLib::test::PumpMessagesUntil([&] { return !screen.mSelected.empty(); }, 2000));
+    EXPECT_EQ(screen.mSelected, std::vector<std::int32_t>{2}) << "editor open: the screen takes the row";
+    JuceCorvaneLib::test::PumpMessagesFor(200);
+    EXPECT_EQ(edited(), "Beta") << "and the model starts no load of its own";
+    EXPECT_TRUE(loading().empty());
+    browser.SetPresetBrowser(nullptr);
+    manager.SetPresetBrowserController(nullptr);
+}
+
 TEST_F(ControllerReactionsTest, KeyColoursFollowTheSplitBassAndMidiModeParameters)
 {
     // The split at the top: every note in the lower zone.

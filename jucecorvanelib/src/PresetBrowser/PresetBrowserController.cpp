@@ -52,7 +52,6 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
                                                  const std::vector<std::string>& inProductNames)
     : mPresetManager(inPresetManager)
     , mModel(inDatabasePath, inProductNames)
-    , mNameList(inProductNames)
     , mInstrumentId(PresetUtils::GetCurrentInstrumentId())
     , mIsEffect(PresetUtils::IsCurrentProductEffect())
 {

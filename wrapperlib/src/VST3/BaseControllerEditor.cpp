@@ -5,6 +5,7 @@
 
 #include "basictools/ModulePath.h"
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -147,6 +148,10 @@ JucedBaseView* BaseController::CreateView()
 
 bool BaseController::BuildGUI(bool inRecordUsedComponents)
 {
+    // The browser's model forgets the screen and panels of the GUI about to be replaced (a rebuild
+    // of the view, or a first build), so nothing reaches components that go.
+    if (mPresetManager && mPresetManager->HasPresetBrowserController())
+        mPresetManager->GetPresetBrowserController().SetBrowserInitialised(false);
     AcquireJuceGui();
     CreateViewComp();
     CreateUIBuilder(0, std::string(), mViewComp.get());
