@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/BrowsableVelocityEditor.h"
 #include "jucecorvanelib/src/widgets/CurveSmallView.h"
 #include "jucecorvanelib/src/widgets/EnvelopeEditor.h"
 #include "jucecorvanelib/src/widgets/EnvelopeMixer.h"
@@ -42,6 +43,8 @@ void RegisterCurveEditors()
     factory.Register({63, {Names::kVelocityCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<VelocityCurveEditor>()});
     factory.RegisterOlderProductVariant(63, CreatedBy<DeprecatedVelocityCurveEditor>());
+    factory.Register({64, {Names::kBrowsableVelocityEditorElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<BrowsableVelocityEditor>()});
     factory.Register({67, {Names::kNoteCurveEditorElement}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<NoteCurveEditor>()});
     factory.Register({68, {Names::kPexaNoteCurveEditorElement}, {}, ESlotRule::kAnySlot, true,

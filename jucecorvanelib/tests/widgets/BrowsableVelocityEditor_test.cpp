@@ -1,0 +1,296 @@
+#include "jucecorvanelib/src/widgets/BrowsableVelocityEditor.h"
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/ostrum1/DeprecatedVelocityCurveEditor.h"
+#include "jucecorvanelib/tests/PresetBrowser/DatabaseTestSupport.h"
+#include "tests/support/gui/BuiltView.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/RecordingPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Corvane::JuceCorvaneLib;
+namespace fs = std::filesystem;
+using Points = DeprecatedVelocityCurveEditor::Points;
+
+std::string Profile(const std::vector<std::string>& inPoints)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n";
+    for (const std::string& point : inPoints)
+        xml += "<velocity-curve-point " + point + "/>\n";
+    return xml + "</rootnode>\n";
+}
+
+void Write(const fs::path& inPath, const std::string& inText)
+{
+    fs::create_directories(inPath.parent_path());
+    std::ofstream(inPath) << inText;
+}
+
+std::string Read(const fs::path& inPath)
+{
+    std::ifstream file(inPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A browser over an older velocity editor of four pairs, in a temporary HOME: the bundle's
+// resources under HOME/bundle/resources (factory profiles in HOME/bundle/resources/vel_profiles/
+// Factory), the user's profiles under the program-data folder.
+struct BrowserRig
+{
+    BrowserRig() : view(800, 600, 1)
+    {
+        previousResources = Corvane::Resources::getInstance()->GetResourcesFolder();
+        Corvane::Resources::getInstance()->SetResourcesFolder(home.Folder() / "bundle/resources");
+        factory = fs::path(home.Folder().Path()) / "bundle/resources/vel_profiles/Factory";
+        user = BrowsableVelocityEditor::UserFolder();
+    }
+    ~BrowserRig() { Corvane::Resources::getInstance()->SetResourcesFolder(previousResources); }
+
+    void Build()
+    {
+        testsupport::gui::ResetFrameworkState();
+        RegisterCurveEditors();
+        RegisterGeneralWidgets();
+        auto& table = view.Builder().GetParameterTable();
+        for (std::uint32_t id = 300; id <= 436; ++id)
+        {
+            DeclarativeUI::InMemoryParameterTable::SParameter parameter;
+            parameter.mId = id;
+            parameter.mName = "P" + std::to_string(id);
+            parameter.mItems = id == 428 ? std::vector<std::string>{"0", "1", "2", "3", "4"} : std::vector<std::string>{};
+            table.AddParameter(parameter);
+        }
+        ASSERT_TRUE(view.Build("<browsablevelocityeditor title='vel' browser-text-color='FFFFFFFF' "
+                               "browser-hover-color='FF303030' x='0' y='0' w='300' h='260'>"
+                               "<velocitycurveeditor title='vel Editor' x='0' y='0' w='300' h='200'>" +
+                                   testsupport::gui::ParamList(300, 436) +
+                                   "</velocitycurveeditor>"
+                                   "<button title='vel List Button' x='0' y='210' w='300' h='40'/>"
+                                   "</browsablevelocityeditor>",
+                               "Ostrum"))
+            << view.Error();
+        browser = view.Get<BrowsableVelocityEditor>("vel");
+        ASSERT_NE(browser, nullptr);
+        ASSERT_NE(browser->GetEditor(), nullptr);
+        presenter = std::make_shared<testsupport::gui::RecordingPresenter>();
+        browser->SetMenuPresenter(presenter);
+    }
+    void OpenMenu()
+    {
+        auto* button = view.Get<DeclarativeUI::SmartComponent>("vel List Button");
+        browser->onSmartComponentClicked(button, testsupport::gui::MakeMouseEvent(*button, {5.0f, 5.0f}));
+    }
+    // "name" per profile entry ("name*" for a user one, "name+" for the current one), "|" and the
+    // last item's id and text.
+    std::string Menu() const
+    {
+        std::string text;
+        for (juce::PopupMenu::MenuItemIterator it(presenter->mMenu); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.isSectionHeader)
+                continue;
+            if (!text.empty())
+                text += " ";
+            if (item.customComponent != nullptr)
+            {
+                auto* entry = dynamic_cast<VelocityCurvePopupItem*>(item.customComponent->getChildComponent(0));
+                text += std::to_string(item.itemID) + ":" + entry->GetName() + (entry->IsUser() ? "*" : "") +
+                        (entry->IsCurrent() ? "+" : "");
+            }
+            else if (item.isSeparator)
+                text += "|";
+            else
+                text += std::to_string(item.itemID) + ":" + item.text.toStdString();
+        }
+        return text;
+    }
+    Points EditorPoints() const { return browser->GetEditor()->GetPoints(); }
+
+    Corvane::JuceCorvaneLib::test::ScopedHome home;
+    std::string previousResources;
+    testsupport::gui::BuiltView view;
+    fs::path factory;
+    fs::path user;
+    BrowsableVelocityEditor* browser = nullptr;
+    std::shared_ptr<testsupport::gui::RecordingPresenter> presenter;
+};
+
+TEST(BrowsableVelocityEditor, ListsFactoryThenUserProfilesByName)
+{
+    BrowserRig rig;
+    Write(rig.factory / "soft.vel", Profile({"x='0' y='0'", "x='1' y='0.5'"}));
+    Write(rig.factory / "hard.vel", Profile({"x='0' y='0.5'", "x='1' y='1'"}));
+    Write(rig.factory / "notes.txt", "not a profile");
+    Write(rig.user / "soft.vel", Profile({"x='0' y='0.25'", "x='1' y='0.75'"}));
+    Write(rig.user / "mine.vel", Profile({"x='0' y='1'", "x='1' y='0'"}));
+    rig.Build();
+    EXPECT_EQ(rig.browser->GetProfileNames(), (std::vector<std::string>{"hard", "soft", "mine", "soft"}));
+    EXPECT_EQ(rig.browser->GetUserFlags(), (std::vector<bool>{false, false, true, true}));
+    rig.OpenMenu();
+    EXPECT_EQ(rig.Menu(), "1:hard 2:soft 3:mine* 4:soft* | 5:Save As");
+    EXPECT_EQ(rig.browser->GetShownMenu()->GetItem(1)->getHeight(), 52) << "52 at the height the browser was built";
+
+    fs::remove_all(rig.factory);
+    rig.browser->ScanProfiles();
+    EXPECT_TRUE(rig.browser->GetProfileNames().empty()) << "without a Factory folder nothing is listed";
+}
+
+TEST(BrowsableVelocityEditor, LoadsAChosenProfileAndMarksItUntilTheCurveChanges)
+{
+    BrowserRig rig;
+    Write(rig.factory / "hard.vel", Profile({"x='0' y='0.5'", "x='0.5' y='0.75'", "x='1' y='1'"}));
+    Write(rig.factory / "hard.txt", Profile({"x='0' y='1'", "x='1' y='1'"}));
+    Write(rig.factory / "broken.vel", Profile({"x='0' y='0.5'", "x='1'"}));
+    Write(rig.factory / "many.vel", Profile(std::vector<std::string>(5, "x='0.5' y='0.5'")));
+    Write(rig.factory / "word.vel", Profile({"x='zero' y='0.5'"}));
+    rig.Build();
+    rig.OpenMenu();
+    ASSERT_EQ(rig.Menu(), "1:broken 2:hard 3:many 4:word | 5:Save As");
+    rig.presenter->Pick(2);
+    EXPECT_EQ(rig.EditorPoints(), (Points{{0.0f, 0.5f}, {0.5f, 0.75f}, {1.0f, 1.0f}})) << "the .vel file, not hard.txt";
+    EXPECT_EQ(rig.browser->GetCurrentName(), "hard");
+    EXPECT_EQ(rig.browser->GetCurrentIndex(), 1);
+    EXPECT_FALSE(rig.browser->GetEditor()->IsChanged());
+    rig.OpenMenu();
+    EXPECT_EQ(rig.Menu(), "1:broken 2:hard+ 3:many 4:word | 5:Save As");
+    rig.presenter->Pick(0);
+
+    // A point without "y": nothing is loaded and nothing logged.
+    {
+        testsupport::gui::ScopedGuiLog log;
+        rig.OpenMenu();
+        rig.presenter->Pick(1);
+        EXPECT_EQ(rig.EditorPoints().size(), 3u);
+        EXPECT_EQ(rig.browser->GetCurrentName(), "hard");
+        EXPECT_FALSE(log.Contains("LoadProfile")) << log.Text();
+    }
+    // Too many points, and a number that cannot be read: logged with the quoted path, and the
+    // current profile is cleared.
+    for (const char* name : {"many", "word"})
+    {
+        testsupport::gui::ScopedGuiLog log;
+        rig.browser->LoadProfile(name, false, 2);
+        EXPECT_EQ(rig.EditorPoints().size(), 3u) << name;
+        EXPECT_TRUE(log.Contains("[ LoadProfile ] [XML] Error on parse midi config file \"" +
+                                 (rig.factory / (std::string(name) + ".vel")).string() + "\""))
+            << log.Text();
+        if (std::string(name) == "many")
+        {
+            EXPECT_TRUE(log.Contains(" : Velocity curve editor - Trying to load too many points")) << log.Text();
+        }
+        EXPECT_EQ(rig.browser->GetCurrentIndex(), -1) << name;
+    }
+    rig.presenter->Pick(0);
+    rig.browser->LoadProfile("hard", false, 1);
+    DeprecatedVelocityCurveEditor& editor = *rig.browser->GetEditor();
+    editor.mouseDown(testsupport::gui::MakeMouseEvent(editor, {100.0f, 100.0f}));
+    rig.OpenMenu();
+    EXPECT_EQ(rig.Menu(), "1:broken 2:hard 3:many 4:word | 5:Save As") << "a click in the editor changed the curve";
+}
+
+TEST(BrowsableVelocityEditor, SavesTheCurveUnderACheckedName)
+{
+    BrowserRig rig;
+    fs::create_directories(rig.factory);
+    rig.Build();
+    rig.browser->GetEditor()->SetPoints({{0.0f, 0.0f}, {0.5f, 0.25f}, {1.0f, 1.0f}});
+    const auto save = [&](const std::string& inName) {
+        OkCancelDialog dialog("Save current velocity curve", "", [&](CorvaneDialog* inDialog) {
+            return rig.browser->SaveVelocityCurveFile(inDialog);
+        }, "", "");
+        dialog.AddTextEditor(BrowsableVelocityEditor::kNameEditor, "", inName, 25, 32, [](CorvaneDialog*) { return true; },
+                             false);
+        dialog.buttonClicked(dialog.GetButton(1));
+        return dialog.GetDescription().getText().toStdString();
+    };
+    EXPECT_FALSE(fs::exists(rig.user)) << "made on demand";
+    EXPECT_EQ(save("mine"), "");
+    EXPECT_EQ(Read(rig.user / "mine.vel"), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n"
+                                           "\t<velocity-curve-point x=\"0.000000\" y=\"0.000000\"/>\n"
+                                           "\t<velocity-curve-point x=\"0.500000\" y=\"0.250000\"/>\n"
+                                           "\t<velocity-curve-point x=\"1.000000\" y=\"1.000000\"/>\n"
+                                           "</rootnode>\n");
+    rig.browser->GetEditor()->SetPoints({{0.0f, 1.0f}, {1.0f, 0.0f}});
+    EXPECT_EQ(save("mine"), "");
+    EXPECT_NE(Read(rig.user / "mine.vel").find("x=\"1.000000\" y=\"0.000000\""), std::string::npos) << "replaced";
+
+    struct Case
+    {
+        std::string mName;
+        const char* mMessage;
+    };
+    const Case cases[] = {
+        {std::string(33, 'a'), "The name's length cannot exceed 32 characters"},
+        {"", "Please enter a name for this config"},
+        {"../up", "Please use alphanumeric characters"},
+        {"a\\b", "Please use alphanumeric characters"},
+        {".hidden", "Please choose another name for this velocity curve"},
+        {"..", "Please choose another name for this velocity curve"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NE(save(c.mName).find(c.mMessage), std::string::npos) << c.mName;
+        EXPECT_FALSE(fs::exists(rig.user / (c.mName + ".vel"))) << c.mName;
+    }
+    EXPECT_EQ(save(std::string(32, 'b')), "") << "32 characters are taken";
+    rig.browser->ScanProfiles();
+    EXPECT_EQ(rig.browser->GetProfileNames(), (std::vector<std::string>{std::string(32, 'b'), "mine"}));
+}
+
+TEST(BrowsableVelocityEditor, ADeleteMarkDeletesOnlyTheListedFileAndReopensTheMenu)
+{
+    BrowserRig rig;
+    Write(rig.factory / "soft.vel", Profile({"x='0' y='0'", "x='1' y='0.5'"}));
+    Write(rig.user / "soft.vel", Profile({"x='0' y='0.25'", "x='1' y='0.75'"}));
+    Write(rig.user / "mine.vel", Profile({"x='0' y='1'", "x='1' y='0'"}));
+    // Where the search folders would find a user profile of that name first.
+    const fs::path decoy = fs::path(rig.home.Folder().Path()) / "bundle/resources/vel_profiles/User/soft.vel";
+    Write(decoy, Profile({"x='0' y='0'"}));
+    rig.Build();
+    rig.OpenMenu();
+    ASSERT_EQ(rig.Menu(), "1:soft 2:mine* 3:soft* | 4:Save As");
+
+    // The right 7 % of a factory entry loads it.
+    VelocityCurvePopupItem& factory = *rig.browser->GetShownMenu()->GetItem(1);
+    factory.mouseDown(testsupport::gui::MakeMouseEvent(factory, {0.95f * static_cast<float>(factory.getWidth()), 5.0f}));
+    EXPECT_FALSE(rig.browser->GetShownMenu()->IsDeleteRequested());
+    rig.presenter->Pick(1);
+    EXPECT_EQ(rig.browser->GetCurrentName(), "soft");
+
+    rig.OpenMenu();
+    VelocityCurvePopupItem& entry = *rig.browser->GetShownMenu()->GetItem(3);
+    entry.mouseDown(testsupport::gui::MakeMouseEvent(entry, {0.9f * static_cast<float>(entry.getWidth()), 5.0f}));
+    EXPECT_FALSE(rig.browser->GetShownMenu()->IsDeleteRequested()) << "left of the mark";
+    entry.mouseDown(testsupport::gui::MakeMouseEvent(entry, {0.95f * static_cast<float>(entry.getWidth()), 5.0f}));
+    EXPECT_TRUE(rig.browser->GetShownMenu()->IsDeleteRequested());
+    const int shown = rig.presenter->mShown;
+    rig.presenter->Pick(3);
+    EXPECT_FALSE(fs::exists(rig.user / "soft.vel"));
+    EXPECT_TRUE(fs::exists(rig.factory / "soft.vel"));
+    EXPECT_TRUE(fs::exists(decoy)) << "only the listed file goes";
+    EXPECT_TRUE(fs::exists(rig.user / "mine.vel"));
+    EXPECT_EQ(rig.presenter->mShown, shown + 1) << "the menu opens again";
+    EXPECT_EQ(rig.Menu(), "1:soft+ 2:mine* | 3:Save As") << "the factory profile loaded before stays current";
+    rig.presenter->Pick(2);
+    EXPECT_EQ(rig.browser->GetCurrentName(), "mine") << "the reopened menu's answer is handled";
+    EXPECT_EQ(rig.EditorPoints(), (Points{{0.0f, 1.0f}, {1.0f, 0.0f}}));
+}
+
+} // namespace
