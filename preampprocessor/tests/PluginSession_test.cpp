@@ -184,20 +184,29 @@ TEST(PluginSessionCheck, EachContentsFixtureFailsItsRuleOnly)
     }
 }
 
+namespace {
+
+// The test host's "--check" of a bundle, after a shell prefix (a folder, the environment): its exit
+// status (-1 when it did not exit) and its output.
+std::pair<int, std::string> RunCheck(const std::string& inBundle, const std::string& inPrefix = std::string())
+{
+    const std::string command = inPrefix + "'" + VST3HOST_TESTHOST_PROGRAM + "' '" + inBundle + "' --check 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t got = 0;
+    while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    const int status = pipe ? pclose(pipe) : -1;
+    return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, output);
+}
+
+} // namespace
+
 // The program as a host's validator step runs it: 0 on the bundle, 1 and the finding on a fixture.
 TEST(PluginSessionCheck, TheTestHostProgramChecksTheBundle)
 {
-    auto run = [](const std::string& inBundle) {
-        const std::string command = std::string("'") + VST3HOST_TESTHOST_PROGRAM + "' '" + inBundle + "' --check 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        std::size_t got = 0;
-        while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, got);
-        const int status = pipe ? pclose(pipe) : -1;
-        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, output);
-    };
+    const auto run = [](const std::string& inBundle) { return RunCheck(inBundle); };
     const auto [passed, passOutput] = run(BundlePath());
     EXPECT_EQ(passed, 0) << passOutput;
     EXPECT_NE(passOutput.find(", 0 findings"), std::string::npos) << passOutput;
@@ -207,6 +216,20 @@ TEST(PluginSessionCheck, TheTestHostProgramChecksTheBundle)
     const auto [failed, failOutput] = run(copy.Path());
     EXPECT_EQ(failed, 1) << failOutput;
     EXPECT_NE(failOutput.find("check failed: title: "), std::string::npos) << failOutput;
+}
+
+// A host whose user has no data folder (HOME not absolute, no XDG_DATA_HOME): the plug-in starts
+// and passes the checks without a preset browser, and makes no folder where the host runs.
+TEST(PluginSessionCheck, WithoutADataFolderThePluginRunsWithoutBrowserAndMakesNothingWhereTheHostRuns)
+{
+    BundleCopy copy;
+    testsupport::TempDir where;
+    const auto [status, output] =
+        RunCheck(copy.Path(), "cd '" + where.Path() + "' && HOME=relative env -u XDG_DATA_HOME ");
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_TRUE(fs::is_empty(where.Path())) << "made where the host runs";
+    EXPECT_NE(copy.ReadLog().find("No presets folder: the preset browser is not available"), std::string::npos)
+        << copy.ReadLog();
 }
 
 // A validator sets a value, processes it and saves the state at once, changes the value, loads
