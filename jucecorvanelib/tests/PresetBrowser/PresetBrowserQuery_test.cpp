@@ -500,25 +500,6 @@ TEST_F(PresetBrowserQuery, NextAndPreviousStopAtTheEnds)
     EXPECT_EQ(model.mCurrentEntry.mFilePath, model.mRows[static_cast<std::size_t>(last - 1)].mFilePath);
 }
 
-// Rows named by the letters of inNames; "." is an empty playlist place.
-std::vector<SPresetEntry> Rows(const std::string& inNames)
-{
-    std::vector<SPresetEntry> rows;
-    for (char name : inNames)
-    {
-        SPresetEntry entry;
-        if (name != '.')
-        {
-            entry.mId.mName = std::string(1, name);
-            entry.mId.mPack = "Pack";
-            entry.mId.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
-            entry.mFilePath = "/presets/" + entry.mId.mName;
-        }
-        rows.push_back(entry);
-    }
-    return rows;
-}
-
 TEST_F(PresetBrowserQuery, HardwareCursorSteps)
 {
     struct SCase
@@ -546,7 +527,7 @@ TEST_F(PresetBrowserQuery, HardwareCursorSteps)
     for (const SCase& entry : cases)
     {
         PresetBrowserModel& model = mController->GetModel();
-        model.mRows = Rows(entry.mRows);
+        model.mRows = test::LetterRows(entry.mRows);
         model.mCurrentEntry.mId = PresetDataId();
         model.mCurrentEntry.mPart = -1;
         if (entry.mCurrent >= 0)
@@ -569,7 +550,7 @@ TEST_F(PresetBrowserQuery, HardwareCursorSteps)
 TEST_F(PresetBrowserQuery, DeferredCursorIsTakenOnceAfterTheLastMove)
 {
     PresetBrowserModel& model = mController->GetModel();
-    model.mRows = Rows("abcde");
+    model.mRows = test::LetterRows("abcde");
     mBrowser.mSelected.clear();
     for (int turn = 0; turn < 3; ++turn)
     {

@@ -121,6 +121,25 @@ private:
     std::string mRoot;
 };
 
+// Rows named by the letters of inNames; "." is an empty playlist place.
+inline std::vector<SPresetEntry> LetterRows(const std::string& inNames)
+{
+    std::vector<SPresetEntry> rows;
+    for (char name : inNames)
+    {
+        SPresetEntry entry;
+        if (name != '.')
+        {
+            entry.mId.mName = std::string(1, name);
+            entry.mId.mPack = "Pack";
+            entry.mId.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+            entry.mFilePath = "/presets/" + entry.mId.mName;
+        }
+        rows.push_back(entry);
+    }
+    return rows;
+}
+
 // "?, ?" for n values.
 inline std::string Placeholders(std::size_t inCount)
 {

@@ -79,24 +79,6 @@ protected:
         mController->SetVariationsPanel(&mVariations);
         mController->SetBottomVariationsPanel(&mBottomVariations);
     }
-    std::vector<SPresetEntry> Rows(const std::string& inNames)
-    {
-        std::vector<SPresetEntry> rows;
-        for (char name : inNames)
-        {
-            SPresetEntry entry;
-            if (name != '.')
-            {
-                entry.mId.mName = std::string(1, name);
-                entry.mId.mPack = "Pack";
-                entry.mId.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
-                entry.mFilePath = "/presets/" + entry.mId.mName;
-            }
-            rows.push_back(entry);
-        }
-        return rows;
-    }
-
     juce::ScopedJuceInitialiser_GUI mJuce;
     PresetTree mTree;
     std::unique_ptr<Controller> mController;
@@ -280,7 +262,7 @@ TEST_F(PresetBrowserWiring, NextAndPreviousSkipEmptyPlacesAndStopAtTheEnds)
     {
         SCOPED_TRACE(test.mWhat);
         PresetBrowserModel& model = mController->GetModel();
-        model.mRows = Rows(test.mRows);
+        model.mRows = test::LetterRows(test.mRows);
         mController->ResetSelection();
         if (test.mCurrent >= 0)
             mController->SelectResultEntry(test.mCurrent);

@@ -273,9 +273,15 @@ void PresetBrowser::UpdateAfterChildrenLoading()
 }
 
 template <class Child>
+Child* PresetBrowser::Find(const std::string& inName)
+{
+    return dynamic_cast<Child*>(FindChild(inName, true));
+}
+
+template <class Child>
 Child* PresetBrowser::FindMandatory(const std::string& inName, const std::string& inMessage)
 {
-    auto* child = dynamic_cast<Child*>(FindChild(inName, true));
+    auto* child = Find<Child>(inName);
     if (!child)
         throw std::runtime_error(inMessage);
     return child;
@@ -287,18 +293,13 @@ void PresetBrowser::ConnectToController()
         return;
     mController.SetBrowserInitialised(true);
     mController.SetBrowser(this);
-    mController.SetPacksPanel(
-        FindMandatory<SmartFilledComponent>("Packs Filter", "Failed to load mandatory banks filters"));
-    mController.SetTypesPanel(
-        FindMandatory<SmartFilledComponent>("Types Filter", "Failed to load mandatory types filters"));
-    mController.SetCharacteristicsPanel(FindMandatory<FilterCharacteristicsHolder>(
-        "Characteristics Filter", "Failed to load mandatory characteristcs filter"));
-    mController.SetPlaylistPanel(
-        FindMandatory<IPlaylistPanelView>("Playlists Filter", "Failed to load mandatory playlists filter"));
-    mController.SetVariationsPanel(
-        FindMandatory<SmartFilledComponent>("Variations Filter", "Failed to load mandatory variations filter"));
-    mController.SetBottomVariationsPanel(FindMandatory<SmartFilledComponent>(
-        "VariationsBottom Filter", "Failed to load mandatory variations bottom filter"));
+    // The controller refuses a missing or mistyped panel, naming it.
+    mController.SetPacksPanel(Find<SmartFilledComponent>("Packs Filter"));
+    mController.SetTypesPanel(Find<SmartFilledComponent>("Types Filter"));
+    mController.SetCharacteristicsPanel(Find<FilterCharacteristicsHolder>("Characteristics Filter"));
+    mController.SetPlaylistPanel(Find<IPlaylistPanelView>("Playlists Filter"));
+    mController.SetVariationsPanel(Find<SmartFilledComponent>("Variations Filter"));
+    mController.SetBottomVariationsPanel(Find<SmartFilledComponent>("VariationsBottom Filter"));
     for (int category = 0; category < PresetBrowserController::kCategoryCount; ++category)
     {
         const std::string name = "Category " + PresetUtils::kInstrumentCategoryNames[static_cast<std::size_t>(category)];
@@ -320,7 +321,7 @@ void PresetBrowser::ConnectToController()
     mSoundDesignFilterBox =
         FindMandatory<TextBox>(kSoundDesignSearchBoxName, "Failed to load mandatory component searchbarSD");
 
-    if (auto* viewport = dynamic_cast<ZoomableComponent*>(FindChild("Filter Viewport", true)))
+    if (auto* viewport = Find<ZoomableComponent>("Filter Viewport"))
     {
         mFilterViewport = std::make_unique<FilterViewport>(*viewport);
         mFilterArea = mFilterViewport.get();

@@ -182,6 +182,9 @@ private:
     void RegisterSignalsAndSlots();
     void ReadPreferences();
     void ConnectToController();
+    // A descendant of that name and type; null when there is none.
+    template <class Child>
+    Child* Find(const std::string& inName);
     template <class Child>
     Child* FindMandatory(const std::string& inName, const std::string& inMessage);
     PresetBrowserController::SFilterArgs FilterArgs(int inInstrumentFilter) const;
