@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
@@ -81,6 +82,9 @@ protected:
         mController.ResolveParamIds(0);
         mController.CreateParameters(0);
         mMapping = std::make_unique<ParamMappingMgr>(mController, *InstrumentParamDescArray::getInstance());
+        // The preset browser's model, on an empty index.
+        mPresetManager.SetPresetBrowserController(
+            mPresetManager.CreatePresetBrowserController(mIndexFolder / "db.db3", {"Tolva-Pre"}));
         mBuilder = std::make_unique<PreampUIBuilder>(mController, mPresetManager, mMidi, *mMapping, mView.get(),
                                                      mController.GetParamDescProxy(), 0);
         mBuilder->mOptions |= PreampUIBuilder::kOptionCheckParameters;
@@ -107,6 +111,7 @@ protected:
 
     static testsupport::TempDir* sArt;
     Testing::TestParamController mController;
+    testsupport::TempDir mIndexFolder;
     Corvane::JuceCorvaneLib::IPresetManager mPresetManager;
     MidiAssignments mMidi;
     std::unique_ptr<ParamMappingMgr> mMapping;

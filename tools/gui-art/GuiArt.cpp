@@ -50,7 +50,7 @@ constexpr SKnobRing kStripRings[] = {{318.0f, 82.0f, 54.0f},  {48.0f, 198.0f, 34
                                      {196.0f, 198.0f, 34.0f}, {270.0f, 198.0f, 34.0f}, {344.0f, 198.0f, 34.0f},
                                      {48.0f, 298.0f, 34.0f},  {122.0f, 298.0f, 34.0f}};
 // Legends of the header, under the global controls of gui_xml/globals.xml.
-constexpr SLegend kHeaderLegends[] = {{"LINK", 440.0f, 44.0f},  {"M/S", 490.0f, 44.0f},
+constexpr SLegend kHeaderLegends[] = {{"PRESETS", 358.0f, 44.0f}, {"LINK", 440.0f, 44.0f},  {"M/S", 490.0f, 44.0f},
                                       {"BYPASS", 540.0f, 44.0f}, {"LEARN", 590.0f, 44.0f},
                                       {"MIDI", 628.0f, 44.0f},   {"VU CALIBRATION", 720.0f, 44.0f}};
 
@@ -486,6 +486,41 @@ SImage DrawPopupButton(bool inOn, float inScale)
     return {inOn ? "popup_button_on.png" : "popup_button_off.png", canvas.Image()};
 }
 
+// The preset browser's button: a list of lines, lit while the browser is open.
+SImage DrawBrowserButton(bool inOn, float inScale)
+{
+    Canvas canvas(56, 24, inScale);
+    juce::Graphics& g = canvas.G();
+    g.setColour(juce::Colour(0xff121315));
+    g.fillRoundedRectangle(1.0f, 2.0f, 54.0f, 20.0f, 4.0f);
+    g.setColour(inOn ? kAccentColour : kLineColour);
+    g.drawRoundedRectangle(1.0f, 2.0f, 54.0f, 20.0f, 4.0f, 1.0f);
+    g.setColour(inOn ? kAccentColour : kLegendColour);
+    for (int line = 0; line < 3; ++line)
+    {
+        const float y = 7.0f + 5.0f * static_cast<float>(line);
+        g.fillEllipse(18.0f, y - 1.0f, 2.5f, 2.5f);
+        g.fillRect(23.0f, y - 0.5f, 15.0f, 1.5f);
+    }
+    return {inOn ? "browser_button_on.png" : "browser_button_off.png", canvas.Image()};
+}
+
+// The browser's panel over the channel strips: the header's colour with the column frames.
+SImage DrawBrowserPanel(float inScale)
+{
+    Canvas canvas(kViewWidth, kStripHeight, inScale);
+    juce::Graphics& g = canvas.G();
+    g.setColour(kHeaderColour);
+    g.fillRect(0, 0, kViewWidth, kStripHeight);
+    g.setColour(kLineColour);
+    g.drawRect(juce::Rectangle<float>(7.0f, 35.0f, 202.0f, 222.0f), 1.0f);
+    g.drawRect(juce::Rectangle<float>(7.0f, 281.0f, 202.0f, 92.0f), 1.0f);
+    g.drawRect(juce::Rectangle<float>(215.0f, 35.0f, 578.0f, 338.0f), 1.0f);
+    g.setColour(kAccentColour);
+    g.fillRect(0.0f, static_cast<float>(kStripHeight) - 2.0f, static_cast<float>(kViewWidth), 2.0f);
+    return {"browser_panel.png", canvas.Image()};
+}
+
 SImage DrawAbout(float inScale, const juce::Typeface::Ptr& inTypeface)
 {
     Canvas canvas(400, 240, inScale);
@@ -590,6 +625,9 @@ std::vector<SImage> DrawImages(float inScale, const juce::Typeface::Ptr& inTypef
     images.push_back(DrawPopupPanel("popup_message.png", 360, 160, inScale));
     images.push_back(DrawPopupButton(false, inScale));
     images.push_back(DrawPopupButton(true, inScale));
+    images.push_back(DrawBrowserButton(false, inScale));
+    images.push_back(DrawBrowserButton(true, inScale));
+    images.push_back(DrawBrowserPanel(inScale));
     return images;
 }
 

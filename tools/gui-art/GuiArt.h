@@ -2,7 +2,8 @@
 
 // The product GUI's art, drawn by code with JUCE's software renderer: the panel, the knob frame
 // strips, the switch and LED states, the VU dial faces, the about art, the menu icons, the MIDI
-// configuration button, the pop-ups and the learn dialog's close button, once per
+// configuration button, the pop-ups, the learn dialog's close button and the preset browser's
+// button and panel, once per
 // resolution of the GUI description, into that resolution's size folder. Geometry is given at
 // 100 % and scaled.
 #include <juce_graphics/juce_graphics.h>

@@ -1,6 +1,8 @@
 #include "tools/gui-render/ProductGui.h"
 
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr const char* kDescriptionName = "Tolva-Pre_gui.xml";
 constexpr const char* kContentsName = "Tolva-Pre.xml";
+constexpr const char* kProductName = "Tolva-Pre";
 // A change reason of nobody in the GUI: the host's.
 constexpr std::uint32_t kHostReason = WL::ChangeReason::kLastFixedReason + 1;
 
@@ -32,6 +35,8 @@ ProductGui::~ProductGui()
     mBuilder.reset();
     mView.reset();
     mMapping.reset();
+    mBasicPresetManager->SetPresetBrowserController(nullptr);
+    mIndexFolder.deleteRecursively();
 }
 
 bool ProductGui::Build(const std::string& inResourcesFolder, const std::string& inDescriptionPath)
@@ -51,6 +56,12 @@ bool ProductGui::Build(const std::string& inResourcesFolder, const std::string& 
         mParameters.ResolveParamIds(0);
         mParameters.CreateParameters(0);
         mMapping = std::make_unique<WL::ParamMappingMgr>(mParameters, *WL::InstrumentParamDescArray::getInstance());
+        mIndexFolder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                           .getNonexistentChildFile("tolva-gui-render-index", "");
+        if (!mIndexFolder.createDirectory())
+            throw std::runtime_error("cannot create " + mIndexFolder.getFullPathName().toStdString());
+        mBasicPresetManager->SetPresetBrowserController(mBasicPresetManager->CreatePresetBrowserController(
+            mIndexFolder.getChildFile("db.db3").getFullPathName().toStdString(), {kProductName}));
         mBuilder = std::make_unique<Corvane::Preamp::PreampUIBuilder>(
             mParameters, *mBasicPresetManager, *mBasicMidiAssignmentManager, *mMapping, mView.get(),
             mParameters.GetParamDescProxy(), 0);

@@ -9,6 +9,8 @@
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
 #include "wrapperlib/tests/TestParamController.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +19,8 @@
 namespace guirender {
 
 // A view with the product's GUI built into it from a resources folder (the bundle's Resources:
-// Tolva-Pre_gui.xml, gui_xml/, images/, Tolva-Pre.xml), switched to one of its resolutions.
+// Tolva-Pre_gui.xml, gui_xml/, images/, Tolva-Pre.xml), switched to one of its resolutions. Its
+// preset browser shows an empty index in a temporary folder of its own.
 class ProductGui : private Corvane::JuceCorvaneLib::DeclarativeUI::BasicUIBuilderManagers
 {
 public:
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<Corvane::WrapperLib::ParamMappingMgr> mMapping;
     std::unique_ptr<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent> mView;
     std::unique_ptr<Corvane::Preamp::PreampUIBuilder> mBuilder;
+    juce::File mIndexFolder;
     std::string mError;
 };
 
