@@ -4,6 +4,7 @@
 // holding the user presets Amber, Blue and Coral, the menu icons, the message pop-up built by the
 // builder, the browser with its result list, the save pop-up and the main toolbar (inline deletion
 // on, its mandatory buttons, menus answered by a recording presenter).
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
@@ -131,6 +132,14 @@ private:
     }
 };
 
+// The resources made afresh while it lives: the singleton reads its program-data folder, where
+// the presets root lies, once, under the HOME of whichever test made it first.
+struct SFreshResources
+{
+    SFreshResources() { Corvane::Resources::deleteInstance(); }
+    ~SFreshResources() { Corvane::Resources::deleteInstance(); }
+};
+
 class BrowserToolbarRig
 {
 protected:
@@ -243,6 +252,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI mJuce;
     testsupport::TempDir mIcons;
+    SFreshResources mResources; // around the tree: remade under its HOME, dropped after it
     PresetTree mTree;
     ToolbarSavingManager mManager;
     ToolbarTestController* mController = nullptr;
