@@ -356,6 +356,7 @@ TEST_F(PresetBrowserWriteBack, PackNames)
     Add("A", "Mine");
     Add("B", "Shipped", true);
     Add("C", "Theirs", false, "Synth A V");
+    Add("D", "Other Effect", false, "Effect A");
     auto sorted = [](std::vector<std::string> inNames) {
         std::sort(inNames.begin(), inNames.end());
         return inNames;
@@ -363,8 +364,9 @@ TEST_F(PresetBrowserWriteBack, PackNames)
     // This product is an effect: every kind lists the packs of the effects' presets only.
     ASSERT_TRUE(PresetUtils::IsCurrentProductEffect());
     EXPECT_EQ(sorted(mController->ListPackNames(0)), std::vector<std::string>{"Shipped"});
-    EXPECT_EQ(sorted(mController->ListPackNames(1)), std::vector<std::string>{"Mine"});
-    EXPECT_EQ(sorted(mController->ListPackNames(2)), (std::vector<std::string>{"Mine", "Shipped"}));
+    EXPECT_EQ(sorted(mController->ListPackNames(1)), (std::vector<std::string>{"Mine", "Other Effect"}));
+    EXPECT_EQ(sorted(mController->ListPackNames(2)), (std::vector<std::string>{"Mine", "Other Effect", "Shipped"}));
+    EXPECT_EQ(sorted(mController->GetPackNamesOfKind(2)), sorted(mController->ListPackNames(2)));
 }
 
 std::string FileBytes(const std::string& inPath)

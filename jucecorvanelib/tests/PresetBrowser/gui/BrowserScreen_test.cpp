@@ -318,6 +318,11 @@ TEST(BrowserScreen, AttributesAndTheRemainingSlots)
     ASSERT_TRUE(rig.mBrowser->CallSlot<void()>("UpdateResult"));
     EXPECT_FALSE(rig.mController->IsPlaylistMode());
 
+    testsupport::gui::SignalRecorder recorder;
+    ASSERT_TRUE(recorder.Listen<void(const std::string&, int)>(*rig.mBrowser, "NewPresetToDisplay"));
+    rig.mBrowser->OnResultListRefreshed({0});
+    EXPECT_EQ(recorder.Events(), Names{"NewPresetToDisplay(,0)"});
+
     rig.mBrowser->ClearSelection();
     EXPECT_EQ(rig.mController->GetModel().mCurrentEntry.mFilePath, "");
     EXPECT_TRUE(rig.mList->GetSelectedRows().empty());
