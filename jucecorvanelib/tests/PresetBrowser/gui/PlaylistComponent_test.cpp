@@ -35,10 +35,6 @@ using Details = juce::DragAndDropTarget::SourceDetails;
 
 constexpr int kItemHeight = 21;
 
-struct DragContainer : juce::Component, juce::DragAndDropContainer
-{
-};
-
 // The real controller; its playlist list throws while armed, as over a broken index.
 class PlaylistTestController : public PresetBrowserController
 {
@@ -66,11 +62,7 @@ class PlaylistComponentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testsupport::gui::ResetFrameworkState();
-        Resources::getInstance()->AddNewResourcesPath(TOLVA_ICON_FONT_RESOURCES);
-        RegisterGeneralWidgets();
-        RegisterDialogs();
-        RegisterPresetBrowserWidgets();
+        test::PrepareBrowserBuild();
         auto controller = std::make_unique<PlaylistTestController>(mTree.DatabasePath(), &mManager,
                                                                    std::vector<std::string>{mTree.Product()});
         mController = controller.get();
@@ -180,7 +172,7 @@ protected:
     test::PresetTree mTree;
     test::RecordingManager mManager;
     PlaylistTestController* mController = nullptr;
-    DragContainer mContainer;
+    test::DragContainer mContainer;
     BuiltView mView{test::kWidth, 400};
     PlaylistComponent* mPanel = nullptr;
     PresetBrowserResultList* mList = nullptr;

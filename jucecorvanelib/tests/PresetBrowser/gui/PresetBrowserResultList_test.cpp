@@ -50,10 +50,6 @@ using test::PopupXml;
 using test::RecordingListener;
 using test::SetConstants;
 
-struct DragContainer : juce::Component, juce::DragAndDropContainer
-{
-};
-
 // The browser's header, list (five rows seen at a time, inside its scroll view) and the GUI's
 // message pop-up, built from a description; rows from the controller over an index of 40 presets
 // "P00" to "P39" (P01 a favourite, P02 featured). Clicks are timed on a clock of the test's own.
@@ -62,11 +58,7 @@ class ResultListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testsupport::gui::ResetFrameworkState();
-        Resources::getInstance()->AddNewResourcesPath(TOLVA_ICON_FONT_RESOURCES);
-        RegisterGeneralWidgets();
-        RegisterDialogs();
-        RegisterPresetBrowserWidgets();
+        test::PrepareBrowserBuild();
         juce::MouseEvent::setDoubleClickTimeout(400);
         mController = &mManager.IndexTree(mTree);
         test::SeedResultRows(*mController, mTree);
@@ -145,7 +137,7 @@ protected:
     test::PresetTree mTree;
     test::RecordingManager mManager;
     PresetBrowserController* mController = nullptr;
-    DragContainer mContainer;
+    test::DragContainer mContainer;
     BuiltView mView{kWidth, 200};
     PresetBrowserResultList* mList = nullptr;
     PresetBrowserResultListHeader* mHeader = nullptr;

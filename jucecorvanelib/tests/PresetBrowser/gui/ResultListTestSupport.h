@@ -3,9 +3,14 @@
 // The browser's result table as the tests build it: the description constants (each colour
 // saturated and told apart), the header, list and pop-up elements, a listener recording every
 // call, and an index of 40 presets "P00" to "P39" (P01 a favourite, P02 featured).
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/dialogs/DialogRegistration.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +29,22 @@ inline const juce::Colour kPrimary(0xFFFFFFFF);
 inline const juce::Colour kHoverBackground(0xFF0000FF);
 inline const juce::Colour kActiveBackground(0xFFFF0000);
 inline const juce::Colour kSecondary(0xFF00FF00);
+
+// Where a drag of rows can start.
+struct DragContainer : juce::Component, juce::DragAndDropContainer
+{
+};
+
+// A fresh framework with the icon font and the rows of the general widgets, the dialogs and the
+// browser's widgets, before a description is built.
+inline void PrepareBrowserBuild()
+{
+    testsupport::gui::ResetFrameworkState();
+    Resources::getInstance()->AddNewResourcesPath(TOLVA_ICON_FONT_RESOURCES);
+    RegisterGeneralWidgets();
+    RegisterDialogs();
+    RegisterPresetBrowserWidgets();
+}
 
 inline std::string Text(const std::vector<int>& inRows)
 {
