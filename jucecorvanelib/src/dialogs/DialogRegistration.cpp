@@ -2,7 +2,9 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/dialogs/CorvaneDialog.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 
 #include <memory>
 
@@ -16,6 +18,16 @@ using DeclarativeUI::SmartComponent;
 
 void RegisterDialogs()
 {
+    ComponentFactory::Get().Register({53, {CorvaneDialog::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                                      [](const SComponentRequest& inRequest) {
+                                          return std::unique_ptr<SmartComponent>(
+                                              CorvaneDialog::Create(inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+                                      }});
+    ComponentFactory::Get().Register({54, {OkCancelDialog::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                                      [](const SComponentRequest& inRequest) {
+                                          return std::unique_ptr<SmartComponent>(OkCancelDialog::Create(
+                                              inRequest.mNode, inRequest.mTitle, inRequest.mShared));
+                                      }});
     ComponentFactory::Get().Register({79, {MessagePopup::kXmlType}, {}, ESlotRule::kAnySlot, true,
                                       [](const SComponentRequest& inRequest) {
                                           return std::unique_ptr<SmartComponent>(

@@ -1,7 +1,10 @@
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/dialogs/NameValidation.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+
+#include <memory>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -21,6 +24,19 @@ OkCancelDialog::OkCancelDialog(const std::string& inName, const juce::String& in
     AddButton(inCancelText.empty() ? "Cancel" : juce::String::fromUTF8(inCancelText.c_str()),
               [](CorvaneDialog*) { return true; });
     AddButton(inOkText.empty() ? "Ok" : juce::String::fromUTF8(inOkText.c_str()), std::move(inOnOk));
+}
+
+OkCancelDialog* OkCancelDialog::Create(rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                       const DeclarativeUI::SShared&)
+{
+    const auto* title = inNode->first_attribute("window-title");
+    xml_tools::ThrowIfAttributeMissing(title, __FILE__, __LINE__, "window-title", std::string());
+    const auto* label = inNode->first_attribute("label");
+    const std::string description = label ? xml_tools::GetAttributeText(label) : std::string();
+    auto dialog = std::make_unique<OkCancelDialog>(inName, juce::String::fromUTF8(description.c_str()),
+                                                   [](CorvaneDialog*) { return true; }, std::string(), std::string());
+    dialog->SetWindowTitle(xml_tools::GetAttributeText(title));
+    return dialog.release();
 }
 
 void OkCancelDialog::SetOkEnabled(bool inEnabled)
@@ -62,8 +78,26 @@ void OkCancelDialog::buttonClicked(juce::Button* inButton)
         return CorvaneDialog::buttonClicked(inButton);
     widgetlog::GuardedFor(*this, "buttonClicked", [&] {
         CollectValues();
-        if (ValidateTextEditors())
+        if (ValidateTextEditors() && ValidateComboBoxes())
             CorvaneDialog::buttonClicked(inButton);
+        if (mContent != nullptr && mContentCallback)
+            mContentCallback();
+    });
+}
+
+bool OkCancelDialog::ValidateComboBoxes()
+{
+    for (const auto& box : mComboBoxes)
+        if (!ValidateName(box->getText().toStdString()))
+            return false;
+    return true;
+}
+
+void OkCancelDialog::comboBoxChanged(juce::ComboBox* inComboBox)
+{
+    widgetlog::GuardedFor(*this, "comboBoxChanged", [&] {
+        if (ValidateName(inComboBox->getText().toStdString()))
+            SetOkEnabled(true);
     });
 }
 

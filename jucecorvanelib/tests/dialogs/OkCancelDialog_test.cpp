@@ -74,4 +74,58 @@ TEST(OkCancelDialog, OkRunsItsCallbackOnlyForValidNames)
     }
 }
 
+TEST(OkCancelDialog, ChecksComboBoxesAndRunsTheContentCallbackOnEveryOk)
+{
+    int okCalls = 0;
+    OkCancelDialog dialog("dialog", "Describe", [&](CorvaneDialog*) {
+        ++okCalls;
+        return true;
+    }, "", "");
+    dialog.AddComboBox("bank", {"Good", "Bad/Name"}, 20);
+    juce::Component content;
+    content.setSize(100, 40);
+    int contentCalls = 0;
+    dialog.SetContentComponent(&content, [&] { ++contentCalls; });
+    juce::ComboBox& bank = *dialog.GetComboBox(0);
+
+    dialog.buttonClicked(dialog.GetButton(1));
+    EXPECT_EQ(dialog.GetDescription().getText(), "Please enter a name for this config") << "nothing chosen yet";
+    EXPECT_EQ(okCalls, 0);
+    EXPECT_EQ(contentCalls, 1) << "the content callback runs also when the names are refused";
+
+    bank.setSelectedItemIndex(1, juce::dontSendNotification);
+    dialog.comboBoxChanged(&bank);
+    EXPECT_EQ(dialog.GetDescription().getText(), "Please use alphanumeric characters or any of ' _-.&(){}[]'");
+    EXPECT_FALSE(dialog.GetButton(1)->isEnabled());
+    bank.setSelectedItemIndex(0, juce::dontSendNotification);
+    dialog.comboBoxChanged(&bank);
+    EXPECT_TRUE(dialog.GetButton(1)->isEnabled()) << "a valid choice enables OK";
+
+    dialog.buttonClicked(dialog.GetButton(1));
+    EXPECT_EQ(okCalls, 1);
+    EXPECT_EQ(contentCalls, 2);
+    EXPECT_EQ(dialog.GetAttributeValue("bank"), "Good");
+}
+
+TEST(OkCancelDialog, ReturnClicksOkOnlyInANonEmptyEditor)
+{
+    int okCalls = 0;
+    OkCancelDialog dialog("dialog", "Describe", [&](CorvaneDialog*) {
+        ++okCalls;
+        return true;
+    }, "", "");
+    dialog.AddTextEditor("name", "", "", 25, 32, [](CorvaneDialog*) { return true; }, false);
+    juce::TextEditor& name = *dialog.GetTextEditor(0);
+    dialog.SetOkEnabled(false);
+    dialog.textEditorReturnKeyPressed(name);
+    testsupport::gui::PumpMessages(50);
+    EXPECT_EQ(okCalls, 0);
+    EXPECT_FALSE(dialog.GetButton(1)->isEnabled()) << "an empty editor changes nothing";
+
+    name.setText("named", false);
+    dialog.textEditorReturnKeyPressed(name);
+    EXPECT_TRUE(testsupport::gui::PumpMessages(500, [&] { return okCalls == 1; })) << "the click arrives later";
+    EXPECT_EQ(dialog.GetAttributeValue("name"), "named");
+}
+
 } // namespace
