@@ -10,7 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <string>
 #include <thread>
 
 #include <poll.h>
@@ -111,9 +114,8 @@ void RenderNoise(PluginHost& ioHost)
     ASSERT_TRUE(result.mCompleted) << result.mError;
 }
 
-} // namespace
-
-TEST(PluginHeadless, ScanRenderAndSessionStateTouchNoDisplayUntilTheEditorIsCreated)
+// The scenario below, or the first of its checks that failed.
+std::string ScanRenderAndSessionFailure()
 {
     CountingXServer server;
     testsupport::TempDir folder;
@@ -123,31 +125,59 @@ TEST(PluginHeadless, ScanRenderAndSessionStateTouchNoDisplayUntilTheEditorIsCrea
     // A scan: load, initialise both components, list the parameters, release, unload.
     {
         PluginHost host;
-        ASSERT_TRUE(host.Load(BundlePath()) && host.Initialize()) << host.GetLastError();
-        EXPECT_FALSE(host.GetParameters().empty());
+        if (!host.Load(BundlePath()) || !host.Initialize())
+            return "scan: " + host.GetLastError();
+        if (host.GetParameters().empty())
+            return "scan: no parameters";
         host.Unload();
     }
     // A session without the editor: render, save, restore, render again.
     {
         PluginHost host;
-        ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+        if (!host.Open(BundlePath(), Config()))
+            return "session: " + host.GetLastError();
         RenderNoise(host);
-        ASSERT_TRUE(host.SaveState(state)) << host.GetLastError();
-        ASSERT_TRUE(host.LoadState(state)) << host.GetLastError();
+        if (!host.SaveState(state) || !host.LoadState(state))
+            return "session state: " + host.GetLastError();
         RenderNoise(host);
-        ASSERT_TRUE(host.PumpUntilServed()); // the plug-in's message thread had its turn
+        if (!host.PumpUntilServed()) // the plug-in's message thread had its turn
+            return "session: the plug-in's timers were not served";
         host.Unload();
     }
-    EXPECT_EQ(server.Connections(), 0);
-    EXPECT_EQ(ChildPageFaults(), childFaults);
+    if (server.Connections() != 0)
+        return "connected to the X server before any editor";
+    if (ChildPageFaults() != childFaults)
+        return "started a child process before any editor";
 
     // The editor's creation sets the toolkit up: both show, so the checks above can see them.
     PluginHost host;
-    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    if (!host.Open(BundlePath(), Config()))
+        return "editor: " + host.GetLastError();
     IPlugView* view = host.GetController()->createView(Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
+    if (!view)
+        return "editor: no view";
     view->release();
     host.Unload();
-    EXPECT_GT(server.Connections(), 0);
-    EXPECT_GT(ChildPageFaults(), childFaults);
+    if (server.Connections() == 0)
+        return "the editor did not connect to the X server";
+    if (ChildPageFaults() <= childFaults)
+        return "the editor started no child process";
+    return std::string();
+}
+
+} // namespace
+
+// The toolkit an editor sets up stays for the life of the process (the module is not unloaded),
+// so the scenario runs in a process of its own, where its editor is the first, whatever this
+// program ran before or runs again.
+TEST(PluginHeadless, ScanRenderAndSessionStateTouchNoDisplayUntilTheEditorIsCreated)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string failure = ScanRenderAndSessionFailure();
+            std::cerr << (failure.empty() ? std::string("the scenario held") : failure) << std::endl;
+            std::_Exit(failure.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "the scenario held");
 }
