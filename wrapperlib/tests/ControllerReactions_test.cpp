@@ -462,8 +462,11 @@ TEST_F(ControllerReactionsTest, ARealBrowserControllerAnswersTheHardwareRows)
     };
     for (const auto& [row, value] : rows)
         EXPECT_NO_THROW(Set(row, value, ChangeReason::kMidiController)) << row;
-    for (const char* failure : {"failed", "does not serve", "hasn't been created"})
+    for (const char* failure : {"| error", "failed", "does not serve", "hasn't been created"})
         EXPECT_EQ(log.Count(failure), 0u) << log.Text();
+    // No warning but the host's: this fixture gives the controller no component handler.
+    for (const std::string& line : log.LinesContaining("| warning"))
+        EXPECT_NE(line.find("could not send vst param perform edit"), std::string::npos) << line;
     manager.SetPresetBrowserController(nullptr);
 }
 

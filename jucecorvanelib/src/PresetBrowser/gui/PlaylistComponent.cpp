@@ -27,12 +27,6 @@ constexpr const char* kMouseDownVoidSignal = "MouseDownVoid";
 constexpr int kDraggingLineHeight = 5;
 constexpr int kAutoScrollSpeed = 10000;
 
-template <typename... Parts>
-void Log(const char* inCategory, ELogLevel inLevel, const Parts&... inParts)
-{
-    CLog::getInstance()->buildLog(inCategory, inLevel, inParts...);
-}
-
 bool SamePlaylists(const std::vector<SPlaylistEntry>& inFirst, const std::vector<SPlaylistEntry>& inSecond)
 {
     return std::equal(inFirst.begin(), inFirst.end(), inSecond.begin(), inSecond.end(),
@@ -55,7 +49,8 @@ PlaylistComponent::PlaylistComponent(const std::string& inName, const SFilledCom
                                 [this] { AskResetIndexesConfirmation(); });
     });
     RegisterSlot<void(int)>("StartDraggingPresetList", [this](int inCount) {
-        widgetlog::Guarded(getName().toStdString(), "StartDraggingPresetList", [this, inCount] { StartFlash(inCount); });
+        widgetlog::Guarded(getName().toStdString(), "StartDraggingPresetList",
+                           [this, inCount] { StartFlash(inCount); });
     });
     addChildComponent(*mDraggingLine);
 }
@@ -319,7 +314,7 @@ void PlaylistComponent::onSmartComponentClicked(SmartComponent* inComponent, con
         }
         const auto* item = dynamic_cast<const FilterItem*>(inComponent);
         const auto entry = std::find_if(mItems.begin(), mItems.end(),
-                                        [item](const std::unique_ptr<FilterItem>& inItem) { return inItem.get() == item; });
+                                        [item](const auto& inItem) { return inItem.get() == item; });
         const auto position = static_cast<std::size_t>(entry - mItems.begin());
         if (!item || position >= mShown.size())
             return;
@@ -334,7 +329,8 @@ void PlaylistComponent::onSmartComponentTextValidated(SmartComponent* inComponen
 {
     widgetlog::GuardedShown(mMessagePopup, getName().toStdString(), "onSmartComponentTextValidated", [&] {
         std::size_t position = 0;
-        while (position < mShown.size() && position < mUsedCount && &GetItem(static_cast<int>(position))->GetEditor() != inComponent)
+        while (position < mShown.size() && position < mUsedCount &&
+               &GetItem(static_cast<int>(position))->GetEditor() != inComponent)
             ++position;
         if (!inValidated || position >= mShown.size() || position >= mUsedCount)
             return;
@@ -349,10 +345,12 @@ void PlaylistComponent::onSmartComponentTextValidated(SmartComponent* inComponen
             return;
         if (!IsUsablePlaylistName(text))
         {
-            Log("gui", kLogWarning, "Playlist ", playlist.mName, " not renamed: \"", text, "\" names no playlist");
+            CLog::getInstance()->buildLog("gui", kLogWarning, "Playlist ", playlist.mName, " not renamed: \"", text,
+                                          "\" names no playlist");
             return;
         }
-        Log("gui", kLogError, "onSmartComponentTextValidated : Update Playlist ", text, " in index ", playlist.mIndex);
+        CLog::getInstance()->buildLog("gui", kLogError, "onSmartComponentTextValidated : Update Playlist ", text,
+                                      " in index ", playlist.mIndex);
         mController.SavePlaylist(text, playlist.mIndex);
         mShown[position] = GetPlaylistInfo(static_cast<int>(position));
         const std::string label = FormatPlaylistLabel(mShown[position]);
@@ -373,11 +371,12 @@ void PlaylistComponent::AddItem(const std::string& inName)
     const std::int32_t index = mController.GetNewPlaylistIndex();
     if (IsUsablePlaylistName(inName) && index >= 0)
     {
-        Log("gui", kLogNotice, "Add Playlist ", inName, " in index ", index);
+        CLog::getInstance()->buildLog("gui", kLogNotice, "Add Playlist ", inName, " in index ", index);
         mController.SavePlaylist(inName, index);
     }
     else
-        Log("gui", kLogWarning, "No playlist added: \"", inName, "\" names no playlist or no index is free");
+        CLog::getInstance()->buildLog("gui", kLogWarning, "No playlist added: \"", inName,
+                                      "\" names no playlist or no index is free");
     UpdatePlaylistItems(true);
     SetUpNewPlaylistItem();
 }
@@ -409,7 +408,7 @@ void PlaylistComponent::DeletePlaylist(std::int32_t inIndex)
 {
     if (inIndex == -1)
         return;
-    Log("gui", kLogError, "DeletePlaylist : Delete Playlist ", inIndex);
+    CLog::getInstance()->buildLog("gui", kLogError, "DeletePlaylist : Delete Playlist ", inIndex);
     const std::int32_t previous = mSelectedPlaylist;
     mController.DeletePlaylist(inIndex);
     mSelectedPlaylist = -1;
@@ -633,19 +632,26 @@ void PlaylistComponent::AddDroppedPresets(const SourceDetails& inDetails)
     std::vector<PresetDataId> presets;
     const std::vector<SPresetEntry>& rows = mController.GetModel().mRows;
     for (int row : list->GetDraggedRows())
-        if (row >= 0 && static_cast<std::size_t>(row) < rows.size() && !rows[static_cast<std::size_t>(row)].mId.mName.empty() &&
-            !rows[static_cast<std::size_t>(row)].mId.mPack.empty())
-            presets.push_back(rows[static_cast<std::size_t>(row)].mId);
+    {
+        if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
+            continue;
+        const PresetDataId& id = rows[static_cast<std::size_t>(row)].mId;
+        if (!id.mName.empty() && !id.mPack.empty())
+            presets.push_back(id);
+    }
     for (const PresetDataId& preset : presets)
     {
         const std::int32_t position = mController.GetPlaylistEndIndex(index);
-        if (static_cast<std::uint32_t>(position) <= static_cast<std::uint32_t>(PresetBrowserController::kPlaylistPlaces - 1))
+        constexpr auto kLastPlace = static_cast<std::uint32_t>(PresetBrowserController::kPlaylistPlaces - 1);
+        if (static_cast<std::uint32_t>(position) <= kLastPlace)
         {
-            Log("preset", kLogNotice, "Add preset ", preset.mName, " on playlist ", index, " at the end - idx:", position);
+            CLog::getInstance()->buildLog("preset", kLogNotice, "Add preset ", preset.mName, " on playlist ", index,
+                                          " at the end - idx:", position);
             mController.AddPresetToPlaylist(mController.GetPresetFilePath(preset), index, position);
         }
         else
-            Log("preset", kLogWarning, "Cannot add preset idx ", position, " on playlist ", index);
+            CLog::getInstance()->buildLog("preset", kLogWarning, "Cannot add preset idx ", position, " on playlist ",
+                                          index);
     }
 }
 

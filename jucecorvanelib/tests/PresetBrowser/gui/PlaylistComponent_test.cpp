@@ -140,7 +140,10 @@ protected:
         FilterItem& item = *mPanel->GetItem(inEntry);
         item.mouseDown(MakeMouseEvent(item, {5.0f, 5.0f}));
     }
-    void ClickPart(Button* inButton) { mPanel->onSmartComponentClicked(inButton, MakeMouseEvent(*inButton, {1.0f, 1.0f})); }
+    void ClickPart(Button* inButton)
+    {
+        mPanel->onSmartComponentClicked(inButton, MakeMouseEvent(*inButton, {1.0f, 1.0f}));
+    }
     // Renames an entry through its edit button, the typed text and Return.
     void Rename(int inEntry, const std::string& inText)
     {
@@ -407,9 +410,10 @@ TEST_F(PlaylistComponentTest, FailuresInDropsAndSlotsStayInThePanel)
     DragRow(4);
     mController->mFailing = true;
     test::DatabaseLog log;
-    EXPECT_NO_THROW(mPanel->itemDropped(Details(juce::var(PresetBrowserResultList::kDragDescription), mList, At(0, 0.5f))));
+    const Details rows(juce::var(PresetBrowserResultList::kDragDescription), mList, At(0, 0.5f));
+    EXPECT_NO_THROW(mPanel->itemDropped(rows));
     EXPECT_NO_THROW(mPanel->CallSlot<void(int)>("StartDraggingPresetList", 1));
-    EXPECT_NO_THROW(mPanel->itemDragMove(Details(juce::var(PresetBrowserResultList::kDragDescription), mList, At(0, 0.5f))));
+    EXPECT_NO_THROW(mPanel->itemDragMove(rows));
     EXPECT_GE(log.Count("playlists unreadable"), 3u) << log.Text();
     mController->mFailing = false;
     EXPECT_TRUE(PlaylistPresets(0).empty());
@@ -420,7 +424,8 @@ TEST_F(PlaylistComponentTest, TheMainEditorNeedsTheZoomableThirdAncestorAndOther
 {
     mView.Builder().GetShared().mPresetManager = &mManager;
     EXPECT_FALSE(mView.Build(test::PopupXml() + "<smartcomponent title='Holder' x='0' y='0' w='300' h='300'>"
-                             "<playlistcomponent title='Lonely' item-h='20' x='0' y='0' w='300' h='20'/></smartcomponent>"));
+                                                "<playlistcomponent title='Lonely' item-h='20' x='0' y='0' w='300' "
+                                                "h='20'/></smartcomponent>"));
     EXPECT_NE(mView.Error().find("Cannot found Zoomable Grand-Grand-Grand-Parent of  Lonely"), std::string::npos)
         << mView.Error();
 
