@@ -52,6 +52,7 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
                                                  const std::vector<std::string>& inProductNames)
     : mPresetManager(inPresetManager)
     , mModel(inDatabasePath, inProductNames)
+    , mNameList(inProductNames)
     , mInstrumentId(PresetUtils::GetCurrentInstrumentId())
     , mIsEffect(PresetUtils::IsCurrentProductEffect())
 {
@@ -264,11 +265,16 @@ void PresetBrowserController::CursorTimer()
 {
     stopTimer(kCursorTimer);
     const std::int32_t row = mModel.CommitCursor();
-    if (row != -1 && mPresetBrowser)
+    if (row == -1)
+        return;
+    if (!mPresetBrowser)
     {
-        mPresetBrowser->SelectResultRow(row);
-        mPresetBrowser->ScrollToRow(-1);
+        // No screen announces the choice to the toolbar's loading: the hardware's choice loads here.
+        LoadResult(row);
+        return;
     }
+    mPresetBrowser->SelectResultRow(row);
+    mPresetBrowser->ScrollToRow(-1);
 }
 
 void PresetBrowserController::RefreshPanelsAndResults(bool inRefilter)
