@@ -47,10 +47,9 @@ std::string Internal(const std::string& inName, const std::string& inAttributes 
            inAttributes + "/>\n";
 }
 
-// The product's files in inFolder, which joins the configuration search list.
+// The product's files in inFolder.
 std::string WriteFixtureFiles(const std::string& inFolder)
 {
-    setenv("XDG_DATA_HOME", (inFolder + "data").c_str(), 1);
     std::ofstream(inFolder + kProduct + ".xml")
         << test::ContentText(R"(<param name="Gain" processor_instance="P" processor_paramname="gain"/>)",
                              Internal("StateSynchronisation", kHandShakeAttributes) +
@@ -65,15 +64,19 @@ std::string WriteFixtureFiles(const std::string& inFolder)
     std::ofstream(inFolder + PresetUtils::GetProductName(kSlotProduct) + ".xml")
         << test::ContentText(R"(<param name="Drive" processor_instance="P" processor_paramname="drive"/>)",
                              Internal("Level") + Internal("Meter", "stream=\"1\""));
-    Resources::getInstance()->AddNewResourcesPath(inFolder);
     return inFolder;
 }
 
-// Written once per process: the contents tables are read once per path.
+// The files are written once per process; each run of the suite starts from fresh tables and
+// resources with their folder in the search list, since other suites of the program reset both.
 void UseFixtureFiles()
 {
     static testsupport::TempDir sFolder;
     static const std::string sPath = WriteFixtureFiles(sFolder.Path() + "/");
+    test::ResetTables();
+    setenv("XDG_DATA_HOME", (sPath + "data").c_str(), 1);
+    Resources::deleteInstance(); // remade under that data folder
+    Resources::getInstance()->AddNewResourcesPath(sPath);
 }
 
 class TestController final : public BaseController

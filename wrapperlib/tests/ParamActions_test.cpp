@@ -38,12 +38,10 @@ ParamDescriptor Data(const std::string& inName)
     return Testing::DataDescriptor(inName, 8);
 }
 
+// The tables start afresh: other suites of the program fill or delete them too.
 void BuildTable()
 {
-    static bool built = false;
-    if (built)
-        return;
-    built = true;
+    InstrumentParamDescArray::deleteInstance();
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(1);
     InstrumentParamDesc& table = array->GetInstrumentDesc(0);
@@ -76,6 +74,8 @@ private:
 class ParamActions : public testing::Test
 {
 protected:
+    static void TearDownTestSuite() { InstrumentParamDescArray::deleteInstance(); }
+
     void SetUp() override
     {
         BuildTable();

@@ -38,13 +38,11 @@ ParamDescriptor DiscreteValues(const std::vector<uint32_t>& inValues, float inDe
 }
 
 // Instrument 0 carries most reserved names (with "Mono" host-visible, and the names that sit on
-// the vacant positions of the tables); instrument 1 lacks "BuildNumber".
+// the vacant positions of the tables); instrument 1 lacks "BuildNumber". The tables start afresh:
+// other suites of the program fill or delete them too.
 void BuildTables()
 {
-    static bool built = false;
-    if (built)
-        return;
-    built = true;
+    InstrumentParamDescArray::deleteInstance();
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(2);
 
@@ -67,6 +65,8 @@ void BuildTables()
 class ParametersModifier : public testing::Test
 {
 protected:
+    static void TearDownTestSuite() { InstrumentParamDescArray::deleteInstance(); }
+
     void SetUp() override
     {
         BuildTables();
