@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/dialogs/CorvaneDialog.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 
 #include <memory>
 
@@ -32,6 +33,14 @@ void RegisterDialogs()
                                       [](const SComponentRequest& inRequest) {
                                           return std::unique_ptr<SmartComponent>(
                                               MessagePopup::Create(inRequest.mNode, inRequest.mTitle));
+                                      }});
+    // The edit controller finds the last pop-up built in the shared record.
+    ComponentFactory::Get().Register({80, {SampleMissingPopup::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                                      [](const SComponentRequest& inRequest) {
+                                          auto* popup = SampleMissingPopup::Create(inRequest.mNode, inRequest.mTitle,
+                                                                                   inRequest.mShared);
+                                          inRequest.mShared.mSampleMissingPopup = popup;
+                                          return std::unique_ptr<SmartComponent>(popup);
                                       }});
 }
 
