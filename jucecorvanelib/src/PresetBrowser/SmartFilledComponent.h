@@ -23,6 +23,9 @@ class MessagePopup;
 class PendingMenu;
 class PresetBrowserController;
 
+// The component's top in its window: the hardware cursor scrolls the filters with it.
+int GetWindowY(const juce::Component& inComponent);
+
 // The preset browser's filter panel: a grid or a flowing row of toggle items, one per name found
 // in one column of the preset database. The controller asks it for the query of its names
 // (BuildListQuery), hands the names back (SetItems) and later the names that still give results

@@ -113,7 +113,7 @@ public:
     bool IsToggledOn() const override { return mButton && mButton->GetToggleState(); }
     int GetY() const override { return mButton ? mButton->getY() : 0; }
     int GetHeight() const override { return mButton ? mButton->getHeight() : 0; }
-    int GetWindowY() const override { return mButton ? mButton->getScreenY() : 0; }
+    int GetWindowY() const override { return mButton ? JuceCorvaneLib::GetWindowY(*mButton) : 0; }
 
 private:
     juce::Component::SafePointer<Button> mButton;
@@ -128,7 +128,7 @@ public:
     std::optional<int> GetAttachedWindowY() const override
     {
         juce::Component* attached = mViewport ? mViewport->GetAttachedComponent() : nullptr;
-        return attached ? std::optional<int>(attached->getScreenY()) : std::nullopt;
+        return attached ? std::optional<int>(GetWindowY(*attached)) : std::nullopt;
     }
     void AutoScroll(int inX, int inY, int inEdgeDistance, int inMaxSpeed) override
     {
@@ -747,7 +747,7 @@ void PresetBrowser::AutoScrollFilters(int inY, int inBorder, int inSpeed, juce::
         return;
     const std::optional<int> attachedY = mFilterArea->GetAttachedWindowY();
     if (inSource && attachedY)
-        inY += inSource->getScreenY() - *attachedY;
+        inY += GetWindowY(*inSource) - *attachedY;
     mFilterArea->AutoScroll(0, inY, inBorder, inSpeed);
 }
 

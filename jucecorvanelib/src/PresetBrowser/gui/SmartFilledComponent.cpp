@@ -716,10 +716,15 @@ int SmartFilledComponent::GetItemHeight() const
     return static_cast<int>(static_cast<float>(mData.mItemHeight) * mScale);
 }
 
+int GetWindowY(const juce::Component& inComponent)
+{
+    const juce::Component* top = inComponent.getTopLevelComponent();
+    return top ? top->getLocalPoint(&inComponent, juce::Point<int>()).y : inComponent.getY();
+}
+
 int SmartFilledComponent::GetWindowY() const
 {
-    const juce::Component* top = getTopLevelComponent();
-    return top ? top->getLocalPoint(this, juce::Point<int>()).y : getY();
+    return JuceCorvaneLib::GetWindowY(*this);
 }
 
 SCursorInfo SmartFilledComponent::DescribeHoveredItem() const
