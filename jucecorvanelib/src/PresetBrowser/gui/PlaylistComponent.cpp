@@ -25,7 +25,6 @@ constexpr const char* kUpdatePresetInfoSignal = "UpdatePresetInfo";
 constexpr const char* kRenumberSignal = "ShowOrHideRenumberPlaylists";
 constexpr const char* kMouseDownVoidSignal = "MouseDownVoid";
 constexpr int kDraggingLineHeight = 5;
-constexpr int kAutoScrollSpeed = 10000;
 
 bool SamePlaylists(const std::vector<SPlaylistEntry>& inFirst, const std::vector<SPlaylistEntry>& inSecond)
 {
@@ -232,7 +231,7 @@ void PlaylistComponent::SetHoveredItem(int inIndex)
     if (!item || static_cast<unsigned>(inIndex) >= mUsedCount || !mZoomableAncestor)
         return;
     mZoomableAncestor->AutoScroll(0, mZoomableAncestor->getLocalPoint(item, juce::Point<int>()).y, item->getHeight(),
-                                  kAutoScrollSpeed);
+                                  PresetBrowserController::kCursorScrollSpeed);
 }
 
 void PlaylistComponent::ToggleHoveredItem()

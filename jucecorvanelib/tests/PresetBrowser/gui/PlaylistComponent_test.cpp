@@ -262,11 +262,35 @@ TEST_F(PlaylistComponentTest, ClicksSelectOnePlaylistAndDeletionKeepsAnotherOnes
     EXPECT_EQ(mPanel->GetSelectedPlaylist(), -1);
 }
 
+TEST_F(PlaylistComponentTest, TheHardwareCursorTogglesAPlaylistAndClearingDeselectsEveryEntry)
+{
+    Build({{"A", 0}, {"B", 4}});
+    mPanel->SetHoveredItem(1);
+    EXPECT_EQ(mPanel->GetHoveredIndex(), 1);
+    mPanel->ToggleHoveredItem();
+    EXPECT_EQ(mPanel->GetSelectedPlaylist(), 4);
+    EXPECT_TRUE(mPanel->GetItem(1)->GetToggleState());
+    mPanel->ToggleHoveredItem();
+    EXPECT_EQ(mPanel->GetSelectedPlaylist(), -1);
+
+    mPanel->SelectPlaylist(0);
+    mPanel->SetSelectedRow(3);
+    SignalRecorder selection;
+    ASSERT_TRUE(selection.Listen<void(int)>(*mPanel, "SelectionChanged"));
+    mPanel->ClearSelection();
+    EXPECT_EQ(mPanel->GetSelectedPlaylist(), -1);
+    EXPECT_EQ(mPanel->GetSelectedRow(), -1);
+    EXPECT_EQ(selection.Events(), Names{"SelectionChanged(0)"});
+    for (int k = 0; k < mPanel->GetItemCount(); ++k)
+        EXPECT_FALSE(mPanel->GetItem(k)->GetToggleState()) << k;
+    EXPECT_EQ(mPanel->GetItem(2)->GetText(), "+ New playlist");
+}
+
 TEST_F(PlaylistComponentTest, RenamesSaveUsableNamesAndKeepTheLabelOtherwise)
 {
     Build({{"A", 0}, {"B", 1}});
     ClickEntry(1);
-    struct Case
+    struct SCase
     {
         const char* mTyped;
         const char* mName;
@@ -274,7 +298,7 @@ TEST_F(PlaylistComponentTest, RenamesSaveUsableNamesAndKeepTheLabelOtherwise)
         Names mHeader;
     };
     // The selected entry, renamed again and again.
-    const Case cases[] = {
+    const SCase cases[] = {
         {"Live", "Live", "2 - Live", {"Live"}},
         {"", "Live", "2 - Live", {}},
         {"...", "Live", "2 - Live", {}},
@@ -283,7 +307,7 @@ TEST_F(PlaylistComponentTest, RenamesSaveUsableNamesAndKeepTheLabelOtherwise)
         {"2 - Live", "Live", "2 - Live", {}},
         {"Set.2", "Set.2", "2 - Set.2", {"Set.2"}},
     };
-    for (const Case& c : cases)
+    for (const SCase& c : cases)
     {
         SCOPED_TRACE(std::string("typed \"") + c.mTyped + "\"");
         mHeader.mNames.clear();
