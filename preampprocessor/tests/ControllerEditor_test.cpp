@@ -3,7 +3,7 @@
 // the view, the host's frame and the image set, the host's about request, and the ends of a view
 // and of the controller in either order.
 
-#include "PluginTestSupport.h"
+#include "preampprocessor/tests/ProductController.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
@@ -27,18 +27,6 @@ using namespace Steinberg;
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
 using JuceCorvaneLib::DisplayInfo;
-
-// The product's controller as the module makes it, named after the product.
-class TestController final : public BaseController
-{
-public:
-    TestController() : BaseController("Tolva-Pre") {}
-    void CreateUIBuilder(std::uint32_t inSlot, const std::string&,
-                         JuceCorvaneLib::DeclarativeUI::SmartComponent* inViewComp) override
-    {
-        InstallUIBuilder(inSlot, MakeUIBuilder<Preamp::PreampUIBuilder>(inSlot, inViewComp));
-    }
-};
 
 class RecordingFrame final : public IPlugFrame
 {
@@ -69,43 +57,16 @@ struct Resolution
 // In an order where each item changes the size.
 const Resolution kResolutions[] = {{0.5f, "125%", 1000, 550}, {1.0f, "150%", 1200, 660}, {0.0f, "100%", 800, 440}};
 
-// A controller initialised with a host run loop, so that this thread is JUCE's message thread, on
-// a 1280 x 800 screen.
-class ControllerEditor : public ::testing::Test
+// The product's controller (the preferences file stays in the test's folder).
+class ControllerEditor : public PluginTest::ProductControllerTest
 {
 protected:
-    void SetUp() override
-    {
-        Resources::getInstance()->AddNewResourcesPath(PluginTest::ResourcesOf(PluginTest::BundlePath()) + "/");
-        DisplayInfo::SetProvider([](juce::Point<int>) {
-            DisplayInfo::SDisplay display;
-            display.mUserArea = juce::Rectangle<int>(0, 0, 1280, 800);
-            return display;
-        });
-        mController = owned(new TestController);
-        ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
-    }
-
-    void TearDown() override
-    {
-        if (mController)
-            mController->terminate();
-        mController = nullptr;
-        DisplayInfo::SetProvider({});
-    }
-
     ViewRect SizeOf(IPlugView* inView)
     {
         ViewRect size;
         EXPECT_EQ(inView->getSize(&size), kResultTrue);
         return size;
     }
-
-    PluginTest::BundleCopy mBundle; // HOME: the preferences file stays in the test's folder
-    IPtr<Vst3TestHost::RunLoop> mRunLoop = owned(new Vst3TestHost::RunLoop());
-    std::unique_ptr<Vst3TestHost::TestHostContext> mContext =
-        std::make_unique<Vst3TestHost::TestHostContext>("controller editor test", mRunLoop);
-    IPtr<TestController> mController;
 };
 
 TEST_F(ControllerEditor, TheGuiIsBuiltOnceAndServesOneViewAtATime)
@@ -202,7 +163,7 @@ TEST_F(ControllerEditor, ANewInstanceOpensAtTheChosenSize)
     view->release();
     // The choice is a preference: it outlives the instance.
     ASSERT_EQ(mController->terminate(), kResultOk);
-    mController = owned(new TestController);
+    mController = owned(new PluginTest::ProductController);
     ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
     view = mController->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
@@ -245,7 +206,7 @@ TEST_F(ControllerEditor, TerminateLetsGoOfTheEditorWhileTheHostHoldsTheView)
 TEST(ControllerEditorLife, NoViewBeforeInitialize)
 {
     Resources::getInstance()->AddNewResourcesPath(PluginTest::ResourcesOf(PluginTest::BundlePath()) + "/");
-    IPtr<TestController> controller = owned(new TestController);
+    IPtr<PluginTest::ProductController> controller = owned(new PluginTest::ProductController);
     EXPECT_EQ(controller->createView(Vst::ViewType::kEditor), nullptr);
 }
 

@@ -435,16 +435,23 @@ SImage DrawCloseButton(const SPredefinedImage& inImage, bool inLit, float inScal
     return {inImage.mFile, canvas.Image()};
 }
 
+// A header button's body, 24 high: a dark slot framed in the accent colour when lit; the colour
+// is then set for the symbol on it.
+void DrawHeaderButtonBody(juce::Graphics& ioGraphics, float inWidth, bool inLit)
+{
+    ioGraphics.setColour(juce::Colour(0xff121315));
+    ioGraphics.fillRoundedRectangle(1.0f, 2.0f, inWidth - 2.0f, 20.0f, 4.0f);
+    ioGraphics.setColour(inLit ? kAccentColour : kLineColour);
+    ioGraphics.drawRoundedRectangle(1.0f, 2.0f, inWidth - 2.0f, 20.0f, 4.0f, 1.0f);
+    ioGraphics.setColour(inLit ? kAccentColour : kLegendColour);
+}
+
 // The MIDI configurations button beside the learn switch: a five-pin socket and a menu arrow.
 SImage DrawMidiMenuButton(bool inHover, float inScale)
 {
     Canvas canvas(28, 24, inScale);
     juce::Graphics& g = canvas.G();
-    g.setColour(juce::Colour(0xff121315));
-    g.fillRoundedRectangle(1.0f, 2.0f, 26.0f, 20.0f, 4.0f);
-    g.setColour(inHover ? kAccentColour : kLineColour);
-    g.drawRoundedRectangle(1.0f, 2.0f, 26.0f, 20.0f, 4.0f, 1.0f);
-    g.setColour(inHover ? kAccentColour : kLegendColour);
+    DrawHeaderButtonBody(g, 28.0f, inHover);
     g.drawEllipse(4.0f, 5.0f, 14.0f, 14.0f, 1.3f);
     for (int pin = 0; pin < 5; ++pin)
     {
@@ -491,11 +498,7 @@ SImage DrawBrowserButton(bool inOn, float inScale)
 {
     Canvas canvas(56, 24, inScale);
     juce::Graphics& g = canvas.G();
-    g.setColour(juce::Colour(0xff121315));
-    g.fillRoundedRectangle(1.0f, 2.0f, 54.0f, 20.0f, 4.0f);
-    g.setColour(inOn ? kAccentColour : kLineColour);
-    g.drawRoundedRectangle(1.0f, 2.0f, 54.0f, 20.0f, 4.0f, 1.0f);
-    g.setColour(inOn ? kAccentColour : kLegendColour);
+    DrawHeaderButtonBody(g, 56.0f, inOn);
     for (int line = 0; line < 3; ++line)
     {
         const float y = 7.0f + 5.0f * static_cast<float>(line);

@@ -1,0 +1,132 @@
+// The product's preset browser, built by the edit controller into this program on the bundle's
+// resources over an index of the user's presets (HOME and XDG_DATA_HOME in a temporary folder):
+// the header's button opens it with the presets in the default sort, and the search bar's text
+// narrows the list to the rows the index gives for that text.
+
+#include "preampprocessor/tests/ProductController.h"
+
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "platform/PlatformPaths.h"
+#include "tests/support/gui/GuiTestSupport.h"
+#include "wrapperlib/src/GUI/PresetManager.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+using namespace Steinberg;
+using namespace Corvane;
+using namespace Corvane::WrapperLib;
+
+// A user preset of the product in the presets folder the plug-in indexes.
+void WriteUserPreset(const std::string& inPack, const std::string& inName, const std::string& inType)
+{
+    JuceCorvaneLib::PresetData preset;
+    JuceCorvaneLib::PresetDataId& id = preset.mId;
+    id.mName = inName;
+    id.mPack = inPack;
+    id.mType = inType;
+    id.mSoundDesigner = "Tester";
+    id.mInstrumentId = JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId();
+    const std::string folder = JuceCorvaneLib::PresetUtils::GetPresetsFolder() + "/" +
+                               JuceCorvaneLib::PresetUtils::kThisProductName + "/User/" + inPack;
+    ASSERT_TRUE(Platform::CreateFolders(folder));
+    ASSERT_TRUE(JuceCorvaneLib::WritePresetFile(folder + "/" + inName, preset)) << folder;
+}
+
+class ControllerBrowser : public PluginTest::ProductControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        PrepareResourcesAndScreen();
+        ASSERT_FALSE(JuceCorvaneLib::PresetUtils::GetPresetsFolder().empty());
+        // Names no other test gives: a program running every test keeps one presets folder.
+        WriteUserPreset("Vocals", "Warm Qxvoice", "Vocal");
+        WriteUserPreset("Vocals", "Airy Qxvoice", "Vocal");
+        WriteUserPreset("Drums", "Tight Qxkick", "Drum");
+        ASSERT_NO_FATAL_FAILURE(InitializeController());
+        ASSERT_TRUE(mController->GetPresetManager()->HasPresetBrowserController());
+        mBrowser = &mController->GetPresetManager()->GetPresetBrowserController();
+        ASSERT_TRUE(mRunLoop->RunUntil([&] { return !mBrowser->IsUpdatePending(); }, 20000));
+        mView = mController->createView(Vst::ViewType::kEditor);
+        ASSERT_NE(mView, nullptr);
+        ASSERT_TRUE(mController->GetUIBuilder(0).GetLastError().empty()) << mController->GetUIBuilder(0).GetLastError();
+        mList = dynamic_cast<JuceCorvaneLib::PresetBrowserResultList*>(mController->GetUIBuilder(0).GetComponent("PRL Body"));
+        mSearch = dynamic_cast<JuceCorvaneLib::SmartSearchBar*>(mController->GetUIBuilder(0).GetComponent("searchbar"));
+        ASSERT_NE(mList, nullptr);
+        ASSERT_NE(mSearch, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (mView)
+            mView->release();
+        ProductControllerTest::TearDown();
+    }
+
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < mList->GetNumRows(); ++row)
+            names.push_back(mList->GetCellText(row, 0));
+        return names;
+    }
+    bool RowsBecome(const std::vector<std::string>& inNames)
+    {
+        return mRunLoop->RunUntil([&] { return Rows() == inNames; }, 5000);
+    }
+    // The rows of the index's last query.
+    std::vector<std::string> QueriedRows() const
+    {
+        std::vector<std::string> names;
+        for (const JuceCorvaneLib::SPresetEntry& row : mBrowser->GetModel().mRows)
+            names.push_back(row.mId.mName);
+        return names;
+    }
+
+    JuceCorvaneLib::PresetBrowserController* mBrowser = nullptr;
+    IPlugView* mView = nullptr;
+    JuceCorvaneLib::PresetBrowserResultList* mList = nullptr;
+    JuceCorvaneLib::SmartSearchBar* mSearch = nullptr;
+};
+
+TEST_F(ControllerBrowser, OpensOnTheIndexedPresetsAndTheSearchNarrowsThem)
+{
+    auto* open = dynamic_cast<JuceCorvaneLib::Button*>(mController->GetUIBuilder(0).GetComponent("Browser Button"));
+    auto* browser = mController->GetUIBuilder(0).GetComponent("Browser");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(browser->isVisible());
+    open->mouseEnter(testsupport::gui::MakeMouseEvent(*open, {5.0f, 5.0f}));
+    open->mouseDown(testsupport::gui::MakeMouseEvent(*open, {5.0f, 5.0f}));
+    open->mouseUp(testsupport::gui::MakeMouseEvent(*open, {5.0f, 5.0f}));
+    EXPECT_TRUE(browser->isVisible());
+
+    // Featured order, then names (none is featured): the rows the index gives, ours among them.
+    EXPECT_TRUE(mRunLoop->RunUntil([&] { return !Rows().empty() && Rows() == QueriedRows(); }, 5000))
+        << testing::PrintToString(Rows());
+    const std::vector<std::string> all = Rows();
+    const auto at = [&](const std::string& inName) { return std::find(all.begin(), all.end(), inName) - all.begin(); };
+    EXPECT_LT(at("Airy Qxvoice"), at("Tight Qxkick"));
+    EXPECT_LT(at("Tight Qxkick"), at("Warm Qxvoice"));
+    EXPECT_LT(at("Warm Qxvoice"), static_cast<std::ptrdiff_t>(all.size()));
+
+    mSearch->SetText("qxvoice");
+    EXPECT_TRUE(RowsBecome({"Airy Qxvoice", "Warm Qxvoice"})) << testing::PrintToString(Rows());
+    mSearch->SetText("qxkick");
+    EXPECT_TRUE(RowsBecome({"Tight Qxkick"})) << testing::PrintToString(Rows());
+    mSearch->SetText("");
+    EXPECT_TRUE(RowsBecome(all)) << testing::PrintToString(Rows());
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+// The product's edit controller as the module makes it, built into a test program on the
+// bundle's resources and initialised with a host run loop (so that this thread is JUCE's message
+// thread), on a 1280 x 800 screen, with HOME and XDG_DATA_HOME in the test's folder.
+
+#include "preampprocessor/tests/PluginTestSupport.h"
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
+#include "preampprocessor/src/controller/PreampUIBuilder.h"
+#include "tools/vst3-testhost/RunLoop.h"
+#include "tools/vst3-testhost/TestHostContext.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include <memory>
+#include <string>
+
+namespace PluginTest {
+
+// Named after the product, with the product's UI builder.
+class ProductController final : public Corvane::WrapperLib::BaseController
+{
+public:
+    ProductController() : BaseController("Tolva-Pre") {}
+    void CreateUIBuilder(std::uint32_t inSlot, const std::string&,
+                         Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent* inViewComp) override
+    {
+        InstallUIBuilder(inSlot, MakeUIBuilder<Corvane::Preamp::PreampUIBuilder>(inSlot, inViewComp));
+    }
+};
+
+class ProductControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PrepareResourcesAndScreen();
+        InitializeController();
+    }
+    void TearDown() override
+    {
+        if (mController)
+            mController->terminate();
+        mController = nullptr;
+        Corvane::JuceCorvaneLib::DisplayInfo::SetProvider({});
+    }
+
+    // The two halves of SetUp, for a fixture that writes files between them.
+    void PrepareResourcesAndScreen()
+    {
+        Corvane::Resources::getInstance()->AddNewResourcesPath(ResourcesOf(BundlePath()) + "/");
+        Corvane::JuceCorvaneLib::DisplayInfo::SetProvider([](juce::Point<int>) {
+            Corvane::JuceCorvaneLib::DisplayInfo::SDisplay display;
+            display.mUserArea = juce::Rectangle<int>(0, 0, 1280, 800);
+            return display;
+        });
+    }
+    void InitializeController()
+    {
+        mController = Steinberg::owned(new ProductController);
+        ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk);
+    }
+
+    BundleCopy mBundle;
+    Steinberg::IPtr<Vst3TestHost::RunLoop> mRunLoop = Steinberg::owned(new Vst3TestHost::RunLoop());
+    std::unique_ptr<Vst3TestHost::TestHostContext> mContext =
+        std::make_unique<Vst3TestHost::TestHostContext>("product controller test", mRunLoop);
+    Steinberg::IPtr<ProductController> mController;
+};
+
+} // namespace PluginTest
