@@ -103,6 +103,8 @@ public:
 struct SScreenParts
 {
     std::map<std::string, std::string> mReplaced;
+    // The panels' scroll view; a plain holder without it.
+    bool mFilterViewport = true;
 
     std::string Part(const std::string& inTitle, const std::string& inXml) const
     {
@@ -141,9 +143,11 @@ inline std::string ScreenXml(const SScreenParts& inParts = {}, const std::string
            "<smartcomponent title='Categories Outer' x='0' y='20' w='160' h='20'>"
            "<smartcomponent title='Categories Holder' x='0' y='0' w='160' h='20'>" +
            categories +
-           "</smartcomponent></smartcomponent>"
-           "<zoomablecomponent title='Filter Viewport' attached_comp='Filters' zooming='0' x='0' y='40' w='160' "
-           "h='360'><smartcomponent title='Filters' x='0' y='0' w='160' h='360'>" +
+           "</smartcomponent></smartcomponent>" +
+           std::string(inParts.mFilterViewport ? "<zoomablecomponent title='Filter Viewport' attached_comp='Filters' zooming='0' "
+                                      "x='0' y='40' w='160' h='360'>"
+                                           : "<smartcomponent title='Filter Holder' x='0' y='40' w='160' h='360'>") +
+           "<smartcomponent title='Filters' x='0' y='0' w='160' h='360'>" +
            inParts.Part("Packs Filter", Panel("smartfilledcomponent", "Packs Filter", "Packs", "pi.pack", 0)) +
            inParts.Part("Types Filter", Panel("smartfilledcomponent", "Types Filter", "Types", "pi.type", 60)) +
            inParts.Part("Characteristics Filter", Panel("filtercharacteristicsholder", "Characteristics Filter",
@@ -156,7 +160,8 @@ inline std::string ScreenXml(const SScreenParts& inParts = {}, const std::string
            "</smartcomponent><smartcomponent title='Bottom Holder' x='0' y='300' w='150' h='60'>" +
            inParts.Part("VariationsBottom Filter", Panel("smartfilledcomponent", "VariationsBottom Filter",
                                                          "Variations", "pi.instrument_variation_key_id", 0)) +
-           "</smartcomponent></smartcomponent></zoomablecomponent>"
+           "</smartcomponent></smartcomponent>" +
+           std::string(inParts.mFilterViewport ? "</zoomablecomponent>" : "</smartcomponent>") +
            "<smartcomponent title='Results' x='300' y='40' w='300' h='160'>" +
            inParts.Part("PRL Header", HeaderXml(HeaderButtons())) + inParts.Part("PRL Body", ListXml()) +
            "</smartcomponent></presetbrowser>" + PopupXml();

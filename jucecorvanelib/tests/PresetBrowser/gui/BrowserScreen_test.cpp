@@ -3,6 +3,8 @@
 // preset's reselection, and the screen leaving the controller when the editor closes.
 #include "jucecorvanelib/tests/PresetBrowser/gui/BrowserScreenRig.h"
 
+#include "jucecorvanelib/tests/PresetBrowser/DatabaseTestSupport.h"
+
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
@@ -113,6 +115,28 @@ TEST(BrowserScreen, AMissingOrMistypedChildIsNamed)
         EXPECT_NE(rig.Error().find(message), std::string::npos) << rig.Error();
         EXPECT_TRUE(rig.mController->IsBrowserInitialised()) << "what came before stays wired";
     }
+}
+
+TEST(BrowserScreen, WithoutAFilterViewportItWarnsAndScrollsNothing)
+{
+    BrowserScreenRig rig;
+    SScreenParts parts;
+    parts.mFilterViewport = false;
+    test::DatabaseLog log(true, "debug", "browser");
+    ASSERT_TRUE(rig.Build(parts)) << rig.Error();
+    EXPECT_EQ(log.LinesContaining("No ZoomableComponent named 'Filter Viewport' found").size(), 1u) << log.Text();
+    EXPECT_EQ(rig.mBrowser->GetFilterArea(), nullptr);
+    rig.mBrowser->AutoScrollFilters(10, 5, 100, rig.mView->Get<SmartFilledComponent>("Types Filter"));
+
+    BrowserScreenRig scrolled;
+    ASSERT_TRUE(scrolled.Build()) << scrolled.Error();
+    IFilterAreaView* area = scrolled.mBrowser->GetFilterArea();
+    ASSERT_NE(area, nullptr);
+    auto* types = scrolled.mView->Get<SmartFilledComponent>("Types Filter");
+    auto* filters = scrolled.mView->Get<DeclarativeUI::SmartComponent>("Filters");
+    ASSERT_TRUE(area->GetAttachedWindowY().has_value());
+    EXPECT_EQ(*area->GetAttachedWindowY(), GetWindowY(*filters));
+    EXPECT_EQ(GetWindowY(*types) - *area->GetAttachedWindowY(), 60) << "the panel's place in what scrolls";
 }
 
 // Sort and favourites-first choices: from the preferences, the header's clicks, and what they write.
@@ -410,8 +434,14 @@ TEST_F(BrowserScreenPlaylist, EntryMovesAndClearsIgnoreRowsOutsideThePlaylist)
     }
 
     Show({"Amber", "Blue", "Coral"}, -1);
+    test::DatabaseLog log(true, "debug", "preset");
     mRig.mBrowser->OnPlaylistEntriesCleared({2, -1, count, 0});
     EXPECT_EQ(Places(3), (Names{"", "Blue", ""}));
+    EXPECT_EQ(log.LinesContaining("Clean preset on playlist 2 at idx ").size(), 2u) << log.Text();
+    mRig.mBrowser->OnPlaylistEntryMoved(2, 1, false);
+    const std::vector<std::string> moved = log.LinesContaining("Update preset ");
+    ASSERT_EQ(moved.size(), 1u) << log.Text();
+    EXPECT_NE(moved[0].find(" on playlist 2 at idx 2"), std::string::npos) << moved[0];
 }
 
 TEST_F(BrowserScreenPlaylist, AClickOnAnEmptyPlaceLeavesThePanelsRow)
