@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/widgets/Joystick.h"
 #include "jucecorvanelib/src/widgets/KeyboardSelector.h"
 #include "jucecorvanelib/src/widgets/LiveClock.h"
+#include "jucecorvanelib/src/widgets/LocalPresetComboboxBrowser.h"
 #include "jucecorvanelib/src/widgets/MatrixHighlight.h"
 #include "jucecorvanelib/src/widgets/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/ModulableButton.h"
@@ -67,6 +68,10 @@ void RegisterControlsAndCables()
                       CreatedBy<MatrixHighlight>()});
     factory.Register({48, {Names::kPianoRollElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<PianoRoll>()});
     factory.Register({60, {Names::kCableManagerElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<CableManager>()});
+    factory.Register({65, {Names::kLocalPresetComboBrowserElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<LocalPresetComboboxBrowser>()});
+    factory.Register({66, {Names::kLocalPresetComboBrowserControlledElement}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<LocalPresetComboboxBrowserControlled>()});
     factory.Register({69, {Names::kEffectPedalsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<EffectPedals>()});
     factory.Register({70, {Names::kStompsElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<Stomps>()});
     factory.Register({71, {Names::kStompCableElement}, {}, ESlotRule::kAnySlot, true, CreatedBy<StompCable>()});
