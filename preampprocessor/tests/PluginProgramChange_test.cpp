@@ -134,20 +134,20 @@ protected:
     }
 
     // The instance marks its index as being updated at initialize; the update task clears the
-    // mark once the presets and then the playlists are in.
+    // mark once the presets and then the playlists are in. Bank select and program change read
+    // the index itself, so they need nothing more: without an editor, the browser's later
+    // collection of the ended task reaches no panel, no result list and nothing they read.
     void WaitForIndex()
     {
         Corvane::JuceCorvaneLib::Database index(PresetsFolder() + "/db.db3", 1000, false);
-        std::string marker;
-        for (int waited = 0; waited < 600 && marker != "0"; ++waited)
-        {
-            mHost->PumpMessages(100);
-            marker.clear();
-            index.executeForText("SELECT value FROM Status WHERE name = ?", marker, {std::string("DBUpdate")});
-        }
-        ASSERT_EQ(marker, "0") << "the index update never ended";
-        // The browser's watch timer collects the ended task on the message thread.
-        mHost->PumpMessages(500);
+        const bool ended = mHost->PumpMessagesUntil(
+            [&] {
+                std::string marker;
+                index.executeForText("SELECT value FROM Status WHERE name = ?", marker, {std::string("DBUpdate")});
+                return marker == "0";
+            },
+            60000);
+        ASSERT_TRUE(ended) << "the index update never ended";
     }
 
     // The host's program change, then its next block with the edits the controller made meanwhile.
