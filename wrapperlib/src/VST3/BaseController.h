@@ -42,6 +42,7 @@ namespace JuceCorvaneLib {
 struct MidiAssignmentChangedInfo;
 class IPresetManager;
 class PresetBrowserController;
+class SampleMissingPopup;
 namespace DeclarativeUI {
 class SmartComponent;
 }
@@ -291,6 +292,8 @@ public:
     const std::vector<std::unique_ptr<IParamAction>>& GetParamActions(std::uint32_t inSlot) const;
     // The slot's samples manager, null when its actions file has none.
     SamplesManager* GetSamplesManager(std::uint32_t inSlot) const;
+    // The missing-sample pop-up of the built GUI, null without a GUI or without one in it.
+    JuceCorvaneLib::SampleMissingPopup* GetSampleMissingPopup() const;
     static std::size_t GetJuceGuiUserCount();
 
     // Product name from a module file path: the file name, without a leading "lib".
@@ -391,6 +394,9 @@ private:
     void UpdateKeyColours(std::uint32_t inParamId, float inValue);
     void BuildActionsNode(std::uint32_t inSlot, rapidxml::xml_node<char>* inNode, const ArrayConstants* inArrayConstants);
     void BuildArrayActionsNode(std::uint32_t inSlot, rapidxml::xml_node<char>* inNode);
+    // The slot's samples manager becomes inManager (null: none); the built GUI's missing-sample
+    // pop-up lets the old one go first and watches the new one, which reports at once.
+    void ReplaceSamplesManager(std::uint32_t inSlot, std::unique_ptr<SamplesManager> inManager);
     void DeleteParamActions(std::uint32_t inSlot);
     // Leaves mMessageThread to the caller, who gives it back once the lock is released.
     void TerminateLocked();

@@ -6,6 +6,8 @@
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/SamplesManager.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
@@ -97,11 +99,32 @@ void BaseController::BuildActionsNode(std::uint32_t inSlot, XmlNode* inNode, con
         else if (name == "param_linked")
             actions.push_back(ParamLinked::Create(child, name, nameToId, *this, inArrayConstants));
         else if (name == "samplesmanager")
-            // Replaces (and deletes) the slot's previous one.
-            mSlots[inSlot].mSamplesManager = SamplesManager::Create(child, "SamplesManager", nameToId, this,
-                                                                    mPresetManager.get(),
-                                                                    mSlots[inSlot].mInstrumentId, true);
+            ReplaceSamplesManager(inSlot, SamplesManager::Create(child, "SamplesManager", nameToId, this,
+                                                                 mPresetManager.get(), mSlots[inSlot].mInstrumentId,
+                                                                 true));
     }
+}
+
+void BaseController::ReplaceSamplesManager(std::uint32_t inSlot, std::unique_ptr<SamplesManager> inManager)
+{
+    std::unique_ptr<SamplesManager>& held = mSlots[inSlot].mSamplesManager;
+    JuceCorvaneLib::SampleMissingPopup* popup = GetSampleMissingPopup();
+    // The old manager leaves the pop-up before it is deleted.
+    if (popup != nullptr && held)
+        popup->RemoveSamplesManager(held.get());
+    held = std::move(inManager);
+    if (popup != nullptr && held)
+    {
+        popup->AddSamplesManager(held.get());
+        held->RefreshListeners();
+    }
+}
+
+JuceCorvaneLib::SampleMissingPopup* BaseController::GetSampleMissingPopup() const
+{
+    if (!mViewComp || !mSlots[0].mUIBuilder)
+        return nullptr;
+    return dynamic_cast<JuceCorvaneLib::SampleMissingPopup*>(mSlots[0].mUIBuilder->GetShared().mSampleMissingPopup);
 }
 
 void BaseController::BuildArrayActionsNode(std::uint32_t inSlot, XmlNode* inNode)

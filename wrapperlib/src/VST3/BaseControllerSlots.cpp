@@ -13,7 +13,6 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
-#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
@@ -112,11 +111,7 @@ bool BaseController::ChangeSlotProduct(std::uint32_t inSlot, std::uint32_t inIns
     // description that failed is read again at the next choice of it.
     slot.mProductName.clear();
     DeleteParamActions(inSlot);
-    if (slot.mSamplesManager && mViewComp && mSlots[0].mUIBuilder)
-        if (auto* popup = dynamic_cast<JuceCorvaneLib::SampleMissingPopup*>(
-                mSlots[0].mUIBuilder->GetShared().mSampleMissingPopup))
-            popup->RemoveSamplesManager(slot.mSamplesManager.get());
-    slot.mSamplesManager.reset();
+    ReplaceSamplesManager(inSlot, nullptr);
 
     std::string folder;
     std::string path;
