@@ -26,6 +26,22 @@ int LeadingInteger(const rapidxml::xml_node<char>* inNode, const char* inName)
 
 } // namespace
 
+float CurveScale(int inHeight, int inReferenceHeight)
+{
+    return inReferenceHeight > 0 ? static_cast<float>(inHeight) / static_cast<float>(inReferenceHeight) : 1.0f;
+}
+
+int CurvePointSide(int inHeight, int inImageHeight, int inReferenceHeight)
+{
+    return inReferenceHeight > 0 ? inHeight * inImageHeight / inReferenceHeight : inImageHeight;
+}
+
+int EvenCurvePointSide(int inImageHeight, float inScale)
+{
+    const int side = static_cast<int>(static_cast<float>(inImageHeight) * inScale);
+    return side % 2 != 0 ? side + 1 : side;
+}
+
 CurvePaths::CurvePaths()
 {
     mPieces.reserve(BasicCurveEditor::kDefaultMaxPoints);
@@ -130,32 +146,27 @@ BasicCurveEditor* BasicCurveEditor::Create(rapidxml::xml_node<char>* inNode, con
 
 DraggablePoint* BasicCurveEditor::GetPoint(int inIndex) const
 {
-    return inIndex >= 0 && static_cast<std::size_t>(inIndex) < mPoints.size()
-               ? mPoints[static_cast<std::size_t>(inIndex)].get()
-               : nullptr;
+    return PointAt(mPoints, inIndex);
 }
 
 float BasicCurveEditor::Scale() const
 {
-    return mReferenceHeight > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight) : 1.0f;
+    return CurveScale(getHeight(), mReferenceHeight);
 }
 
 int BasicCurveEditor::PointSide() const
 {
-    return mReferenceHeight > 0 ? getHeight() * mPointImageHeight / mReferenceHeight : mPointImageHeight;
+    return CurvePointSide(getHeight(), mPointImageHeight, mReferenceHeight);
 }
 
 void BasicCurveEditor::DeleteAllPoints()
 {
-    for (auto& point : mPoints)
-        removeChildComponent(point.get());
-    mPoints.clear();
+    DeletePoints(*this, mPoints);
 }
 
 void BasicCurveEditor::Renumber()
 {
-    for (std::size_t i = 0; i < mPoints.size(); ++i)
-        mPoints[i]->SetIndex(static_cast<int>(i));
+    RenumberPoints(mPoints);
 }
 
 int BasicCurveEditor::AddPoint(float inX, float inY)
@@ -181,27 +192,10 @@ void BasicCurveEditor::MovePointTo(int inIndex, int inX, int inY)
 {
     if (inIndex < 0 || static_cast<std::size_t>(inIndex) >= mPoints.size())
         return;
-    const int last = static_cast<int>(mPoints.size()) - 1;
-    const auto centreX = [this](int inAt) { return mPoints[static_cast<std::size_t>(inAt)]->GetCentre().x; };
-    int low = 0;
-    int high = 0;
-    if (inIndex == 0)
-    {
-        low = 0;
-        // A lone point ranges over the whole width.
-        high = mFirstXAxisFixed ? 0 : (last > 0 ? centreX(1) : getWidth());
-    }
-    else if (inIndex == last)
-    {
-        high = getWidth();
-        low = mLastXAxisFixed ? getWidth() : centreX(inIndex - 1);
-    }
-    else
-    {
-        low = centreX(inIndex - 1);
-        high = centreX(inIndex + 1);
-    }
-    const int x = std::min(high, std::max(low, inX));
+    const juce::Range<int> limits =
+        PointXLimits(inIndex, static_cast<int>(mPoints.size()) - 1, mFirstXAxisFixed, mLastXAxisFixed, getWidth(),
+                     [this](int inAt) { return mPoints[static_cast<std::size_t>(inAt)]->GetCentre().x; });
+    const int x = std::min(limits.getEnd(), std::max(limits.getStart(), inX));
     const int y = std::min(getHeight(), std::max(0, inY));
     mPoints[static_cast<std::size_t>(inIndex)]->SetCentrePosition(x, y);
 }
@@ -311,9 +305,7 @@ void BasicCurveEditor::OnResized()
 {
     if (mPoints.empty())
         return;
-    int side = static_cast<int>(static_cast<float>(mPointImageHeight) * Scale());
-    if (side % 2 != 0)
-        ++side;
+    const int side = EvenCurvePointSide(mPointImageHeight, Scale());
     const float lastWidth = static_cast<float>(mLastBounds.getWidth());
     const float lastHeight = static_cast<float>(mLastBounds.getHeight());
     for (auto& point : mPoints)

@@ -38,6 +38,52 @@ private:
     std::vector<juce::Line<int>> mPieces;
 };
 
+// A point curve editor's scale: its height over the height it was built with, 1 before it had one.
+float CurveScale(int inHeight, int inReferenceHeight);
+// The side of its new points: the point image's height at that scale (integer division).
+int CurvePointSide(int inHeight, int inImageHeight, int inReferenceHeight);
+// The even side its points take when it is resized.
+int EvenCurvePointSide(int inImageHeight, float inScale);
+
+// The x range of point inIndex among inLast + 1 points in x order, xOf giving a point's x: between
+// its neighbours; the first from 0, the last up to inRight, a fixed end at its edge; a lone point
+// over the whole range.
+template <typename XOf>
+juce::Range<int> PointXLimits(int inIndex, int inLast, bool inFirstFixed, bool inLastFixed, int inRight, XOf&& inXOf)
+{
+    if (inIndex == 0)
+        return {0, inFirstFixed ? 0 : (inLast > 0 ? inXOf(1) : inRight)};
+    if (inIndex == inLast)
+        return {inLastFixed ? inRight : inXOf(inIndex - 1), inRight};
+    return {inXOf(inIndex - 1), inXOf(inIndex + 1)};
+}
+
+// The point at an index of an editor's owned points, null outside them.
+template <typename Points>
+auto* PointAt(const Points& inPoints, int inIndex)
+{
+    return inIndex >= 0 && static_cast<std::size_t>(inIndex) < inPoints.size()
+               ? inPoints[static_cast<std::size_t>(inIndex)].get()
+               : nullptr;
+}
+
+// Each point's index is its place again.
+template <typename Points>
+void RenumberPoints(Points& ioPoints)
+{
+    for (std::size_t i = 0; i < ioPoints.size(); ++i)
+        ioPoints[i]->SetIndex(static_cast<int>(i));
+}
+
+// Takes the points off the editor and deletes them; other children belong to whoever added them.
+template <typename Points>
+void DeletePoints(juce::Component& ioEditor, Points& ioPoints)
+{
+    for (auto& point : ioPoints)
+        ioEditor.removeChildComponent(point.get());
+    ioPoints.clear();
+}
+
 // Copies the images a curve editor's points take from the editor: its background image and its
 // hover image.
 void CopyPointImages(DeclarativeUI::SmartComponent& inEditor, DeclarativeUI::SmartComponent& ioPoint);

@@ -59,6 +59,13 @@ juce::Colour VelocityFlashes::Colour(int inLevel)
     return juce::Colours::lightgrey.withAlpha(static_cast<float>(inLevel) / kFlashSteps);
 }
 
+void TickVelocityFlashes(VelocityFlashes& ioFlashes, juce::Timer& ioTimer, juce::Component& ioEditor)
+{
+    if (!ioFlashes.Tick())
+        ioTimer.stopTimer();
+    ioEditor.repaint();
+}
+
 int IndexOfParam(const std::vector<std::uint32_t>& inIds, std::uint32_t inId)
 {
     const auto found = std::find(inIds.begin(), inIds.end(), inId);
@@ -145,19 +152,18 @@ void VelocityCurveEditor::InitAfterBuild()
         ParameterChanged(id);
 }
 
-void VelocityCurveEditor::ApplyPointParameter(int inPoint)
+void VelocityCurveEditor::ApplyPointParameter(std::size_t inPoint)
 {
-    const auto point = static_cast<std::size_t>(inPoint);
-    if (point >= mPoints.size())
+    if (inPoint >= mPoints.size())
         return;
-    const float x = GetParameterController(mIds.mPointParamIds[2 * point])->GetValue();
-    const float y = GetParameterController(mIds.mPointParamIds[2 * point + 1])->GetValue();
-    const float usedX = point == 0 ? 0.0f : point + 1 == mPoints.size() ? 1.0f : x;
+    const float x = GetParameterController(mIds.mPointParamIds[2 * inPoint])->GetValue();
+    const float y = GetParameterController(mIds.mPointParamIds[2 * inPoint + 1])->GetValue();
+    const float usedX = inPoint == 0 ? 0.0f : inPoint + 1 == mPoints.size() ? 1.0f : x;
     const juce::Point<int> target(static_cast<int>(static_cast<float>(getWidth()) * usedX),
                                   static_cast<int>(static_cast<float>(getHeight()) * (1.0f - y)));
-    if (target == mPoints[point]->GetCentre())
+    if (target == mPoints[inPoint]->GetCentre())
         return;
-    mPoints[point]->SetCentrePosition(target.x, target.y);
+    mPoints[inPoint]->SetCentrePosition(target.x, target.y);
     UpdateCurve();
 }
 
@@ -176,28 +182,15 @@ void VelocityCurveEditor::ApplyCount()
 void VelocityCurveEditor::ParameterChanged(std::uint32_t inParamId)
 {
     widgetlog::GuardedFor(*this, "ParameterChanged", [&] {
-        const int feedback = IndexOfParam(mIds.mFeedbackParamIds, inParamId);
-        if (feedback >= 0)
-        {
-            if (mFlashes.Strike(feedback, GetParameterController(inParamId)->GetValue()))
-                startTimer(kFlashPeriodMs);
-            return;
-        }
-        const int point = IndexOfParam(mIds.mPointParamIds, inParamId);
-        if (point >= 0)
-            return ApplyPointParameter(point / 2);
-        if (inParamId == mIds.mCountParamId)
-            ApplyCount();
+        RouteVelocityParameter(
+            mIds, mFlashes, *this, *this, inParamId, [this](std::size_t inPoint) { ApplyPointParameter(inPoint); },
+            [this] { ApplyCount(); });
     });
 }
 
 void VelocityCurveEditor::timerCallback()
 {
-    widgetlog::GuardedFor(*this, "timerCallback", [&] {
-        if (!mFlashes.Tick())
-            stopTimer();
-        repaint();
-    });
+    widgetlog::GuardedFor(*this, "timerCallback", [&] { TickVelocityFlashes(mFlashes, *this, *this); });
 }
 
 void VelocityCurveEditor::Draw(juce::Graphics& inGraphics)

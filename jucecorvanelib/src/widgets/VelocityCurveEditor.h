@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 
@@ -53,6 +54,30 @@ private:
     std::array<std::int32_t, SVelocityCurveIds::kFeedbackCount> mLevels{};
     std::array<float, SVelocityCurveIds::kFeedbackCount> mPositions{};
 };
+
+// The road of a changed parameter that the velocity editors share: a feedback value strikes its
+// flash and runs the timer, a pair's id names its point, the count's id the count.
+template <typename OnPoint, typename OnCount>
+void RouteVelocityParameter(const SVelocityCurveIds& inIds, VelocityFlashes& ioFlashes,
+                            DeclarativeUI::IViewControlled& inView, juce::Timer& ioTimer, std::uint32_t inId,
+                            OnPoint&& inOnPoint, OnCount&& inOnCount)
+{
+    const int feedback = IndexOfParam(inIds.mFeedbackParamIds, inId);
+    if (feedback >= 0)
+    {
+        if (ioFlashes.Strike(feedback, inView.GetParameterController(inId)->GetValue()))
+            ioTimer.startTimer(VelocityFlashes::kFlashPeriodMs);
+        return;
+    }
+    const int point = IndexOfParam(inIds.mPointParamIds, inId);
+    if (point >= 0)
+        inOnPoint(static_cast<std::size_t>(point / 2));
+    else if (inId == inIds.mCountParamId)
+        inOnCount();
+}
+
+// One fading step of the flashes: the timer stops once all are out, the editor repaints.
+void TickVelocityFlashes(VelocityFlashes& ioFlashes, juce::Timer& ioTimer, juce::Component& ioEditor);
 
 // The height at x of the straight segments through inCount centres in x order (at least two):
 // the segment whose left end is the last one at or before x, the first one before them all; equal
@@ -113,7 +138,7 @@ public:
     void timerCallback() override;
 
 private:
-    void ApplyPointParameter(int inPoint);
+    void ApplyPointParameter(std::size_t inPoint);
     void ApplyCount();
     // The normalised pair of a point as the parameters store it.
     std::pair<float, float> ValuesOf(const DraggablePoint& inPoint) const;

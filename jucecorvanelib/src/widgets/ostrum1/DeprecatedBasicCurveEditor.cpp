@@ -84,33 +84,22 @@ DeprecatedBasicCurveEditor::~DeprecatedBasicCurveEditor()
 
 DeprecatedBasicCurveEditor::DeprecatedBasicPoint* DeprecatedBasicCurveEditor::GetPoint(int inIndex) const
 {
-    return inIndex >= 0 && static_cast<std::size_t>(inIndex) < mPoints.size()
-               ? mPoints[static_cast<std::size_t>(inIndex)].get()
-               : nullptr;
+    return PointAt(mPoints, inIndex);
 }
 
 float DeprecatedBasicCurveEditor::Scale() const
 {
-    return mReferenceHeight > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight) : 1.0f;
+    return CurveScale(getHeight(), mReferenceHeight);
 }
 
 int DeprecatedBasicCurveEditor::PointSide() const
 {
-    return mReferenceHeight > 0 ? getHeight() * mPointImageHeight / mReferenceHeight : mPointImageHeight;
+    return CurvePointSide(getHeight(), mPointImageHeight, mReferenceHeight);
 }
 
 void DeprecatedBasicCurveEditor::DeleteAllPoints()
 {
-    // Only the points: other children belong to whoever added them.
-    for (auto& point : mPoints)
-        removeChildComponent(point.get());
-    mPoints.clear();
-}
-
-void DeprecatedBasicCurveEditor::Renumber()
-{
-    for (std::size_t i = 0; i < mPoints.size(); ++i)
-        mPoints[i]->SetIndex(static_cast<int>(i));
+    DeletePoints(*this, mPoints);
 }
 
 void DeprecatedBasicCurveEditor::AddPoint(float inX, float inY)
@@ -126,31 +115,17 @@ void DeprecatedBasicCurveEditor::AddPoint(float inX, float inY)
         return inPoint->getX() > left;
     });
     mPoints.insert(at, std::move(point));
-    Renumber();
+    RenumberPoints(mPoints);
 }
 
 void DeprecatedBasicCurveEditor::MovePointTo(int inIndex, int inX, int inY)
 {
     if (inIndex < 0 || static_cast<std::size_t>(inIndex) >= mPoints.size())
         return;
-    const int right = getWidth() - PointSide();
-    const int last = static_cast<int>(mPoints.size()) - 1;
-    const auto leftOf = [this](int inAt) { return mPoints[static_cast<std::size_t>(inAt)]->getX(); };
-    int low = 0;
-    int high = 0;
-    if (inIndex == 0)
-        high = mFirstXAxisFixed ? 0 : (last > 0 ? leftOf(1) : right);
-    else if (inIndex == last)
-    {
-        high = right;
-        low = mLastXAxisFixed ? right : leftOf(inIndex - 1);
-    }
-    else
-    {
-        low = leftOf(inIndex - 1);
-        high = leftOf(inIndex + 1);
-    }
-    const int x = std::min(high, std::max(low, inX));
+    const juce::Range<int> limits =
+        PointXLimits(inIndex, static_cast<int>(mPoints.size()) - 1, mFirstXAxisFixed, mLastXAxisFixed,
+                     getWidth() - PointSide(), [this](int inAt) { return mPoints[static_cast<std::size_t>(inAt)]->getX(); });
+    const int x = std::min(limits.getEnd(), std::max(limits.getStart(), inX));
     const int y = std::min(getHeight() - PointSide(), std::max(0, inY));
     mPoints[static_cast<std::size_t>(inIndex)]->setTopLeftPosition(x, y);
 }
@@ -168,7 +143,7 @@ void DeprecatedBasicCurveEditor::RemovePoint(int inIndex)
     const auto at = mPoints.begin() + inIndex;
     removeChildComponent(at->get());
     mPoints.erase(at);
-    Renumber();
+    RenumberPoints(mPoints);
     UpdateCurve();
 }
 
@@ -241,9 +216,7 @@ void DeprecatedBasicCurveEditor::OnResized()
 {
     if (mPoints.empty())
         return;
-    int side = static_cast<int>(static_cast<float>(mPointImageHeight) * Scale());
-    if (side % 2 != 0)
-        ++side;
+    const int side = EvenCurvePointSide(mPointImageHeight, Scale());
     const float lastWidth = static_cast<float>(mLastBounds.getWidth());
     const float lastHeight = static_cast<float>(mLastBounds.getHeight());
     const auto scaled = [](int inSize, int inAt, float inLastSize) {

@@ -94,8 +94,6 @@ protected:
     std::size_t mMaxPoints = BasicCurveEditor::kDefaultMaxPoints;
 
 private:
-    void Renumber();
-
     std::vector<juce::Point<int>> mCentres;
 };
 

@@ -128,28 +128,15 @@ void DeprecatedVelocityCurveEditor::ApplyCount()
 void DeprecatedVelocityCurveEditor::ParameterChanged(std::uint32_t inParamId)
 {
     widgetlog::GuardedFor(*this, "ParameterChanged", [&] {
-        const int feedback = IndexOfParam(mIds.mFeedbackParamIds, inParamId);
-        if (feedback >= 0)
-        {
-            if (mFlashes.Strike(feedback, GetParameterController(inParamId)->GetValue()))
-                startTimer(VelocityFlashes::kFlashPeriodMs);
-            return;
-        }
-        const int point = IndexOfParam(mIds.mPointParamIds, inParamId);
-        if (point >= 0)
-            return ApplyPointParameter(static_cast<std::size_t>(point / 2));
-        if (inParamId == mIds.mCountParamId)
-            ApplyCount();
+        RouteVelocityParameter(
+            mIds, mFlashes, *this, *this, inParamId, [this](std::size_t inPoint) { ApplyPointParameter(inPoint); },
+            [this] { ApplyCount(); });
     });
 }
 
 void DeprecatedVelocityCurveEditor::timerCallback()
 {
-    widgetlog::GuardedFor(*this, "timerCallback", [&] {
-        if (!mFlashes.Tick())
-            stopTimer();
-        repaint();
-    });
+    widgetlog::GuardedFor(*this, "timerCallback", [&] { TickVelocityFlashes(mFlashes, *this, *this); });
 }
 
 void DeprecatedVelocityCurveEditor::Draw(juce::Graphics& inGraphics)
