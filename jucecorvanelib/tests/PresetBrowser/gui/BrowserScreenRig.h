@@ -9,12 +9,8 @@
 // them.
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
-#include "jucecorvanelib/src/dialogs/DialogRegistration.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "jucecorvanelib/tests/PresetBrowser/gui/ResultListTestSupport.h"
-#include "basictools/Resources.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 
@@ -173,11 +169,7 @@ class BrowserScreenRig
 public:
     explicit BrowserScreenRig(int inSlot = 0) : mView(std::make_unique<testsupport::gui::BuiltView>(600, 400, inSlot))
     {
-        testsupport::gui::ResetFrameworkState();
-        Resources::getInstance()->AddNewResourcesPath(TOLVA_ICON_FONT_RESOURCES);
-        RegisterGeneralWidgets();
-        RegisterDialogs();
-        RegisterPresetBrowserWidgets();
+        PrepareBrowserBuild();
         ScreenPlaylistPanel::Register();
         mController = &mManager.IndexTree(mTree);
         struct SPreset
