@@ -1,15 +1,21 @@
 // The editor's open time, from createView to the first picture in the host's window: cold (a fresh
 // process that has just loaded and initialised the plug-in, so the GUI is built and its images
-// are read for the first time) and reopened (the same instance, the GUI kept). Needs an X display.
+// are read for the first time), cold over an index of 10,000 presets (HOME and XDG_DATA_HOME in a
+// temporary folder), and reopened (the same instance, the GUI kept). Needs an X display.
 // --bundle=PATH times another bundle the same way (the JUCE reference of bench/juce-reference).
 //
 //     xvfb-run -a -s "-screen 0 1280x800x24" tools/x11-atoms/run_with_atoms.sh
 //         build/<dir>/bench/editor/editor_bench [--bundle=PATH]
 
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "platform/PlatformPaths.h"
+#include "tests/support/TempDir.h"
 #include "tools/vst3-testhost/EditorWindow.h"
 #include "tools/vst3-testhost/PluginHost.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +29,10 @@
 namespace {
 
 constexpr const char* kColdFlag = "--cold-open";
+constexpr const char* kIndexFlag = "--index-presets";
+constexpr int kIndexedPresets = 10000;
+constexpr int kIndexedPacks = 100;
+constexpr int kIndexTimeoutMs = 600000;
 constexpr const char* kBundleFlag = "--bundle=";
 // The cold child's figure, on a line of its own: the plug-in may print to the same output.
 constexpr const char* kFigureTag = "editor-open-ms";
@@ -64,20 +74,61 @@ int RunColdOpen()
     return 0;
 }
 
-void BM_EditorOpenCold(benchmark::State& ioState)
+// The presets the plug-in's index holds ("Preset_Id" rows), -1 while it cannot be read.
+int IndexedPresets(const std::string& inDatabase)
+{
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(inDatabase.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Preset_Id", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+std::string PresetsFolder()
+{
+    return Corvane::Platform::ProgramDataFolder() + "Corvane/Presets";
+}
+
+// The child's part of the index's preparation: the plug-in indexes its presets folder when it is
+// initialised; this waits until every preset is in.
+int RunIndexing()
+{
+    Vst3TestHost::PluginHost host;
+    if (!OpenHost(host))
+        return 1;
+    const std::string database = PresetsFolder() + "/db.db3";
+    const bool indexed =
+        host.PumpMessagesUntil([&] { return IndexedPresets(database) >= kIndexedPresets; }, kIndexTimeoutMs);
+    host.Unload();
+    return indexed ? 0 : 2;
+}
+
+// Runs this program again with a flag; the figure it printed, or -1.
+double RunChild(const char* inFlag)
+{
+    const std::string command = "'" + sSelf + "' " + inFlag + " '" + kBundleFlag + sBundle + "'";
+    FILE* child = popen(command.c_str(), "r");
+    double ms = 0.0;
+    char line[512];
+    while (child && std::fgets(line, sizeof line, child))
+        if (std::strncmp(line, kFigureTag, std::strlen(kFigureTag)) == 0)
+            ms = std::atof(line + std::strlen(kFigureTag));
+    return child && pclose(child) == 0 ? ms : -1.0;
+}
+
+void TimeColdOpenings(benchmark::State& ioState)
 {
     for (auto _ : ioState)
     {
-        const std::string command = "'" + sSelf + "' " + kColdFlag + " '" + kBundleFlag + sBundle + "'";
-        FILE* child = popen(command.c_str(), "r");
-        double ms = -1.0;
-        char line[512];
-        while (child && std::fgets(line, sizeof line, child))
-            if (std::strncmp(line, kFigureTag, std::strlen(kFigureTag)) == 0)
-                ms = std::atof(line + std::strlen(kFigureTag));
-        if (child && pclose(child) != 0)
-            ms = -1.0;
-        if (ms < 0)
+        const double ms = RunChild(kColdFlag);
+        if (ms <= 0)
         {
             ioState.SkipWithError("the editor did not open in the child process");
             return;
@@ -85,7 +136,50 @@ void BM_EditorOpenCold(benchmark::State& ioState)
         ioState.SetIterationTime(ms / 1000.0);
     }
 }
+
+void BM_EditorOpenCold(benchmark::State& ioState)
+{
+    TimeColdOpenings(ioState);
+}
 BENCHMARK(BM_EditorOpenCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 10,000 user presets in 100 packs, indexed by a first instance; the children find them through
+// HOME and XDG_DATA_HOME, set here for this benchmark only.
+void BM_EditorOpenColdWith10000Presets(benchmark::State& ioState)
+{
+    testsupport::TempDir home;
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string oldDataText = oldData ? oldData : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), 1);
+    Corvane::JuceCorvaneLib::PresetData preset;
+    preset.mId.mInstrumentId = Corvane::JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId();
+    preset.mId.mType = "Standard";
+    preset.mId.mSoundDesigner = "Designer";
+    bool written = true;
+    for (int i = 0; i < kIndexedPresets && written; ++i)
+    {
+        preset.mId.mPack = "Pack " + std::to_string(i % kIndexedPacks);
+        preset.mId.mName = "Preset " + std::to_string(i);
+        const std::string folder = PresetsFolder() + "/" + Corvane::JuceCorvaneLib::PresetUtils::kThisProductName +
+                                   "/User/" + preset.mId.mPack;
+        written = Corvane::Platform::CreateFolders(folder) &&
+                  Corvane::JuceCorvaneLib::WritePresetFile(folder + "/" + preset.mId.mName, preset);
+    }
+    if (!written)
+        ioState.SkipWithError("the presets could not be written");
+    else if (RunChild(kIndexFlag) < 0)
+        ioState.SkipWithError("the first instance did not index the presets");
+    else
+        TimeColdOpenings(ioState);
+    setenv("HOME", oldHome.c_str(), 1);
+    if (oldData)
+        setenv("XDG_DATA_HOME", oldDataText.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+BENCHMARK(BM_EditorOpenColdWith10000Presets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_EditorOpenReopened(benchmark::State& ioState)
 {
@@ -125,16 +219,21 @@ int main(int argc, char** argv)
 {
     sSelf = argv[0];
     bool cold = false;
+    bool index = false;
     std::vector<char*> benchmarkArgs;
     for (int i = 0; i < argc; ++i)
         if (std::strcmp(argv[i], kColdFlag) == 0)
             cold = true;
+        else if (std::strcmp(argv[i], kIndexFlag) == 0)
+            index = true;
         else if (std::strncmp(argv[i], kBundleFlag, std::strlen(kBundleFlag)) == 0)
             sBundle = argv[i] + std::strlen(kBundleFlag);
         else
             benchmarkArgs.push_back(argv[i]);
     if (cold)
         return RunColdOpen();
+    if (index)
+        return RunIndexing();
     if (!std::getenv("DISPLAY"))
     {
         std::fprintf(stderr, "editor_bench needs an X display (xvfb-run)\n");
