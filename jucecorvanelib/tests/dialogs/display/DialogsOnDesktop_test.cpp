@@ -5,6 +5,8 @@
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+
+#include "../SampleMissingPopupFixture.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -167,39 +169,12 @@ TEST_F(XmlDialogOnDesktop, ANonModalDialogClosesOneLoopTurnAfterItsWindowHides)
 
 TEST_F(XmlDialogOnDesktop, ThePopupGoesWhileItsNativeChooserIsOpen)
 {
+    dialogtest::FakeSamplesManager manager({1});
     auto view = std::make_unique<BuiltView>(800, 600);
-    auto& shared = view->Builder().GetShared();
-    shared.mStringConstants = {{"BROWSER_INFOS_CONTAINER_BG_COLOR", "FF202020"},
-                               {"BROWSER_FONT", "NoSuchFont.ttf"},
-                               {"BROWSER_GLOB_COLOR_1", "FFEEEEEE"},
-                               {"BROWSER_INFOS_CONTAINER_BG_2", "FF404040"}};
-    shared.mConstants = {{"BROWSER_INFO_FONTSIZE_TEXT", 14.0}, {"BROWSER_FONTSIZE_TITLE_2", 18.0}};
-    ASSERT_TRUE(view->Build("<sample-missing-popup title='SampleMissingPopup' x='0' y='0' w='600' h='140'>"
-                            "<label title='SampleMissingPopup Top' x='0' y='0' w='600' h='60'/>"
-                            "<label title='SampleMissingPopup Bottom' x='0' y='60' w='600' h='80'>"
-                            "<button title='SampleMissingPopup Ok Button' x='250' y='20' w='100' h='40'/></label>"
-                            "</sample-missing-popup>"))
-        << view->Error();
+    dialogtest::SetStyleConstants(*view);
+    ASSERT_TRUE(view->Build(dialogtest::PopupXml())) << view->Error();
     auto* popup = view->Get<SampleMissingPopup>("SampleMissingPopup");
     ASSERT_NE(popup, nullptr);
-    struct Manager : ISamplesManager
-    {
-        bool AddSamplePath(std::int32_t, const std::string&, std::uint32_t&, std::int32_t) override { return false; }
-        bool SplitPath(const std::string&, std::string&, std::string&, std::int32_t&) override { return false; }
-        std::int32_t ResolveSamplePath(const AudioSample&, std::string&) override { return 0; }
-        bool SetSamplePath(std::int32_t, std::int32_t, const std::string&, std::int32_t) override { return false; }
-        std::int32_t SetSample(const AudioSample&, std::uint32_t, bool, std::string&) override { return 0; }
-        std::int32_t SetSampleFromPath(const std::string&, std::uint32_t, bool) override
-        {
-            ++mGiven;
-            return 0;
-        }
-        std::string GetSamplesFolder() override { return std::string(); }
-        AudioSample GetSample(std::uint32_t) override { return AudioSample(); }
-        std::vector<std::uint32_t> GetSampleParamIds() override { return {1}; }
-        std::vector<std::string> GetExtensions() override { return {".wav"}; }
-        int mGiven = 0;
-    } manager;
     popup->AddSamplesManager(&manager);
     popup->OnSampleChanged(1, 2, "/nowhere/kick.wav");
     popup->LocateSample(1, "/nowhere/kick.wav");
@@ -207,7 +182,7 @@ TEST_F(XmlDialogOnDesktop, ThePopupGoesWhileItsNativeChooserIsOpen)
     PumpMessages(100);
     view.reset(); // the editor closes with the chooser open
     PumpMessages(200);
-    EXPECT_EQ(manager.mGiven, 0);
+    EXPECT_TRUE(manager.mGiven.empty());
     EXPECT_TRUE(manager.mListeners.empty());
 }
 
