@@ -7,8 +7,6 @@
 //     xvfb-run -a -s "-screen 0 1280x800x24" tools/x11-atoms/run_with_atoms.sh
 //         build/<dir>/bench/editor/editor_bench [--bundle=PATH]
 
-#include "jucecorvanelib/src/Preset/PresetFiles.h"
-#include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "platform/PlatformPaths.h"
 #include "tests/support/TempDir.h"
 #include "tools/vst3-testhost/EditorWindow.h"
@@ -31,7 +29,6 @@ namespace {
 constexpr const char* kColdFlag = "--cold-open";
 constexpr const char* kIndexFlag = "--index-presets";
 constexpr int kIndexedPresets = 10000;
-constexpr int kIndexedPacks = 100;
 constexpr int kIndexTimeoutMs = 600000;
 constexpr const char* kBundleFlag = "--bundle=";
 // The cold child's figure, on a line of its own: the plug-in may print to the same output.
@@ -143,31 +140,20 @@ void BM_EditorOpenCold(benchmark::State& ioState)
 }
 BENCHMARK(BM_EditorOpenCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 10,000 user presets in 100 packs, indexed by a first instance; the children find them through
-// HOME and XDG_DATA_HOME, set here for this benchmark only.
+// 10,000 user presets (plugin_bench's preset tree), indexed by a first instance; the children find
+// them through HOME and XDG_DATA_HOME, set here for this benchmark only.
 void BM_EditorOpenColdWith10000Presets(benchmark::State& ioState)
 {
     testsupport::TempDir home;
     const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     const char* oldData = std::getenv("XDG_DATA_HOME");
     const std::string oldDataText = oldData ? oldData : "";
+    const std::string data = home.Path() + "/data";
     setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), 1);
-    Corvane::JuceCorvaneLib::PresetData preset;
-    preset.mId.mInstrumentId = Corvane::JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId();
-    preset.mId.mType = "Standard";
-    preset.mId.mSoundDesigner = "Designer";
-    bool written = true;
-    for (int i = 0; i < kIndexedPresets && written; ++i)
-    {
-        preset.mId.mPack = "Pack " + std::to_string(i % kIndexedPacks);
-        preset.mId.mName = "Preset " + std::to_string(i);
-        const std::string folder = PresetsFolder() + "/" + Corvane::JuceCorvaneLib::PresetUtils::kThisProductName +
-                                   "/User/" + preset.mId.mPack;
-        written = Corvane::Platform::CreateFolders(folder) &&
-                  Corvane::JuceCorvaneLib::WritePresetFile(folder + "/" + preset.mId.mName, preset);
-    }
-    if (!written)
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::string writeTree =
+        std::string(TOLVA_PRESET_TREE_PROGRAM) + " '" + data + "' " + std::to_string(kIndexedPresets);
+    if (std::system(writeTree.c_str()) != 0)
         ioState.SkipWithError("the presets could not be written");
     else if (RunChild(kIndexFlag) < 0)
         ioState.SkipWithError("the first instance did not index the presets");
