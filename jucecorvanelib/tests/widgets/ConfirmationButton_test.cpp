@@ -19,12 +19,7 @@ using DeclarativeUI::InMemoryParameterTable;
 using testsupport::gui::BuiltView;
 using testsupport::gui::MakeMouseEvent;
 
-const std::string kPopup = "<message-popup title='MessagePopup' x='100' y='50' w='200' h='100'>"
-                           "<button title='MessagePopup Title' x='0' y='0' w='200' h='20'/>"
-                           "<label title='MessagePopup Message' x='10' y='25' w='180' h='30'/>"
-                           "<button title='MessagePopup Buttons 1' x='10' y='70' w='50' h='20'/>"
-                           "<button title='MessagePopup Buttons 2' x='70' y='70' w='50' h='20'/>"
-                           "<button title='MessagePopup Buttons 3' x='130' y='70' w='50' h='20'/></message-popup>";
+const std::string kPopup = testsupport::gui::MessagePopupXml(100, 50);
 
 // Two confirmation buttons on parameters 1 and 2, beside the editor's message pop-up.
 struct Confirm

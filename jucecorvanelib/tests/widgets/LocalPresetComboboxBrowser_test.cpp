@@ -48,14 +48,7 @@ constexpr std::uint32_t kContinuous = 6;
 constexpr const char* kSaveEditor = "<textbox title='Save LocalPreset Name Editor' x='0' y='0' w='200' h='20'/>";
 constexpr const char* kSaveOk = "<button title='LocalPreset Save Buttons Ok' x='0' y='30' w='50' h='20'/>";
 constexpr const char* kSaveCancel = "<button title='LocalPreset Save Buttons Cancel' x='60' y='30' w='50' h='20'/>";
-constexpr const char* kMessagePopup =
-    "<message-popup title='MessagePopup' x='100' y='100' w='200' h='100' hide='1'>"
-    "<button title='MessagePopup Title' x='0' y='0' w='200' h='20'/>"
-    "<label title='MessagePopup Message' x='10' y='25' w='180' h='30'/>"
-    "<button title='MessagePopup Buttons 1' x='10' y='70' w='50' h='20'/>"
-    "<button title='MessagePopup Buttons 2' x='70' y='70' w='50' h='20'/>"
-    "<button title='MessagePopup Buttons 3' x='130' y='70' w='50' h='20'/>"
-    "</message-popup>";
+const std::string kMessagePopup = testsupport::gui::MessagePopupXml(100, 100, "hide='1'");
 // Two targets: Gain and Drive named in 3, Gain alone named in 4.
 constexpr const char* kManager = "<localpresetmanager title='LPM' extension='lpr' handler='LPB' path='local' %MORE%>"
                                  "<controlled-block preset-name-param='3'><controlled param='1'/>"
@@ -91,33 +84,6 @@ void WriteFile(const fs::path& inPath, const std::string& inText)
 {
     fs::create_directories(inPath.parent_path());
     std::ofstream(inPath, std::ios::binary) << inText;
-}
-
-// "#header", "|", "id:name" per entry ("*" deletable, "+" selected), "id:text" per plain item
-// ("-" disabled).
-std::string MenuText(const juce::PopupMenu& inMenu)
-{
-    std::string text;
-    for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next();)
-    {
-        const auto& item = it.getItem();
-        if (!text.empty())
-            text += " ";
-        if (item.isSectionHeader)
-            text += "#" + item.text.toStdString();
-        else if (item.isSeparator)
-            text += "|";
-        else if (item.customComponent)
-        {
-            const auto* entry = dynamic_cast<LocalPresetPopupItem*>(item.customComponent->getChildComponent(0));
-            text += std::to_string(item.itemID) + ":" +
-                    (entry ? entry->GetText() + (entry->IsDeletable() ? "*" : "") + (entry->IsSelected() ? "+" : "")
-                           : std::string("?"));
-        }
-        else
-            text += std::to_string(item.itemID) + ":" + item.text.toStdString() + (item.isEnabled ? "" : "-");
-    }
-    return text;
 }
 
 class LocalPresetBrowserTest : public ::testing::Test
@@ -216,7 +182,7 @@ protected:
     std::string OpenMenu()
     {
         mBrowser->mouseDown(MakeMouseEvent(*mBrowser, {5.0f, 5.0f}));
-        return MenuText(mPresenter->mMenu);
+        return mPresenter->Menu();
     }
     void Choose(int inId)
     {
@@ -284,7 +250,7 @@ TEST_F(LocalPresetBrowserTest, TheMenuListsFactoryThenUserPresetsAndEnablesSaveF
 {
     WritePresets();
     BuildDefault();
-    EXPECT_EQ(OpenMenu(), "#Presets 1:Bright 2:Dark 3:Warm | 4:Mine* 5:Yours* | 6:Save- 7:Save As");
+    EXPECT_EQ(OpenMenu(), "#Presets 1:*Bright 2:*Dark 3:*Warm | 4:*Mine! 5:*Yours! | 6:Save- 7:Save As");
     EXPECT_EQ(mPresenter->mTarget, mBrowser) << "shown at the browser";
     EXPECT_EQ(mPresenter->mMinimumWidth, 200);
 
@@ -294,9 +260,9 @@ TEST_F(LocalPresetBrowserTest, TheMenuListsFactoryThenUserPresetsAndEnablesSaveF
         const char* mMenu;
     };
     const Case cases[] = {
-        {2, "#Presets 1:Bright 2:Dark+ 3:Warm | 4:Mine* 5:Yours* | 6:Save- 7:Save As"},
-        {4, "#Presets 1:Bright 2:Dark 3:Warm | 4:Mine*+ 5:Yours* | 6:Save 7:Save As"},
-        {5, "#Presets 1:Bright 2:Dark 3:Warm | 4:Mine* 5:Yours*+ | 6:Save 7:Save As"},
+        {2, "#Presets 1:*Bright 2:*Dark+ 3:*Warm | 4:*Mine! 5:*Yours! | 6:Save- 7:Save As"},
+        {4, "#Presets 1:*Bright 2:*Dark 3:*Warm | 4:*Mine!+ 5:*Yours! | 6:Save 7:Save As"},
+        {5, "#Presets 1:*Bright 2:*Dark 3:*Warm | 4:*Mine! 5:*Yours!+ | 6:Save 7:Save As"},
     };
     for (const Case& c : cases)
     {
@@ -307,7 +273,7 @@ TEST_F(LocalPresetBrowserTest, TheMenuListsFactoryThenUserPresetsAndEnablesSaveF
 
     // A preset added on disk appears at the next opening; a name changed elsewhere drops the selection.
     WriteFile(User() / "Added.lpr", PresetFile("User", {"0.1"}));
-    EXPECT_EQ(OpenMenu(), "#Presets 1:Bright 2:Dark 3:Warm | 4:Added* 5:Mine* 6:Yours* | 7:Save- 8:Save As")
+    EXPECT_EQ(OpenMenu(), "#Presets 1:*Bright 2:*Dark 3:*Warm | 4:*Added! 5:*Mine! 6:*Yours! | 7:Save- 8:Save As")
         << "entry 5 is now Mine: the selection of Yours is dropped";
     EXPECT_EQ(mBrowser->GetSelectedIndex(), -1);
 }
@@ -321,12 +287,14 @@ TEST_F(LocalPresetBrowserTest, MenusWithoutSaveOrHeaderAndUserSubfolders)
     ASSERT_TRUE(Build("<localpresetcombobrowser title='LPB' x='0' y='0' w='200' h='26'/>" + SavePopup() + kMessagePopup,
                       With(kManager, "show-subfolders='1'")))
         << mBuilder->GetLastError();
-    EXPECT_EQ(OpenMenu(), "1:Bright 2:Dark 3:Warm | 4:Mine* 5:Yours* #Keys 6:Bell* #Pads 7:Soft* 8:Warm*");
+    EXPECT_EQ(OpenMenu(), "1:*Bright 2:*Dark 3:*Warm | 4:*Mine! 5:*Yours! #Keys 6:*Bell! #Pads 7:*Soft! "
+                          "8:*Warm!");
     mPresenter->Pick(7);
     EXPECT_FLOAT_EQ(Value(kGain), 0.15f) << "a subfolder's entry loads its own file";
     EXPECT_EQ(mBrowser->GetCurrentPresetName(), "Soft");
     EXPECT_EQ(mBrowser->GetText(), "") << "names are shown only with show-preset-name";
-    EXPECT_EQ(OpenMenu(), "1:Bright 2:Dark 3:Warm | 4:Mine* 5:Yours* #Keys 6:Bell* #Pads 7:Soft*+ 8:Warm*");
+    EXPECT_EQ(OpenMenu(), "1:*Bright 2:*Dark 3:*Warm | 4:*Mine! 5:*Yours! #Keys 6:*Bell! #Pads 7:*Soft!+ "
+                          "8:*Warm!");
     mPresenter->Pick(0);
 
     // Told the name from outside, the browser finds the subfolder's entry by the name it shows.
@@ -469,7 +437,7 @@ TEST_F(LocalPresetBrowserTest, TheDeleteMarkAsksAndRemovesOnlyItsOwnEntry)
     EXPECT_TRUE(fs::exists(User() / "Mine.lpr"));
     EXPECT_EQ(mBrowser->GetPendingDeleteIndex(), -1);
     EXPECT_FALSE(mBrowser->ConfirmDelete()) << "nothing pending";
-    EXPECT_EQ(OpenMenu(), "#Presets 1:Bright+ 2:Dark 3:Warm | 4:Mine* | 5:Save- 6:Save As");
+    EXPECT_EQ(OpenMenu(), "#Presets 1:*Bright+ 2:*Dark 3:*Warm | 4:*Mine! | 5:Save- 6:Save As");
 }
 
 TEST_F(LocalPresetBrowserTest, AFailedDeletionLeavesItsErrorShown)
@@ -548,7 +516,7 @@ TEST_F(LocalPresetBrowserTest, TheControlledBrowserWorksOnTheTargetItsParameterS
     // Target 1 holds Gain alone: a preset of one value.
     WriteFile(Factory() / "Solo.lpr", PresetFile("Factory", {"0.125"}));
     table.SetValueFromOutside(kTarget, 1.0f);
-    EXPECT_EQ(OpenMenu(), "1:Bright 2:Dark 3:Solo 4:Warm | 5:Mine* 6:Yours*");
+    EXPECT_EQ(OpenMenu(), "1:*Bright 2:*Dark 3:*Solo 4:*Warm | 5:*Mine! 6:*Yours!");
     mPresenter->Pick(3);
     EXPECT_FALSE(mPopup->isVisible()) << mPopup->GetMessage()->GetText();
     EXPECT_EQ(NameParam(kOtherName), "Solo") << "loaded into target 1";

@@ -82,6 +82,19 @@ DUI::InMemoryParameterTable::SParameter& MinimalShared::AddParameter(std::uint32
     return *mTable.FindParameter(inId);
 }
 
+std::string MessagePopupXml(int inX, int inY, const std::string& inAttributes)
+{
+    return "<message-popup title='MessagePopup' x='" + std::to_string(inX) + "' y='" + std::to_string(inY) +
+           "' w='200' h='100' " + inAttributes +
+           ">"
+           "<button title='MessagePopup Title' x='0' y='0' w='200' h='20'/>"
+           "<label title='MessagePopup Message' x='10' y='25' w='180' h='30'/>"
+           "<button title='MessagePopup Buttons 1' x='10' y='70' w='50' h='20'/>"
+           "<button title='MessagePopup Buttons 2' x='70' y='70' w='50' h='20'/>"
+           "<button title='MessagePopup Buttons 3' x='130' y='70' w='50' h='20'/>"
+           "</message-popup>";
+}
+
 juce::MouseEvent MakeMouseEvent(juce::Component& inComponent, juce::Point<float> inPosition,
                                 juce::ModifierKeys inModifiers, int inClicks)
 {

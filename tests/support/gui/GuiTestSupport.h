@@ -92,6 +92,10 @@ private:
     std::vector<boost::signals2::scoped_connection> mConnections;
 };
 
+// The editor's message pop-up as a GUI description holds it (title, message and three buttons),
+// 200 x 100 at inX, inY, with inAttributes on its element.
+std::string MessagePopupXml(int inX, int inY, const std::string& inAttributes = std::string());
+
 // A mouse event on a component at a local position, as JUCE would deliver it.
 juce::MouseEvent MakeMouseEvent(juce::Component& inComponent, juce::Point<float> inPosition,
                                 juce::ModifierKeys inModifiers = juce::ModifierKeys::leftButtonModifier,

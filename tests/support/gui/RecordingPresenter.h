@@ -3,6 +3,7 @@
 // A menu presenter for tests: keeps the menu a click would show, where it would show, and the
 // function that takes the user's choice.
 #include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/widgets/LocalPresetPopupItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -39,7 +40,7 @@ public:
 
     // "id:text" per item, "+" ticked, "-" disabled, "[title ...]" around submenus ("[title+ ...]"
     // ticked, "[title- ...]" disabled), "#" header, "|" separator, "id:*text" for a combo box's
-    // icon item ("+" selected).
+    // icon item ("+" selected) and for a local preset entry ("!" with its delete mark, "+" selected).
     static std::string Describe(const juce::PopupMenu& inMenu)
     {
         std::string text;
@@ -77,8 +78,11 @@ public:
 private:
     static std::string IconText(juce::Component& inItem)
     {
-        auto* icon = dynamic_cast<Corvane::JuceCorvaneLib::ComboboxIconItem*>(&inItem);
-        return icon ? icon->GetText() + (icon->IsSelected() ? "+" : "") : std::string("?");
+        if (auto* icon = dynamic_cast<Corvane::JuceCorvaneLib::ComboboxIconItem*>(&inItem))
+            return icon->GetText() + (icon->IsSelected() ? "+" : "");
+        if (auto* entry = dynamic_cast<Corvane::JuceCorvaneLib::LocalPresetPopupItem*>(&inItem))
+            return entry->GetText() + (entry->IsDeletable() ? "!" : "") + (entry->IsSelected() ? "+" : "");
+        return "?";
     }
 };
 
