@@ -122,12 +122,6 @@ VelocityCurvePopupMenu::VelocityCurvePopupMenu(const std::string& inFolderText)
 {
 }
 
-VelocityCurvePopupMenu::~VelocityCurvePopupMenu()
-{
-    while (!mItems.empty())
-        mItems.pop_back();
-}
-
 void VelocityCurvePopupMenu::SetLook(const juce::Font& inFont, juce::Colour inHover, juce::Colour inNormalText,
                                      juce::Colour inHighlightText, int inItemHeight, int inItemWidth)
 {

@@ -60,8 +60,6 @@ public:
     static constexpr const char* kSaveAs = "Save As";
 
     explicit VelocityCurvePopupMenu(const std::string& inFolderText);
-    // The entries go from the last to the first, then the menu that shows them.
-    ~VelocityCurvePopupMenu();
 
     void SetLook(const juce::Font& inFont, juce::Colour inHover, juce::Colour inNormalText, juce::Colour inHighlightText,
                  int inItemHeight, int inItemWidth);
@@ -83,9 +81,20 @@ public:
 private:
     void AddCustomItem(int inId, VelocityCurvePopupItem& inItem);
 
+    // Entries go from the last to the first.
+    struct SItems : std::vector<std::unique_ptr<VelocityCurvePopupItem>>
+    {
+        ~SItems()
+        {
+            while (!empty())
+                pop_back();
+        }
+    };
+
+    // Destroyed from the colours up: the font, the entries, the text, then the menu showing them.
     juce::PopupMenu mMenu;
     std::string mUserFolderText;
-    std::vector<std::unique_ptr<VelocityCurvePopupItem>> mItems;
+    SItems mItems;
     bool mDeleteRequested = false;
     juce::Font mFont;
     juce::Colour mHoverColour;

@@ -172,3 +172,35 @@ TEST(BrowsableVelocityEditor, ADeleteMarkDeletesOnlyTheListedFileAndReopensTheMe
 }
 
 } // namespace
+
+namespace {
+
+struct DeletionRecorder : Corvane::JuceCorvaneLib::DeclarativeUI::ISmartComponentListener
+{
+    DeletionRecorder() : ISmartComponentListener("recorder") {}
+    void onSmartComponentClicked(Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
+    void onSmartComponentDeleted(Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent) override
+    {
+        mOrder += inComponent->GetName();
+    }
+    std::string mOrder;
+};
+
+TEST(VelocityCurvePopupMenu, EntriesGoFromTheLastToTheFirst)
+{
+    DeletionRecorder recorder;
+    {
+        Corvane::JuceCorvaneLib::VelocityCurvePopupMenu menu("resources/vel_profiles/");
+        EXPECT_EQ(menu.GetUserFolderText(), "resources/vel_profiles//User");
+        for (int id = 1; id <= 3; ++id)
+        {
+            menu.AddProfileItem(id, std::to_string(id), "", true, false);
+            menu.GetItem(id)->AddListener(&recorder);
+        }
+        menu.AddSaveAs();
+        EXPECT_EQ(menu.GetSaveAsId(), 4);
+    }
+    EXPECT_EQ(recorder.mOrder, "321");
+}
+
+} // namespace
