@@ -397,10 +397,10 @@ void CorvaneDialog::FinishModalRun(int inResult, const ResultCallback& inOnResul
         CloseWindow();
         const juce::Component::SafePointer<CorvaneDialog> self(this);
         Emit<void()>("IsNotVisible");
-        // What the signal reaches may have deleted the dialog; the callback is a copy of ours.
-        const ResultCallback onResult = inOnResult;
-        if (onResult && self != nullptr)
-            onResult(inResult);
+        // What the signal reaches may have deleted the dialog; the callback is kept by the modal
+        // state, not by the dialog.
+        if (inOnResult && self != nullptr)
+            inOnResult(inResult);
     });
 }
 
