@@ -7,9 +7,8 @@
 //     (budget: a median under 2 ms);
 //   - a point drag and a segment-handle (tension) drag of each editor.
 
+#include "bench/support/EditorDragStage.h"
 #include "bench/support/GuiBenchmarkMain.h"
-#include "bench/support/WidgetDragBench.h"
-#include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
@@ -17,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -27,13 +25,9 @@
 namespace {
 
 using namespace Corvane::JuceCorvaneLib;
-using DeclarativeUI::InMemoryParameterTable;
+using benchsupport::kPathLength;
 
-constexpr int kWidth = 1200;
-constexpr int kHeight = 660;
-constexpr int kReferenceHeight = 440;
 constexpr int kPoints = 32;
-constexpr int kPathLength = 400;
 
 // Parses a description and hands it to a factory, as the builder does.
 struct Description
@@ -72,7 +66,7 @@ struct Rig
 
     explicit Rig(EKind inKind)
     {
-        shared.mParamControllerGenerator = &table;
+        shared.mParamControllerGenerator = &stage.table;
         shared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
             return DeclarativeUI::IViewControlled::kNoParamId;
         };
@@ -80,25 +74,12 @@ struct Rig
             BuildBreakpoints();
         else
             BuildSegments();
-        editor->setBounds(0, 0, kWidth * kReferenceHeight / kHeight, kReferenceHeight);
-        editor->setVisible(true);
-        editor->InitAfterBuild();
-        editor->setBounds(0, 0, kWidth, kHeight);
-        window.setBounds(editor->getBounds());
-        window.setVisible(true);
-        window.addChildComponent(*editor);
-        window.setCachedComponentImage(dirty = new benchsupport::DirtyAreas(kWidth, kHeight));
+        stage.Show(*editor);
     }
 
     void Add(std::uint32_t inId, float inValue, std::vector<std::uint8_t> inData = {})
     {
-        InMemoryParameterTable::SParameter parameter;
-        parameter.mId = inId;
-        parameter.mName = "P" + std::to_string(inId);
-        parameter.mValue = inValue;
-        parameter.mIsData = !inData.empty();
-        parameter.mData = std::move(inData);
-        table.AddParameter(parameter);
+        stage.AddParameter(inId, "P" + std::to_string(inId), inValue, std::move(inData));
     }
 
     void BuildBreakpoints()
@@ -131,24 +112,10 @@ struct Rig
         editor.reset(BasicMultiPointEnvelopEditor::Create(xml.Root(), "Envelope", shared));
     }
 
-    InMemoryParameterTable table;
+    benchsupport::EditorStage stage;
     DeclarativeUI::SShared shared;
-    juce::Component window;
     std::unique_ptr<IMultiPointEnvelopeEditor> editor;
-    benchsupport::DirtyAreas* dirty = nullptr; // owned by the window
 };
-
-// A hand's sweep relative to the grabbed point: left and right over its neighbours, up and down.
-std::vector<juce::Point<float>> PointPath(juce::Point<float> inGrip)
-{
-    std::vector<juce::Point<float>> path;
-    for (int i = 0; i < kPathLength; ++i)
-    {
-        const float t = static_cast<float>(i) / kPathLength;
-        path.push_back(inGrip + juce::Point<float>(60.0f * std::sin(t * 12.0f), 250.0f * std::sin(t * 7.0f)));
-    }
-    return path;
-}
 
 // A handle dragged up and down, bending its segment both ways.
 std::vector<juce::Point<float>> TensionPath(juce::Point<float> inGrip)
@@ -165,35 +132,10 @@ void DragAlong(benchmark::State& ioState, Rig::EKind inKind, bool inTension)
     juce::Component& target = inTension ? static_cast<juce::Component&>(*rig.editor->GetSegmentHandle(12))
                                         : static_cast<juce::Component&>(*rig.editor->GetPoint(12));
     const juce::Point<float> grip = target.getLocalBounds().getCentre().toFloat();
-    const std::vector<juce::Point<float>> path = inTension ? TensionPath(grip) : PointPath(grip);
-    target.mouseDown(benchsupport::DragEvent(target, grip, grip));
-    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true, juce::SoftwareImageType());
-    benchsupport::ChildMoves childMoves(*rig.editor);
-    std::vector<double> moves;
-    std::size_t step = 0;
-    for (auto _ : ioState)
-    {
-        ioState.PauseTiming();
-        const juce::MouseEvent event = benchsupport::DragEvent(target, grip, path[step++ % path.size()]);
-        rig.table.ClearRecords();
-        ioState.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        target.mouseDrag(event);
-        childMoves.AddTo(rig.dirty->mAreas);
-        if (!rig.dirty->mAreas.isEmpty())
-        {
-            // As a window repaints: one pass clipped to the merged areas.
-            juce::Graphics graphics(image);
-            graphics.reduceClipRegion(rig.dirty->mAreas);
-            rig.editor->paintEntireComponent(graphics, false);
-        }
-        rig.dirty->mAreas.clear();
-        moves.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        benchmark::ClobberMemory();
-    }
-    target.mouseUp(benchsupport::DragEvent(target, grip, grip));
-    ioState.counters["median_ms"] = benchsupport::Percentile(moves, 0.5);
-    ioState.counters["p95_ms"] = benchsupport::Percentile(moves, 0.95);
+    // A point is swept left and right over its neighbours, up and down.
+    const std::vector<juce::Point<float>> path =
+        inTension ? TensionPath(grip) : benchsupport::SweepPath(grip, 60.0f, 250.0f);
+    benchsupport::DragWithRepaint(ioState, rig.stage, *rig.editor, target, path, true);
 }
 
 void BM_BreakpointPointDrag(benchmark::State& ioState)
