@@ -1,11 +1,12 @@
 // tolva-gui-render --out <picture.png> [--size <resolution>] [--resources <folder>] [--vu <dB>] [--about]
+//                  [--browser]
 //
 // Builds the product's GUI headless from a resources folder (by default the bundle's
 // Contents/Resources of this build tree), at one of its resolutions ("100%", "125%", "150%";
 // the first when none is given), and writes the picture as PNG. --vu sets both meters to a
 // reading on their -20 .. +3 dB scale (the needles stand still until a first value arrives);
-// --about shows the about panel open. Exit status 0 on success, 1 on failure (the reason on standard error), 2 for a bad
-// command line.
+// --about shows the about panel open, --browser the preset browser (over an empty index). Exit
+// status 0 on success, 1 on failure (the reason on standard error), 2 for a bad command line.
 #include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
@@ -18,13 +19,14 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
 int Usage()
 {
     std::cerr << "usage: tolva-gui-render --out <picture.png> [--size <resolution>] [--resources <folder>] [--vu <dB>] "
-                 "[--about]\n";
+                 "[--about] [--browser]\n";
     return 2;
 }
 
@@ -36,13 +38,14 @@ int main(int argc, char** argv)
     std::string size;
     std::string resources = TOLVA_BUNDLE_RESOURCES;
     bool about = false;
+    bool browser = false;
     std::string vu;
     for (int i = 1; i < argc; ++i)
     {
         const std::string option = argv[i];
-        if (option == "--about")
+        if (option == "--about" || option == "--browser")
         {
-            about = true;
+            (option == "--about" ? about : browser) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -86,9 +89,10 @@ int main(int argc, char** argv)
         for (const char* meter : {"Ch1OutputVumeter", "Ch2OutputVumeter"})
             productGui.SetValueFromHost(productGui.IdOf(meter), reading);
     }
-    if (about)
-        if (auto* panel = productGui.GetBuilder().GetComponent("AboutPanel"))
-            panel->OpenComponent({});
+    for (const auto& [shown, name] : {std::pair{about, "AboutPanel"}, std::pair{browser, "Browser"}})
+        if (shown)
+            if (auto* panel = productGui.GetBuilder().GetComponent(name))
+                panel->OpenComponent({});
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(out);
     file.deleteFile();
     juce::FileOutputStream stream(file);
