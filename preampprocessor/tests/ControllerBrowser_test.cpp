@@ -1,7 +1,7 @@
 // The product's preset browser, built by the edit controller into this program on the bundle's
 // resources over an index of the user's presets (HOME and XDG_DATA_HOME in a temporary folder):
-// the header's button opens it with the presets in the default sort, and the search bar's text
-// narrows the list to the rows the index gives for that text.
+// the header's button opens it with the presets in the default sort, the search bar's text
+// narrows the list to the rows the index gives for that text, and the type column sorts them.
 
 #include "preampprocessor/tests/ProductController.h"
 
@@ -74,6 +74,17 @@ protected:
         ProductControllerTest::TearDown();
     }
 
+    // A click on a button of the GUI, as JUCE delivers it.
+    void Click(const std::string& inButton)
+    {
+        auto* button = dynamic_cast<JuceCorvaneLib::Button*>(mController->GetUIBuilder(0).GetComponent(inButton));
+        ASSERT_NE(button, nullptr) << inButton;
+        const juce::MouseEvent event = testsupport::gui::MakeMouseEvent(*button, {5.0f, 5.0f});
+        button->mouseEnter(event);
+        button->mouseDown(event);
+        button->mouseUp(event);
+    }
+
     std::vector<std::string> Rows() const
     {
         std::vector<std::string> names;
@@ -102,14 +113,10 @@ protected:
 
 TEST_F(ControllerBrowser, OpensOnTheIndexedPresetsAndTheSearchNarrowsThem)
 {
-    auto* open = dynamic_cast<JuceCorvaneLib::Button*>(mController->GetUIBuilder(0).GetComponent("Browser Button"));
     auto* browser = mController->GetUIBuilder(0).GetComponent("Browser");
-    ASSERT_NE(open, nullptr);
     ASSERT_NE(browser, nullptr);
     EXPECT_FALSE(browser->isVisible());
-    open->mouseEnter(testsupport::gui::MakeMouseEvent(*open, {5.0f, 5.0f}));
-    open->mouseDown(testsupport::gui::MakeMouseEvent(*open, {5.0f, 5.0f}));
-    open->mouseUp(testsupport::gui::MakeMouseEvent(*open, {5.0f, 5.0f}));
+    Click("Browser Button");
     EXPECT_TRUE(browser->isVisible());
 
     // Featured order, then names (none is featured): the rows the index gives, ours among them.
@@ -127,6 +134,19 @@ TEST_F(ControllerBrowser, OpensOnTheIndexedPresetsAndTheSearchNarrowsThem)
     EXPECT_TRUE(RowsBecome({"Tight Qxkick"})) << testing::PrintToString(Rows());
     mSearch->SetText("");
     EXPECT_TRUE(RowsBecome(all)) << testing::PrintToString(Rows());
+}
+
+// The header's second sort button sorts by type (Drum before Vocal), a second click the other
+// way; the names keep their order within a type.
+TEST_F(ControllerBrowser, TheTypeColumnsSortButtonOrdersTheRowsByTypeBothWays)
+{
+    Click("Browser Button");
+    mSearch->SetText("qx");
+    ASSERT_TRUE(RowsBecome({"Airy Qxvoice", "Tight Qxkick", "Warm Qxvoice"})) << testing::PrintToString(Rows());
+    Click("PRL Header Sort Button 2");
+    EXPECT_TRUE(RowsBecome({"Tight Qxkick", "Airy Qxvoice", "Warm Qxvoice"})) << testing::PrintToString(Rows());
+    Click("PRL Header Sort Button 2");
+    EXPECT_TRUE(RowsBecome({"Airy Qxvoice", "Warm Qxvoice", "Tight Qxkick"})) << testing::PrintToString(Rows());
 }
 
 } // namespace
