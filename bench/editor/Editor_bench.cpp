@@ -1,7 +1,8 @@
 // The editor's open time, from createView to the first picture in the host's window: cold (a fresh
 // process that has just loaded and initialised the plug-in, so the GUI is built and its images
 // are read for the first time), cold over an index of 10,000 presets (HOME and XDG_DATA_HOME in a
-// temporary folder), and reopened (the same instance, the GUI kept). Needs an X display.
+// temporary folder), and reopened (the same instance, the GUI kept); and the built preset
+// browser's opening over those presets. Needs an X display.
 // --bundle=PATH times another bundle the same way (the JUCE reference of bench/juce-reference).
 //
 //     xvfb-run -a -s "-screen 0 1280x800x24" tools/x11-atoms/run_with_atoms.sh
@@ -12,6 +13,8 @@
 #include "tools/vst3-testhost/EditorWindow.h"
 #include "tools/vst3-testhost/PluginHost.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +34,14 @@ constexpr const char* kColdFlag = "--cold-open";
 constexpr const char* kIndexFlag = "--index-presets";
 constexpr int kIndexedPresets = 10000;
 constexpr int kIndexTimeoutMs = 600000;
+// The layout the description places its components on, at 100 %: the header's PRESETS button and a
+// square of the browser's result area, over the channel strips (window pixels at 100 %).
+constexpr int kLayoutWidth = 800;
+constexpr int kPresetsButtonX = 330 + 28;
+constexpr int kPresetsButtonY = 16 + 12;
+constexpr int kResultAreaX = 240;
+constexpr int kResultAreaY = 390;
+constexpr int kResultAreaSide = 30;
 constexpr const char* kBundleFlag = "--bundle=";
 // The cold child's figure, on a line of its own: the plug-in may print to the same output.
 constexpr const char* kFigureTag = "editor-open-ms";
@@ -140,32 +152,111 @@ void BM_EditorOpenCold(benchmark::State& ioState)
 }
 BENCHMARK(BM_EditorOpenCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 10,000 user presets (plugin_bench's preset tree), indexed by a first instance; the children find
-// them through HOME and XDG_DATA_HOME, set here for this benchmark only.
+// 10,000 user presets (plugin_bench's preset tree) in a temporary HOME and XDG_DATA_HOME, indexed
+// by a first instance in a child; both variables are restored when it goes.
+class IndexedPresetHome
+{
+public:
+    IndexedPresetHome()
+    {
+        if (const char* home = std::getenv("HOME"))
+            mOldHome = home;
+        if (const char* data = std::getenv("XDG_DATA_HOME"))
+            mOldData = data;
+        const std::string data = mHome.Path() + "/data";
+        setenv("HOME", mHome.Path().c_str(), 1);
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        const std::string writeTree =
+            std::string(TOLVA_PRESET_TREE_PROGRAM) + " '" + data + "' " + std::to_string(kIndexedPresets);
+        if (std::system(writeTree.c_str()) != 0)
+            mError = "the presets could not be written";
+        else if (RunChild(kIndexFlag) < 0)
+            mError = "the first instance did not index the presets";
+    }
+    ~IndexedPresetHome()
+    {
+        setenv("HOME", mOldHome.c_str(), 1);
+        if (mOldData)
+            setenv("XDG_DATA_HOME", mOldData->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    // Empty when the index is ready.
+    const std::string& Error() const { return mError; }
+
+private:
+    testsupport::TempDir mHome;
+    std::string mOldHome;
+    std::optional<std::string> mOldData;
+    std::string mError;
+};
+
 void BM_EditorOpenColdWith10000Presets(benchmark::State& ioState)
 {
-    testsupport::TempDir home;
-    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const char* oldData = std::getenv("XDG_DATA_HOME");
-    const std::string oldDataText = oldData ? oldData : "";
-    const std::string data = home.Path() + "/data";
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    const std::string writeTree =
-        std::string(TOLVA_PRESET_TREE_PROGRAM) + " '" + data + "' " + std::to_string(kIndexedPresets);
-    if (std::system(writeTree.c_str()) != 0)
-        ioState.SkipWithError("the presets could not be written");
-    else if (RunChild(kIndexFlag) < 0)
-        ioState.SkipWithError("the first instance did not index the presets");
+    const IndexedPresetHome home;
+    if (!home.Error().empty())
+        ioState.SkipWithError(home.Error().c_str());
     else
         TimeColdOpenings(ioState);
-    setenv("HOME", oldHome.c_str(), 1);
-    if (oldData)
-        setenv("XDG_DATA_HOME", oldDataText.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 BENCHMARK(BM_EditorOpenColdWith10000Presets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A click at a point of the description's 800-pixel-wide layout, through the X server.
+void ClickAt(Vst3TestHost::EditorWindow& ioEditor, int inLayoutX, int inLayoutY)
+{
+    Steinberg::ViewRect size;
+    ioEditor.GetView()->getSize(&size);
+    const double scale = static_cast<double>(size.getWidth()) / kLayoutWidth;
+    int originX = 0;
+    int originY = 0;
+    ioEditor.GetWindowOrigin(originX, originY);
+    Display* display = ioEditor.GetDisplay();
+    XTestFakeMotionEvent(display, -1, originX + static_cast<int>(inLayoutX * scale),
+                         originY + static_cast<int>(inLayoutY * scale), CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+// The header's PRESETS button opens the built browser over 10,000 indexed presets: from the click
+// to the first picture of the browser's result area (the channel strips' pixels there change).
+void BM_BrowserOpenWith10000Presets(benchmark::State& ioState)
+{
+    const IndexedPresetHome home;
+    Vst3TestHost::PluginHost host;
+    if (!home.Error().empty() || !OpenHost(host))
+    {
+        ioState.SkipWithError(home.Error().empty() ? host.GetLastError().c_str() : home.Error().c_str());
+        return;
+    }
+    Vst3TestHost::EditorWindow editor(host);
+    if (OpenAndTime(host, editor) < 0)
+    {
+        ioState.SkipWithError("the editor did not open");
+        return;
+    }
+    const auto resultArea = [&] {
+        return editor.GetPixels(kResultAreaX, kResultAreaY, kResultAreaSide, kResultAreaSide);
+    };
+    for (auto _ : ioState)
+    {
+        host.PumpMessages(300);
+        const auto strips = resultArea();
+        const auto start = std::chrono::steady_clock::now();
+        ClickAt(editor, kPresetsButtonX, kPresetsButtonY);
+        const bool shown = host.PumpMessagesUntil([&] { return resultArea() != strips; }, kPaintTimeoutMs);
+        ioState.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ClickAt(editor, kPresetsButtonX, kPresetsButtonY);
+        if (!shown)
+        {
+            ioState.SkipWithError("the browser did not open");
+            break;
+        }
+    }
+    editor.Close();
+    host.Unload();
+}
+BENCHMARK(BM_BrowserOpenWith10000Presets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_EditorOpenReopened(benchmark::State& ioState)
 {
