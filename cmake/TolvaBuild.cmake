@@ -41,8 +41,8 @@ if(TOLVA_SANITIZE STREQUAL "thread")
 endif()
 
 # Most of a test's compile time is parsing the standard library, JUCE and GoogleTest headers:
-# they are precompiled once per test program of a folder (cmake/TestHeaders.h). The
-# ThreadSanitizer tree builds few tests per folder and does without.
+# they are precompiled once per tree and kind of program (cmake/TestHeaders.h, see
+# tolva_use_test_pch). The ThreadSanitizer tree builds few tests per folder and does without.
 if(TOLVA_SANITIZE STREQUAL "thread")
   set(TOLVA_TEST_PCH "")
 else()
@@ -143,12 +143,82 @@ function(tolva_add_tests_from_glob prefix dir)
   tolva_add_test(${name} SOURCES ${shared_sources} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
   # A precompiled header pays for itself from three sources on.
   list(LENGTH shared_sources count)
-  if(TOLVA_TEST_PCH AND count GREATER 2)
-    target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVA_TEST_PCH}>)
+  if(count GREATER 2)
+    tolva_use_test_pch(${name})
   endif()
   if(ARG_PROGRAM)
     set(${ARG_PROGRAM} ${name} PARENT_SCOPE)
   endif()
+endfunction()
+
+# tolva_usage_key(<target> <result>): a key of the macros and options <target> is compiled with
+# through what it links, directly or through their public interfaces (private links of a static
+# library carry none), and of its own options.
+function(tolva_usage_key target result)
+  get_target_property(flags ${target} COMPILE_OPTIONS)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(seen "")
+  while(queue)
+    list(POP_FRONT queue current)
+    if(NOT current OR current MATCHES "^\\$<LINK_ONLY:" OR current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    foreach(property INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS INTERFACE_LINK_LIBRARIES)
+      get_target_property(values ${current} ${property})
+      if(NOT values)
+        continue()
+      endif()
+      if(property STREQUAL "INTERFACE_LINK_LIBRARIES")
+        list(APPEND queue ${values})
+      else()
+        list(APPEND flags ${values})
+      endif()
+    endforeach()
+  endwhile()
+  list(FILTER flags EXCLUDE REGEX "NOTFOUND$")
+  list(REMOVE_DUPLICATES flags)
+  list(SORT flags)
+  string(MD5 key "${flags}")
+  set(${result} ${key} PARENT_SCOPE)
+endfunction()
+
+# tolva_use_test_pch(<test program>): cmake/TestHeaders.h precompiled. A precompiled header holds
+# only for the macros and options it was compiled with, which come from the libraries a program
+# links; a program's own macros (test data folders and the like) never appear in those headers.
+# So each set of libraries' flags gets one, compiled by a small object library of its own, and
+# every program with that set reuses it: a copy is a few hundred megabytes and a quarter of a
+# minute. The sets are known once every target exists, at the end of the configuration.
+function(tolva_use_test_pch name)
+  if(NOT TOLVA_TEST_PCH)
+    return()
+  endif()
+  get_property(programs GLOBAL PROPERTY TOLVA_TEST_PCH_PROGRAMS)
+  if(NOT programs)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tolva_assign_test_pchs)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TOLVA_TEST_PCH_PROGRAMS ${name})
+endfunction()
+
+function(tolva_assign_test_pchs)
+  get_property(programs GLOBAL PROPERTY TOLVA_TEST_PCH_PROGRAMS)
+  set(count 0)
+  foreach(name IN LISTS programs)
+    tolva_usage_key(${name} key)
+    if(NOT producer_${key})
+      math(EXPR count "${count} + 1")
+      set(producer_${key} tolva_test_pch_${count})
+      add_library(tolva_test_pch_${count} OBJECT ${PROJECT_SOURCE_DIR}/cmake/TestHeaders.cpp)
+      get_target_property(links ${name} LINK_LIBRARIES)
+      get_target_property(options ${name} COMPILE_OPTIONS)
+      target_link_libraries(tolva_test_pch_${count} PRIVATE ${links})
+      if(options)
+        target_compile_options(tolva_test_pch_${count} PRIVATE ${options})
+      endif()
+      target_precompile_headers(tolva_test_pch_${count} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVA_TEST_PCH}>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM ${producer_${key}})
+  endforeach()
 endfunction()
 
 # tolva_area_library(<target> ALIAS <name> [SOURCES ...] [PUBLIC ...] [PRIVATE ...])
