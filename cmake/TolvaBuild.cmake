@@ -209,6 +209,10 @@ function(tolva_assign_test_pchs)
       math(EXPR count "${count} + 1")
       set(producer_${key} tolva_test_pch_${count})
       add_library(tolva_test_pch_${count} OBJECT ${PROJECT_SOURCE_DIR}/cmake/TestHeaders.cpp)
+      # Compiled as the programs are, position-independent for an executable: a header made with
+      # a library's -fPIC is refused by every program.
+      set_target_properties(tolva_test_pch_${count} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(tolva_test_pch_${count} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
       get_target_property(links ${name} LINK_LIBRARIES)
       get_target_property(options ${name} COMPILE_OPTIONS)
       target_link_libraries(tolva_test_pch_${count} PRIVATE ${links})
