@@ -61,7 +61,7 @@ struct SToolbarRig
         mBrowser = new PresetBrowser(PresetBrowser::kComponentName, mIndex.mManager);
         mRoot.AddSmartChild(mBrowser);
         mBrowser->SetParts(&mList, &mHeader, nullptr, nullptr, nullptr);
-        mRoot.AddSmartChild(new PresetSavePopup(PresetSavePopup::kComponentName));
+        mRoot.AddSmartChild(new PresetSavePopup(PresetSavePopup::kComponentName, &mIndex.mManager, false));
         mRoot.AddSmartChild(new MessagePopup(MessagePopup::kComponentName, false));
 
         char xml[] = "<browser_toolbar_preset inline-delete='1'/>";

@@ -301,6 +301,11 @@ bool IsValidPathComponent(const std::string& inName)
                                                                      std::string::npos;
 }
 
+bool IsUsableName(const std::string& inName)
+{
+    return inName.find_first_not_of(". ") != std::string::npos;
+}
+
 std::string RemoveNumberSuffix(const std::string& inText)
 {
     const std::size_t underscore = inText.rfind('_');

@@ -209,6 +209,9 @@ std::string GetPresetsFolder();
 std::string GetPresetFilePath(const PresetDataId& inId, const std::string& inFolder);
 // True when a name can be one path component: not empty, ".", "..", and without "/", "\" or NUL.
 bool IsValidPathComponent(const std::string& inName);
+// False for a name of nothing but dots and spaces (or nothing), which names no preset, pack or
+// playlist of its own.
+bool IsUsableName(const std::string& inName);
 // The text without a trailing "_" and number ("Bass_12" and "Bass_12b" give "Bass"); unchanged
 // when the part after the last "_" does not begin with a number.
 std::string RemoveNumberSuffix(const std::string& inText);

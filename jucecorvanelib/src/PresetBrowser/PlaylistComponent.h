@@ -53,8 +53,6 @@ public:
                                      DeclarativeUI::SShared& inShared);
 
     static std::string FormatPlaylistLabel(const SPlaylistEntry& inPlaylist);
-    // A name of nothing but dots and spaces (or nothing at all) names no playlist.
-    static bool IsUsablePlaylistName(const std::string& inName);
 
     void AddPlaylistListener(IListener* inListener) override { mPlaylistListeners.insert(inListener); }
     void RemovePlaylistListener(IListener* inListener) override { mPlaylistListeners.erase(inListener); }

@@ -147,6 +147,8 @@ public:
     PendingMenu& GetMenu() { return *mMenu; }
     int GetNotMatchingMode() const { return mData.mNotMatching; }
     void StyleItem(int inIndex);
+    // The editors of the items, present and to come.
+    void SetItemInputRestrictions(int inMaxLength, const std::string& inAllowedCharacters);
     // The text of an editable panel's last item, which takes a new name.
     virtual std::string GetAddItemText() const { return kAddItemText; }
 

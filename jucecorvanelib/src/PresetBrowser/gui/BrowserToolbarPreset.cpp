@@ -1225,12 +1225,12 @@ void BrowserToolbarPreset::Save(bool inSaveAs, int inSlot)
     if (refusedFactory)
         return;
     id.mTimeLastSave = static_cast<std::uint64_t>(PresetUtils::GetTimeInSeconds());
-    PopupSaveOk(id);
+    OnSaveValidated(id);
 }
 
-void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& inId)
+void BrowserToolbarPreset::OnSaveValidated(const PresetDataId& inId)
 {
-    Guard("PopupSaveOk", [&] {
+    Guard("OnSaveValidated", [&] {
         const PresetData& edited = mPresetManager.GetCurrentPreset();
         PresetData data;
         try
@@ -1239,14 +1239,14 @@ void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& inId)
         }
         catch (const std::out_of_range&)
         {
-            PRESET_LOG_AT(kLogError, "PopupSaveOk", "no part ", mSaveSlot, " to save in ", edited.mId.ToString());
+            PRESET_LOG_AT(kLogError, "OnSaveValidated", "no part ", mSaveSlot, " to save in ", edited.mId.ToString());
             return;
         }
         if (data.mId.mName.empty() || data.mId.mPack.empty())
             return;
         if (!mPresetManager.Save(data, mSaveSlot))
         {
-            PRESET_LOG_AT(kLogError, "PopupSaveOk", "could not save preset ... ", data.mId.ToString());
+            PRESET_LOG_AT(kLogError, "OnSaveValidated", "could not save preset ... ", data.mId.ToString());
             return;
         }
         PresetBrowserController& controller = Controller();

@@ -103,7 +103,7 @@ public:
     void OnCurrentPresetChanged() override;
     void OnSlotPresetChanged(const PresetDataId& inId, int inSlot, int inIndex) override;
     void timerCallback() override;
-    void PopupSaveOk(const PresetDataId& inId) override;
+    void OnSaveValidated(const PresetDataId& inId) override;
     void OnSaveCancelled() override;
 
     // ---- browsing and loading
@@ -154,8 +154,6 @@ public:
     bool ConfirmCopyToOtherPart();
     bool CancelCopyToOtherPart();
     void SetMenuPresenter(std::shared_ptr<IComboboxMenuPresenter> inPresenter);
-    // Other callers' name of PopupSaveOk.
-    void OnSaveValidated(const PresetDataId& inId) { PopupSaveOk(inId); }
 
     unsigned int GetSlotIndex() const { return mSlotIndex; }
     bool IsReloadArmed() const { return isTimerRunning(); }

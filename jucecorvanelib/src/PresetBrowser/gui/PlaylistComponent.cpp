@@ -87,11 +87,6 @@ std::string PlaylistComponent::FormatPlaylistLabel(const SPlaylistEntry& inPlayl
     return std::to_string(inPlaylist.mIndex + 1) + " - " + inPlaylist.mName;
 }
 
-bool PlaylistComponent::IsUsablePlaylistName(const std::string& inName)
-{
-    return inName.find_first_not_of(". ") != std::string::npos;
-}
-
 SPlaylistEntry PlaylistComponent::GetPlaylistInfo(int inPosition)
 {
     const std::vector<SPlaylistEntry> playlists = mController.GetPlaylists();
@@ -264,10 +259,7 @@ void PlaylistComponent::SetShownWithCompanion(bool inShown)
 
 void PlaylistComponent::SetNameRestrictions(const std::string& inAllowedCharacters, int inMaxLength)
 {
-    mItemAllowedChars = inAllowedCharacters;
-    mItemMaxLength = inMaxLength;
-    for (auto& item : mItems)
-        item->SetInputRestrictions(inMaxLength, inAllowedCharacters);
+    SetItemInputRestrictions(inMaxLength, inAllowedCharacters);
 }
 
 SqlText PlaylistComponent::BuildListQuery(const std::string&, const SqlText&, const std::string&)
@@ -342,7 +334,7 @@ void PlaylistComponent::onSmartComponentTextValidated(SmartComponent* inComponen
         item.SetEditable(false);
         if (text == oldLabel || text == playlist.mName)
             return;
-        if (!IsUsablePlaylistName(text))
+        if (!PresetUtils::IsUsableName(text))
         {
             CLog::getInstance()->buildLog("gui", kLogWarning, "Playlist ", playlist.mName, " not renamed: \"", text,
                                           "\" names no playlist");
@@ -368,7 +360,7 @@ void PlaylistComponent::onSmartComponentTextValidated(SmartComponent* inComponen
 void PlaylistComponent::AddItem(const std::string& inName)
 {
     const std::int32_t index = mController.GetNewPlaylistIndex();
-    if (IsUsablePlaylistName(inName) && index >= 0)
+    if (PresetUtils::IsUsableName(inName) && index >= 0)
     {
         CLog::getInstance()->buildLog("gui", kLogNotice, "Add Playlist ", inName, " in index ", index);
         mController.SavePlaylist(inName, index);

@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
@@ -61,6 +62,13 @@ void RegisterPresetBrowserWidgets()
                       }});
     factory.Register({77, {PresetBrowser::kXmlType}, {}, ESlotRule::kPlaceholderInSlotView, true,
                       CreatedBy<PresetBrowser>()});
+    factory.Register({78, {PresetSavePopup::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                      [](const SComponentRequest& inRequest) {
+                          return std::unique_ptr<SmartComponent>(PresetSavePopup::Create(
+                              inRequest.mNode, inRequest.mTitle, inRequest.mShared.mPresetManager));
+                      }});
+    // A slot view of the older product has no save pop-up of its own.
+    factory.RegisterOlderProductVariant(78, nullptr);
     factory.Register({82, {SmartFilledComponent::kXmlType}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<SmartFilledComponent>()});
     factory.Register({83, {SmartFilledBank::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<SmartFilledBank>()});

@@ -289,6 +289,14 @@ juce::Rectangle<int> SmartFilledComponent::GetItemBounds(int inIndex) const
 
 // ---- styling -------------------------------------------------------------------------------
 
+void SmartFilledComponent::SetItemInputRestrictions(int inMaxLength, const std::string& inAllowedCharacters)
+{
+    mItemAllowedChars = inAllowedCharacters;
+    mItemMaxLength = inMaxLength;
+    for (auto& item : mItems)
+        item->SetInputRestrictions(inMaxLength, inAllowedCharacters);
+}
+
 void SmartFilledComponent::StyleItem(int inIndex)
 {
     FilterItem* item = GetItem(inIndex);
@@ -402,6 +410,8 @@ void SmartFilledComponent::onSmartComponentClicked(SmartComponent* inComponent, 
             mSelected.clear();
         }
         OnItemToggled(*item, name);
+        // Only a click refreshes: the controller's own changes of the selection refresh once.
+        mController.OnPanelClicked(*this);
         Emit<void()>("MouseDownVoid");
     });
 }

@@ -7,6 +7,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/PresetBrowser/SqliteLibrary.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
 
 #include <gtest/gtest.h>
@@ -405,9 +406,9 @@ TEST_F(BrowserToolbar, SavingDirectlyThroughThePopupAndRefusals)
     mToolbar->Save(false, 0);
     EXPECT_TRUE(mSavePopup->isVisible());
     EXPECT_EQ(mManager.mSaves.size(), 1u);
-    PresetDataId typed = mIds.at("Amber");
-    typed.mName = "Amber 2";
-    mSavePopup->Confirm(typed);
+    mSavePopup->GetNameEditor()->SetText("Amber 2");
+    mSavePopup->GetAuthorEditor()->SetText("Ann");
+    mSavePopup->OnOkClicked();
     ASSERT_EQ(mManager.mSaves.size(), 2u);
     EXPECT_EQ(mManager.mSaves[1].first.mId.mName, "Amber 2");
 

@@ -10,11 +10,13 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+#include "jucecorvanelib/tests/PresetBrowser/gui/SavePopupXml.h"
 #include "jucecorvanelib/tests/PresetManager/FakePresetParams.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/BuiltView.h"
@@ -149,6 +151,7 @@ protected:
         testsupport::gui::ResetFrameworkState();
         RegisterGeneralWidgets();
         RegisterDialogs();
+        RegisterPresetBrowserWidgets();
         for (const auto& [id, icon] : kToolbarIconIds)
         {
             const std::string path = mIcons / ("icon" + std::to_string(id) + ".png");
@@ -166,7 +169,8 @@ protected:
         for (const char* name : {"Amber", "Blue", "Coral"})
             Add(false, name);
 
-        ASSERT_TRUE(mView.Build(kPopupXml)) << mView.Error();
+        mView.Builder().GetShared().mPresetManager = &mManager;
+        ASSERT_TRUE(mView.Build(kPopupXml + SavePopupXml())) << mView.Error();
         mPopup = mView.Get<MessagePopup>(MessagePopup::kComponentName);
         ASSERT_NE(mPopup, nullptr);
         mPopup->CloseComponent(std::string());
@@ -174,8 +178,9 @@ protected:
         mView.View().AddSmartChild(mBrowser);
         mBrowser->SetParts(&mList, &mHeader, nullptr, nullptr, nullptr);
         mBrowser->SetSort({1, false}, {0, false});
-        mSavePopup = new PresetSavePopup(PresetSavePopup::kComponentName);
-        mView.View().AddSmartChild(mSavePopup);
+        mSavePopup = mView.Get<PresetSavePopup>(PresetSavePopup::kComponentName);
+        ASSERT_NE(mSavePopup, nullptr);
+        mSavePopup->CloseComponent(std::string());
         mToolbar = MakeToolbar("inline-delete='1'", 0, std::size(kToolbarButtons));
         mToolbar->InitAfterBuild();
         mToolbar->InitAfterAllGUILoaded(&mView.View());
