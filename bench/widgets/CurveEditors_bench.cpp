@@ -48,8 +48,9 @@ void BM_VelocityPointDrag(benchmark::State& ioState)
         editor.AddPoint(60.0f * static_cast<float>(i), 200.0f + 150.0f * static_cast<float>(i % 2));
     editor.ApplyConstraints();
     DraggablePoint& point = *editor.GetPoint(10);
+    // The editor repaints only near the moved point: its own move is repainted as on a desktop.
     DragWithRepaint(ioState, stage, editor, point,
-                    SweepPath(point.getLocalBounds().getCentre().toFloat(), 40.0f, 250.0f), false);
+                    SweepPath(point.getLocalBounds().getCentre().toFloat(), 40.0f, 250.0f), true);
 }
 
 void BM_AdsrHandleDrag(benchmark::State& ioState)

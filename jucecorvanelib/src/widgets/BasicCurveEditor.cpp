@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -16,12 +17,20 @@ namespace Names = WidgetNames;
 namespace {
 
 constexpr int kPointReferenceSize = 26;
+constexpr float kLineThickness = 3.0f;
+constexpr float kGlowWidth = 30.0f;
 
 // The leading integer of an attribute's text, 0 without the attribute.
 int LeadingInteger(const rapidxml::xml_node<char>* inNode, const char* inName)
 {
     const auto* attribute = inNode->first_attribute(inName);
     return attribute ? std::atoi(attribute->value()) : 0;
+}
+
+// False for fewer than two centres or when they are all the same.
+bool HasDistinctCentres(const std::vector<juce::Point<int>>& inCentres)
+{
+    return std::adjacent_find(inCentres.begin(), inCentres.end(), std::not_equal_to<>()) != inCentres.end();
 }
 
 } // namespace
@@ -44,67 +53,124 @@ int EvenCurvePointSide(int inImageHeight, float inScale)
 
 CurvePaths::CurvePaths()
 {
-    mPieces.reserve(BasicCurveEditor::kDefaultMaxPoints);
+    for (SInputs* inputs : {&mInputs, &mNewInputs})
+        inputs->mCentres.reserve(BasicCurveEditor::kDefaultMaxPoints);
 }
 
-bool CurvePaths::Rebuild(const std::vector<juce::Point<int>>& inCentres, float inGap, float inWidth, float inHeight)
+juce::Rectangle<int> CurvePaths::TakeNewInputs()
 {
-    if (inGap > 0.0f)
+    if (mNewInputs.mGap > 0.0f && !HasDistinctCentres(mNewInputs.mCentres))
+        return {};
+    const std::optional<juce::Rectangle<int>> changed = ChangedArea();
+    if (changed && changed->isEmpty())
+        return {};
+    std::swap(mInputs, mNewInputs); // both keep their room
+    mStale = true;
+    if (!changed)
+        return {mInputs.mWidth, mInputs.mHeight};
+    // The widest glow stroke reaches half its width around the line; a gap's cut runs past the
+    // end of a segment shorter than the gap by less than the gap.
+    return changed->expanded(static_cast<int>(std::ceil(0.5f * kGlowWidth * mInputs.mScale + mInputs.mGap)) + 1);
+}
+
+std::optional<juce::Rectangle<int>> CurvePaths::ChangedArea() const
+{
+    const SInputs& old = mInputs;
+    const SInputs& now = mNewInputs;
+    if (old.mCentres.size() != now.mCentres.size() || old.mGap != now.mGap || old.mScale != now.mScale ||
+        old.mWidth != now.mWidth || old.mHeight != now.mHeight)
+        return std::nullopt;
+    // A segment lies within the box of its ends, and a pixel's shade changes only between the old
+    // and the new line: the old and new ends of the segments at each moved centre bound what
+    // changes, with the shaded area's sides at 0 and at the width for the end points. The line's
+    // mitred joints end the next segments' outlines too, and a moved end can shift a whole edge's
+    // pixels by a rounding step: those segments count as well.
+    juce::Rectangle<int> area;
+    const auto include = [&](int inX, const juce::Point<int>& inOld, const juce::Point<int>& inNew) {
+        area = area.getUnion({inX, inOld.y, 1, 1}).getUnion({inX, inNew.y, 1, 1});
+    };
+    const std::size_t count = now.mCentres.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (inCentres.size() < 2)
-            return false;
-        mPieces.clear();
-        for (std::size_t i = 0; i + 1 < inCentres.size(); ++i)
+        if (old.mCentres[i] == now.mCentres[i])
+            continue;
+        for (std::size_t j = i > 2 ? i - 2 : 0; j <= std::min(i + 2, count - 1); ++j)
         {
-            const juce::Point<float> a = inCentres[i].toFloat();
-            const juce::Point<float> d = inCentres[i + 1].toFloat() - a;
+            include(old.mCentres[j].x, old.mCentres[j], old.mCentres[j]);
+            include(now.mCentres[j].x, now.mCentres[j], now.mCentres[j]);
+        }
+        if (i == 0)
+            include(0, old.mCentres[i], now.mCentres[i]);
+        if (i + 1 == count)
+            include(now.mWidth, old.mCentres[i], now.mCentres[i]);
+    }
+    return area;
+}
+
+void CurvePaths::Build() const
+{
+    mStale = false;
+    const SInputs& inputs = mInputs;
+    const std::vector<juce::Point<int>>& centres = inputs.mCentres;
+    mLinePath.clear();
+    if (inputs.mGap > 0.0f)
+    {
+        for (std::size_t i = 0; i + 1 < centres.size(); ++i)
+        {
+            const juce::Point<float> a = centres[i].toFloat();
+            const juce::Point<float> d = centres[i + 1].toFloat() - a;
             const float length = std::sqrt(d.x * d.x + d.y * d.y);
             if (length == 0.0f)
                 continue;
-            const juce::Point<float> cut = d * (inGap / length);
+            const juce::Point<float> cut = d * (inputs.mGap / length);
             const juce::Point<float> start = a + cut;
             const juce::Point<float> end = a + d - cut;
-            mPieces.emplace_back(static_cast<int>(start.x), static_cast<int>(start.y), static_cast<int>(end.x),
-                                 static_cast<int>(end.y));
-        }
-        if (mPieces.empty())
-            return false;
-        mLinePath.clear();
-        for (const juce::Line<int>& piece : mPieces)
-        {
-            mLinePath.startNewSubPath(piece.getStart().toFloat());
-            mLinePath.lineTo(piece.getEnd().toFloat());
+            mLinePath.startNewSubPath(static_cast<float>(static_cast<int>(start.x)),
+                                      static_cast<float>(static_cast<int>(start.y)));
+            mLinePath.lineTo(static_cast<float>(static_cast<int>(end.x)), static_cast<float>(static_cast<int>(end.y)));
         }
     }
-    else
+    else if (!centres.empty())
     {
-        mLinePath.clear();
-        if (!inCentres.empty())
-        {
-            mLinePath.startNewSubPath(inCentres.front().toFloat());
-            for (std::size_t i = 1; i < inCentres.size(); ++i)
-                mLinePath.lineTo(inCentres[i].toFloat());
-        }
+        mLinePath.startNewSubPath(centres.front().toFloat());
+        for (std::size_t i = 1; i < centres.size(); ++i)
+            mLinePath.lineTo(centres[i].toFloat());
     }
     mFillPath.clear();
-    if (!inCentres.empty())
+    if (!centres.empty())
     {
-        mFillPath.startNewSubPath(0.0f, inHeight);
-        mFillPath.lineTo(0.0f, static_cast<float>(inCentres.front().y));
-        for (const juce::Point<int>& centre : inCentres)
+        const float width = static_cast<float>(inputs.mWidth);
+        const float height = static_cast<float>(inputs.mHeight);
+        mFillPath.startNewSubPath(0.0f, height);
+        mFillPath.lineTo(0.0f, static_cast<float>(centres.front().y));
+        for (const juce::Point<int>& centre : centres)
             mFillPath.lineTo(centre.toFloat());
-        mFillPath.lineTo(inWidth, static_cast<float>(inCentres.back().y));
-        mFillPath.lineTo(inWidth, inHeight);
+        mFillPath.lineTo(width, static_cast<float>(centres.back().y));
+        mFillPath.lineTo(width, height);
     }
-    return true;
+}
+
+const juce::Path& CurvePaths::GetLinePath() const
+{
+    if (mStale)
+        Build();
+    return mLinePath;
+}
+
+const juce::Path& CurvePaths::GetFillPath() const
+{
+    if (mStale)
+        Build();
+    return mFillPath;
 }
 
 void CurvePaths::Draw(juce::Graphics& inGraphics, juce::Colour inColour, float inScale, float inHeight) const
 {
-    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, mLinePath, inColour, 3.0f * inScale, 30.0f * inScale);
+    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, GetLinePath(), inColour, kLineThickness * inScale,
+                                                 kGlowWidth * inScale);
     inGraphics.setGradientFill(juce::ColourGradient(inColour.withMultipliedAlpha(0.5f), 0.0f, 0.0f,
                                                     inColour.withMultipliedAlpha(0.0f), 0.0f, inHeight, false));
-    inGraphics.fillPath(mFillPath);
+    inGraphics.fillPath(GetFillPath());
 }
 
 void CopyPointImages(DeclarativeUI::SmartComponent& inEditor, DeclarativeUI::SmartComponent& ioPoint)
@@ -122,7 +188,6 @@ BasicCurveEditor::BasicCurveEditor(const std::string& inName, bool inSeqXAxisCon
     : SmartComponent(inName), mSeqXAxisConstraint(inSeqXAxisConstraint), mFirstXAxisFixed(inFirstXAxisFixed),
       mLastXAxisFixed(inLastXAxisFixed), mGapSize(inGapSize)
 {
-    mCentres.reserve(kDefaultMaxPoints);
 }
 
 BasicCurveEditor::~BasicCurveEditor()
@@ -223,12 +288,9 @@ void BasicCurveEditor::RemovePoint(int inIndex)
 
 void BasicCurveEditor::UpdateCurve()
 {
-    mCentres.clear();
-    for (const auto& point : mPoints)
-        mCentres.push_back(point->GetCentre());
-    if (mCurve.Rebuild(mCentres, std::trunc(static_cast<float>(mGapSize) * Scale()), static_cast<float>(getWidth()),
-                       static_cast<float>(getHeight())))
-        repaint();
+    repaint(mCurve.Update(
+        mPoints, [](const DraggablePoint& inPoint) { return inPoint.GetCentre(); }, mGapSize, Scale(), getWidth(),
+        getHeight()));
 }
 
 void BasicCurveEditor::Draw(juce::Graphics& inGraphics)

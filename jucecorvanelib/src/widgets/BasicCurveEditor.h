@@ -5,8 +5,10 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <cmath>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,24 +20,57 @@ struct SShared;
 }
 
 // The glowing line through a curve's point centres, with an optional gap cut at each end of every
-// segment, and the shaded area under it; shared by the point curve editors.
+// segment, and the shaded area under it; shared by the point curve editors. It records what the
+// paths are built from, tells where a change shows, and builds them once, when next drawn or asked
+// for.
 class CurvePaths
 {
 public:
     CurvePaths();
 
-    // Rebuilds both paths from the centres; false when they stay as they were (a gap and fewer
-    // than two distinct centres).
-    bool Rebuild(const std::vector<juce::Point<int>>& inCentres, float inGap, float inWidth, float inHeight);
+    // Takes the centres of the points (inCentreOf of each), the gap at the reference height, the
+    // drawing's scale and size, and answers the area to repaint: where the drawing changes with the
+    // glow's reach, the whole size when the count, the gap, the scale or the size changed, empty when
+    // nothing changes or the paths stay as they were (a gap and fewer than two distinct centres).
+    template <typename Points, typename CentreOf>
+    juce::Rectangle<int> Update(const Points& inPoints, CentreOf&& inCentreOf, int inGapSize, float inScale,
+                                int inWidth, int inHeight)
+    {
+        mNewInputs.mCentres.clear();
+        for (const auto& point : inPoints)
+            mNewInputs.mCentres.push_back(inCentreOf(*point));
+        mNewInputs.mGap = std::trunc(static_cast<float>(inGapSize) * inScale);
+        mNewInputs.mWidth = inWidth;
+        mNewInputs.mHeight = inHeight;
+        mNewInputs.mScale = inScale;
+        return TakeNewInputs();
+    }
     void Draw(juce::Graphics& inGraphics, juce::Colour inColour, float inScale, float inHeight) const;
 
-    const juce::Path& GetLinePath() const { return mLinePath; }
-    const juce::Path& GetFillPath() const { return mFillPath; }
+    const juce::Path& GetLinePath() const;
+    const juce::Path& GetFillPath() const;
 
 private:
-    juce::Path mLinePath;
-    juce::Path mFillPath;
-    std::vector<juce::Line<int>> mPieces;
+    struct SInputs
+    {
+        std::vector<juce::Point<int>> mCentres;
+        float mGap = 0.0f;
+        float mScale = 0.0f;
+        int mWidth = -1;
+        int mHeight = -1;
+    };
+
+    juce::Rectangle<int> TakeNewInputs();
+    // Where paths of the new inputs differ from those of the recorded ones before the glow (empty
+    // when they are the same), or nothing when the whole drawing changes.
+    std::optional<juce::Rectangle<int>> ChangedArea() const;
+    void Build() const;
+
+    SInputs mInputs;
+    SInputs mNewInputs;
+    mutable bool mStale = false;
+    mutable juce::Path mLinePath;
+    mutable juce::Path mFillPath;
 };
 
 // A point curve editor's scale: its height over the height it was built with, 1 before it had one.
@@ -163,9 +198,6 @@ protected:
     int mDraggedIndex = -1;
     std::deque<std::unique_ptr<DraggablePoint>> mPoints;
     std::size_t mMaxPoints = kDefaultMaxPoints;
-
-private:
-    std::vector<juce::Point<int>> mCentres;
 };
 
 } // namespace JuceCorvaneLib

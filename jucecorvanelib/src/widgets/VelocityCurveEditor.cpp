@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numeric>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -51,7 +50,12 @@ bool VelocityFlashes::Tick()
     for (std::int32_t& level : mLevels)
         if (level <= kFlashSteps)
             level = std::max(level - 1, 0);
-    return std::accumulate(mLevels.begin(), mLevels.end(), 0) > 0;
+    return AnyLit();
+}
+
+bool VelocityFlashes::AnyLit() const
+{
+    return std::any_of(mLevels.begin(), mLevels.end(), [](std::int32_t inLevel) { return inLevel > 0; });
 }
 
 juce::Colour VelocityFlashes::Colour(int inLevel)
@@ -191,6 +195,14 @@ void VelocityCurveEditor::ParameterChanged(std::uint32_t inParamId)
 void VelocityCurveEditor::timerCallback()
 {
     widgetlog::GuardedFor(*this, "timerCallback", [&] { TickVelocityFlashes(mFlashes, *this, *this); });
+}
+
+void VelocityCurveEditor::UpdateCurve()
+{
+    BasicCurveEditor::UpdateCurve();
+    // A lit flash line meets the curve anywhere along it, and past its ends.
+    if (mFlashes.AnyLit())
+        repaint();
 }
 
 void VelocityCurveEditor::Draw(juce::Graphics& inGraphics)

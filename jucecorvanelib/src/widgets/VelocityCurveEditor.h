@@ -45,6 +45,7 @@ public:
     bool Strike(int inFeedback, float inValue);
     // One fading step; false once every level is 0.
     bool Tick();
+    bool AnyLit() const;
     int GetLevel(int inFeedback) const { return mLevels[static_cast<std::size_t>(inFeedback)]; }
     float GetPosition(int inFeedback) const { return mPositions[static_cast<std::size_t>(inFeedback)]; }
     // The flash colour at a level.
@@ -127,6 +128,7 @@ public:
     std::size_t GetMaxPoints() const { return mMaxPoints; }
     int GetFlashLevel(int inFeedback) const { return mFlashes.GetLevel(inFeedback); }
 
+    void UpdateCurve() override;
     void InitAfterBuild() override;
     void Draw(juce::Graphics& inGraphics) override;
     void mouseDown(const juce::MouseEvent& inEvent) override;

@@ -1,11 +1,16 @@
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/ostrum1/DeprecatedVelocityCurveEditor.h"
+#include "jucecorvanelib/tests/widgets/VelocityCurveRig.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,4 +187,131 @@ TEST(BasicCurveEditor, AnEditorBuiltWithoutHeightUsesScaleOne)
     (void)testsupport::gui::RenderComponent(*rig.editor);
 }
 
+// What a change asks the editor's parent to repaint, and how many pixels of the editor's own
+// drawing it changes outside that. (Off the desktop JUCE repaints nothing for moved points, so
+// they are left out of the pictures.)
+struct SRepaint
+{
+    juce::Rectangle<int> mBounds;
+    int mMissed = 0;
+};
+
+SRepaint RepaintOf(juce::Component& ioParent, juce::Component& ioEditor, const std::function<void()>& inChange)
+{
+    auto* recorder = new testsupport::gui::RecordingCachedImage;
+    ioParent.setVisible(true);
+    ioParent.setCachedComponentImage(recorder); // owned by the parent
+    const auto picture = [&] {
+        juce::Image image(juce::Image::ARGB, ioEditor.getWidth(), ioEditor.getHeight(), true,
+                          juce::SoftwareImageType());
+        juce::Graphics graphics(image);
+        ioEditor.paint(graphics);
+        return image;
+    };
+    const juce::Image before = picture();
+    inChange();
+    const juce::Image after = picture();
+    juce::RectangleList<int> dirty;
+    for (const juce::Rectangle<int>& area : recorder->mAreas)
+        dirty.add(area - ioEditor.getPosition());
+    SRepaint repaint{dirty.getBounds()};
+    for (int y = 0; y < after.getHeight(); ++y)
+        for (int x = 0; x < after.getWidth(); ++x)
+            repaint.mMissed += !dirty.containsPoint({x, y}) && before.getPixelAt(x, y) != after.getPixelAt(x, y);
+    ioParent.setCachedComponentImage(nullptr);
+    return repaint;
+}
+
+template <typename Point>
+void DragPoint(Point& ioPoint, juce::Point<float> inBy)
+{
+    const juce::Point<float> grip(5.0f, 5.0f);
+    ioPoint.mouseDown(MakeMouseEvent(ioPoint, grip));
+    ioPoint.mouseDrag(MakeDragEvent(ioPoint, grip, grip + inBy));
+    ioPoint.mouseUp(MakeMouseEvent(ioPoint, grip));
+}
+
+// A move repaints the area of the segments it changed and of the next ones, whose outlines end at
+// the line's changed joints, widened by the glow (and the gap a short segment's cut overshoots
+// by): every pixel of the curve outside it is the same before and after.
+TEST(BasicCurveEditor, MovesRepaintEverythingTheyChangeAndOnlyNearTheirSegments)
+{
+    struct Case
+    {
+        const char* mWhat;
+        int mGapSize;
+        int mPoint;
+        juce::Point<float> mBy;
+    };
+    const Case cases[] = {
+        {"a point dragged up and aside", 0, 4, {-20.0f, -70.0f}},
+        {"a point dragged down past its neighbours' rows", 0, 5, {10.0f, 150.0f}},
+        {"the first point dragged", 0, 0, {0.0f, 60.0f}},
+        {"the last point dragged", 0, 9, {0.0f, 100.0f}},
+        {"a point dragged onto its neighbours' row", 0, 2, {0.0f, -120.0f}},
+        {"a point with gaps dragged", 8, 4, {-15.0f, -60.0f}},
+        {"a point with gaps dragged next to its neighbour", 8, 4, {-63.0f, -117.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        juce::Component holder;
+        holder.setSize(600, 300);
+        BasicCurveEditor editor("curve", false, false, false, c.mGapSize);
+        holder.addAndMakeVisible(editor);
+        editor.setBounds(0, 0, 400, 200);
+        editor.InitAfterBuild();
+        editor.setBounds(0, 0, 600, 300); // at 1.5 times the height: a glow of 45 pixels, gaps of 12
+        for (int i = 1; i < 9; ++i)
+            editor.AddPoint(66.0f * static_cast<float>(i), i % 2 != 0 ? 90.0f : 210.0f);
+        editor.ApplyConstraints();
+        editor.SetForegroundColour(juce::Colours::red);
+        ASSERT_EQ(editor.GetNbPoints(), 10u);
+        const auto xOf = [&](int inIndex) { return editor.GetPoint(std::clamp(inIndex, 0, 9))->GetCentre().x; };
+        const int leftBefore = c.mPoint == 0 ? 0 : xOf(c.mPoint - 2);
+        const int rightBefore = c.mPoint == 9 ? 600 : xOf(c.mPoint + 2);
+        const int moved = xOf(c.mPoint);
+        const SRepaint repaint = RepaintOf(holder, editor, [&] { DragPoint(*editor.GetPoint(c.mPoint), c.mBy); });
+        EXPECT_EQ(repaint.mMissed, 0) << c.mWhat << ": changed pixels outside the repainted areas";
+        // Half the glow and the gap, with two pixels of edge.
+        const int reach = static_cast<int>(22.5f + 1.5f * static_cast<float>(c.mGapSize)) + 2;
+        const int left = std::min({leftBefore, moved, xOf(c.mPoint)});
+        const int right = std::max({rightBefore, moved, xOf(c.mPoint)});
+        EXPECT_GE(repaint.mBounds.getX(), left - reach) << c.mWhat;
+        EXPECT_LE(repaint.mBounds.getRight(), right + 1 + reach) << c.mWhat << ": no further than the glow";
+    }
+}
+
+// The velocity editors repaint near a moved point too, but everything while a flash line is lit:
+// it reaches up to the curve anywhere, past the curve's ends too.
+template <typename Editor, typename DragFirst>
+void ExpectVelocityMovesRepaintWhatTheyChange(DragFirst&& inDragFirst)
+{
+    for (const bool lit : {false, true})
+    {
+        testsupport::gui::VelocityCurveRig<Editor> rig;
+        Editor& editor = *rig.editor;
+        editor.SetPoints({{0.0f, 0.2f}, {0.3f, 0.8f}, {0.6f, 0.3f}, {1.0f, 0.7f}});
+        editor.SetForegroundColour(juce::Colours::red);
+        if (lit)
+            rig.shared.mTable.SetValueFromOutside(5, 0.1f);
+        ASSERT_EQ(editor.GetFlashLevel(5) > 0, lit);
+        const SRepaint repaint = RepaintOf(rig.window, editor, [&] { inDragFirst(editor); });
+        EXPECT_EQ(repaint.mMissed, 0) << "lit " << lit;
+        if (lit)
+            EXPECT_EQ(repaint.mBounds, editor.getLocalBounds());
+        else
+            EXPECT_LT(repaint.mBounds.getRight(), editor.getWidth() * 3 / 4) << "short of the last point";
+    }
+}
+
+TEST(BasicCurveEditor, VelocityEditorMovesRepaintWhatTheyChange)
+{
+    // The first point close to the second: the flash line left of it follows their steep segment.
+    ExpectVelocityMovesRepaintWhatTheyChange<VelocityCurveEditor>(
+        [](VelocityCurveEditor& ioEditor) { DragPoint(*ioEditor.GetPoint(0), {80.0f, -40.0f}); });
+    ExpectVelocityMovesRepaintWhatTheyChange<DeprecatedVelocityCurveEditor>(
+        [](DeprecatedVelocityCurveEditor& ioEditor) { DragPoint(*ioEditor.GetPoint(0), {75.0f, -40.0f}); });
+}
+
 } // namespace
+

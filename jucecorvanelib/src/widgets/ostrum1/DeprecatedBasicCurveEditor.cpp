@@ -3,7 +3,6 @@
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -74,7 +73,6 @@ DeprecatedBasicCurveEditor::DeprecatedBasicCurveEditor(const std::string& inName
     : SmartComponent(inName), mSeqXAxisConstraint(inSeqXAxisConstraint), mFirstXAxisFixed(inFirstXAxisFixed),
       mLastXAxisFixed(inLastXAxisFixed), mGapSize(inGapSize)
 {
-    mCentres.reserve(BasicCurveEditor::kDefaultMaxPoints);
 }
 
 DeprecatedBasicCurveEditor::~DeprecatedBasicCurveEditor()
@@ -149,12 +147,9 @@ void DeprecatedBasicCurveEditor::RemovePoint(int inIndex)
 
 void DeprecatedBasicCurveEditor::UpdateCurve()
 {
-    mCentres.clear();
-    for (const auto& point : mPoints)
-        mCentres.push_back(point->getBounds().getCentre());
-    if (mCurve.Rebuild(mCentres, std::trunc(static_cast<float>(mGapSize) * Scale()), static_cast<float>(getWidth()),
-                       static_cast<float>(getHeight())))
-        repaint();
+    repaint(mCurve.Update(
+        mPoints, [](const DeprecatedBasicPoint& inPoint) { return inPoint.getBounds().getCentre(); }, mGapSize,
+        Scale(), getWidth(), getHeight()));
 }
 
 void DeprecatedBasicCurveEditor::Draw(juce::Graphics& inGraphics)

@@ -6,7 +6,6 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -92,9 +91,6 @@ protected:
     bool mChanged = true;
     std::deque<std::unique_ptr<DeprecatedBasicPoint>> mPoints;
     std::size_t mMaxPoints = BasicCurveEditor::kDefaultMaxPoints;
-
-private:
-    std::vector<juce::Point<int>> mCentres;
 };
 
 } // namespace JuceCorvaneLib

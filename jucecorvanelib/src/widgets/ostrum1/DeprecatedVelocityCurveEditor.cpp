@@ -139,6 +139,14 @@ void DeprecatedVelocityCurveEditor::timerCallback()
     widgetlog::GuardedFor(*this, "timerCallback", [&] { TickVelocityFlashes(mFlashes, *this, *this); });
 }
 
+void DeprecatedVelocityCurveEditor::UpdateCurve()
+{
+    DeprecatedBasicCurveEditor::UpdateCurve();
+    // A lit flash line meets the curve anywhere along it, and past its ends.
+    if (mFlashes.AnyLit())
+        repaint();
+}
+
 void DeprecatedVelocityCurveEditor::Draw(juce::Graphics& inGraphics)
 {
     DeprecatedBasicCurveEditor::Draw(inGraphics);

@@ -40,6 +40,7 @@ public:
 
     int GetFlashLevel(int inFeedback) const { return mFlashes.GetLevel(inFeedback); }
 
+    void UpdateCurve() override;
     void InitAfterBuild() override;
     void Draw(juce::Graphics& inGraphics) override;
     void mouseDown(const juce::MouseEvent& inEvent) override;
