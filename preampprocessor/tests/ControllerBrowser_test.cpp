@@ -1,13 +1,16 @@
 // The product's preset browser, built by the edit controller into this program on the bundle's
 // resources over an index of the user's presets (HOME and XDG_DATA_HOME in a temporary folder):
 // the header's button opens it with the presets in the default sort, the search bar's text
-// narrows the list to the rows the index gives for that text, and the type column sorts them.
+// narrows the list to the rows the index gives for that text, a click in a filter panel to the
+// rows of the selected names, and the type column sorts them.
 
 #include "preampprocessor/tests/ProductController.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/Button.h"
@@ -134,6 +137,59 @@ TEST_F(ControllerBrowser, OpensOnTheIndexedPresetsAndTheSearchNarrowsThem)
     EXPECT_TRUE(RowsBecome({"Tight Qxkick"})) << testing::PrintToString(Rows());
     mSearch->SetText("");
     EXPECT_TRUE(RowsBecome(all)) << testing::PrintToString(Rows());
+}
+
+// Each click on a pack or type item refreshes the list: the rows of the index that have the
+// selected pack and type (both panels' choices together), in the order shown before; taking the
+// choices back gives every row again.
+TEST_F(ControllerBrowser, FilterClicksShowTheIndexedRowsOfTheSelectedNames)
+{
+    Click("Browser Button");
+    ASSERT_TRUE(mRunLoop->RunUntil([&] { return !Rows().empty() && Rows() == QueriedRows(); }, 5000));
+    const std::vector<JuceCorvaneLib::SPresetEntry> all = mBrowser->GetModel().mRows;
+    // An empty pack or type: any.
+    const auto rowsOf = [&](const std::string& inPack, const std::string& inType) {
+        std::vector<std::string> names;
+        for (const JuceCorvaneLib::SPresetEntry& row : all)
+            if ((inPack.empty() || row.mId.mPack == inPack) && (inType.empty() || row.mId.mType == inType))
+                names.push_back(row.mId.mName);
+        return names;
+    };
+    const auto clickItem = [&](const std::string& inPanel, const std::string& inItem) {
+        auto* panel =
+            dynamic_cast<JuceCorvaneLib::SmartFilledComponent*>(mController->GetUIBuilder(0).GetComponent(inPanel));
+        ASSERT_NE(panel, nullptr) << inPanel;
+        for (int k = 0; k < panel->GetItemCount(); ++k)
+            if (panel->GetItemText(k) == inItem)
+            {
+                JuceCorvaneLib::FilterItem& item = *panel->GetItem(k);
+                item.mouseDown(testsupport::gui::MakeMouseEvent(item, {5.0f, 5.0f}));
+                return;
+            }
+        FAIL() << inItem << " not in " << inPanel;
+    };
+
+    const struct
+    {
+        const char* mPanel;
+        const char* mItem;
+        std::vector<std::string> mRows;
+    } steps[] = {
+        {"Packs Filter", "Vocals", rowsOf("Vocals", "")},
+        {"Types Filter", "Vocal", rowsOf("Vocals", "Vocal")},
+        {"Packs Filter", "Vocals", rowsOf("", "Vocal")},
+        {"Types Filter", "Vocal", rowsOf("", "")},
+    };
+    const auto has = [&](const std::string& inName) {
+        return std::find(steps[0].mRows.begin(), steps[0].mRows.end(), inName) != steps[0].mRows.end();
+    };
+    EXPECT_TRUE(has("Airy Qxvoice") && has("Warm Qxvoice") && !has("Tight Qxkick"));
+    for (const auto& step : steps)
+    {
+        ASSERT_NO_FATAL_FAILURE(clickItem(step.mPanel, step.mItem));
+        EXPECT_EQ(Rows(), step.mRows) << step.mPanel << " " << step.mItem;
+        EXPECT_EQ(QueriedRows(), step.mRows) << step.mPanel << " " << step.mItem;
+    }
 }
 
 // The header's second sort button sorts by type (Drum before Vocal), a second click the other

@@ -409,6 +409,9 @@ public:
     virtual std::vector<SCursorRecord> GetCursorEntries();
     // Playlist mode follows whether the record is an item of the playlist panel.
     virtual void OnFilterComponentSelected(const SCursorRecord& inRecord);
+    // A click in a panel changed its selection: for one of the registered panels the results
+    // follow as after the cursor's press; other panels are not this browser's.
+    void OnPanelClicked(IFilterPanelView& inPanel);
     // Every cursor item, and the position of the one the cursor is on (0 when none is).
     void BuildCursorList(std::vector<SCursorRecord>& outList, std::size_t& outActive);
     // Moves by inStep items, without wrapping, and scrolls the item into view.

@@ -151,6 +151,17 @@ void PresetBrowserController::OnFilterComponentSelected(const SCursorRecord& inR
     SetPlaylistMode(mPlaylistsPanel && inRecord.mPanel == static_cast<IFilterPanelView*>(mPlaylistsPanel));
 }
 
+void PresetBrowserController::OnPanelClicked(IFilterPanelView& inPanel)
+{
+    for (const IFilterPanelView* panel : {mPacksPanel, mTypesPanel, mCharacteristicsPanel, mVariationsPanel,
+                                          mSynthVariationsPanel, static_cast<IFilterPanelView*>(mPlaylistsPanel)})
+        if (panel == &inPanel)
+        {
+            OnFilterComponentSelected(SCursorRecord{nullptr, &inPanel, -1});
+            return;
+        }
+}
+
 void PresetBrowserController::BuildCursorList(std::vector<SCursorRecord>& outList, std::size_t& outActive)
 {
     outActive = 0;

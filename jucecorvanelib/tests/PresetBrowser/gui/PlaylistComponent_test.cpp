@@ -262,6 +262,20 @@ TEST_F(PlaylistComponentTest, ClicksSelectOnePlaylistAndDeletionKeepsAnotherOnes
     EXPECT_EQ(mPanel->GetSelectedPlaylist(), -1);
 }
 
+// A click tells the controller, which shows playlists for its own panel only (another GUI's
+// panel is not the one it shows).
+TEST_F(PlaylistComponentTest, AClickInTheControllersPanelTurnsThePlaylistViewOnAndInAnotherNot)
+{
+    Build({{"A", 0}, {"B", 1}});
+    ClickEntry(1);
+    EXPECT_TRUE(mController->IsPlaylistMode());
+    mController->SetPlaylistMode(false);
+    mController->SetPlaylistsPanel(nullptr);
+    ClickEntry(0);
+    EXPECT_FALSE(mController->IsPlaylistMode());
+    mController->SetPlaylistsPanel(mPanel);
+}
+
 TEST_F(PlaylistComponentTest, TheHardwareCursorTogglesAPlaylistAndClearingDeselectsEveryEntry)
 {
     Build({{"A", 0}, {"B", 4}});
