@@ -8,7 +8,6 @@
 #include "tools/vst2-minihost/Vst2MiniHost.h"
 #include "wrapperlib/src/VST2/NKSHostNotifier.h"
 
-#include "base/source/fstring.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <algorithm>
@@ -36,13 +35,6 @@ const std::vector<std::int32_t> kPlan = {1, 7, 33, 511, 5000, 100, 2048, 4096};
 std::string ModuleOf(const std::string& inBundle)
 {
     return inBundle + "/Contents/x86_64-linux/Tolva-Pre.so";
-}
-
-std::string Utf8(const Vst::TChar* inText)
-{
-    Steinberg::String text(inText);
-    text.toMultiByte(kCP_Utf8);
-    return text.text8() ? text.text8() : std::string();
 }
 
 // One instance of a module, opened by its own mini host.

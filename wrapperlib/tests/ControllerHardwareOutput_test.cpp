@@ -207,7 +207,9 @@ TEST_F(ControllerHardwareOutputTest, EveryEditOfTheUserConfigurationsReachesTheA
         const MidiAssignmentConfig& theirs = component->mManager.GetCurrentConfig();
         // A deleted current configuration leaves its name on this side only: the slots count.
         if (mController->ConfigExists(mController->GetCurrentConfigName()))
+        {
             EXPECT_EQ(component->mManager.GetCurrentConfigName(), mController->GetCurrentConfigName()) << inStep;
+        }
         int differing = 0;
         for (std::int32_t i = 0; i < MidiAssignmentConfig::kNbAssignableControllers; ++i)
             differing += mine.assignments[i].DrivesParam() != theirs.assignments[i].DrivesParam() ||

@@ -299,7 +299,8 @@ TEST(StepSequencer, EraseAllAndRandomize)
     for (std::size_t i = 0; i < 8; ++i)
         EXPECT_NEAR(s.Step(i), 0.5f, 1e-3f) << i;
 
-    // Each step its own value in [0, 1), drawn anew at each call.
+    // Each step its own value, drawn anew at each call: from [0, 1), on the steps' grid of 0.001,
+    // which rounds the top of the range to 1.
     std::vector<float> previous(8, 0.5f);
     for (int round = 0; round < 2; ++round)
     {
@@ -308,7 +309,7 @@ TEST(StepSequencer, EraseAllAndRandomize)
         for (std::size_t i = 0; i < 8; ++i)
             values.push_back(s.Step(i));
         for (float value : values)
-            EXPECT_TRUE(value >= 0.0f && value < 1.0f) << value;
+            EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << value;
         EXPECT_NE(std::set<float>(values.begin(), values.end()).size(), 1u);
         EXPECT_NE(values, previous);
         previous = values;
