@@ -39,7 +39,8 @@ ProductGui::~ProductGui()
     mIndexFolder.deleteRecursively();
 }
 
-bool ProductGui::Build(const std::string& inResourcesFolder, const std::string& inDescriptionPath)
+bool ProductGui::Build(const std::string& inResourcesFolder, const std::string& inDescriptionPath,
+                       const std::string& inIndexDatabase)
 {
     std::string folder = inResourcesFolder;
     if (!folder.empty() && folder.back() != '/')
@@ -56,12 +57,17 @@ bool ProductGui::Build(const std::string& inResourcesFolder, const std::string& 
         mParameters.ResolveParamIds(0);
         mParameters.CreateParameters(0);
         mMapping = std::make_unique<WL::ParamMappingMgr>(mParameters, *WL::InstrumentParamDescArray::getInstance());
-        mIndexFolder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                           .getNonexistentChildFile("tolva-gui-render-index", "");
-        if (!mIndexFolder.createDirectory())
-            throw std::runtime_error("cannot create " + mIndexFolder.getFullPathName().toStdString());
-        mBasicPresetManager->SetPresetBrowserController(mBasicPresetManager->CreatePresetBrowserController(
-            mIndexFolder.getChildFile("db.db3").getFullPathName().toStdString(), {kProductName}));
+        std::string database = inIndexDatabase;
+        if (database.empty())
+        {
+            mIndexFolder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                               .getNonexistentChildFile("tolva-gui-render-index", "");
+            if (!mIndexFolder.createDirectory())
+                throw std::runtime_error("cannot create " + mIndexFolder.getFullPathName().toStdString());
+            database = mIndexFolder.getChildFile("db.db3").getFullPathName().toStdString();
+        }
+        mBasicPresetManager->SetPresetBrowserController(
+            mBasicPresetManager->CreatePresetBrowserController(database, {kProductName}));
         mBuilder = std::make_unique<Corvane::Preamp::PreampUIBuilder>(
             mParameters, *mBasicPresetManager, *mBasicMidiAssignmentManager, *mMapping, mView.get(),
             mParameters.GetParamDescProxy(), 0);

@@ -20,7 +20,7 @@ namespace guirender {
 
 // A view with the product's GUI built into it from a resources folder (the bundle's Resources:
 // Tolva-Pre_gui.xml, gui_xml/, images/, Tolva-Pre.xml), switched to one of its resolutions. Its
-// preset browser shows an empty index in a temporary folder of its own.
+// preset browser shows an empty index in a temporary folder of its own, or a given index.
 class ProductGui : private Corvane::JuceCorvaneLib::DeclarativeUI::BasicUIBuilderManagers
 {
 public:
@@ -28,7 +28,10 @@ public:
     ~ProductGui();
 
     // False with the reason in GetError. inDescriptionPath: another description than the folder's.
-    bool Build(const std::string& inResourcesFolder, const std::string& inDescriptionPath = std::string());
+    // inIndexDatabase: the browser's index there, over the presets of its folder, instead of an
+    // empty one.
+    bool Build(const std::string& inResourcesFolder, const std::string& inDescriptionPath = std::string(),
+               const std::string& inIndexDatabase = std::string());
     // Sets the view to the resolution's size and the image manager to its size folder; false for
     // a name the description does not list.
     bool SelectResolution(const std::string& inName);
