@@ -42,14 +42,7 @@ constexpr const char* kSavePopup = "<smartcomponent title='MidiSavePopup' x='0' 
                                    "<button title='MidiConfig Save Buttons Ok' x='0' y='30' w='50' h='20'/>"
                                    "<button title='MidiConfig Save Buttons Cancel' x='60' y='30' w='50' h='20'/>"
                                    "</smartcomponent>";
-constexpr const char* kMessagePopup =
-    "<message-popup title='MessagePopup' x='100' y='100' w='200' h='100'>"
-    "<button title='MessagePopup Title' x='0' y='0' w='200' h='20'/>"
-    "<label title='MessagePopup Message' x='10' y='25' w='180' h='30'/>"
-    "<button title='MessagePopup Buttons 1' x='10' y='70' w='50' h='20'/>"
-    "<button title='MessagePopup Buttons 2' x='70' y='70' w='50' h='20'/>"
-    "<button title='MessagePopup Buttons 3' x='130' y='70' w='50' h='20'/>"
-    "</message-popup>";
+const std::string kMessagePopup = testsupport::gui::MessagePopupXml(100, 100);
 
 std::string Description(const std::string& inExtension = "", bool inSavePopup = true, bool inMessagePopup = true)
 {

@@ -21,6 +21,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
 #include "tests/support/gui/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,8 @@ protected:
             ASSERT_TRUE(stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image, stream));
             CorvaneImageManager::getInstance()->SetPredefinedImagePath(id, path);
         }
+        // Imports and saves go below the tree, not into the folder the tests run in.
+        mManager.SetPresetsFolder(mTree.Root());
         auto controller = std::make_unique<ToolbarTestController>(mTree.DatabasePath(), &mManager,
                                                                   std::vector<std::string>{mTree.Product()});
         mController = controller.get();
@@ -170,7 +173,7 @@ protected:
             Add(false, name);
 
         mView.Builder().GetShared().mPresetManager = &mManager;
-        ASSERT_TRUE(mView.Build(kPopupXml + SavePopupXml())) << mView.Error();
+        ASSERT_TRUE(mView.Build(testsupport::gui::MessagePopupXml(100, 50) + SavePopupXml())) << mView.Error();
         mPopup = mView.Get<MessagePopup>(MessagePopup::kComponentName);
         ASSERT_NE(mPopup, nullptr);
         mPopup->CloseComponent(std::string());
@@ -245,15 +248,6 @@ protected:
         auto* button = dynamic_cast<Button*>(toolbar->GetDirectChild(inButton));
         toolbar->onSmartComponentClicked(button, testsupport::gui::MakeMouseEvent(*button, {1.0f, 1.0f}));
     }
-
-    static constexpr const char* kPopupXml =
-        "<message-popup title='MessagePopup' x='100' y='50' w='200' h='100'>"
-        "<button title='MessagePopup Title' x='0' y='0' w='200' h='20'/>"
-        "<label title='MessagePopup Message' x='10' y='25' w='180' h='30'/>"
-        "<button title='MessagePopup Buttons 1' x='10' y='70' w='50' h='20'/>"
-        "<button title='MessagePopup Buttons 2' x='70' y='70' w='50' h='20'/>"
-        "<button title='MessagePopup Buttons 3' x='130' y='70' w='50' h='20'/>"
-        "</message-popup>";
 
     juce::ScopedJuceInitialiser_GUI mJuce;
     testsupport::TempDir mIcons;

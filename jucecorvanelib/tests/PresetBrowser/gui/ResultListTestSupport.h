@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -128,13 +129,7 @@ inline std::string HeaderButtons()
 }
 inline std::string PopupXml()
 {
-    return "<message-popup title='MessagePopup' x='50' y='50' w='200' h='100'>"
-           "<button title='MessagePopup Title' x='0' y='0' w='200' h='20'/>"
-           "<label title='MessagePopup Message' x='10' y='25' w='180' h='30'/>"
-           "<button title='MessagePopup Buttons 1' x='10' y='70' w='50' h='20'/>"
-           "<button title='MessagePopup Buttons 2' x='70' y='70' w='50' h='20'/>"
-           "<button title='MessagePopup Buttons 3' x='130' y='70' w='50' h='20'/>"
-           "</message-popup>";
+    return testsupport::gui::MessagePopupXml(50, 50);
 }
 inline std::string ListXml()
 {
