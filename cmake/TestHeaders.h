@@ -1,6 +1,6 @@
 // Headers most test sources parse, precompiled once for every test program compiled with the same
-// libraries' flags (tolva_use_test_pch): parsing them is most of a test's compile time. JUCE comes in only where the program links it, told by the module
-// availability macros its library passes on.
+// libraries' flags (tolva_use_test_pch): parsing them is most of a test's compile time. JUCE comes
+// in only where the program links it, told by the module availability macros its library passes on.
 #pragma once
 
 #include <algorithm>

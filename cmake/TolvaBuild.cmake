@@ -41,7 +41,7 @@ if(TOLVA_SANITIZE STREQUAL "thread")
 endif()
 
 # Most of a test's compile time is parsing the standard library, JUCE and GoogleTest headers:
-# they are precompiled once per tree and kind of program (cmake/TestHeaders.h, see
+# they are precompiled once per set of libraries' flags (cmake/TestHeaders.h, see
 # tolva_use_test_pch). The ThreadSanitizer tree builds few tests per folder and does without.
 if(TOLVA_SANITIZE STREQUAL "thread")
   set(TOLVA_TEST_PCH "")
