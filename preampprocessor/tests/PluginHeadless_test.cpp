@@ -1,7 +1,7 @@
 // A host that scans the bundle, renders with it or keeps its sessions without ever opening the
 // editor: the plug-in neither connects to the X server nor starts a child process. JUCE's Desktop
-// does both when it is created (the display connection, then gsettings for the theme), so the
-// GUI toolkit waits for the first createView.
+// does both when it is created (the display connection, then gsettings for the scale, where it
+// is installed), so the GUI toolkit waits for the first createView.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
 
@@ -9,9 +9,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 
 using namespace Steinberg;
 using namespace PluginTest;
@@ -98,8 +101,18 @@ private:
 };
 
 // Every child process this process has waited for faulted pages in: the sum grows with each.
+// Children still running or left unwaited (JUCE gives up on gsettings after 200 ms) are reaped
+// first, so that a slow child counts too.
 long ChildPageFaults()
 {
+    for (int tries = 0; tries < 500; ++tries)
+    {
+        const pid_t reaped = waitpid(-1, nullptr, WNOHANG);
+        if (reaped < 0) // no children left
+            break;
+        if (reaped == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     return usage.ru_minflt + usage.ru_majflt;
@@ -160,7 +173,8 @@ std::string ScanRenderAndSessionFailure()
     host.Unload();
     if (server.Connections() == 0)
         return "the editor did not connect to the X server";
-    if (ChildPageFaults() <= childFaults)
+    // JUCE only starts gsettings where it is installed.
+    if (std::filesystem::exists("/usr/bin/gsettings") && ChildPageFaults() <= childFaults)
         return "the editor started no child process";
     return std::string();
 }
