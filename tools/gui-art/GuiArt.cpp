@@ -23,6 +23,8 @@ constexpr int kViewWidth = 800;
 constexpr int kHeaderHeight = 60;
 constexpr int kStripWidth = 400;
 constexpr int kStripHeight = 380;
+// Where the header's preset toolbar begins.
+constexpr float kToolbarX = 100.0f;
 
 struct SLegend
 {
@@ -123,11 +125,13 @@ SImage DrawHeader(float inScale, const juce::Typeface::Ptr& inTypeface)
     g.fillRect(0, 0, kViewWidth, kHeaderHeight);
     g.setColour(kAccentColour);
     g.fillRect(0.0f, kHeaderHeight - 3.0f, static_cast<float>(kViewWidth), 3.0f);
-    g.setFont(FontOf(inTypeface, 28.0f));
-    g.drawText("TOLVA-PRE", juce::Rectangle<float>(22.0f, 6.0f, 220.0f, 32.0f), juce::Justification::centredLeft, false);
+    // The logo keeps to the left of the preset toolbar (gui_xml/globals.xml).
+    g.setFont(FontOf(inTypeface, 21.0f));
+    g.drawText("TOLVA-PRE", juce::Rectangle<float>(10.0f, 10.0f, kToolbarX - 14.0f, 24.0f),
+               juce::Justification::centredLeft, false);
     g.setColour(kLegendColour);
-    g.setFont(FontOf(inTypeface, 11.0f));
-    g.drawText("TWO-CHANNEL MICROPHONE PREAMPLIFIER", juce::Rectangle<float>(24.0f, 36.0f, 300.0f, 14.0f),
+    g.setFont(FontOf(inTypeface, 8.5f));
+    g.drawText("TWO-CHANNEL PREAMP", juce::Rectangle<float>(11.0f, 34.0f, kToolbarX - 14.0f, 11.0f),
                juce::Justification::centredLeft, false);
     for (const SLegend& legend : kHeaderLegends)
         DrawLegend(g, inTypeface, legend);
@@ -364,6 +368,21 @@ void DrawTrayArrow(juce::Graphics& ioGraphics, bool inOut)
     StrokeIcon(ioGraphics, tray);
 }
 
+// A gear of eight teeth in the 16 x 16 square.
+void DrawGear(juce::Graphics& ioGraphics)
+{
+    juce::Path gear;
+    for (int tooth = 0; tooth < 8; ++tooth)
+    {
+        const float angle = juce::MathConstants<float>::twoPi * static_cast<float>(tooth) / 8.0f;
+        gear.startNewSubPath(8.0f + 4.5f * std::sin(angle), 8.0f - 4.5f * std::cos(angle));
+        gear.lineTo(8.0f + 6.5f * std::sin(angle), 8.0f - 6.5f * std::cos(angle));
+    }
+    gear.addEllipse(3.5f, 3.5f, 9.0f, 9.0f);
+    gear.addEllipse(6.2f, 6.2f, 3.6f, 3.6f);
+    StrokeIcon(ioGraphics, gear);
+}
+
 SImage DrawMenuIcon(const SPredefinedImage& inIcon, float inScale)
 {
     Canvas canvas(kMenuIconSize, kMenuIconSize, inScale);
@@ -389,18 +408,7 @@ SImage DrawMenuIcon(const SPredefinedImage& inIcon, float inScale)
         g.fillRect(7.2f, 6.8f, 1.6f, 5.5f);
     }
     else if (name == "menu_settings.png")
-    {
-        juce::Path gear;
-        for (int tooth = 0; tooth < 8; ++tooth)
-        {
-            const float angle = juce::MathConstants<float>::twoPi * static_cast<float>(tooth) / 8.0f;
-            gear.startNewSubPath(8.0f + 4.5f * std::sin(angle), 8.0f - 4.5f * std::cos(angle));
-            gear.lineTo(8.0f + 6.5f * std::sin(angle), 8.0f - 6.5f * std::cos(angle));
-        }
-        gear.addEllipse(3.5f, 3.5f, 9.0f, 9.0f);
-        gear.addEllipse(6.2f, 6.2f, 3.6f, 3.6f);
-        StrokeIcon(g, gear);
-    }
+        DrawGear(g);
     else if (name == "menu_zoom.png")
     {
         juce::Path lens;
@@ -506,6 +514,56 @@ SImage DrawBrowserButton(bool inOn, float inScale)
         g.fillRect(23.0f, y - 0.5f, 15.0f, 1.5f);
     }
     return {inOn ? "browser_button_on.png" : "browser_button_off.png", canvas.Image()};
+}
+
+// The preset toolbar's buttons in the header, lit while hovered or while their menu is open: the
+// arrows to the previous and next result, the fields of the preset's name and of the type (their
+// texts are the buttons' own) and the settings menu's gear.
+enum class EToolbarSymbol
+{
+    kNone,
+    kPrevious,
+    kNext,
+    kGear
+};
+struct SToolbarButton
+{
+    const char* mName;
+    int mWidth;
+    EToolbarSymbol mSymbol;
+};
+constexpr SToolbarButton kToolbarButtons[] = {{"toolbar_previous", 20, EToolbarSymbol::kPrevious},
+                                              {"toolbar_preset", 96, EToolbarSymbol::kNone},
+                                              {"toolbar_next", 20, EToolbarSymbol::kNext},
+                                              {"toolbar_type", 54, EToolbarSymbol::kNone},
+                                              {"toolbar_settings", 24, EToolbarSymbol::kGear}};
+
+SImage DrawToolbarButton(const SToolbarButton& inButton, bool inLit, float inScale)
+{
+    Canvas canvas(inButton.mWidth, 24, inScale);
+    juce::Graphics& g = canvas.G();
+    const auto width = static_cast<float>(inButton.mWidth);
+    DrawHeaderButtonBody(g, width, inLit);
+    const float centre = width / 2.0f;
+    juce::Path arrow;
+    switch (inButton.mSymbol)
+    {
+    case EToolbarSymbol::kPrevious:
+        arrow.addTriangle(centre + 2.5f, 7.5f, centre + 2.5f, 16.5f, centre - 3.0f, 12.0f);
+        g.fillPath(arrow);
+        break;
+    case EToolbarSymbol::kNext:
+        arrow.addTriangle(centre - 2.5f, 7.5f, centre - 2.5f, 16.5f, centre + 3.0f, 12.0f);
+        g.fillPath(arrow);
+        break;
+    case EToolbarSymbol::kGear:
+        g.addTransform(juce::AffineTransform::translation(centre - 8.0f, 4.0f));
+        DrawGear(g);
+        break;
+    case EToolbarSymbol::kNone:
+        break;
+    }
+    return {std::string(inButton.mName) + (inLit ? "_lit.png" : ".png"), canvas.Image()};
 }
 
 // The browser's panel over the channel strips: the header's colour with the column frames.
@@ -631,6 +689,9 @@ std::vector<SImage> DrawImages(float inScale, const juce::Typeface::Ptr& inTypef
     images.push_back(DrawBrowserButton(false, inScale));
     images.push_back(DrawBrowserButton(true, inScale));
     images.push_back(DrawBrowserPanel(inScale));
+    for (const SToolbarButton& button : kToolbarButtons)
+        for (const bool lit : {false, true})
+            images.push_back(DrawToolbarButton(button, lit, inScale));
     return images;
 }
 

@@ -2,10 +2,9 @@
 
 // The product GUI's art, drawn by code with JUCE's software renderer: the panel, the knob frame
 // strips, the switch and LED states, the VU dial faces, the about art, the menu icons, the MIDI
-// configuration button, the pop-ups, the learn dialog's close button and the preset browser's
-// button and panel, once per
-// resolution of the GUI description, into that resolution's size folder. Geometry is given at
-// 100 % and scaled.
+// configuration button, the pop-ups, the learn dialog's close button, the preset browser's button
+// and panel and the preset toolbar's buttons, once per resolution of the GUI description, into
+// that resolution's size folder. Geometry is given at 100 % and scaled.
 #include <juce_graphics/juce_graphics.h>
 
 #include <string>
