@@ -476,6 +476,18 @@ public:
     void processPresetsFiles(const std::string& inFolder);
     void removeMissingPresets();
     void RemoveUnusedFilterValues(bool inOwnTransaction);
+
+    // ---- rows the information panel adds (message thread)
+    // The key of the pack of this name and kind, or of the type, added when missing; 0 for "".
+    std::int64_t GetOrAddPack(const std::string& inName, bool inFactory);
+    std::int64_t GetOrAddType(const std::string& inName);
+    // The preset's characteristics become exactly the named ones that exist.
+    void linkPresetToCharacteristics(const std::vector<std::string>& inNames, std::int64_t inKey)
+    {
+        linkPresetToCharacteristics(inNames, inKey, nullptr);
+    }
+    // One statement for all the names; nothing for none.
+    void AddCharacteristics(const std::vector<std::string>& inNames);
     void UpdateVariations();
     void populateFeatured();
     void populateVariations();
@@ -560,15 +572,12 @@ private:
                          std::uint64_t inTimeLastSave);
     std::int64_t LookUpKey(const std::string& inSql, const SqlValues& inValues);
     std::int64_t GetOrAddSoundDesigner(const std::string& inName);
-    std::int64_t GetOrAddPack(const std::string& inName, bool inFactory);
-    std::int64_t GetOrAddType(const std::string& inName);
     void AddInstrumentRow(unsigned inInstrumentId);
     std::int64_t GetVariationKey(int inVariation, unsigned inInstrumentId, bool inWrite);
     void SetPresetProductIds(std::int64_t inKey, const std::vector<std::int32_t>& inProductIds);
     void SetPresetMetadata(std::int64_t inKey, const std::map<std::string, std::string>& inMetadata);
     void linkPresetToCharacteristics(const std::vector<std::string>& inNames, std::int64_t inKey,
-                                     const SFilterKeys* inCache = nullptr);
-    void AddCharacteristics(const std::vector<std::string>& inNames);
+                                     const SFilterKeys* inCache);
     PresetDataId ReadPresetRow(const std::string& inCondition, const SqlValues& inValues, std::int64_t& outKey);
     int GetVariationIndex(std::int64_t inVariationKey);
     // The one place that removes a preset's rows: links, metadata, playlist places emptied.

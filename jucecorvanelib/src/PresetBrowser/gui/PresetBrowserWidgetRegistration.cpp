@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
@@ -69,6 +70,8 @@ void RegisterPresetBrowserWidgets()
                       }});
     // A slot view of the older product has no save pop-up of its own.
     factory.RegisterOlderProductVariant(78, nullptr);
+    factory.Register({81, {PresetInfoViewer::kXmlType}, {}, ESlotRule::kPlaceholderInSlotView, true,
+                      CreatedBy<PresetInfoViewer>()});
     factory.Register({82, {SmartFilledComponent::kXmlType}, {}, ESlotRule::kAnySlot, true,
                       CreatedBy<SmartFilledComponent>()});
     factory.Register({83, {SmartFilledBank::kXmlType}, {}, ESlotRule::kAnySlot, true, CreatedBy<SmartFilledBank>()});

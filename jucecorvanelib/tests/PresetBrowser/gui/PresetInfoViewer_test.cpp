@@ -1,0 +1,414 @@
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetInfoViewer.h"
+
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/BrowserCombobox.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/tests/PresetBrowser/gui/BrowserScreenRig.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace {
+
+using testsupport::gui::MakeMouseEvent;
+using V = PresetInfoViewer;
+
+std::string ViewerXml(const std::string& inLeaveOut = std::string())
+{
+    const auto part = [&](const std::string& inName, const std::string& inXml) {
+        return inName == inLeaveOut ? std::string() : inXml;
+    };
+    const auto textbox = [&](const char* inName, int inY) {
+        return part(inName, "<textbox title='" + std::string(inName) + "' x='0' y='" + std::to_string(inY) +
+                                "' w='150' h='20' editable='1'/>");
+    };
+    const auto combobox = [&](const char* inName, const char* inType, int inY) {
+        const std::string name(inName);
+        return part(name, "<browsercombobox title='" + name + "' item-type='" + inType + "' x='0' y='" +
+                              std::to_string(inY) + "' w='150' h='20'><textbox title='" + name +
+                              " text' x='0' y='0' w='130' h='20' editable='1'/><button title='" + name +
+                              " button' x='130' y='0' w='20' h='20'/></browsercombobox>");
+    };
+    const auto button = [&](const char* inName, int inX, const char* inExtra) {
+        return part(inName, "<button title='" + std::string(inName) + "' x='" + std::to_string(inX) +
+                                "' y='178' w='40' h='20' " + inExtra + "/>");
+    };
+    return "<preset-viewer title='Viewer' x='300' y='200' w='300' h='200'>"
+           "<smartcomponent title='Comment Holder' x='0' y='40' w='150' h='20'>" +
+           textbox(V::kCommentEditorName, 0) + "</smartcomponent>" + textbox(V::kNameEditorName, 0) +
+           textbox(V::kSoundDesignerEditorName, 20) + combobox(V::kTypeSelectorName, "Types", 60) +
+           combobox(V::kPackSelectorName, "Packs", 80) +
+           part(V::kCharacteristicsName, "<editablesmartfilledcomponent title='" + std::string(V::kCharacteristicsName) +
+                                             "' x='0' y='100' w='150' h='60' item-h='20'/>") +
+           part(V::kPlaylistsViewerName, "<smartfilledcomponent title='" + std::string(V::kPlaylistsViewerName) +
+                                             "' table='Playlists' column='name' x='160' y='0' w='140' h='60' "
+                                             "item-h='20'/>") +
+           button(V::kFavoriteButtonName, 0, "toggle='1'") + button(V::kSaveButtonName, 50, "") +
+           button(V::kDeleteButtonName, 100, "") + "</preset-viewer>";
+}
+
+// The browser screen and the viewer built together over Amber, Blue and Coral (user presets),
+// plus the factory preset Dusk (pack Pads) where a test writes it.
+class PresetInfoViewerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(Build()) << mRig.Error(); }
+
+    bool Build(const std::string& inLeaveOut = std::string())
+    {
+        if (!mRig.mView->Build(test::ScreenXml() + ViewerXml(inLeaveOut)))
+            return false;
+        mRig.mBrowser = mRig.mView->Get<PresetBrowser>(PresetBrowser::kComponentName);
+        mRig.mList = mRig.mView->Get<PresetBrowserResultList>("PRL Body");
+        mViewer = mRig.mView->Get<PresetInfoViewer>("Viewer");
+        mMessage = mRig.mView->Get<MessagePopup>(MessagePopup::kComponentName);
+        if (!mViewer || !mMessage)
+            return false;
+        mMessage->CloseComponent(std::string());
+        mRig.mBrowser->UpdateResults(true, false);
+        return true;
+    }
+    PresetBrowserController& Controller() { return *mRig.mController; }
+    int Row(const std::string& inName)
+    {
+        const std::vector<std::string> names = mRig.RowNames();
+        return static_cast<int>(std::find(names.begin(), names.end(), inName) - names.begin());
+    }
+    void Select(const std::vector<std::string>& inNames)
+    {
+        std::vector<int> rows;
+        for (const std::string& name : inNames)
+            rows.push_back(Row(name));
+        mRig.mList->SetSelectedRows(rows, false);
+        mViewer->CallSlot<void(const std::string&, int)>("component-event", std::string(), 0);
+    }
+    // Types into the box and presses Return.
+    static void Enter(TextBox& inBox, const std::string& inText)
+    {
+        inBox.GetEditor().setText(juce::String(inText), false);
+        inBox.textEditorReturnKeyPressed(inBox.GetEditor());
+    }
+    void Click(Button& inButton)
+    {
+        inButton.mouseUp(MakeMouseEvent(inButton, {1.0f, 1.0f}));
+    }
+    std::string Shown() const
+    {
+        return mMessage->isVisible() ? mMessage->GetTitle()->GetText() + " | " + mMessage->GetMessage()->GetText()
+                                     : std::string();
+    }
+    void ClickMessageButton(int inIndex)
+    {
+        Button& button = *mMessage->GetButton(inIndex);
+        button.mouseEnter(MakeMouseEvent(button, {2, 2}));
+        button.mouseDown(MakeMouseEvent(button, {2, 2}));
+        button.mouseUp(MakeMouseEvent(button, {2, 2}));
+    }
+    // The preset file as written now, by its row's path.
+    PresetDataId FileOf(const std::string& inName)
+    {
+        const int row = Row(inName);
+        PresetDataId id;
+        if (row < static_cast<int>(mRig.RowNames().size()))
+        {
+            EXPECT_TRUE(ReadPresetIdFromFile(Controller().GetModel().mRows[static_cast<std::size_t>(row)].mFilePath, id));
+        }
+        return id;
+    }
+    std::string Column(const std::string& inSql)
+    {
+        std::string text;
+        Controller().GetConnection().executeForText(inSql, text);
+        return text;
+    }
+    // The factory preset Dusk in pack Pads, indexed.
+    std::string AddFactoryDusk()
+    {
+        const std::string path = PresetBrowserController::GetCanonicalPath(
+            mRig.mTree.Write(mRig.mTree.Product(), true, "Pads", "Dusk", 1600000000,
+                             [](PresetDataId& ioId) { ioId.mType = "Bass"; }));
+        PresetDataId id;
+        EXPECT_TRUE(ReadPresetIdFromFile(path, id));
+        EXPECT_GT(Controller().UpdatePresetInDatabase(id, path, 1600000000, true), 0);
+        mRig.mBrowser->UpdateResults(true, false);
+        return path;
+    }
+
+    test::BrowserScreenRig mRig;
+    PresetInfoViewer* mViewer = nullptr;
+    MessagePopup* mMessage = nullptr;
+};
+
+TEST_F(PresetInfoViewerTest, MissingChildrenAreNamed)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {V::kCharacteristicsName,
+         "Mandatory component preset_viewer_characteristics for the characteristics not found"},
+        {V::kCommentEditorName, "Mandatory component Preset Comments Editor not found"},
+        {V::kPackSelectorName, "Mandatory component Preset Pack Selector not found"},
+        {V::kFavoriteButtonName, "Mandatory component Preset Favorite Selector for the favorite button not found"},
+        {V::kDeleteButtonName, "Mandatory component delete cancel preset button not found"},
+    };
+    for (const auto& missing : cases)
+    {
+        test::BrowserScreenRig rig;
+        EXPECT_FALSE(rig.mView->Build(test::ScreenXml() + ViewerXml(missing.first))) << missing.first;
+        EXPECT_NE(rig.Error().find(missing.second), std::string::npos) << rig.Error();
+    }
+    // The playlists viewer is optional.
+    test::BrowserScreenRig rig;
+    EXPECT_TRUE(rig.mView->Build(test::ScreenXml() + ViewerXml(V::kPlaylistsViewerName))) << rig.Error();
+}
+
+TEST_F(PresetInfoViewerTest, OnePresetShowsItsFieldsAndTakesAnEdit)
+{
+    Select({"Blue"});
+    EXPECT_EQ(mViewer->GetNameEditor()->GetCommittedText(), "Blue");
+    EXPECT_EQ(mViewer->GetSoundDesignerEditor()->GetCommittedText(), "Ann");
+    EXPECT_EQ(mViewer->GetTypeSelector()->GetShownText(), "Keys");
+    EXPECT_EQ(mViewer->GetPackSelector()->GetShownText(), "Leads");
+    EXPECT_TRUE(mViewer->GetNameEditor()->isEnabled());
+    EXPECT_TRUE(mViewer->GetSaveButton()->isVisible());
+    EXPECT_TRUE(mViewer->GetDeleteButton()->isVisible());
+
+    Enter(*mViewer->GetCommentEditor(), "warm and wide");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(FileOf("Blue").mComment, "warm and wide");
+    EXPECT_EQ(Column("SELECT comment FROM Preset_Id WHERE name = 'Blue'"), "warm and wide");
+    // The row stays selected and shown.
+    EXPECT_EQ(mRig.mList->GetSelectedRows(), std::vector<int>{Row("Blue")});
+
+    Enter(*mViewer->GetNameEditor(), "Azure*");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(mRig.RowNames(), (std::vector<std::string>{"Amber", "Azure", "Coral"}));
+    EXPECT_EQ(FileOf("Azure").mName, "Azure");
+    EXPECT_EQ(mViewer->GetNameEditor()->GetCommittedText(), "Azure");
+}
+
+TEST_F(PresetInfoViewerTest, SeveralPresetsShowCommonValuesAndKeepTheirOwn)
+{
+    Select({"Amber", "Coral"});
+    EXPECT_EQ(mViewer->GetModel().GetSelectionCount(), 2u);
+    EXPECT_EQ(mViewer->GetNameEditor()->GetCommittedText(), "");
+    EXPECT_EQ(mViewer->GetSoundDesignerEditor()->GetCommittedText(), "");
+    EXPECT_EQ(mViewer->GetSoundDesignerEditor()->GetEditor().getTextToShowWhenEmpty(), V::kMultipleSelection);
+    EXPECT_EQ(mViewer->GetTypeSelector()->GetShownText(), "Bass");
+    EXPECT_EQ(mViewer->GetPackSelector()->GetShownText(), "Pads");
+    EXPECT_FALSE(mViewer->GetNameEditor()->isEnabled());
+
+    // The designer left empty stays each one's; the type goes to both; an empty comment is not spread.
+    Enter(*mViewer->GetTypeSelector()->GetTextBox(), "Keys");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(FileOf("Amber").mType, "Keys");
+    EXPECT_EQ(FileOf("Coral").mType, "Keys");
+    EXPECT_EQ(FileOf("Amber").mSoundDesigner, "Zed");
+    EXPECT_EQ(FileOf("Coral").mSoundDesigner, "Bob");
+    EXPECT_EQ(FileOf("Amber").mName, "Amber");
+}
+
+TEST_F(PresetInfoViewerTest, ANewPackThroughTheSelectorMovesThePreset)
+{
+    Select({"Blue"});
+    Enter(*mViewer->GetPackSelector()->GetTextBox(), "Fresh");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(Column("SELECT factory FROM Packs WHERE name = 'Fresh'"), "0");
+    EXPECT_EQ(FileOf("Blue").mPack, "Fresh");
+    EXPECT_NE(Controller().GetModel().mRows[static_cast<std::size_t>(Row("Blue"))].mFilePath.find("/User/Fresh/Blue"),
+              std::string::npos);
+    // An existing pack adds no row.
+    Enter(*mViewer->GetPackSelector()->GetTextBox(), "Pads");
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM Packs WHERE name = 'Pads'"), "1");
+    EXPECT_EQ(FileOf("Blue").mPack, "Pads");
+}
+
+TEST_F(PresetInfoViewerTest, RefusedEditsWriteNothing)
+{
+    struct SCase
+    {
+        const char* mBox; // "name" or "pack"
+        const char* mText;
+        const char* mShownPrefix;
+    };
+    const SCase cases[] = {
+        {"name", "Amber", "Overwriting | You are trying to update to an existing preset."},
+        {"name", "..", "Invalid name | Preset Name '..' can not be used"},
+        {"name", " . ", "Invalid name | Preset Name ' . ' can not be used"},
+        {"pack", "...", "Invalid name | Bank '...' can not be made of dots and spaces only."},
+        {"pack", "FACTORY", "Invalid name | FACTORY is a reserved bank name"},
+    };
+    for (const SCase& refused : cases)
+    {
+        Select({"Coral"});
+        TextBox& box = std::string(refused.mBox) == "name" ? *mViewer->GetNameEditor()
+                                                           : *mViewer->GetPackSelector()->GetTextBox();
+        Enter(box, refused.mText);
+        EXPECT_EQ(Shown().rfind(refused.mShownPrefix, 0), 0u) << Shown();
+        mMessage->CloseComponent(std::string());
+        EXPECT_EQ(FileOf("Coral").mName, "Coral") << refused.mText;
+        EXPECT_EQ(FileOf("Coral").mPack, "Pads") << refused.mText;
+        EXPECT_EQ(mViewer->GetNameEditor()->GetCommittedText(), "Coral");
+    }
+}
+
+TEST_F(PresetInfoViewerTest, ACommentOfAPresetOtherThanTheEditedOneIsWritten)
+{
+    PresetData edited;
+    edited.mId = mRig.mIds["Amber"];
+    mRig.mManager.SetEdited(edited);
+    Select({"Coral"});
+    Enter(*mViewer->GetCommentEditor(), "not the edited one");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(FileOf("Coral").mComment, "not the edited one");
+}
+
+TEST_F(PresetInfoViewerTest, FactoryPresetsAreReadOnlyOutsideSoundDesign)
+{
+    AddFactoryDusk();
+    Select({"Dusk"});
+    EXPECT_TRUE(mViewer->GetModel().GetInfo().mFactory);
+    for (juce::Component* editor :
+         std::vector<juce::Component*>{mViewer->GetNameEditor(), mViewer->GetCommentEditor(),
+                                       mViewer->GetSoundDesignerEditor(), mViewer->GetTypeSelector(),
+                                       mViewer->GetPackSelector(), mViewer->GetCharacteristics()})
+        EXPECT_FALSE(editor->isEnabled()) << editor->getName();
+    EXPECT_FALSE(mViewer->GetSaveButton()->isVisible());
+    EXPECT_FALSE(mViewer->GetDeleteButton()->isVisible());
+    EXPECT_TRUE(mViewer->GetFavoriteButton()->isEnabled());
+    mViewer->CallSlot<void(int)>("delete-preset", 1);
+    EXPECT_EQ(Shown(), "Delete Presets | You are not allowed to delete the selected presets");
+
+    // A user pack named as a factory pack stays the user's: its presets stay editable.
+    Select({"Coral"});
+    EXPECT_FALSE(mViewer->GetModel().GetInfo().mFactory);
+    Enter(*mViewer->GetCommentEditor(), "still mine");
+    EXPECT_EQ(FileOf("Coral").mComment, "still mine");
+    EXPECT_TRUE(mViewer->GetSaveButton()->isVisible());
+}
+
+TEST_F(PresetInfoViewerTest, DeleteAsksWithTheCountAndDeletes)
+{
+    Select({"Amber"});
+    mViewer->CallSlot<void(int)>("delete-preset", 0);
+    EXPECT_EQ(Shown(), "");
+    mViewer->CallSlot<void(int)>("delete-preset", 1);
+    EXPECT_EQ(Shown(), "Delete Presets | Are you sure you want to delete 1 preset ?");
+    ClickMessageButton(1);
+    EXPECT_EQ(mRig.RowNames().size(), 3u);
+
+    Select({"Amber", "Blue"});
+    const std::string amber = mRig.mPaths["Amber"];
+    mViewer->CallSlot<void(int)>("delete-preset", 1);
+    EXPECT_EQ(Shown(), "Delete Presets | Are you sure you want to delete 2 presets ?");
+    ClickMessageButton(0);
+    EXPECT_EQ(mRig.RowNames(), std::vector<std::string>{"Coral"});
+    EXPECT_FALSE(std::ifstream(amber).good());
+    EXPECT_EQ(mRig.mList->GetSelectedRows(), std::vector<int>{0});
+}
+
+TEST_F(PresetInfoViewerTest, FavouriteClickMarksTheShownPresets)
+{
+    Select({"Amber", "Coral"});
+    mViewer->GetFavoriteButton()->SetToggleState(true);
+    mViewer->onSmartComponentClicked(mViewer->GetFavoriteButton(), MakeMouseEvent(*mViewer->GetFavoriteButton(), {1, 1}));
+    EXPECT_TRUE(FileOf("Amber").mFavorite);
+    EXPECT_TRUE(FileOf("Coral").mFavorite);
+    EXPECT_FALSE(FileOf("Blue").mFavorite);
+    EXPECT_TRUE(mRig.mList->mRows[static_cast<std::size_t>(Row("Amber"))].mIsFavourite);
+}
+
+TEST_F(PresetInfoViewerTest, CharacteristicsChangeByTheLogOverSeveralPresets)
+{
+    Controller().AddCharacteristics({"Dark", "Soft", "Wide"});
+    Controller().linkPresetToCharacteristics({"Dark"}, mRig.mController->GetPresetKey(mRig.mPaths["Amber"]));
+    Controller().linkPresetToCharacteristics({"Soft"}, mRig.mController->GetPresetKey(mRig.mPaths["Coral"]));
+    Controller().linkPresetToCharacteristics({"Wide"}, mRig.mController->GetPresetKey(mRig.mPaths["Blue"]));
+    Select({"Amber", "Coral"});
+    SmartFilledComponent& panel = *mViewer->GetCharacteristics();
+    // Wide added to both, Dark taken from Amber, Soft left to Coral.
+    for (const char* name : {"Wide", "Dark"})
+        for (int k = 0; k < panel.GetItemCount(); ++k)
+            if (panel.GetItemText(k) == name)
+                panel.GetItem(k)->mouseDown(MakeMouseEvent(*panel.GetItem(k), {5.0f, 5.0f}));
+    ASSERT_EQ(panel.GetChangeLog().size(), 2u);
+    Enter(*mViewer->GetCommentEditor(), "");
+    EXPECT_EQ(FileOf("Amber").mCharacteristics, std::vector<std::string>{"Wide"});
+    EXPECT_EQ(FileOf("Coral").mCharacteristics, (std::vector<std::string>{"Soft", "Wide"}));
+}
+
+TEST_F(PresetInfoViewerTest, NothingSelectedShowsTheEditedPresetWithItsOwnKeys)
+{
+    Select({"Amber", "Coral"});
+    PresetData edited;
+    edited.mId = mRig.mIds["Blue"];
+    mRig.mManager.SetEdited(edited);
+    mRig.mList->SetSelectedRows({}, false);
+    mViewer->CallSlot<void()>("UpdatePresetInfo");
+    EXPECT_EQ(mViewer->GetNameEditor()->GetCommittedText(), "Blue");
+    ASSERT_EQ(mViewer->GetModel().GetInfo().mKeys.size(), 1u);
+    EXPECT_EQ(std::stoll(mViewer->GetModel().GetInfo().mKeys[0]), Controller().GetPresetKey(mRig.mPaths["Blue"]));
+    Enter(*mViewer->GetCommentEditor(), "edited one");
+    EXPECT_EQ(FileOf("Blue").mComment, "edited one");
+    EXPECT_EQ(FileOf("Amber").mComment, "");
+
+    // A preset the index does not hold is shown read-only.
+    edited.mId.mName = "Unsaved";
+    mRig.mManager.SetEdited(edited);
+    mViewer->CallSlot<void()>("UpdatePresetInfo");
+    EXPECT_EQ(mViewer->GetNameEditor()->GetCommittedText(), "Unsaved");
+    EXPECT_TRUE(mViewer->GetModel().GetInfo().mKeys.empty());
+    EXPECT_FALSE(mViewer->GetCommentEditor()->isEnabled());
+    EXPECT_FALSE(mViewer->GetDeleteButton()->isVisible());
+}
+
+TEST_F(PresetInfoViewerTest, RowsOutsideTheResultsAreSkipped)
+{
+    mRig.mList->SetSelectedRows({Row("Blue"), 7, -2}, false);
+    PresetInfoModel model(mRig.mManager);
+    model.LoadSelection({Row("Blue"), 7, -2});
+    ASSERT_EQ(model.GetSelectionCount(), 1u);
+    EXPECT_EQ(model.GetInfo().Get(PresetInfoModel::SSelectionInfo::kName), "Blue");
+}
+
+TEST_F(PresetInfoViewerTest, SaveRequestsAndTheNewMultiPlaceholder)
+{
+    int saves = 0;
+    int savesAs = 0;
+    mViewer->GetSignal<void()>("Save")->connect([&] { ++saves; });
+    mViewer->GetSignal<void()>("SaveAs")->connect([&] { ++savesAs; });
+    Select({"Blue"});
+    mViewer->CallSlot<void(int)>("SavePreset", 0);
+    mViewer->CallSlot<void(int)>("SavePreset", 1);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(savesAs, 0);
+
+    PresetData multi;
+    multi.mId.mName = PresetUtils::kNewMultiName;
+    multi.mId.mInstrumentId = PresetUtils::kPresetHostRow;
+    multi.mId.mFavorite = true;
+    mRig.mManager.SetEdited(multi);
+    mViewer->CallSlot<void(const std::string&, int)>("component-event", std::string(), 0);
+    mViewer->OnCurrentPresetChanged();
+    EXPECT_TRUE(mViewer->IsShowingNewMulti());
+    EXPECT_EQ(mViewer->GetNameEditor()->GetCommittedText(), PresetUtils::kNewMultiName);
+    EXPECT_EQ(mViewer->GetPackSelector()->GetShownText(), "User");
+    EXPECT_EQ(mViewer->GetSoundDesignerEditor()->GetCommittedText(), "User");
+    EXPECT_TRUE(mViewer->GetFavoriteButton()->GetToggleState());
+    EXPECT_FALSE(mViewer->GetCommentEditor()->isEnabled());
+    mViewer->CallSlot<void(int)>("SavePreset", 0);
+    EXPECT_EQ(savesAs, 1);
+}
+
+} // namespace
+} // namespace JuceCorvaneLib
+} // namespace Corvane
