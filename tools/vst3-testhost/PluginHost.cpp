@@ -29,6 +29,9 @@ std::string Utf8(const Vst::TChar* inText)
     const Vst::TChar* end = inText;
     while (*end)
         ++end;
+    // Most texts are plain ASCII: copied as they stand, without the converter's checks per unit.
+    if (std::all_of(inText, end, [](Vst::TChar inUnit) { return inUnit < 0x80; }))
+        return std::string(inText, end);
     std::string result;
     try
     {
@@ -502,6 +505,7 @@ std::vector<ParameterDesc> PluginHost::GetParameters() const
     if (!mController)
         return parameters;
     const int32 count = mController->getParameterCount();
+    parameters.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int32 i = 0; i < count; ++i)
     {
         Vst::ParameterInfo info{};

@@ -10,6 +10,7 @@
 #include "pluginterfaces/vst/ivstunits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -49,6 +50,33 @@ void PrintModule(const PluginModule& inModule)
                     info.mCidText.c_str());
 }
 
+// Appends inValue as printf's "%u", "%d" or (inBase 16) "%x" would.
+template <typename T>
+void AppendInteger(std::string& ioText, T inValue, int inBase = 10)
+{
+    char digits[24];
+    ioText.append(digits, std::to_chars(digits, digits + sizeof digits, inValue, inBase).ptr);
+}
+
+// One line per parameter, built without printf: plug-ins list thousands, and the listing is part
+// of what a scan costs. The text is printf's "  %u \"%s\" (\"%s\") %s steps %d default %g flags 0x%x".
+void PrintParameterLine(const ParameterDesc& inParameter, std::string& ioLine)
+{
+    ioLine.assign("  ");
+    AppendInteger(ioLine, inParameter.mId);
+    ioLine.append(" \"").append(inParameter.mTitle).append("\" (\"").append(inParameter.mShortTitle).append("\") ");
+    ioLine.append(inParameter.mUnits).append(" steps ");
+    AppendInteger(ioLine, inParameter.mStepCount);
+    ioLine.append(" default ");
+    char number[32];
+    ioLine.append(number, std::to_chars(number, number + sizeof number, inParameter.mDefault,
+                                        std::chars_format::general, 6).ptr);
+    ioLine.append(" flags 0x");
+    AppendInteger(ioLine, static_cast<unsigned>(inParameter.mFlags), 16);
+    ioLine.push_back('\n');
+    std::fwrite(ioLine.data(), 1, ioLine.size(), stdout);
+}
+
 void PrintParameters(const PluginHost& inHost)
 {
     const auto parameters = inHost.GetParameters();
@@ -58,10 +86,9 @@ void PrintParameters(const PluginHost& inHost)
         return;
     }
     std::printf("parameters: %zu\n", parameters.size());
+    std::string line;
     for (const auto& parameter : parameters)
-        std::printf("  %u \"%s\" (\"%s\") %s steps %d default %g flags 0x%x\n", parameter.mId, parameter.mTitle.c_str(),
-                    parameter.mShortTitle.c_str(), parameter.mUnits.c_str(), parameter.mStepCount, parameter.mDefault,
-                    static_cast<unsigned>(parameter.mFlags));
+        PrintParameterLine(parameter, line);
     Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units(inHost.GetController());
     if (!units)
         return;
