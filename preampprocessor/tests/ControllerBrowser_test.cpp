@@ -21,6 +21,7 @@
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -30,10 +31,12 @@ using namespace Steinberg;
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
 
-// A user preset of the product in the presets folder the plug-in indexes.
-void WriteUserPreset(const std::string& inPack, const std::string& inName, const std::string& inType)
+// A user preset of the product in the presets folder the plug-in indexes, with its channel 1
+// gain.
+void WriteUserPreset(const std::string& inPack, const std::string& inName, const std::string& inType, float inGain)
 {
     JuceCorvaneLib::PresetData preset;
+    preset.mValues["Ch1InputGain"] = inGain;
     JuceCorvaneLib::PresetDataId& id = preset.mId;
     id.mName = inName;
     id.mPack = inPack;
@@ -54,9 +57,9 @@ protected:
         PrepareResourcesAndScreen();
         ASSERT_FALSE(JuceCorvaneLib::PresetUtils::GetPresetsFolder().empty());
         // Names no other test gives: a program running every test keeps one presets folder.
-        WriteUserPreset("Vocals", "Warm Qxvoice", "Vocal");
-        WriteUserPreset("Vocals", "Airy Qxvoice", "Vocal");
-        WriteUserPreset("Drums", "Tight Qxkick", "Drum");
+        WriteUserPreset("Vocals", "Warm Qxvoice", "Vocal", 0.7f);
+        WriteUserPreset("Vocals", "Airy Qxvoice", "Vocal", 0.2f);
+        WriteUserPreset("Drums", "Tight Qxkick", "Drum", 0.4f);
         ASSERT_NO_FATAL_FAILURE(InitializeController());
         ASSERT_TRUE(mController->GetPresetManager()->HasPresetBrowserController());
         mBrowser = &mController->GetPresetManager()->GetPresetBrowserController();
@@ -88,6 +91,20 @@ protected:
         button->mouseUp(event);
     }
 
+    // A single click on a row of the list, as JUCE delivers it, a double-click time after the
+    // click before (the list reports a click once that time has passed, and takes a click within
+    // it for the second of a double click).
+    void ClickRow(int inRow)
+    {
+        const auto apart = mLastRowClick + std::chrono::milliseconds(juce::MouseEvent::getDoubleClickTimeout() + 50);
+        mRunLoop->RunUntil([&] { return std::chrono::steady_clock::now() >= apart; }, 5000);
+        const float y = static_cast<float>(mList->GetRowY(inRow) + mList->GetRowHeight() / 2);
+        const juce::MouseEvent event = testsupport::gui::MakeMouseEvent(*mList, {20.0f, y});
+        mList->mouseDown(event);
+        mList->mouseUp(event);
+        mLastRowClick = std::chrono::steady_clock::now();
+    }
+
     std::vector<std::string> Rows() const
     {
         std::vector<std::string> names;
@@ -112,6 +129,7 @@ protected:
     IPlugView* mView = nullptr;
     JuceCorvaneLib::PresetBrowserResultList* mList = nullptr;
     JuceCorvaneLib::SmartSearchBar* mSearch = nullptr;
+    std::chrono::steady_clock::time_point mLastRowClick;
 };
 
 TEST_F(ControllerBrowser, OpensOnTheIndexedPresetsAndTheSearchNarrowsThem)
@@ -203,6 +221,39 @@ TEST_F(ControllerBrowser, TheTypeColumnsSortButtonOrdersTheRowsByTypeBothWays)
     EXPECT_TRUE(RowsBecome({"Tight Qxkick", "Airy Qxvoice", "Warm Qxvoice"})) << testing::PrintToString(Rows());
     Click("PRL Header Sort Button 2");
     EXPECT_TRUE(RowsBecome({"Airy Qxvoice", "Warm Qxvoice", "Tight Qxkick"})) << testing::PrintToString(Rows());
+}
+
+// A click on a row loads its preset through the header's toolbar and the preset loader: it
+// becomes the edited preset, its stored gain reaches the parameter and the toolbar's preset
+// field names it; a click on another row loads that one.
+TEST_F(ControllerBrowser, ARowClickLoadsItsPresetThroughTheToolbar)
+{
+    auto* field = dynamic_cast<JuceCorvaneLib::Button*>(mController->GetUIBuilder(0).GetComponent("Toolbar_Preset_Preset"));
+    ASSERT_NE(field, nullptr);
+    const Vst::ParamID gain = PluginTest::ContentIds::Of("Ch1InputGain");
+    Click("Browser Button");
+    mSearch->SetText("qxvoice");
+    ASSERT_TRUE(RowsBecome({"Airy Qxvoice", "Warm Qxvoice"})) << testing::PrintToString(Rows());
+    const PresetManager& manager = *mController->GetPresetManager();
+    ASSERT_NE(manager.GetCurrentPreset().mId.mName, "Warm Qxvoice");
+
+    const struct
+    {
+        int mRow;
+        const char* mName;
+        double mGain;
+    } clicks[] = {{1, "Warm Qxvoice", 0.7}, {0, "Airy Qxvoice", 0.2}};
+    for (const auto& click : clicks)
+    {
+        SCOPED_TRACE(click.mName);
+        ClickRow(click.mRow);
+        EXPECT_TRUE(mRunLoop->RunUntil([&] { return manager.GetCurrentPreset().mId.mName == click.mName; }, 5000))
+            << manager.GetCurrentPreset().mId.mName;
+        EXPECT_EQ(manager.GetCurrentPreset().mId.mPack, "Vocals");
+        EXPECT_NEAR(mController->getParamNormalized(gain), click.mGain, 1e-6);
+        EXPECT_EQ(field->GetText(), click.mName);
+        EXPECT_EQ(mBrowser->GetModel().mCurrentEntry.mId.mName, click.mName);
+    }
 }
 
 } // namespace
