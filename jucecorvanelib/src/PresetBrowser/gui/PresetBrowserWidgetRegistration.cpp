@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetMultiLoaderComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
@@ -61,6 +62,8 @@ void RegisterPresetBrowserWidgets()
                           return std::unique_ptr<SmartComponent>(PresetLoaderComponent::Create(
                               inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager));
                       }});
+    factory.Register({52, {PresetMultiLoaderComponent::kXmlType}, {}, ESlotRule::kAnySlot, true,
+                      CreatedBy<PresetMultiLoaderComponent>()});
     factory.Register({77, {PresetBrowser::kXmlType}, {}, ESlotRule::kPlaceholderInSlotView, true,
                       CreatedBy<PresetBrowser>()});
     factory.Register({78, {PresetSavePopup::kXmlType}, {}, ESlotRule::kAnySlot, true,

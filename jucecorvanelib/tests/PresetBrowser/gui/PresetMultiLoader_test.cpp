@@ -1,0 +1,356 @@
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetMultiLoaderComponent.h"
+
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+#include "jucecorvanelib/tests/PresetBrowser/gui/ResultListTestSupport.h"
+#include "jucecorvanelib/tests/PresetBrowser/gui/SavePopupXml.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/BuiltView.h"
+#include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/RecordingPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace {
+
+using testsupport::gui::MakeMouseEvent;
+using testsupport::gui::RecordingPresenter;
+
+// One parameter per child: its single id is the child's index. Applied values are recorded as
+// "child<index>".
+class ChildWrapper : public IPresetParamWrapper
+{
+public:
+    using IPresetParamWrapper::IPresetParamWrapper;
+    void ApplyPresetValues(const PresetData&, std::uint32_t inId) override
+    {
+        mApplied.push_back("child" + std::to_string(inId));
+    }
+    void StorePresetValues(PresetData&, std::uint32_t) override {}
+    std::string GetParamName(std::uint32_t inId) override { return "p" + std::to_string(inId); }
+    std::uint32_t GetParamSingleId(std::uint32_t inId) override { return inId; }
+    std::vector<std::uint32_t> GetParamsToProcess(int) override { return {0, 1, 2}; }
+
+    std::vector<std::string> mApplied;
+};
+
+class ChildManager : public test::RecordingManager
+{
+public:
+    ChildManager() { mPresetParamWrapper = std::make_unique<ChildWrapper>(*this); }
+    ChildWrapper& Wrapper() { return static_cast<ChildWrapper&>(*mPresetParamWrapper); }
+    bool LoadPresetOnSlot(const PresetDataId& inId, int inSourceChild, int inTargetChild) override
+    {
+        mSlotLoads.push_back(inId.mName + "->" + std::to_string(inTargetChild));
+        return IPresetManager::LoadPresetOnSlot(inId, inSourceChild, inTargetChild);
+    }
+    std::vector<std::string> mSlotLoads;
+};
+
+PresetDataId Id(const std::string& inName, int inMode = 0)
+{
+    PresetDataId id;
+    id.mName = inName;
+    id.mPack = "Pads";
+    id.mType = "Bass";
+    id.mSoundDesigner = "Ann";
+    id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+    id.mMode = inMode;
+    return id;
+}
+
+// inChildren child elements; inParts says which optional ones each child gets ("L" label, "S"
+// single button, "R" reset, "V" save, "N" next, "P" previous).
+std::string MultiLoaderXml(int inChildren, const std::string& inParts, const std::string& inAttributes = "")
+{
+    std::string xml = "<presetmultiloader title='Multi' nb-child='" + std::to_string(inChildren) + "' " + inAttributes +
+                      " x='0' y='0' w='600' h='" + std::to_string(30 * std::max(1, inChildren)) + "'>";
+    const auto element = [](const std::string& inTag, const std::string& inTitle, int inX, int inY,
+                            const std::string& inExtra) {
+        return "<" + inTag + " title='" + inTitle + "' x='" + std::to_string(inX) + "' y='" + std::to_string(inY) +
+               "' w='40' h='20' " + inExtra + "/>";
+    };
+    for (int n = 1; n <= inChildren; ++n)
+    {
+        const std::string suffix = std::to_string(n);
+        const int y = 30 * (n - 1);
+        xml += element("presetloader", "PresetMultiLoader_Preset_Single" + suffix, 0, y, "");
+        const auto has = [&](char inPart) { return inParts.find(inPart) != std::string::npos; };
+        if (has('L'))
+            xml += element("label", "PresetMultiLoader_SC_Group" + suffix, 50, y, "");
+        if (has('S'))
+            xml += element("button", "PresetMultiLoader_Button_Single" + suffix, 100, y, "toggle='1'");
+        if (has('R'))
+            xml += element("button", "PresetMultiLoader_Button_reset" + suffix, 150, y, "");
+        if (has('V'))
+            xml += element("button", "PresetMultiLoader_Button_save" + suffix, 200, y, "");
+        if (has('N'))
+            xml += element("button", "PresetMultiLoader_Button_next" + suffix, 250, y, "");
+        if (has('P'))
+            xml += element("button", "PresetMultiLoader_Button_previous" + suffix, 300, y, "");
+    }
+    return xml + "</presetmultiloader>";
+}
+
+// A Multi with children A, A and B (or as a test sets them), edited in slot 0, under a loader of
+// three children with labels, single, reset and save buttons, next to the save and message
+// pop-ups.
+class PresetMultiLoaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::PrepareBrowserBuild();
+        mManager.IndexTree(mTree);
+        mManager.SetPresetsFolder(mTree.Root());
+        SetEdited(Id("Combo", 1), {Id("A"), Id("A"), Id("B")});
+        mView.Builder().GetShared().mPresetManager = &mManager;
+    }
+    bool Build(const std::string& inMultiLoader = MultiLoaderXml(3, "LSRV"))
+    {
+        if (!mView.Build(testsupport::gui::MessagePopupXml(100, 200) + test::SavePopupXml() + inMultiLoader))
+            return false;
+        mLoader = mView.Get<PresetMultiLoaderComponent>("Multi");
+        mMessage = mView.Get<MessagePopup>(MessagePopup::kComponentName);
+        if (!mLoader || !mMessage)
+            return false;
+        mMessage->CloseComponent(std::string());
+        mLoader->GetMenu().SetPresenter(mPresenter);
+        mLoader->GetSignal<void(int, int)>("Children_State_Changed")->connect([this](int inChild, int inState) {
+            mStates.push_back(std::to_string(inChild) + ":" + std::to_string(inState));
+        });
+        mLoader->GetSignal<void(const std::string&)>("CurrentGroupChanged_PresetName")
+            ->connect([this](const std::string& inName) { mNames.push_back(inName); });
+        return true;
+    }
+    void SetEdited(const PresetDataId& inId, const std::vector<PresetDataId>& inChildren)
+    {
+        PresetData edited;
+        edited.mId = inId;
+        edited.mChildren = inChildren;
+        mManager.SetEdited(edited);
+    }
+    std::vector<std::uint32_t> Numbers() const
+    {
+        std::vector<std::uint32_t> numbers;
+        for (const auto& group : mLoader->GetGroups())
+            numbers.push_back(group.mGroupNumber);
+        return numbers;
+    }
+    std::vector<std::string> Children() const
+    {
+        std::vector<std::string> names;
+        for (const PresetDataId& child : mManager.GetCurrentPreset().mChildren)
+            names.push_back(child.mName);
+        return names;
+    }
+    PresetLoaderComponent& LoaderOf(int inChild) { return *mLoader->GetGroups()[static_cast<std::size_t>(inChild)].mLoader; }
+    void Click(DeclarativeUI::SmartComponent& inComponent)
+    {
+        mLoader->onSmartComponentClicked(&inComponent, MakeMouseEvent(inComponent, {1.0f, 1.0f}));
+    }
+    std::string Shown() const
+    {
+        return mMessage->isVisible() ? mMessage->GetTitle()->GetText() + " | " + mMessage->GetMessage()->GetText()
+                                     : std::string();
+    }
+    void ClickMessageButton(int inIndex)
+    {
+        Button& button = *mMessage->GetButton(inIndex);
+        button.mouseEnter(MakeMouseEvent(button, {2, 2}));
+        button.mouseDown(MakeMouseEvent(button, {2, 2}));
+        button.mouseUp(MakeMouseEvent(button, {2, 2}));
+    }
+
+    test::PresetTree mTree;
+    ChildManager mManager;
+    testsupport::gui::BuiltView mView{600, 400};
+    std::shared_ptr<RecordingPresenter> mPresenter = std::make_shared<RecordingPresenter>();
+    PresetMultiLoaderComponent* mLoader = nullptr;
+    MessagePopup* mMessage = nullptr;
+    std::vector<std::string> mStates;
+    std::vector<std::string> mNames;
+};
+
+TEST_F(PresetMultiLoaderTest, BuildErrorsNameWhatIsMissing)
+{
+    const std::string noLoader = "<presetmultiloader title='Multi' nb-child='1' x='0' y='0' w='600' h='30'/>";
+    EXPECT_FALSE(mView.Build(testsupport::gui::MessagePopupXml(100, 200) + test::SavePopupXml() + noLoader));
+    EXPECT_NE(mView.Error().find("The PresetLoaderComponent has not been defined - PresetMultiLoader_Preset_Single1"),
+              std::string::npos)
+        << mView.Error();
+
+    testsupport::gui::BuiltView withoutPopup(600, 400);
+    withoutPopup.Builder().GetShared().mPresetManager = &mManager;
+    EXPECT_FALSE(withoutPopup.Build(testsupport::gui::MessagePopupXml(100, 200) + MultiLoaderXml(1, "")));
+    EXPECT_NE(withoutPopup.Error().find("Mandatory component preset save popup not found in PresetMultiLoaderComponent"),
+              std::string::npos)
+        << withoutPopup.Error();
+
+    testsupport::gui::BuiltView withoutMessage(600, 400);
+    withoutMessage.Builder().GetShared().mPresetManager = &mManager;
+    EXPECT_FALSE(withoutMessage.Build(test::SavePopupXml() + MultiLoaderXml(1, "R")));
+    EXPECT_NE(withoutMessage.Error().find("Mandatory component MessagePopup not found. (Required if you have Reset buttons)"),
+              std::string::npos)
+        << withoutMessage.Error();
+
+    // No child: nothing is looked up, and a modification only marks the preset.
+    testsupport::gui::BuiltView empty(600, 400);
+    empty.Builder().GetShared().mPresetManager = &mManager;
+    ASSERT_TRUE(empty.Build(testsupport::gui::MessagePopupXml(100, 200) + test::SavePopupXml() + "<presetmultiloader title='Multi' nb-child='0' x='0' y='0' w='60' h='30'/>"))
+        << empty.Error();
+    auto* none = empty.Get<PresetMultiLoaderComponent>("Multi");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->GetGroups().empty());
+    EXPECT_TRUE(none->CallSlot<void(int)>("presetmodified", 0));
+    EXPECT_TRUE(mManager.IsModified());
+}
+
+TEST_F(PresetMultiLoaderTest, ChildrenOfOnePresetFormAGroup)
+{
+    ASSERT_TRUE(Build()) << mView.Error();
+    EXPECT_EQ(Numbers(), (std::vector<std::uint32_t>{0, 0, 1}));
+    EXPECT_EQ(mLoader->GetCurrentGroup(), 0u);
+    EXPECT_EQ(mLoader->GetGroups()[2].mGroupComponent->GetText(), "2");
+    EXPECT_EQ(LoaderOf(1).GetText(), "A");
+    mLoader->OnCurrentPresetChanged();
+    EXPECT_EQ(mStates, (std::vector<std::string>{"0:1", "1:1", "2:0"}));
+
+    // A Single: one group, its first child the edited one.
+    mStates.clear();
+    SetEdited(Id("Solo"), {Id("A"), Id("B")});
+    mLoader->OnCurrentPresetChanged();
+    EXPECT_EQ(Numbers(), (std::vector<std::uint32_t>{0, 0, 0}));
+    EXPECT_EQ(mStates, (std::vector<std::string>{"0:1", "1:0", "2:0"}));
+    // The child beyond the list shows the edited identity.
+    EXPECT_EQ(LoaderOf(2).GetText(), "Solo");
+}
+
+TEST_F(PresetMultiLoaderTest, AChoiceInALoaderLoadsItsWholeGroup)
+{
+    ASSERT_TRUE(Build()) << mView.Error();
+    LoaderOf(1).SetEntry(Id("C"), true);
+    EXPECT_EQ(mManager.mSlotLoads, (std::vector<std::string>{"C->0", "C->1"}));
+    EXPECT_EQ(Children(), (std::vector<std::string>{"C", "C", "B"}));
+    EXPECT_EQ(LoaderOf(0).GetText(), "C");
+    EXPECT_TRUE(mManager.IsModified());
+    EXPECT_EQ(mNames.back(), "C*");
+}
+
+TEST_F(PresetMultiLoaderTest, NextAndPreviousGroupWrapAndSkipSinglesSwitchedOff)
+{
+    SetEdited(Id("Combo", 1), {Id("A"), Id("B"), Id("C")});
+    ASSERT_TRUE(Build()) << mView.Error();
+    for (const auto& group : mLoader->GetGroups())
+        group.mSingleButton->SetToggleState(true);
+    const std::pair<const char*, std::uint32_t> steps[] = {
+        {"EditNextGroup", 1}, {"EditNextGroup", 2}, {"EditNextGroup", 0}, {"EditPreviousGroup", 2}};
+    for (const auto& step : steps)
+    {
+        ASSERT_TRUE(mLoader->CallSlot<void(const std::string&)>(step.first, std::string()));
+        EXPECT_EQ(mLoader->GetCurrentGroup(), step.second) << step.first;
+    }
+    // Every other group's Single off: the current group stays, its states sent again.
+    mLoader->GetGroups()[0].mSingleButton->SetToggleState(false);
+    mLoader->GetGroups()[1].mSingleButton->SetToggleState(false);
+    mStates.clear();
+    mLoader->CallSlot<void(const std::string&)>("EditNextGroup", std::string());
+    EXPECT_EQ(mLoader->GetCurrentGroup(), 2u);
+    EXPECT_EQ(mStates, (std::vector<std::string>{"0:0", "1:0", "2:1"}));
+}
+
+TEST_F(PresetMultiLoaderTest, TheAssignMenuCopiesAChildOntoAnother)
+{
+    ASSERT_TRUE(Build()) << mView.Error();
+    Click(*mLoader->GetGroups()[2].mGroupComponent);
+    ASSERT_EQ(mPresenter->mShown, 1);
+    EXPECT_EQ(mPresenter->Menu(), "#Assign To 1:G1: A 2:G2: B | 3:Create New group");
+    EXPECT_EQ(mPresenter->mTarget, mLoader->GetGroups()[2].mGroupComponent);
+    mPresenter->Pick(1);
+    EXPECT_EQ(Numbers(), (std::vector<std::uint32_t>{0, 0, 0}));
+    EXPECT_EQ(Children(), (std::vector<std::string>{"A", "A", "A"}));
+    EXPECT_EQ(mManager.Wrapper().mApplied, std::vector<std::string>{"child2"});
+    EXPECT_EQ(mLoader->GetGroups()[2].mGroupComponent->GetText(), "1");
+
+    // Every row taken: "Create New group" shows disabled and answers nothing.
+    SetEdited(Id("Combo", 1), {Id("A"), Id("B"), Id("C")});
+    mLoader->OnCurrentPresetChanged();
+    Click(*mLoader->GetGroups()[0].mGroupComponent);
+    EXPECT_EQ(mPresenter->Menu(), "#Assign To 1:G1: A 2:G2: B 3:G3: C | 4:Create New group-");
+    mPresenter->Pick(4);
+    EXPECT_EQ(Numbers(), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(Children(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(PresetMultiLoaderTest, SavingAChildWritesItsPresetAndReportsAFailedWrite)
+{
+    ASSERT_TRUE(Build()) << mView.Error();
+    auto* popup = mView.Get<PresetSavePopup>(PresetSavePopup::kComponentName);
+    Click(*mLoader->GetGroups()[2].mSaveButton);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetNameEditor()->GetCommittedText(), "B");
+
+    PresetDataId saved = Id("Child Kept");
+    mLoader->OnSaveValidated(saved);
+    const std::string path = mTree.Root() + "/" + mTree.Product() + "/User/Pads/Child Kept";
+    PresetDataId written;
+    ASSERT_TRUE(ReadPresetIdFromFile(path, written)) << path;
+    EXPECT_EQ(written.mName, "Child Kept");
+    EXPECT_EQ(LoaderOf(2).GetText(), "Child Kept");
+    EXPECT_EQ(Children()[2], "Child Kept");
+
+    // An empty name writes nothing; the children are shown again.
+    mLoader->OnSaveValidated(Id(""));
+    EXPECT_EQ(Shown(), "");
+
+    // A folder that cannot be written: reported, and the child keeps its preset.
+    const std::string blocker = mTree.Root() + "/blocker";
+    std::ofstream(blocker) << "x";
+    mManager.SetPresetsFolder(blocker);
+    mLoader->OnSaveValidated(Id("Never Written"));
+    EXPECT_EQ(Shown(), "Error | The preset Never Written could not be saved.");
+    EXPECT_EQ(Children()[2], "Child Kept");
+}
+
+TEST_F(PresetMultiLoaderTest, ResetAsksThenResetsTheChild)
+{
+    ASSERT_TRUE(Build()) << mView.Error();
+    std::vector<int> reset;
+    mLoader->GetSignal<void(int)>("SingleWasReset")->connect([&](int inChild) { reset.push_back(inChild); });
+    Click(*mLoader->GetGroups()[1].mResetButton);
+    EXPECT_EQ(Shown(), "Reset | Are you sure you want to reset this single ?");
+    ClickMessageButton(2);
+    EXPECT_TRUE(reset.empty());
+
+    Click(*mLoader->GetGroups()[1].mResetButton);
+    ClickMessageButton(1);
+    EXPECT_EQ(reset, std::vector<int>{1});
+    EXPECT_EQ(mManager.Wrapper().mApplied, std::vector<std::string>{"child1"});
+}
+
+TEST_F(PresetMultiLoaderTest, RenamingAChildRenamesItsGroup)
+{
+    ASSERT_TRUE(Build()) << mView.Error();
+    ASSERT_TRUE(mLoader->CallSlot<void(const std::string&, int)>("SetSingleName", std::string("Renamed"), 1));
+    EXPECT_EQ(Children(), (std::vector<std::string>{"Renamed", "Renamed", "B"}));
+    EXPECT_EQ(LoaderOf(0).GetText(), "Renamed*");
+    // Outside the children: nothing.
+    ASSERT_TRUE(mLoader->CallSlot<void(const std::string&, int)>("SetSingleName", std::string("X"), 7));
+    EXPECT_EQ(Children(), (std::vector<std::string>{"Renamed", "Renamed", "B"}));
+}
+
+} // namespace
+} // namespace JuceCorvaneLib
+} // namespace Corvane
