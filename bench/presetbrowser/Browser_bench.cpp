@@ -3,8 +3,10 @@
 // from the user's action to the repainted screen (one pass clipped to what it asked to repaint):
 // a filter change (two characteristics, a pack and a search text, each set and then taken back
 // in turn) to the refreshed list and panels, and a favourite click on a row to the repainted row
-// (the list's double-click wait is not timed: its timer is run at once). Median and p95 against
-// a 60 Hz frame.
+// (the list's double-click wait is not timed: its timer is run at once). The information viewer:
+// its refresh for one selected row and for every row (merged), each to the repainted screen, and
+// the save pop-up's opening from the toolbar's "Save As". Median and p95 against a 60 Hz frame
+// (the merged selection of all rows against 100 ms).
 #include "bench/support/EditorDragStage.h"
 #include "bench/support/GuiBenchmarkMain.h"
 #include "bench/support/PresetBenchTree.h"
@@ -13,6 +15,8 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetInfoViewer.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
@@ -22,8 +26,9 @@
 #include "tools/gui-render/ProductGui.h"
 
 #include <chrono>
-#include <iterator>
 #include <functional>
+#include <iterator>
+#include <numeric>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,8 +64,12 @@ struct SBrowserStage
         mCharacteristics = dynamic_cast<SmartFilledComponent*>(builder.GetComponent("Characteristics Filter"));
         mSearch = dynamic_cast<SmartSearchBar*>(builder.GetComponent("searchbar"));
         mList = dynamic_cast<PresetBrowserResultList*>(builder.GetComponent("PRL Body"));
+        mViewer = dynamic_cast<PresetInfoViewer*>(builder.GetComponent("Preset Viewer"));
+        mSavePopup = dynamic_cast<PresetSavePopup*>(builder.GetComponent(PresetSavePopup::kComponentName));
+        mToolbar = builder.GetComponent("Preset Toolbar");
         DeclarativeUI::SmartComponent* panel = builder.GetComponent("Browser");
-        if (!mBrowser || !mPacks || !mCharacteristics || !mSearch || !mList || !panel)
+        if (!mBrowser || !mPacks || !mCharacteristics || !mSearch || !mList || !mViewer || !mSavePopup || !mToolbar ||
+            !panel)
         {
             mError = "the browser's parts are missing";
             return;
@@ -110,6 +119,9 @@ struct SBrowserStage
     SmartFilledComponent* mCharacteristics = nullptr;
     SmartSearchBar* mSearch = nullptr;
     PresetBrowserResultList* mList = nullptr;
+    PresetInfoViewer* mViewer = nullptr;
+    PresetSavePopup* mSavePopup = nullptr;
+    DeclarativeUI::SmartComponent* mToolbar = nullptr;
     benchsupport::DirtyAreas* mDirty = nullptr; // owned by the view
     juce::Image mImage;
     std::string mError;
@@ -205,6 +217,84 @@ void BM_BrowserFavouriteClick(benchmark::State& ioState)
     benchsupport::SetTimeCounters(ioState, "", times);
 }
 BENCHMARK(BM_BrowserFavouriteClick)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The viewer shown for the rows selected as the browser announces them ("NewPresetToDisplay" to
+// its "component-event"), to the repainted screen.
+void TimeViewerRefresh(benchmark::State& ioState, const std::function<std::vector<int>(int)>& inRows,
+                       std::size_t inShown)
+{
+    SBrowserStage& stage = Stage();
+    if (!stage.mError.empty())
+    {
+        ioState.SkipWithError(stage.mError.c_str());
+        return;
+    }
+    stage.mBrowser->ClearFilters(true);
+    stage.Repaint();
+    std::vector<double> times;
+    int step = 0;
+    for (auto _ : ioState)
+    {
+        const std::vector<int> rows = inRows(step++);
+        const auto start = Clock::now();
+        stage.mList->SetSelectedRows(rows, false);
+        stage.mViewer->CallSlot<void(const std::string&, int)>("component-event", std::string(), 0);
+        stage.Repaint();
+        times.push_back(benchsupport::MsSince(start));
+        benchmark::ClobberMemory();
+        if (stage.mViewer->GetModel().GetSelectionCount() != inShown)
+        {
+            ioState.SkipWithError("the viewer does not show the selected rows");
+            return;
+        }
+    }
+    benchsupport::SetTimeCounters(ioState, "", times);
+}
+
+void BM_ViewerOneRowSelected(benchmark::State& ioState)
+{
+    // Rows far apart, factory and user presets in turn.
+    TimeViewerRefresh(ioState, [](int inStep) { return std::vector<int>{(inStep * 397) % bench::kPresetCount}; }, 1);
+}
+BENCHMARK(BM_ViewerOneRowSelected)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ViewerAllRowsSelected(benchmark::State& ioState)
+{
+    std::vector<int> all(bench::kPresetCount);
+    std::iota(all.begin(), all.end(), 0);
+    TimeViewerRefresh(ioState, [&all](int) { return all; }, bench::kPresetCount);
+}
+BENCHMARK(BM_ViewerAllRowsSelected)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The toolbar's "Save As" (the viewer's "SaveAs") to the repainted pop-up, prepared with the
+// edited preset; closed again untimed.
+void BM_SavePopupOpening(benchmark::State& ioState)
+{
+    SBrowserStage& stage = Stage();
+    if (!stage.mError.empty())
+    {
+        ioState.SkipWithError(stage.mError.c_str());
+        return;
+    }
+    std::vector<double> times;
+    for (auto _ : ioState)
+    {
+        const auto start = Clock::now();
+        stage.mToolbar->CallSlot<void()>("SaveAs");
+        stage.Repaint();
+        times.push_back(benchsupport::MsSince(start));
+        benchmark::ClobberMemory();
+        if (!stage.mSavePopup->isVisible())
+        {
+            ioState.SkipWithError("the save pop-up did not open");
+            return;
+        }
+        stage.mSavePopup->CloseComponent(std::string());
+        stage.Repaint();
+    }
+    benchsupport::SetTimeCounters(ioState, "", times);
+}
+BENCHMARK(BM_SavePopupOpening)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 } // namespace JuceCorvaneLib
