@@ -99,22 +99,8 @@ protected:
         inBox.GetEditor().setText(juce::String(inText), false);
         inBox.textEditorReturnKeyPressed(inBox.GetEditor());
     }
-    void Click(Button& inButton)
-    {
-        inButton.mouseUp(MakeMouseEvent(inButton, {1.0f, 1.0f}));
-    }
-    std::string Shown() const
-    {
-        return mMessage->isVisible() ? mMessage->GetTitle()->GetText() + " | " + mMessage->GetMessage()->GetText()
-                                     : std::string();
-    }
-    void ClickMessageButton(int inIndex)
-    {
-        Button& button = *mMessage->GetButton(inIndex);
-        button.mouseEnter(MakeMouseEvent(button, {2, 2}));
-        button.mouseDown(MakeMouseEvent(button, {2, 2}));
-        button.mouseUp(MakeMouseEvent(button, {2, 2}));
-    }
+    std::string Shown() const { return test::ShownMessage(*mMessage); }
+    void ClickMessageButton(int inIndex) { test::PressMessageButton(*mMessage, inIndex); }
     // The preset file as written now, by its row's path.
     PresetDataId FileOf(const std::string& inName)
     {
@@ -246,10 +232,13 @@ TEST_F(PresetInfoViewerTest, RefusedEditsWriteNothing)
         {"name", " . ", "Invalid name | Preset Name ' . ' can not be used"},
         {"pack", "...", "Invalid name | Bank '...' can not be made of dots and spaces only."},
         {"pack", "FACTORY", "Invalid name | FACTORY is a reserved bank name"},
+        // The name box takes a modified marker once the edited preset changes: only one goes.
+        {"name", "Coral**", "Invalid name | Preset Name 'Coral*' can not be used"},
     };
     for (const SCase& refused : cases)
     {
         Select({"Coral"});
+        mViewer->OnSlotPresetChanged(PresetDataId(), 0, -1);
         TextBox& box = std::string(refused.mBox) == "name" ? *mViewer->GetNameEditor()
                                                            : *mViewer->GetPackSelector()->GetTextBox();
         Enter(box, refused.mText);

@@ -161,18 +161,8 @@ protected:
     {
         mLoader->onSmartComponentClicked(&inComponent, MakeMouseEvent(inComponent, {1.0f, 1.0f}));
     }
-    std::string Shown() const
-    {
-        return mMessage->isVisible() ? mMessage->GetTitle()->GetText() + " | " + mMessage->GetMessage()->GetText()
-                                     : std::string();
-    }
-    void ClickMessageButton(int inIndex)
-    {
-        Button& button = *mMessage->GetButton(inIndex);
-        button.mouseEnter(MakeMouseEvent(button, {2, 2}));
-        button.mouseDown(MakeMouseEvent(button, {2, 2}));
-        button.mouseUp(MakeMouseEvent(button, {2, 2}));
-    }
+    std::string Shown() const { return test::ShownMessage(*mMessage); }
+    void ClickMessageButton(int inIndex) { test::PressMessageButton(*mMessage, inIndex); }
 
     test::PresetTree mTree;
     ChildManager mManager;

@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -130,6 +132,20 @@ inline std::string HeaderButtons()
 inline std::string PopupXml()
 {
     return testsupport::gui::MessagePopupXml(50, 50);
+}
+// "title | message" while the pop-up shows, "" while it is closed.
+inline std::string ShownMessage(const MessagePopup& inPopup)
+{
+    return inPopup.isVisible() ? inPopup.GetTitle()->GetText() + " | " + inPopup.GetMessage()->GetText() : std::string();
+}
+// A press and release on one of the pop-up's buttons, as JUCE delivers them.
+inline void PressMessageButton(MessagePopup& ioPopup, int inIndex)
+{
+    Button& button = *ioPopup.GetButton(inIndex);
+    const juce::MouseEvent event = testsupport::gui::MakeMouseEvent(button, {2.0f, 2.0f});
+    button.mouseEnter(event);
+    button.mouseDown(event);
+    button.mouseUp(event);
 }
 inline std::string ListXml()
 {
