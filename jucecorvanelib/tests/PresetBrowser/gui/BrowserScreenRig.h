@@ -76,10 +76,11 @@ private:
     PresetBrowserController& mController;
 };
 
-// Keeps the preferences the browser reads and writes.
+// Keeps the preferences the browser reads and writes; sound-design mode when a test says so.
 class PreferenceManager : public RecordingManager
 {
 public:
+    bool IsSoundDesignMode() override { return mSoundDesign; }
     bool GetPreferenceValue(const std::string& inName, float& outValue) override
     {
         ++mPreferenceReads;
@@ -93,6 +94,7 @@ public:
 
     std::map<std::string, float> mPreferences;
     int mPreferenceReads = 0;
+    bool mSoundDesign = false;
 };
 
 // Element names of the screen's children, each replaceable by a test.

@@ -285,6 +285,35 @@ TEST_F(PresetInfoViewerTest, FactoryPresetsAreReadOnlyOutsideSoundDesign)
     EXPECT_TRUE(mViewer->GetSaveButton()->isVisible());
 }
 
+TEST_F(PresetInfoViewerTest, SoundDesignEditsFactoryPresetsAndTakesItsKeys)
+{
+    AddFactoryDusk();
+    const auto key = [](char inCharacter) { return juce::KeyPress(inCharacter, juce::ModifierKeys(), inCharacter); };
+    const juce::KeyPress z = key('z');
+    Select({"Dusk"});
+    EXPECT_FALSE(mViewer->keyPressed(z));
+
+    mRig.mManager.mSoundDesign = true;
+    Controller().SetSoundDesignMode(true);
+    Select({"Dusk"});
+    EXPECT_TRUE(mViewer->GetSaveButton()->isVisible());
+    EXPECT_TRUE(mViewer->GetCommentEditor()->isEnabled());
+    // "z" applies what the fields hold and leaves editing; "q" edits again; other keys pass.
+    mViewer->GetCommentEditor()->SetText("by the designer");
+    EXPECT_TRUE(mViewer->keyPressed(z));
+    EXPECT_EQ(FileOf("Dusk").mComment, "by the designer");
+    EXPECT_FALSE(mViewer->IsEditing());
+    EXPECT_TRUE(mViewer->keyPressed(key('q')));
+    EXPECT_TRUE(mViewer->IsEditing());
+    EXPECT_TRUE(mViewer->keyPressed(key('d')));
+    EXPECT_FALSE(mViewer->keyPressed(key('x')));
+
+    // A new bank made in sound-design mode is a factory bank.
+    Enter(*mViewer->GetPackSelector()->GetTextBox(), "Studio");
+    EXPECT_EQ(Column("SELECT factory FROM Packs WHERE name = 'Studio'"), "1");
+    EXPECT_EQ(FileOf("Dusk").mPack, "Studio");
+}
+
 TEST_F(PresetInfoViewerTest, DeleteAsksWithTheCountAndDeletes)
 {
     Select({"Amber"});
@@ -396,6 +425,19 @@ TEST_F(PresetInfoViewerTest, SaveRequestsAndTheNewMultiPlaceholder)
     EXPECT_FALSE(mViewer->GetCommentEditor()->isEnabled());
     mViewer->CallSlot<void(int)>("SavePreset", 0);
     EXPECT_EQ(savesAs, 1);
+}
+
+TEST_F(PresetInfoViewerTest, AFailureInACallbackShowsInTheMessagePopup)
+{
+    mViewer->GetSignal<void()>("SaveAs")->connect([] { throw std::runtime_error("the disk is full"); });
+    PresetData multi;
+    multi.mId.mName = PresetUtils::kNewMultiName;
+    multi.mId.mInstrumentId = PresetUtils::kPresetHostRow;
+    mRig.mManager.SetEdited(multi);
+    mViewer->CallSlot<void(const std::string&, int)>("component-event", std::string(), 0);
+    ASSERT_TRUE(mViewer->CallSlot<void(int)>("SavePreset", 1));
+    EXPECT_EQ(Shown().rfind("Error | ", 0), 0u) << Shown();
+    EXPECT_NE(Shown().find("the disk is full"), std::string::npos) << Shown();
 }
 
 } // namespace
