@@ -103,14 +103,10 @@ PresetInfoViewer::PresetInfoViewer(const std::string& inName, IPresetManager& in
                             [this](int inValue) { Guard("delete-preset", [&] { RequestDelete(inValue); }); });
 }
 
+// The listener base leaves the children's listener sets.
 PresetInfoViewer::~PresetInfoViewer()
 {
     mPresetManager.RemoveListener(this);
-    for (SmartComponent* child : std::vector<SmartComponent*>{mCharacteristics, mTypeSelector, mPackSelector,
-                                                              mFavoriteButton, mNameEditor, mSoundDesignerEditor,
-                                                              mCommentEditor})
-        if (child)
-            child->RemoveListener(this);
 }
 
 PresetInfoViewer* PresetInfoViewer::Create(rapidxml::xml_node<char>*, const std::string& inName,
@@ -672,7 +668,9 @@ void PresetInfoViewer::ShowNewMultiInfo()
     info.Set(SInfo::kPackKey, mModel.GetPackKey(kUserName));
     info.Set(SInfo::kFavourite, edited.mFavorite ? "1" : "0");
     info.Set(SInfo::kSoundDesigner, kUserName);
-    ShowInfo(info);
+    // The placeholder is no preset of the index: nothing shown can be edited or deleted.
+    mModel.SetInfo(info);
+    ShowInfo(mModel.GetInfo());
 }
 
 void PresetInfoViewer::OnSlotPresetChanged(const PresetDataId&, int, int)

@@ -84,14 +84,9 @@ PresetMultiLoaderComponent::PresetMultiLoaderComponent(const std::string& inName
     mPresetManager.AddListener(this);
 }
 
+// The listener base leaves the buttons' and labels' listener sets.
 PresetMultiLoaderComponent::~PresetMultiLoaderComponent()
 {
-    for (const SGroup& group : mGroups)
-        for (SmartComponent* listened : std::vector<SmartComponent*>{group.mNextButton, group.mPreviousButton,
-                                                                     group.mSaveButton, group.mResetButton,
-                                                                     group.mSingleButton, group.mGroupComponent})
-            if (listened)
-                listened->RemoveListener(this);
     mPresetManager.RemoveListener(this);
 }
 

@@ -423,6 +423,10 @@ TEST_F(PresetInfoViewerTest, SaveRequestsAndTheNewMultiPlaceholder)
     EXPECT_EQ(mViewer->GetSoundDesignerEditor()->GetCommittedText(), "User");
     EXPECT_TRUE(mViewer->GetFavoriteButton()->GetToggleState());
     EXPECT_FALSE(mViewer->GetCommentEditor()->isEnabled());
+    // The placeholder holds none of the last selection's presets: "z" writes nothing to Blue.
+    EXPECT_TRUE(mViewer->GetModel().GetInfo().mKeys.empty());
+    mViewer->ApplyEdits();
+    EXPECT_EQ(FileOf("Blue").mSoundDesigner, "Ann");
     mViewer->CallSlot<void(int)>("SavePreset", 0);
     EXPECT_EQ(savesAs, 1);
 }
