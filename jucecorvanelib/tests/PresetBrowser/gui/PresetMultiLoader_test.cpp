@@ -330,6 +330,21 @@ TEST_F(PresetMultiLoaderTest, ResetAsksThenResetsTheChild)
     EXPECT_EQ(mManager.Wrapper().mApplied, std::vector<std::string>{"child1"});
 }
 
+TEST_F(PresetMultiLoaderTest, AResetWithAPresetNameLoadsThatFactoryPreset)
+{
+    SetEdited(Id("Combo", 1), {Id("A"), Id("B")});
+    ASSERT_TRUE(Build(MultiLoaderXml(3, "LR", "reset-preset-name='Init' single-type='voice'"))) << mView.Error();
+    Click(*mLoader->GetGroups()[1].mResetButton);
+    EXPECT_EQ(Shown(), "Reset | Are you sure you want to reset this voice ?");
+    ClickMessageButton(1);
+    EXPECT_EQ(mManager.mSlotLoads, std::vector<std::string>{"Init->1"});
+    EXPECT_EQ(LoaderOf(1).GetText(), "Init");
+    // A child beyond the edited preset's list stays cleared.
+    Click(*mLoader->GetGroups()[2].mResetButton);
+    ClickMessageButton(1);
+    EXPECT_EQ(LoaderOf(2).GetText(), "");
+}
+
 TEST_F(PresetMultiLoaderTest, RenamingAChildRenamesItsGroup)
 {
     ASSERT_TRUE(Build()) << mView.Error();
