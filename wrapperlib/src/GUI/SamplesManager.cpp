@@ -1,15 +1,13 @@
 #include "wrapperlib/src/GUI/SamplesManager.h"
 
 #include "basictools/CException.h"
+#include "basictools/Md5.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
-
-#include <Poco/DigestEngine.h>
-#include <Poco/MD5Engine.h>
 
 #include <boost/filesystem.hpp>
 
@@ -913,7 +911,7 @@ void SamplesManager::InstallImportFiles(JuceCorvaneLib::PresetData& ioPreset,
 
 std::string SamplesManager::ComputeMD5(std::istream& inStream)
 {
-    Poco::MD5Engine engine;
+    Md5 digest;
     char block[8192];
     for (;;)
     {
@@ -921,19 +919,16 @@ std::string SamplesManager::ComputeMD5(std::istream& inStream)
         const std::streamsize count = inStream.gcount();
         if (count <= 0)
             break;
-        engine.update(block, static_cast<unsigned>(count));
+        digest.Update(block, static_cast<std::size_t>(count));
     }
-    return Poco::DigestEngine::digestToHex(engine.digest());
+    return digest.HexDigest();
 }
 
 std::string SamplesManager::ComputeMD5(const std::string& inFilePath)
 {
     std::ifstream file(inFilePath, std::ios::binary);
     if (!file)
-    {
-        Poco::MD5Engine engine;
-        return Poco::DigestEngine::digestToHex(engine.digest());
-    }
+        return Md5().HexDigest();
     return ComputeMD5(file);
 }
 
