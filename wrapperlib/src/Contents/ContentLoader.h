@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Corvane {
@@ -46,7 +46,9 @@ public:
     struct ParamsReadContext
     {
         InstrumentParamDesc* mParamDesc = nullptr;
-        std::set<std::string> mNames;
+        // Only asked whether a name was seen: a hash set, since the MIDI helpers alone are 2,080
+        // names sharing a long prefix.
+        std::unordered_set<std::string> mNames;
         std::map<const XmlNode*, std::uint64_t> mBlockParamCounts;
         bool mIsVst = true;
         bool mIsFirstInstrument = false;

@@ -7,8 +7,11 @@
 
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace Corvane {
@@ -39,6 +42,20 @@ std::string BaseName(const std::string& inPath)
     if (dot != std::string::npos)
         name.erase(dot);
     return name;
+}
+
+// "MIDI CC helper <controller> [<channel>]", built in one allocation: there are 2,080 of them.
+std::string MidiHelperName(std::uint32_t inController, std::uint32_t inChannel)
+{
+    constexpr std::string_view kPrefix = "MIDI CC helper ";
+    char text[kPrefix.size() + 24];
+    char* end = std::copy(kPrefix.begin(), kPrefix.end(), text);
+    end = std::to_chars(end, text + sizeof text, inController).ptr;
+    *end++ = ' ';
+    *end++ = '[';
+    end = std::to_chars(end, text + sizeof text - 1, inChannel).ptr;
+    *end++ = ']';
+    return std::string(text, end);
 }
 
 void NotSentToEngine(ParamDescriptor& ioDescriptor)
@@ -126,7 +143,7 @@ bool ContentLoader::InitVstReservedParams(ParamsReadContext& ioContext, bool inW
             for (std::uint32_t controller = 0; controller < kMidiControllerSlots; ++controller)
             {
                 ParamDescriptor helper;
-                helper.mName = "MIDI CC helper " + std::to_string(controller) + " [" + std::to_string(channel) + "]";
+                helper.mName = MidiHelperName(controller, channel);
                 helper.mDisplayName = helper.mName;
                 helper.mData.SetFloat(-1.0f);
                 helper.mResetValue = -1.0f;
