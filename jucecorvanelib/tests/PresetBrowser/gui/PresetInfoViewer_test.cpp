@@ -203,6 +203,22 @@ TEST_F(PresetInfoViewerTest, SeveralPresetsShowCommonValuesAndKeepTheirOwn)
     EXPECT_EQ(FileOf("Amber").mName, "Amber");
 }
 
+TEST_F(PresetInfoViewerTest, ThePlaylistsHoldingThePresetAreListed)
+{
+    Controller().SavePlaylist("Live", 0);
+    Controller().SavePlaylist("Studio", 2);
+    Controller().AddPresetToPlaylist(mRig.mPaths["Coral"], 0, 0);
+    Controller().AddPresetToPlaylist(mRig.mPaths["Coral"], 2, 4);
+    Select({"Coral"});
+    SmartFilledComponent& playlists = *mViewer->GetPlaylistsViewer();
+    std::vector<std::string> shown;
+    for (int k = 0; k < playlists.GetItemCount(); ++k)
+        shown.push_back(playlists.GetItemText(k));
+    EXPECT_EQ(shown, (std::vector<std::string>{"1 - Live", "3 - Studio"}));
+    Select({"Blue"});
+    EXPECT_EQ(playlists.GetItemCount(), 0);
+}
+
 TEST_F(PresetInfoViewerTest, ANewPackThroughTheSelectorMovesThePreset)
 {
     Select({"Blue"});
@@ -212,6 +228,10 @@ TEST_F(PresetInfoViewerTest, ANewPackThroughTheSelectorMovesThePreset)
     EXPECT_EQ(FileOf("Blue").mPack, "Fresh");
     EXPECT_NE(Controller().GetModel().mRows[static_cast<std::size_t>(Row("Blue"))].mFilePath.find("/User/Fresh/Blue"),
               std::string::npos);
+    // A new type the same way.
+    Enter(*mViewer->GetTypeSelector()->GetTextBox(), "Drone");
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM Types WHERE name = 'Drone'"), "1");
+    EXPECT_EQ(FileOf("Blue").mType, "Drone");
     // An existing pack adds no row.
     Enter(*mViewer->GetPackSelector()->GetTextBox(), "Pads");
     EXPECT_EQ(Column("SELECT COUNT(*) FROM Packs WHERE name = 'Pads'"), "1");
