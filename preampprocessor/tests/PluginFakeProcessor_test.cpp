@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         mBundle.Write("Contents/Resources/Tolva-Pre.xml", FakeContents());
-        ContentIds::Read(ResourcesOf(mBundle.Path()) + "/Tolva-Pre.xml");
+        mContents.emplace(ResourcesOf(mBundle.Path()) + "/Tolva-Pre.xml");
         // Never freed: the library may record its unloading after the test body is done.
         static Control* control = new Control;
         control->~Control();
@@ -83,6 +83,7 @@ protected:
     }
 
     BundleCopy mBundle;
+    std::optional<ScopedContents> mContents;
     Control* mControl = nullptr;
     std::unique_ptr<PluginHost> mHost;
 };

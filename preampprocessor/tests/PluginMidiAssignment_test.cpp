@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         mBundle.Write("Contents/Resources/Tolva-Pre.xml", MidiContents());
-        ContentIds::Read(ResourcesOf(mBundle.Path()) + "/Tolva-Pre.xml");
+        mContents.emplace(ResourcesOf(mBundle.Path()) + "/Tolva-Pre.xml");
         mGain = ContentIds::Of("Gain");
         mOffset = ContentIds::Of("Offset");
         mBundle.Write("Contents/Resources/plugin.prefmidi.xml",
@@ -154,6 +154,7 @@ protected:
     }
 
     BundleCopy mBundle;
+    std::optional<ScopedContents> mContents;
     Control* mControl = nullptr;
     std::unique_ptr<PluginHost> mHost;
     std::uint32_t mGain = 0;

@@ -9,6 +9,7 @@
 #include "tools/vst3-testhost/SignalGenerator.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "wrapperlib/tests/ContentFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -50,30 +51,77 @@ inline Vst3TestHost::ProcessConfig Config(int inChannels = 2, Steinberg::int32 i
 }
 
 // Global ids of the parameters of a contents file (by default the bundle's), read by this
-// program's own copy of the contents loader: one file per program, as in a plug-in module.
+// program's own copy of the contents loader, one file at a time as in a plug-in module: reading
+// another file replaces the tables of the one read before, and a fixture that reads a file of its
+// own forgets it when it ends (ScopedContents), so that the tests after it find the bundle's.
 class ContentIds
 {
 public:
     static void Read(const std::string& inContentsPath)
     {
-        static std::once_flag once;
-        std::call_once(once, [&inContentsPath] {
-            Corvane::WrapperLib::ContentLoader loader(0, {});
-            if (loader.Init(inContentsPath, "") > 1)
-                throw std::runtime_error("the contents file " + inContentsPath + " does not read");
-        });
+        std::lock_guard<std::mutex> lock(Mutex());
+        ReadLocked(inContentsPath);
+    }
+    // The next Of reads the bundle's file again.
+    static void Forget()
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        ForgetLocked();
     }
 
-    // Slot 0: the global id is the table's local id.
+    // Slot 0 of the file read last: the global id is the table's local id.
     static std::uint32_t Of(const std::string& inName)
     {
-        Read(ResourcesOf(BundlePath()) + "/Tolva-Pre.xml");
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (CurrentPath().empty())
+            ReadLocked(ResourcesOf(BundlePath()) + "/Tolva-Pre.xml");
         std::uint32_t id = 0;
         auto* tables = Corvane::WrapperLib::InstrumentParamDescArray::getInstance();
         if (!tables->GetInstrumentDesc(0).GetParamIdByName(inName, id))
-            throw std::runtime_error("no parameter " + inName + " in the contents file");
+            throw std::runtime_error("no parameter " + inName + " in the contents file " + CurrentPath());
         return id;
     }
+
+private:
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::string& CurrentPath()
+    {
+        static std::string path;
+        return path;
+    }
+    // Only tables this class read are replaced: an edit controller of the program may have read
+    // the bundle's file into them first, and it still runs on them.
+    static void ForgetLocked()
+    {
+        if (CurrentPath().empty())
+            return;
+        Corvane::WrapperLib::test::ResetTables();
+        CurrentPath().clear();
+    }
+    static void ReadLocked(const std::string& inContentsPath)
+    {
+        if (CurrentPath() == inContentsPath)
+            return;
+        ForgetLocked();
+        Corvane::WrapperLib::ContentLoader loader(0, {});
+        if (loader.Init(inContentsPath, "") > 1)
+            throw std::runtime_error("the contents file " + inContentsPath + " does not read");
+        CurrentPath() = inContentsPath;
+    }
+};
+
+// The ids of a contents file of a fixture's own while it lives.
+class ScopedContents
+{
+public:
+    explicit ScopedContents(const std::string& inContentsPath) { ContentIds::Read(inContentsPath); }
+    ~ScopedContents() { ContentIds::Forget(); }
+    ScopedContents(const ScopedContents&) = delete;
+    ScopedContents& operator=(const ScopedContents&) = delete;
 };
 
 // A copy of the built bundle in a temporary folder, with a log.conf that sends the plug-in's log
