@@ -11,9 +11,12 @@
 
 namespace {
 
+// The text the last entry point answered. The tests call from one thread; thread_local storage
+// here (dynamic TLS of a loaded module) crashed GCC 12's leak checker at exit ("Tracer caught
+// signal 11").
 std::string& Answer()
 {
-    static thread_local std::string answer;
+    static std::string answer;
     return answer;
 }
 
