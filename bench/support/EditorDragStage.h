@@ -60,17 +60,7 @@ struct EditorStage
         window.addChildComponent(ioEditor);
         window.setCachedComponentImage(dirty = new DirtyAreas(kLargestWidth, kLargestHeight));
     }
-    // As a window repaints: one pass clipped to the merged areas.
-    void RepaintDirty(juce::Component& inEditor)
-    {
-        if (!dirty->mAreas.isEmpty())
-        {
-            juce::Graphics graphics(image);
-            graphics.reduceClipRegion(dirty->mAreas);
-            inEditor.paintEntireComponent(graphics, false);
-        }
-        dirty->mAreas.clear();
-    }
+    void RepaintDirty(juce::Component& inEditor) { dirty->RepaintInto(image, inEditor); }
 
     Table table;
     juce::Component window;

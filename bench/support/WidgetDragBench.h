@@ -29,6 +29,19 @@ public:
     }
     void releaseResources() override {}
 
+    // As a window repaints: one pass of the component into the image, clipped to the merged areas,
+    // which are then cleared.
+    void RepaintInto(juce::Image& ioImage, juce::Component& inComponent)
+    {
+        if (!mAreas.isEmpty())
+        {
+            juce::Graphics graphics(ioImage);
+            graphics.reduceClipRegion(mAreas);
+            inComponent.paintEntireComponent(graphics, false);
+        }
+        mAreas.clear();
+    }
+
     juce::RectangleList<int> mAreas;
 
 private:

@@ -31,6 +31,17 @@ public:
     }
 };
 
+// The bundle's resources for the edit controllers of this program, on a 1280 x 800 screen.
+inline void UseBundleResourcesAndScreen()
+{
+    Corvane::Resources::getInstance()->AddNewResourcesPath(ResourcesOf(BundlePath()) + "/");
+    Corvane::JuceCorvaneLib::DisplayInfo::SetProvider([](juce::Point<int>) {
+        Corvane::JuceCorvaneLib::DisplayInfo::SDisplay display;
+        display.mUserArea = juce::Rectangle<int>(0, 0, 1280, 800);
+        return display;
+    });
+}
+
 class ProductControllerTest : public ::testing::Test
 {
 protected:
@@ -48,15 +59,7 @@ protected:
     }
 
     // The two halves of SetUp, for a fixture that writes files between them.
-    void PrepareResourcesAndScreen()
-    {
-        Corvane::Resources::getInstance()->AddNewResourcesPath(ResourcesOf(BundlePath()) + "/");
-        Corvane::JuceCorvaneLib::DisplayInfo::SetProvider([](juce::Point<int>) {
-            Corvane::JuceCorvaneLib::DisplayInfo::SDisplay display;
-            display.mUserArea = juce::Rectangle<int>(0, 0, 1280, 800);
-            return display;
-        });
-    }
+    void PrepareResourcesAndScreen() { UseBundleResourcesAndScreen(); }
     void InitializeController()
     {
         mController = Steinberg::owned(new ProductController);

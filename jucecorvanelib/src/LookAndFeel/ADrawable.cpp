@@ -19,6 +19,11 @@ using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
 namespace U = DeclarativeUI::UIBuilderUtils;
 
+bool HasRoundedCorners(const ADrawable& inDrawable)
+{
+    return inDrawable.GetCornerSize() > 0.0f && inDrawable.GetCorners() != 0;
+}
+
 // The optional attributes of one element (its style as fallback): each reader answers whether
 // the attribute is there and leaves the output alone when it is not.
 struct SOptionalAttributes
@@ -280,7 +285,7 @@ juce::Path ADrawable::RoundedBox(const juce::Rectangle<float>& inArea) const
 {
     juce::Path path;
     const float corner = GetCornerSize();
-    if (corner <= 0.0f || mCorners == 0)
+    if (!HasRoundedCorners(*this))
         path.addRectangle(inArea);
     else
         path.addRoundedRectangle(inArea.getX(), inArea.getY(), inArea.getWidth(), inArea.getHeight(), corner, corner,
@@ -311,7 +316,12 @@ void ADrawable::PaintBackground(juce::Graphics& inGraphics, int, int, juce::Colo
     {
         inGraphics.setColour(colour);
     }
-    inGraphics.fillPath(RoundedBox(area));
+    // A square box is filled as a rectangle: as a path, the software renderer would first cut an
+    // edge table of the whole box to every area being repainted, which costs more than the fill.
+    if (HasRoundedCorners(*this))
+        inGraphics.fillPath(RoundedBox(area));
+    else
+        inGraphics.fillRect(area);
 }
 
 void ADrawable::PaintBorder(juce::Graphics& inGraphics)
