@@ -1,13 +1,15 @@
 #include "wrapperlib/src/GUI/SamplesManager.h"
 
 #include "basictools/CException.h"
-#include "basictools/Md5.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
+
+#include <Poco/DigestEngine.h>
+#include <Poco/MD5Engine.h>
 
 #include <boost/filesystem.hpp>
 
@@ -911,7 +913,7 @@ void SamplesManager::InstallImportFiles(JuceCorvaneLib::PresetData& ioPreset,
 
 std::string SamplesManager::ComputeMD5(std::istream& inStream)
 {
-    Md5 digest;
+    Poco::MD5Engine engine;
     char block[8192];
     for (;;)
     {
@@ -919,16 +921,19 @@ std::string SamplesManager::ComputeMD5(std::istream& inStream)
         const std::streamsize count = inStream.gcount();
         if (count <= 0)
             break;
-        digest.Update(block, static_cast<std::size_t>(count));
+        engine.update(block, static_cast<unsigned>(count));
     }
-    return digest.HexDigest();
+    return Poco::DigestEngine::digestToHex(engine.digest());
 }
 
 std::string SamplesManager::ComputeMD5(const std::string& inFilePath)
 {
     std::ifstream file(inFilePath, std::ios::binary);
     if (!file)
-        return Md5().HexDigest();
+    {
+        Poco::MD5Engine engine;
+        return Poco::DigestEngine::digestToHex(engine.digest());
+    }
     return ComputeMD5(file);
 }
 
