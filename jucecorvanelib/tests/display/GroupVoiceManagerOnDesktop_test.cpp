@@ -52,14 +52,7 @@ protected:
     }
 
     // The menu's window: the desktop component that is not the view, or null.
-    juce::Component* MenuWindow()
-    {
-        auto& screen = juce::Desktop::getInstance();
-        for (int i = 0; i < screen.getNumComponents(); ++i)
-            if (auto* window = screen.getComponent(i); window != mView.get() && window->isShowing())
-                return window;
-        return nullptr;
-    }
+    juce::Component* MenuWindow() { return testsupport::gui::ShownWindowBesides(mView.get()); }
 
     // A click on voice 0's combo box through the window's peer, as the window system delivers
     // it; true once the menu's window is up.

@@ -27,7 +27,10 @@ public:
         Corvane::Resources::getInstance()->AddNewResourcesPath(mDir.Path());
         mBuilder = std::make_unique<Corvane::JuceCorvaneLib::BasicUIBuilder>(mView.get(), inSlot);
     }
-    ~BuiltView()
+    ~BuiltView() { Close(); }
+
+    // Deletes the builder and the view, as the editor's closing does; nothing of them is used after.
+    void Close()
     {
         mBuilder.reset();
         mView.reset();

@@ -74,6 +74,15 @@ bool PumpPastTimersDueWithin(int inIntervalMs, int inMaxMs)
     return PumpMessages(inMaxMs, [&] { return witness.mFired; });
 }
 
+juce::Component* ShownWindowBesides(const juce::Component* inExcept)
+{
+    auto& screen = juce::Desktop::getInstance();
+    for (int i = 0; i < screen.getNumComponents(); ++i)
+        if (auto* window = screen.getComponent(i); window != inExcept && window->isShowing())
+            return window;
+    return nullptr;
+}
+
 void ResetFrameworkState()
 {
     AColour::ResetToDefaults();

@@ -38,6 +38,9 @@ bool PumpPostedMessages(int inMaxMs = 5000);
 // never). The way to show that a timer's work does not happen. False after inMaxMs.
 bool PumpPastTimersDueWithin(int inIntervalMs, int inMaxMs = 10000);
 
+// The first window showing on the desktop other than inExcept (a menu's, a dialog's), or null.
+juce::Component* ShownWindowBesides(const juce::Component* inExcept);
+
 // Puts the framework's process-wide GUI state back to its start: skin colours, fonts, image
 // cache, look-and-feel, display and link seams.
 void ResetFrameworkState();

@@ -57,14 +57,7 @@ struct ShownPatch
     InMemoryParameterTable& Table() { return view.Builder().GetParameterTable(); }
     float Value(std::uint32_t inId) { return Table().FindParameter(inId)->mValue; }
 
-    juce::Component* MenuWindow()
-    {
-        auto& screen = juce::Desktop::getInstance();
-        for (int i = 0; i < screen.getNumComponents(); ++i)
-            if (auto* window = screen.getComponent(i); window != &view.View() && window->isShowing())
-                return window;
-        return nullptr;
-    }
+    juce::Component* MenuWindow() { return testsupport::gui::ShownWindowBesides(&view.View()); }
 
     BuiltView view{300, 200};
     bool built = false;

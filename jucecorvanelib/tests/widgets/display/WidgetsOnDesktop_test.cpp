@@ -143,14 +143,7 @@ struct MenuFixture
     }
 
     // The menu's window: the desktop component that is not the root.
-    juce::Component* MenuWindow()
-    {
-        auto& screen = juce::Desktop::getInstance();
-        for (int i = 0; i < screen.getNumComponents(); ++i)
-            if (auto* window = screen.getComponent(i); window != &desktop.root && window->isShowing())
-                return window;
-        return nullptr;
-    }
+    juce::Component* MenuWindow() { return testsupport::gui::ShownWindowBesides(&desktop.root); }
 
     bool OpenMenu()
     {
