@@ -54,14 +54,12 @@ ParamDescriptor Shape()
 
 // Slot 0: internal Level, Blob (16 bytes), Var (16 bytes, any size), Kid (single id 1), Bare (a
 // float parameter without a value); host-visible Gain, StateOnly, PresetOnly, Neither, Opt, Reset,
-// Shape. Slot 1: host-visible Gain. Slot 2: internal Level, host-visible Gain.
+// Shape. Slot 1: host-visible Gain. Slot 2: internal Level, host-visible Gain. Built into fresh
+// process-wide tables for each test: other suites of the program reset them.
 void BuildTables()
 {
-    static bool built = false;
-    if (built)
-        return;
-    built = true;
     using namespace ParamFlags;
+    InstrumentParamDescArray::deleteInstance();
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(7);
     InstrumentParamDesc& main = array->GetInstrumentDesc(kSlotTables[0]);
@@ -93,6 +91,7 @@ void BuildTables()
 class PresetParamWrapperTest : public testing::Test
 {
 protected:
+    static void TearDownTestSuite() { InstrumentParamDescArray::deleteInstance(); }
     void SetUp() override
     {
         BuildTables();
