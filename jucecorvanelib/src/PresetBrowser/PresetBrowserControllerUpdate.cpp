@@ -86,7 +86,7 @@ void PresetBrowserController::populateDatabase()
         CTiming timing("complete Database update", true);
         removeMissingPresets();
         const std::string root = mModel.GetPresetRootFolder();
-        if (!root.empty())
+        if (!root.empty() && !mStopUpdate.load())
         {
             UpdateVariations();
             FillSnapshot();
@@ -316,11 +316,18 @@ void PresetBrowserController::removeMissingPresets()
                      {}, [&rows](const DatabaseRow& inRow) { rows.emplace_back(inRow.GetInteger(0), inRow.GetText(1)); });
         DatabaseTransaction transaction(Db());
         for (const auto& row : rows)
+        {
+            // The instance ends: it waits for this task, and the next update checks the rest.
+            if (mStopUpdate.load())
+                break;
             if (IsPresetFileGone(row.second))
                 DeletePresetRows(row.first);
+        }
         transaction.commit();
     }
-    RemoveUnusedFilterValues(true);
+    // Stopped, the next update removes what the deletions left unused.
+    if (!mStopUpdate.load())
+        RemoveUnusedFilterValues(true);
     IncrementUpdateCounter();
 }
 
