@@ -51,6 +51,10 @@ public:
     // the pointer (the next press lands there all the same).
     bool MoveTo(juce::Point<int> inScreen)
     {
+        // The server reports no motion to where the pointer already is (a test before this one
+        // may have left it there): it steps aside first.
+        if (PointerPosition() == inScreen)
+            XTestFakeMotionEvent(mDisplay, -1, inScreen.x + 1, inScreen.y, 0);
         Deliveries seen;
         XTestFakeMotionEvent(mDisplay, -1, inScreen.x, inScreen.y, 0);
         const juce::Component* target = juce::Desktop::getInstance().findComponentAt(inScreen);
@@ -70,6 +74,19 @@ public:
     }
 
 private:
+    juce::Point<int> PointerPosition() const
+    {
+        ::Window root = 0;
+        ::Window child = 0;
+        int x = 0;
+        int y = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int buttons = 0;
+        XQueryPointer(mDisplay, DefaultRootWindow(mDisplay), &root, &child, &x, &y, &windowX, &windowY, &buttons);
+        return {x, y};
+    }
+
     // The mouse events JUCE delivers while it lives: moves to the program's windows (the
     // desktop's listeners also hear moves made up from polling the pointer, and windows that a
     // modal component blocks hear none), presses and releases through the desktop's listeners
