@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -52,10 +54,21 @@ std::vector<std::string> SqliteLibrary::CandidatePaths()
 std::shared_ptr<const SqliteLibrary> SqliteLibrary::Load()
 {
     const std::vector<std::string> candidates = CandidatePaths();
+    std::string chosen = kSystemLibrary;
     for (const std::string& path : candidates)
         if (Exists(path))
-            return LoadFrom(path);
-    return LoadFrom(kSystemLibrary);
+        {
+            chosen = path;
+            break;
+        }
+    // Kept loaded until the module goes: every instance would load and unload it again.
+    static std::mutex sMutex;
+    static std::map<std::string, std::shared_ptr<const SqliteLibrary>> sLoaded;
+    std::lock_guard<std::mutex> lock(sMutex);
+    std::shared_ptr<const SqliteLibrary>& library = sLoaded[chosen];
+    if (!library || !library->IsUsable())
+        library = LoadFrom(chosen);
+    return library;
 }
 
 std::shared_ptr<const SqliteLibrary> SqliteLibrary::LoadFrom(const std::string& inPath)

@@ -12,9 +12,9 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 
 // The SQLite functions the preset database calls, resolved by name on one loaded library. The
-// library is not linked: each Database loads it and keeps its own table, so that a second
-// library loaded later never rebinds calls that are running on another thread. The header only
-// gives the exact signatures.
+// library is not linked: each Database holds the table of the library it was opened with, so
+// that a second library loaded later never rebinds calls that are running on another thread.
+// The header only gives the exact signatures.
 #define TOLVA_SQLITE_FUNCTIONS(X) \
     X(sqlite3_libversion_number) \
     X(sqlite3_threadsafe) \
@@ -71,7 +71,8 @@ public:
     static std::vector<std::string> CandidatePaths();
 
     // Loads the first candidate that exists (the soname is always tried last); logs why it
-    // failed otherwise. Never throws for a missing or unusable library.
+    // failed otherwise. Never throws for a missing or unusable library. A usable library stays
+    // loaded for the module's life and is shared by the databases opened on it.
     static std::shared_ptr<const SqliteLibrary> Load();
 
     // Loads exactly this file (tests).
