@@ -11,6 +11,7 @@
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "wrapperlib/src/GUI/SamplesManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
@@ -92,6 +93,36 @@ protected:
 
     std::uint32_t SampleId() { return mController->GetSamplesManager(0)->GetSampleParamIds().at(0); }
 
+    // Without a host run loop the controller's own thread is JUCE's message thread: the scenario
+    // runs there, as the GUI's own calls do, instead of racing its timers from the test's thread.
+    void ReplacingScenario()
+    {
+        EXPECT_EQ(mController->GetSampleMissingPopup(), nullptr) << "no GUI yet";
+        mController->CreateAndAddAllParamActions(0, kProduct); // read without a GUI: nothing to tell
+        ASSERT_NE(mController->GetSamplesManager(0), nullptr);
+
+        mView = mController->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(mView, nullptr);
+        SampleMissingPopup* popup = mController->GetSampleMissingPopup();
+        ASSERT_NE(popup, nullptr);
+        SamplesManager* old = mController->GetSamplesManager(0);
+        EXPECT_EQ(popup->GetSamplesManagers(), std::vector<ISamplesManager*>({old})) << "the build registers it";
+        MissSample();
+        ASSERT_EQ(popup->GetRows().size(), 1u);
+        EXPECT_TRUE(popup->isVisible());
+
+        mController->CreateAndAddAllParamActions(0, kProduct);
+        SamplesManager* replacement = mController->GetSamplesManager(0);
+        ASSERT_NE(replacement, nullptr);
+        EXPECT_EQ(popup->GetSamplesManagers(), std::vector<ISamplesManager*>({replacement}))
+            << "the deleted manager left the pop-up, the new one is watched";
+        EXPECT_EQ(replacement->mListeners.count(popup), 1u);
+        EXPECT_TRUE(popup->GetRows().empty()) << "the old manager's row went with it";
+
+        MissSample();
+        EXPECT_EQ(popup->GetRows().size(), 1u) << "the new manager's reports reach the pop-up";
+    }
+
     test::EditorViewProduct mProduct{
         kProduct,
         test::ContentText(R"(<param name="Gain" processor_instance="P" processor_paramname="gain"/>)",
@@ -107,30 +138,7 @@ protected:
 
 TEST_F(ControllerSampleMissingPopup, ReadingTheSamplesManagerAgainReplacesItInThePopup)
 {
-    EXPECT_EQ(mController->GetSampleMissingPopup(), nullptr) << "no GUI yet";
-    mController->CreateAndAddAllParamActions(0, kProduct); // read without a GUI: nothing to tell
-    ASSERT_NE(mController->GetSamplesManager(0), nullptr);
-
-    mView = mController->createView(Steinberg::Vst::ViewType::kEditor);
-    ASSERT_NE(mView, nullptr);
-    SampleMissingPopup* popup = mController->GetSampleMissingPopup();
-    ASSERT_NE(popup, nullptr);
-    SamplesManager* old = mController->GetSamplesManager(0);
-    EXPECT_EQ(popup->GetSamplesManagers(), std::vector<ISamplesManager*>({old})) << "the build registers it";
-    MissSample();
-    ASSERT_EQ(popup->GetRows().size(), 1u);
-    EXPECT_TRUE(popup->isVisible());
-
-    mController->CreateAndAddAllParamActions(0, kProduct);
-    SamplesManager* replacement = mController->GetSamplesManager(0);
-    ASSERT_NE(replacement, nullptr);
-    EXPECT_EQ(popup->GetSamplesManagers(), std::vector<ISamplesManager*>({replacement}))
-        << "the deleted manager left the pop-up, the new one is watched";
-    EXPECT_EQ(replacement->mListeners.count(popup), 1u);
-    EXPECT_TRUE(popup->GetRows().empty()) << "the old manager's row went with it";
-
-    MissSample();
-    EXPECT_EQ(popup->GetRows().size(), 1u) << "the new manager's reports reach the pop-up";
+    ASSERT_TRUE(MessageThread::RunAndWait([this] { ReplacingScenario(); }));
 }
 
 } // namespace
