@@ -42,8 +42,8 @@ std::string ToString(const Bytes& inBytes)
 std::string Header(unsigned char inVersion = 10, unsigned char inFlagsByte = 0)
 {
     std::string header = GoldenFile("portable_binary_header.bin");
-    header[25] = static_cast<char>(inVersion);
-    header[26] = static_cast<char>(inFlagsByte);
+    header.at(25) = static_cast<char>(inVersion); // a missing file fails the test, not the process
+    header.at(26) = static_cast<char>(inFlagsByte);
     return header;
 }
 
