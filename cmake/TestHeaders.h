@@ -1,36 +1,9 @@
 // Headers most test sources parse, precompiled once for every test program compiled with the same
-// libraries' flags (tolva_use_test_pch): parsing them is most of a test's compile time. JUCE comes
-// in only where the program links it, told by the module availability macros its library passes on.
+// libraries' flags (tolva_use_test_pch): parsing them is most of a test's compile time. The
+// libraries' own set comes first.
 #pragma once
 
-#include <algorithm>
-#include <array>
-#include <atomic>
-#include <chrono>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <set>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <unordered_map>
-#include <utility>
-#include <vector>
+#include "LibraryHeaders.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#if defined(JUCE_MODULE_AVAILABLE_juce_gui_basics)
-// The GUI framework's signals and descriptions come with it.
-#include <boost/signals2/signal.hpp>
-#include <juce_gui_basics/juce_gui_basics.h>
-#include <rapidxml/rapidxml.hpp>
-#elif defined(JUCE_MODULE_AVAILABLE_juce_events)
-#include <juce_events/juce_events.h>
-#endif

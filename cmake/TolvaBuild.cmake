@@ -40,13 +40,20 @@ if(TOLVA_SANITIZE STREQUAL "thread")
   add_compile_options(-O1 -g1)
 endif()
 
-# Most of a test's compile time is parsing the standard library, JUCE and GoogleTest headers:
-# they are precompiled once per set of libraries' flags (cmake/TestHeaders.h, see
-# tolva_use_test_pch). The ThreadSanitizer tree builds few tests per folder and does without.
+# Most of a source's compile time is parsing the standard library, JUCE and GoogleTest headers:
+# they are precompiled once per set of flags, for the libraries (cmake/LibraryHeaders.h) and for
+# the test programs (cmake/TestHeaders.h; see tolva_use_shared_pch). The ThreadSanitizer tree
+# builds few tests per folder and precompiles only the libraries' set. clang refuses a mismatched
+# header where g++ falls back to parsing it, so the libraries of the clang tree do without.
 if(TOLVA_SANITIZE STREQUAL "thread")
   set(TOLVA_TEST_PCH "")
 else()
   set(TOLVA_TEST_PCH ${CMAKE_CURRENT_LIST_DIR}/TestHeaders.h)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(TOLVA_LIBRARY_PCH ${CMAKE_CURRENT_LIST_DIR}/LibraryHeaders.h)
+else()
+  set(TOLVA_LIBRARY_PCH "")
 endif()
 
 # The libFuzzer harnesses of fuzz/ (cmake --preset fuzz): every library of the tree is compiled
@@ -153,9 +160,14 @@ endfunction()
 
 # tolva_usage_key(<target> <result>): a key of the macros and options <target> is compiled with
 # through what it links, directly or through their public interfaces (private links of a static
-# library carry none), and of its own options.
+# library carry none), and of its own options; a library's own macros count too.
 function(tolva_usage_key target result)
   get_target_property(flags ${target} COMPILE_OPTIONS)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+    list(APPEND flags ${type} ${definitions})
+  endif()
   get_target_property(queue ${target} LINK_LIBRARIES)
   set(seen "")
   while(queue)
@@ -183,43 +195,62 @@ function(tolva_usage_key target result)
   set(${result} ${key} PARENT_SCOPE)
 endfunction()
 
-# tolva_use_test_pch(<test program>): cmake/TestHeaders.h precompiled. A precompiled header holds
-# only for the macros and options it was compiled with, which come from the libraries a program
-# links; a program's own macros (test data folders and the like) never appear in those headers.
-# So each set of libraries' flags gets one, compiled by a small object library of its own, and
-# every program with that set reuses it: a copy is a few hundred megabytes and a quarter of a
-# minute. The sets are known once every target exists, at the end of the configuration.
+# tolva_use_test_pch(<test program>): cmake/TestHeaders.h precompiled (tolva_use_shared_pch).
 function(tolva_use_test_pch name)
-  if(NOT TOLVA_TEST_PCH)
-    return()
-  endif()
-  get_property(programs GLOBAL PROPERTY TOLVA_TEST_PCH_PROGRAMS)
-  if(NOT programs)
-    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tolva_assign_test_pchs)
-  endif()
-  set_property(GLOBAL APPEND PROPERTY TOLVA_TEST_PCH_PROGRAMS ${name})
+  tolva_use_shared_pch(${name} "${TOLVA_TEST_PCH}")
 endfunction()
 
-function(tolva_assign_test_pchs)
-  get_property(programs GLOBAL PROPERTY TOLVA_TEST_PCH_PROGRAMS)
+# tolva_use_shared_pch(<target> <header>): <header> precompiled for <target>, a test program or a
+# static library. A precompiled header holds only for the macros and options it was compiled with,
+# which come from the libraries a target links; a program's own macros (test data folders and the
+# like) never appear in those headers. So each header and set of libraries' flags gets one,
+# compiled by a small object library of its own (from the .cpp beside the header), and every
+# target with that set reuses it: a copy is a few hundred megabytes and a quarter of a minute. The
+# sets are known once every target exists, at the end of the configuration.
+function(tolva_use_shared_pch name header)
+  if(NOT header)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY TOLVA_SHARED_PCH_TARGETS)
+  if(NOT targets)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tolva_assign_shared_pchs)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TOLVA_SHARED_PCH_TARGETS ${name})
+  set_property(TARGET ${name} PROPERTY TOLVA_SHARED_PCH_HEADER ${header})
+endfunction()
+
+function(tolva_assign_shared_pchs)
+  get_property(targets GLOBAL PROPERTY TOLVA_SHARED_PCH_TARGETS)
   set(count 0)
-  foreach(name IN LISTS programs)
-    tolva_usage_key(${name} key)
+  foreach(name IN LISTS targets)
+    get_target_property(header ${name} TOLVA_SHARED_PCH_HEADER)
+    tolva_usage_key(${name} usage)
+    string(MD5 key "${header};${usage}")
     if(NOT producer_${key})
       math(EXPR count "${count} + 1")
-      set(producer_${key} tolva_test_pch_${count})
-      add_library(tolva_test_pch_${count} OBJECT ${PROJECT_SOURCE_DIR}/cmake/TestHeaders.cpp)
-      # Compiled as the programs are, position-independent for an executable: a header made with
-      # a library's -fPIC is refused by every program.
-      set_target_properties(tolva_test_pch_${count} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-      target_compile_options(tolva_test_pch_${count} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
-      get_target_property(links ${name} LINK_LIBRARIES)
-      get_target_property(options ${name} COMPILE_OPTIONS)
-      target_link_libraries(tolva_test_pch_${count} PRIVATE ${links})
-      if(options)
-        target_compile_options(tolva_test_pch_${count} PRIVATE ${options})
+      set(producer_${key} tolva_pch_${count})
+      string(REGEX REPLACE "\\.h$" ".cpp" source ${header})
+      add_library(tolva_pch_${count} OBJECT ${source})
+      get_target_property(type ${name} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        # Compiled as the programs are, position-independent for an executable: a header made with
+        # a library's -fPIC is refused by every program.
+        set_target_properties(tolva_pch_${count} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(tolva_pch_${count} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+        get_target_property(links ${name} LINK_LIBRARIES)
+        get_target_property(options ${name} COMPILE_OPTIONS)
+        target_link_libraries(tolva_pch_${count} PRIVATE ${links})
+        if(options)
+          target_compile_options(tolva_pch_${count} PRIVATE ${options})
+        endif()
+      else()
+        # The library's flags as its sources get them, without linking what it links: libraries
+        # that use each other would then depend on themselves through their header.
+        foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+          set_property(TARGET tolva_pch_${count} PROPERTY ${property} $<TARGET_PROPERTY:${name},${property}>)
+        endforeach()
       endif()
-      target_precompile_headers(tolva_test_pch_${count} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOLVA_TEST_PCH}>)
+      target_precompile_headers(tolva_pch_${count} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${header}>)
     endif()
     target_precompile_headers(${name} REUSE_FROM ${producer_${key}})
   endforeach()
@@ -235,6 +266,11 @@ function(tolva_area_library target)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    # As for the test programs, a precompiled header pays for itself from three sources on.
+    list(LENGTH ARG_SOURCES count)
+    if(count GREATER 2)
+      tolva_use_shared_pch(${target} "${TOLVA_LIBRARY_PCH}")
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
