@@ -20,14 +20,6 @@ constexpr const char* kCategory = "database";
 constexpr const char* kUpdateMarker = "DBUpdate";
 constexpr const char* kUpdateCounter = "UpdateCounter";
 
-// The update task's connection, for the thread that runs it.
-struct STaskConnection
-{
-    const PresetBrowserController* mController = nullptr;
-    Database* mDatabase = nullptr;
-};
-thread_local STaskConnection tTaskConnection;
-
 template <typename... Parts>
 void Log(ELogLevel inLevel, const Parts&... inParts)
 {
@@ -143,13 +135,23 @@ void PresetBrowserController::RunUpdateTask()
         // The task writes through a connection of its own, so message-thread statements never
         // land inside its transactions.
         Database database(mModel.GetDatabasePath(), PresetBrowserModel::kBusyTimeoutMs, false);
-        tTaskConnection = STaskConnection{this, &database};
+        // Known by thread id, not thread-local storage: a loaded module's dynamic TLS outlives
+        // its unloading in the threads that touched it.
+        struct SConnectionScope
+        {
+            PresetBrowserController& mOwner;
+            ~SConnectionScope()
+            {
+                mOwner.mTaskThread = std::thread::id();
+                mOwner.mTaskDatabase = nullptr;
+            }
+        } scope{*this};
+        mTaskDatabase = &database;
+        mTaskThread = std::this_thread::get_id();
         populateDatabase();
-        tTaskConnection = STaskConnection{};
     }
     catch (const std::exception& error)
     {
-        tTaskConnection = STaskConnection{};
         Log(kLogError, "Error during populateDatabase: ", error.what());
         FinishDatabaseUpdate();
     }
@@ -157,13 +159,13 @@ void PresetBrowserController::RunUpdateTask()
 
 bool PresetBrowserController::IsOnUpdateTask() const
 {
-    return tTaskConnection.mController == this && tTaskConnection.mDatabase;
+    return mTaskThread.load() == std::this_thread::get_id();
 }
 
 Database& PresetBrowserController::Db()
 {
-    if (tTaskConnection.mController == this && tTaskConnection.mDatabase)
-        return *tTaskConnection.mDatabase;
+    if (IsOnUpdateTask())
+        return *mTaskDatabase;
     return mModel.GetDatabase();
 }
 

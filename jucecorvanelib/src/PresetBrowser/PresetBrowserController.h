@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -642,6 +643,9 @@ private:
     std::condition_variable mHandshake;
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mHoldsUpdateMarker{false};
+    // The thread running the update task and its own connection, read only on that thread.
+    std::atomic<std::thread::id> mTaskThread{};
+    Database* mTaskDatabase = nullptr;
     int mInstrumentId;
     bool mIsEffect;
     // Used by the update task only: the rows found at its start, by path, and the unreadable

@@ -35,9 +35,11 @@ constexpr int kOwnThreadPollMs = 100;
 // with descriptor changes that could not be handed to the host at once.
 constexpr Linux::TimerInterval kHostTimerMs = 10;
 
-// Depth of the host's descriptor dispatch into this module on the calling thread: the host walks
-// its handler list while onFDIsSet runs, so that list must not change under it.
-thread_local int tFdDispatchDepth = 0;
+// Depth of the host's descriptor dispatch into this module: the host walks its handler list while
+// onFDIsSet runs, so that list must not change under it. Only the attached loop's thread
+// dispatches, so one counter serves (no thread-local storage: a loaded module's dynamic TLS
+// outlives its unloading in the threads that touched it).
+std::atomic<int> sFdDispatchDepth{0};
 
 // Hands the host's descriptor callbacks to JUCE, and the host's timer to the module state. One per
 // module, registered with the attached host run loop for every descriptor JUCE watches.
@@ -48,7 +50,7 @@ public:
 
     void PLUGIN_API onFDIsSet(Linux::FileDescriptor inFd) override
     {
-        ++tFdDispatchDepth;
+        ++sFdDispatchDepth;
         try
         {
             // The host dispatches on its main thread: that thread is JUCE's message thread from now.
@@ -65,7 +67,7 @@ public:
         {
             wlog::Log(kCategory, kLogError, "[Processor] descriptor callback failed");
         }
-        --tFdDispatchDepth;
+        --sFdDispatchDepth;
     }
 
     void PLUGIN_API onTimer() override
@@ -319,7 +321,7 @@ private:
     void SyncFdsWithHost()
     {
         std::lock_guard<std::mutex> loopLock(mLoopMutex);
-        if (!mAttachedLoop || std::this_thread::get_id() != mLoopThread || tFdDispatchDepth > 0)
+        if (!mAttachedLoop || std::this_thread::get_id() != mLoopThread || sFdDispatchDepth > 0)
             return;
         const bool wanted = mEditorUsers > 0 || !mTimerRegistered;
         if (wanted == mFdsRegistered && !(wanted && mFdsChanged))
