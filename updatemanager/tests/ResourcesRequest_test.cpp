@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 namespace UM = Corvane::UpdateManager;
@@ -74,8 +76,12 @@ TEST_F(ResourcesRequestTest, OneRequestPerTypeInTypeOrder)
     manager.ProcessProductInfo({UM::LocalProduct("A", "soft", "", "1.0"), UM::LocalProduct("B", "soft", "B name", "1.0"),
                                 UM::LocalProduct("C", "firmware", "", "1.0")});
 
-    const auto log = mServer.WaitForLog(2);
+    auto log = mServer.WaitForLog(2);
     ASSERT_EQ(log.size(), 2u);
+    // Lines come as answers end: the second request may be answered and logged first.
+    std::sort(log.begin(), log.end(), [](const auto& inA, const auto& inB) {
+        return inA.template get<int>("arrival") < inB.template get<int>("arrival");
+    });
     EXPECT_EQ(log[0].get<std::string>("request_line"), "GET /api/resources/firmware/C/linux/latest HTTP/1.1");
     EXPECT_EQ(log[1].get<std::string>("request_line"), "GET /api/resources/soft/A%3BB/linux/latest HTTP/1.1");
     EXPECT_EQ(log[1].get<std::string>("headers.X-Updater"), "1");

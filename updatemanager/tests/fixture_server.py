@@ -20,7 +20,9 @@ Actions of a fault (any combination):
   "content_disposition": "attachment; filename=..."
   "hang_up": true        close the connection without an answer
 Every request is one JSON line in the log: request line, headers, status, bytes sent, how the
-body ended ("complete", "drop", "reset", "error"), and the request's number for its path.
+body ended ("complete", "drop", "reset", "error"), the request's number for its path, and its
+place among all requests as they arrived ("arrival"; lines are written as answers end, so a
+request answered quickly may be logged before an earlier one).
 """
 
 import argparse
@@ -46,6 +48,7 @@ class Fixture:
         self.log_path = args.log
         self.lock = threading.Lock()
         self.counts = {}
+        self.arrivals = 0
 
     def config(self):
         try:
@@ -55,9 +58,11 @@ class Fixture:
             return {}
 
     def next_number(self, path):
+        """The request's number for its path and its place among all requests."""
         with self.lock:
             self.counts[path] = self.counts.get(path, 0) + 1
-            return self.counts[path]
+            self.arrivals += 1
+            return self.counts[path], self.arrivals
 
     def log(self, entry):
         line = json.dumps(entry, sort_keys=True)
@@ -106,7 +111,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         fixture = self.fixture
         raw_path = self.path.split("?", 1)[0]
         path = urllib.parse.unquote(raw_path)
-        number = fixture.next_number(path)
+        number, arrival = fixture.next_number(path)
         config = fixture.config()
         fault = fault_for(config, path, number)
         entry = {
@@ -114,6 +119,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "headers": {k: v for k, v in self.headers.items()},
             "path": path,
             "number": number,
+            "arrival": arrival,
             "client_port": self.client_address[1],
         }
         if fault.get("hang_up"):
