@@ -5,6 +5,7 @@
 // rows of the selected names, and the type column sorts them.
 
 #include "preampprocessor/tests/ProductController.h"
+#include "preampprocessor/tests/ResultRows.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -105,17 +106,8 @@ protected:
         mLastRowClick = std::chrono::steady_clock::now();
     }
 
-    std::vector<std::string> Rows() const
-    {
-        std::vector<std::string> names;
-        for (int row = 0; row < mList->GetNumRows(); ++row)
-            names.push_back(mList->GetCellText(row, 0));
-        return names;
-    }
-    bool RowsBecome(const std::vector<std::string>& inNames)
-    {
-        return mRunLoop->RunUntil([&] { return Rows() == inNames; }, 5000);
-    }
+    std::vector<std::string> Rows() const { return PluginTest::ShownNames(*mList); }
+    bool RowsBecome(const std::vector<std::string>& inNames) { return PluginTest::ShownNamesBecome(*mRunLoop, *mList, inNames); }
     // The rows of the index's last query.
     std::vector<std::string> QueriedRows() const
     {

@@ -5,6 +5,7 @@
 // "Save As" through the save pop-up writes a user preset the browser then lists.
 
 #include "preampprocessor/tests/ProductController.h"
+#include "preampprocessor/tests/ResultRows.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -103,17 +104,8 @@ protected:
         button->mouseDown(event);
         button->mouseUp(event);
     }
-    std::vector<std::string> Rows() const
-    {
-        std::vector<std::string> names;
-        for (int row = 0; row < mList->GetNumRows(); ++row)
-            names.push_back(mList->GetCellText(row, 0));
-        return names;
-    }
-    bool RowsBecome(const std::vector<std::string>& inNames)
-    {
-        return mRunLoop->RunUntil([&] { return Rows() == inNames; }, 5000);
-    }
+    std::vector<std::string> Rows() const { return PluginTest::ShownNames(*mList); }
+    bool RowsBecome(const std::vector<std::string>& inNames) { return PluginTest::ShownNamesBecome(*mRunLoop, *mList, inNames); }
     // The row shown in the viewer, as a click on it does.
     void Show(const std::string& inName)
     {
