@@ -46,7 +46,8 @@ public:
     std::int32_t mVariation = -1;
     // Archived, copied and compared, never interpreted.
     std::array<std::uint8_t, 3> mReservedFlags{0, 0, 0};
-    // 0 Single, 1 Multi, 2 a child prepared for loading into a slot.
+    // 0 Single, 1 Multi (kMultiMode), 2 a child prepared for loading into a slot.
+    static constexpr std::int32_t kMultiMode = 1;
     std::int32_t mMode = 0;
     std::vector<std::int32_t> mProductIds;
     std::string mProductTag;

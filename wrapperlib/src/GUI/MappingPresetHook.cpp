@@ -5,12 +5,6 @@
 
 namespace Corvane::WrapperLib {
 
-namespace {
-
-constexpr std::int32_t kMultiMode = 1;
-
-} // namespace
-
 MappingPresetHook::MappingPresetHook(ParamMappingMgr& inMappingManager, PresetManager& inPresetManager,
                                      std::recursive_mutex& inControllerLock)
     : mMappingManager(inMappingManager), mPresetManager(inPresetManager), mControllerLock(inControllerLock)
@@ -28,7 +22,7 @@ MappingPresetHook::~MappingPresetHook()
 void MappingPresetHook::OnCurrentPresetChanged()
 {
     std::lock_guard<std::recursive_mutex> lock(mControllerLock);
-    const bool multi = mPresetManager.GetCurrentPreset().mId.mMode == kMultiMode;
+    const bool multi = mPresetManager.GetCurrentPreset().mId.mMode == JuceCorvaneLib::PresetDataId::kMultiMode;
     // The browser's part only where there is a browser; a Multi load without one picks tab 0.
     const std::int32_t part = multi && mPresetManager.HasPresetBrowserController()
                                   ? mPresetManager.GetPresetBrowserController().GetCurrentSlot()

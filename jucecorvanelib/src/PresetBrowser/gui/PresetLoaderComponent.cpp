@@ -12,7 +12,6 @@ using DeclarativeUI::SmartComponent;
 
 namespace {
 
-constexpr int kMultiMode = 1;
 constexpr const char* kComponentChangedSignal = "ComponentChanged";
 
 bool ReadFlag(rapidxml::xml_node<char>* inNode, const char* inName)
@@ -93,7 +92,7 @@ std::string PresetLoaderComponent::GetHoverText() const
 {
     const SPresetEntry current = mMenu.GetCurrentEntry();
     std::string text = current.mId.mName;
-    if (current.mId.mMode == kMultiMode)
+    if (current.mId.mMode == PresetDataId::kMultiMode)
         text += " " + PresetUtils::GetSlotNames(current.mPart + 1, current.mId.mInstrumentId).second;
     return text;
 }

@@ -20,7 +20,6 @@ using DeclarativeUI::SmartComponent;
 
 namespace {
 
-constexpr int kMultiMode = 1;
 constexpr const char* kLoaderPrefix = "PresetMultiLoader_Preset_Single";
 constexpr const char* kChildrenStateSignal = "Children_State_Changed";
 constexpr const char* kGroupNameSignal = "CurrentGroupChanged_PresetName";
@@ -177,7 +176,7 @@ const std::vector<PresetDataId>& PresetMultiLoaderComponent::GetGroupList() cons
 
 bool PresetMultiLoaderComponent::IsEditedMulti() const
 {
-    return GetEditedId().mMode == kMultiMode;
+    return GetEditedId().mMode == PresetDataId::kMultiMode;
 }
 
 // ---- the manager's notifications -----------------------------------------------------------
@@ -302,7 +301,7 @@ void PresetMultiLoaderComponent::OnLoaderChanged(const std::string& inLoaderName
     if (!found)
         return;
     const SPresetEntry entry = found->mLoader->GetMenu().GetCurrentEntry();
-    if (entry.mPart == -1 && entry.mId.mMode == kMultiMode)
+    if (entry.mPart == -1 && entry.mId.mMode == PresetDataId::kMultiMode)
     {
         LogGui(kLogError, "Cannot copy a complete multi into a part of a multi");
         return;

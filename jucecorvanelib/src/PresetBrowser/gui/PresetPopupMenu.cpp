@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kAnyInstrument = PresetBrowserController::kAnyInstrument;
 constexpr int kAllPacks = PresetBrowserController::kAllPacks;
-constexpr int kMultiMode = 1;
 constexpr int kMaximumColumns = 5;
 
 SPresetEntry Entry(const PresetDataId& inId, std::int32_t inPart)
@@ -202,7 +201,7 @@ juce::PopupMenu PresetPopupMenu::FillPresetItems(const std::vector<PresetDataId>
             mEntries.push_back(Entry(id, 0));
             continue;
         }
-        if (id.mMode == kMultiMode && mDisplayMode == kDisplaySingle)
+        if (id.mMode == PresetDataId::kMultiMode && mDisplayMode == kDisplaySingle)
         {
             if (!mDisplayMultiChild)
                 continue;
@@ -237,7 +236,7 @@ std::size_t PresetPopupMenu::Step(int inStep)
     if (mEntries.empty())
         BuildMenu(kPackMenu);
     const PresetDataId& current = mCurrent.mId;
-    const bool byParts = mDisplayMode == kDisplaySingle && current.mMode == kMultiMode;
+    const bool byParts = mDisplayMode == kDisplaySingle && current.mMode == PresetDataId::kMultiMode;
     const int parts = PresetUtils::GetSlotCount(mInstrumentId);
     if (byParts && parts == 0)
         return mEntries.size();

@@ -26,7 +26,6 @@ using DeclarativeUI::SmartComponent;
 
 namespace {
 
-constexpr int kMultiMode = 1;
 constexpr const char* kUserName = "User";
 constexpr const char* kReservedPack = "factory";
 constexpr const char* kMissing = "Missing information";
@@ -144,7 +143,7 @@ void PresetSavePopup::Prepare(const PresetDataId& inId, SavePopupListener* inLis
     std::string title = "Save As";
     if (inSlot == 0)
     {
-        if (hostRow && inId.mMode == kMultiMode)
+        if (hostRow && inId.mMode == PresetDataId::kMultiMode)
             title += " (Multi)";
     }
     else
