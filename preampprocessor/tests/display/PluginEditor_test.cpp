@@ -167,6 +167,24 @@ TEST_F(PluginEditor, OpensIntoTheHostWindowAndReopensWithTheGuiBuiltOnce)
     EXPECT_EQ(Count(mBundle.ReadLog(), kBuildLine), 1u) << mBundle.ReadLog().substr(0, 4000);
 }
 
+// Hosts time the editor's opening to its first picture: attached() paints before it returns, at
+// the first opening and at a reopening with the GUI built, with no message handled in between.
+TEST_F(PluginEditor, ShowsItsPictureWhenAttachedReturns)
+{
+    PluginHost host;
+    ASSERT_TRUE(OpenHost(host)) << host.GetLastError();
+    EditorWindow editor(host);
+    const auto noMessages = [](int) {};
+    for (const char* opening : {"first", "again"})
+    {
+        ASSERT_TRUE(editor.Open()) << opening << ": " << editor.GetLastError();
+        EXPECT_TRUE(editor.WaitUntilDrawn(noMessages, 0)) << opening;
+        editor.Close();
+        host.PumpMessages(5);
+    }
+    host.Unload();
+}
+
 TEST_F(PluginEditor, AnswersSizeProposalsWithItsOwnSize)
 {
     PluginHost host;

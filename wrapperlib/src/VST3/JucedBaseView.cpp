@@ -90,7 +90,6 @@ tresult PLUGIN_API JucedBaseView::attached(void* inParent, FIDString inType)
         addToDesktop(0, inParent);
         setTopLeftPosition(0, 0);
         setVisible(true);
-        toFront(false);
         result = EditorView::attached(inParent, inType);
         if (DUI::ViewComp* view = GetView())
         {
@@ -100,6 +99,10 @@ tresult PLUGIN_API JucedBaseView::attached(void* inParent, FIDString inType)
             if (JucedViewComp* juced = GetJucedView())
                 juced->SetOptimizePending();
         }
+        // The first picture now rather than at the next repaint tick; toFront's sync sends it.
+        if (juce::ComponentPeer* peer = getPeer())
+            peer->performAnyPendingRepaintsNow();
+        toFront(false);
         wlog::Log(kGuiCategory, kLogNotice, "Out : JucedBaseView::attached");
     });
     return result;
