@@ -7,6 +7,7 @@
 #include "tools/vst3-testhost/PluginHost.h"
 
 #include "pluginterfaces/gui/iplugview.h"
+#include "tests/support/gui/PointerRestorer.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -26,6 +27,7 @@ inline double ScaleOf(Vst3TestHost::EditorWindow& inEditor)
     return static_cast<double>(size.getWidth()) / kLayoutWidth;
 }
 
+// The pointer goes back where it was when the fake mouse goes.
 class FakeMouse
 {
 public:
@@ -61,6 +63,7 @@ private:
         mHost.PumpMessages(30);
     }
 
+    testsupport::gui::PointerRestorer mRestorer;
     Vst3TestHost::EditorWindow& mEditor;
     Vst3TestHost::PluginHost& mHost;
     double mScale = 1.0;

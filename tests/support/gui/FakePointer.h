@@ -2,8 +2,10 @@
 
 // The X connection of a fake pointer for the tests that need a display (XTest). Each step waits
 // until JUCE has delivered the event it causes to a window of the program, so a step on a place
-// where no window of the program is answers false after the deadline.
+// where no window of the program is answers false after the deadline. The pointer goes back
+// where it was when the fake pointer goes.
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/PointerRestorer.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -51,9 +53,10 @@ public:
     // the pointer (the next press lands there all the same).
     bool MoveTo(juce::Point<int> inScreen)
     {
-        // The server reports no motion to where the pointer already is (a test before this one
-        // may have left it there): it steps aside first.
-        if (PointerPosition() == inScreen)
+        // The server reports no motion to where the pointer already is (an earlier step may have
+        // left it there): it steps aside first.
+        const SPointerState now = QueryPointer(mDisplay);
+        if (juce::Point<int>(now.mX, now.mY) == inScreen)
             XTestFakeMotionEvent(mDisplay, -1, inScreen.x + 1, inScreen.y, 0);
         Deliveries seen;
         XTestFakeMotionEvent(mDisplay, -1, inScreen.x, inScreen.y, 0);
@@ -74,19 +77,6 @@ public:
     }
 
 private:
-    juce::Point<int> PointerPosition() const
-    {
-        ::Window root = 0;
-        ::Window child = 0;
-        int x = 0;
-        int y = 0;
-        int windowX = 0;
-        int windowY = 0;
-        unsigned int buttons = 0;
-        XQueryPointer(mDisplay, DefaultRootWindow(mDisplay), &root, &child, &x, &y, &windowX, &windowY, &buttons);
-        return {x, y};
-    }
-
     // The mouse events JUCE delivers while it lives: moves to the program's windows (the
     // desktop's listeners also hear moves made up from polling the pointer, and windows that a
     // modal component blocks hear none), presses and releases through the desktop's listeners
@@ -140,6 +130,7 @@ private:
         Buttons mButtons;
     };
 
+    PointerRestorer mRestorer;
     Display* mDisplay;
 };
 

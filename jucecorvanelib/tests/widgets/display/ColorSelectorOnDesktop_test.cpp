@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "basictools/tests/TestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/FakePointer.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -101,8 +102,8 @@ TEST(ColorSelectorOnDesktop, KeysStepThroughTheColours)
     selector.toFront(true);
     ASSERT_TRUE(PumpMessages(2000, [&] { return selector.isShowing() && selector.getPeer() != nullptr; }));
     // Keys go to the window under the pointer.
-    XTestFakeMotionEvent(display, -1, 300, 200, 0);
-    XFlush(display);
+    testsupport::gui::FakePointer pointer;
+    ASSERT_TRUE(pointer.MoveTo({300, 200}));
     ASSERT_TRUE(PumpMessages(2000, [&] { return selector.isMouseOver(true); }));
 
     EXPECT_TRUE(press(XK_BackSpace, 2));
