@@ -28,21 +28,34 @@ bool ReadFlag(const char* inName, rapidxml::xml_node<char>* inNode, rapidxml::xm
 } // namespace
 
 EditableButton::EditableButton(const std::string& inName, bool inEditOnClick)
-    : Button(inName, true), MouseEnterGroup(static_cast<juce::Component&>(*this)), mEditOnClick(inEditOnClick),
-      mEditor(std::make_unique<TextBox>(inName + "_textEditor", TextBox::STextBoxAttribute{}))
+    : Button(inName, true), MouseEnterGroup(static_cast<juce::Component&>(*this)), mEditOnClick(inEditOnClick)
 {
-    // The box's own key handling runs from ours, first, so that it always precedes the button's.
-    mEditor->RemoveEditorListener(mEditor.get());
-    mEditor->AddEditorListener(this);
-    mEditor->SetEditable(inEditOnClick);
-    mEditor->setEnabled(false);
-    mEditor->setVisible(false);
-    addChildComponent(*mEditor);
 }
 
 EditableButton::~EditableButton()
 {
-    mEditor->RemoveEditorListener(this);
+    if (mEditor)
+        mEditor->RemoveEditorListener(this);
+}
+
+TextBox& EditableButton::Editor()
+{
+    if (mEditor)
+        return *mEditor;
+    mEditor = std::make_unique<TextBox>(getName().toStdString() + "_textEditor", TextBox::STextBoxAttribute{});
+    // The box's own key handling runs from ours, first, so that it always precedes the button's.
+    mEditor->RemoveEditorListener(mEditor.get());
+    mEditor->AddEditorListener(this);
+    mEditor->SetEditable(mEditOnClick);
+    if (mInputRestrictions)
+        mEditor->SetInputRestrictions(mInputRestrictions->first, mInputRestrictions->second);
+    ApplyStoredLook(*mEditor);
+    mEditor->setEnabled(false);
+    mEditor->setVisible(false);
+    // Under the icons and the optional text, as the button's first child.
+    addChildComponent(*mEditor, 0);
+    mEditor->setBounds(GetTextX(), 0, getWidth() - GetTextX(), getHeight());
+    return *mEditor;
 }
 
 template <class T>
@@ -78,14 +91,17 @@ FilterItem* FilterItem::Create(rapidxml::xml_node<char>* inNode, const std::stri
 void EditableButton::SetEditable(bool inEditable)
 {
     mEditOnClick = inEditable;
-    mEditor->SetEditable(inEditable);
+    if (mEditor)
+        mEditor->SetEditable(inEditable);
     if (!inEditable && IsEditing())
         EndEdit();
 }
 
 void EditableButton::SetInputRestrictions(int inMaxLength, const std::string& inAllowedCharacters)
 {
-    mEditor->SetInputRestrictions(inMaxLength, inAllowedCharacters);
+    mInputRestrictions.emplace(inMaxLength, inAllowedCharacters);
+    if (mEditor)
+        mEditor->SetInputRestrictions(inMaxLength, inAllowedCharacters);
 }
 
 void EditableButton::SetDraggable(bool inDraggable, const std::string& inDescription)
@@ -150,10 +166,11 @@ void EditableButton::BeginEdit()
 {
     if (!mRespectTextDisplay)
         SetTextDisplay(false);
-    mEditor->setEnabled(true);
-    mEditor->setVisible(true);
-    mEditor->setBounds(GetTextX(), 0, getWidth() - GetTextX(), getHeight());
-    mEditor->SetFocusedLook(true);
+    TextBox& editor = Editor();
+    editor.setEnabled(true);
+    editor.setVisible(true);
+    editor.setBounds(GetTextX(), 0, getWidth() - GetTextX(), getHeight());
+    editor.SetFocusedLook(true);
     repaint();
 }
 
@@ -166,10 +183,13 @@ void EditableButton::EndEdit()
         SetTextDisplay(true);
     else if (!IsTextDisplayed())
         SetLabelQuietly({});
-    mEditor->setEnabled(false);
-    mEditor->setVisible(false);
-    mEditor->SetText({});
-    mEditor->SetFocusedLook(false);
+    if (mEditor)
+    {
+        mEditor->setEnabled(false);
+        mEditor->setVisible(false);
+        mEditor->SetText({});
+        mEditor->SetFocusedLook(false);
+    }
     mEnding = wasEnding;
     OnResized();
     repaint();
@@ -177,12 +197,12 @@ void EditableButton::EndEdit()
 
 void EditableButton::textEditorReturnKeyPressed(juce::TextEditor& inEditor)
 {
-    mEditor->textEditorReturnKeyPressed(inEditor);
+    Editor().textEditorReturnKeyPressed(inEditor);
     widgetlog::Guarded(getName().toStdString(), "textEditorReturnKeyPressed", [this] {
         // A listener of the editor that ended the edit has set the label itself.
         if (IsEditing())
         {
-            SetText(mEditor->GetEditorText());
+            SetText(Editor().GetEditorText());
             EndEdit();
         }
         SetToggleState(mKeepToggledAfterEdit);
@@ -193,9 +213,9 @@ void EditableButton::textEditorEscapeKeyPressed(juce::TextEditor& inEditor)
 {
     if (!IsEditing() || mEnding)
         return;
-    mEditor->textEditorEscapeKeyPressed(inEditor);
+    Editor().textEditorEscapeKeyPressed(inEditor);
     widgetlog::Guarded(getName().toStdString(), "textEditorEscapeKeyPressed", [this] {
-        SetLabelQuietly(mEditor->GetEditorText());
+        SetLabelQuietly(Editor().GetEditorText());
         EndEdit();
         SetToggleState(false);
     });
@@ -205,7 +225,7 @@ void EditableButton::textEditorFocusLost(juce::TextEditor& inEditor)
 {
     if (!IsEditing() || mEnding)
         return;
-    mEditor->textEditorFocusLost(inEditor);
+    Editor().textEditorFocusLost(inEditor);
     widgetlog::Guarded(getName().toStdString(), "textEditorFocusLost", [this] {
         EndEdit();
         SetToggleState(false);
@@ -351,13 +371,28 @@ std::string EditableButton::GetOptionalText() const
 
 void EditableButton::ApplyEditorLook()
 {
-    mEditor->SetHighlightColour(mBackgroundOn);
-    mEditor->SetHighlightedTextColour(mTextColourOn);
-    mEditor->SetFocusedBorderColour(mTextColourOff);
-    mEditor->UpdateFontRatio(GetFont());
-    mEditor->SetBackgroundColour(mBackgroundOff);
-    mEditor->SetTextColour(GetTextColour());
+    mEditorLook = SEditorLook{mBackgroundOn, mTextColourOn, mTextColourOff, mBackgroundOff, GetTextColour()};
+    mEditorFont = GetFont();
+    if (mEditor)
+        ApplyStoredLook(*mEditor);
     OnResized();
+}
+
+void EditableButton::ApplyStoredLook(TextBox& ioEditor) const
+{
+    if (mEditorLook)
+    {
+        ioEditor.SetHighlightColour(mEditorLook->mHighlight);
+        ioEditor.SetHighlightedTextColour(mEditorLook->mHighlightedText);
+        ioEditor.SetFocusedBorderColour(mEditorLook->mFocusedBorder);
+    }
+    if (mEditorFont)
+        ioEditor.UpdateFontRatio(*mEditorFont);
+    if (mEditorLook)
+    {
+        ioEditor.SetBackgroundColour(mEditorLook->mBackground);
+        ioEditor.SetTextColour(mEditorLook->mText);
+    }
 }
 
 void EditableButton::UpdateAfterChildrenLoading()
@@ -369,7 +404,9 @@ void EditableButton::UpdateAfterChildrenLoading()
 void EditableButton::UpdateFontRatio(const juce::Font& inFont)
 {
     Button::UpdateFontRatio(inFont);
-    mEditor->UpdateFontRatio(inFont);
+    mEditorFont = inFont;
+    if (mEditor)
+        mEditor->UpdateFontRatio(inFont);
 }
 
 void EditableButton::OnResized()
@@ -377,7 +414,8 @@ void EditableButton::OnResized()
     Button::OnResized();
     const int width = getWidth();
     const int height = getHeight();
-    mEditor->setBounds(GetTextX(), 0, width - GetTextX(), height);
+    if (mEditor)
+        mEditor->setBounds(GetTextX(), 0, width - GetTextX(), height);
     const int size = (3 * height) / 4;
     const int margin = (height - size) / 2;
     const int step = size + margin;

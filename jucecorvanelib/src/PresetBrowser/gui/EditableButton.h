@@ -6,7 +6,9 @@
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -56,8 +58,8 @@ public:
     Button* GetDeleteButton() const { return mDeleteButton.get(); }
     Button* GetEditButton() const { return mEditButton.get(); }
     ComponentFlasher* GetFlasher() const { return mFlasher.get(); }
-    TextBox& GetEditor() { return *mEditor; }
-    bool IsEditing() const { return mEditor->isVisible(); }
+    TextBox& GetEditor() { return Editor(); }
+    bool IsEditing() const { return mEditor && mEditor->isVisible(); }
     bool IsDragging() const { return mDragging; }
 
     void BeginEdit();
@@ -96,6 +98,10 @@ private:
     void ShowIconButtons(bool inShown);
     // The label without the text-changed signals.
     void SetLabelQuietly(const std::string& inText);
+    // The text box is made when first needed: each JUCE text editor asks the X server for the
+    // pointer when it is made and again when it goes, and lists hold hundreds of these buttons.
+    TextBox& Editor();
+    void ApplyStoredLook(TextBox& ioEditor) const;
 
     bool mEditOnClick;
     bool mRespectTextDisplay = false;
@@ -107,6 +113,18 @@ private:
     bool mDraggable = false;
     bool mDragging = false;
     std::string mDragDescription;
+    // What the text box takes when it is made: its input restrictions and the look last applied.
+    struct SEditorLook
+    {
+        juce::Colour mHighlight;
+        juce::Colour mHighlightedText;
+        juce::Colour mFocusedBorder;
+        juce::Colour mBackground;
+        juce::Colour mText;
+    };
+    std::optional<std::pair<int, std::string>> mInputRestrictions;
+    std::optional<SEditorLook> mEditorLook;
+    std::optional<juce::Font> mEditorFont;
     std::unique_ptr<TextBox> mEditor;
     std::unique_ptr<Button> mDeleteButton;
     std::unique_ptr<Button> mEditButton;

@@ -161,6 +161,27 @@ TEST_F(EditableButtonTest, EditCycleEndings)
     }
 }
 
+// The rename box is made at the first edit, under the icons, with the restrictions and the look
+// the button was given before.
+TEST_F(EditableButtonTest, TheRenameBoxMadeAtTheFirstEditTakesWhatWasSetBefore)
+{
+    EditableButton* button = Build("editable='1'");
+    ASSERT_NE(button, nullptr);
+    button->AddDeleteButton();
+    const int childrenBefore = button->getNumChildComponents();
+    button->SetInputRestrictions(3, "ab");
+    Click(*button);
+    ASSERT_TRUE(button->IsEditing());
+    EXPECT_EQ(button->getNumChildComponents(), childrenBefore + 1);
+    EXPECT_EQ(button->getIndexOfChildComponent(&button->GetEditor()), 0) << "under the icons";
+
+    juce::TextEditor& editor = button->GetEditor().GetEditor();
+    editor.insertTextAtCaret("abcab");
+    EXPECT_EQ(editor.getText(), "aba");
+    EXPECT_EQ(editor.findColour(juce::TextEditor::highlightColourId), juce::Colour(0xFF202020));
+    EXPECT_EQ(editor.findColour(juce::TextEditor::highlightedTextColourId), kActive);
+}
+
 TEST_F(EditableButtonTest, NotEditableClickOnlyToggles)
 {
     EditableButton* button = Build("editable='0'");
