@@ -32,6 +32,8 @@ struct SoftFixture
 {
     SoftFixture()
     {
+        // The image cache may hold another test's images of the same names.
+        testsupport::gui::ResetFrameworkState();
         Corvane::Resources::getInstance()->SetResourcesFolder(folder.Path());
         WriteImageFile(folder / "wp.png", 20, 100, juce::Colours::red);
         WriteImageFile(folder / "wr.png", 20, 100, juce::Colours::white);
