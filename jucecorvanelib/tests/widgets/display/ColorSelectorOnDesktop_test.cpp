@@ -6,9 +6,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "basictools/tests/TestSupport.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/gui/FakePointer.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/PointerRestorer.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -79,8 +79,9 @@ TEST(ColorSelectorOnDesktop, SharedComponentOpensAWindowThatSavesPickedColours)
 // through the colours, each end wrapping to the other.
 TEST(ColorSelectorOnDesktop, KeysStepThroughTheColours)
 {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+    ASSERT_NE(connection, nullptr);
+    Display* display = connection.get();
     ColorSelector selector(nullptr);
     // A key goes down and up; the colour it leads to shows that the window has handled it.
     const auto key = [display](KeySym inKey, Bool inDown) {
@@ -102,8 +103,9 @@ TEST(ColorSelectorOnDesktop, KeysStepThroughTheColours)
     selector.toFront(true);
     ASSERT_TRUE(PumpMessages(2000, [&] { return selector.isShowing() && selector.getPeer() != nullptr; }));
     // Keys go to the window under the pointer.
-    testsupport::gui::FakePointer pointer;
-    ASSERT_TRUE(pointer.MoveTo({300, 200}));
+    testsupport::gui::PointerRestorer restorer;
+    XTestFakeMotionEvent(display, -1, 300, 200, 0);
+    XFlush(display);
     ASSERT_TRUE(PumpMessages(2000, [&] { return selector.isMouseOver(true); }));
 
     EXPECT_TRUE(press(XK_BackSpace, 2));
@@ -115,7 +117,6 @@ TEST(ColorSelectorOnDesktop, KeysStepThroughTheColours)
     key(XK_a, False);
     EXPECT_TRUE(press(XK_space, 1));
     selector.removeFromDesktop();
-    XCloseDisplay(display);
 }
 
 } // namespace
