@@ -102,11 +102,18 @@ TEST(ColorSelectorOnDesktop, KeysStepThroughTheColours)
     selector.setVisible(true);
     selector.toFront(true);
     ASSERT_TRUE(PumpMessages(2000, [&] { return selector.isShowing() && selector.getPeer() != nullptr; }));
-    // Keys go to the window under the pointer.
+    // Keys go to the window under the pointer. The pointer keeps moving over it until the window
+    // has heard of it: the server may map the window after a first move, or the pointer may stand
+    // on that spot already, and then no event comes.
     testsupport::gui::PointerRestorer restorer;
-    XTestFakeMotionEvent(display, -1, 300, 200, 0);
-    XFlush(display);
-    ASSERT_TRUE(PumpMessages(2000, [&] { return selector.isMouseOver(true); }));
+    int moves = 0;
+    ASSERT_TRUE(PumpMessages(2000, [&] {
+        if (selector.isMouseOver(true))
+            return true;
+        XTestFakeMotionEvent(display, -1, 300 + moves++ % 2, 200, 0);
+        XFlush(display);
+        return false;
+    }));
 
     EXPECT_TRUE(press(XK_BackSpace, 2));
     EXPECT_EQ(selector.getName(), "Color Selector : c");
