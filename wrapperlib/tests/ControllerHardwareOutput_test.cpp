@@ -8,6 +8,7 @@
 #include "wrapperlib/tests/LogCapture.h"
 
 #include "basictools/Resources.h"
+#include "basictools/tests/TestSupport.h"
 #include "jucecorvanelib/src/Midi/MidiConfigMessage.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
@@ -16,6 +17,7 @@
 #include "wrapperlib/src/VST3/ExpMidiMessage.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "tests/support/TempDir.h"
 #include "tools/vst3-testhost/HostObject.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,11 @@ protected:
     OutputHWDisplay& HWDisplay() { return mController->GetOutputHWDisplay(); }
 
     static inline std::unique_ptr<test::TempContentFile> sFolder;
+    // A home of its own: the user's MIDI configurations are kept there, where other tests of this
+    // program, run at the same time, would write theirs.
+    testsupport::TempDir mHome;
+    testsupport::ScopedEnv mHomeVariable{"HOME", mHome.Path()};
+    testsupport::ScopedEnv mConfigVariable{"XDG_CONFIG_HOME", mHome.Path() + "/.config"};
     test::FakeMidiOutput mFake;
     std::unique_ptr<Steinberg::Vst::HostApplication> mContext = std::make_unique<Steinberg::Vst::HostApplication>();
     Steinberg::IPtr<TestController> mController;
