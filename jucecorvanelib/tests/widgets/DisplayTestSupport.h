@@ -74,8 +74,11 @@ inline void ExpectInChild(const std::function<bool()>& inCheck,
                                           "--gtest_also_run_disabled_tests"};
     // GoogleTest's own variables (a report file) stay with this run.
     std::vector<std::string> variables = {std::string(kChildCheckVariable) + "=" + std::to_string(index)};
+    const auto startsWith = [](const char* inText, const char* inStart) {
+        return std::strncmp(inText, inStart, std::strlen(inStart)) == 0;
+    };
     for (char** variable = environ; *variable != nullptr; ++variable)
-        if (std::strncmp(*variable, "GTEST_", 6) != 0 && std::strncmp(*variable, kChildCheckVariable, std::strlen(kChildCheckVariable)) != 0)
+        if (!startsWith(*variable, "GTEST_") && !startsWith(*variable, kChildCheckVariable))
             variables.emplace_back(*variable);
     const auto pointers = [](std::vector<std::string>& inTexts) {
         std::vector<char*> list;

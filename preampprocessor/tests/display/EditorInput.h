@@ -3,11 +3,11 @@
 // Input and pictures of the bundle's editor in the test host's window, through the X server, at
 // points of the description's 800-pixel-wide layout.
 
+#include "tests/support/gui/PointerRestorer.h"
 #include "tools/vst3-testhost/EditorWindow.h"
 #include "tools/vst3-testhost/PluginHost.h"
 
 #include "pluginterfaces/gui/iplugview.h"
-#include "tests/support/gui/PointerRestorer.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

@@ -1,6 +1,7 @@
 #pragma once
 
-// Notes where the X server's pointer is and puts it back there, its buttons up, when it goes.
+// Notes where the X server's pointer is and puts it back there when it goes, releasing the
+// buttons pressed since.
 // Every helper that moves the real pointer holds one, so each test starts from the pointer the
 // server started with. A pointer left where a later test opens its window is taken as hovering
 // there (a hover mask in that test's pictures), and the crossings and motions the server then

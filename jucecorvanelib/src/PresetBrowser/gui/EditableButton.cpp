@@ -386,6 +386,7 @@ void EditableButton::ApplyStoredLook(TextBox& ioEditor) const
         ioEditor.SetHighlightedTextColour(mEditorLook->mHighlightedText);
         ioEditor.SetFocusedBorderColour(mEditorLook->mFocusedBorder);
     }
+    // The font before the text colour, which sets the box's text again in the current font.
     if (mEditorFont)
         ioEditor.UpdateFontRatio(*mEditorFont);
     if (mEditorLook)
