@@ -269,7 +269,6 @@ ResultList::ResultList(const std::string& inName, const SResultListInfos& inInfo
       mBgActiveColour(inInfos.bgActiveColour), mBarColour(inInfos.barColour), mFontName(inInfos.fontName),
       mRowFontRatio(inInfos.textFontSize), mRowHeightRatio(inInfos.rowHeight), mPaddingRatio(inInfos.paddingX)
 {
-    mLastClickTime = mClock() - std::chrono::hours(1);
     SetBackgroundColour(inInfos.bgColour);
     SetTextColour(inInfos.textColour);
     setWantsKeyboardFocus(true);
@@ -557,8 +556,8 @@ void ResultList::HandleRelease(const juce::MouseEvent& inEvent)
         return;
     const int row = GetRowAt(inEvent.y);
     const auto now = mClock();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - mLastClickTime).count();
-    if (elapsed < juce::MouseEvent::getDoubleClickTimeout())
+    if (mLastClickTime && std::chrono::duration_cast<std::chrono::milliseconds>(now - *mLastClickTime).count() <
+                              juce::MouseEvent::getDoubleClickTimeout())
     {
         if (row >= 0)
             mPendingDoubleClick = true;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -276,7 +277,8 @@ protected:
     ISRows& mRowModel;
     bool mInitialised = false;
     Clock mClock;
-    std::chrono::steady_clock::time_point mLastClickTime;
+    // None before the first click: a click can only make a double click with an earlier one.
+    std::optional<std::chrono::steady_clock::time_point> mLastClickTime;
     bool mPendingRightClick = false;
     int mClickedRow = -1;
     int mClickedX = 0;

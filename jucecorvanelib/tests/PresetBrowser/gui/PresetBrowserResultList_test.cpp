@@ -144,7 +144,8 @@ protected:
     ZoomableComponent* mScroll = nullptr;
     RecordingListener mListener;
     std::shared_ptr<RecordingPresenter> mPresenter = std::make_shared<RecordingPresenter>();
-    std::chrono::steady_clock::time_point mNow = std::chrono::steady_clock::time_point() + std::chrono::hours(10);
+    // A day behind the real clock: a fresh list has seen no click, whatever its clock reads.
+    std::chrono::steady_clock::time_point mNow = std::chrono::steady_clock::now() - std::chrono::hours(24);
 };
 
 TEST_F(ResultListTest, BuiltListFollowsTheRowsAndItsScrollView)
