@@ -13,6 +13,7 @@ TEST(HostCallSplitter, CutsACallIntoPartsWithTheirEventsInOrder)
 {
     constexpr std::uint32_t kMax = 100;
     HostCallSplitter splitter(kMax, 2, 16, 16);
+    splitter.Allocate();
     std::vector<float> left(250), right(250), outLeft(250), outRight(250);
     const float* inputs[2] = {left.data(), nullptr};
     float* outputs[2] = {outLeft.data(), outRight.data()};
@@ -88,6 +89,16 @@ TEST(HostCallSplitter, LeavesCallsWithinTheLimitWhole)
 {
     HostCallSplitter splitter(4096, 2, 4, 4);
     const Processor::ParamChange change{9, 0, 1.f};
+    {
+        HostProcessData host;
+        host.mNumSamples = 16;
+        host.mParamChanges = &change;
+        host.mNumParamChanges = 1;
+        HostProcessData out;
+        splitter.MakePart(host, 0, out);
+        EXPECT_EQ(out.mNumParamChanges, 0u) << "no room for events before the lists are allocated";
+    }
+    splitter.Allocate();
     for (std::uint32_t frames : {0u, 1u, 4096u})
     {
         HostProcessData host;

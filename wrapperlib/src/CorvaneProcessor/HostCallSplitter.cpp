@@ -36,9 +36,15 @@ std::uint32_t CopyPartEvents(const Event* inEvents, std::uint32_t inCount, std::
 
 HostCallSplitter::HostCallSplitter(std::uint32_t inMaxFrames, std::uint32_t inMaxChannels,
                                    std::uint32_t inMaxParamChanges, std::uint32_t inMaxMidiEvents)
-    : mMaxFrames(std::max<std::uint32_t>(inMaxFrames, 1)), mInputs(inMaxChannels), mOutputs(inMaxChannels),
-      mParamChanges(inMaxParamChanges), mMidiEvents(inMaxMidiEvents)
+    : mMaxFrames(std::max<std::uint32_t>(inMaxFrames, 1)), mMaxParamChanges(inMaxParamChanges),
+      mMaxMidiEvents(inMaxMidiEvents), mInputs(inMaxChannels), mOutputs(inMaxChannels)
 {
+}
+
+void HostCallSplitter::Allocate()
+{
+    mParamChanges.resize(mMaxParamChanges);
+    mMidiEvents.resize(mMaxMidiEvents);
 }
 
 std::uint32_t HostCallSplitter::SplitCount(const HostProcessData& inHost) const

@@ -16,7 +16,8 @@ namespace WrapperLib {
 // order, with its offset made relative to the part. The musical position advances with the
 // parts when the host gives a rate and a tempo.
 //
-// The constructor allocates everything; SplitCount and MakePart never allocate, lock or log.
+// Allocate sizes everything, once: hosts that only scan the plug-in never pay for the event lists.
+// Until then a part carries no events. SplitCount and MakePart never allocate, lock or log.
 class HostCallSplitter
 {
 public:
@@ -25,6 +26,8 @@ public:
     HostCallSplitter(const HostCallSplitter&) = delete;
     HostCallSplitter& operator=(const HostCallSplitter&) = delete;
 
+    // Not while a part is made (each processing set-up calls it; later calls keep the lists).
+    void Allocate();
     std::uint32_t GetMaxFrames() const { return mMaxFrames; }
     // How many parts the call needs: 1 for a call within the limit (an empty call included).
     std::uint32_t SplitCount(const HostProcessData& inHost) const;
@@ -34,6 +37,8 @@ public:
 
 private:
     std::uint32_t mMaxFrames;
+    std::uint32_t mMaxParamChanges;
+    std::uint32_t mMaxMidiEvents;
     std::vector<const float*> mInputs;
     std::vector<float*> mOutputs;
     std::vector<Processor::ParamChange> mParamChanges;

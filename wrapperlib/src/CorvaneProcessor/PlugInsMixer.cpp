@@ -46,6 +46,7 @@ bool PlugInsMixer::SetUpProcessing(float inSampleRate)
         maxOutputs = std::max(maxOutputs, handler->GetInfo().mNumOutputs);
     }
     mData.SetSampleRate(inSampleRate);
+    mSplitter.Allocate();
 
     if (slotsWithProcessor < 2)
         maxInputs = maxOutputs = 0;

@@ -29,9 +29,11 @@ bool IsNoteEvent(const Processor::MidiPacket& inEvent)
 
 } // namespace
 
-struct ProcessDataManager::Slot
+// What only processing needs: most of a megabyte, written through when made (so that the audio thread
+// never takes a page fault in them).
+struct ProcessDataManager::Queues
 {
-    Slot()
+    Queues()
         : mChanges(kMaxParamChangesPerCall), mDataChanges(kMaxDataChangesPerCall), mTakenData(kMaxDataChangesPerCall),
           mMidiEvents(kMaxMidiEventsPerCall)
     {
@@ -44,6 +46,21 @@ struct ProcessDataManager::Slot
     SpscRing<ValuePacket, kValueOutRingSize> mValueOut;
     SpscRing<DataOutPacket, kDataOutRingSize> mDataOut;
     SpscRing<std::uint8_t*, kReturnRingSize> mReturn;
+
+    // Audio thread: the record's incoming lists.
+    std::vector<Processor::ParamChange> mChanges;
+    std::vector<Processor::ParamDataChange> mDataChanges;
+    std::vector<std::uint8_t*> mTakenData;
+    std::uint32_t mNumTakenData = 0;
+    std::vector<Processor::MidiPacket> mMidiEvents;
+};
+
+struct ProcessDataManager::Slot
+{
+    // Made by the first set-up or the first value queued: a host that only scans the plug-in
+    // never needs them. Published to the audio thread with release; never replaced.
+    std::unique_ptr<Queues> mQueuesOwner;
+    std::atomic<Queues*> mQueues{nullptr};
     std::atomic<std::uint32_t> mDropped{0};
 
     // Message thread: what did not fit in the input rings, in order; what was last reported.
@@ -60,13 +77,6 @@ struct ProcessDataManager::Slot
     // processor as their nearest step (ParamSteps.h), or 0.
     std::vector<std::int32_t> mHostToProcessor;
     std::vector<std::uint32_t> mHostStepItems;
-
-    // Audio thread: the record's incoming lists.
-    std::vector<Processor::ParamChange> mChanges;
-    std::vector<Processor::ParamDataChange> mDataChanges;
-    std::vector<std::uint8_t*> mTakenData;
-    std::uint32_t mNumTakenData = 0;
-    std::vector<Processor::MidiPacket> mMidiEvents;
 };
 
 ProcessDataManager::ProcessDataManager(PlugInsManager& inPlugIns, IParametersModifier& inModifier)
@@ -80,15 +90,28 @@ ProcessDataManager::~ProcessDataManager()
 {
     for (std::unique_ptr<Slot>& slot : mSlots)
     {
-        DataInPacket data;
-        while (slot->mDataIn.Pop(data))
-            delete[] data.mData;
         for (const DataInPacket& waiting : slot->mDataOverflow)
             delete[] waiting.mData;
-        for (std::uint32_t i = 0; i < slot->mNumTakenData; ++i)
-            delete[] slot->mTakenData[i];
+        Queues* queues = slot->mQueuesOwner.get();
+        if (!queues)
+            continue;
+        DataInPacket data;
+        while (queues->mDataIn.Pop(data))
+            delete[] data.mData;
+        for (std::uint32_t i = 0; i < queues->mNumTakenData; ++i)
+            delete[] queues->mTakenData[i];
         FreeReturnedData(*slot);
     }
+}
+
+ProcessDataManager::Queues& ProcessDataManager::QueuesOf(Slot& ioSlot)
+{
+    if (!ioSlot.mQueuesOwner)
+    {
+        ioSlot.mQueuesOwner = std::make_unique<Queues>();
+        ioSlot.mQueues.store(ioSlot.mQueuesOwner.get(), std::memory_order_release);
+    }
+    return *ioSlot.mQueuesOwner;
 }
 
 PlugInHandler* ProcessDataManager::HandlerOf(std::uint32_t inSlot) const
@@ -166,6 +189,7 @@ void ProcessDataManager::SetSampleRate(float inSampleRate)
     for (std::uint32_t slotIndex = 0; slotIndex < kSlotCount; ++slotIndex)
     {
         Slot& slot = *mSlots[slotIndex];
+        QueuesOf(slot);
         auto apply = [&] {
             for (const std::unique_ptr<AudioSampleRingBuffer>& record : slot.mFeedbackRecords)
                 record->SetSampleRate(inSampleRate);
@@ -247,34 +271,40 @@ void ProcessDataManager::SendMidiToProcessor(std::uint32_t inSlot, const Process
     if (inSlot >= kSlotCount)
         return;
     Slot& slot = *mSlots[inSlot];
-    if (!slot.mMidiIn.Push(inEvent))
+    if (!QueuesOf(slot).mMidiIn.Push(inEvent))
         slot.mDropped.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ProcessDataManager::QueueValue(Slot& ioSlot, const ValuePacket& inValue)
 {
-    if (!ioSlot.mParamOverflow.empty() || !ioSlot.mParamIn.Push(inValue))
+    if (!ioSlot.mParamOverflow.empty() || !QueuesOf(ioSlot).mParamIn.Push(inValue))
         ioSlot.mParamOverflow.push_back(inValue);
 }
 
 void ProcessDataManager::QueueData(Slot& ioSlot, const DataInPacket& inData)
 {
-    if (!ioSlot.mDataOverflow.empty() || !ioSlot.mDataIn.Push(inData))
+    if (!ioSlot.mDataOverflow.empty() || !QueuesOf(ioSlot).mDataIn.Push(inData))
         ioSlot.mDataOverflow.push_back(inData);
 }
 
 void ProcessDataManager::MoveOverflowIntoRings(Slot& ioSlot)
 {
-    while (!ioSlot.mParamOverflow.empty() && ioSlot.mParamIn.Push(ioSlot.mParamOverflow.front()))
+    // Values wait in the lists only after a push: the rings are there.
+    if (ioSlot.mParamOverflow.empty() && ioSlot.mDataOverflow.empty())
+        return;
+    Queues& queues = QueuesOf(ioSlot);
+    while (!ioSlot.mParamOverflow.empty() && queues.mParamIn.Push(ioSlot.mParamOverflow.front()))
         ioSlot.mParamOverflow.pop_front();
-    while (!ioSlot.mDataOverflow.empty() && ioSlot.mDataIn.Push(ioSlot.mDataOverflow.front()))
+    while (!ioSlot.mDataOverflow.empty() && queues.mDataIn.Push(ioSlot.mDataOverflow.front()))
         ioSlot.mDataOverflow.pop_front();
 }
 
 void ProcessDataManager::FreeReturnedData(Slot& ioSlot)
 {
+    if (!ioSlot.mQueuesOwner)
+        return;
     std::uint8_t* data = nullptr;
-    while (ioSlot.mReturn.Pop(data))
+    while (ioSlot.mQueuesOwner->mReturn.Pop(data))
         delete[] data;
 }
 
@@ -288,9 +318,13 @@ void ProcessDataManager::StopProcessing()
             continue;
         // Under the handler's mutex the audio thread cannot be emptying the rings: this thread
         // takes its place as their reader.
+        // Values wait in the lists only after a push, which makes the rings.
+        Queues* queues = slot.mQueuesOwner.get();
+        if (!queues)
+            continue;
         handler->StopAudio([&](Processor::IProcessor_V3& ioProcessor) {
             ValuePacket value;
-            while (slot.mParamIn.Pop(value))
+            while (queues->mParamIn.Pop(value))
                 ioProcessor.SetParameter(value.mProcessorParamId, value.mValue);
             while (!slot.mParamOverflow.empty())
             {
@@ -299,7 +333,7 @@ void ProcessDataManager::StopProcessing()
                 ioProcessor.SetParameter(value.mProcessorParamId, value.mValue);
             }
             DataInPacket data;
-            while (slot.mDataIn.Pop(data))
+            while (queues->mDataIn.Pop(data))
             {
                 std::unique_ptr<std::uint8_t[]> owner(data.mData);
                 ioProcessor.SetParameterData(data.mProcessorParamId, data.mData, data.mSize);
@@ -313,7 +347,7 @@ void ProcessDataManager::StopProcessing()
             }
             // Notes of a stopped stream are not played later.
             Processor::MidiPacket event;
-            while (slot.mMidiIn.Pop(event))
+            while (queues->mMidiIn.Pop(event))
             {
             }
         });
@@ -325,13 +359,25 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
                                                  Processor::ProcessData_V3& ioSlotData)
 {
     Slot& slot = *mSlots[inSlot];
+    Queues* queues = slot.mQueues.load(std::memory_order_acquire);
+    if (!queues)
+    {
+        // Processing without a set-up: nothing has room.
+        ioSlotData.mParamChanges = nullptr;
+        ioSlotData.mNumParamChanges = 0;
+        ioSlotData.mParamDataChanges = nullptr;
+        ioSlotData.mNumParamDataChanges = 0;
+        if (inHost.mParamChanges && inHost.mNumParamChanges > 0)
+            slot.mDropped.fetch_add(inHost.mNumParamChanges, std::memory_order_relaxed);
+        return;
+    }
     std::uint32_t dropped = 0;
 
     // Values of the controller first, at the start of the call.
     std::uint32_t count = 0;
     ValuePacket value;
-    while (count < kMaxParamChangesPerCall && slot.mParamIn.Pop(value))
-        slot.mChanges[count++] = Processor::ParamChange{value.mProcessorParamId, 0, value.mValue};
+    while (count < kMaxParamChangesPerCall && queues->mParamIn.Pop(value))
+        queues->mChanges[count++] = Processor::ParamChange{value.mProcessorParamId, 0, value.mValue};
 
     // Host automation of this slot's parameters, with processor ids; a stepped parameter's value
     // as its nearest step.
@@ -354,7 +400,7 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
         }
         const float value =
             index < hostStepItems.size() ? ParamSteps::ToNearestStep(inValue, hostStepItems[index]) : inValue;
-        slot.mChanges[count++] =
+        queues->mChanges[count++] =
             Processor::ParamChange{static_cast<std::uint32_t>(hostToProcessor[index]), inOffset, value};
     };
     const bool mapping = mMapping.IsAccepted();
@@ -399,22 +445,22 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
     }
     if (mMidiRouter)
         mMidiRouter->EndMidiRouting();
-    ioSlotData.mParamChanges = slot.mChanges.data();
+    ioSlotData.mParamChanges = queues->mChanges.data();
     ioSlotData.mNumParamChanges = count;
 
     // Data blocks are only taken while the return ring is sure to take them back.
     const std::uint32_t room =
-        static_cast<std::uint32_t>(std::min<std::size_t>(kMaxDataChangesPerCall, slot.mReturn.FreeSpace()));
+        static_cast<std::uint32_t>(std::min<std::size_t>(kMaxDataChangesPerCall, queues->mReturn.FreeSpace()));
     std::uint32_t taken = 0;
     DataInPacket data;
-    while (taken < room && slot.mDataIn.Pop(data))
+    while (taken < room && queues->mDataIn.Pop(data))
     {
-        slot.mDataChanges[taken] = Processor::ParamDataChange{data.mProcessorParamId, 0, data.mSize, data.mData};
-        slot.mTakenData[taken] = data.mData;
+        queues->mDataChanges[taken] = Processor::ParamDataChange{data.mProcessorParamId, 0, data.mSize, data.mData};
+        queues->mTakenData[taken] = data.mData;
         ++taken;
     }
-    slot.mNumTakenData = taken;
-    ioSlotData.mParamDataChanges = slot.mDataChanges.data();
+    queues->mNumTakenData = taken;
+    ioSlotData.mParamDataChanges = queues->mDataChanges.data();
     ioSlotData.mNumParamDataChanges = taken;
 
     if (dropped > 0)
@@ -425,6 +471,15 @@ void ProcessDataManager::ProcessMidiEventInSlots(std::uint32_t inSlot, const Hos
                                                  Processor::ProcessData_V3& ioSlotData)
 {
     Slot& slot = *mSlots[inSlot];
+    Queues* queues = slot.mQueues.load(std::memory_order_acquire);
+    if (!queues)
+    {
+        ioSlotData.mMidiEvents = nullptr;
+        ioSlotData.mNumMidiEvents = 0;
+        if (inHost.mMidiEvents && inHost.mNumMidiEvents > 0)
+            slot.mDropped.fetch_add(inHost.mNumMidiEvents, std::memory_order_relaxed);
+        return;
+    }
     std::uint32_t count = 0;
     std::uint32_t dropped = 0;
     // While tab button 0 is held the keyboard picks parts instead of playing.
@@ -438,15 +493,15 @@ void ProcessDataManager::ProcessMidiEventInSlots(std::uint32_t inSlot, const Hos
             ++dropped;
             continue;
         }
-        slot.mMidiEvents[count++] = inHost.mMidiEvents[i];
+        queues->mMidiEvents[count++] = inHost.mMidiEvents[i];
     }
     Processor::MidiPacket event;
-    while (count < kMaxMidiEventsPerCall && slot.mMidiIn.Pop(event))
+    while (count < kMaxMidiEventsPerCall && queues->mMidiIn.Pop(event))
     {
         event.mSampleOffset = 0;
-        slot.mMidiEvents[count++] = event;
+        queues->mMidiEvents[count++] = event;
     }
-    ioSlotData.mMidiEvents = slot.mMidiEvents.data();
+    ioSlotData.mMidiEvents = queues->mMidiEvents.data();
     ioSlotData.mNumMidiEvents = count;
     if (dropped > 0)
         slot.mDropped.fetch_add(dropped, std::memory_order_relaxed);
@@ -455,18 +510,27 @@ void ProcessDataManager::ProcessMidiEventInSlots(std::uint32_t inSlot, const Hos
 void ProcessDataManager::CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData)
 {
     Slot& slot = *mSlots[inSlot];
+    Queues* queues = slot.mQueues.load(std::memory_order_acquire);
+    if (!queues)
+    {
+        const std::uint32_t outputs = (inSlotData.mOutParamChanges ? inSlotData.mNumOutParamChanges : 0) +
+                                      (inSlotData.mOutParamDataChanges ? inSlotData.mNumOutParamDataChanges : 0);
+        if (outputs > 0)
+            slot.mDropped.fetch_add(outputs, std::memory_order_relaxed);
+        return;
+    }
     std::uint32_t dropped = 0;
 
     for (std::uint32_t i = 0; inSlotData.mOutParamChanges && i < inSlotData.mNumOutParamChanges; ++i)
     {
         const Processor::ParamChange& change = inSlotData.mOutParamChanges[i];
-        if (!slot.mValueOut.Push(ValuePacket{change.mId, change.mValue}))
+        if (!queues->mValueOut.Push(ValuePacket{change.mId, change.mValue}))
             ++dropped;
     }
     for (std::uint32_t i = 0; inSlotData.mOutParamDataChanges && i < inSlotData.mNumOutParamDataChanges; ++i)
     {
         const Processor::ParamDataChange& change = inSlotData.mOutParamDataChanges[i];
-        DataOutPacket* packet = change.mSize <= kMaxOutputDataSize ? slot.mDataOut.BeginWrite() : nullptr;
+        DataOutPacket* packet = change.mSize <= kMaxOutputDataSize ? queues->mDataOut.BeginWrite() : nullptr;
         if (!packet || (!change.mData && change.mSize > 0))
         {
             ++dropped;
@@ -476,14 +540,14 @@ void ProcessDataManager::CollectOutputs(std::uint32_t inSlot, const Processor::P
         packet->mSize = static_cast<std::uint32_t>(change.mSize);
         if (change.mSize > 0)
             std::memcpy(packet->mBytes, change.mData, change.mSize);
-        slot.mDataOut.CommitWrite();
+        queues->mDataOut.CommitWrite();
     }
 
     // The call's data blocks go back to be freed where they were allocated.
-    for (std::uint32_t i = 0; i < slot.mNumTakenData; ++i)
-        if (!slot.mReturn.Push(slot.mTakenData[i]))
+    for (std::uint32_t i = 0; i < queues->mNumTakenData; ++i)
+        if (!queues->mReturn.Push(queues->mTakenData[i]))
             ++dropped;
-    slot.mNumTakenData = 0;
+    queues->mNumTakenData = 0;
 
     if (dropped > 0)
         slot.mDropped.fetch_add(dropped, std::memory_order_relaxed);
@@ -505,8 +569,11 @@ void ProcessDataManager::timerCallback()
 
 void ProcessDataManager::DrainOutputs(std::uint32_t inSlot, Slot& ioSlot)
 {
+    Queues* queues = ioSlot.mQueuesOwner.get();
+    if (!queues)
+        return;
     ValuePacket value;
-    while (ioSlot.mValueOut.Pop(value))
+    while (queues->mValueOut.Pop(value))
     {
         std::uint32_t paramId = 0;
         if (!ToGlobalId(inSlot, value.mProcessorParamId, paramId))
@@ -514,12 +581,12 @@ void ProcessDataManager::DrainOutputs(std::uint32_t inSlot, Slot& ioSlot)
         ioSlot.mLastValues[paramId] = value.mValue;
         Report(paramId, &value.mValue, sizeof(value.mValue));
     }
-    while (const DataOutPacket* packet = ioSlot.mDataOut.BeginRead())
+    while (const DataOutPacket* packet = queues->mDataOut.BeginRead())
     {
         std::uint32_t paramId = 0;
         if (ToGlobalId(inSlot, packet->mProcessorParamId, paramId))
             Report(paramId, packet->mBytes, packet->mSize);
-        ioSlot.mDataOut.EndRead();
+        queues->mDataOut.EndRead();
     }
 }
 

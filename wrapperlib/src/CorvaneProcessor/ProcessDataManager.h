@@ -102,7 +102,9 @@ public:
     // manager's life.
     void AttachSlots();
     // Each host set-up: every feedback record gets the rate (its ring replaced when the rate
-    // differs), under the slot handler's mutex.
+    // differs), under the slot handler's mutex. The first one also makes the rings and the lists
+    // of the processing records; until then a processing call passes nothing on (it counts as
+    // dropped), and the first value queued makes them instead.
     void SetSampleRate(float inSampleRate);
 
     // A value from the controller for a global parameter id (host-visible or internal): goes to
@@ -155,9 +157,12 @@ public:
     std::int32_t GetHostProcessorParamId(std::uint32_t inSlot, std::uint32_t inVstIndex) const;
 
 private:
+    struct Queues;
     struct Slot;
 
     PlugInHandler* HandlerOf(std::uint32_t inSlot) const;
+    // Message thread: the slot's rings and lists, made at the first call.
+    static Queues& QueuesOf(Slot& ioSlot);
     void QueueValue(Slot& ioSlot, const ValuePacket& inValue);
     void QueueData(Slot& ioSlot, const DataInPacket& inData);
     void MoveOverflowIntoRings(Slot& ioSlot);

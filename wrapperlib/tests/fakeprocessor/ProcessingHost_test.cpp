@@ -409,6 +409,26 @@ TEST_F(ProcessingHostTest, ControllerValuesGoDirectBeforeProcessingAndThroughThe
     EXPECT_EQ(mControl->mParams[1].load(), 0.1f);
 }
 
+// The rings and record lists come with the first set-up, so that a scan does not pay for them. A
+// host that processes before any set-up gets no automation through, and no fault.
+TEST_F(ProcessingHostTest, ProcessingBeforeTheFirstSetUpPassesNoAutomationAndTheSetUpLetsItThrough)
+{
+    Host host(false);
+    ASSERT_TRUE(host.mPlugIns.LoadAll());
+    host.mData.AttachSlots();
+    const std::uint32_t loaded = mControl->mNumCalls.load(); // the values sent at load
+    const std::vector<TimedChange> automation{{3, Processor::ParamChange{kHostOffset, 0, 0.25f}}};
+
+    RunThroughMixer(host.mMixer, NoiseSignal(2, 64, 1), {64}, automation);
+    EXPECT_TRUE(SetParameterCalls(kOffsetId, loaded).empty());
+
+    host.mMixer.SetUpProcessing(48000.f);
+    RunThroughMixer(host.mMixer, NoiseSignal(2, 64, 1), {64}, automation);
+    const auto calls = SetParameterCalls(kOffsetId, loaded);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].mValue, 0.25f);
+}
+
 TEST_F(ProcessingHostTest, FullRingsLoseNothingAndKeepTheOrder)
 {
     Host host;
