@@ -200,6 +200,7 @@ TEST(Rebufferizer, AnyHostBlockSizeGivesTheBlockOutputDelayedByOneBlock)
         {
             Rebufferizer rebufferizer;
             ASSERT_TRUE(rebufferizer.Configure(2, 2, kBlock));
+            rebufferizer.AllocateEventLists();
             EXPECT_EQ(rebufferizer.GetLatencySamples(), kBlock);
             HostRun run;
             Feed(rebufferizer, input, sizes, run, inPlace);
@@ -237,6 +238,7 @@ TEST(Rebufferizer, EventsLandInTheBlockHoldingTheirSampleInOrder)
     {
         Rebufferizer rebufferizer;
         ASSERT_TRUE(rebufferizer.Configure(1, 1, kBlock));
+        rebufferizer.AllocateEventLists();
         HostRun run;
         Feed(rebufferizer, input, sizes, run, false, changes, midi);
 
@@ -302,6 +304,7 @@ TEST(Rebufferizer, OffsetsPastTheCallCountAsItsLastSample)
 {
     Rebufferizer rebufferizer;
     ASSERT_TRUE(rebufferizer.Configure(1, 1, kBlock));
+    rebufferizer.AllocateEventLists();
     RecordingProcessor processor;
     std::vector<float> in(40, 0.f), out(40, 0.f);
     const float* inputs[] = {in.data()};
@@ -323,6 +326,7 @@ TEST(Rebufferizer, EmptyCallKeepsItsEventsAndOversizedCallIsIgnored)
     const Signal expected = Expected(input);
     Rebufferizer rebufferizer;
     ASSERT_TRUE(rebufferizer.Configure(1, 1, kBlock));
+    rebufferizer.AllocateEventLists();
     RecordingProcessor processor;
 
     std::vector<float> buffer(5000, 0.f);
@@ -353,6 +357,7 @@ TEST(Rebufferizer, FewerHostChannelsAndMissingInputsAreSilence)
 {
     Rebufferizer rebufferizer;
     ASSERT_TRUE(rebufferizer.Configure(2, 2, kBlock));
+    rebufferizer.AllocateEventLists();
     RecordingProcessor processor;
     std::vector<float> out(96, -1.f);
     const float* inputs[] = {nullptr};
@@ -372,13 +377,20 @@ TEST(Rebufferizer, RefusesImpossibleBlockSizesAndCountsEventsItCannotKeep)
     EXPECT_FALSE(rebufferizer.Configure(2, 2, Rebufferizer::kMaxBlockSize + 1));
     ASSERT_TRUE(rebufferizer.Configure(1, 1, kBlock));
 
-    // One-frame calls with many changes each: all wait for the same block.
     RecordingProcessor processor;
     std::vector<ParamChange> changes(Rebufferizer::kMaxParamChanges / 4, ParamChange{1, 0, 0.f});
     std::vector<float> buffer(1, 0.f);
     const float* inputs[] = {buffer.data()};
     float* outputs[] = {buffer.data()};
     ProcessData_V3 data = MonoCall(inputs, outputs, 1, changes.data(), static_cast<std::uint32_t>(changes.size()));
+    // Before the event lists are made: no room for any event.
+    rebufferizer.Process(data, processor);
+    EXPECT_EQ(rebufferizer.TakeDroppedEventCount(), changes.size());
+    EXPECT_EQ(rebufferizer.GetNumPendingChanges(), 0u);
+
+    // One-frame calls with many changes each: all wait for the same block.
+    rebufferizer.AllocateEventLists();
+    rebufferizer.Reset();
     for (int call = 0; call < 6; ++call)
         rebufferizer.Process(data, processor);
     EXPECT_EQ(rebufferizer.TakeDroppedEventCount(), 2 * changes.size());

@@ -202,13 +202,18 @@ bool PlugInHandler::ConfigureBlocks(std::uint32_t inBlockSize)
     mFeedbackChannels.resize(mInfo.mNumFeedbacks);
     for (std::uint32_t channel = 0; channel < mInfo.mNumFeedbacks; ++channel)
         mFeedbackChannels[channel] = mFeedbackStorage.data() + static_cast<std::size_t>(channel) * inBlockSize;
+    mBlockData = Processor::ProcessData_V3{};
+    mLatencySamples.store(mRebufferizer.GetLatencySamples(), std::memory_order_relaxed);
+    return true;
+}
+
+void PlugInHandler::AllocateEventLists()
+{
+    mRebufferizer.AllocateEventLists();
     mOutParamChanges.resize(kMaxOutputParamChanges);
     mOutDataChanges.resize(kMaxOutputDataChanges);
     mOutDataBytes.resize(kMaxOutputDataBytes);
     mOutMidiEvents.resize(kMaxOutputMidiEvents);
-    mBlockData = Processor::ProcessData_V3{};
-    mLatencySamples.store(mRebufferizer.GetLatencySamples(), std::memory_order_relaxed);
-    return true;
 }
 
 bool PlugInHandler::Terminate()
@@ -261,6 +266,7 @@ bool PlugInHandler::SetUpProcessing(float inSampleRate)
                 return;
         }
         ApplyPendingChanges(false);
+        AllocateEventLists();
         mRebufferizer.Reset();
         setUp = mProcessor->SetUpProcessing(&inSampleRate);
     });
@@ -502,7 +508,8 @@ void PlugInHandler::CollectOutputs(Processor::ProcessData_V3& ioHostData)
         std::uint32_t count = 0;
         if (mProcessorV2->GetOutputParameterChanges(&changes, &count))
         {
-            const std::uint32_t kept = changes ? std::min(count, kMaxOutputParamChanges) : 0;
+            const std::uint32_t kept =
+                changes ? std::min(count, static_cast<std::uint32_t>(mOutParamChanges.size())) : 0;
             std::copy_n(changes, kept, mOutParamChanges.begin());
             ioHostData.mOutParamChanges = mOutParamChanges.data();
             ioHostData.mNumOutParamChanges = kept;
@@ -518,7 +525,7 @@ void PlugInHandler::CollectOutputs(Processor::ProcessData_V3& ioHostData)
             for (std::uint32_t i = 0; data && i < count; ++i)
             {
                 const Processor::ParamDataChange& change = data[i];
-                const bool fits = kept < kMaxOutputDataChanges && change.mSize <= mOutDataBytes.size() - used &&
+                const bool fits = kept < mOutDataChanges.size() && change.mSize <= mOutDataBytes.size() - used &&
                                   (change.mData || change.mSize == 0);
                 if (!fits)
                 {
@@ -539,7 +546,7 @@ void PlugInHandler::CollectOutputs(Processor::ProcessData_V3& ioHostData)
         count = 0;
         if (mProcessorV2->GetOutputMidiEvents(&midi, &count))
         {
-            const std::uint32_t kept = midi ? std::min(count, kMaxOutputMidiEvents) : 0;
+            const std::uint32_t kept = midi ? std::min(count, static_cast<std::uint32_t>(mOutMidiEvents.size())) : 0;
             std::copy_n(midi, kept, mOutMidiEvents.begin());
             ioHostData.mOutMidiEvents = mOutMidiEvents.data();
             ioHostData.mNumOutMidiEvents = kept;

@@ -166,6 +166,9 @@ private:
     void Unload();
     bool ReadProcessorDescription();
     bool ConfigureBlocks(std::uint32_t inBlockSize);
+    // At each set-up (made once): the room for a call's events, in and out. A host that only
+    // scans the plug-in never sets it up.
+    void AllocateEventLists();
     bool CheckHostRecord(const Processor::ProcessData_V3& inHostData);
     void CollectOutputs(Processor::ProcessData_V3& ioHostData);
     void LogBlockError(const char* inText);

@@ -83,17 +83,21 @@ bool Rebufferizer::Configure(std::uint32_t inMaxInputs, std::uint32_t inMaxOutpu
     for (std::uint32_t channel = 0; channel < mMaxOutputs; ++channel)
         mOutputBlock[channel] = mOutputStorage.data() + static_cast<std::size_t>(channel) * mBlockSize;
 
+    // Blocks of the largest call (block size 1: one per frame) plus the pending block plus the end.
+    mBucketStarts.resize((kMaxHostBlockSize + mBlockSize - 1) / mBlockSize + 3);
+    mMidiBucketStarts.resize(mBucketStarts.size());
+
+    Reset();
+    return true;
+}
+
+void Rebufferizer::AllocateEventLists()
+{
     mPendingChanges.resize(kMaxParamChanges);
     mSortedChanges.resize(2 * static_cast<std::size_t>(kMaxParamChanges));
     mPendingMidi.resize(kMaxMidiEvents);
     mSortedMidi.resize(2 * static_cast<std::size_t>(kMaxMidiEvents));
-    // Blocks of the largest call (block size 1: one per frame) plus the pending block plus the end.
-    mBucketStarts.resize((kMaxHostBlockSize + mBlockSize - 1) / mBlockSize + 3);
-    mMidiBucketStarts.resize(mBucketStarts.size());
     mEventBlocks.resize(std::max(kMaxParamChanges, kMaxMidiEvents));
-
-    Reset();
-    return true;
 }
 
 void Rebufferizer::Reset()
@@ -126,14 +130,16 @@ std::uint32_t Rebufferizer::Process(const Processor::ProcessData_V3& inHost, IBl
     const std::uint32_t numInputs = inHost.mInputs ? std::min(inHost.mNumInputs, mMaxInputs) : 0;
     const std::uint32_t numOutputs = inHost.mOutputs ? std::min(inHost.mNumOutputs, mMaxOutputs) : 0;
 
+    // No room at all before AllocateEventLists.
+    const std::uint32_t maxChanges = static_cast<std::uint32_t>(mPendingChanges.size());
+    const std::uint32_t maxMidi = static_cast<std::uint32_t>(mPendingMidi.size());
     std::uint32_t dropped = 0;
     dropped += SortIntoBlocks(inHost.mParamChanges, inHost.mNumParamChanges, mPendingChanges.data(), mNumPendingChanges,
-                              fill, numSamples, blockSize, numCompleted, kMaxParamChanges, mEventBlocks,
-                              mBucketStarts, mSortedChanges);
+                              fill, numSamples, blockSize, numCompleted, maxChanges, mEventBlocks, mBucketStarts,
+                              mSortedChanges);
     std::vector<std::uint32_t>& midiStarts = mMidiBucketStarts;
     dropped += SortIntoBlocks(inHost.mMidiEvents, inHost.mNumMidiEvents, mPendingMidi.data(), mNumPendingMidi, fill,
-                              numSamples, blockSize, numCompleted, kMaxMidiEvents, mEventBlocks, midiStarts,
-                              mSortedMidi);
+                              numSamples, blockSize, numCompleted, maxMidi, mEventBlocks, midiStarts, mSortedMidi);
 
     std::uint32_t position = fill;
     std::uint32_t done = 0;
@@ -185,10 +191,10 @@ std::uint32_t Rebufferizer::Process(const Processor::ProcessData_V3& inHost, IBl
 
     // The events of the block being filled wait for the next call.
     const std::uint32_t pendingChanges = mBucketStarts[numCompleted + 1] - mBucketStarts[numCompleted];
-    mNumPendingChanges = std::min(pendingChanges, kMaxParamChanges);
+    mNumPendingChanges = std::min(pendingChanges, maxChanges);
     std::copy_n(mSortedChanges.begin() + mBucketStarts[numCompleted], mNumPendingChanges, mPendingChanges.begin());
     const std::uint32_t pendingMidi = midiStarts[numCompleted + 1] - midiStarts[numCompleted];
-    mNumPendingMidi = std::min(pendingMidi, kMaxMidiEvents);
+    mNumPendingMidi = std::min(pendingMidi, maxMidi);
     std::copy_n(mSortedMidi.begin() + midiStarts[numCompleted], mNumPendingMidi, mPendingMidi.begin());
     dropped += (pendingChanges - mNumPendingChanges) + (pendingMidi - mNumPendingMidi);
 

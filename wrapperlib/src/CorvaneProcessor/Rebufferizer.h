@@ -63,6 +63,9 @@ public:
     // Message thread, while no Process runs: sizes the buffers and clears them. False (nothing
     // changed) for a block size of 0 or above kMaxBlockSize.
     bool Configure(std::uint32_t inMaxInputs, std::uint32_t inMaxOutputs, std::uint32_t inBlockSize);
+    // Message thread, while no Process runs: room for the events, made once (most of a megabyte,
+    // which a host that only scans the plug-in never needs). Until then Process drops every event.
+    void AllocateEventLists();
     // Silence in both blocks, no pending events, fill position 0.
     void Reset();
     // The parameter changes waiting for the block being filled, in their order; valid until the

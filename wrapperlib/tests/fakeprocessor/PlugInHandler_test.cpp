@@ -195,6 +195,7 @@ TEST_F(PlugInHandlerTest, OutputsAreCopiedForTheCallerAndNothingWhenTheProcessor
     std::snprintf(mControl->mToolTip, sizeof(mControl->mToolTip), "%s", "Gain: -3 dB");
     PlugInHandler handler;
     ASSERT_TRUE(handler.Load(FakeLibrary()));
+    ASSERT_TRUE(handler.SetUpProcessing(48000.f)) << "the set-up makes the room for the outputs";
     Buffers buffers;
 
     Processor::ProcessData_V3 record = Record(buffers, 64);
