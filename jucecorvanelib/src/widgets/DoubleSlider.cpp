@@ -38,10 +38,9 @@ DoubleSlider* DoubleSlider::Create(rapidxml::xml_node<char>* inNode, const std::
 {
     const DeclarativeUI::ParametersAttributes params(inNode, inName, ioShared);
     const SSliderAttribute attributes = ReadSliderAttribute(inNode, ioShared, inName);
-    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t> ids = params.mParamIds;
     if (inNode->first_attribute("param"))
-        ids.push_back(params.mParamId);
-    ids.insert(ids.end(), params.mParamIds.begin(), params.mParamIds.end());
+        ids.insert(ids.begin(), params.mParamId);
     auto slider = std::make_unique<DoubleSlider>(inName, attributes, ioShared.mParamControllerGenerator, ids);
     slider->LoadSliderImage(attributes, "double slider");
     slider->FitSizeToImage(kImageKey);
