@@ -46,9 +46,10 @@ void SlotMidiForwarding::Publish(const Table& inTable)
     Table copy = inTable;
     const std::uint32_t sequence = mSequence.load(std::memory_order_relaxed);
     mSequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
+    // Each word's release keeps the odd count before it: a reader that sees a new word then sees
+    // the count changed. (No fences: ThreadSanitizer checks atomics, not fences.)
     std::size_t i = 0;
-    ForEachWord(copy, [&](std::uint32_t& inWord) { mWords[i++].store(inWord, std::memory_order_relaxed); });
+    ForEachWord(copy, [&](std::uint32_t& inWord) { mWords[i++].store(inWord, std::memory_order_release); });
     mSequence.store(sequence + 2, std::memory_order_release);
 }
 
@@ -60,8 +61,8 @@ void SlotMidiForwarding::Read(Table& outTable) const
         if ((before & 1u) != 0)
             continue;
         std::size_t i = 0;
-        ForEachWord(outTable, [&](std::uint32_t& outWord) { outWord = mWords[i++].load(std::memory_order_relaxed); });
-        std::atomic_thread_fence(std::memory_order_acquire);
+        // Acquire loads keep the count's second reading after them.
+        ForEachWord(outTable, [&](std::uint32_t& outWord) { outWord = mWords[i++].load(std::memory_order_acquire); });
         if (mSequence.load(std::memory_order_relaxed) == before)
             return;
     }
