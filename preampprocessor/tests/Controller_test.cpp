@@ -384,6 +384,48 @@ TEST_F(ControllerTest, HostValuesAndMidiControllerHelpers)
     EXPECT_NEAR(mController->getParamNormalized(gain), 1.0, 1e-6);
 }
 
+// The helpers have no SDK parameter object: every call a host makes by tag answers for them all
+// the same, from the helper's own value and descriptor.
+TEST_F(ControllerTest, MidiControllerHelpersAnswerEveryHostCallByTag)
+{
+    const std::int32_t first = mController->GetParamDescProxy().GetFirstMIDICCHelperVstIndex(0);
+    ASSERT_GE(first, 0);
+    const auto last = static_cast<Vst::ParamID>(first + 2079);
+    const auto ignored = static_cast<Vst::ParamID>(first + 32); // controller 32 of channel 1
+
+    EXPECT_DOUBLE_EQ(mController->getParamNormalized(ignored), 0.0) << "the -1 marker reads as the lower bound";
+    ASSERT_EQ(mController->setParamNormalized(ignored, 0.625), kResultOk);
+    EXPECT_DOUBLE_EQ(mController->getParamNormalized(ignored), 0.625);
+    EXPECT_FLOAT_EQ(mController->GetParamInterface(ignored).GetValue().GetFloat(), 0.625f);
+    EXPECT_DOUBLE_EQ(mController->getParamNormalized(last), 0.0) << "each helper keeps its own value";
+
+    Vst::String128 text{};
+    ASSERT_EQ(mController->getParamStringByValue(ignored, 0.25, text), kResultTrue);
+    EXPECT_EQ(Utf8(text), "0.250");
+    Vst::ParamValue parsed = -1.0;
+    std::u16string typed = u"0.75";
+    ASSERT_EQ(mController->getParamValueByString(ignored, reinterpret_cast<Vst::TChar*>(typed.data()), parsed),
+              kResultTrue);
+    EXPECT_DOUBLE_EQ(parsed, 0.75);
+    std::u16string junk = u"loud";
+    EXPECT_EQ(mController->getParamValueByString(ignored, reinterpret_cast<Vst::TChar*>(junk.data()), parsed),
+              kResultFalse);
+    EXPECT_NEAR(mController->normalizedParamToPlain(ignored, 0.3), 0.3, 1e-6);
+    EXPECT_NEAR(mController->plainParamToNormalized(ignored, 0.3), 0.3, 1e-6);
+
+    Vst::ParameterInfo byIndex{};
+    ASSERT_EQ(mController->getParameterInfo(static_cast<int32>(last), byIndex), kResultTrue);
+    EXPECT_EQ(byIndex.id, last);
+    EXPECT_EQ(Utf8(byIndex.title), "MIDI CC helper 129 [16]");
+    EXPECT_EQ(Utf8(byIndex.shortTitle), "MIDI CC helper 129 [16]");
+    EXPECT_EQ(byIndex.flags, Vst::ParameterInfo::kIsHidden);
+    // The SDK's own list throws for an index out of range.
+    EXPECT_EQ(mController->getParameterInfo(static_cast<int32>(last) + 1, byIndex), kResultFalse)
+        << "nothing past the last helper";
+    EXPECT_EQ(mController->getParameterInfo(-1, byIndex), kResultFalse);
+    EXPECT_EQ(mController->getParamStringByValue(last + 1, 0.5, text), kResultFalse);
+}
+
 TEST_F(ControllerTest, ValuesFromTheComponentAreAppliedOrRefused)
 {
     const std::uint32_t sent = InternalFloat(true);

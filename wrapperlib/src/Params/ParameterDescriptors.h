@@ -172,6 +172,7 @@ public:
     const ParamDescriptor& GetDefaultDescriptor() const { return mDefaultDescriptor; }
     bool GetParamIdByName(const std::string& inName, std::uint32_t& outLocalId) const;
 
+    bool HasMidiHelpers() const { return mFirstMIDIHelper != kInvalidParamId; }
     std::uint32_t GetFirstMIDICCHelperVstIndex() const;
     std::int32_t GetMidiHelperBlockVstIndex(std::uint32_t inEntry) const;
 

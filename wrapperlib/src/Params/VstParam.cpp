@@ -65,25 +65,38 @@ int DecimalsFor(double inPlain)
 
 } // namespace
 
+Steinberg::Vst::ParameterInfo MakeParameterInfo(uint32_t inId, const std::string& inName, const std::string& inUnits,
+                                                uint32_t inFlags, std::size_t inItemCount, int32_t inUnitId,
+                                                float inDefault)
+{
+    Steinberg::Vst::ParameterInfo info{};
+    info.id = inId;
+    SetParameterTitles(info, inName);
+    CopyToString128(inUnits, info.units);
+    // A host reads the default as a normalised value: a marker outside [0, 1] (the MIDI-CC
+    // helpers' -1, "no value") shows as the nearest bound; the parameter keeps the marker.
+    info.defaultNormalizedValue = std::isfinite(inDefault) ? std::clamp(inDefault, 0.0f, 1.0f) : 0.0f;
+    info.stepCount = StepCount(inItemCount);
+    info.flags = static_cast<Steinberg::int32>(inFlags);
+    info.unitId = inUnitId;
+    return info;
+}
+
+void SetParameterTitles(Steinberg::Vst::ParameterInfo& ioInfo, const std::string& inName)
+{
+    CopyToString128(inName, ioInfo.title);
+    CopyToString128(inName, ioInfo.shortTitle);
+}
+
 VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName, const std::string& inUnits,
                    uint32_t inFlags, const std::vector<std::string>& inItems, int32_t inUnitId,
                    const MappingTools::Mapping& inMapping, float inDefault)
     : Steinberg::Vst::Parameter(), BaseParameter(inId, inName, inDiscrete, inItems, inUnits, inDefault),
       mMapping(inMapping)
 {
-    info.id = inId;
-    CopyToString128(inName, info.title);
-    CopyToString128(inUnits, info.units);
-    // A host reads the default as a normalised value: a marker outside [0, 1] (the MIDI-CC
-    // helpers' -1, "no value") shows as the nearest bound; the parameter keeps the marker.
-    info.defaultNormalizedValue = std::isfinite(inDefault) ? std::clamp(inDefault, 0.0f, 1.0f) : 0.0f;
-    info.stepCount = StepCount(inItems.size());
-    info.flags = static_cast<Steinberg::int32>(inFlags);
-    info.unitId = inUnitId;
-
+    info = MakeParameterInfo(inId, inName, inUnits, inFlags, inItems.size(), inUnitId, inDefault);
     mValue.SetFloat(inDefault);
     setNormalized(inDefault);
-    CopyToString128(inName, info.shortTitle);
 }
 
 VstParam::~VstParam() = default;
@@ -106,11 +119,30 @@ void VstParam::SetValueVirtual(const ParamValue& inValue, uint32_t inReason)
 void VstParam::SetName(const std::string& inName)
 {
     BaseParameter::SetName(inName);
-    CopyToString128(inName, info.title);
-    CopyToString128(inName, info.shortTitle);
+    SetParameterTitles(info, inName);
 }
 
 Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue inNormalised) const
+{
+    return Format().ToPlain(inNormalised);
+}
+
+Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inPlain) const
+{
+    return Format().ToNormalized(inPlain);
+}
+
+void VstParam::toString(Steinberg::Vst::ParamValue inNormalised, Steinberg::Vst::String128 outText) const
+{
+    Format().ToString(inNormalised, outText);
+}
+
+bool VstParam::fromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::ParamValue& outNormalised) const
+{
+    return Format().FromString(inText, outNormalised);
+}
+
+Steinberg::Vst::ParamValue HostValueFormat::ToPlain(Steinberg::Vst::ParamValue inNormalised) const
 {
     if (!mDiscrete)
         return mMapping.NormalizedToValue(static_cast<float>(inNormalised));
@@ -122,7 +154,7 @@ Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue inNormal
     return static_cast<double>(ParamSteps::NearestStep(inNormalised, mItems.size()));
 }
 
-Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inPlain) const
+Steinberg::Vst::ParamValue HostValueFormat::ToNormalized(Steinberg::Vst::ParamValue inPlain) const
 {
     if (!mDiscrete)
         return mMapping.ValueToNormalized(static_cast<float>(inPlain));
@@ -133,10 +165,10 @@ Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inP
     return std::trunc(inPlain) / static_cast<double>(count - 1);
 }
 
-void VstParam::toString(Steinberg::Vst::ParamValue inNormalised, Steinberg::Vst::String128 outText) const
+void HostValueFormat::ToString(Steinberg::Vst::ParamValue inNormalised, Steinberg::Vst::String128 outText) const
 {
     std::memset(outText, 0, sizeof(Steinberg::Vst::String128));
-    const double plain = toPlain(inNormalised);
+    const double plain = ToPlain(inNormalised);
     if (!mDiscrete)
     {
         char text[64];
@@ -149,7 +181,7 @@ void VstParam::toString(Steinberg::Vst::ParamValue inNormalised, Steinberg::Vst:
         CopyToString128(mItems[index], outText);
 }
 
-bool VstParam::fromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::ParamValue& outNormalised) const
+bool HostValueFormat::FromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::ParamValue& outNormalised) const
 {
     if (inText == nullptr)
         return false;
@@ -161,7 +193,7 @@ bool VstParam::fromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::P
         const double number = std::strtod(text.c_str(), &end);
         if (end == text.c_str())
             return false;
-        outNormalised = toNormalized(number);
+        outNormalised = ToNormalized(number);
         return true;
     }
 
@@ -171,16 +203,16 @@ bool VstParam::fromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::P
     {
         if (mItems[i] == text)
         {
-            outNormalised = toNormalized(static_cast<double>(i));
+            outNormalised = ToNormalized(static_cast<double>(i));
             return true;
         }
     }
     char* end = nullptr;
     errno = 0;
     const long number = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || errno == ERANGE || number < 0 || number > info.stepCount)
+    if (end == text.c_str() || errno == ERANGE || number < 0 || number > StepCount(mItems.size()))
         return false;
-    outNormalised = toNormalized(static_cast<double>(number));
+    outNormalised = ToNormalized(static_cast<double>(number));
     return true;
 }
 

@@ -12,6 +12,36 @@
 
 namespace Corvane::WrapperLib {
 
+// The host's view of a parameter with these items and this mapping: plain values and texts from
+// normalised values and back. Holds references: it lives no longer than the call that makes it.
+class HostValueFormat
+{
+public:
+    HostValueFormat(bool inDiscrete, const std::vector<std::string>& inItems, const MappingTools::Mapping& inMapping)
+        : mDiscrete(inDiscrete), mItems(inItems), mMapping(inMapping)
+    {
+    }
+
+    // Discrete: the item of the nearest step (ParamSteps.h), where the description has
+    // min(k - 1, trunc(k * n)); the two agree on every step and for lists of two items.
+    Steinberg::Vst::ParamValue ToPlain(Steinberg::Vst::ParamValue inNormalised) const;
+    Steinberg::Vst::ParamValue ToNormalized(Steinberg::Vst::ParamValue inPlain) const;
+    void ToString(Steinberg::Vst::ParamValue inNormalised, Steinberg::Vst::String128 outText) const;
+    bool FromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::ParamValue& outNormalised) const;
+
+private:
+    bool mDiscrete;
+    const std::vector<std::string>& mItems;
+    const MappingTools::Mapping& mMapping;
+};
+
+// What a host reads of a parameter: its id, titles (the name, cut to the SDK's 127 units), units,
+// steps, default, flags and unit.
+Steinberg::Vst::ParameterInfo MakeParameterInfo(uint32_t inId, const std::string& inName, const std::string& inUnits,
+                                                uint32_t inFlags, std::size_t inItemCount, int32_t inUnitId,
+                                                float inDefault);
+void SetParameterTitles(Steinberg::Vst::ParameterInfo& ioInfo, const std::string& inName);
+
 // A host-visible parameter: a parameter object that is at the same time the VST3 SDK
 // parameter the host sees, with its title, units, step count, flags and text conversion.
 class VstParam : public Steinberg::Vst::Parameter, public BaseParameter
@@ -29,8 +59,7 @@ public:
     void SetValueVirtual(const ParamValue& inValue, uint32_t inReason) override;
     void SetName(const std::string& inName) override;
 
-    // Discrete: the item of the nearest step (ParamSteps.h), where the description has
-    // min(k - 1, trunc(k * n)); the two agree on every step and for lists of two items.
+    // As HostValueFormat converts.
     Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue inNormalised) const override;
     Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue inPlain) const override;
     void toString(Steinberg::Vst::ParamValue inNormalised, Steinberg::Vst::String128 outText) const override;
@@ -41,6 +70,8 @@ public:
     OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
 
 private:
+    HostValueFormat Format() const { return HostValueFormat(mDiscrete, mItems, mMapping); }
+
     MappingTools::Mapping mMapping;
 };
 

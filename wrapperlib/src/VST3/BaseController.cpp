@@ -500,6 +500,7 @@ void BaseController::TerminateLocked()
         slot.mVstParameters.clear();
         slot.mInternalParameters.clear();
     }
+    mMidiHelpers.Clear();
     EditControllerEx1::terminate();
     mIsInitialized = false;
     mIsLoadingState = false;
@@ -589,18 +590,34 @@ void BaseController::CreateAndAddAllParameters(std::uint32_t inSlot, std::uint32
         slot.mInternalParameters.push_back(std::move(param));
     }
 
-    if (inSlot > 0)
-        slot.mVstParameters.clear();
-    else
-        parameters.removeAll();
-
     const std::uint32_t vstCount = proxy.GetVstParamCount(inSlot);
+    std::int32_t firstHelper = -1;
+    if (inSlot > 0)
+    {
+        slot.mVstParameters.clear();
+    }
+    else
+    {
+        parameters.removeAll();
+        mMidiHelpers.Clear();
+        if (vstCount > 0 && proxy.GetInstrumentParamDesc(0).HasMidiHelpers())
+        {
+            firstHelper = proxy.GetFirstMIDICCHelperVstIndex(0);
+            mMidiHelpers.Reserve(kMidiHelperCount);
+        }
+    }
+
     for (std::uint32_t i = 0; i < vstCount; ++i)
     {
         const std::uint32_t id = inSlot * kParamIdsPerSlot + i;
         const ParamDescriptor& d = GetDescriptor(id);
         if (d.mName.empty())
             wlog::Log(kInternalCategory, kLogError, "descriptor is not initialized");
+        if (firstHelper >= 0 && InstrumentParamDescProxy::IsMidiCCHelperId(static_cast<std::uint32_t>(firstHelper), id))
+        {
+            mMidiHelpers.Add(id, d);
+            continue;
+        }
         const float defaultValue = d.mData.IsFloat() ? d.mData.GetFloat() : 0.0f;
         auto param = std::make_unique<VstParam>(id, d.mIsDiscrete, d.mDisplayName, d.mUnitName, d.mVstFlags, d.mItems,
                                                 d.mVstUnitId, d.mMapping, defaultValue);
@@ -663,6 +680,8 @@ BaseParameter* BaseController::GetBaseParameter(std::uint32_t inParamId)
             }
             else if (slot == 0)
             {
+                if (MidiHelperParam* helper = mMidiHelpers.Find(inParamId))
+                    return helper;
                 if (auto* param = dynamic_cast<VstParam*>(parameters.getParameter(inParamId)))
                     return param;
             }

@@ -11,6 +11,7 @@
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ListenerHandleAllocator.h"
+#include "wrapperlib/src/Params/MidiHelperParams.h"
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/Preferences.h"
@@ -117,6 +118,19 @@ public:
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID inTag,
                                                      Steinberg::Vst::ParamValue inValue) override;
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID inTag) override;
+    // The host's list counts the MIDI-CC helpers, which have no SDK parameter object: each call
+    // answers for a helper from its own record and leaves the others to the SDK.
+    Steinberg::int32 PLUGIN_API getParameterCount() override;
+    Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 inIndex, Steinberg::Vst::ParameterInfo& outInfo) override;
+    Steinberg::tresult getParameterInfoByTag(Steinberg::Vst::ParamID inTag, Steinberg::Vst::ParameterInfo& outInfo) override;
+    Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID inTag, Steinberg::Vst::ParamValue inValue,
+                                                        Steinberg::Vst::String128 outText) override;
+    Steinberg::tresult PLUGIN_API getParamValueByString(Steinberg::Vst::ParamID inTag, Steinberg::Vst::TChar* inText,
+                                                        Steinberg::Vst::ParamValue& outValue) override;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(Steinberg::Vst::ParamID inTag,
+                                                                 Steinberg::Vst::ParamValue inValue) override;
+    Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(Steinberg::Vst::ParamID inTag,
+                                                                 Steinberg::Vst::ParamValue inPlain) override;
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString inName) override;
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool inOnlyCheck) override;
 
@@ -451,6 +465,8 @@ private:
     std::chrono::steady_clock::time_point mStateSyncDeadline;
     ValuePump mStateSyncCheck;
     std::array<SlotData, kSlotCount> mSlots;
+    // Slot 0's MIDI-CC helpers, beside its SDK parameters in "parameters".
+    MidiHelperParams mMidiHelpers;
     ListenerHandleAllocator mHandles;
     // The value SetParamFromX last stored in each host-visible parameter of slot 0, with the
     // session it was stored in. The host's setParamNormalized writes its value into the SDK

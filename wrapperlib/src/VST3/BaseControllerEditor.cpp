@@ -261,6 +261,7 @@ void BaseController::RefreshParamListeners(std::uint32_t inSlot)
         for (int32 i = 0; i < parameters.getParameterCount(); ++i)
             if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
                 refresh(*param);
+        mMidiHelpers.ForEach(refresh);
     }
     else
     {

@@ -408,7 +408,8 @@ void BaseController::HandlePostedHelperValue(std::uint32_t inTag, float inValue,
 
 tresult BaseController::ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper)
 {
-    EditControllerEx1::setParamNormalized(inTag, inValue);
+    if (MidiHelperParam* helper = mMidiHelpers.Find(inTag))
+        helper->SetNormalized(inValue);
     const auto channel = static_cast<std::int32_t>((inTag - inFirstHelper) / kMidiControllersPerChannel);
     const auto controller = static_cast<std::int32_t>((inTag - inFirstHelper) % kMidiControllersPerChannel);
     wlog::Log(kMidiCategory, kLogInfo, "] MidiAssignment Parameter: midi cc ", controller, " chan ", channel, " val ",
@@ -460,7 +461,80 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(ParamID inTag)
         return 0.0;
     }
     Lock lock(mLock);
+    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
+        return helper->GetNormalized();
     return EditControllerEx1::getParamNormalized(inTag);
+}
+
+int32 PLUGIN_API BaseController::getParameterCount()
+{
+    Lock lock(mLock);
+    return parameters.getParameterCount() + static_cast<int32>(mMidiHelpers.GetCount());
+}
+
+tresult PLUGIN_API BaseController::getParameterInfo(int32 inIndex, Vst::ParameterInfo& outInfo)
+{
+    Lock lock(mLock);
+    // Slot 0's ids are its indices; the helpers' range sits between SDK parameters. The SDK's
+    // container throws for an index out of range, which must not reach the host.
+    const auto helperCount = static_cast<int32>(mMidiHelpers.GetCount());
+    const auto firstHelper = static_cast<int32>(mMidiHelpers.GetFirstId());
+    if (inIndex < 0 || inIndex >= parameters.getParameterCount() + helperCount)
+        return kResultFalse;
+    if (helperCount == 0 || inIndex < firstHelper)
+        return EditControllerEx1::getParameterInfo(inIndex, outInfo);
+    if (inIndex - firstHelper < helperCount)
+    {
+        outInfo = mMidiHelpers.Find(static_cast<ParamID>(inIndex))->GetInfo();
+        return kResultTrue;
+    }
+    return EditControllerEx1::getParameterInfo(inIndex - helperCount, outInfo);
+}
+
+tresult BaseController::getParameterInfoByTag(ParamID inTag, Vst::ParameterInfo& outInfo)
+{
+    Lock lock(mLock);
+    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
+    {
+        outInfo = helper->GetInfo();
+        return kResultTrue;
+    }
+    return EditControllerEx1::getParameterInfoByTag(inTag, outInfo);
+}
+
+tresult PLUGIN_API BaseController::getParamStringByValue(ParamID inTag, Vst::ParamValue inValue, Vst::String128 outText)
+{
+    Lock lock(mLock);
+    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
+    {
+        helper->Format().ToString(inValue, outText);
+        return kResultTrue;
+    }
+    return EditControllerEx1::getParamStringByValue(inTag, inValue, outText);
+}
+
+tresult PLUGIN_API BaseController::getParamValueByString(ParamID inTag, Vst::TChar* inText, Vst::ParamValue& outValue)
+{
+    Lock lock(mLock);
+    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
+        return helper->Format().FromString(inText, outValue) ? kResultTrue : kResultFalse;
+    return EditControllerEx1::getParamValueByString(inTag, inText, outValue);
+}
+
+Vst::ParamValue PLUGIN_API BaseController::normalizedParamToPlain(ParamID inTag, Vst::ParamValue inValue)
+{
+    Lock lock(mLock);
+    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
+        return helper->Format().ToPlain(inValue);
+    return EditControllerEx1::normalizedParamToPlain(inTag, inValue);
+}
+
+Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(ParamID inTag, Vst::ParamValue inPlain)
+{
+    Lock lock(mLock);
+    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
+        return helper->Format().ToNormalized(inPlain);
+    return EditControllerEx1::plainParamToNormalized(inTag, inPlain);
 }
 
 // ---------------------------------------------------------------------------------------------
