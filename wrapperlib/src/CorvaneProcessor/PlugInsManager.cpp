@@ -192,8 +192,8 @@ bool PlugInsManager::InitBindingParamId(PlugInHandler& inProcessor, std::uint32_
     {
         return false;
     }
-    // Copied: binding below changes the stored descriptor.
-    const ParamDescriptor descriptor = table->GetDescriptor(inLocalParamId);
+    // Binding below writes only the descriptor's processor parameter id, which is not read after.
+    const ParamDescriptor& descriptor = table->GetDescriptor(inLocalParamId);
     if (descriptor.mProcessorIndex != GetSlotProcessorId(inSlot))
         return true;
 

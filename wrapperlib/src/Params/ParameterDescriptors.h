@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane {
@@ -159,8 +160,16 @@ public:
     {
         return static_cast<std::uint32_t>(mInternalParamDescriptors.size());
     }
-    void ReserveVstParams(std::size_t inCount) { mVstParamDescriptors.reserve(inCount); }
-    void ReserveInternalParams(std::size_t inCount) { mInternalParamDescriptors.reserve(inCount); }
+    void ReserveVstParams(std::size_t inCount)
+    {
+        mVstParamDescriptors.reserve(inCount);
+        mNameToId.reserve(mNameToId.size() + inCount);
+    }
+    void ReserveInternalParams(std::size_t inCount)
+    {
+        mInternalParamDescriptors.reserve(inCount);
+        mNameToId.reserve(mNameToId.size() + inCount);
+    }
 
     void AddVstParam(const ParamDescriptor& inDescriptor, bool inIsMidiHelper);
     void AddVstParam(ParamDescriptor&& inDescriptor, bool inIsMidiHelper);
@@ -238,7 +247,7 @@ private:
     std::uint8_t mVersionMajor = 0;
     std::uint8_t mVersionMinor = 0;
     std::uint8_t mVersionBuild = 0;
-    std::map<std::string, std::uint32_t> mNameToId;
+    std::unordered_map<std::string, std::uint32_t> mNameToId;
     std::map<std::uint32_t, std::uint32_t> mProcessorIdToLocalId;
     std::atomic<bool> mClaimed{false};
     std::mutex mBindMutex;
