@@ -85,7 +85,7 @@ function(tolva_shared_module target)
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
 endfunction()
 
-set(TOLVA_TEST_FRAMEWORK GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+set(TOLVA_TEST_FRAMEWORK GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads tolva_test_child_reaper)
 
 # tolva_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
 # One GoogleTest program; each test case becomes one ctest entry. Programs labelled "tsan" (or
