@@ -600,9 +600,9 @@ void BaseController::CreateAndAddAllParameters(std::uint32_t inSlot, std::uint32
     {
         parameters.removeAll();
         mMidiHelpers.Clear();
-        if (vstCount > 0 && proxy.GetInstrumentParamDesc(0).HasMidiHelpers())
+        if (proxy.IsSlotMapped(0) && proxy.GetInstrumentParamDesc(0).HasMidiHelpers())
         {
-            firstHelper = proxy.GetFirstMIDICCHelperVstIndex(0);
+            firstHelper = static_cast<std::int32_t>(proxy.GetInstrumentParamDesc(0).GetFirstMIDICCHelperVstIndex());
             mMidiHelpers.Reserve(kMidiHelperCount);
         }
     }

@@ -481,7 +481,7 @@ tresult PLUGIN_API BaseController::getParameterInfo(int32 inIndex, Vst::Paramete
     const auto firstHelper = static_cast<int32>(mMidiHelpers.GetFirstId());
     if (inIndex < 0 || inIndex >= parameters.getParameterCount() + helperCount)
         return kResultFalse;
-    if (helperCount == 0 || inIndex < firstHelper)
+    if (inIndex < firstHelper)
         return EditControllerEx1::getParameterInfo(inIndex, outInfo);
     if (inIndex - firstHelper < helperCount)
     {
