@@ -127,13 +127,17 @@ public:
 // A copy of the built bundle in a temporary folder, with a log.conf that sends the plug-in's log
 // to a file of the copy's own. HOME and XDG_DATA_HOME point into the folder, so no other place
 // can stand in for a file the test removes.
+//
+// The copy's libraries are links to the build's: a sanitizer build of the plug-in is over half a
+// gigabyte, and tests run in parallel. The loader takes a library it has already loaded from the
+// same file, so a process has the built bundle or a copy loaded at one time, never both.
 class BundleCopy
 {
 public:
     BundleCopy()
     {
         mBundle = mFolder.Path() + "/Tolva-Pre.vst3";
-        fs::copy(BundlePath(), mBundle, fs::copy_options::recursive);
+        CopyLinkingLibraries(BundlePath(), mBundle);
         mLog = mFolder.Path() + "/plugin.log";
         Write("Contents/Resources/log.conf",
               "OutputFile " + mLog + "\nExtendedFilename 0\ninit debug\nexit debug\nmessage debug\n");
@@ -146,9 +150,12 @@ public:
     const std::string& LogPath() const { return mLog; }
 
     void Remove(const std::string& inRelativePath) { fs::remove(mBundle + "/" + inRelativePath); }
+    // Replaces the entry, so that a linked library is never written through.
     void Write(const std::string& inRelativePath, const std::string& inText)
     {
-        std::ofstream(mBundle + "/" + inRelativePath, std::ios::binary | std::ios::trunc) << inText;
+        const std::string path = mBundle + "/" + inRelativePath;
+        fs::remove(path);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << inText;
     }
 
     std::string ReadLog() const
@@ -158,6 +165,21 @@ public:
     }
 
 private:
+    static void CopyLinkingLibraries(const fs::path& inFrom, const fs::path& inTo)
+    {
+        fs::create_directory(inTo);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(inFrom))
+        {
+            const fs::path target = inTo / fs::relative(entry.path(), inFrom);
+            if (entry.is_directory())
+                fs::create_directory(target);
+            else if (entry.path().extension() == ".so")
+                fs::create_symlink(fs::absolute(entry.path()), target);
+            else
+                fs::copy_file(entry.path(), target);
+        }
+    }
+
     testsupport::TempDir mFolder;
     std::string mBundle;
     std::string mLog;

@@ -5,9 +5,9 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 using namespace Steinberg;
 
@@ -76,10 +76,9 @@ std::unique_ptr<PluginModule> PluginModule::Open(const std::string& inPath, std:
         outError = "no plug-in binary at " + binaryPath;
         return nullptr;
     }
-    // An absolute path, so that dlopen never searches the library path for a bare name.
-    char resolved[PATH_MAX];
-    if (realpath(binaryPath.c_str(), resolved))
-        binaryPath = resolved;
+    // An absolute path, so that dlopen never searches the library path for a bare name. Links are
+    // kept: the plug-in finds its bundle from the path it was loaded by.
+    binaryPath = std::filesystem::absolute(binaryPath).lexically_normal().string();
 
     dlerror();
     void* handle = dlopen(binaryPath.c_str(), RTLD_LAZY | RTLD_LOCAL);
