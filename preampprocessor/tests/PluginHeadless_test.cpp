@@ -4,6 +4,7 @@
 // is installed), so the GUI toolkit waits for the first createView.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
+#include "preampprocessor/tests/TestHostProgram.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
@@ -194,4 +195,15 @@ TEST(PluginHeadless, ScanRenderAndSessionStateTouchNoDisplayUntilTheEditorIsCrea
             std::_Exit(failure.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "the scenario held");
+}
+
+// The editor's libraries load with the editor: a scan in a process of its own (the test host
+// program, which loads no graphics library itself) maps neither OpenGL nor the X11 libraries.
+TEST(PluginHeadless, AScanLoadsNoGraphicsLibrary)
+{
+    const auto [status, output] = RunTestHost(BundlePath(), "--list", "LD_DEBUG=files ");
+    ASSERT_EQ(status, 0) << output;
+    ASSERT_NE(output.find("libTolvaProcessor.so"), std::string::npos) << "the loader's report is missing:\n" << output;
+    for (const char* library : {"libGL.so", "libGLX", "libX11.so", "libxcb.so"})
+        EXPECT_EQ(output.find(library), std::string::npos) << library << " was loaded:\n" << output;
 }

@@ -4,6 +4,7 @@
 // without a host run loop.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
+#include "preampprocessor/tests/TestHostProgram.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "tools/vst3-testhost/Validator.h"
 
@@ -19,8 +20,6 @@
 #include <sstream>
 #include <utility>
 #include <vector>
-
-#include <sys/wait.h>
 
 using namespace Steinberg;
 using namespace PluginTest;
@@ -186,19 +185,10 @@ TEST(PluginSessionCheck, EachContentsFixtureFailsItsRuleOnly)
 
 namespace {
 
-// The test host's "--check" of a bundle, after a shell prefix (a folder, the environment): its exit
-// status (-1 when it did not exit) and its output.
+// The test host's "--check" of a bundle, after a shell prefix.
 std::pair<int, std::string> RunCheck(const std::string& inBundle, const std::string& inPrefix = std::string())
 {
-    const std::string command = inPrefix + "'" + VST3HOST_TESTHOST_PROGRAM + "' '" + inBundle + "' --check 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t got = 0;
-    while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    const int status = pipe ? pclose(pipe) : -1;
-    return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, output);
+    return RunTestHost(inBundle, "--check", inPrefix);
 }
 
 } // namespace
