@@ -470,6 +470,11 @@ void CurveEditor::BuildCurvePaths()
         return;
     const std::uint8_t* curve = CurveBytes();
     mWorkingCopy.resize(static_cast<std::size_t>(mPointCount));
+    // Room for every point at once (three coordinates each, with the sub-path starts and the
+    // fill's end), so that a drag that widens the edited range reuses the paths' storage.
+    const int coordinates = 3 * (mPointCount + 3);
+    for (juce::Path* path : {&mCurvePath, &mFillPath, &mEditPath})
+        path->preallocateSpace(coordinates);
     const float step = static_cast<float>(getWidth()) / static_cast<float>(mPointCount);
     const float middle = std::trunc(static_cast<float>(getHeight()) / 2.0f);
     const auto curveAt = [&](int inIndex) {
