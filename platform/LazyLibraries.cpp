@@ -1,7 +1,7 @@
 // The binder of a module's lazy-binding stubs (cmake/TolvaLazyLibraries.cmake): a stub whose slot
 // is empty calls tolva_lazy_bind, which loads the stub's library at the first call of any of its
-// functions and fills the slot. The plug-in's libraries for its editor (OpenGL and the audio
-// codecs) so cost nothing to a host that never opens it.
+// functions and fills the slot. The libraries of the plug-in's editor and of features a session
+// may not use so cost nothing to a host that never calls them.
 
 #include <dlfcn.h>
 

@@ -197,13 +197,16 @@ TEST(PluginHeadless, ScanRenderAndSessionStateTouchNoDisplayUntilTheEditorIsCrea
         testing::ExitedWithCode(0), "the scenario held");
 }
 
-// The editor's libraries load with the editor: a scan in a process of its own (the test host
-// program, which loads no graphics library itself) maps neither OpenGL nor the X11 libraries.
-TEST(PluginHeadless, AScanLoadsNoGraphicsLibrary)
+// The libraries of the editor and of features a scan does not use load with their first call: a
+// scan in a process of its own (the test host program, which loads none of these itself) maps
+// neither OpenGL and the X11 libraries, nor fonts, images, ALSA or POCO. (The codecs are left out
+// here: the test host reads audio files with them.)
+TEST(PluginHeadless, AScanLoadsNeitherTheEditorsLibrariesNorThoseOfUnusedFeatures)
 {
     const auto [status, output] = RunTestHost(BundlePath(), "--list", "LD_DEBUG=files ");
     ASSERT_EQ(status, 0) << output;
     ASSERT_NE(output.find("libTolvaProcessor.so"), std::string::npos) << "the loader's report is missing:\n" << output;
-    for (const char* library : {"libGL.so", "libGLX", "libX11.so", "libxcb.so"})
+    for (const char* library : {"libGL.so", "libGLX", "libX11.so", "libxcb.so", "libfreetype.so", "libpng16.so",
+                                "libjpeg.so", "libasound.so", "libPocoFoundation.so"})
         EXPECT_EQ(output.find(library), std::string::npos) << library << " was loaded:\n" << output;
 }
