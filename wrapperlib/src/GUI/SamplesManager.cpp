@@ -8,9 +8,6 @@
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
-#include <Poco/DigestEngine.h>
-#include <Poco/MD5Engine.h>
-
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
@@ -909,32 +906,6 @@ void SamplesManager::InstallImportFiles(JuceCorvaneLib::PresetData& ioPreset,
             kept.push_back(std::move(ioFiles[f]));
     }
     ioFiles = std::move(kept);
-}
-
-std::string SamplesManager::ComputeMD5(std::istream& inStream)
-{
-    Poco::MD5Engine engine;
-    char block[8192];
-    for (;;)
-    {
-        inStream.read(block, sizeof(block));
-        const std::streamsize count = inStream.gcount();
-        if (count <= 0)
-            break;
-        engine.update(block, static_cast<unsigned>(count));
-    }
-    return Poco::DigestEngine::digestToHex(engine.digest());
-}
-
-std::string SamplesManager::ComputeMD5(const std::string& inFilePath)
-{
-    std::ifstream file(inFilePath, std::ios::binary);
-    if (!file)
-    {
-        Poco::MD5Engine engine;
-        return Poco::DigestEngine::digestToHex(engine.digest());
-    }
-    return ComputeMD5(file);
 }
 
 bool SamplesManager::IsSameContent(const std::string& inFilePath, std::istream& inStream, std::uint64_t inSize)
