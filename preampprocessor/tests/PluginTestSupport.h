@@ -129,8 +129,9 @@ public:
 // can stand in for a file the test removes.
 //
 // The copy's libraries are links to the build's: a sanitizer build of the plug-in is over half a
-// gigabyte, and tests run in parallel. The loader takes a library it has already loaded from the
-// same file, so a process has the built bundle or a copy loaded at one time, never both.
+// gigabyte, and tests run in parallel. The loader hands out a library it has already loaded from
+// the same file, so a test never has the built bundle and a copy loaded at once: the copy would
+// run as the built bundle.
 class BundleCopy
 {
 public:
