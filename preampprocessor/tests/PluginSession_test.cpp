@@ -183,20 +183,10 @@ TEST(PluginSessionCheck, EachContentsFixtureFailsItsRuleOnly)
     }
 }
 
-namespace {
-
-// The test host's "--check" of a bundle, after a shell prefix.
-std::pair<int, std::string> RunCheck(const std::string& inBundle, const std::string& inPrefix = std::string())
-{
-    return RunTestHost(inBundle, "--check", inPrefix);
-}
-
-} // namespace
-
 // The program as a host's validator step runs it: 0 on the bundle, 1 and the finding on a fixture.
 TEST(PluginSessionCheck, TheTestHostProgramChecksTheBundle)
 {
-    const auto run = [](const std::string& inBundle) { return RunCheck(inBundle); };
+    const auto run = [](const std::string& inBundle) { return RunTestHost(inBundle, "--check"); };
     const auto [passed, passOutput] = run(BundlePath());
     EXPECT_EQ(passed, 0) << passOutput;
     EXPECT_NE(passOutput.find(", 0 findings"), std::string::npos) << passOutput;
@@ -215,7 +205,7 @@ TEST(PluginSessionCheck, WithoutADataFolderThePluginRunsWithoutBrowserAndMakesNo
     BundleCopy copy;
     testsupport::TempDir where;
     const auto [status, output] =
-        RunCheck(copy.Path(), "cd '" + where.Path() + "' && HOME=relative env -u XDG_DATA_HOME ");
+        RunTestHost(copy.Path(), "--check", "cd '" + where.Path() + "' && HOME=relative env -u XDG_DATA_HOME ");
     EXPECT_EQ(status, 0) << output;
     EXPECT_TRUE(fs::is_empty(where.Path())) << "made where the host runs";
     EXPECT_NE(copy.ReadLog().find("No presets folder: the preset browser is not available"), std::string::npos)
