@@ -33,7 +33,7 @@ public:
         for (std::uint32_t i = 0; i < kParams; ++i)
         {
             const std::string name = "P" + std::to_string(i);
-            tables->GetInstrumentDesc(0).AddVstParam(WL::Testing::FloatDescriptor(name), false);
+            tables->GetInstrumentDesc(0).AddVstParam(WL::Testing::FloatDescriptor(name));
             actions += "<action type=\"set_value\" version=\"2\" param=\"" + name + "\" itemid=\"" +
                        std::to_string(i % 127 + 1) + "\"/>";
         }

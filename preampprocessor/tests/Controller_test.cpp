@@ -221,9 +221,9 @@ TEST_F(ControllerTest, ParametersFollowTheContentsFileWithOneRootUnitAndAnEmptyP
         Vst::ParameterInfo info{};
         ASSERT_EQ(mController->getParameterInfo(i, info), kResultOk);
         const ParamDescriptor& d = table.GetDescriptor(static_cast<std::uint32_t>(i));
-        SCOPED_TRACE(d.mName);
+        SCOPED_TRACE(table.GetParamName(static_cast<std::uint32_t>(i)));
         EXPECT_EQ(info.id, static_cast<Vst::ParamID>(i));
-        EXPECT_EQ(Utf8(info.title), d.mDisplayName);
+        EXPECT_EQ(Utf8(info.title), table.GetDisplayName(static_cast<std::uint32_t>(i)));
         EXPECT_EQ(Utf8(info.units), d.mUnitName);
         EXPECT_EQ(info.stepCount, d.mItems.empty() ? 0 : static_cast<int32>(d.mItems.size() - 1));
         // A host sees defaults in [0, 1]; a marker outside (the MIDI-CC helpers' -1) stays the
@@ -397,6 +397,11 @@ TEST_F(ControllerTest, MidiControllerHelpersAnswerEveryHostCallByTag)
     ASSERT_EQ(mController->setParamNormalized(ignored, 0.625), kResultOk);
     EXPECT_DOUBLE_EQ(mController->getParamNormalized(ignored), 0.625);
     EXPECT_FLOAT_EQ(mController->GetParamInterface(ignored).GetValue().GetFloat(), 0.625f);
+    // The parameter object the controller's own code uses and the host's calls share the value.
+    mController->GetParamInterface(ignored).SetValue(ParamValue(1.5f), 100);
+    EXPECT_DOUBLE_EQ(mController->getParamNormalized(ignored), 1.0) << "clamped";
+    ASSERT_EQ(mController->setParamNormalized(ignored, 0.25), kResultOk);
+    EXPECT_FLOAT_EQ(mController->GetParamInterface(ignored).GetValue().GetFloat(), 0.25f);
     EXPECT_DOUBLE_EQ(mController->getParamNormalized(last), 0.0) << "each helper keeps its own value";
 
     Vst::String128 text{};

@@ -285,6 +285,11 @@ TEST_F(ContentLoaderTest, FatalFilesEndWithOneLineAndAFailure)
          "CPU: duplicate parameter name."},
         {"generated name in the file", ContentText("<param name=\"Oct Plus\" " + p + "/>"),
          "Oct Plus: duplicate parameter name."},
+        {"a helper's name in the vst section", ContentText("<param name=\"MIDI CC helper 7 [1]\" " + p + "/>"),
+         "MIDI CC helper 7 [1]: duplicate parameter name."},
+        {"a helper's name in the internal section",
+         ContentText("", "<param name=\"MIDI CC helper 0 [16]\" " + p + "/>"),
+         "MIDI CC helper 0 [16]: duplicate parameter name."},
         {"missing id", ContentText("<param name=\"A\" paramid=\"0\" " + p + "/><param name=\"B\" paramid=\"2\" " + p + "/>"),
          "Missing param id 1 (B has id 2)"},
         {"duplicate id", ContentText("<param name=\"A\" paramid=\"0\" " + p + "/><param name=\"B\" paramid=\"0\" " + p + "/>"),
@@ -460,13 +465,16 @@ TEST_F(ContentLoaderTest, GeneratedParameters)
     EXPECT_EQ(table.GetDescriptor(16).mVstFlags, 2u);
     EXPECT_EQ(table.GetDescriptor(16).mFlags, 32u);
 
-    const ParamDescriptor& firstHelper = table.GetDescriptor(17);
-    EXPECT_EQ(firstHelper.mName, "MIDI CC helper 0 [1]");
-    EXPECT_EQ(table.GetDescriptor(17 + 7).mName, "MIDI CC helper 7 [1]");
-    EXPECT_EQ(table.GetDescriptor(17 + 130).mName, "MIDI CC helper 0 [2]");
+    EXPECT_EQ(table.GetParamName(17), "MIDI CC helper 0 [1]");
+    EXPECT_EQ(table.GetParamName(17 + 7), "MIDI CC helper 7 [1]");
+    EXPECT_EQ(table.GetParamName(17 + 130), "MIDI CC helper 0 [2]");
+    EXPECT_EQ(table.GetParamName(17 + 2079), "MIDI CC helper 129 [16]");
+    std::uint32_t helperId = 0;
+    ASSERT_TRUE(table.GetParamIdByName("MIDI CC helper 129 [16]", helperId));
+    EXPECT_EQ(helperId, 17u + 2079u);
     const ParamDescriptor& lastHelper = table.GetDescriptor(17 + 2079);
-    EXPECT_EQ(lastHelper.mName, "MIDI CC helper 129 [16]");
     EXPECT_EQ(lastHelper.mVstFlags, 16u);
+    EXPECT_FALSE(lastHelper.mHasProcessorParam);
     EXPECT_EQ(lastHelper.mFlags, 0u);
     EXPECT_TRUE(lastHelper.mData == -1.0f);
     EXPECT_EQ(lastHelper.mResetValue, -1.0f);

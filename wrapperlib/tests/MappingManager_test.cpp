@@ -67,12 +67,12 @@ void BuildTables(const std::string& inResources)
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(1);
     InstrumentParamDesc& main = array->GetInstrumentDesc(0);
-    main.AddVstParam(Source("Src", "Mapping1", "Amount1"), false);
-    main.AddVstParam(Source("Link", "LinkMapping1", ""), false);
-    main.AddVstParam(Source("Chain", "ChainMapping1", "ChainAmount1"), false);
-    main.AddVstParam(Source("Loop", "LoopMapping1", "LoopAmount1"), false);
+    main.AddVstParam(Source("Src", "Mapping1", "Amount1"));
+    main.AddVstParam(Source("Link", "LinkMapping1", ""));
+    main.AddVstParam(Source("Chain", "ChainMapping1", "ChainAmount1"));
+    main.AddVstParam(Source("Loop", "LoopMapping1", "LoopAmount1"));
     for (const char* name : {"T1", "T2", "T3"})
-        main.AddVstParam(FloatDescriptor(name, 0.5f), false);
+        main.AddVstParam(FloatDescriptor(name, 0.5f));
     for (const char* name : {"Mapping1", "LinkMapping1", "ChainMapping1", "LoopMapping1"})
         main.AddInternalParam(MappingParam(name));
     main.AddInternalParam(AmountParam("Amount1", 1.0f));

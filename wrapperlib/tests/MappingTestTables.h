@@ -68,12 +68,12 @@ inline void BuildMappingTables(const std::string& inResources)
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(1);
     InstrumentParamDesc& main = array->GetInstrumentDesc(0);
-    main.AddVstParam(MappingSource("Src", "Mapping1", "Amount1"), false);
-    main.AddVstParam(MappingSource("Macro", "MacroMapping1", "MacroAmount1", 2), false);
-    main.AddVstParam(MappingSource("Via", "ViaMapping1", "ViaAmount1"), false);
-    main.AddVstParam(MappingTarget("T1", "Target One"), false);
-    main.AddVstParam(MappingTarget("T2", "Target Two"), false);
-    main.AddVstParam(MappingTarget("T3", "Target Three"), false);
+    main.AddVstParam(MappingSource("Src", "Mapping1", "Amount1"));
+    main.AddVstParam(MappingSource("Macro", "MacroMapping1", "MacroAmount1", 2));
+    main.AddVstParam(MappingSource("Via", "ViaMapping1", "ViaAmount1"));
+    main.AddVstParam(MappingTarget("T1", "Target One"));
+    main.AddVstParam(MappingTarget("T2", "Target Two"));
+    main.AddVstParam(MappingTarget("T3", "Target Three"));
     for (const char* name : {"Mapping1", "MacroMapping1", "MacroMapping2", "ViaMapping1"})
         main.AddInternalParam(MappingParam(name));
     for (const char* name : {"Amount1", "MacroAmount1", "MacroAmount2", "ViaAmount1"})

@@ -45,10 +45,10 @@ void BuildTable()
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(1);
     InstrumentParamDesc& table = array->GetInstrumentDesc(0);
-    table.AddVstParam(Discrete("Mode", {"A", "B", "C"}), false);
-    table.AddVstParam(Float("Gain", 0.5f), false);
-    table.AddVstParam(Float("Cutoff", 0.3f), false);
-    table.AddVstParam(Discrete("Scene", {"S0", "S1", "S2", "S3"}), false);
+    table.AddVstParam(Discrete("Mode", {"A", "B", "C"}));
+    table.AddVstParam(Float("Gain", 0.5f));
+    table.AddVstParam(Float("Cutoff", 0.3f));
+    table.AddVstParam(Discrete("Scene", {"S0", "S1", "S2", "S3"}));
     table.AddInternalParam(Float("Link", 0.0f));
     table.AddInternalParam(Data("LinkData"));
     table.AddInternalParam(Float("MemberA", 0.1f));

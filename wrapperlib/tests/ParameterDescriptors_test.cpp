@@ -29,7 +29,7 @@ InstrumentParamDesc& FillInstrument(std::uint32_t inIndex, std::uint32_t inVstCo
     if (table.GetVstParamCount() == 0 && table.GetInternalParamCount() == 0)
     {
         for (std::uint32_t i = 0; i < inVstCount; ++i)
-            table.AddVstParam(Named("V" + std::to_string(i)), false);
+            table.AddVstParam(Named("V" + std::to_string(i)));
         for (std::uint32_t i = 0; i < inInternalCount; ++i)
             table.AddInternalParam(Named("I" + std::to_string(i)));
     }
@@ -87,7 +87,7 @@ TEST(ParameterDescriptors, TableLookupsAndTheDefaultDescriptor)
 {
     LogCapture log;
     InstrumentParamDesc table;
-    table.AddVstParam(Named("Gain"), false);
+    table.AddVstParam(Named("Gain"));
     table.AddInternalParam(Named("Hidden"));
 
     std::uint32_t id = 0;
@@ -106,21 +106,63 @@ TEST(ParameterDescriptors, TableLookupsAndTheDefaultDescriptor)
                              "[LOG] ## mInternalParamDescriptors.size() = 1"));
 }
 
-TEST(ParameterDescriptors, FirstMidiHelperIsTheFirstFlaggedDescriptor)
+TEST(ParameterDescriptors, MidiHelpersFollowTheLastVstRowAndShareOneDescriptor)
 {
     LogCapture log;
     InstrumentParamDesc table;
     EXPECT_EQ(table.GetMidiHelperBlockVstIndex(0), -1);
     EXPECT_EQ(table.GetFirstMIDICCHelperVstIndex(), 0xFFFFFFFFu);
     EXPECT_TRUE(log.Contains("First midi helper index is not initialized "));
+    std::uint32_t id = 0;
+    EXPECT_FALSE(table.GetParamIdByName("MIDI CC helper 0 [1]", id)); // no helpers yet
 
     for (int i = 0; i < 40; ++i)
-        table.AddVstParam(Named("P" + std::to_string(i)), false);
-    table.AddVstParam(Named("H40"), true);
-    table.AddVstParam(Named("H41"), true);
+        table.AddVstParam(Named("P" + std::to_string(i)));
+    ParamDescriptor helper = Named("ignored");
+    helper.mVstFlags = ParamVstFlags::kIsHidden;
+    table.AddMidiHelpers(helper);
+    table.AddInternalParam(Named("I0"));
     EXPECT_EQ(table.GetFirstMIDICCHelperVstIndex(), 40u);
     EXPECT_EQ(table.GetMidiHelperBlockVstIndex(0), 23);
     EXPECT_EQ(table.GetMidiHelperBlockVstIndex(17), 40);
+    EXPECT_EQ(table.GetVstParamCount(), 40u + 2080u);
+    EXPECT_EQ(table.GetVstParamDescriptors().size(), 40u);
+    EXPECT_THROW(table.AddVstParam(Named("Late")), std::logic_error);
+    EXPECT_THROW(table.AddMidiHelpers(helper), std::logic_error);
+
+    // Names and ids, both ways: (block offset, name).
+    const std::pair<std::uint32_t, const char*> helpers[] = {
+        {0, "MIDI CC helper 0 [1]"}, {7, "MIDI CC helper 7 [1]"}, {129, "MIDI CC helper 129 [1]"},
+        {130, "MIDI CC helper 0 [2]"}, {2079, "MIDI CC helper 129 [16]"}};
+    for (const auto& [offset, name] : helpers)
+    {
+        EXPECT_EQ(table.GetParamName(40 + offset), name);
+        EXPECT_EQ(table.GetDisplayName(40 + offset), name);
+        ASSERT_TRUE(table.GetParamIdByName(name, id)) << name;
+        EXPECT_EQ(id, 40 + offset) << name;
+        EXPECT_TRUE(table.IsMidiHelper(40 + offset));
+        const ParamDescriptor& shared = table.GetDescriptor(40 + offset);
+        EXPECT_EQ(shared.mName, kMidiHelperSharedName);
+        EXPECT_EQ(shared.mVstFlags, ParamVstFlags::kIsHidden);
+    }
+    EXPECT_FALSE(table.IsMidiHelper(39));
+    EXPECT_FALSE(table.IsMidiHelper(40 + 2080));
+    EXPECT_EQ(table.GetParamName(39), "P39");
+    EXPECT_EQ(table.GetParamName(40 + 2080), "");
+    EXPECT_EQ(table.GetDescriptor(40 + 2080).mName, "");
+    ASSERT_TRUE(table.GetParamIdByName("I0", id));
+    EXPECT_EQ(id, 0x80000000u);
+
+    // Only what MidiHelperName writes is a helper's name.
+    for (const char* other : {"MIDI CC helper 130 [1]", "MIDI CC helper 0 [0]", "MIDI CC helper 0 [17]",
+                              "MIDI CC helper 07 [1]", "MIDI CC helper 7 [01]", "MIDI CC helper -1 [1]",
+                              "MIDI CC helper 7 [1] ", "MIDI CC helper 7 [1", "MIDI CC helper 7  [1]",
+                              "MIDI CC helper  7 [1]", "midi CC helper 7 [1]", "MIDI CC helper", "MIDI CC helper "})
+        EXPECT_FALSE(table.GetParamIdByName(other, id)) << other;
+
+    table.ClearMidiAssignable();
+    EXPECT_FALSE(table.GetDescriptor(40).mMidiAssignable);
+    EXPECT_FALSE(table.GetDescriptor(40 + 2079).mMidiAssignable);
 
     EXPECT_TRUE(InstrumentParamDescProxy::IsMidiCCHelperId(100, 100));
     EXPECT_TRUE(InstrumentParamDescProxy::IsMidiCCHelperId(100, 2179));
@@ -132,8 +174,8 @@ TEST(ParameterDescriptors, LinkToAVst3ControllerNumber)
 {
     LogCapture log;
     InstrumentParamDesc table;
-    table.AddVstParam(Named("VST3_CtrlModWheel"), false);
-    table.AddVstParam(Named("Other"), false);
+    table.AddVstParam(Named("VST3_CtrlModWheel"));
+    table.AddVstParam(Named("Other"));
 
     table.LinkParamToSteinbergId("VST3_CtrlModWheel", 1, true);
     table.LinkParamToSteinbergId("VST3_CtrlBreath", 2, true); // not defined: nothing bound
@@ -158,8 +200,8 @@ TEST(ParameterDescriptors, LinkToAVst3ControllerNumber)
 TEST(ParameterDescriptors, StrictBindingNeedsBothPerPartTwins)
 {
     InstrumentParamDesc table;
-    table.AddVstParam(Named("VST3_PitchBend"), false);
-    table.AddVstParam(Named("OnlySlot1_VST3_PitchBend"), false);
+    table.AddVstParam(Named("VST3_PitchBend"));
+    table.AddVstParam(Named("OnlySlot1_VST3_PitchBend"));
     try
     {
         table.BindSteinbergId("VST3_PitchBend", 129, true);
@@ -174,7 +216,7 @@ TEST(ParameterDescriptors, StrictBindingNeedsBothPerPartTwins)
     }
     EXPECT_THROW(table.BindSteinbergId("VST3_AfterTouch", 128, true), Corvane::CException);
 
-    table.AddVstParam(Named("OnlySlot2_VST3_PitchBend"), false);
+    table.AddVstParam(Named("OnlySlot2_VST3_PitchBend"));
     table.BindSteinbergId("VST3_PitchBend", 129, true);
     // The twin of the second part only receives the controller.
     EXPECT_EQ(table.GetDescriptor(2).mVstFlags, 0u);
@@ -357,8 +399,8 @@ TEST(ParameterDescriptors, ArrayStorageIsFixedForTheProductTable)
 TEST(ParameterDescriptors, ClearMidiAssignableAndVersion)
 {
     InstrumentParamDesc table;
-    table.AddVstParam(Named("A"), false);
-    table.AddVstParam(Named("B"), false);
+    table.AddVstParam(Named("A"));
+    table.AddVstParam(Named("B"));
     table.ClearMidiAssignable();
     EXPECT_FALSE(table.GetDescriptor(0).mMidiAssignable);
     EXPECT_FALSE(table.GetDescriptor(1).mMidiAssignable);

@@ -48,7 +48,7 @@ void BuildTables()
 
     InstrumentParamDesc& main = array->GetInstrumentDesc(0);
     for (const char* name : {"Gain", "VST_ProgramChange", "VST_PresetLoading", "Browse Preset", "Mono"})
-        main.AddVstParam(Float(name), false);
+        main.AddVstParam(Float(name));
     for (const char* name : {"KeyboardNote1", "NoteColor1", "PresetLoading", "BuildNumber", "StateSynchronisation",
                              "ProductLite", "__Mapped__0", "MIDI Controller", "Preview Mode", "ShowLegacy"})
         main.AddInternalParam(Float(name));
@@ -57,7 +57,7 @@ void BuildTables()
 
     InstrumentParamDesc& other = array->GetInstrumentDesc(1);
     for (const char* name : {"Volume", "VST_PresetLoading"})
-        other.AddVstParam(Float(name), false);
+        other.AddVstParam(Float(name));
     for (const char* name : {"Reverb", "PresetLoading", "StateSynchronisation"})
         other.AddInternalParam(Float(name));
 }

@@ -76,7 +76,7 @@ protected:
         for (const char* name : {"Gain", "VST3_PitchBend", "VST3_CtrlModWheel", "VST3_CtrlExpression", "VST3_AfterTouch",
                                  "OnlySlot1_VST3_CtrlModWheel", "OnlySlot2_VST3_CtrlModWheel", "Panic",
                                  "SlotTransfer1_VST3_PitchBend", "SlotTransfer2_VST3_CtrlModWheel"})
-            main.AddVstParam(FloatDescriptor(name), false);
+            main.AddVstParam(FloatDescriptor(name));
         main.BindSteinbergId("VST3_PitchBend", kPitchBend, false);
         main.BindSteinbergId("VST3_CtrlModWheel", kModWheel, false);
         main.BindSteinbergId("VST3_CtrlExpression", kExpression, false);
@@ -84,13 +84,13 @@ protected:
 
         InstrumentParamDesc& own = array->GetInstrumentDesc(kOwnModWheelInstrument);
         for (int i = 0; i < 10; ++i)
-            own.AddVstParam(FloatDescriptor("P" + std::to_string(i)), false);
-        own.AddVstParam(FloatDescriptor("VST3_CtrlModWheel"), false); // index 10
-        own.AddVstParam(FloatDescriptor("Panic"), false);             // index 11
+            own.AddVstParam(FloatDescriptor("P" + std::to_string(i)));
+        own.AddVstParam(FloatDescriptor("VST3_CtrlModWheel")); // index 10
+        own.AddVstParam(FloatDescriptor("Panic"));             // index 11
 
         InstrumentParamDesc& plain = array->GetInstrumentDesc(kPlainInstrument);
         for (int i = 0; i < 10; ++i)
-            plain.AddVstParam(FloatDescriptor("Q" + std::to_string(i)), false);
+            plain.AddVstParam(FloatDescriptor("Q" + std::to_string(i)));
 
         const auto own1 = IParametersModifier::GetMidiPreferencesCandidates(sProgramData, ProductName(kOwnModWheelInstrument));
         // Both the "/tmp/" and the resources candidate: only the first is read.
@@ -235,7 +235,7 @@ TEST_F(SlotMidiPreferences, WithoutAnyFileOnlySameNameTargetsRemain)
     array->ReserveInstruments(5);
     InstrumentParamDesc& bare = array->GetInstrumentDesc(4);
     if (bare.GetVstParamCount() == 0)
-        bare.AddVstParam(FloatDescriptor("VST3_PitchBend"), false);
+        bare.AddVstParam(FloatDescriptor("VST3_PitchBend"));
     Bind(1, 4);
     EXPECT_EQ(Targets("VST3_PitchBend"), (std::vector<uint32_t>{Id(1, 0)}));
     EXPECT_TRUE(Targets("VST3_CtrlModWheel").empty());

@@ -328,16 +328,15 @@ std::uint32_t ContentLoader::CheckNextId(const XmlNode* inNode, const std::strin
     return id;
 }
 
-void ContentLoader::AddParamDescriptor(ParamsReadContext& ioContext, const ParamDescriptor& inDescriptor,
-                                       bool inFirstMidiHelper)
+void ContentLoader::AddParamDescriptor(ParamsReadContext& ioContext, const ParamDescriptor& inDescriptor)
 {
-    AddParamDescriptor(ioContext, ParamDescriptor(inDescriptor), inFirstMidiHelper);
+    AddParamDescriptor(ioContext, ParamDescriptor(inDescriptor));
 }
 
-void ContentLoader::AddParamDescriptor(ParamsReadContext& ioContext, ParamDescriptor&& inDescriptor,
-                                       bool inFirstMidiHelper)
+void ContentLoader::AddParamDescriptor(ParamsReadContext& ioContext, ParamDescriptor&& inDescriptor)
 {
-    if (!ioContext.mNames.insert(inDescriptor.mName).second)
+    std::uint32_t existing = 0;
+    if (ioContext.mParamDesc->GetParamIdByName(inDescriptor.mName, existing))
         throw CException(inDescriptor.mName + ": duplicate parameter name.", __FILE__, __LINE__);
     if (!ioContext.mIsVst)
     {
@@ -355,7 +354,7 @@ void ContentLoader::AddParamDescriptor(ParamsReadContext& ioContext, ParamDescri
     {
         ioContext.mAllAutomatable = false;
     }
-    ioContext.mParamDesc->AddVstParam(std::move(inDescriptor), inFirstMidiHelper);
+    ioContext.mParamDesc->AddVstParam(std::move(inDescriptor));
 }
 
 void ContentLoader::ReadParams()

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace Corvane {
@@ -45,10 +44,8 @@ public:
     // The state of one reading of the two parameter sections.
     struct ParamsReadContext
     {
+        // Also where a name already read is found: the read fills this table alone.
         InstrumentParamDesc* mParamDesc = nullptr;
-        // Only asked whether a name was seen: a hash set, since the MIDI helpers alone are 2,080
-        // names sharing a long prefix.
-        std::unordered_set<std::string> mNames;
         std::map<const XmlNode*, std::uint64_t> mBlockParamCounts;
         bool mIsVst = true;
         bool mIsFirstInstrument = false;
@@ -74,9 +71,10 @@ public:
     // "version" of an element: major, minor, bugfix (each checked against 127 by the caller).
     static void GetVersion(const XmlNode* inNode, int& outMajor, int& outMinor, int& outBugfix);
 
-    void AddParamDescriptor(ParamsReadContext& ioContext, const ParamDescriptor& inDescriptor,
-                            bool inFirstMidiHelper);
-    void AddParamDescriptor(ParamsReadContext& ioContext, ParamDescriptor&& inDescriptor, bool inFirstMidiHelper);
+    void AddParamDescriptor(ParamsReadContext& ioContext, const ParamDescriptor& inDescriptor);
+    void AddParamDescriptor(ParamsReadContext& ioContext, ParamDescriptor&& inDescriptor);
+    // The MIDI CC helpers after the last vst parameter, checked as if added one by one.
+    void AddMidiHelpers(ParamsReadContext& ioContext);
 
     // One "param" element, with the naming context of the block instance that holds it.
     ParamDescriptor ReadParam(const XmlNode* inNode, const ItemLists& inItemLists, bool inIsVst,

@@ -64,18 +64,19 @@ void ContentLoader::ReadParamsSection(const XmlNode* inSection, const ItemLists&
                                       ParamsReadContext& ioContext, const std::string& inHostApplicationName)
 {
     const std::uint64_t count = CountParamsInNode(inSection, ioContext.mBlockParamCounts);
+    const std::uint64_t generatedRows = ioContext.mIsVst ? kGeneratedVstParamCount : kGeneratedInternalParamCount;
+    // The helpers take ids, not rows.
     const std::uint64_t generated =
-        ioContext.mIsVst ? kGeneratedVstParamCount + (ioContext.mIsFirstInstrument ? kMidiHelperCount : 0)
-                         : kGeneratedInternalParamCount;
+        generatedRows + (ioContext.mIsVst && ioContext.mIsFirstInstrument ? kMidiHelperCount : 0);
     if (count + generated >= kParamIdsPerSlot)
         throw CException("Too many parameters in " + NodeName(inSection) + ": " + std::to_string(count) + " and " +
                              std::to_string(generated) + " generated (fewer than " +
                              std::to_string(kParamIdsPerSlot) + " allowed)",
                          __FILE__, __LINE__);
     if (ioContext.mIsVst)
-        ioContext.mParamDesc->ReserveVstParams(static_cast<std::size_t>(count + generated));
+        ioContext.mParamDesc->ReserveVstParams(static_cast<std::size_t>(count + generatedRows));
     else
-        ioContext.mParamDesc->ReserveInternalParams(static_cast<std::size_t>(count + generated));
+        ioContext.mParamDesc->ReserveInternalParams(static_cast<std::size_t>(count + generatedRows));
 
     std::uint32_t runningIndex = kInvalidParamId;
     ReadAndInsertParamsTags(inSection, inItemLists, ioContext, runningIndex, inHostApplicationName, std::string(),
@@ -104,7 +105,7 @@ void ContentLoader::ReadAndInsertParamsTags(const XmlNode* inNode, const ItemLis
                 ReadParam(child, inItemLists, ioContext.mIsVst, inHostApplicationName, inBlockNodeName,
                           inBlockDisplayName, inBlockProcName, inUnderscore, inProcNameNoPrefix);
             ioRunningIndex = CheckNextId(child, descriptor.mName, ioRunningIndex, base);
-            AddParamDescriptor(ioContext, std::move(descriptor), false);
+            AddParamDescriptor(ioContext, std::move(descriptor));
             continue;
         }
         if (childName != "block")

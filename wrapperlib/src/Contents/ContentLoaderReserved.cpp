@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
-#include <string_view>
 #include <utility>
 
 namespace Corvane {
@@ -27,8 +25,6 @@ constexpr std::array<std::int32_t, kMidiControllerParamCount> kVst3ControllerNum
     kCtrlExpression,    kCtrlModWheel,       kCtrlBreath,         kCtrlAllNotesOff,    kCtrlAllSoundsOff,
     kCtrlOmniModeOff,   kCtrlOmniModeOn,     kCtrlPolyModeOnOff,  kCtrlPolyModeOn};
 
-constexpr std::uint32_t kMidiChannelCount = 16;
-constexpr std::uint32_t kMidiControllerSlots = 130; // 0..127, 128 aftertouch, 129 pitch bend
 constexpr std::uint32_t kMappedParamCount = 20;
 constexpr std::size_t kHardwareDisplaySize = 32;
 
@@ -42,20 +38,6 @@ std::string BaseName(const std::string& inPath)
     if (dot != std::string::npos)
         name.erase(dot);
     return name;
-}
-
-// "MIDI CC helper <controller> [<channel>]", built in one allocation: there are 2,080 of them.
-std::string MidiHelperName(std::uint32_t inController, std::uint32_t inChannel)
-{
-    constexpr std::string_view kPrefix = "MIDI CC helper ";
-    char text[kPrefix.size() + 24];
-    char* end = std::copy(kPrefix.begin(), kPrefix.end(), text);
-    end = std::to_chars(end, text + sizeof text, inController).ptr;
-    *end++ = ' ';
-    *end++ = '[';
-    end = std::to_chars(end, text + sizeof text - 1, inChannel).ptr;
-    *end++ = ']';
-    return std::string(text, end);
 }
 
 void NotSentToEngine(ParamDescriptor& ioDescriptor)
@@ -108,8 +90,8 @@ ParamDescriptor ContentLoader::MakePresetLoadingParamDesc()
 
 bool ContentLoader::InitVstReservedParams(ParamsReadContext& ioContext, bool inWithMidiHelpers)
 {
-    AddParamDescriptor(ioContext, MakeProgramChangeParamDesc(), false);
-    AddParamDescriptor(ioContext, MakePresetLoadingParamDesc(), false);
+    AddParamDescriptor(ioContext, MakeProgramChangeParamDesc());
+    AddParamDescriptor(ioContext, MakePresetLoadingParamDesc());
 
     ParamDescriptor browse;
     NotSentToEngine(browse);
@@ -122,7 +104,7 @@ bool ContentLoader::InitVstReservedParams(ParamsReadContext& ioContext, bool inW
     auto add = [&](const std::string& inName) {
         browse.mName = inName;
         browse.mDisplayName = inName;
-        AddParamDescriptor(ioContext, browse, false);
+        AddParamDescriptor(ioContext, browse);
     };
     // Reserved parameters 3 to 12 keep 0.5; from 13 on they start at 0.
     for (std::size_t i = 2; i <= 11; ++i)
@@ -137,25 +119,29 @@ bool ContentLoader::InitVstReservedParams(ParamsReadContext& ioContext, bool inW
     add(kReservedVstParamNames[15]);
 
     if (inWithMidiHelpers)
-    {
-        for (std::uint32_t channel = 1; channel <= kMidiChannelCount; ++channel)
-        {
-            for (std::uint32_t controller = 0; controller < kMidiControllerSlots; ++controller)
-            {
-                ParamDescriptor helper;
-                helper.mName = MidiHelperName(controller, channel);
-                helper.mDisplayName = helper.mName;
-                helper.mData.SetFloat(-1.0f);
-                helper.mResetValue = -1.0f;
-                helper.mVstFlags = ParamVstFlags::kIsHidden;
-                helper.mFlags &=
-                    ~(ParamFlags::kSavedInState | ParamFlags::kSavedInPreset | ParamFlags::kTransmittedToProcessor);
-                helper.mHasProcessorParam = false;
-                AddParamDescriptor(ioContext, std::move(helper), true);
-            }
-        }
-    }
+        AddMidiHelpers(ioContext);
     return true;
+}
+
+void ContentLoader::AddMidiHelpers(ParamsReadContext& ioContext)
+{
+    InstrumentParamDesc& table = *ioContext.mParamDesc;
+    // A name read before that a helper takes would have been a duplicate of that helper.
+    for (const ParamDescriptor& row : table.GetVstParamDescriptors())
+    {
+        std::uint32_t offset = 0;
+        if (ParseMidiHelperName(row.mName, offset))
+            throw CException(row.mName + ": duplicate parameter name.", __FILE__, __LINE__);
+    }
+    ParamDescriptor helper;
+    helper.mData.SetFloat(-1.0f);
+    helper.mResetValue = -1.0f;
+    helper.mVstFlags = ParamVstFlags::kIsHidden;
+    helper.mFlags &= ~(ParamFlags::kSavedInState | ParamFlags::kSavedInPreset | ParamFlags::kTransmittedToProcessor);
+    helper.mHasProcessorParam = false;
+    // Hidden, so not automatable: no automatable vst parameter may follow.
+    ioContext.mAllAutomatable = false;
+    table.AddMidiHelpers(helper);
 }
 
 bool ContentLoader::InitInternalReservedParams(ParamsReadContext& ioContext)
@@ -171,7 +157,7 @@ bool ContentLoader::InitInternalReservedParams(ParamsReadContext& ioContext)
         for (std::uint32_t n = 0; n < kMappedParamCount; ++n)
         {
             mapped.mName = prefix + std::to_string(n);
-            AddParamDescriptor(ioContext, mapped, false);
+            AddParamDescriptor(ioContext, mapped);
         }
     }
 
@@ -192,7 +178,7 @@ bool ContentLoader::InitInternalReservedParams(ParamsReadContext& ioContext)
         makeChoice(kReservedOtherParamNames[2], 0.5f, ParamFlags::kTransmittedToProcessor | ParamFlags::kIgnoreOnLoad,
                    mMidiControllerNames.empty() ? std::vector<std::string>{"None"} : mMidiControllerNames);
     controllerChoice.mVstFlags = ParamVstFlags::kIsReadOnly;
-    AddParamDescriptor(ioContext, std::move(controllerChoice), false);
+    AddParamDescriptor(ioContext, std::move(controllerChoice));
 
     ParamDescriptor display;
     display.mName = kReservedOtherParamNames[3];
@@ -200,16 +186,13 @@ bool ContentLoader::InitInternalReservedParams(ParamsReadContext& ioContext)
     display.mFlags = ParamFlags::kNotSetModified;
     display.mMidiAssignable = false;
     NotSentToEngine(display);
-    AddParamDescriptor(ioContext, std::move(display), false);
+    AddParamDescriptor(ioContext, std::move(display));
 
-    AddParamDescriptor(ioContext,
-                       makeChoice(kReservedOtherParamNames[12], 0.0f,
-                                  ParamFlags::kSavedInPrefFile | ParamFlags::kNotSetModified, {"Off", "On"}),
-                       false);
+    AddParamDescriptor(ioContext, makeChoice(kReservedOtherParamNames[12], 0.0f,
+                                             ParamFlags::kSavedInPrefFile | ParamFlags::kNotSetModified, {"Off", "On"}));
     AddParamDescriptor(ioContext,
                        makeChoice(kReservedOtherParamNames[11], 0.0f, ParamFlags::kNotSetModified,
-                                  {"Off", "Btn1", "Btn2", "Btn3", "Btn4", "Btn5", "Btn6", "Btn7", "Btn8", "Btn9"}),
-                       false);
+                                  {"Off", "Btn1", "Btn2", "Btn3", "Btn4", "Btn5", "Btn6", "Btn7", "Btn8", "Btn9"}));
 
     // Browser folds: open, except some panels in the preset-hosting product, which also keeps
     // them in its preferences.
@@ -221,8 +204,7 @@ bool ContentLoader::InitInternalReservedParams(ParamsReadContext& ioContext)
     for (const auto& [index, closedInPresetHost] : folds)
     {
         const float value = presetHost && closedInPresetHost ? 0.0f : 1.0f;
-        AddParamDescriptor(ioContext, makeChoice(kReservedOtherParamNames[index], value, foldFlags, {"Off", "On"}),
-                           false);
+        AddParamDescriptor(ioContext, makeChoice(kReservedOtherParamNames[index], value, foldFlags, {"Off", "On"}));
     }
     return true;
 }

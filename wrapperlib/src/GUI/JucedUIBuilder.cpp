@@ -19,10 +19,10 @@ namespace {
 
 constexpr const char* kCategory = "gui";
 
-void DumpParameter(std::ofstream& ioFile, const ParamDescriptor& inDescriptor, std::int32_t inPrintedId,
-                   float inValue)
+void DumpParameter(std::ofstream& ioFile, const std::string& inName, const ParamDescriptor& inDescriptor,
+                   std::int32_t inPrintedId, float inValue)
 {
-    ioFile << std::left << "Param: " << std::setw(20) << inDescriptor.mName << " - Id:" << std::setw(6) << inPrintedId
+    ioFile << std::left << "Param: " << std::setw(20) << inName << " - Id:" << std::setw(6) << inPrintedId
            << " - Val: " << std::setw(6) << inValue << std::endl;
     if (inDescriptor.mIsDiscrete)
         for (const std::string& item : inDescriptor.mItems)
@@ -103,17 +103,17 @@ void JucedUIBuilder::DumpParametersInfosTo(const std::string& inPath, bool inInc
         mDescriptors.EncodeParamId(mSlot, inIndex, inIsVst, id);
         return mParamManager.GetParamInterface(id).GetValue().GetFloat();
     };
-    const auto& vst = table.GetVstParamDescriptors();
-    for (std::uint32_t index = 0; index < vst.size(); ++index)
+    for (std::uint32_t index = 0; index < table.GetVstParamCount(); ++index)
     {
-        if (!inIncludeHelpers && vst[index].mName.find(kMidiHelperNamePart) != std::string::npos)
+        const std::string name = table.GetParamName(index);
+        if (!inIncludeHelpers && name.find(kMidiHelperNamePart) != std::string::npos)
             continue;
-        DumpParameter(file, vst[index], static_cast<std::int32_t>(index), valueOf(index, true));
+        DumpParameter(file, name, table.GetDescriptor(index), static_cast<std::int32_t>(index), valueOf(index, true));
     }
     const auto& internal = table.GetInternalParamDescriptors();
     for (std::uint32_t index = 0; index < internal.size(); ++index)
-        DumpParameter(file, internal[index], static_cast<std::int32_t>(index | InternalParamIds::kInternalBit),
-                      valueOf(index, false));
+        DumpParameter(file, internal[index].mName, internal[index],
+                      static_cast<std::int32_t>(index | InternalParamIds::kInternalBit), valueOf(index, false));
     wlog::Log(kCategory, kLogNotice, "Parameters Infos Done");
 }
 

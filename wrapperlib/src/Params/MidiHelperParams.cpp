@@ -2,8 +2,6 @@
 
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
-#include <stdexcept>
-
 namespace Corvane::WrapperLib {
 
 namespace {
@@ -13,15 +11,25 @@ float DefaultOf(const ParamDescriptor& inDescriptor)
     return inDescriptor.mData.IsFloat() ? inDescriptor.mData.GetFloat() : 0.0f;
 }
 
+// The SDK's own bounds: NaN passes both tests and is kept, as it is there.
+double Clamped(double inValue)
+{
+    if (inValue > 1.0)
+        return 1.0;
+    if (inValue < 0.0)
+        return 0.0;
+    return inValue;
+}
+
 } // namespace
 
-MidiHelperParam::MidiHelperParam(uint32_t inId, const ParamDescriptor& inDescriptor)
-    : BaseParameter(inId, inDescriptor.mDisplayName, inDescriptor.mIsDiscrete, inDescriptor.mItems,
-                    inDescriptor.mUnitName, DefaultOf(inDescriptor)),
-      mDescriptor(inDescriptor)
+MidiHelperParam::MidiHelperParam(uint32_t inId, const std::string& inName, const ParamDescriptor& inDescriptor,
+                                 double& ioNormalized)
+    : BaseParameter(inId, inName, inDescriptor.mIsDiscrete, inDescriptor.mItems, inDescriptor.mUnitName,
+                    DefaultOf(inDescriptor)),
+      mNormalized(ioNormalized)
 {
-    mValue.SetFloat(mDefault);
-    SetNormalized(mDefault);
+    mValue.SetFloat(static_cast<float>(mNormalized));
 }
 
 MidiHelperParam::~MidiHelperParam() = default;
@@ -35,53 +43,58 @@ ParamValue& MidiHelperParam::GetValue()
 void MidiHelperParam::SetValueVirtual(const ParamValue& inValue, uint32_t inReason)
 {
     const float value = inValue.GetFloat();
-    if (inReason == 0 || inReason == 1)
-        mNormalized = value;
-    else
-        SetNormalized(value);
-}
-
-void MidiHelperParam::SetNormalized(double inValue)
-{
-    // The SDK's own bounds: NaN passes both tests and is kept, as it is there.
-    if (inValue > 1.0)
-        inValue = 1.0;
-    else if (inValue < 0.0)
-        inValue = 0.0;
-    mNormalized = inValue;
-}
-
-Steinberg::Vst::ParameterInfo MidiHelperParam::GetInfo() const
-{
-    return MakeParameterInfo(mId, mName, mUnits, mDescriptor.mVstFlags, mItems.size(), mDescriptor.mVstUnitId,
-                             DefaultOf(mDescriptor));
-}
-
-HostValueFormat MidiHelperParam::Format() const
-{
-    return HostValueFormat(mDiscrete, mItems, mDescriptor.mMapping);
+    mNormalized = inReason == 0 || inReason == 1 ? value : Clamped(value);
 }
 
 void MidiHelperParams::Clear()
 {
-    mHelpers.clear();
+    mObjects.clear();
+    mNormalized.clear();
+    mTable = nullptr;
     mFirstId = 0;
 }
 
-void MidiHelperParams::Add(uint32_t inId, const ParamDescriptor& inDescriptor)
+void MidiHelperParams::Bind(uint32_t inFirstId, const InstrumentParamDesc& inTable)
 {
-    if (mHelpers.empty())
-        mFirstId = inId;
-    else if (inId != mFirstId + mHelpers.size())
-        throw std::logic_error("MIDI controller helpers must take consecutive ids");
-    mHelpers.push_back(std::make_unique<MidiHelperParam>(inId, inDescriptor));
+    Clear();
+    mFirstId = inFirstId;
+    mTable = &inTable;
+    mNormalized.assign(kMidiHelperCount, Clamped(DefaultOf(Descriptor())));
+    mObjects.resize(kMidiHelperCount);
 }
 
-MidiHelperParam* MidiHelperParams::Find(uint32_t inId) const
+void MidiHelperParams::SetNormalized(uint32_t inId, double inValue)
 {
-    if (inId < mFirstId || inId - mFirstId >= mHelpers.size())
+    mNormalized[inId - mFirstId] = Clamped(inValue);
+}
+
+Steinberg::Vst::ParameterInfo MidiHelperParams::GetInfo(uint32_t inId) const
+{
+    const ParamDescriptor& descriptor = Descriptor();
+    return MakeParameterInfo(inId, mTable->GetParamName(inId), descriptor.mUnitName, descriptor.mVstFlags,
+                             descriptor.mItems.size(), descriptor.mVstUnitId, DefaultOf(descriptor));
+}
+
+HostValueFormat MidiHelperParams::Format() const
+{
+    const ParamDescriptor& descriptor = Descriptor();
+    return HostValueFormat(descriptor.mIsDiscrete, descriptor.mItems, descriptor.mMapping);
+}
+
+MidiHelperParam* MidiHelperParams::Find(uint32_t inId)
+{
+    if (!Contains(inId))
         return nullptr;
-    return mHelpers[inId - mFirstId].get();
+    std::unique_ptr<MidiHelperParam>& helper = mObjects[inId - mFirstId];
+    if (!helper)
+        helper = std::make_unique<MidiHelperParam>(inId, mTable->GetParamName(inId), Descriptor(),
+                                                   mNormalized[inId - mFirstId]);
+    return helper.get();
+}
+
+const ParamDescriptor& MidiHelperParams::Descriptor() const
+{
+    return mTable->GetDescriptor(mFirstId);
 }
 
 } // namespace Corvane::WrapperLib

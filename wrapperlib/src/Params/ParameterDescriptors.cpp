@@ -5,7 +5,10 @@
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
+#include <algorithm>
+#include <charconv>
 #include <stdexcept>
+#include <string_view>
 
 namespace Corvane {
 namespace WrapperLib {
@@ -14,6 +17,8 @@ namespace {
 
 constexpr std::array<const char*, kUnitCount> kUnitNames = {"Hz", "%",     "ms", "dB",   "semitones",
                                                             "cents", "octaves", "s", "s-ms", "noUnit"};
+
+constexpr std::string_view kMidiHelperNamePrefix = "MIDI CC helper ";
 
 } // namespace
 
@@ -35,6 +40,46 @@ bool FindUnitCode(const std::string& inUnitName, std::uint32_t& outUnitCode)
     return false;
 }
 
+std::string MidiHelperName(std::uint32_t inOffset)
+{
+    char text[kMidiHelperNamePrefix.size() + 24];
+    char* end = std::copy(kMidiHelperNamePrefix.begin(), kMidiHelperNamePrefix.end(), text);
+    end = std::to_chars(end, text + sizeof text, inOffset % kMidiHelperControllerSlots).ptr;
+    *end++ = ' ';
+    *end++ = '[';
+    end = std::to_chars(end, text + sizeof text - 1, inOffset / kMidiHelperControllerSlots + 1).ptr;
+    *end++ = ']';
+    return std::string(text, end);
+}
+
+bool ParseMidiHelperName(const std::string& inName, std::uint32_t& outOffset)
+{
+    const std::string_view name(inName);
+    if (name.substr(0, kMidiHelperNamePrefix.size()) != kMidiHelperNamePrefix)
+        return false;
+    auto readNumber = [&name](std::size_t& ioPosition, std::uint32_t& outValue) {
+        const char* first = name.data() + ioPosition;
+        const auto [end, error] = std::from_chars(first, name.data() + name.size(), outValue);
+        // Decimal without leading zeros, as to_chars writes it (an unsigned read takes no sign).
+        if (error != std::errc() || (*first == '0' && end - first > 1))
+            return false;
+        ioPosition += static_cast<std::size_t>(end - first);
+        return true;
+    };
+    std::size_t position = kMidiHelperNamePrefix.size();
+    std::uint32_t controller = 0;
+    std::uint32_t channel = 0;
+    if (!readNumber(position, controller) || name.substr(position, 2) != " [")
+        return false;
+    position += 2;
+    if (!readNumber(position, channel) || name.substr(position) != "]")
+        return false;
+    if (controller >= kMidiHelperControllerSlots || channel < 1 || channel > kMidiHelperChannelCount)
+        return false;
+    outOffset = (channel - 1) * kMidiHelperControllerSlots + controller;
+    return true;
+}
+
 ParamDescriptor::ParamDescriptor() = default;
 
 // ---------------------------------------------------------------------------------------------
@@ -42,24 +87,34 @@ ParamDescriptor::ParamDescriptor() = default;
 
 InstrumentParamDesc::InstrumentParamDesc() = default;
 
-void InstrumentParamDesc::RegisterVst(const ParamDescriptor& inDescriptor, bool inIsMidiHelper)
+void InstrumentParamDesc::RegisterVst(const ParamDescriptor& inDescriptor)
 {
-    const auto index = static_cast<std::uint32_t>(mVstParamDescriptors.size());
-    if (inIsMidiHelper && mFirstMIDIHelper == kInvalidParamId)
-        mFirstMIDIHelper = index;
-    mNameToId[inDescriptor.mName] = index;
+    // The helpers' ids follow the last row.
+    if (HasMidiHelpers())
+        throw std::logic_error("vst parameter " + inDescriptor.mName + " added after the MIDI CC helpers");
+    mNameToId[inDescriptor.mName] = static_cast<std::uint32_t>(mVstParamDescriptors.size());
 }
 
-void InstrumentParamDesc::AddVstParam(const ParamDescriptor& inDescriptor, bool inIsMidiHelper)
+void InstrumentParamDesc::AddVstParam(const ParamDescriptor& inDescriptor)
 {
-    RegisterVst(inDescriptor, inIsMidiHelper);
+    RegisterVst(inDescriptor);
     mVstParamDescriptors.push_back(inDescriptor);
 }
 
-void InstrumentParamDesc::AddVstParam(ParamDescriptor&& inDescriptor, bool inIsMidiHelper)
+void InstrumentParamDesc::AddVstParam(ParamDescriptor&& inDescriptor)
 {
-    RegisterVst(inDescriptor, inIsMidiHelper);
+    RegisterVst(inDescriptor);
     mVstParamDescriptors.push_back(std::move(inDescriptor));
+}
+
+void InstrumentParamDesc::AddMidiHelpers(const ParamDescriptor& inDescriptor)
+{
+    if (HasMidiHelpers())
+        throw std::logic_error("the MIDI CC helpers are added once");
+    mMidiHelperDescriptor = inDescriptor;
+    mMidiHelperDescriptor.mName = kMidiHelperSharedName;
+    mMidiHelperDescriptor.mDisplayName = kMidiHelperSharedName;
+    mFirstMIDIHelper = static_cast<std::uint32_t>(mVstParamDescriptors.size());
 }
 
 void InstrumentParamDesc::AddInternalParam(const ParamDescriptor& inDescriptor)
@@ -90,21 +145,41 @@ const ParamDescriptor& InstrumentParamDesc::GetDescriptor(std::uint32_t inId) co
         }
         return mInternalParamDescriptors[param_idx];
     }
-    if (inId >= mVstParamDescriptors.size())
-    {
-        wlog::LogAt("internal", kLogError, __FILE__, __LINE__, "GetDescriptor", "out of range vst param id ",
-                    WLOG_NAMED(inId), wlog::Named("mVstParamDescriptors.size()", mVstParamDescriptors.size()));
-        return mDefaultDescriptor;
-    }
-    return mVstParamDescriptors[inId];
+    if (inId < mVstParamDescriptors.size())
+        return mVstParamDescriptors[inId];
+    if (IsMidiHelper(inId))
+        return mMidiHelperDescriptor;
+    wlog::LogAt("internal", kLogError, __FILE__, __LINE__, "GetDescriptor", "out of range vst param id ",
+                WLOG_NAMED(inId), wlog::Named("mVstParamDescriptors.size()", mVstParamDescriptors.size()));
+    return mDefaultDescriptor;
+}
+
+std::string InstrumentParamDesc::GetParamName(std::uint32_t inLocalId) const
+{
+    if (IsMidiHelper(inLocalId))
+        return MidiHelperName(inLocalId - mFirstMIDIHelper);
+    return GetDescriptor(inLocalId).mName;
+}
+
+std::string InstrumentParamDesc::GetDisplayName(std::uint32_t inLocalId) const
+{
+    if (IsMidiHelper(inLocalId))
+        return MidiHelperName(inLocalId - mFirstMIDIHelper);
+    return GetDescriptor(inLocalId).mDisplayName;
 }
 
 bool InstrumentParamDesc::GetParamIdByName(const std::string& inName, std::uint32_t& outLocalId) const
 {
     const auto found = mNameToId.find(inName);
-    if (found == mNameToId.end())
+    if (found != mNameToId.end())
+    {
+        outLocalId = found->second;
+        return true;
+    }
+    std::uint32_t offset = 0;
+    if (!HasMidiHelpers() || !ParseMidiHelperName(inName, offset))
         return false;
-    outLocalId = found->second;
+    outLocalId = mFirstMIDIHelper + offset;
     return true;
 }
 
@@ -240,6 +315,7 @@ void InstrumentParamDesc::ClearMidiAssignable()
 {
     for (ParamDescriptor& descriptor : mVstParamDescriptors)
         descriptor.mMidiAssignable = false;
+    mMidiHelperDescriptor.mMidiAssignable = false;
 }
 
 void InstrumentParamDesc::SetVersion(std::uint8_t inMajor, std::uint8_t inMinor, std::uint8_t inBuild)
@@ -454,6 +530,18 @@ const ParamDescriptor& InstrumentParamDescProxy::GetDescriptor(std::uint32_t inP
         return mDefaultDescriptor;
     return table->GetDescriptor(InternalParamIds::IsInternalParam(inParamId) ? index | InternalParamIds::kInternalBit
                                                                              : index);
+}
+
+std::string InstrumentParamDescProxy::GetDisplayName(std::uint32_t inParamId) const
+{
+    std::uint32_t index = 0;
+    std::uint32_t slot = 0;
+    const InstrumentParamDesc* table =
+        DecodeParamId(inParamId, index, slot) ? FindTable(mSlotToDescriptorsIndex, slot) : nullptr;
+    if (!table)
+        return mDefaultDescriptor.mDisplayName;
+    return table->GetDisplayName(InternalParamIds::IsInternalParam(inParamId) ? index | InternalParamIds::kInternalBit
+                                                                              : index);
 }
 
 const ParamDescriptor& InstrumentParamDescProxy::GetSlotDescriptor(std::uint32_t inSlotId,

@@ -36,6 +36,16 @@ constexpr std::uint32_t kMaxInstrumentCount = JuceCorvaneLib::PresetUtils::kProd
 // MIDI CC helpers: 16 channels x 130 controllers, preceded by the 17 reserved vst parameters.
 constexpr std::uint32_t kMidiHelperCount = 2080;
 constexpr std::uint32_t kMidiHelperHeadCount = 17;
+constexpr std::uint32_t kMidiHelperChannelCount = 16;
+constexpr std::uint32_t kMidiHelperControllerSlots = 130; // 0..127, 128 aftertouch, 129 pitch bend
+// The name of the helpers' shared descriptor; each helper's own is MidiHelperName's.
+constexpr const char* kMidiHelperSharedName = "MIDI CC helper";
+
+// "MIDI CC helper <controller> [<channel>]" of the helper at inOffset in the block (channel 1 to
+// 16 outer, controller 0 to 129 inner).
+std::string MidiHelperName(std::uint32_t inOffset);
+// The block offset of a helper's name, exactly as MidiHelperName writes it; false for any other.
+bool ParseMidiHelperName(const std::string& inName, std::uint32_t& outOffset);
 
 // Unit codes of ParamDescriptor::mUnit.
 enum EParamUnit : std::uint32_t
@@ -155,7 +165,11 @@ public:
     InstrumentParamDesc(const InstrumentParamDesc&) = delete;
     InstrumentParamDesc& operator=(const InstrumentParamDesc&) = delete;
 
-    std::uint32_t GetVstParamCount() const { return static_cast<std::uint32_t>(mVstParamDescriptors.size()); }
+    // The vst rows and, when the table has them, the MIDI CC helpers after them.
+    std::uint32_t GetVstParamCount() const
+    {
+        return static_cast<std::uint32_t>(mVstParamDescriptors.size()) + (HasMidiHelpers() ? kMidiHelperCount : 0);
+    }
     std::uint32_t GetInternalParamCount() const
     {
         return static_cast<std::uint32_t>(mInternalParamDescriptors.size());
@@ -171,17 +185,33 @@ public:
         mNameToId.reserve(mNameToId.size() + inCount);
     }
 
-    void AddVstParam(const ParamDescriptor& inDescriptor, bool inIsMidiHelper);
-    void AddVstParam(ParamDescriptor&& inDescriptor, bool inIsMidiHelper);
+    // Throws std::logic_error once the MIDI CC helpers closed the vst table.
+    void AddVstParam(const ParamDescriptor& inDescriptor);
+    void AddVstParam(ParamDescriptor&& inDescriptor);
     void AddInternalParam(const ParamDescriptor& inDescriptor);
     void AddInternalParam(ParamDescriptor&& inDescriptor);
+    // Appends the kMidiHelperCount MIDI CC helpers after the last vst row, which closes the vst
+    // table. They differ in their names only, so they share inDescriptor rather than take a row
+    // each: a host's scan would otherwise build and free 2,080 descriptors. Once only.
+    void AddMidiHelpers(const ParamDescriptor& inDescriptor);
 
-    // Bit 31 clear: vst table, set: internal table; out of range: the default descriptor.
+    // Bit 31 clear: vst table, set: internal table; out of range: the default descriptor. A
+    // MIDI CC helper gets the helpers' shared descriptor, whose name is kMidiHelperSharedName:
+    // GetParamName gives each its own.
     const ParamDescriptor& GetDescriptor(std::uint32_t inLocalId) const;
     const ParamDescriptor& GetDefaultDescriptor() const { return mDefaultDescriptor; }
+    // The parameter's name, a MIDI CC helper's included ("MIDI CC helper 7 [1]"); empty when out
+    // of range.
+    std::string GetParamName(std::uint32_t inLocalId) const;
+    // The same for the display name, which a helper's name is too.
+    std::string GetDisplayName(std::uint32_t inLocalId) const;
     bool GetParamIdByName(const std::string& inName, std::uint32_t& outLocalId) const;
 
     bool HasMidiHelpers() const { return mFirstMIDIHelper != kInvalidParamId; }
+    bool IsMidiHelper(std::uint32_t inLocalId) const
+    {
+        return HasMidiHelpers() && inLocalId >= mFirstMIDIHelper && inLocalId - mFirstMIDIHelper < kMidiHelperCount;
+    }
     std::uint32_t GetFirstMIDICCHelperVstIndex() const;
     std::int32_t GetMidiHelperBlockVstIndex(std::uint32_t inEntry) const;
 
@@ -210,6 +240,7 @@ public:
     void SetContentName(const std::string& inName) { mContentName = inName; }
     const std::string& GetContentName() const { return mContentName; }
 
+    // The vst rows: every vst parameter but the MIDI CC helpers.
     const std::vector<ParamDescriptor>& GetVstParamDescriptors() const { return mVstParamDescriptors; }
     const std::vector<ParamDescriptor>& GetInternalParamDescriptors() const { return mInternalParamDescriptors; }
 
@@ -234,9 +265,10 @@ public:
     }
 
 private:
-    void RegisterVst(const ParamDescriptor& inDescriptor, bool inIsMidiHelper);
+    void RegisterVst(const ParamDescriptor& inDescriptor);
 
     std::vector<ParamDescriptor> mVstParamDescriptors;
+    ParamDescriptor mMidiHelperDescriptor;
     std::map<std::int32_t, std::uint32_t> mMidiControllerMap;
     std::vector<ParamDescriptor> mInternalParamDescriptors;
     std::set<std::uint32_t> mEngineListenerIds;
@@ -302,6 +334,8 @@ public:
     bool GetSlotIdFromParamId(std::uint32_t inParamId, std::uint32_t& outSlotId) const;
 
     const ParamDescriptor& GetDescriptor(std::uint32_t inParamId) const;
+    // The display name of a global id, a MIDI CC helper's included; empty when out of range.
+    std::string GetDisplayName(std::uint32_t inParamId) const;
     const ParamDescriptor& GetSlotDescriptor(std::uint32_t inSlotId, std::uint32_t inLocalId) const;
     bool GetParamIdByName(std::uint32_t inSlotId, const std::string& inName, std::uint32_t& outParamId) const;
     static std::string GetSlotPrefixedName(std::uint32_t inSlotId, const std::string& inName);

@@ -602,22 +602,20 @@ void BaseController::CreateAndAddAllParameters(std::uint32_t inSlot, std::uint32
         mMidiHelpers.Clear();
         if (proxy.IsSlotMapped(0) && proxy.GetInstrumentParamDesc(0).HasMidiHelpers())
         {
-            firstHelper = static_cast<std::int32_t>(proxy.GetInstrumentParamDesc(0).GetFirstMIDICCHelperVstIndex());
-            mMidiHelpers.Reserve(kMidiHelperCount);
+            const InstrumentParamDesc& table = proxy.GetInstrumentParamDesc(0);
+            firstHelper = static_cast<std::int32_t>(table.GetFirstMIDICCHelperVstIndex());
+            mMidiHelpers.Bind(static_cast<std::uint32_t>(firstHelper), table);
         }
     }
 
     for (std::uint32_t i = 0; i < vstCount; ++i)
     {
         const std::uint32_t id = inSlot * kParamIdsPerSlot + i;
+        if (firstHelper >= 0 && InstrumentParamDescProxy::IsMidiCCHelperId(static_cast<std::uint32_t>(firstHelper), id))
+            continue;
         const ParamDescriptor& d = GetDescriptor(id);
         if (d.mName.empty())
             wlog::Log(kInternalCategory, kLogError, "descriptor is not initialized");
-        if (firstHelper >= 0 && InstrumentParamDescProxy::IsMidiCCHelperId(static_cast<std::uint32_t>(firstHelper), id))
-        {
-            mMidiHelpers.Add(id, d);
-            continue;
-        }
         const float defaultValue = d.mData.IsFloat() ? d.mData.GetFloat() : 0.0f;
         auto param = std::make_unique<VstParam>(id, d.mIsDiscrete, d.mDisplayName, d.mUnitName, d.mVstFlags, d.mItems,
                                                 d.mVstUnitId, d.mMapping, defaultValue);

@@ -408,8 +408,7 @@ void BaseController::HandlePostedHelperValue(std::uint32_t inTag, float inValue,
 
 tresult BaseController::ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper)
 {
-    if (MidiHelperParam* helper = mMidiHelpers.Find(inTag))
-        helper->SetNormalized(inValue);
+    mMidiHelpers.SetNormalized(inTag, inValue);
     const auto channel = static_cast<std::int32_t>((inTag - inFirstHelper) / kMidiControllersPerChannel);
     const auto controller = static_cast<std::int32_t>((inTag - inFirstHelper) % kMidiControllersPerChannel);
     wlog::Log(kMidiCategory, kLogInfo, "] MidiAssignment Parameter: midi cc ", controller, " chan ", channel, " val ",
@@ -461,8 +460,8 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(ParamID inTag)
         return 0.0;
     }
     Lock lock(mLock);
-    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
-        return helper->GetNormalized();
+    if (mMidiHelpers.Contains(inTag))
+        return mMidiHelpers.GetNormalized(inTag);
     return EditControllerEx1::getParamNormalized(inTag);
 }
 
@@ -485,7 +484,7 @@ tresult PLUGIN_API BaseController::getParameterInfo(int32 inIndex, Vst::Paramete
         return EditControllerEx1::getParameterInfo(inIndex, outInfo);
     if (inIndex - firstHelper < helperCount)
     {
-        outInfo = mMidiHelpers.Find(static_cast<ParamID>(inIndex))->GetInfo();
+        outInfo = mMidiHelpers.GetInfo(static_cast<ParamID>(inIndex));
         return kResultTrue;
     }
     return EditControllerEx1::getParameterInfo(inIndex - helperCount, outInfo);
@@ -494,9 +493,9 @@ tresult PLUGIN_API BaseController::getParameterInfo(int32 inIndex, Vst::Paramete
 tresult BaseController::getParameterInfoByTag(ParamID inTag, Vst::ParameterInfo& outInfo)
 {
     Lock lock(mLock);
-    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
+    if (mMidiHelpers.Contains(inTag))
     {
-        outInfo = helper->GetInfo();
+        outInfo = mMidiHelpers.GetInfo(inTag);
         return kResultTrue;
     }
     return EditControllerEx1::getParameterInfoByTag(inTag, outInfo);
@@ -505,9 +504,9 @@ tresult BaseController::getParameterInfoByTag(ParamID inTag, Vst::ParameterInfo&
 tresult PLUGIN_API BaseController::getParamStringByValue(ParamID inTag, Vst::ParamValue inValue, Vst::String128 outText)
 {
     Lock lock(mLock);
-    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
+    if (mMidiHelpers.Contains(inTag))
     {
-        helper->Format().ToString(inValue, outText);
+        mMidiHelpers.Format().ToString(inValue, outText);
         return kResultTrue;
     }
     return EditControllerEx1::getParamStringByValue(inTag, inValue, outText);
@@ -516,24 +515,24 @@ tresult PLUGIN_API BaseController::getParamStringByValue(ParamID inTag, Vst::Par
 tresult PLUGIN_API BaseController::getParamValueByString(ParamID inTag, Vst::TChar* inText, Vst::ParamValue& outValue)
 {
     Lock lock(mLock);
-    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
-        return helper->Format().FromString(inText, outValue) ? kResultTrue : kResultFalse;
+    if (mMidiHelpers.Contains(inTag))
+        return mMidiHelpers.Format().FromString(inText, outValue) ? kResultTrue : kResultFalse;
     return EditControllerEx1::getParamValueByString(inTag, inText, outValue);
 }
 
 Vst::ParamValue PLUGIN_API BaseController::normalizedParamToPlain(ParamID inTag, Vst::ParamValue inValue)
 {
     Lock lock(mLock);
-    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
-        return helper->Format().ToPlain(inValue);
+    if (mMidiHelpers.Contains(inTag))
+        return mMidiHelpers.Format().ToPlain(inValue);
     return EditControllerEx1::normalizedParamToPlain(inTag, inValue);
 }
 
 Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(ParamID inTag, Vst::ParamValue inPlain)
 {
     Lock lock(mLock);
-    if (const MidiHelperParam* helper = mMidiHelpers.Find(inTag))
-        return helper->Format().ToNormalized(inPlain);
+    if (mMidiHelpers.Contains(inTag))
+        return mMidiHelpers.Format().ToNormalized(inPlain);
     return EditControllerEx1::plainParamToNormalized(inTag, inPlain);
 }
 
@@ -619,7 +618,7 @@ std::uint32_t BaseController::GetMidiAssignmentChangedParamId()
 
 std::string BaseController::GetParamName(std::uint32_t inParamId)
 {
-    return GetDescriptor(inParamId).mDisplayName;
+    return GetParamDescProxy().GetDisplayName(inParamId);
 }
 
 } // namespace WrapperLib

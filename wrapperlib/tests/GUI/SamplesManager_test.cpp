@@ -67,7 +67,7 @@ void BuildTables()
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(1);
     InstrumentParamDesc& main = array->GetInstrumentDesc(0);
-    main.AddVstParam(FloatDescriptor("Gain"), false);
+    main.AddVstParam(FloatDescriptor("Gain"));
     for (const char* name : {"Indexer0", "Indexer1"})
         main.AddInternalParam(DataDescriptor(name, 0));
     const std::string record = SerializeAudioSample(AudioSample());

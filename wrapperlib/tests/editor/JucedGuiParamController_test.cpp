@@ -100,19 +100,19 @@ void BuildTables()
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(1);
     InstrumentParamDesc& main = array->GetInstrumentDesc(0);
-    main.AddVstParam(WithUnit(FloatDescriptor("Gain", 0.5f), kUnitDb), false);
-    main.AddVstParam(DiscreteDescriptor("Mode", {"A", "B", "C", "D"}), false);
-    main.AddVstParam(WithUnit(FloatDescriptor("Time", 0.0f), kUnitSMs), false);
+    main.AddVstParam(WithUnit(FloatDescriptor("Gain", 0.5f), kUnitDb));
+    main.AddVstParam(DiscreteDescriptor("Mode", {"A", "B", "C", "D"}));
+    main.AddVstParam(WithUnit(FloatDescriptor("Time", 0.0f), kUnitSMs));
     ParamDescriptor plain = FloatDescriptor("Plain", 0.0f);
     plain.mMidiAssignable = false;
     plain.mVstFlags = ParamVstFlags::kNoFlags;
-    main.AddVstParam(plain, false);
+    main.AddVstParam(plain);
     ParamDescriptor source = FloatDescriptor("Source", 0.0f);
     source.mMappable = true;
-    main.AddVstParam(source, false);
-    main.AddVstParam(FloatDescriptor("MIDI CC helper 1", 0.25f), true);
-    main.AddVstParam(FloatDescriptor("MIDI CC helper", 0.75f), false);
-    main.AddVstParam(WithUnit(FloatDescriptor("Level", 0.5f), kUnitNoUnit), false);
+    main.AddVstParam(source);
+    main.AddVstParam(FloatDescriptor("MIDI CC helper 1", 0.25f)); // a helper by its name
+    main.AddVstParam(FloatDescriptor("MIDI CC helper", 0.75f));
+    main.AddVstParam(WithUnit(FloatDescriptor("Level", 0.5f), kUnitNoUnit));
     main.AddInternalParam(FloatDescriptor("PluginEnabled", 1.0f));
     main.AddInternalParam(FloatDescriptor("MIDI Assign", 0.0f));
     main.AddInternalParam(FloatDescriptor("CurrentParamIdSelectedForMidiCCAssignment", -1.0f));

@@ -54,8 +54,8 @@ inline std::unique_ptr<Host> MakeMappingHost()
 {
     auto host = std::make_unique<Host>(false);
     InstrumentParamDesc& table = host->mModifier.GetInstrumentParamDesc(0);
-    table.AddVstParam(Source("Src", "Mapping1", "Amount1"), false);
-    table.AddVstParam(Source("Link", "LinkMapping1", ""), false);
+    table.AddVstParam(Source("Src", "Mapping1", "Amount1"));
+    table.AddVstParam(Source("Link", "LinkMapping1", ""));
     table.AddInternalParam(MappingParam("Mapping1"));
     table.AddInternalParam(MappingParam("LinkMapping1"));
     ParamDescriptor amount = FloatDescriptor("Amount1", 1.0f);

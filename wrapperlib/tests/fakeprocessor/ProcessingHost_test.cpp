@@ -83,13 +83,13 @@ TEST_F(ProcessingHostTest, BadListsAndBindingsAreRefusedWithTheirMessages)
         LogSession log;
         TestModifier modifier;
         InstrumentParamDesc& table = modifier.GetInstrumentParamDesc(0);
-        table.AddVstParam(BoundDescriptor("Good", "Gain", 1.f), false);
-        table.AddVstParam(BoundDescriptor("Wrong", "Nope", 1.f), false);
-        table.AddVstParam(BoundDescriptor("Nameless", "", 1.f), false);
-        table.AddVstParam(BoundDescriptor("Elsewhere", "Gain", 1.f), false);
+        table.AddVstParam(BoundDescriptor("Good", "Gain", 1.f));
+        table.AddVstParam(BoundDescriptor("Wrong", "Nope", 1.f));
+        table.AddVstParam(BoundDescriptor("Nameless", "", 1.f));
+        table.AddVstParam(BoundDescriptor("Elsewhere", "Gain", 1.f));
         ParamDescriptor other = BoundDescriptor("OtherProcessor", "Nope", 1.f);
         other.mProcessorIndex = 5;
-        table.AddVstParam(other, false);
+        table.AddVstParam(other);
         ProcessorDescriptors::getInstance()->AddDescriptor(FakeLibrary(), "Fake", true);
         PlugInsManager manager(modifier);
         EXPECT_FALSE(manager.LoadAll()) << "a parameter could not be bound";
@@ -513,11 +513,11 @@ TEST_F(ProcessingHostTest, AValueBetweenStepsReachesTheProcessorAsItsNearestStep
 {
     Host host(false, 48000.f, false);
     InstrumentParamDesc& table = host.mModifier.GetInstrumentParamDesc(0);
-    table.AddVstParam(BoundDescriptor("HostGain", "Gain", 0.5f), false);
+    table.AddVstParam(BoundDescriptor("HostGain", "Gain", 0.5f));
     ParamDescriptor stepped = BoundDescriptor("HostOffset", "Offset", 0.5f);
     stepped.mIsDiscrete = true;
     stepped.mItems = {"35", "60", "110", "220"};
-    table.AddVstParam(stepped, false);
+    table.AddVstParam(stepped);
     ProcessorDescriptors::getInstance()->AddDescriptor(FakeLibrary(), "Fake", true);
     ASSERT_TRUE(host.mPlugIns.LoadAll());
     host.mData.AttachSlots();

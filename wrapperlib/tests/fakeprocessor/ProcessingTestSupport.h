@@ -190,12 +190,12 @@ inline ParamDescriptor BoundDescriptor(const std::string& inName, const std::str
 // Fills table 0 with the parameters above.
 inline void BuildTestTable(InstrumentParamDesc& ioTable)
 {
-    ioTable.AddVstParam(BoundDescriptor("HostGain", "Gain", 1.f), false);
-    ioTable.AddVstParam(BoundDescriptor("HostOffset", "Offset", 0.f), false);
+    ioTable.AddVstParam(BoundDescriptor("HostGain", "Gain", 1.f));
+    ioTable.AddVstParam(BoundDescriptor("HostOffset", "Offset", 0.f));
     ParamDescriptor unbound = BoundDescriptor("Unbound", kDontTransmitToEngine, 0.5f);
     unbound.mHasProcessorParam = false;
     unbound.SetFlag(ParamFlags::kTransmittedToProcessor, false);
-    ioTable.AddVstParam(unbound, false);
+    ioTable.AddVstParam(unbound);
 
     ParamDescriptor meter = BoundDescriptor("Meter", "Meter", 0.f);
     meter.mEngineListener = true;

@@ -23,11 +23,11 @@ TEST(SlotMidiForwarding, AnswersStayWholeWhileASlotReloads)
     auto* array = InstrumentParamDescArray::getInstance();
     array->ReserveInstruments(4);
     InstrumentParamDesc& main = array->GetInstrumentDesc(0);
-    main.AddVstParam(FloatDescriptor("VST3_CtrlModWheel"), false);
+    main.AddVstParam(FloatDescriptor("VST3_CtrlModWheel"));
     main.BindSteinbergId("VST3_CtrlModWheel", 1, false);
-    array->GetInstrumentDesc(2).AddVstParam(FloatDescriptor("VST3_CtrlModWheel"), false);
-    array->GetInstrumentDesc(3).AddVstParam(FloatDescriptor("Filler"), false);
-    array->GetInstrumentDesc(3).AddVstParam(FloatDescriptor("VST3_CtrlModWheel"), false);
+    array->GetInstrumentDesc(2).AddVstParam(FloatDescriptor("VST3_CtrlModWheel"));
+    array->GetInstrumentDesc(3).AddVstParam(FloatDescriptor("Filler"));
+    array->GetInstrumentDesc(3).AddVstParam(FloatDescriptor("VST3_CtrlModWheel"));
 
     TestParamController controller;
     controller.GetParamDescProxy().SetInstrumentIndexForSlot(0, 0);
