@@ -6,33 +6,34 @@
 
 // Names shared by the content loader, the parameter model, the edit controller and the preset
 // browser. The texts and the order of the tables are part of the contract with the description
-// files. Internal linkage: each source file has its own copy.
+// files. Inline variables: one copy per module, built once at its load, rather than one per
+// source file that includes this header.
 namespace Corvane {
 
 // Characters accepted in user-given names.
-static const std::string valid_chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+inline const std::string valid_chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 // Added to valid_chars for free-text (comment) fields.
-static const std::string extra_text_chars = ",;:!?=<>#/\\\"";
+inline const std::string extra_text_chars = ",;:!?=<>#/\\\"";
 
-static const std::string kMappedParamPrefix = "__Mapped__";
-static const std::string kHwMappedParamPrefix = "__HW_Mapped__";
+inline const std::string kMappedParamPrefix = "__Mapped__";
+inline const std::string kHwMappedParamPrefix = "__HW_Mapped__";
 constexpr int kExtraInternalParamCount = 51;
-static const std::string kOnlySlot1Prefix = "OnlySlot1_";
-static const std::string kOnlySlot2Prefix = "OnlySlot2_";
-static const std::string kKeyboardNoteParamName = "KeyboardNote";
-static const std::string kNoteColorParamName = "NoteColor";
-static const std::string kPanicParamName = "Panic";
-static const std::string kSlotTransferParamName = std::string("Slot") + "Transfer";
-static const std::string kMappingPrefFileName = "/mapping.pref.xml";
-static const std::string kNoneItemText = "-";
-static const std::string kAssignItemText = "Assign";
+inline const std::string kOnlySlot1Prefix = "OnlySlot1_";
+inline const std::string kOnlySlot2Prefix = "OnlySlot2_";
+inline const std::string kKeyboardNoteParamName = "KeyboardNote";
+inline const std::string kNoteColorParamName = "NoteColor";
+inline const std::string kPanicParamName = "Panic";
+inline const std::string kSlotTransferParamName = std::string("Slot") + "Transfer";
+inline const std::string kMappingPrefFileName = "/mapping.pref.xml";
+inline const std::string kNoneItemText = "-";
+inline const std::string kAssignItemText = "Assign";
 
 constexpr std::size_t kReservedOtherParamCount = 13;
 constexpr std::size_t kMidiControllerParamCount = 14;
 constexpr std::size_t kReservedVstParamCount = 17;
 constexpr std::size_t kReservedInternalParamCount = 37;
 
-static const std::array<std::string, kReservedOtherParamCount> kReservedOtherParamNames = {
+inline const std::array<std::string, kReservedOtherParamCount> kReservedOtherParamNames = {
     kMappedParamPrefix + "0",
     kHwMappedParamPrefix + "0",
     "MIDI Controller",
@@ -49,7 +50,7 @@ static const std::array<std::string, kReservedOtherParamCount> kReservedOtherPar
 };
 
 // Named after the VST3 MIDI controller numbers.
-static const std::array<std::string, kMidiControllerParamCount> kMidiControllerParamNames = {
+inline const std::array<std::string, kMidiControllerParamCount> kMidiControllerParamNames = {
     "VST3_PitchBend",          "VST3_AfterTouch",       "VST3_CtrlSustainOnOff",  "VST3_CtrlSustenutoOnOff",
     "VST3_CtrlSoftPedalOnOff", "VST3_CtrlExpression",   "VST3_CtrlModWheel",      "VST3_CtrlBreath",
     "VST3_CtrlAllNotesOff",    "VST3_CtrlAllSoundsOff", "VST3_CtrlOmniModeOff",   "VST3_CtrlOmniModeOn",
@@ -57,10 +58,10 @@ static const std::array<std::string, kMidiControllerParamCount> kMidiControllerP
 };
 
 // The per-slot tables hold the same names at the same indices.
-static const std::array<std::string, kMidiControllerParamCount> kSlot1MidiControllerParamNames = kMidiControllerParamNames;
-static const std::array<std::string, kMidiControllerParamCount> kSlot2MidiControllerParamNames = kMidiControllerParamNames;
+inline const std::array<std::string, kMidiControllerParamCount> kSlot1MidiControllerParamNames = kMidiControllerParamNames;
+inline const std::array<std::string, kMidiControllerParamCount> kSlot2MidiControllerParamNames = kMidiControllerParamNames;
 
-static const std::array<std::string, kReservedVstParamCount> kReservedVstParamNames = {
+inline const std::array<std::string, kReservedVstParamCount> kReservedVstParamNames = {
     "VST_ProgramChange",
     "VST_PresetLoading",
     "Select Preset Timeout",
@@ -81,7 +82,7 @@ static const std::array<std::string, kReservedVstParamCount> kReservedVstParamNa
 };
 
 // Indices are meaningful to the parameter model (8: state synchronisation, 12: mono).
-static const std::array<std::string, kReservedInternalParamCount> kReservedInternalParamNames = {
+inline const std::array<std::string, kReservedInternalParamCount> kReservedInternalParamNames = {
     kKeyboardNoteParamName + "1",
     kNoteColorParamName + "1",
     std::string("Slot") + "Choice" + "1",

@@ -2,6 +2,8 @@
 
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
+#include <string_view>
+
 namespace Corvane::WrapperLib {
 
 namespace {
@@ -71,7 +73,9 @@ void MidiHelperParams::SetNormalized(uint32_t inId, double inValue)
 Steinberg::Vst::ParameterInfo MidiHelperParams::GetInfo(uint32_t inId) const
 {
     const ParamDescriptor& descriptor = Descriptor();
-    return MakeParameterInfo(inId, mTable->GetParamName(inId), descriptor.mUnitName, descriptor.mVstFlags,
+    char name[kMidiHelperNameCapacity];
+    const std::size_t length = WriteMidiHelperName(inId - mFirstId, name);
+    return MakeParameterInfo(inId, std::string_view(name, length), descriptor.mUnitName, descriptor.mVstFlags,
                              descriptor.mItems.size(), descriptor.mVstUnitId, DefaultOf(descriptor));
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -40,16 +41,22 @@ bool FindUnitCode(const std::string& inUnitName, std::uint32_t& outUnitCode)
     return false;
 }
 
-std::string MidiHelperName(std::uint32_t inOffset)
+std::size_t WriteMidiHelperName(std::uint32_t inOffset, char (&outText)[kMidiHelperNameCapacity])
 {
-    char text[kMidiHelperNamePrefix.size() + 24];
-    char* end = std::copy(kMidiHelperNamePrefix.begin(), kMidiHelperNamePrefix.end(), text);
-    end = std::to_chars(end, text + sizeof text, inOffset % kMidiHelperControllerSlots).ptr;
+    // The longest, "MIDI CC helper 129 [16]", takes 23.
+    char* end = std::copy(kMidiHelperNamePrefix.begin(), kMidiHelperNamePrefix.end(), outText);
+    end = std::to_chars(end, std::end(outText), inOffset % kMidiHelperControllerSlots).ptr;
     *end++ = ' ';
     *end++ = '[';
-    end = std::to_chars(end, text + sizeof text - 1, inOffset / kMidiHelperControllerSlots + 1).ptr;
+    end = std::to_chars(end, std::end(outText) - 1, inOffset / kMidiHelperControllerSlots + 1).ptr;
     *end++ = ']';
-    return std::string(text, end);
+    return static_cast<std::size_t>(end - outText);
+}
+
+std::string MidiHelperName(std::uint32_t inOffset)
+{
+    char text[kMidiHelperNameCapacity];
+    return std::string(text, WriteMidiHelperName(inOffset, text));
 }
 
 bool ParseMidiHelperName(const std::string& inName, std::uint32_t& outOffset)

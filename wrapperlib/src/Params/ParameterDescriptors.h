@@ -44,6 +44,10 @@ constexpr const char* kMidiHelperSharedName = "MIDI CC helper";
 // "MIDI CC helper <controller> [<channel>]" of the helper at inOffset in the block (channel 1 to
 // 16 outer, controller 0 to 129 inner).
 std::string MidiHelperName(std::uint32_t inOffset);
+// The same into outText, without allocating (a host lists every helper at each scan); returns
+// the name's length.
+constexpr std::size_t kMidiHelperNameCapacity = 32;
+std::size_t WriteMidiHelperName(std::uint32_t inOffset, char (&outText)[kMidiHelperNameCapacity]);
 // The block offset of a helper's name, exactly as MidiHelperName writes it; false for any other.
 bool ParseMidiHelperName(const std::string& inName, std::uint32_t& outOffset);
 

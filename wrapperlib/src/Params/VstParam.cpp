@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace Corvane::WrapperLib {
 
@@ -22,7 +23,7 @@ constexpr std::size_t kMaxTextUnits = 127; // String128 keeps room for its termi
 
 // UTF-8 text into a zero-filled String128, cut at 127 UTF-16 units. Invalid sequences are
 // replaced rather than refused: a title must always be shown.
-void CopyToString128(const std::string& inText, Steinberg::Vst::String128 outText)
+void CopyToString128(std::string_view inText, Steinberg::Vst::String128 outText)
 {
     std::memset(outText, 0, sizeof(Steinberg::Vst::String128));
     // A host lists every parameter's texts at each scan, and they are nearly always ASCII: those
@@ -65,7 +66,7 @@ int DecimalsFor(double inPlain)
 
 } // namespace
 
-Steinberg::Vst::ParameterInfo MakeParameterInfo(uint32_t inId, const std::string& inName, const std::string& inUnits,
+Steinberg::Vst::ParameterInfo MakeParameterInfo(uint32_t inId, std::string_view inName, std::string_view inUnits,
                                                 uint32_t inFlags, std::size_t inItemCount, int32_t inUnitId,
                                                 float inDefault)
 {
@@ -82,7 +83,7 @@ Steinberg::Vst::ParameterInfo MakeParameterInfo(uint32_t inId, const std::string
     return info;
 }
 
-void SetParameterTitles(Steinberg::Vst::ParameterInfo& ioInfo, const std::string& inName)
+void SetParameterTitles(Steinberg::Vst::ParameterInfo& ioInfo, std::string_view inName)
 {
     CopyToString128(inName, ioInfo.title);
     CopyToString128(inName, ioInfo.shortTitle);

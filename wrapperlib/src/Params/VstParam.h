@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Corvane::WrapperLib {
@@ -37,10 +38,10 @@ private:
 
 // What a host reads of a parameter: its id, titles (the name, cut to the SDK's 127 units), units,
 // steps, default, flags and unit.
-Steinberg::Vst::ParameterInfo MakeParameterInfo(uint32_t inId, const std::string& inName, const std::string& inUnits,
+Steinberg::Vst::ParameterInfo MakeParameterInfo(uint32_t inId, std::string_view inName, std::string_view inUnits,
                                                 uint32_t inFlags, std::size_t inItemCount, int32_t inUnitId,
                                                 float inDefault);
-void SetParameterTitles(Steinberg::Vst::ParameterInfo& ioInfo, const std::string& inName);
+void SetParameterTitles(Steinberg::Vst::ParameterInfo& ioInfo, std::string_view inName);
 
 // A host-visible parameter: a parameter object that is at the same time the VST3 SDK
 // parameter the host sees, with its title, units, step count, flags and text conversion.
