@@ -566,6 +566,7 @@ void Vst2Wrapper::ProcessPiece(float** inInputs, float** inOutputs, std::int32_t
 
 void Vst2Wrapper::DeliverHostValues()
 {
+    std::lock_guard<std::mutex> lock(mDeliveryMutex);
     for (std::int32_t i = 0; i < mParameterCount; ++i)
     {
         Parameter& parameter = mParameters[static_cast<std::size_t>(i)];

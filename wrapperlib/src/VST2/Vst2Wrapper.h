@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -122,7 +123,8 @@ private:
     // Message thread: values set by the host and helper values reach the controller.
     void PumpToController();
     // The values the host has set since the last pump reach the controller (each once, whichever
-    // thread gets there first).
+    // thread gets there first). A caller returns only once every value taken, by it or by another
+    // thread, has reached the controller.
     void DeliverHostValues();
     std::intptr_t GetChunk(void** outData);
     bool SetChunk(const void* inData, std::intptr_t inSize);
@@ -173,6 +175,9 @@ private:
 
     std::vector<std::uint8_t> mChunk;
     vst2::Rect mEditorRect{};
+    // Held while values are delivered: a chunk written while the pump had taken a value but not
+    // yet set it lacked that value. Never taken on the audio thread.
+    std::mutex mDeliveryMutex;
     ValuePump mPump;
 };
 
