@@ -5,6 +5,7 @@
 #include "preampprocessor/tests/DirectProcessor.h"
 #include "preampprocessor/tests/PluginTestSupport.h"
 #include "tests/support/AllocationCounter.h"
+#include "tools/vst3-testhost/ParameterChanges.h"
 #include "tools/vst3-testhost/SplitMix64.h"
 #include "tools/vst3-testhost/TestHostContext.h"
 
@@ -130,6 +131,33 @@ TEST(PluginProcessing, RefusesOtherArrangementsAndSampleSizes)
     EXPECT_EQ(processor->canProcessSampleSize(Vst::kSample64), kResultFalse);
     Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample64, 512, kRate};
     EXPECT_EQ(processor->setupProcessing(setup), kResultFalse);
+}
+
+// A host that processes before setupProcessing breaks the protocol; its block must still be safe
+// (the sanitizer trees check the writes). Its changes and events have no room yet and are left out.
+TEST(PluginProcessing, ABlockBeforeTheSetUpWritesNothingOutOfPlace)
+{
+    PluginHost host;
+    ASSERT_TRUE(host.Load(BundlePath()) && host.Initialize()) << host.GetLastError();
+    Vst3TestHost::ParameterChanges changes(2, 4);
+    ASSERT_TRUE(changes.Add(ContentIds::Of("Bypass"), 0, 1.0));
+    ASSERT_TRUE(changes.Add(ContentIds::Of("Bypass"), 32, 0.0));
+    Vst3TestHost::EventList events(4);
+    Vst::Event note = Vst3TestHost::MakeNoteOn(0, 60, 1.0f);
+    ASSERT_EQ(events.addEvent(note), kResultOk);
+    std::vector<float> left(64), right(64);
+    float* channels[2] = {left.data(), right.data()};
+    Vst::AudioBusBuffers output{};
+    output.numChannels = 2;
+    output.channelBuffers32 = channels;
+    Vst::ProcessData data{};
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = 64;
+    data.numOutputs = 1;
+    data.outputs = &output;
+    data.inputParameterChanges = &changes;
+    data.inputEvents = &events;
+    host.GetProcessor()->process(data);
 }
 
 TEST(PluginProcessing, HostAutomationLandsInTheProcessorBlockHoldingItsOffset)

@@ -111,8 +111,7 @@ FUnknown* BaseProcessor::CreateInstance(const FUID& inControllerClassId)
 }
 
 BaseProcessor::BaseProcessor(const FUID& inControllerClassId)
-    : mPlugIns(*this), mData(mPlugIns, *this), mMixer(mPlugIns, mData),
-      mParamChanges(kMaxParamChangesPerCall), mMidiEvents(kMaxMidiEventsPerCall)
+    : mPlugIns(*this), mData(mPlugIns, *this), mMixer(mPlugIns, mData)
 {
     LogHandler::Init();
     WRAPPER_ENTRY_LOG(kInitCategory, "BaseProcessor");
@@ -366,6 +365,10 @@ tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
         }
         if (mMixer.ApplyProcessingChange())
             ReportProcessFailures();
+        // Made, and written through, here rather than with the component: a host that only scans
+        // never sets up processing, and the audio thread must not meet fresh pages.
+        mParamChanges.resize(kMaxParamChangesPerCall);
+        mMidiEvents.resize(kMaxMidiEventsPerCall);
         mProcessMode = inSetup.processMode;
         if (!mMixer.SetUpProcessing(static_cast<float>(inSetup.sampleRate)))
         {
@@ -567,7 +570,7 @@ std::uint32_t BaseProcessor::CollectParameterChanges(IParameterChanges* inChange
         {
             if (queue->getPoint(p, offset, value) != kResultOk)
                 continue;
-            if (count < kMaxParamChangesPerCall)
+            if (count < mParamChanges.size())
                 mParamChanges[count++] =
                     Processor::ParamChange{id, static_cast<std::uint32_t>(std::max(offset, 0)), static_cast<float>(value)};
         }
@@ -583,7 +586,7 @@ std::uint32_t BaseProcessor::CollectMidiEvents(IEventList* inEvents)
         return 0;
     std::uint32_t count = 0;
     const int32 events = inEvents->getEventCount();
-    for (int32 i = 0; i < events && count < kMaxMidiEventsPerCall; ++i)
+    for (int32 i = 0; i < events && count < mMidiEvents.size(); ++i)
     {
         Event event{};
         if (inEvents->getEvent(i, event) != kResultOk)

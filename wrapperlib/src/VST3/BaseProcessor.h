@@ -261,7 +261,8 @@ private:
     ValuePump mPump;
     Steinberg::IPtr<Steinberg::Vst::IAttributeList> mStagingAttributes;
 
-    // Audio thread storage, sized once.
+    // Audio thread storage, sized by the first setupProcessing; until then a block collects
+    // neither changes nor events.
     std::vector<Processor::ParamChange> mParamChanges;
     std::vector<Processor::MidiPacket> mMidiEvents;
     std::atomic<bool> mProcessFailureLogged{false};
