@@ -8,6 +8,9 @@
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <list>
 #include <stdexcept>
 
@@ -60,10 +63,15 @@ bool ProductGui::Build(const std::string& inResourcesFolder, const std::string& 
         std::string database = inIndexDatabase;
         if (database.empty())
         {
-            mIndexFolder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                               .getNonexistentChildFile("tolva-gui-render-index", "");
-            if (!mIndexFolder.createDirectory())
-                throw std::runtime_error("cannot create " + mIndexFolder.getFullPathName().toStdString());
+            // A folder of this run's own, made in one step: two renders at once (the tests run
+            // side by side) had picked the same free name and shared one database.
+            std::string pattern = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                      .getChildFile("tolva-gui-render-index-XXXXXX")
+                                      .getFullPathName()
+                                      .toStdString();
+            if (!mkdtemp(pattern.data()))
+                throw std::runtime_error("cannot create " + pattern + ": " + std::strerror(errno));
+            mIndexFolder = juce::File(pattern);
             database = mIndexFolder.getChildFile("db.db3").getFullPathName().toStdString();
         }
         mBasicPresetManager->SetPresetBrowserController(
