@@ -67,7 +67,8 @@ void MidiHelperParams::Bind(uint32_t inFirstId, const InstrumentParamDesc& inTab
 
 void MidiHelperParams::SetNormalized(uint32_t inId, double inValue)
 {
-    mNormalized[inId - mFirstId] = Clamped(inValue);
+    if (Contains(inId))
+        mNormalized[inId - mFirstId] = Clamped(inValue);
 }
 
 Steinberg::Vst::ParameterInfo MidiHelperParams::GetInfo(uint32_t inId) const

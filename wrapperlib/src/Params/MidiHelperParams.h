@@ -50,6 +50,7 @@ public:
 
     // The id must be a helper's (Contains).
     double GetNormalized(uint32_t inId) const { return mNormalized[inId - mFirstId]; }
+    // Nothing for an id outside the helpers, as before they are bound.
     void SetNormalized(uint32_t inId, double inValue);
     Steinberg::Vst::ParameterInfo GetInfo(uint32_t inId) const;
     HostValueFormat Format() const;
