@@ -8,9 +8,9 @@ namespace archive {
 namespace portable_binary {
 
 // Constructor flag bits besides boost::archive::no_header (1) and no_codecvt (2).
-constexpr unsigned int kBigEndian = 0x4000;    // integers stored most significant byte first
-constexpr unsigned int kLittleEndian = 0x8000; // integers stored least significant byte first
-constexpr unsigned int kEndianMask = kBigEndian | kLittleEndian;
+constexpr unsigned int kBigEndianFlag = 0x4000;    // integers stored most significant byte first
+constexpr unsigned int kLittleEndianFlag = 0x8000; // integers stored least significant byte first
+constexpr unsigned int kEndianFlagMask = kBigEndianFlag | kLittleEndianFlag;
 
 constexpr const char* kSignature = "serialization::archive";
 

@@ -70,7 +70,7 @@ void portable_binary_iarchive::load_impl(std::intmax_t& outValue, char inWidth)
 
     unsigned char bytes[sizeof(std::uintmax_t)] = {};
     load_binary(bytes, static_cast<std::size_t>(count));
-    if (mFlags & portable_binary::kBigEndian)
+    if (mFlags & portable_binary::kBigEndianFlag)
         std::reverse(bytes, bytes + count);
 
     std::uintmax_t magnitude = 0;

@@ -18,7 +18,7 @@ const char* portable_binary_oarchive_exception::what() const noexcept
 portable_binary_oarchive::portable_binary_oarchive(std::ostream& inStream, unsigned int inFlags)
     : primitive_base_t(*inStream.rdbuf(), 0 != (inFlags & no_codecvt)),
       archive_base_t(inFlags),
-      mFlags(inFlags & portable_binary::kEndianMask)
+      mFlags(inFlags & portable_binary::kEndianFlagMask)
 {
     init(inFlags);
 }
@@ -27,7 +27,7 @@ portable_binary_oarchive::~portable_binary_oarchive() = default;
 
 void portable_binary_oarchive::init(unsigned int inFlags)
 {
-    if (mFlags == portable_binary::kEndianMask)
+    if (mFlags == portable_binary::kEndianFlagMask)
         boost::serialization::throw_exception(portable_binary_oarchive_exception());
 
     if (0 == (inFlags & no_header))
@@ -57,7 +57,7 @@ void portable_binary_oarchive::save_impl(std::intmax_t inValue, char /*inWidth*/
     for (std::uintmax_t rest = magnitude; rest != 0; rest >>= 8)
         bytes[count++] = static_cast<unsigned char>(rest & 0xFF);
 
-    if (mFlags & portable_binary::kBigEndian)
+    if (mFlags & portable_binary::kBigEndianFlag)
         std::reverse(bytes, bytes + count);
 
     save(static_cast<signed char>(negative ? -count : count));

@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace PortableBinaryArchive_test {
+
+namespace {
 
 using boost::archive::archive_exception;
 using boost::archive::portable_binary_iarchive;
@@ -178,7 +181,7 @@ TEST(PortableBinaryArchiveTest, BigEndianFlagReversesIntegerBytes)
 {
     std::ostringstream stream;
     {
-        portable_binary_oarchive archive(stream, boost::archive::portable_binary::kBigEndian);
+        portable_binary_oarchive archive(stream, boost::archive::portable_binary::kBigEndianFlag);
         archive << std::int32_t{256} << std::int32_t{-65536};
     }
     EXPECT_EQ(stream.str(), Header(10, 0x40) + ToString({0x02, 0x01, 0x00, 0xFD, 0x01, 0x00, 0x00}));
@@ -198,7 +201,7 @@ TEST(PortableBinaryArchiveTest, BothByteOrdersAreRefusedBeforeWriting)
     std::ostringstream stream;
     try
     {
-        portable_binary_oarchive archive(stream, boost::archive::portable_binary::kEndianMask);
+        portable_binary_oarchive archive(stream, boost::archive::portable_binary::kEndianFlagMask);
         FAIL() << "no exception";
     }
     catch (const portable_binary_oarchive_exception& e)
@@ -314,4 +317,7 @@ TEST(PortableBinaryArchiveTest, FlushesAndRestoresTheStreamLocale)
     EXPECT_EQ(stream.str().size(), kHeaderSize + 2);
 }
 
+} // namespace
+
+} // namespace PortableBinaryArchive_test
 } // namespace
