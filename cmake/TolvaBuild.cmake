@@ -85,6 +85,14 @@ function(tolva_shared_module target)
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
 endfunction()
 
+# A test source is mostly the same GoogleTest, JUCE and library templates instantiated and emitted
+# again: compiled several to a translation unit, a test program builds in about half the time. A
+# test file keeps its own code in `namespace { namespace <file stem> {`, so that no helper, constant
+# or overload of one file meets another's; a source without it (one that must define a
+# process-wide hook, like a sanitizer's options, at global scope) is compiled on its own. A batch
+# of 0 compiles each program as one unit: every clash at once.
+set(TOLVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one translation unit")
+
 set(TOLVA_TEST_FRAMEWORK GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads tolva_test_child_reaper)
 
 # tolva_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
@@ -101,6 +109,18 @@ function(tolva_add_test name)
   # millions of relocations at each start (the sanitizers' metadata). ThreadSanitizer needs PIE.
   if(NOT TOLVA_SANITIZE STREQUAL "thread")
     target_link_options(${name} PRIVATE -no-pie)
+  endif()
+  list(LENGTH ARG_SOURCES source_count)
+  if(source_count GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOLVA_TEST_UNITY_BATCH})
+    foreach(source IN LISTS ARG_SOURCES)
+      get_filename_component(stem ${source} NAME_WE)
+      get_filename_component(path ${source} ABSOLUTE)
+      file(STRINGS ${path} own_namespace REGEX "^namespace ${stem}( {)?$" LIMIT_COUNT 1)
+      if(NOT own_namespace)
+        set_source_files_properties(${source} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endif()
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -10,6 +10,9 @@
 #include <list>
 #include <thread>
 
+namespace {
+namespace CoreUtils_test {
+
 using Corvane::CException;
 using Corvane::stlutils::join;
 using Corvane::stlutils::tokenize;
@@ -126,3 +129,6 @@ TEST(CTiming, LogsNameDurationAndUnitInTimingCategory)
     log->mOutput = nullptr;
     CSingleton<CLog>::deleteInstance();
 }
+
+} // namespace CoreUtils_test
+} // namespace

@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+namespace FilePathIndexer_test {
+
+namespace {
 
 using Corvane::WrapperLib::FilePathIndexer;
 using Corvane::WrapperLib::GetSampleErrorText;
@@ -390,4 +393,7 @@ TEST(FilePathIndexerPathTest, SampleErrorTexts)
     EXPECT_EQ(GetSampleErrorText(-1), "");
 }
 
+} // namespace
+
+} // namespace FilePathIndexer_test
 } // namespace

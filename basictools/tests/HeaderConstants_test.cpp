@@ -4,6 +4,9 @@
 
 #include <set>
 
+namespace {
+namespace HeaderConstants_test {
+
 using namespace Corvane;
 
 TEST(HeaderConstants, TableSizesAndKeyIndices)
@@ -66,3 +69,6 @@ TEST(HeaderConstants, CharacterSetsAreDisjoint)
     EXPECT_NE(valid_chars.find(' '), std::string::npos);
     EXPECT_NE(valid_chars.find('\''), std::string::npos);
 }
+
+} // namespace HeaderConstants_test
+} // namespace

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+namespace {
+namespace HostApplicationName_test {
+
 using namespace Steinberg;
 
 namespace {
@@ -80,3 +83,6 @@ TEST(Utf16ToUtf8, ValidAndInvalidText)
     const char16_t loneSurrogate[] = {u'a', 0xD800, u'b', 0};
     EXPECT_EQ(Corvane::Utf16ToUtf8(loneSurrogate), "");
 }
+
+} // namespace HostApplicationName_test
+} // namespace

@@ -4,6 +4,9 @@
 
 #include <string>
 
+namespace {
+namespace HostType_test {
+
 using Corvane::DetectHostType;
 using Corvane::GetHostTypeName;
 using Corvane::HostType;
@@ -75,3 +78,6 @@ TEST(HostType, TheRunningExecutable)
     EXPECT_EQ(DetectHostType(), 0u);
     EXPECT_EQ(GetHostTypeName(0), "basictools_tests");
 }
+
+} // namespace HostType_test
+} // namespace

@@ -10,6 +10,9 @@
 #include <ctime>
 #include <filesystem>
 
+namespace {
+namespace LogConfig_test {
+
 using testsupport::CapturingSink;
 using testsupport::CoutCapture;
 using testsupport::ReadFile;
@@ -313,3 +316,6 @@ TEST_F(LogHandlerTest, AcquireReadsNoConfiguration)
     LogHandler::Acquire();
     EXPECT_EQ(CSingleton<CLog>::getInstance()->GetLevel("gui"), kLogWarning);
 }
+
+} // namespace LogConfig_test
+} // namespace

@@ -8,6 +8,9 @@
 #include <pthread.h>
 #include <regex>
 
+namespace {
+namespace Logger_test {
+
 using testsupport::CapturingSink;
 using testsupport::CoutCapture;
 using ::testing::HasSubstr;
@@ -243,3 +246,6 @@ TEST(LogLevelNames, TableHasSevenNames)
         EXPECT_STREQ(GetLogLevelName(static_cast<ELogLevel>(level)), expected[level]);
     EXPECT_STREQ(GetLogLevelName(static_cast<ELogLevel>(7)), "");
 }
+
+} // namespace Logger_test
+} // namespace

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+namespace MidiUtils_test {
+
 using namespace MidiUtils;
 
 TEST(MidiNotes, FrequenciesFollowEqualTemperament)
@@ -110,3 +113,6 @@ TEST(MidiMessages, HexText)
     EXPECT_EQ(ToHexString(0xDEADBEEFu), "DEADBEEF");
     EXPECT_EQ(ToHexString(0x0Au), "A");
 }
+
+} // namespace MidiUtils_test
+} // namespace

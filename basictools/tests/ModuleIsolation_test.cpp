@@ -10,6 +10,9 @@
 #include <climits>
 #include <cstdlib>
 
+namespace {
+namespace ModuleIsolation_test {
+
 using testsupport::CapturingSink;
 using testsupport::ProbeLibrary;
 
@@ -77,3 +80,6 @@ TEST(ModuleIsolation, ConfigurationAndSinkStayInTheirModule)
     a.SetSink(nullptr);
     CSingleton<CLog>::getInstance()->mOutput = nullptr;
 }
+
+} // namespace ModuleIsolation_test
+} // namespace

@@ -5,6 +5,9 @@
 #include <climits>
 #include <cstdlib>
 
+namespace {
+namespace ModulePath_test {
+
 TEST(GetParentFolder, Table)
 {
     const struct
@@ -35,3 +38,6 @@ TEST(ModulePath, NamesTheModuleHoldingTheCode)
     ASSERT_NE(realpath("/proc/self/exe", expected), nullptr);
     EXPECT_EQ(GetDyLibFullPath(), expected);
 }
+
+} // namespace ModulePath_test
+} // namespace

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 
+namespace {
+namespace PlatformPaths_test {
+
 using Corvane::Platform::BundleBinaryPath;
 using Corvane::Platform::CreateFolders;
 using Corvane::Platform::LogFolderText;
@@ -74,3 +77,6 @@ TEST(PlatformPaths, CreateFoldersMakesParents)
     EXPECT_FALSE(CreateFolders(dir / "file/sub"));
     EXPECT_FALSE(CreateFolders(""));
 }
+
+} // namespace PlatformPaths_test
+} // namespace

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace PlistReader_test {
+
+namespace {
 
 std::string WritePlist(const testsupport::TempDir& inFolder, const std::string& inName, const std::string& inDict)
 {
@@ -95,3 +98,6 @@ TEST(StlUtilsTokenize, CharactersAndWholeSeparator)
     Corvane::stlutils::tokenize("a,,b,", pieces, ",", true);
     EXPECT_EQ(pieces, (std::vector<std::string>{"a", "", "b", ""}));
 }
+
+} // namespace PlistReader_test
+} // namespace

@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace {
+namespace PotardMappingUtils_test {
+
+namespace {
 
 using Corvane::CException;
 using namespace Corvane::MappingTools;
@@ -269,4 +272,7 @@ TEST(PotardMappingTest, BadTagsGiveTheirErrorTexts)
     EXPECT_THROW(Mapping("Foo(2)", -1, 0.f, 1.f), CException);
 }
 
+} // namespace
+
+} // namespace PotardMappingUtils_test
 } // namespace

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace {
+namespace Resources_test {
+
 using Corvane::Resources;
 using testsupport::CapturingSink;
 using testsupport::ScopedEnv;
@@ -248,3 +251,6 @@ TEST_F(ResourcesTest, StateDumpOnlyAtDebug)
     mResources->DumpStateToFile(record, "missing/dump4.bin"); // cannot be opened: silently skipped
     EXPECT_FALSE(std::filesystem::exists(mDir / "res/missing"));
 }
+
+} // namespace Resources_test
+} // namespace

@@ -10,6 +10,9 @@
 #include <memory>
 #include <unistd.h>
 
+namespace {
+namespace SearchList_test {
+
 using testsupport::ProbeLibrary;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
@@ -114,3 +117,6 @@ TEST_F(SearchListTest, NothingIsFoundThroughTheWorkingFolder)
     ASSERT_EQ(chdir(oldCwd), 0);
     EXPECT_EQ(found, nullptr);
 }
+
+} // namespace SearchList_test
+} // namespace

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <iterator>
 
+namespace {
+namespace XmlTools_test {
+
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
@@ -357,3 +360,6 @@ TEST(XmlChildren, ByNameOrAll)
     EXPECT_FALSE(xml_tools::ChildNodeIterator(p, "z"));
     EXPECT_FALSE(xml_tools::ChildNodeIterator(nullptr, "x"));
 }
+
+} // namespace XmlTools_test
+} // namespace

@@ -9,6 +9,11 @@
 
 namespace
 {
+namespace bell_test
+{
+
+namespace
+{
 
 using namespace response;
 using dsp::Bell;
@@ -193,4 +198,7 @@ TEST(Bell, ANonPositiveRateIsReportedAndGivesAFlatSection)
         EXPECT_EQ(d.digital[i], 0.0);
 }
 
+} // namespace
+
+} // namespace bell_test
 } // namespace

@@ -21,6 +21,11 @@
 
 namespace
 {
+namespace coefficient_update_test
+{
+
+namespace
+{
 
 using Ids = DrennikVParameterIds;
 using drennikv::ChannelCoefficients;
@@ -310,4 +315,7 @@ TEST_F(EngineChecks, ResetParametersRecomputesTheBlock)
     EXPECT_EQ(mCapture.count(), 0u);
 }
 
+} // namespace
+
+} // namespace coefficient_update_test
 } // namespace

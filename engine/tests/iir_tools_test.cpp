@@ -9,6 +9,11 @@
 
 namespace
 {
+namespace iir_tools_test
+{
+
+namespace
+{
 
 using dsp::DigitalIIRTools;
 using dsp::Root;
@@ -239,4 +244,7 @@ TEST(ReflectIntoUnitCircle, LeavesAStableMinimumPhaseSectionUntouched)
         EXPECT_EQ(section[i], original[i]);
 }
 
+} // namespace
+
+} // namespace iir_tools_test
 } // namespace

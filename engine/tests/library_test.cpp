@@ -16,6 +16,11 @@
 
 namespace
 {
+namespace library_test
+{
+
+namespace
+{
 
 using Ids = DrennikVParameterIds;
 using reference::Complex;
@@ -504,4 +509,7 @@ TEST_F(Mended, ResetParametersIsHeardAtOnce)
                 dbFromLinear(std::abs(reference::fixedChain(1000, 44100))), 0.01);
 }
 
+} // namespace
+
+} // namespace library_test
 } // namespace

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+namespace
+{
+namespace matching_solvers_test
+{
+
 // Each solver is fed the magnitudes of a section of its own form and must return that section;
 // it is also fed targets without a real solution, where it must throw and write nothing.
 
@@ -335,4 +340,7 @@ TEST(SolverFailures, ExtremumAndTwoPointsNeverThrows)
     EXPECT_FALSE(d2Squared >= 0.0);
 }
 
+} // namespace
+
+} // namespace matching_solvers_test
 } // namespace

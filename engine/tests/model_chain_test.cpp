@@ -17,6 +17,11 @@
 
 namespace
 {
+namespace model_chain_test
+{
+
+namespace
+{
 
 using Ids = DrennikVParameterIds;
 using drennikv::ModelCoefficients;
@@ -285,4 +290,7 @@ TEST(ChannelBuffers, CountsOutsideTheCapacityAreReportedAndLimited)
     EXPECT_EQ(tooMany.getNumSamples(), 32);
 }
 
+} // namespace
+
+} // namespace model_chain_test
 } // namespace

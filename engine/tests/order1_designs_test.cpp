@@ -13,6 +13,11 @@
 
 namespace
 {
+namespace order1_designs_test
+{
+
+namespace
+{
 
 using namespace response;
 using dsp::Order1HighPass;
@@ -240,4 +245,7 @@ TEST(Order1Designs, ANonPositiveRateIsReportedAndGivesAFlatSection)
     }
 }
 
+} // namespace
+
+} // namespace order1_designs_test
 } // namespace

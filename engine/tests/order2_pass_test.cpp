@@ -12,6 +12,11 @@
 
 namespace
 {
+namespace order2_pass_test
+{
+
+namespace
+{
 
 using namespace response;
 using dsp::Order2HighPass;
@@ -246,4 +251,7 @@ TEST(NaivePasses, SideChainLowPassAt10Hz)
         }
 }
 
+} // namespace
+
+} // namespace order2_pass_test
 } // namespace

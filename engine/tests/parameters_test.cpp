@@ -9,6 +9,11 @@
 
 namespace
 {
+namespace parameters_test
+{
+
+namespace
+{
 
 struct Row
 {
@@ -136,4 +141,7 @@ TEST(EngineParameters, TextsAreCopiedZeroPaddedAndAlwaysTerminated)
     EXPECT_STREQ(buffer, "1234567");
 }
 
+} // namespace
+
+} // namespace parameters_test
 } // namespace

@@ -10,6 +10,11 @@
 
 namespace
 {
+namespace realtime_test
+{
+
+namespace
+{
 
 using Ids = DrennikVParameterIds;
 
@@ -55,4 +60,7 @@ TEST_F(EngineRealTime, ProcessSetParameterAndGetMeterNeitherAllocateNorFree)
     EXPECT_TRUE(std::isfinite(meters));
 }
 
+} // namespace
+
+} // namespace realtime_test
 } // namespace

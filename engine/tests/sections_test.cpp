@@ -18,6 +18,11 @@
 
 namespace
 {
+namespace sections_test
+{
+
+namespace
+{
 
 std::vector<double> impulse(int inLength)
 {
@@ -316,4 +321,7 @@ TEST(FirstOrderFilter, FiltersWithItsFixedCoefficients)
     EXPECT_EQ(output, (std::vector<double>{0.5, 0.5, 0.25, 0.125}));
 }
 
+} // namespace
+
+} // namespace sections_test
 } // namespace

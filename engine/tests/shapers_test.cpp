@@ -11,6 +11,11 @@
 
 namespace
 {
+namespace shapers_test
+{
+
+namespace
+{
 
 using dsp::TRK;
 
@@ -179,4 +184,7 @@ TEST(VectorOps, NaNPassesTheClipAndBecomesTheThreshold)
     EXPECT_EQ(out, -0.08);
 }
 
+} // namespace
+
+} // namespace shapers_test
 } // namespace

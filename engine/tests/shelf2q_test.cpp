@@ -11,6 +11,11 @@
 
 namespace
 {
+namespace shelf2q_test
+{
+
+namespace
+{
 
 using namespace response;
 using dsp::HighShelf2Q;
@@ -269,4 +274,7 @@ TEST(Shelves, EngineRangesAreStableAndFollowThePrototype)
                     }
 }
 
+} // namespace
+
+} // namespace shelf2q_test
 } // namespace

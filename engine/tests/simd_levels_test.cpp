@@ -19,6 +19,11 @@
 
 namespace
 {
+namespace simd_levels_test
+{
+
+namespace
+{
 
 using Ids = DrennikVParameterIds;
 using core::SimdLevel;
@@ -265,4 +270,7 @@ TEST(SimdLevelSelection, EngineRefusesALevelTheProcessorLacks)
     EXPECT_EQ(engine.simdLevel(), SimdLevel::kScalar);
 }
 
+} // namespace
+
+} // namespace simd_levels_test
 } // namespace

@@ -12,6 +12,9 @@
 #include <chrono>
 #include <fstream>
 
+namespace {
+namespace IPCClient_test {
+
 using namespace Corvane::IPC;
 using helpertest::HelperDouble;
 
@@ -178,3 +181,6 @@ TEST(IPCClient, NoHelper)
     EXPECT_EQ(client.Send("GETVERSION", false).GetValue(), kConnectionFailed);
     unsetenv(Corvane::Platform::kInstallHelperSocketVariable);
 }
+
+} // namespace IPCClient_test
+} // namespace

@@ -27,6 +27,9 @@
 #include <vector>
 
 namespace {
+namespace ControllerBrowser_test {
+
+namespace {
 
 using namespace Steinberg;
 using namespace Corvane;
@@ -248,4 +251,7 @@ TEST_F(ControllerBrowser, ARowClickLoadsItsPresetThroughTheToolbar)
     }
 }
 
+} // namespace
+
+} // namespace ControllerBrowser_test
 } // namespace

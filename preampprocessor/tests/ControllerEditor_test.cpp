@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace {
+namespace ControllerEditor_test {
+
+namespace {
 
 using namespace Steinberg;
 using namespace Corvane;
@@ -210,4 +213,7 @@ TEST(ControllerEditorLife, NoViewBeforeInitialize)
     EXPECT_EQ(controller->createView(Vst::ViewType::kEditor), nullptr);
 }
 
+} // namespace
+
+} // namespace ControllerEditor_test
 } // namespace

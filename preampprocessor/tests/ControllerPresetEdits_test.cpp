@@ -31,6 +31,9 @@
 #include <vector>
 
 namespace {
+namespace ControllerPresetEdits_test {
+
+namespace {
 
 using namespace Steinberg;
 using namespace Corvane;
@@ -190,4 +193,7 @@ TEST_F(ControllerPresetEdits, SaveAsThroughThePopupAddsAListedUserPreset)
     EXPECT_TRUE(RowsBecome({kSavedName})) << testing::PrintToString(Rows());
 }
 
+} // namespace
+
+} // namespace ControllerPresetEdits_test
 } // namespace

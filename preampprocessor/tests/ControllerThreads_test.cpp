@@ -9,6 +9,9 @@
 
 #include <atomic>
 
+namespace {
+namespace ControllerThreads_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using Vst3TestHost::HostOptions;
@@ -109,3 +112,6 @@ TEST_P(ControllerThreads, HostCallsWhileComponentValuesArrive)
     EXPECT_NEAR(controller->getParamNormalized(gain), lastGain, 1e-6);
     EXPECT_EQ(StateOf(controller), last);
 }
+
+} // namespace ControllerThreads_test
+} // namespace

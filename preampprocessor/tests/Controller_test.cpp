@@ -50,6 +50,9 @@
 #include <utility>
 
 namespace {
+namespace Controller_test {
+
+namespace {
 
 using namespace Steinberg;
 using namespace Corvane::WrapperLib;
@@ -1741,3 +1744,6 @@ TEST(ControllerRunLoop, AHelperValueFromAnotherThreadIsRoutedOnTheMessageThread)
     EXPECT_NEAR(controller->getParamNormalized(gain1), 0.75, 1e-6);
     controller->terminate();
 }
+
+} // namespace Controller_test
+} // namespace

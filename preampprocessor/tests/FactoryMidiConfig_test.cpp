@@ -5,6 +5,9 @@
 #include "jucecorvanelib/src/Midi/MidiConfigManager.h"
 #include "preampprocessor/tests/PluginTestSupport.h"
 
+namespace {
+namespace FactoryMidiConfig_test {
+
 using Corvane::JuceCorvaneLib::MidiAssignmentConfig;
 using Corvane::JuceCorvaneLib::MidiConfigManager;
 using Corvane::WrapperLib::InstrumentParamDesc;
@@ -60,3 +63,6 @@ TEST(FactoryMidiConfig, EveryAssignmentDrivesAnAssignableControlOnAnUndefinedCon
     }
     EXPECT_GT(assignments, 0u);
 }
+
+} // namespace FactoryMidiConfig_test
+} // namespace

@@ -11,6 +11,9 @@
 #include <new>
 #include <optional>
 
+namespace {
+namespace PluginFakeProcessor_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using namespace FakeProcessorTest;
@@ -275,4 +278,7 @@ TEST_F(FakeBundle, AThrowingProcessorFailsItsCallsWithOneLogLine)
         << "the count comes when processing stops";
 }
 
+} // namespace
+
+} // namespace PluginFakeProcessor_test
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+namespace {
+namespace PluginFaults_test {
+
 using namespace PluginTest;
 using Vst3TestHost::PluginHost;
 
@@ -62,4 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"[Processor] could not"}}),
     [](const ::testing::TestParamInfo<FaultCase>& inInfo) { return std::string(inInfo.param.mName); });
 
+} // namespace
+
+} // namespace PluginFaults_test
 } // namespace

@@ -25,6 +25,9 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 
+namespace {
+namespace PluginHeadless_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using Vst3TestHost::PluginHost;
@@ -210,3 +213,6 @@ TEST(PluginHeadless, AScanLoadsNeitherTheEditorsLibrariesNorThoseOfUnusedFeature
                                 "libjpeg.so", "libasound.so", "libPocoFoundation.so"})
         EXPECT_EQ(output.find(library), std::string::npos) << library << " was loaded:\n" << output;
 }
+
+} // namespace PluginHeadless_test
+} // namespace

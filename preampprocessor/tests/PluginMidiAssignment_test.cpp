@@ -25,6 +25,9 @@
 #include <random>
 #include <thread>
 
+namespace {
+namespace PluginMidiAssignment_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using namespace FakeProcessorTest;
@@ -617,3 +620,6 @@ TEST_F(ControllerFileBundle, ABrokenControllerFileIsLoggedAndLeftOut)
               std::string::npos)
         << log;
 }
+
+} // namespace PluginMidiAssignment_test
+} // namespace

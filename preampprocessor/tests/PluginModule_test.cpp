@@ -15,6 +15,9 @@
 
 #include <cstring>
 
+namespace {
+namespace PluginModule_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 
@@ -143,4 +146,7 @@ TEST(PluginBundle, CreatesBothComponentsAndRefusesWhatItDoesNotHave)
     EXPECT_EQ(object, nullptr);
 }
 
+} // namespace
+
+} // namespace PluginModule_test
 } // namespace

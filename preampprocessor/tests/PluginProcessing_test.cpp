@@ -16,6 +16,9 @@
 #include <cmath>
 #include <optional>
 
+namespace {
+namespace PluginProcessing_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using Vst3TestHost::AudioData;
@@ -395,4 +398,7 @@ TEST(PluginProcessing, AudioThreadAllocatesNothingAfterWarmUp)
     EXPECT_EQ(deallocations, 0u);
 }
 
+} // namespace
+
+} // namespace PluginProcessing_test
 } // namespace

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace PluginProgramChange_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using Vst3TestHost::PluginHost;
@@ -238,3 +241,6 @@ TEST_F(ProgramChange, AProgramBeyondTheListLoadsNothing)
     SendProgram(PresetNamed("Cold").mPlace / 127.0);
     ExpectBothHold(PresetNamed("Cold").mValues);
 }
+
+} // namespace PluginProgramChange_test
+} // namespace

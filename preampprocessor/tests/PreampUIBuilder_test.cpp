@@ -30,6 +30,9 @@
 #include <string>
 
 namespace {
+namespace PreampUIBuilder_test {
+
+namespace {
 
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 using Corvane::Preamp::PreampUIBuilder;
@@ -191,4 +194,7 @@ TEST_F(PreampUIBuilderTest, UnknownParameterNamesFailTheBuild)
         << mBuilder->GetLastError();
 }
 
+} // namespace
+
+} // namespace PreampUIBuilder_test
 } // namespace

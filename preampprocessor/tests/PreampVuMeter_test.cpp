@@ -19,6 +19,9 @@
 #include <memory>
 
 namespace {
+namespace PreampVuMeter_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -182,4 +185,7 @@ TEST(PreampVuMeter, BuildsThroughTheUIBuilder)
     view.reset();
 }
 
+} // namespace
+
+} // namespace PreampVuMeter_test
 } // namespace

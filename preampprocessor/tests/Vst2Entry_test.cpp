@@ -21,6 +21,9 @@
 #include <thread>
 
 namespace {
+namespace Vst2Entry_test {
+
+namespace {
 
 using namespace Steinberg;
 using PluginTest::BundleCopy;
@@ -484,4 +487,7 @@ TEST(Vst2Entry, TheModuleExportsOnlyItsEntryPoints)
                                             "bundleExit", "VSTPluginMain"}));
 }
 
+} // namespace
+
+} // namespace Vst2Entry_test
 } // namespace

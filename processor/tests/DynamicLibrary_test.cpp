@@ -10,6 +10,9 @@
 #include <filesystem>
 
 namespace {
+namespace DynamicLibrary_test {
+
+namespace {
 
 using Corvane::WrapperLib::DynamicLibrary;
 namespace fs = std::filesystem;
@@ -112,4 +115,7 @@ TEST_F(DynamicLibraryBundle, MissingBundleBinaryFails)
         << library.GetLastError();
 }
 
+} // namespace
+
+} // namespace DynamicLibrary_test
 } // namespace

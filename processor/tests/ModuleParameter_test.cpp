@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ModuleParameter_test {
+
+namespace {
 
 using Corvane::dsp::ModuleParameter;
 
@@ -104,4 +107,7 @@ TEST(DspModuleParameter, ModulatedValuesStayInsideTheRange)
     EXPECT_FLOAT_EQ(parameter.GetModulatedPlainValue(-0.3f), 5.f);
 }
 
+} // namespace
+
+} // namespace ModuleParameter_test
 } // namespace

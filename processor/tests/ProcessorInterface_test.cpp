@@ -8,6 +8,9 @@
 #include <cstring>
 
 namespace {
+namespace ProcessorInterface_test {
+
+namespace {
 
 using namespace Corvane::Processor;
 
@@ -73,4 +76,7 @@ TEST(ProcessorInterface, FactoryAndHandlerOperationsKeepTheirSlots)
     EXPECT_EQ(SlotOf(&IProcessorHandler::DumpData), 1);
 }
 
+} // namespace
+
+} // namespace ProcessorInterface_test
 } // namespace

@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace ProcessorLibrary_test {
+
+namespace {
 
 using namespace processortest;
 namespace fs = std::filesystem;
@@ -263,4 +266,7 @@ TEST_F(ProcessorEngineBinding, EngineBesideTheLibraryIsBound)
     EXPECT_EQ(CreationError(), "");
 }
 
+} // namespace
+
+} // namespace ProcessorLibrary_test
 } // namespace

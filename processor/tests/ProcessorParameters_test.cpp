@@ -7,6 +7,9 @@
 #include <limits>
 
 namespace {
+namespace ProcessorParameters_test {
+
+namespace {
 
 using namespace processortest;
 
@@ -424,4 +427,7 @@ TEST_F(ProcessorToolTips, RequestsThatNameNoParameterAreIgnored)
     }
 }
 
+} // namespace
+
+} // namespace ProcessorParameters_test
 } // namespace

@@ -10,6 +10,9 @@
 #include <random>
 
 namespace {
+namespace ProcessorProcessing_test {
+
+namespace {
 
 using namespace processortest;
 
@@ -355,4 +358,7 @@ TEST_F(ProcessorProcessing, AudioThreadCallsAllocateNothing)
     EXPECT_EQ(counter.deallocations(), 0u);
 }
 
+} // namespace
+
+} // namespace ProcessorProcessing_test
 } // namespace

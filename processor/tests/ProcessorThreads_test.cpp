@@ -7,6 +7,9 @@
 #include <thread>
 
 namespace {
+namespace ProcessorThreads_test {
+
+namespace {
 
 using namespace processortest;
 
@@ -106,4 +109,7 @@ TEST(ProcessorLifetimes, ProcessorsComeAndGoOnSeveralThreadsAtOnce)
         worker.join();
 }
 
+} // namespace
+
+} // namespace ProcessorThreads_test
 } // namespace

@@ -6,6 +6,9 @@
 #include <vector>
 
 namespace {
+namespace UnitModule_test {
+
+namespace {
 
 using namespace Corvane::dsp;
 
@@ -119,4 +122,7 @@ TEST(DspUnitModule, ParameterShapeCanBeChangedAfterConstruction)
     EXPECT_FLOAT_EQ(module.GetParameter(0), 0.75f);
 }
 
+} // namespace
+
+} // namespace UnitModule_test
 } // namespace

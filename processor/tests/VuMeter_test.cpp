@@ -6,6 +6,9 @@
 #include <functional>
 
 namespace {
+namespace VuMeter_test {
+
+namespace {
 
 using namespace Corvane::dsp;
 
@@ -127,4 +130,7 @@ TEST(DspVuMeter, TakesOneInputChannelOnly)
     EXPECT_EQ(meter.GetParameterFullName(VuMeter::kCalibration), "VuMeter_Calibration");
 }
 
+} // namespace
+
+} // namespace VuMeter_test
 } // namespace

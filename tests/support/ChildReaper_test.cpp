@@ -10,6 +10,9 @@
 #include <string>
 
 namespace {
+namespace ChildReaper_test {
+
+namespace {
 
 // Run by the test below in a copy of this program: leaves a child that never ends on its own.
 TEST(ChildReaper, DISABLED_LeavesAChildRunning)
@@ -54,4 +57,7 @@ TEST(ChildReaper, AProgramsChildrenDoNotOutliveIt)
     EXPECT_TRUE(gone) << "the child outlived its program";
 }
 
+} // namespace
+
+} // namespace ChildReaper_test
 } // namespace

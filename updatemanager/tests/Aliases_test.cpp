@@ -8,6 +8,9 @@
 
 #include <filesystem>
 
+namespace {
+namespace Aliases_test {
+
 namespace UM = Corvane::UpdateManager;
 namespace fs = std::filesystem;
 using updatertest::FixtureServer;
@@ -175,3 +178,6 @@ TEST_F(AliasesTest, BackupInUseIsReplacedUnderTheMainName)
     EXPECT_EQ(updatertest::ReadFile(backup), DefinitionText("7.0"));
     EXPECT_EQ(manager->GetScannerFile(), path);
 }
+
+} // namespace Aliases_test
+} // namespace

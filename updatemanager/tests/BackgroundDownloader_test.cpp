@@ -19,6 +19,9 @@
 #include <string>
 #include <thread>
 
+namespace {
+namespace BackgroundDownloader_test {
+
 namespace UM = Corvane::UpdateManager;
 using Downloader = UM::BackgroundDownloader;
 using updatertest::FixtureServer;
@@ -375,3 +378,6 @@ TEST(DownloadLog, QuotedPaths)
         << log.Text();
     EXPECT_TRUE(log.Has("Download complete (\"" + folder.Path() + "/Tolva &\"Pre&\" && co.zip\")"));
 }
+
+} // namespace BackgroundDownloader_test
+} // namespace

@@ -9,6 +9,9 @@
 
 #include <sstream>
 
+namespace {
+namespace HttpClient_test {
+
 namespace UM = Corvane::UpdateManager;
 using Result = UM::HttpClient::Result;
 using updatertest::FixtureServer;
@@ -326,3 +329,6 @@ TEST_F(ResourceClientTest, NoServerIsAConnectionError)
     EXPECT_FALSE(mClient.Get("http://127.0.0.1:1/api/x", mTree, {}));
     EXPECT_EQ(mClient.GetResult(), Result::kConnectionError);
 }
+
+} // namespace HttpClient_test
+} // namespace

@@ -17,6 +17,9 @@
 #include <sstream>
 #include <thread>
 
+namespace {
+namespace Installer_test {
+
 namespace UM = Corvane::UpdateManager;
 namespace fs = std::filesystem;
 using updatertest::LogCapture;
@@ -328,3 +331,6 @@ TEST_F(InstallRoadTest, InstallThreadRunsJobsInOrder)
     UM::InstallThread::deleteInstance();
     EXPECT_EQ(ReadText(mTarget + "/b.txt"), "b");
 }
+
+} // namespace Installer_test
+} // namespace

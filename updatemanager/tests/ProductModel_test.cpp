@@ -11,6 +11,9 @@
 #include <map>
 #include <sys/utsname.h>
 
+namespace {
+namespace ProductModel_test {
+
 namespace UM = Corvane::UpdateManager;
 
 namespace {
@@ -241,3 +244,6 @@ TEST(UpdateStatus, TextsAndPredicates)
         EXPECT_EQ(UM::StatusIsDownloading(status), status >= 4 && status <= 6) << status;
     }
 }
+
+} // namespace ProductModel_test
+} // namespace

@@ -13,6 +13,9 @@
 
 #include <sstream>
 
+namespace {
+namespace ResourcesRequest_test {
+
 namespace UM = Corvane::UpdateManager;
 using updatertest::FixtureServer;
 using updatertest::LogCapture;
@@ -277,3 +280,6 @@ TEST_F(ResourcesRequestTest, ProductLookups)
     EXPECT_THROW(manager.GetProduct("B", "soft"), std::out_of_range);
     EXPECT_EQ(manager.GetProducts().size(), 1u);
 }
+
+} // namespace ResourcesRequest_test
+} // namespace

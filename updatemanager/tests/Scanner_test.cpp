@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
+namespace {
+namespace Scanner_test {
+
 namespace UM = Corvane::UpdateManager;
 namespace fs = std::filesystem;
 using updatertest::LogCapture;
@@ -168,3 +171,6 @@ TEST(ScannerPlaceholders, LocationsAndProductProperties)
     EXPECT_EQ(UM::Scanner::ReplaceProductProperties("<name> <sku> <other>", product), "N S <other>");
     EXPECT_EQ(UM::Scanner::ReplaceProductProperties("<type>/<product_id>/<folder>/<", product), "soft/S/F/<");
 }
+
+} // namespace Scanner_test
+} // namespace

@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <memory>
 
+namespace {
+namespace Tls_test {
+
 namespace UM = Corvane::UpdateManager;
 using updatertest::FixtureServer;
 using updatertest::LogCapture;
@@ -142,3 +145,6 @@ TEST(Tls, InstallerLinksReadOverHttpsMustBeHttps)
     EXPECT_EQ(manager.GetProduct("C", "soft").mDescription.mLatestVersion, "2.0");
     EXPECT_EQ(log.Sink().LinesContaining("not https in an answer read over https").size(), 2u) << log.Text();
 }
+
+} // namespace Tls_test
+} // namespace

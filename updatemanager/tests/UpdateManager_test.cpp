@@ -13,6 +13,9 @@
 #include <sstream>
 #include <thread>
 
+namespace {
+namespace UpdateManager_test {
+
 namespace UM = Corvane::UpdateManager;
 namespace fs = std::filesystem;
 using updatertest::FixtureServer;
@@ -252,3 +255,6 @@ TEST_F(UpdateManagerTest, OutputFileNames)
     EXPECT_TRUE(manager->CancelDownload(mKey));
     EXPECT_TRUE(fs::exists(mDownloads));
 }
+
+} // namespace UpdateManager_test
+} // namespace

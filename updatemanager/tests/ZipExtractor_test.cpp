@@ -12,6 +12,9 @@
 #include <map>
 #include <sstream>
 
+namespace {
+namespace ZipExtractor_test {
+
 namespace UM = Corvane::UpdateManager;
 namespace fs = std::filesystem;
 
@@ -185,3 +188,6 @@ TEST(ZipExtractorNames, SafeNames)
     for (const char* name : {"", ".", "..", "./a", "a/..", "/a", "~a", "\\a", "a//b", "a\tb", "a\x7f"})
         EXPECT_FALSE(UM::ZipExtractor::IsSafeName(name)) << name;
 }
+
+} // namespace ZipExtractor_test
+} // namespace

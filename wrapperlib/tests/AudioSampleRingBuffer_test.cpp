@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+namespace {
+namespace AudioSampleRingBuffer_test {
+
 using Corvane::AudioSampleRing;
 using Corvane::AudioSampleRingBuffer;
 
@@ -142,6 +145,9 @@ TEST(AudioSampleRingBuffer, RateChangeWaitsForTheReaderToLetGo)
     EXPECT_EQ(record.mRing->mCellCount, 3841u);
 }
 
+// The address of a record that has ended is the point: it must be found dead, never read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
 TEST(AudioSampleRingBuffer, OnlyLiveRecordsAreFoundByAddress)
 {
     const void* gone = nullptr;
@@ -155,3 +161,7 @@ TEST(AudioSampleRingBuffer, OnlyLiveRecordsAreFoundByAddress)
     for (const void* address : {gone, static_cast<const void*>(&notARecord), static_cast<const void*>(nullptr)})
         EXPECT_EQ(AudioSampleRingBuffer::LiveRecordGuard(address).Found(), nullptr) << address;
 }
+#pragma GCC diagnostic pop
+
+} // namespace AudioSampleRingBuffer_test
+} // namespace

@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+namespace {
+namespace AudioSample_test {
+
 using Corvane::JuceCorvaneLib::DeserializeAudioSample;
 using Corvane::JuceCorvaneLib::SerializeAudioSample;
 using AudioSample = Corvane::JuceCorvaneLib::ISamplesManager::AudioSample;
@@ -113,3 +116,6 @@ TEST(AudioSample, UnreadableBytesGiveTheDefaultRecordAndOneLine)
     EXPECT_EQ(log.Count("[AudioSample]: Unable to deserialize audio sample data"), 1u);
     EXPECT_EQ(DeserializeAudioSample(nullptr, 10), AudioSample());
 }
+
+} // namespace AudioSample_test
+} // namespace

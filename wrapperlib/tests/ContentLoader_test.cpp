@@ -20,6 +20,9 @@
 #include <set>
 #include <thread>
 
+namespace {
+namespace ContentLoader_test {
+
 using namespace Corvane::WrapperLib;
 using namespace Corvane::WrapperLib::test;
 
@@ -673,3 +676,6 @@ TEST_F(ContentLoaderTest, ProductFileBindsTheProcessorLibrary)
     }
 }
 #endif
+
+} // namespace ContentLoader_test
+} // namespace

@@ -28,6 +28,9 @@
 #include <vector>
 
 namespace {
+namespace ControllerComponentMessages_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -256,3 +259,6 @@ TEST(ControllerStateHosts, OnlyTheAaxWrapperEndsAPresetLoadWhenAStateArrives)
         controller->terminate();
     }
 }
+
+} // namespace ControllerComponentMessages_test
+} // namespace

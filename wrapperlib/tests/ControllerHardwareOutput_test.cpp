@@ -29,6 +29,9 @@
 #include <vector>
 
 namespace {
+namespace ControllerHardwareOutput_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -369,4 +372,7 @@ TEST(OutputHWDisplayFormat, ValuesGetDecimalsFromTheirSize)
     EXPECT_EQ(OutputHWDisplay::FormatValue(1.0, 1, ""), "1.0 ");
 }
 
+} // namespace
+
+} // namespace ControllerHardwareOutput_test
 } // namespace

@@ -27,6 +27,9 @@
 #include <vector>
 
 namespace {
+namespace ControllerReactions_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -655,3 +658,6 @@ TEST_F(ControllerReactionsTest, ThePresetHostingProductSearchesTheOtherProductsR
     const std::string expected = resources->GetResourcesFolder() + "Product2/resources/";
     EXPECT_NE(std::find(folders.begin(), folders.end(), expected), folders.end()) << expected;
 }
+
+} // namespace ControllerReactions_test
+} // namespace

@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace ExpMidiMessage_test {
+
+namespace {
 
 using namespace Corvane::WrapperLib;
 using test::Bytes;
@@ -223,4 +226,7 @@ TEST(ExpMidiMessage, ShortAndForeignMessagesAreReadWithinTheirBytes)
     EXPECT_EQ(ExpMidiMessage49(Message(Bytes({0xF0}))).GetValue(), 0);
 }
 
+} // namespace
+
+} // namespace ExpMidiMessage_test
 } // namespace

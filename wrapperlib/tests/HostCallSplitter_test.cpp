@@ -4,6 +4,9 @@
 
 #include <vector>
 
+namespace {
+namespace HostCallSplitter_test {
+
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
 
@@ -119,4 +122,7 @@ TEST(HostCallSplitter, LeavesCallsWithinTheLimitWhole)
     EXPECT_EQ(splitter.SplitCount(large), 2u);
 }
 
+} // namespace
+
+} // namespace HostCallSplitter_test
 } // namespace

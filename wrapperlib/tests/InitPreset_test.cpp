@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace InitPreset_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::JuceCorvaneLib::PresetData;
 using Corvane::JuceCorvaneLib::PresetDataId;
@@ -210,3 +213,6 @@ TEST_F(InitPresetTest, ComponentsLoadTheInitPresetFromTheirPresetsFolder)
     EXPECT_FALSE(other.LoadFactoryInitPreset());
     EXPECT_TRUE(other.GetInitPreset().mId.mName.empty());
 }
+
+} // namespace InitPreset_test
+} // namespace

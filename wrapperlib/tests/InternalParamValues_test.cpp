@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace {
+namespace InternalParamValues_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::test::LogCapture;
 
@@ -114,3 +117,6 @@ TEST(InternalParamValues, SetValueKeepsTheEntrySize)
     EXPECT_TRUE(log.Contains("not internal param id"));
     EXPECT_THROW(values.SetValue(0x80000002u, 4, &quarter), std::out_of_range);
 }
+
+} // namespace InternalParamValues_test
+} // namespace

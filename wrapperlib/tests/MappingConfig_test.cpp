@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace MappingConfig_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::Testing::TestParamController;
 
@@ -148,4 +151,7 @@ TEST(MappingConfig, MissingFileGivesNoFamily)
     EXPECT_TRUE(manager.GetFamilies().empty());
 }
 
+} // namespace
+
+} // namespace MappingConfig_test
 } // namespace

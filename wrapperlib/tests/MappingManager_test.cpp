@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace MappingManager_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::Testing::FloatDescriptor;
 using Corvane::WrapperLib::Testing::TestParamController;
@@ -507,4 +510,7 @@ TEST(MappingRegistry, OnlyALiveManagerIsFound)
     EXPECT_EQ(scope.Get(), nullptr);
 }
 
+} // namespace
+
+} // namespace MappingManager_test
 } // namespace

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace MappingSelectors_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::Testing::ControllerSide;
 using Corvane::WrapperLib::Testing::TestParamController;
@@ -282,3 +285,6 @@ TEST_F(MappingSelectors, APageWhoseDefaultTargetIsMissingIsShownWithoutTarget)
     EXPECT_EQ(side.mController.mTitles[src], "Src");
     EXPECT_EQ(selector.mText, "") << "not \"-\": the page has a default, only it is missing";
 }
+
+} // namespace MappingSelectors_test
+} // namespace

@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace {
+namespace MidiOutputDevices_test {
+
+namespace {
 
 using namespace Corvane::WrapperLib;
 
@@ -123,4 +126,7 @@ TEST(MidiOutputDevices, AControllerOnASequencerPortReceivesItsOpeningActions)
     EXPECT_EQ(device.Receive(expected.size(), std::chrono::seconds(5)), expected);
 }
 
+} // namespace
+
+} // namespace MidiOutputDevices_test
 } // namespace

@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace {
+namespace OutputMidiManagerFile_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -271,4 +274,7 @@ TEST_F(OutputMidiManagerFileTest, TheDocumentedExampleIsAValidDescription)
     EXPECT_TRUE(mManager.FindController("Desk").flags & 1u);
 }
 
+} // namespace
+
+} // namespace OutputMidiManagerFile_test
 } // namespace

@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace {
+namespace OutputMidiManager_test {
+
+namespace {
 
 using namespace Corvane::WrapperLib;
 using test::Bytes;
@@ -279,4 +282,7 @@ TEST(OutputMidiManagerText, MessagesPrintAsLowercaseHexBytes)
               "f0 00 4a 3c 02 02 03 03 64 f7 ");
 }
 
+} // namespace
+
+} // namespace OutputMidiManager_test
 } // namespace

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace ParamActions_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::test::LogCapture;
 using Corvane::WrapperLib::Testing::TestParamController;
@@ -575,3 +578,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"<param_reseter src=\"Mode\"><child name=\"A\"><param/></child><child name=\"B\"/>"
                     "<child name=\"C\"/></param_reseter>",
                     "Attribute (name) required not defined"}));
+
+} // namespace ParamActions_test
+} // namespace

@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 
+namespace {
+namespace ParamNode_test {
+
 using namespace Corvane::WrapperLib;
 using namespace Corvane::WrapperLib::test;
 
@@ -639,3 +642,6 @@ TEST_F(ParamNodeTest, SectionErrors)
     const auto table = ReadSection("<vst><param name=\"A\"" + p + "/></vst>");
     EXPECT_GE(table->GetVstParamDescriptors().capacity(), 1u + 17u);
 }
+
+} // namespace ParamNode_test
+} // namespace

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace ParamObjects_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::MappingTools::Mapping;
 using Corvane::WrapperLib::test::LogCapture;
@@ -700,3 +703,6 @@ TEST(GuiParamController, EditsGoThroughTheManagerWithTheHandle)
     EXPECT_EQ(manager.Param(0x80000001u).GetListenerCount(), 0u);
     EXPECT_EQ(manager.Param(0x80000002u).GetListenerCount(), 0u);
 }
+
+} // namespace ParamObjects_test
+} // namespace

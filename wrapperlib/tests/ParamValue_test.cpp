@@ -9,6 +9,9 @@
 #include <limits>
 #include <vector>
 
+namespace {
+namespace ParamValue_test {
+
 using Corvane::WrapperLib::ParamValue;
 using Corvane::WrapperLib::test::LogCapture;
 
@@ -290,3 +293,6 @@ TEST(ParamValue, Equality)
     EXPECT_FALSE(fourBytes == 1.0f);
     EXPECT_TRUE(log.Contains("assert fail  => mType == ::Corvane::Processor::ParamInfo::kType_Float"));
 }
+
+} // namespace ParamValue_test
+} // namespace

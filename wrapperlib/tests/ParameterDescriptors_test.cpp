@@ -7,6 +7,9 @@
 
 #include <stdexcept>
 
+namespace {
+namespace ParameterDescriptors_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::test::LogCapture;
 
@@ -412,3 +415,6 @@ TEST(ParameterDescriptors, ClearMidiAssignableAndVersion)
     EXPECT_EQ(minor, 2);
     EXPECT_EQ(build, 127);
 }
+
+} // namespace ParameterDescriptors_test
+} // namespace

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace ParametersModifier_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::Testing::TestParamController;
 
@@ -313,3 +316,6 @@ TEST_F(ParametersModifier, DescriptorsAndTables)
     EXPECT_THROW(mController->GetInstrumentParamDesc(1), std::out_of_range);
     EXPECT_THROW(mController->GetInstrumentParamDesc(3), std::out_of_range);
 }
+
+} // namespace ParametersModifier_test
+} // namespace

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace PluginFactory_test {
+
+namespace {
 
 using namespace Steinberg;
 using Corvane::WrapperLib::PluginFactory;
@@ -41,4 +44,7 @@ TEST(PluginFactory, AClassItCannotMakeAnswersFalseAndNoObject)
     factory->release();
 }
 
+} // namespace
+
+} // namespace PluginFactory_test
 } // namespace

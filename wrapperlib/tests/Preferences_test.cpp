@@ -18,6 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+namespace Preferences_test {
+
 using Corvane::WrapperLib::Preferences;
 using Corvane::WrapperLib::test::LogCapture;
 
@@ -394,3 +397,6 @@ TEST(PreferencesLocation, DefaultPaths)
 
     resources->SetResourcesFolder("");
 }
+
+} // namespace Preferences_test
+} // namespace

@@ -110,3 +110,10 @@ TEST_F(ProcessorControllerProbe, WithoutAConnectedControllerTheFilesChoiceStays)
 } // namespace
 
 #endif
+
+namespace {
+namespace ProcessorControllerProbe_test {
+
+
+} // namespace ProcessorControllerProbe_test
+} // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace ProcessorDescriptors_test {
+
 using Corvane::WrapperLib::ProcessorDescriptors;
 using Corvane::WrapperLib::test::LogCapture;
 
@@ -70,3 +73,6 @@ TEST(ProcessorDescriptors, DumpWritesOneLinePerDescriptor)
     EXPECT_EQ(list.Dump(text), "ProcessorDescriptor idx0 Type:/p/libA.so Name:A Id:0\n"
                                "ProcessorDescriptor idx1 Type:/q/libB.so Name:B Id:1\n");
 }
+
+} // namespace ProcessorDescriptors_test
+} // namespace

@@ -8,6 +8,9 @@
 #include <random>
 #include <vector>
 
+namespace {
+namespace Rebufferizer_test {
+
 using Corvane::Processor::MidiPacket;
 using Corvane::Processor::ParamChange;
 using Corvane::Processor::ProcessData_V3;
@@ -396,3 +399,6 @@ TEST(Rebufferizer, RefusesImpossibleBlockSizesAndCountsEventsItCannotKeep)
     EXPECT_EQ(rebufferizer.TakeDroppedEventCount(), 2 * changes.size());
     EXPECT_EQ(rebufferizer.TakeDroppedEventCount(), 0u);
 }
+
+} // namespace Rebufferizer_test
+} // namespace

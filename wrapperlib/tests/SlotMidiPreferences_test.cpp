@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace SlotMidiPreferences_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::Testing::FloatDescriptor;
 using Corvane::WrapperLib::Testing::TestParamController;
@@ -246,4 +249,7 @@ TEST_F(SlotMidiPreferences, SlotBeyondTheTableRaises)
     EXPECT_THROW(mController->LoadMidiPreferences(3, "Synth A V"), std::out_of_range);
 }
 
+} // namespace
+
+} // namespace SlotMidiPreferences_test
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+namespace {
+namespace SpscRing_test {
+
 using Corvane::WrapperLib::SpscRing;
 
 TEST(SpscRing, HoldsExactlyItsCapacityInOrderAcrossManyWraps)
@@ -62,3 +65,6 @@ TEST(SpscRing, InPlaceWritesAndReadsPublishOnlyOnCommit)
     EXPECT_EQ(ring->Size(), 1u);
     EXPECT_NE(ring->BeginWrite(), nullptr) << "room again after the read";
 }
+
+} // namespace SpscRing_test
+} // namespace

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+namespace Vst3Messages_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::test::LogCapture;
 using Steinberg::IPtr;
@@ -186,3 +189,6 @@ TEST(Vst3Messages, ControllerToProcessorCarriesExactlyEightBytes)
         EXPECT_TRUE(log.Contains("get binary of ControllerToProcessor message failed, maybe no attribute of this type "));
     }
 }
+
+} // namespace Vst3Messages_test
+} // namespace

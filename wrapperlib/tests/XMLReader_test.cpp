@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+namespace {
+namespace XMLReader_test {
+
 using Corvane::WrapperLib::test::LogCapture;
 using Corvane::WrapperLib::test::TempContentFile;
 
@@ -95,3 +98,6 @@ TEST(XMLReader, NewResourcesPathBecomesTheResourcesFolder)
     resources->AddNewResourcesPath("");
     EXPECT_EQ(resources->GetResourcesFolder(), "/A/");
 }
+
+} // namespace XMLReader_test
+} // namespace

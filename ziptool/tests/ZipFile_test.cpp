@@ -14,6 +14,9 @@
 #include <string>
 
 namespace {
+namespace ZipFile_test {
+
+namespace {
 
 using Corvane::CException;
 using Corvane::ZipFile;
@@ -538,4 +541,7 @@ TEST_F(ZipFileTest, RandomAndMutatedArchivesNeverCrash)
     EXPECT_GT(refused, 0);
 }
 
+} // namespace
+
+} // namespace ZipFile_test
 } // namespace

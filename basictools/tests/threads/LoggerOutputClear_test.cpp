@@ -8,6 +8,9 @@
 #include <thread>
 
 namespace {
+namespace LoggerOutputClear_test {
+
+namespace {
 
 // An output that holds a writer inside Write until released.
 class GateOutput : public CLog::Output
@@ -101,4 +104,7 @@ TEST_F(LoggerOutputClear, SteadyLoggingDoesNotStarveTheClear)
     EXPECT_EQ(log->mOutput.load(), nullptr);
 }
 
+} // namespace
+
+} // namespace LoggerOutputClear_test
 } // namespace

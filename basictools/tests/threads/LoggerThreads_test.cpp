@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+namespace {
+namespace LoggerThreads_test {
+
 using testsupport::CapturingSink;
 
 namespace {
@@ -105,3 +108,6 @@ TEST(LoggerThreads, TheLastReleaseWhileOtherThreadsLog)
     CSingleton<Corvane::Resources>::deleteInstance();
     CSingleton<CLog>::deleteInstance();
 }
+
+} // namespace LoggerThreads_test
+} // namespace

@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+namespace {
+namespace MultiThreadLoader_test {
+
 using testsupport::CapturingSink;
 using ::testing::EndsWith;
 
@@ -188,3 +191,6 @@ TEST_F(LoaderTest, DifferentPathsReadConcurrentlyEachOnce)
     EXPECT_EQ(readsA.load(), 1);
     EXPECT_EQ(readsB.load(), 1);
 }
+
+} // namespace MultiThreadLoader_test
+} // namespace

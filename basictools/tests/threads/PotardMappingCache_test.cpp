@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace {
+namespace PotardMappingCache_test {
+
+namespace {
 
 using namespace Corvane::MappingTools;
 
@@ -40,4 +43,7 @@ TEST(PotardMappingCacheTest, ConcurrentCreationSharesOneCurvePerTag)
         EXPECT_EQ(seen[static_cast<std::size_t>(t)], seen[0]);
 }
 
+} // namespace
+
+} // namespace PotardMappingCache_test
 } // namespace

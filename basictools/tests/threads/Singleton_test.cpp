@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace {
+namespace Singleton_test {
+
+namespace {
 
 class Counted : public CSingleton<Counted>
 {
@@ -99,3 +102,6 @@ TEST_F(CSingletonTest, FailedConstructionLeavesNoInstance)
     EXPECT_EQ(FailsOnce::peekInstance(), nullptr);
     EXPECT_NE(FailsOnce::getInstance(), nullptr) << "the next call tries again";
 }
+
+} // namespace Singleton_test
+} // namespace

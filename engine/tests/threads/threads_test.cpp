@@ -12,6 +12,11 @@
 
 namespace
 {
+namespace threads_test
+{
+
+namespace
+{
 
 class EngineThreads : public EngineLibraryTest
 {
@@ -57,4 +62,7 @@ TEST_F(EngineThreads, ParameterChangesWhileProcessing)
     EXPECT_TRUE(finite);
 }
 
+} // namespace
+
+} // namespace threads_test
 } // namespace

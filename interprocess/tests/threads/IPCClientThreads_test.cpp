@@ -8,6 +8,9 @@
 #include <chrono>
 #include <thread>
 
+namespace {
+namespace IPCClientThreads_test {
+
 using namespace Corvane::IPC;
 using helpertest::HelperDouble;
 
@@ -35,3 +38,6 @@ TEST(IPCClientThreads, CancelFlagEndsAWaitWithoutLimit)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_FALSE(client.IsConnected());
 }
+
+} // namespace IPCClientThreads_test
+} // namespace

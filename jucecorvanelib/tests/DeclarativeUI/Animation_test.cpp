@@ -16,6 +16,9 @@
 #include <memory>
 
 namespace {
+namespace Animation_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -187,4 +190,7 @@ TEST_F(AnimationTest, DescriptionErrorsAndDeletion)
     mAnimation->timerCallback();
 }
 
+} // namespace
+
+} // namespace Animation_test
 } // namespace

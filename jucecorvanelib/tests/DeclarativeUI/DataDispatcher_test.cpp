@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace DataDispatcher_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::DataDispatcher;
@@ -228,4 +231,7 @@ TEST_F(DataDispatcherTest, MirrorsTheSourceOntoOneTarget)
     }
 }
 
+} // namespace
+
+} // namespace DataDispatcher_test
 } // namespace

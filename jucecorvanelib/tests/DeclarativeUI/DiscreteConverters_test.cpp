@@ -15,6 +15,9 @@
 #include <utility>
 
 namespace {
+namespace DiscreteConverters_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -194,4 +197,7 @@ TEST_F(DiscreteConvertersTest, RefusesBadDescriptions)
     }
 }
 
+} // namespace
+
+} // namespace DiscreteConverters_test
 } // namespace

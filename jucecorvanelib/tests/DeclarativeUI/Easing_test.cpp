@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace Easing_test {
+
+namespace {
 
 namespace Easing = Corvane::JuceCorvaneLib::DeclarativeUI::Easing;
 
@@ -60,4 +63,7 @@ TEST(Easing, LinearAndUnknownTypesGiveXItself)
     }
 }
 
+} // namespace
+
+} // namespace Easing_test
 } // namespace

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace ExclusiveComboboxValue_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::Combobox;
@@ -156,4 +159,7 @@ TEST_F(ExclusiveComboboxValueTest, SkipsAComboboxThatIsGone)
     EXPECT_TRUE(mView->FindChild("C3", true)->GetListeners().empty());
 }
 
+} // namespace
+
+} // namespace ExclusiveComboboxValue_test
 } // namespace

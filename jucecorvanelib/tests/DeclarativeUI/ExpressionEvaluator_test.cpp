@@ -9,6 +9,9 @@
 #include <string>
 
 namespace {
+namespace ExpressionEvaluator_test {
+
+namespace {
 
 using Corvane::JuceCorvaneLib::DeclarativeUI::ExpressionEvaluator;
 
@@ -112,4 +115,7 @@ TEST(ExpressionEvaluator, CanBeEvaluatedAgain)
     EXPECT_DOUBLE_EQ(evaluator.evaluate({{"PW", 2.0}, {"PH", 4.0}}), 0.5);
 }
 
+} // namespace
+
+} // namespace ExpressionEvaluator_test
 } // namespace

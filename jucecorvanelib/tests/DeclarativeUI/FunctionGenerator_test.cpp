@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace FunctionGenerator_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -225,4 +228,7 @@ TEST_F(FunctionGeneratorTest, ViewGoesBeforeTheBuilder)
     mBuilder.reset();
 }
 
+} // namespace
+
+} // namespace FunctionGenerator_test
 } // namespace

@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace GroupVoiceManager_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::Button;
@@ -289,4 +292,7 @@ TEST_F(GroupVoiceManagerTest, AnEditButtonDestroyedFirst)
     EXPECT_TRUE(mView->FindChild("C3", true)->GetListeners().empty());
 }
 
+} // namespace
+
+} // namespace GroupVoiceManager_test
 } // namespace

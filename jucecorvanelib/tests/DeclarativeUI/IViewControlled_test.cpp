@@ -12,6 +12,9 @@
 #include <type_traits>
 
 namespace {
+namespace IViewControlled_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -262,4 +265,7 @@ TEST_F(IViewControlledTest, MidiPartsNeedAnOwnerAndShowTheirLabel)
     EXPECT_EQ(widget.GetMidiAssignable(99), assignable); // unknown id: the first record's
 }
 
+} // namespace
+
+} // namespace IViewControlled_test
 } // namespace

@@ -20,6 +20,9 @@
 #include <memory>
 
 namespace {
+namespace KnobMover_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -302,4 +305,7 @@ TEST_F(KnobMoverTest, TeardownInEitherOrder)
     mBuilder.reset();
 }
 
+} // namespace
+
+} // namespace KnobMover_test
 } // namespace

@@ -19,6 +19,9 @@
 #include <memory>
 
 namespace {
+namespace Layout_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -376,4 +379,7 @@ TEST_F(LayoutTest, MovesWithoutDurationEndAtOnceAndTheAnimatorsChildrenAreChecke
     }
 }
 
+} // namespace
+
+} // namespace Layout_test
 } // namespace

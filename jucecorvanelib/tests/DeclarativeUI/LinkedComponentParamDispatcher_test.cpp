@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace LinkedComponentParamDispatcher_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::LinkedComponentParamDispatcher;
@@ -200,4 +203,7 @@ TEST_F(LinkedComponentParamDispatcherTest, DropsAValueThatIsNotANumber)
     EXPECT_NEAR(Value(kGain3), 0.3f, 1e-6f);
 }
 
+} // namespace
+
+} // namespace LinkedComponentParamDispatcher_test
 } // namespace

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 
+namespace {
+namespace LocalPresetManager_test {
+
 using actionstest::ActionsBuilder;
 using Corvane::JuceCorvaneLib::LocalPresetManager;
 namespace fs = std::filesystem;
@@ -476,4 +479,7 @@ TEST_F(LocalPresetManagerTest, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(manager.mUserPresets, (std::vector<std::string>{"Keep"}));
 }
 
+} // namespace
+
+} // namespace LocalPresetManager_test
 } // namespace

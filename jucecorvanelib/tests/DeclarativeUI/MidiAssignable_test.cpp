@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace {
+namespace MidiAssignable_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -303,4 +306,7 @@ TEST_F(MidiAssignableTest, TheLabelKeepsItsBoundsAndARebindingHidesIt)
     EXPECT_TRUE(label->isVisible());
 }
 
+} // namespace
+
+} // namespace MidiAssignable_test
 } // namespace

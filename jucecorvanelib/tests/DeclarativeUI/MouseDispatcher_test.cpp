@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace MouseDispatcher_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::MouseDispatcher;
@@ -175,4 +178,7 @@ TEST_F(MouseDispatcherTest, OutlivesItsComponents)
     EXPECT_THAT(Action<MouseDispatcher>("md")->GetTargets(), IsEmpty());
 }
 
+} // namespace
+
+} // namespace MouseDispatcher_test
 } // namespace

@@ -9,6 +9,9 @@
 #include <string>
 
 namespace {
+namespace MultiComponentListener_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::MultiComponentListener;
@@ -114,4 +117,7 @@ TEST_F(MultiComponentListenerTest, StopsAtTheFirstDeletion)
     EXPECT_TRUE(mView->FindChild("Other", true)->GetListeners().empty());
 }
 
+} // namespace
+
+} // namespace MultiComponentListener_test
 } // namespace

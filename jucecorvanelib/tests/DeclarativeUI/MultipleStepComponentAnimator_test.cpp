@@ -16,6 +16,9 @@
 #include <memory>
 
 namespace {
+namespace MultipleStepComponentAnimator_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -231,4 +234,7 @@ TEST_F(AnimatorTest, ErrorsAndTeardownWhileRunning)
     mBuilder.reset();
 }
 
+} // namespace
+
+} // namespace MultipleStepComponentAnimator_test
 } // namespace

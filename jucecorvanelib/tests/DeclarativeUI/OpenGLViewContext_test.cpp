@@ -9,6 +9,9 @@
 #include <sstream>
 
 namespace {
+namespace OpenGLViewContext_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
 using Rect = juce::Rectangle<int>;
@@ -139,4 +142,7 @@ TEST(OpenGLViewContext, TheRenderPassClipsEachVisibleChildFlippedToGL)
     root.SetRenderContext(nullptr);
 }
 
+} // namespace
+
+} // namespace OpenGLViewContext_test
 } // namespace

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace ParamBlockSelector_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::ParamBlockSelector;
@@ -231,4 +234,7 @@ TEST_F(ParamBlockSelectorTest, IncludeChildrenTakesTheBoundDescendantsButTheExcl
     EXPECT_EQ(BoundId("deep"), 102u);
 }
 
+} // namespace
+
+} // namespace ParamBlockSelector_test
 } // namespace

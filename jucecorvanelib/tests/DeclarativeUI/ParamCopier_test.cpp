@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace {
+namespace ParamCopier_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::ParamCopier;
@@ -213,4 +216,7 @@ TEST_F(ParamCopierTest, DataBlocksAreCopiedUpToTheirLimit)
     EXPECT_THAT(mCalls, ElementsAre("P.e_void_int(0)", "P.e_void_int(0)"));
 }
 
+} // namespace
+
+} // namespace ParamCopier_test
 } // namespace

@@ -8,6 +8,9 @@
 #include <string>
 
 namespace {
+namespace Positionner_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::Positionner;
@@ -189,4 +192,7 @@ TEST_F(PositionnerTest, OutlivesEitherComponent)
     EXPECT_EQ(Moved(), juce::Rectangle<int>(10, 10, 40, 20));
 }
 
+} // namespace
+
+} // namespace Positionner_test
 } // namespace

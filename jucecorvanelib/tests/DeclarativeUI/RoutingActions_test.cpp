@@ -8,6 +8,9 @@
 #include <string>
 
 namespace {
+namespace RoutingActions_test {
+
+namespace {
 
 using namespace actionstest;
 using ::testing::ElementsAre;
@@ -86,4 +89,7 @@ TEST_F(RoutingActionsTest, ComponentsMayGoBeforeTheActions)
     mView.reset();
 }
 
+} // namespace
+
+} // namespace RoutingActions_test
 } // namespace

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace SignalDispatcher_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::SignalDispatcher;
@@ -291,4 +294,7 @@ TEST_F(SignalDispatcherTest, SkipsAComponentTargetThatIsGone)
     EXPECT_EQ(log.LinesContaining("the target L was destroyed").size(), 1u) << log.Text();
 }
 
+} // namespace
+
+} // namespace SignalDispatcher_test
 } // namespace

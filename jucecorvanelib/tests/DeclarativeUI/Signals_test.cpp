@@ -9,6 +9,9 @@
 #include <memory>
 
 namespace {
+namespace Signals_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
 using testsupport::gui::ScopedGuiLog;
@@ -222,4 +225,7 @@ TEST(Signals, BuiltInsOfAComponentAreMadeOnDemand)
     EXPECT_EQ(component.getBounds(), juce::Rectangle<int>(0, 0, 44, 20));
 }
 
+} // namespace
+
+} // namespace Signals_test
 } // namespace

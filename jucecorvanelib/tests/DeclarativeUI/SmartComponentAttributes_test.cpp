@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace SmartComponentAttributes_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -83,4 +86,7 @@ TEST_F(CommonAttributesTest, DrawableErrors)
     }
 }
 
+} // namespace
+
+} // namespace SmartComponentAttributes_test
 } // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace SmartComponentOver_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
 using testsupport::gui::MakeMouseEvent;
@@ -25,4 +28,7 @@ TEST(SmartComponentOver, AnnouncesTheMouseGoingInAndOut)
     EXPECT_EQ(signals.Events(), (std::vector<std::string>{"MouseEnterVoid()", "MouseExitVoid()"}));
 }
 
+} // namespace
+
+} // namespace SmartComponentOver_test
 } // namespace

@@ -16,6 +16,9 @@
 #include <stdexcept>
 
 namespace {
+namespace SmartComponent_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -499,4 +502,7 @@ TEST_F(SmartComponentTest, HeightToScreenBottomUsesTheDisplayAtTheComponent)
     EXPECT_FLOAT_EQ(DisplayInfo::GetMainDisplayScale(), 2.0f);
 }
 
+} // namespace
+
+} // namespace SmartComponent_test
 } // namespace

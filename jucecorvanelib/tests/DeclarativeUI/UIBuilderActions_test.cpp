@@ -23,6 +23,9 @@
 #include <vector>
 
 namespace {
+namespace UIBuilderActions_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -481,4 +484,7 @@ TEST_F(UIBuilderActionsTest, TabbedGroupsAreWiredToTheirButtonsAndPages)
     ActionFactory::Get().Unregister(1005);
 }
 
+} // namespace
+
+} // namespace UIBuilderActions_test
 } // namespace

@@ -18,6 +18,9 @@
 #include <memory>
 
 namespace {
+namespace UIBuilderResolutions_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -255,4 +258,7 @@ TEST_F(UIBuilderResolutionsTest, ImageSetForTheDisplayScale)
     }
 }
 
+} // namespace
+
+} // namespace UIBuilderResolutions_test
 } // namespace

@@ -15,6 +15,9 @@
 #include <stdexcept>
 
 namespace {
+namespace UIBuilderUtils_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
 using testsupport::gui::XmlSnippet;
@@ -367,4 +370,7 @@ TEST_F(ParametersAttributesTest, StyleAndMacroParameter)
     EXPECT_EQ(other.GetMacroParamId(), -1);
 }
 
+} // namespace
+
+} // namespace UIBuilderUtils_test
 } // namespace

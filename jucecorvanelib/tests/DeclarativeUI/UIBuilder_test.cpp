@@ -23,6 +23,9 @@
 #include <sstream>
 
 namespace {
+namespace UIBuilder_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -857,4 +860,7 @@ TEST_F(UIBuilderTest, DefaultsAndTheMidiTableCheck)
                     HasSubstr("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values on VST3 side")));
 }
 
+} // namespace
+
+} // namespace UIBuilder_test
 } // namespace

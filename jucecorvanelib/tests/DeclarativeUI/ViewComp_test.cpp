@@ -17,6 +17,9 @@
 #include <memory>
 
 namespace {
+namespace ViewComp_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -293,4 +296,7 @@ TEST_F(BaseViewTest, LayoutEditingSearchesSubFilesAndLeavesUnknownTitlesAlone)
     EXPECT_THROW(mBuilder->SaveComponentBoundsInFile(&inner, mPath), std::exception);
 }
 
+} // namespace
+
+} // namespace ViewComp_test
 } // namespace

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace ViewLinked_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::ViewLinked;
@@ -200,4 +203,7 @@ TEST_F(ViewLinkedTest, TheControlParameterSwitchesTheLink)
     EXPECT_EQ(Value(20), 1.0f);
 }
 
+} // namespace
+
+} // namespace ViewLinked_test
 } // namespace

@@ -10,6 +10,9 @@
 #include <stdexcept>
 
 namespace {
+namespace AColour_test {
+
+namespace {
 
 using Corvane::CException;
 using Corvane::JuceCorvaneLib::AColour;
@@ -111,4 +114,7 @@ TEST_F(AColourTest, HexARGBUsesTheStandardConversion)
     EXPECT_THROW(AColour::ColourFromHexARGB("zz"), std::invalid_argument);
 }
 
+} // namespace
+
+} // namespace AColour_test
 } // namespace

@@ -16,6 +16,9 @@
 #include <filesystem>
 
 namespace {
+namespace ALookAndFeel_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -187,4 +190,7 @@ TEST_F(LookAndFeelTest, CachedImageRefreshesOnlyWhatWasInvalidated)
     EXPECT_FALSE(orphan.RefreshImage());
 }
 
+} // namespace
+
+} // namespace ALookAndFeel_test
 } // namespace

@@ -12,6 +12,9 @@
 #include <iterator>
 
 namespace {
+namespace CorvaneImageManager_test {
+
+namespace {
 
 using Corvane::JuceCorvaneLib::CorvaneImageManager;
 using testsupport::TempDir;
@@ -290,4 +293,7 @@ TEST_F(ImageManagerTest, DrawablesAreMadeOnceAndMissingOnesAreLogged)
     EXPECT_EQ(Manager().GetLoadingTimeMs() - before, 15);
 }
 
+} // namespace
+
+} // namespace CorvaneImageManager_test
 } // namespace

@@ -17,6 +17,9 @@
 #include <memory>
 
 namespace {
+namespace Drawables_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -250,4 +253,7 @@ TEST_F(DrawablesTest, BadPaintingAttributesFailTheBuild)
     }
 }
 
+} // namespace
+
+} // namespace Drawables_test
 } // namespace

@@ -7,6 +7,9 @@
 #include <string>
 
 namespace {
+namespace JuceText_test {
+
+namespace {
 
 using Corvane::JuceCorvaneLib::ToJuceString;
 
@@ -45,4 +48,7 @@ TEST(JuceText, AComponentTakesAMalformedName)
     EXPECT_TRUE(component.getName().endsWith(juce::String::charToString(0xfffd)));
 }
 
+} // namespace
+
+} // namespace JuceText_test
 } // namespace

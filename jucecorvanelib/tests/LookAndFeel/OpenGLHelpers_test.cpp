@@ -6,6 +6,9 @@
 #include <cmath>
 
 namespace {
+namespace OpenGLHelpers_test {
+
+namespace {
 
 using Corvane::JuceCorvaneLib::OpenGLHelpers;
 
@@ -33,4 +36,7 @@ TEST(OpenGLHelpers, RingSegmentQuadsSpanTheRadiiFromStartToEnd)
         << "a disc: the second radius 0";
 }
 
+} // namespace
+
+} // namespace OpenGLHelpers_test
 } // namespace

@@ -11,6 +11,9 @@
 #include <random>
 #include <vector>
 
+namespace {
+namespace MidiAssignmentEdits_test {
+
 using namespace Corvane::JuceCorvaneLib;
 namespace Edits = Corvane::JuceCorvaneLib::MidiAssignmentEdits;
 
@@ -390,3 +393,6 @@ TEST(MidiAssignmentEdits, RandomOperationsKeepBothCopiesEqual)
     // The run did reach assignments on the component.
     EXPECT_GT(component.GetNbConfigs(), 3u);
 }
+
+} // namespace MidiAssignmentEdits_test
+} // namespace

@@ -16,6 +16,9 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace {
+namespace MidiConfigFiles_test {
+
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::WrapperLib::test::LogCapture;
 
@@ -435,3 +438,6 @@ TEST_F(MidiConfigFiles, UserFileSetReadsBothAndKeepsABadFileAside)
     EXPECT_TRUE(third.LoadUserMIDIConfigs(user));
     EXPECT_TRUE(third.ConfigExists("Default"));
 }
+
+} // namespace MidiConfigFiles_test
+} // namespace

@@ -11,6 +11,9 @@
 #include <string>
 #include <unistd.h>
 
+namespace {
+namespace MidiConfigManager_test {
+
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::WrapperLib::test::LogCapture;
 
@@ -288,3 +291,6 @@ TEST(MidiConfigManager, RoutingUsesUserSlotThenControllerConfiguration)
     EXPECT_FALSE(manager.RouteControllerValue(21, 0, 1.0f, current, id, value));
     EXPECT_EQ(id, -1);
 }
+
+} // namespace MidiConfigManager_test
+} // namespace

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+namespace {
+namespace MidiRoutingSnapshot_test {
+
 using namespace Corvane::JuceCorvaneLib;
 
 namespace {
@@ -220,3 +223,6 @@ TEST(MidiRouting, BothSidesRouteTheSameTable)
         EXPECT_EQ(routerValue, managerValue);
     }
 }
+
+} // namespace MidiRoutingSnapshot_test
+} // namespace

@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+namespace {
+namespace MidiTakeOver_test {
+
 using namespace Corvane::JuceCorvaneLib;
 namespace TO = Corvane::JuceCorvaneLib::MidiTakeOver;
 
@@ -251,3 +254,6 @@ TEST(MidiTakeOver, RouteMapsRelativeAndTakeOver)
     slot.paramId = -1;
     EXPECT_FALSE(TO::Route(slot, kTakeOverNone, nullptr, 0.5f, 0.0f, out));
 }
+
+} // namespace MidiTakeOver_test
+} // namespace

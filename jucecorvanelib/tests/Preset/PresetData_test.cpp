@@ -9,6 +9,9 @@
 #include <cmath>
 #include <functional>
 
+namespace {
+namespace PresetData_test {
+
 using namespace Corvane::JuceCorvaneLib;
 using ::testing::HasSubstr;
 
@@ -483,3 +486,6 @@ TEST_F(PresetDataTest, DeprecatedTypeNames)
     EXPECT_EQ(preset.mChildren[1].mType, "Pad");
     EXPECT_EQ(preset.mSlotChildren[0][0].mType, "Percussive");
 }
+
+} // namespace PresetData_test
+} // namespace

@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+namespace PresetFiles_test {
+
 using namespace Corvane::JuceCorvaneLib;
 using presettest::MakePreset;
 using presettest::Snapshot;
@@ -392,3 +395,6 @@ TEST_F(PresetFilesTest, StreamAliases)
     ReadPresetFromStream(read, stream);
     EXPECT_EQ(read, preset);
 }
+
+} // namespace PresetFiles_test
+} // namespace

@@ -12,6 +12,9 @@
 #include <set>
 #include <sstream>
 
+namespace {
+namespace PresetUtils_test {
+
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::PresetUtils;
 using testsupport::WriteFile;
@@ -279,3 +282,6 @@ TEST_F(PresetUtilsTest, ConvertFolderToFactory)
     ASSERT_TRUE(ReadPresetFile(target + "/Other/Clap", read, false, false));
     EXPECT_EQ(read.mId.mType, "Percussive") << "both spellings end the same";
 }
+
+} // namespace PresetUtils_test
+} // namespace

@@ -18,6 +18,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace Database_test {
 
 using test::DatabaseLog;
 using test::ScopedHome;
@@ -397,6 +398,7 @@ TEST(DatabasePure, CurrentTimestampIsWholeSeconds)
     EXPECT_LE(std::stoll(stamp), before + 1);
 }
 
+} // namespace Database_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -12,6 +12,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PlaylistFile_test {
 
 namespace fs = std::filesystem;
 
@@ -43,6 +44,7 @@ TEST(PlaylistFile, ThePathIsInTheUserFolderOfTheDataFolderAndWithoutOneNothingIs
     PlaylistFile::sPresetsFolder.clear();
 }
 
+} // namespace PlaylistFile_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

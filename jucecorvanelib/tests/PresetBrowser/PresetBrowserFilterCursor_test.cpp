@@ -7,6 +7,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserFilterCursor_test {
 
 using test::FakeBrowser;
 using test::FakeCursorButton;
@@ -321,6 +322,7 @@ TEST_F(PresetBrowserFilterCursor, ButtonStatesAndPanelsOpenedByNumber)
               (std::vector<int>{1, 1, 1, 1, 1, 1}));
 }
 
+} // namespace PresetBrowserFilterCursor_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

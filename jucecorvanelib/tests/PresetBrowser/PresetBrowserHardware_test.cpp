@@ -7,6 +7,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserHardware_test {
 
 using test::DatabaseLog;
 using test::FakeBrowser;
@@ -295,6 +296,7 @@ TEST_F(PresetBrowserHardware, SoundDesignFilterKeepsPresetsWhoseParameterMeetsTh
     EXPECT_EQ(Names(), all);
 }
 
+} // namespace PresetBrowserHardware_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

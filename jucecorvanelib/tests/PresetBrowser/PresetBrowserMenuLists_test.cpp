@@ -7,6 +7,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserMenuLists_test {
 
 using test::PresetTree;
 using test::PumpMessagesUntil;
@@ -155,6 +156,7 @@ TEST_F(PresetBrowserMenuLists, PresetIdsOfASelection)
     EXPECT_EQ(NamesOf(mController->GetPresetList(1, 34)), (Names{"Delta", "O'Brien"}));
 }
 
+} // namespace PresetBrowserMenuLists_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -12,6 +12,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserModel_test {
 
 using test::DatabaseLog;
 using test::WriteFile;
@@ -238,6 +239,7 @@ TEST(PresetBrowserModel, StatusExchangeLetsOnlyOneInstanceSeeTheOldValue)
     }
 }
 
+} // namespace PresetBrowserModel_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -7,6 +7,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserPlaylists_test {
 
 using test::DatabaseLog;
 using test::FakePlaylistPanel;
@@ -377,6 +378,7 @@ TEST_F(PresetBrowserPlaylists, NoFileWithoutAPath)
     EXPECT_TRUE(log.Contains(" Cannot save playlist to file because sPlaylistConfFile is empty")) << log.Text();
 }
 
+} // namespace PresetBrowserPlaylists_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -7,6 +7,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserQuery_test {
 
 using test::DatabaseLog;
 using test::FakeBrowser;
@@ -654,6 +655,7 @@ TEST(PresetBrowserQuerySql, SortClausesAndConditions)
     EXPECT_EQ(where.mValues[1].GetText(), "x");
 }
 
+} // namespace PresetBrowserQuery_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -8,6 +8,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserRows_test {
 
 using test::DatabaseLog;
 using test::PresetTree;
@@ -342,6 +343,7 @@ TEST(PresetBrowserPure, Functions)
     EXPECT_EQ(PresetBrowserController::GetCanonicalPath(folder / "./missing/../x"), folder / "./missing/../x");
 }
 
+} // namespace PresetBrowserRows_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -11,6 +11,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserUpdate_test {
 
 using test::DatabaseLog;
 using test::FakeBrowser;
@@ -442,6 +443,7 @@ TEST_F(PresetBrowserUpdate, MessageThreadEditsDuringTheUpdateSurvive)
         << "written once the update was collected" << log.Text();
 }
 
+} // namespace PresetBrowserUpdate_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

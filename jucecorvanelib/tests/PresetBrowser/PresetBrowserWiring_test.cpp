@@ -15,6 +15,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserWiring_test {
 
 using test::FakeBrowser;
 using test::FakeFilterPanel;
@@ -333,6 +334,7 @@ TEST_F(PresetBrowserWiring, SmallQueriesForTheScreen)
     EXPECT_GE(mController->GetModel().mRows.capacity(), mController->GetVisiblePresetCount() + 5);
 }
 
+} // namespace PresetBrowserWiring_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -15,6 +15,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserWriteBack_test {
 
 namespace fs = std::filesystem;
 using test::DatabaseLog;
@@ -459,6 +460,7 @@ TEST_F(PresetBrowserWriteBack, NextFilterShowsFavouriteWithoutReadingAllRows)
 }
 
 
+} // namespace PresetBrowserWriteBack_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -7,6 +7,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetLoaderInit_test {
 
 using test::DatabaseLog;
 using test::PresetTree;
@@ -204,6 +205,7 @@ TEST_F(PresetLoaderInit, PresetHostingProductDetectsAnInstrumentChange)
     EXPECT_TRUE(Loader().IsSingleOnAnotherInstrument());
 }
 
+} // namespace PresetLoaderInit_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

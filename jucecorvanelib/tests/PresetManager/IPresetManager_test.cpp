@@ -14,6 +14,9 @@
 
 #include <thread>
 
+namespace {
+namespace IPresetManager_test {
+
 using namespace Corvane::JuceCorvaneLib;
 using presettest::MakePreset;
 using presettest::SRecordingListener;
@@ -467,3 +470,6 @@ TEST_F(PresetManagerTest, DestroyingTheManagerWhileWaitingLoadsNothing)
     EXPECT_EQ(preloads, 1);
     EXPECT_EQ(mSink.LinesContaining("Waiting for preload to succeed").size(), 1u);
 }
+
+} // namespace IPresetManager_test
+} // namespace

@@ -14,6 +14,9 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+namespace PresetExchange_test {
+
 using namespace Corvane;
 using namespace Corvane::JuceCorvaneLib;
 namespace fs = std::filesystem;
@@ -409,4 +412,7 @@ TEST_F(PresetExchange, UniqueNamesAndNumberSuffixes)
     EXPECT_EQ(mManager.GetUniquePresetName("Two_4"), "Two_4_1");
 }
 
+} // namespace
+
+} // namespace PresetExchange_test
 } // namespace

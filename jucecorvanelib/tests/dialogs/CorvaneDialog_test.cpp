@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace CorvaneDialog_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -225,4 +228,7 @@ TEST_F(DialogXmlTest, OkCancelDialogReadsOnlyItsTitleAndLabel)
     EXPECT_EQ(dialog->GetButton(1)->getButtonText(), "Ok");
 }
 
+} // namespace
+
+} // namespace CorvaneDialog_test
 } // namespace

@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace MessagePopup_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -282,4 +285,7 @@ TEST(MessagePopupLifetime, DeletedByItsOwnCallback)
     EXPECT_EQ(popup, nullptr);
 }
 
+} // namespace
+
+} // namespace MessagePopup_test
 } // namespace

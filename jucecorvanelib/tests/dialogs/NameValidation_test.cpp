@@ -5,6 +5,9 @@
 #include <string>
 
 namespace {
+namespace NameValidation_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -70,4 +73,7 @@ TEST(NameValidation, IsInteger)
         EXPECT_EQ(IsInteger(test.mText), test.mInteger) << "[" << test.mText << "]";
 }
 
+} // namespace
+
+} // namespace NameValidation_test
 } // namespace

@@ -8,6 +8,9 @@
 #include <string>
 
 namespace {
+namespace OkCancelDialog_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -128,4 +131,7 @@ TEST(OkCancelDialog, ReturnClicksOkOnlyInANonEmptyEditor)
     EXPECT_EQ(dialog.GetAttributeValue("name"), "named");
 }
 
+} // namespace
+
+} // namespace OkCancelDialog_test
 } // namespace

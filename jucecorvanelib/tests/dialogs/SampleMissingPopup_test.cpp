@@ -18,6 +18,9 @@
 #include <vector>
 
 namespace {
+namespace SampleMissingPopup_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::BuiltView;
@@ -240,4 +243,7 @@ TEST(SampleMissingPopupPattern, JoinsExtensionsEachBehindItsAsterisk)
         EXPECT_EQ(SampleMissingPopup::FilePattern(c.mExtensions), c.mPattern);
 }
 
+} // namespace
+
+} // namespace SampleMissingPopup_test
 } // namespace

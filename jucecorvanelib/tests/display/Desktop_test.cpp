@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace Desktop_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -31,4 +34,7 @@ TEST(Desktop, AComponentGoesOnAndOffTheDesktop)
     EXPECT_EQ(window.getPeer(), nullptr);
 }
 
+} // namespace
+
+} // namespace Desktop_test
 } // namespace

@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace GroupVoiceManagerOnDesktop_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::GroupVoiceManager;
@@ -112,4 +115,7 @@ TEST_F(GroupVoiceManagerOnDesktop, TheRealMenuClosesWhenTheManagerGoes)
     EXPECT_FALSE(log.Contains("Assign Voice"));
 }
 
+} // namespace
+
+} // namespace GroupVoiceManagerOnDesktop_test
 } // namespace

@@ -9,6 +9,9 @@
 #include <memory>
 
 namespace {
+namespace ATopLevelComponent_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -143,4 +146,7 @@ TEST(ATopLevelComponent, DarkeningBackdropPixels)
     EXPECT_EQ(PixelAt(RenderComponent(fixture.parent), 10, 10), juce::Colours::white);
 }
 
+} // namespace
+
+} // namespace ATopLevelComponent_test
 } // namespace

@@ -12,6 +12,9 @@
 #include <memory>
 
 namespace {
+namespace AWindow_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -132,4 +135,7 @@ TEST(AWindow, AttributeErrors)
     }
 }
 
+} // namespace
+
+} // namespace AWindow_test
 } // namespace

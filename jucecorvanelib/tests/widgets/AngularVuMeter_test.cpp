@@ -12,6 +12,9 @@
 #include <stdexcept>
 
 namespace {
+namespace AngularVuMeter_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -233,4 +236,7 @@ TEST(AngularVuMeter, ReadAttributes)
     EXPECT_THROW(AngularVuMeter::ReadAttributes(bad.Root(), "vu", shared.mShared, attributes), CException);
 }
 
+} // namespace
+
+} // namespace AngularVuMeter_test
 } // namespace

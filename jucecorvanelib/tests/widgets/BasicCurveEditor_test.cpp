@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace BasicCurveEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
@@ -315,3 +318,5 @@ TEST(BasicCurveEditor, VelocityEditorMovesRepaintWhatTheyChange)
 
 } // namespace
 
+} // namespace BasicCurveEditor_test
+} // namespace

@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace BasicMultiPointEnvelopEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Editor = BasicMultiPointEnvelopEditor;
@@ -317,4 +320,7 @@ TEST(BasicMultiPointEnvelopEditor, RandomValuesIntoEveryParameterAreSurvived)
     (void)testsupport::gui::RenderComponent(*rig.editor);
 }
 
+} // namespace
+
+} // namespace BasicMultiPointEnvelopEditor_test
 } // namespace

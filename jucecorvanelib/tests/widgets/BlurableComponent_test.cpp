@@ -12,6 +12,9 @@
 #include <string>
 
 namespace {
+namespace BlurableComponent_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -142,4 +145,7 @@ TEST(BlurableComponent, RenderPassWithoutAContextDrawsNothing)
     EXPECT_EQ(rig.page.GetBlurMode(), BlurableComponent::kBlurBoth);
 }
 
+} // namespace
+
+} // namespace BlurableComponent_test
 } // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BrowsableVelocityEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace testsupport::gui::velocityprofiles;
@@ -203,4 +206,7 @@ TEST(VelocityCurvePopupMenu, EntriesGoFromTheLastToTheFirst)
     EXPECT_EQ(recorder.mOrder, "321");
 }
 
+} // namespace
+
+} // namespace BrowsableVelocityEditor_test
 } // namespace

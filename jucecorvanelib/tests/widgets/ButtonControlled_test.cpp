@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+namespace ButtonControlled_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -282,4 +285,7 @@ TEST(ButtonControlled, RecordsTheResetKeyWhenAsked)
     EXPECT_EQ(button->GetResetTimer().GetResetTime(), 5);
 }
 
+} // namespace
+
+} // namespace ButtonControlled_test
 } // namespace

@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace Button_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -382,4 +385,7 @@ TEST(Button, ColourSlotsChangeColoursNotState)
     EXPECT_FALSE(button->GetToggleState());
 }
 
+} // namespace
+
+} // namespace Button_test
 } // namespace

@@ -18,6 +18,9 @@
 #include <vector>
 
 namespace {
+namespace CableManager_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::JuceCorvaneLib::AnimationClock;
@@ -548,4 +551,7 @@ TEST(CableManager, AMoveMidDragAllocatesNothing)
     EXPECT_EQ(End(patch.manager->GetDraggedCable()), juce::Point<double>(10 + 159, 10 + 30 + 99 % 17));
 }
 
+} // namespace
+
+} // namespace CableManager_test
 } // namespace

@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace {
+namespace CablePhysics_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -412,4 +415,7 @@ TEST(CablePhysics, FadesOnlyWithoutTheFingerAndWhileHoveredInTheMiddle)
     EXPECT_FLOAT_EQ(fresh.GetStyle().GetOpacity(), 0.8f);
 }
 
+} // namespace
+
+} // namespace CablePhysics_test
 } // namespace

@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace {
+namespace CableStyle_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::FillRecordingContext;
@@ -246,4 +249,7 @@ TEST(CableJacks, TheRingIsACircleInTheJacksHue)
     }
 }
 
+} // namespace
+
+} // namespace CableStyle_test
 } // namespace

@@ -11,6 +11,9 @@
 #include <memory>
 
 namespace {
+namespace CircularButton_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -125,4 +128,7 @@ TEST(CircularButton, BadStepNamesTheElementAndAttribute)
     }
 }
 
+} // namespace
+
+} // namespace CircularButton_test
 } // namespace

@@ -20,6 +20,9 @@
 #include <string>
 
 namespace {
+namespace ClickAndDragSelector_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -218,4 +221,7 @@ TEST_F(ClickAndDragSelectorTest, CreationErrors)
     }
 }
 
+} // namespace
+
+} // namespace ClickAndDragSelector_test
 } // namespace

@@ -13,6 +13,9 @@
 #include <sstream>
 
 namespace {
+namespace ColorSelector_test {
+
+namespace {
 
 using Corvane::JuceCorvaneLib::ColorSelector;
 using testsupport::TempDir;
@@ -62,4 +65,7 @@ TEST(ColorSelector, TargetWithoutTheSlotFails)
     EXPECT_THROW(ColorSelector selector(&target), std::exception);
 }
 
+} // namespace
+
+} // namespace ColorSelector_test
 } // namespace

@@ -12,6 +12,9 @@
 #include <string>
 
 namespace {
+namespace ComboboxCustom_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -185,4 +188,7 @@ TEST(ComboboxCustom, APanelDestroyedLeavesTheComboboxHarmless)
     EXPECT_FALSE(fixture.combobox->IsOpen());
 }
 
+} // namespace
+
+} // namespace ComboboxCustom_test
 } // namespace

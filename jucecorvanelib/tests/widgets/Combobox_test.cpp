@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace Combobox_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -313,4 +316,7 @@ TEST(Combobox, TooltipManagerHidesOnAComboboxClick)
     EXPECT_FALSE(display.isVisible());
 }
 
+} // namespace
+
+} // namespace Combobox_test
 } // namespace

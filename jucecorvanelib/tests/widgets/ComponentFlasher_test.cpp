@@ -16,6 +16,9 @@
 #include <string>
 
 namespace {
+namespace ComponentFlasher_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -228,4 +231,7 @@ TEST(ControlRegistration, EntersTheFlasherActionAndTheControlElements)
         EXPECT_NE(DeclarativeUI::ComponentFactory::Get().Find(element), nullptr) << element;
 }
 
+} // namespace
+
+} // namespace ComponentFlasher_test
 } // namespace

@@ -13,6 +13,9 @@
 #include <string>
 
 namespace {
+namespace ConfirmationButton_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -125,4 +128,7 @@ TEST(ConfirmationButton, AGuiWithoutTheMessagePopupIsRefused)
     EXPECT_NE(c.view.Error().find("Mandatory component MessagePopup not found"), std::string::npos) << c.view.Error();
 }
 
+} // namespace
+
+} // namespace ConfirmationButton_test
 } // namespace

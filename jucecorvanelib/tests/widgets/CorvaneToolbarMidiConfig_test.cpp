@@ -27,6 +27,9 @@
 #include <vector>
 
 namespace {
+namespace CorvaneToolbarMidiConfig_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -402,4 +405,7 @@ TEST(ToolbarMidiConfigLife, ButtonsDeletedBeforeTheToolbarAreForgotten)
     view.reset();
 }
 
+} // namespace
+
+} // namespace CorvaneToolbarMidiConfig_test
 } // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace CorvaneXYController_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
@@ -71,4 +74,7 @@ TEST(CorvaneXYController, OwnsItsDots)
     EXPECT_EQ(second.getComponent(), nullptr);
 }
 
+} // namespace
+
+} // namespace CorvaneXYController_test
 } // namespace

@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace CurveEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
@@ -488,4 +491,7 @@ TEST(CurveEditor, AMoveRepaintsEverythingItChangedAndLittleElse)
     }
 }
 
+} // namespace
+
+} // namespace CurveEditor_test
 } // namespace

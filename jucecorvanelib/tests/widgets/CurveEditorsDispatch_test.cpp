@@ -19,6 +19,9 @@
 #include <string>
 
 namespace {
+namespace CurveEditorsDispatch_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -168,4 +171,7 @@ TEST(CurveEditorsDispatch, TheBuilderReportsTheEditorsRefusals)
     }
 }
 
+} // namespace
+
+} // namespace CurveEditorsDispatch_test
 } // namespace

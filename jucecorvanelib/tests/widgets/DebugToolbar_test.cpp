@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace DebugToolbar_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeMouseEvent;
@@ -66,4 +69,7 @@ TEST(DebugToolbar, ListenerDeletedBeforeTheToolbar)
     EXPECT_TRUE(toolbar.GetButtons().empty());
 }
 
+} // namespace
+
+} // namespace DebugToolbar_test
 } // namespace

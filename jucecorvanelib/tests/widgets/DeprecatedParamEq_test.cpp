@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+namespace DeprecatedParamEq_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -361,4 +364,7 @@ TEST(DeprecatedParamEQ, Gestures)
     }
 }
 
+} // namespace
+
+} // namespace DeprecatedParamEq_test
 } // namespace

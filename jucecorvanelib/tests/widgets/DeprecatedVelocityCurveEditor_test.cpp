@@ -11,6 +11,9 @@
 #include <random>
 
 namespace {
+namespace DeprecatedVelocityCurveEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::kVelocityCountId;
@@ -172,4 +175,7 @@ TEST(DeprecatedVelocityCurveEditor, RandomValuesIntoEveryParameterAreSurvived)
     EXPECT_LE(rig.editor->GetNbPoints(), 4u);
 }
 
+} // namespace
+
+} // namespace DeprecatedVelocityCurveEditor_test
 } // namespace

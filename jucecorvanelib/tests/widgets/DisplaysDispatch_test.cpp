@@ -18,6 +18,9 @@
 #include <string>
 
 namespace {
+namespace DisplaysDispatch_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -133,4 +136,7 @@ TEST(DisplaysDispatch, OlderProductPlaceholderVariant)
     ComponentFactory::Get().Unregister(kRow);
 }
 
+} // namespace
+
+} // namespace DisplaysDispatch_test
 } // namespace

@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace DoubleSlider_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::IViewControlled;
@@ -180,4 +183,7 @@ TEST_F(DoubleSliderTest, CreationChecks)
     EXPECT_EQ(slider.GetCurrentIndex(), 0);
 }
 
+} // namespace
+
+} // namespace DoubleSlider_test
 } // namespace

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace DraggablePoint_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
@@ -230,4 +233,7 @@ TEST(RandomnessMarker, SelectionMakesTheWedgesMoreOpaqueAndClicksPassThrough)
     EXPECT_FALSE(childClicks);
 }
 
+} // namespace
+
+} // namespace DraggablePoint_test
 } // namespace

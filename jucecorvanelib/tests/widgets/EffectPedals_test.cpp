@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace EffectPedals_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -285,4 +288,7 @@ TEST(EffectPedals, WithoutPedalsNoCableIsMadeAndEffectsStillShow)
     EXPECT_EQ(b.Pictures(), "Effect 0 Effect 4");
 }
 
+} // namespace
+
+} // namespace EffectPedals_test
 } // namespace

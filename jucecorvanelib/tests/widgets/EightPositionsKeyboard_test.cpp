@@ -21,6 +21,9 @@
 #include <vector>
 
 namespace {
+namespace EightPositionsKeyboard_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -583,4 +586,7 @@ TEST(EightPositionsKeyboard, BuildsThroughTheBuilder)
     EXPECT_EQ(PixelAt(RenderComponent(*keyboard), 5, 190), ColourOf(60, 0));
 }
 
+} // namespace
+
+} // namespace EightPositionsKeyboard_test
 } // namespace

@@ -6,6 +6,9 @@
 #include <limits>
 
 namespace {
+namespace EnvelopeCurve_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib::EnvelopeCurve;
 
@@ -103,4 +106,7 @@ TEST(EnvelopeCurve, BendRangeNormalisation)
     EXPECT_EQ(NormalizedBend(3.0f, BendRange{2.0f, 2.0f}), 0.0f);
 }
 
+} // namespace
+
+} // namespace EnvelopeCurve_test
 } // namespace

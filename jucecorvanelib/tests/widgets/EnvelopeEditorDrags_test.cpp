@@ -25,6 +25,9 @@
 #include <vector>
 
 namespace {
+namespace EnvelopeEditorDrags_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
@@ -216,4 +219,7 @@ TEST(EnvelopeEditorDrags, HandleWidgetMovesAllocateNothing)
     EXPECT_EQ(rig.AllocationsOfMoves(*adsr.GetPoint(2), {30.0f, 30.0f}, {1.0f, 2.0f}), 0u) << "ADSR point";
 }
 
+} // namespace
+
+} // namespace EnvelopeEditorDrags_test
 } // namespace

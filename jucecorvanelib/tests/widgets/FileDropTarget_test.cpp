@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace FileDropTarget_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::TempDir;
@@ -183,4 +186,7 @@ TEST(FileDropTarget, RefusesBadPatternsAndFlags)
     }
 }
 
+} // namespace
+
+} // namespace FileDropTarget_test
 } // namespace

@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace FileNavigator_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -239,4 +242,7 @@ TEST(FileNavigator, Attributes)
     }
 }
 
+} // namespace
+
+} // namespace FileNavigator_test
 } // namespace

@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace GraduationComponent_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -193,4 +196,7 @@ TEST(GraduationComponent, ZeroReferenceSize)
     });
 }
 
+} // namespace
+
+} // namespace GraduationComponent_test
 } // namespace

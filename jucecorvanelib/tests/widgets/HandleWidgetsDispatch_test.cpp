@@ -20,6 +20,9 @@
 #include <vector>
 
 namespace {
+namespace HandleWidgetsDispatch_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -167,4 +170,7 @@ TEST(HandleWidgetsDispatch, ARangeSelectorDragSuspendsTheCurveEditorUnderIt)
     EXPECT_NEAR(curveValue(25), 0.8f, 1e-5f) << "drawing again after the release";
 }
 
+} // namespace
+
+} // namespace HandleWidgetsDispatch_test
 } // namespace

@@ -18,6 +18,9 @@
 #include <vector>
 
 namespace {
+namespace HandleWidgets_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
@@ -407,4 +410,7 @@ TEST(ModulationCurve, TheMiddleHandleSteersTheCurveWithoutBeingOnIt)
             ASSERT_EQ(testsupport::gui::PixelAt(nothing, x, y).getAlpha(), 0) << "default colours draw nothing";
 }
 
+} // namespace
+
+} // namespace HandleWidgets_test
 } // namespace

@@ -16,6 +16,9 @@
 #include <memory>
 
 namespace {
+namespace HeaderWidgets_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::IViewControlled;
@@ -135,4 +138,7 @@ TEST(AboutPanel, TheBuilderOpensItByName)
     builder.OpenAboutBox();
 }
 
+} // namespace
+
+} // namespace HeaderWidgets_test
 } // namespace

@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace Histogram_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -400,4 +403,7 @@ TEST(Histogram, MendedFaults)
     });
 }
 
+} // namespace
+
+} // namespace Histogram_test
 } // namespace

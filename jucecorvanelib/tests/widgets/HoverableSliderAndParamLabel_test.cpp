@@ -14,6 +14,9 @@
 #include <string>
 
 namespace {
+namespace HoverableSliderAndParamLabel_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -158,4 +161,7 @@ TEST(ParamLabel, NeedsBothEndsOfItsRange)
     }
 }
 
+} // namespace
+
+} // namespace HoverableSliderAndParamLabel_test
 } // namespace

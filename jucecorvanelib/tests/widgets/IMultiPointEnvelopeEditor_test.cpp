@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace IMultiPointEnvelopeEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
@@ -455,4 +458,7 @@ TEST(IMultiPointEnvelopeEditor, HandleOfAMissingSegmentChangesNothing)
     EXPECT_EQ(editor.GetSegmentHandle(0)->getBounds(), before);
 }
 
+} // namespace
+
+} // namespace IMultiPointEnvelopeEditor_test
 } // namespace

@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace {
+namespace IViewControlledWithParamList_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::IViewControlled;
@@ -129,4 +132,7 @@ TEST(IViewControlledWithParamList, AReplacedParameterMovesOnlyTheBoundRoleOfItsR
     EXPECT_EQ(widget.Indexes(), (std::vector<std::size_t>{2, 0, 0, 1, 0}));
 }
 
+} // namespace
+
+} // namespace IViewControlledWithParamList_test
 } // namespace

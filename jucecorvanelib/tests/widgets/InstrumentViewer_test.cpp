@@ -10,6 +10,9 @@
 #include <string>
 
 namespace {
+namespace InstrumentViewer_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -137,4 +140,7 @@ TEST(InstrumentViewer, DestroyedWithItsChildrenAlive)
     SUCCEED() << "no use after free under the address sanitizer";
 }
 
+} // namespace
+
+} // namespace InstrumentViewer_test
 } // namespace

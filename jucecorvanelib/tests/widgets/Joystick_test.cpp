@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace {
+namespace Joystick_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -304,4 +307,7 @@ TEST(Joystick, BuildsThroughTheBuilder)
     EXPECT_NE(view.Get<Joystick>("Stick"), nullptr);
 }
 
+} // namespace
+
+} // namespace Joystick_test
 } // namespace

@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+namespace KeyboardSelector_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -423,4 +426,7 @@ TEST(KeyboardSelector, BuildsThroughTheBuilder)
     EXPECT_EQ(selector->GetKeyRect(84).getRight(), 149);
 }
 
+} // namespace
+
+} // namespace KeyboardSelector_test
 } // namespace

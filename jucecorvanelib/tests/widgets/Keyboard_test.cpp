@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace Keyboard_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -348,4 +351,7 @@ TEST(Keyboard, NotesWithoutKeysAreLoggedOnly)
     EXPECT_EQ(fixture.keyboard->GetCurrentKey(), -1);
 }
 
+} // namespace
+
+} // namespace Keyboard_test
 } // namespace

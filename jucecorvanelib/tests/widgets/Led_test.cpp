@@ -13,6 +13,9 @@
 #include <memory>
 
 namespace {
+namespace Led_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -228,4 +231,7 @@ TEST(ParamTextDisplay, ItemBeyondTheListShowsAnEmptyText)
     EXPECT_TRUE(log.Contains("No item text for parameter 2"));
 }
 
+} // namespace
+
+} // namespace Led_test
 } // namespace

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace LiveClock_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::FillRecordingContext;
@@ -118,4 +121,7 @@ TEST(LiveClock, TheHandPointsUpAtZeroAndRightAtAQuarterStretchedWithTheComponent
     }
 }
 
+} // namespace
+
+} // namespace LiveClock_test
 } // namespace

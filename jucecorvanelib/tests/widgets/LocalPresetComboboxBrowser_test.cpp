@@ -31,6 +31,9 @@
 #include <vector>
 
 namespace {
+namespace LocalPresetComboboxBrowser_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -622,4 +625,7 @@ TEST_F(LocalPresetBrowserTest, ABrowserDeletedWithItsMenuOpenLeavesTheAnswerUnus
     mManager->UpdateViewFromModel(kName);
 }
 
+} // namespace
+
+} // namespace LocalPresetComboboxBrowser_test
 } // namespace

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace LocalPresetPopupMenu_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeMouseEvent;
@@ -118,4 +121,7 @@ TEST(LocalPresetPopupMenu, EntriesDrawTheirBackgroundAndAMarkOnlyWhenDeletable)
     EXPECT_GT(marked, 3) << "the delete mark in the text colour";
 }
 
+} // namespace
+
+} // namespace LocalPresetPopupMenu_test
 } // namespace

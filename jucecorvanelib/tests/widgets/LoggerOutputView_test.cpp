@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace LoggerOutputView_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -103,4 +106,7 @@ TEST(LoggerOutputView, RegistrationBelongsToItsView)
     log->buildLog("gui", kLogError, "after the views"); // reaches no view
 }
 
+} // namespace
+
+} // namespace LoggerOutputView_test
 } // namespace

@@ -14,6 +14,9 @@
 #include <string>
 
 namespace {
+namespace Matrix_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -183,4 +186,7 @@ TEST(MatrixHighlight, RefusesBadDescriptions)
     }
 }
 
+} // namespace
+
+} // namespace Matrix_test
 } // namespace

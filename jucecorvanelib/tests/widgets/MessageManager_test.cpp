@@ -11,6 +11,9 @@
 #include <memory>
 
 namespace {
+namespace MessageManager_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -244,4 +247,7 @@ TEST(MessageManager, MovingToAWiderParentScalesTheNotification)
     EXPECT_NEAR(messages.GetNotification().GetFont().getHeight(), messages.GetFont().getHeight(), 0.01f);
 }
 
+} // namespace
+
+} // namespace MessageManager_test
 } // namespace

@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace {
+namespace MirelMultiPointEnvelopEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -366,4 +369,7 @@ TEST(MirelMultiPointEnvelopEditor, RandomValuesIntoEveryParameterAreSurvived)
     }
 }
 
+} // namespace
+
+} // namespace MirelMultiPointEnvelopEditor_test
 } // namespace

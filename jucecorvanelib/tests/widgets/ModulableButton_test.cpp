@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace ModulableButton_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -193,4 +196,7 @@ TEST(ModulableButton, BuildsThroughTheBuilder)
     EXPECT_NE(view.Get<ModulableButton>("Mod"), nullptr);
 }
 
+} // namespace
+
+} // namespace ModulableButton_test
 } // namespace

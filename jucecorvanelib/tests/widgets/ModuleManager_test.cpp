@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace ModuleManager_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -168,4 +171,7 @@ TEST(ModuleManager, BuildsThroughTheBuilderAndRefusesOneParameter)
     }
 }
 
+} // namespace
+
+} // namespace ModuleManager_test
 } // namespace

@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace MultiPointEnvelopEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -302,4 +305,7 @@ TEST(MultiPointEnvelopEditor, RandomDataInEveryPointParameterIsSurvived)
     }
 }
 
+} // namespace
+
+} // namespace MultiPointEnvelopEditor_test
 } // namespace

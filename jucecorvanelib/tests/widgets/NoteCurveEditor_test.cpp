@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace NoteCurveEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
@@ -251,4 +254,7 @@ TEST(NoteCurveEditor, RandomSizesAndBytesAreSurvived)
     }
 }
 
+} // namespace
+
+} // namespace NoteCurveEditor_test
 } // namespace

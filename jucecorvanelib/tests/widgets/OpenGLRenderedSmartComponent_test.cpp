@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace OpenGLRenderedSmartComponent_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -60,4 +63,7 @@ TEST(BaseViewOpenGLAdapter, PassesTheContextDownAtItsFirstRenderOnly)
     EXPECT_EQ(overlay->GetCachedImage(), installed); // not installed again
 }
 
+} // namespace
+
+} // namespace OpenGLRenderedSmartComponent_test
 } // namespace

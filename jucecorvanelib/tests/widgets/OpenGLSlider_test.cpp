@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+namespace OpenGLSlider_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::OpenGLSlider;
@@ -183,4 +186,7 @@ TEST(OpenGLSlider, TheRenderPassIsHandedTheValueAndSize)
     k.knob->RenderOpenGL(); // no context: nothing drawn, nothing thrown
 }
 
+} // namespace
+
+} // namespace OpenGLSlider_test
 } // namespace

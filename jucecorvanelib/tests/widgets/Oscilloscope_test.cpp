@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace Oscilloscope_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::AudioSampleRingBuffer;
@@ -257,6 +260,9 @@ TEST(Oscilloscope, ZoomComesOnlyFromTheElement)
     }
 }
 
+// The address of a record that has ended is published on purpose: it must be found dead.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
 TEST(Oscilloscope, AddressLifecycle)
 {
     ScopeRig<Oscilloscope> rig;
@@ -295,6 +301,7 @@ TEST(Oscilloscope, AddressLifecycle)
     rig.scope->ParameterChanged(kBufferParam);
     EXPECT_FALSE(rig.scope->IsDisplayRunning());
 }
+#pragma GCC diagnostic pop
 
 TEST(Oscilloscope, RecordDestroyedWhileShownStopsTheDisplay)
 {
@@ -488,4 +495,7 @@ TEST(OpenGLOscilloscope, SoftwareFramesLeaveNothingBehind)
     EXPECT_EQ(PixelAt(expected, 33, 5).getAlpha(), 0);
 }
 
+} // namespace
+
+} // namespace Oscilloscope_test
 } // namespace

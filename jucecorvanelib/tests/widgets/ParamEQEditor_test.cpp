@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace ParamEQEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -340,4 +343,7 @@ TEST(ParamEQ, MendedFaults)
     });
 }
 
+} // namespace
+
+} // namespace ParamEQEditor_test
 } // namespace

@@ -22,6 +22,9 @@
 #include <string>
 
 namespace {
+namespace ParamMidiAssignDialog_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -292,4 +295,7 @@ TEST(ParamMidiAssignDialogBuild, SharedComponentsBuiltTwiceLeaveOneDialogInTheRo
     }
 }
 
+} // namespace
+
+} // namespace ParamMidiAssignDialog_test
 } // namespace

@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace PartialSelector_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -233,4 +236,7 @@ TEST(PartialSelector, DescriptionErrorsAndTheBuilder)
     EXPECT_EQ(selector->GetItem(0)->GetBackgroundColour(), juce::Colour(0xFF00FF00)); // selected at load
 }
 
+} // namespace
+
+} // namespace PartialSelector_test
 } // namespace

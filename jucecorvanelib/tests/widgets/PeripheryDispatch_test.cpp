@@ -22,6 +22,9 @@
 #include <memory>
 
 namespace {
+namespace PeripheryDispatch_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -105,4 +108,7 @@ TEST(PeripheryDispatch, OneOfEachElementBuilds)
     EXPECT_EQ(CLog::getInstance()->mOutput.load(), nullptr) << "the view left with its element";
 }
 
+} // namespace
+
+} // namespace PeripheryDispatch_test
 } // namespace

@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace {
+namespace PexaNoteCurveEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -396,4 +399,7 @@ TEST(PexaNoteCurveEditor, RandomRecordsAndValuesAreSurvived)
     }
 }
 
+} // namespace
+
+} // namespace PexaNoteCurveEditor_test
 } // namespace

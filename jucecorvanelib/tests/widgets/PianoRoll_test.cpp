@@ -18,6 +18,9 @@
 #include <vector>
 
 namespace {
+namespace PianoRoll_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -830,4 +833,7 @@ TEST(PianoRoll, BuildsThroughTheBuilder)
     }
 }
 
+} // namespace
+
+} // namespace PianoRoll_test
 } // namespace

@@ -12,6 +12,9 @@
 #include <string>
 
 namespace {
+namespace QuimboWaveDrawer_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -141,4 +144,7 @@ TEST(QuimboWaveDrawer, SweepsAndCommandLock)
     widgettest::ExpectEditsBalanced(fixture.shared.mTable);
 }
 
+} // namespace
+
+} // namespace QuimboWaveDrawer_test
 } // namespace

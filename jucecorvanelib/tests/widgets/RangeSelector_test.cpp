@@ -10,6 +10,9 @@
 #include <string>
 
 namespace {
+namespace RangeSelector_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -165,4 +168,7 @@ TEST(RangeSelector, RefusesBadDescriptions)
     EXPECT_NE(view.Error().find("Attribute (param-id-start) required not defined"), std::string::npos) << view.Error();
 }
 
+} // namespace
+
+} // namespace RangeSelector_test
 } // namespace

@@ -9,6 +9,9 @@
 #include <memory>
 
 namespace {
+namespace ResizableCornerComponent_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -130,4 +133,7 @@ TEST(ResizableCorner, FollowsTheParentsCorner)
     EXPECT_EQ(orphan.getParentComponent(), nullptr) << "without a parent nothing happens";
 }
 
+} // namespace
+
+} // namespace ResizableCornerComponent_test
 } // namespace

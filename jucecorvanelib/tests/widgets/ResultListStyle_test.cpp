@@ -10,6 +10,9 @@
 #include <string>
 
 namespace {
+namespace ResultListStyle_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::XmlSnippet;
@@ -117,4 +120,7 @@ TEST(ResultListStyle, ErrorsNameWhatIsMissingOrMalformed)
     }
 }
 
+} // namespace
+
+} // namespace ResultListStyle_test
 } // namespace

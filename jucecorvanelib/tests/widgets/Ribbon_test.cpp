@@ -12,6 +12,9 @@
 #include <string>
 
 namespace {
+namespace Ribbon_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -95,4 +98,7 @@ TEST(Ribbon, MarkerAsWideAsTheStrip)
     EXPECT_THROW(std::unique_ptr<Ribbon>(Ribbon::Create(missing.Root(), "r", fixture.shared.mShared)), CException);
 }
 
+} // namespace
+
+} // namespace Ribbon_test
 } // namespace

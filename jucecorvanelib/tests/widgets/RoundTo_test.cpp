@@ -8,6 +8,9 @@
 #include <limits>
 
 namespace {
+namespace RoundTo_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -46,4 +49,7 @@ TEST(RoundTo, MappingPrecisionRemainder)
     EXPECT_TRUE(std::isfinite(RoundToMappingPrecision(1.2345f, mapping)));
 }
 
+} // namespace
+
+} // namespace RoundTo_test
 } // namespace

@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace SCList_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -202,4 +205,7 @@ TEST(SCList, CleanButtonsAndRestacking)
     EXPECT_TRUE(log.Contains("Attemp to insert a nullptr in SCList l_Listener"));
 }
 
+} // namespace
+
+} // namespace SCList_test
 } // namespace

@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace {
+namespace SampleLoader_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MinimalShared;
@@ -148,4 +151,7 @@ TEST(SampleLoader, NeedsASamplesManagerAndLeavesItsListenersAtTheEnd)
     EXPECT_THROW(SampleLoader("L", kIndexer, nullptr), std::exception);
 }
 
+} // namespace
+
+} // namespace SampleLoader_test
 } // namespace

@@ -14,6 +14,9 @@
 #include <string>
 
 namespace {
+namespace Screens_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -166,4 +169,7 @@ TEST(ReverbScreen, OneParameterRefused)
     });
 }
 
+} // namespace
+
+} // namespace Screens_test
 } // namespace

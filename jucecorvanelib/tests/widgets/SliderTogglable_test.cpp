@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace SliderTogglable_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MinimalShared;
@@ -152,4 +155,7 @@ TEST(SliderTogglable, ConstructorChecks)
     }
 }
 
+} // namespace
+
+} // namespace SliderTogglable_test
 } // namespace

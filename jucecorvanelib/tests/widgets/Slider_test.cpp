@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace {
+namespace Slider_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -681,4 +684,7 @@ TEST_F(SliderDrawingTest, KnobMasksAndHitTest)
     EXPECT_TRUE(knob.hitTest(4, 4));
 }
 
+} // namespace
+
+} // namespace Slider_test
 } // namespace

@@ -13,6 +13,9 @@
 #include <string>
 
 namespace {
+namespace SoftKeyboard_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -253,4 +256,7 @@ TEST(SoftKeyboard, HostChangeRepaintsOnlyThatKey)
     EXPECT_EQ(PixelAt(RenderComponent(keyboard), 350, 80), juce::Colours::white);
 }
 
+} // namespace
+
+} // namespace SoftKeyboard_test
 } // namespace

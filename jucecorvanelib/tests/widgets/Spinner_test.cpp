@@ -14,6 +14,9 @@
 #include <string>
 
 namespace {
+namespace Spinner_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -132,4 +135,7 @@ TEST(Spinner, RegisteredForItsElement)
     EXPECT_EQ(row->mRow, 105);
 }
 
+} // namespace
+
+} // namespace Spinner_test
 } // namespace

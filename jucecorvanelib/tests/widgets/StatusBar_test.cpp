@@ -10,6 +10,9 @@
 #include <string>
 
 namespace {
+namespace StatusBar_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::IViewControlled;
@@ -56,4 +59,7 @@ TEST(StatusBar, CreatedFollowingAndGoneAfterFull)
     EXPECT_EQ(bar->getNumChildComponents(), 1);
 }
 
+} // namespace
+
+} // namespace StatusBar_test
 } // namespace

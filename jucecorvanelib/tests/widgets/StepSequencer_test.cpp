@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace StepSequencer_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
@@ -453,4 +456,7 @@ TEST(StepSequencer, BuildsThroughTheBuilder)
         << tooFew.Error();
 }
 
+} // namespace
+
+} // namespace StepSequencer_test
 } // namespace

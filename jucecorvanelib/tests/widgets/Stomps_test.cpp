@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace Stomps_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -246,4 +249,7 @@ TEST(Stomps, StompCablesAndBadDescriptions)
     }
 }
 
+} // namespace
+
+} // namespace Stomps_test
 } // namespace

@@ -6,6 +6,9 @@
 #include <vector>
 
 namespace {
+namespace SyncedTimeRulerLabels_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -63,4 +66,7 @@ TEST(SyncedTimeRulerLabels, TheCurveEditorsNamesGiveTheSameTexts)
         }
 }
 
+} // namespace
+
+} // namespace SyncedTimeRulerLabels_test
 } // namespace

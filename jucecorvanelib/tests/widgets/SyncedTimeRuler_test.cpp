@@ -11,6 +11,9 @@
 #include <string>
 
 namespace {
+namespace SyncedTimeRuler_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::PixelAt;
@@ -215,4 +218,7 @@ TEST(SyncedTimeRuler, CreateReadsItsAttributesAndRefusesInOrder)
     }
 }
 
+} // namespace
+
+} // namespace SyncedTimeRuler_test
 } // namespace

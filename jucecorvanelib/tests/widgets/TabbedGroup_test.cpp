@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace {
+namespace TabbedGroup_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -769,4 +772,7 @@ TEST(SlidingTabbedGroup, ClickOpensAtOnceThenSlidesFromTheShownPage)
     EXPECT_FALSE(fixture.group->IsSliding());
 }
 
+} // namespace
+
+} // namespace TabbedGroup_test
 } // namespace

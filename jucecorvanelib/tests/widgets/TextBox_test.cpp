@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace TextBox_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -446,4 +449,7 @@ TEST(TextBoxControlled, ParameterKindsAreChecked)
     }
 }
 
+} // namespace
+
+} // namespace TextBox_test
 } // namespace

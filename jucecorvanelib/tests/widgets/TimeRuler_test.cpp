@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace TimeRuler_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
@@ -247,4 +250,7 @@ TEST(TimeRuler, CreateReadsItsAttributesAndRefusesInOrder)
     }
 }
 
+} // namespace
+
+} // namespace TimeRuler_test
 } // namespace

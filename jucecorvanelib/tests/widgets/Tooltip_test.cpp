@@ -11,6 +11,9 @@
 #include <memory>
 
 namespace {
+namespace Tooltip_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::IViewControlled;
@@ -229,4 +232,7 @@ TEST(ParamTooltipManager, ShowsNameAndValueOnAPlainMessageManagerOnly)
     EXPECT_EQ(bubble.mShown, 0);
 }
 
+} // namespace
+
+} // namespace Tooltip_test
 } // namespace

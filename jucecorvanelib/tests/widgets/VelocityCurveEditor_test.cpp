@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace VelocityCurveEditor_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::MakeDragEvent;
@@ -158,4 +161,7 @@ TEST(VelocityCurveEditor, RandomValuesIntoEveryParameterAreSurvived)
     EXPECT_LE(rig.editor->GetNbPoints(), 4u);
 }
 
+} // namespace
+
+} // namespace VelocityCurveEditor_test
 } // namespace

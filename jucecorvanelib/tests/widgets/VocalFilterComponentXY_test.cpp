@@ -11,6 +11,9 @@
 #include <string>
 
 namespace {
+namespace VocalFilterComponentXY_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -165,4 +168,7 @@ TEST(VocalFilterComponentXY, NeedsTwoParameters)
     EXPECT_NE(p.view.Error().find("two parameters"), std::string::npos) << p.view.Error();
 }
 
+} // namespace
+
+} // namespace VocalFilterComponentXY_test
 } // namespace

@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace {
+namespace VoiceModulator_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -120,4 +123,7 @@ TEST(VoiceModulator, HiddenOrChildlessModulatorsIgnoreChanges)
     EXPECT_EQ(empty.GetCurrentIndex(), -1);
 }
 
+} // namespace
+
+} // namespace VoiceModulator_test
 } // namespace

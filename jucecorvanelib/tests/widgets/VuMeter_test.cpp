@@ -15,6 +15,9 @@
 #include <string>
 
 namespace {
+namespace VuMeter_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -226,4 +229,7 @@ TEST(VuMeter, FramesAndPeakSegmentsFromImageStrips)
     }
 }
 
+} // namespace
+
+} // namespace VuMeter_test
 } // namespace

@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace WaveformDisplay_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -188,4 +191,7 @@ TEST(WaveformDisplay, ZeroReferenceHeight)
     });
 }
 
+} // namespace
+
+} // namespace WaveformDisplay_test
 } // namespace

@@ -26,6 +26,9 @@
 #include <vector>
 
 namespace {
+namespace WaveformViewer_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::TempDir;
@@ -404,4 +407,7 @@ TEST(DisplayViewers, BuiltFromADescriptionAndConnected)
     EXPECT_EQ(viewer->GetWaveforms()[0]->getBounds(), juce::Rectangle<int>(0, 0, 400, 100));
 }
 
+} // namespace
+
+} // namespace WaveformViewer_test
 } // namespace

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace {
+namespace WebBrowser_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::UrlOpener;
@@ -92,4 +95,7 @@ TEST(WebBrowser, ClickOpensHttpsOnly)
     }
 }
 
+} // namespace
+
+} // namespace WebBrowser_test
 } // namespace

@@ -8,6 +8,9 @@
 #include <string>
 
 namespace {
+namespace WidgetNames_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -33,4 +36,7 @@ TEST(WidgetNames, IconGlyphsArePrivateUseCharacters)
     EXPECT_EQ(std::size(WidgetNames::kIconGlyphs), 51u);
 }
 
+} // namespace
+
+} // namespace WidgetNames_test
 } // namespace

@@ -33,6 +33,9 @@
 #include <memory>
 
 namespace {
+namespace WidgetsDispatch_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -496,4 +499,7 @@ TEST_F(WidgetsDispatchTest, TabbedGroupWithoutDefaultIndexFailsTheBuild)
         << mBuilder->GetLastError();
 }
 
+} // namespace
+
+} // namespace WidgetsDispatch_test
 } // namespace

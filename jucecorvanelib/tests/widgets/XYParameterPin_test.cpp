@@ -12,6 +12,9 @@
 #include <string>
 
 namespace {
+namespace XYParameterPin_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -188,4 +191,7 @@ TEST(XYParameterPin, LimitsAndBadDescriptions)
     }
 }
 
+} // namespace
+
+} // namespace XYParameterPin_test
 } // namespace

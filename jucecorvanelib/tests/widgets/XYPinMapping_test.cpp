@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace XYPinMapping_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -81,4 +84,7 @@ TEST(XYPinMapping, RoundTripOnWholeTravel)
         }
 }
 
+} // namespace
+
+} // namespace XYPinMapping_test
 } // namespace

@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+namespace ZoomableComponent_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::CException;
@@ -226,4 +229,7 @@ TEST(ZoomableComponent, MissingChildrenFailTheBuild)
     }
 }
 
+} // namespace
+
+} // namespace ZoomableComponent_test
 } // namespace

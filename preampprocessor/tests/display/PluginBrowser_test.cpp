@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace PluginBrowser_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using Vst3TestHost::EditorWindow;
@@ -272,4 +275,7 @@ TEST_F(PluginBrowserIndex, EditorClosedAndReopenedWhileTheIndexUpdates)
         [&] { return std::abs(mHost.GetController()->getParamNormalized(gain) - kPresetGain) < 1e-6; }, 5000));
 }
 
+} // namespace
+
+} // namespace PluginBrowser_test
 } // namespace

@@ -19,6 +19,9 @@
 #include <cmath>
 #include <mutex>
 
+namespace {
+namespace PluginEditor_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using Vst3TestHost::EditorWindow;
@@ -480,4 +483,7 @@ TEST_F(PluginEditor, NeedlesFollowACalibratedSineAndFallBackAtSilence)
     editor.Close();
 }
 
+} // namespace
+
+} // namespace PluginEditor_test
 } // namespace

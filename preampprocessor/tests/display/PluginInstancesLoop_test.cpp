@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+namespace {
+namespace PluginInstancesLoop_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using Vst3TestHost::EditorWindow;
@@ -153,3 +156,6 @@ TEST(PluginInstancesLoop, InstancesComeAndGoWithTheirEditorsAndTheModuleUnloadsE
             EXPECT_EQ(sharedLoop->GetTimerCount(), 0u);
         }
 }
+
+} // namespace PluginInstancesLoop_test
+} // namespace

@@ -13,6 +13,9 @@
 #include <fstream>
 #include <iterator>
 
+namespace {
+namespace PluginMidiLearn_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using Vst3TestHost::EditorWindow;
@@ -219,4 +222,7 @@ TEST_F(PluginMidiLearn, LearnsUnassignsAndKeepsConfigurationsTheAudioComponentFo
     EXPECT_TRUE(TurnsTheGain(next, 31)) << "the learnt assignment after a restart";
 }
 
+} // namespace
+
+} // namespace PluginMidiLearn_test
 } // namespace

@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace {
+namespace PreampVuMeterWindow_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Preamp::CreatePreampVuMeter;
@@ -147,4 +150,7 @@ TEST(PreampVuMeterOnScreen, TheWindowShowsTheHeadlessRender)
     window.removeAllChildren();
 }
 
+} // namespace
+
+} // namespace PreampVuMeterWindow_test
 } // namespace

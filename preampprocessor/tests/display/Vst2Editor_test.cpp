@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace Vst2Editor_test {
+
+namespace {
 
 namespace vst2 = Corvane::vst2;
 
@@ -99,4 +102,7 @@ TEST(Vst2Editor, OpensIntoTheHostWindowAtItsSizeAndClosesRepeatedly)
     XSync(display.get(), False);
 }
 
+} // namespace
+
+} // namespace Vst2Editor_test
 } // namespace

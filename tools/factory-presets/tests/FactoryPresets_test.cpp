@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace FactoryPresets_test {
+
 using Corvane::JuceCorvaneLib::PresetData;
 namespace fs = std::filesystem;
 
@@ -134,3 +137,6 @@ TEST(FactoryPresets, InitPresetLoadsFromAFreshPresetsRoot)
     EXPECT_FALSE(fs::exists(root + "/Tolva-Pre/User"));
     CSingleton<Corvane::Resources>::deleteInstance();
 }
+
+} // namespace FactoryPresets_test
+} // namespace

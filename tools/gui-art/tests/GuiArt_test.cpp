@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace GuiArt_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -286,4 +289,7 @@ TEST_F(GuiArt, MenuIconsUnderTheirIdsDistinctOnAClearSquare)
     EXPECT_NE(drawn["close_on.png"].getPixelAt(6, 6), drawn["close_off.png"].getPixelAt(6, 6));
 }
 
+} // namespace
+
+} // namespace GuiArt_test
 } // namespace

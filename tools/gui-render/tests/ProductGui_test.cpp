@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace {
+namespace ProductGui_test {
+
+namespace {
 
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 using Corvane::JuceCorvaneLib::ButtonControlled;
@@ -243,4 +246,7 @@ TEST_F(ProductGuiTest, ParameterNamesResolveStrictly)
     }
 }
 
+} // namespace
+
+} // namespace ProductGui_test
 } // namespace

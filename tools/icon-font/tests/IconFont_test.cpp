@@ -10,6 +10,9 @@
 #include <string>
 
 namespace {
+namespace IconFont_test {
+
+namespace {
 
 std::string FileBytes(const std::string& inPath)
 {
@@ -53,4 +56,7 @@ TEST(IconFont, TwoRunsWriteTheSameBytes)
     EXPECT_EQ(FileBytes(first), FileBytes(TOLVA_ICON_FONT)) << "the build's font is the script's";
 }
 
+} // namespace
+
+} // namespace IconFont_test
 } // namespace

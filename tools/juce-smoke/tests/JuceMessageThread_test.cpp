@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+namespace JuceMessageThread_test {
+
+namespace {
 
 constexpr int kTimerIntervalMs = 5;
 constexpr int kCallbacksWanted = 5;
@@ -115,4 +118,7 @@ TEST(JuceMessageThread, HostPollLoopDrivesTimersThroughRegisteredDescriptors)
     ExpectCleanRun(result);
 }
 
+}  // namespace
+
+}  // namespace JuceMessageThread_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+namespace LazyLibraries_test {
+
+namespace {
 
 constexpr const char* kEncoder = "libvorbisenc.so.2";
 
@@ -122,3 +125,6 @@ TEST(LazyLibraries, AMissingLibrarysFunctionsAnswerZeroAndItIsReportedOnce)
     EXPECT_NE(reported.find(line), std::string::npos) << reported;
     EXPECT_EQ(reported.find(line), reported.rfind(line)) << reported;
 }
+
+} // namespace LazyLibraries_test
+} // namespace

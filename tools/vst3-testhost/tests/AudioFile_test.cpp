@@ -7,6 +7,11 @@
 
 #include <fstream>
 
+namespace
+{
+namespace AudioFile_test
+{
+
 using namespace Vst3TestHost;
 
 namespace
@@ -75,4 +80,7 @@ TEST_F(AudioFileTest, FailuresSayWhatAndWhere)
     EXPECT_FALSE(WriteAudioFile(mFolder + "/empty.wav", AudioData(), error));
 }
 
+}  // namespace
+
+}  // namespace AudioFile_test
 }  // namespace

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+namespace
+{
+namespace CommandLine_test
+{
+
 using namespace Vst3TestHost;
 using Steinberg::int32;
 
@@ -165,4 +170,7 @@ TEST(CommandLine, WholeCommandLines)
     EXPECT_TRUE(options.mHelp);
 }
 
+}  // namespace
+
+}  // namespace CommandLine_test
 }  // namespace

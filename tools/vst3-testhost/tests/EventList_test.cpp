@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+namespace EventList_test
+{
+
 using namespace Steinberg;
 using Vst3TestHost::EventList;
 
@@ -41,4 +46,7 @@ TEST(EventList, KeepsEventsInOrderAndDropsThoseBeyondItsCapacity)
     EXPECT_EQ(list.getEventCount(), 1);
 }
 
+}  // namespace
+
+}  // namespace EventList_test
 }  // namespace

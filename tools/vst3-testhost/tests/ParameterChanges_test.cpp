@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+namespace
+{
+namespace ParameterChanges_test
+{
+
 using namespace Steinberg;
 using Vst3TestHost::ParameterChanges;
 using Vst3TestHost::ParamValueQueue;
@@ -110,4 +115,7 @@ TEST(ParameterChanges, AnswersItsInterfaces)
     EXPECT_EQ(object, nullptr);
 }
 
+}  // namespace
+
+}  // namespace ParameterChanges_test
 }  // namespace

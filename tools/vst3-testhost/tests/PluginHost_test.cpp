@@ -13,6 +13,11 @@
 #include <map>
 #include <set>
 
+namespace
+{
+namespace PluginHost_test
+{
+
 using namespace Vst3TestHost;
 using Steinberg::int32;
 using Steinberg::kResultOk;
@@ -412,4 +417,7 @@ TEST(PluginHostControllerTest, AControllerThatRefusesInitializeFailsTheInitialis
     EXPECT_FALSE(host.Configure(Config()));
 }
 
+}  // namespace
+
+}  // namespace PluginHost_test
 }  // namespace

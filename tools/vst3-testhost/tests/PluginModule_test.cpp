@@ -8,6 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace
+{
+namespace PluginModule_test
+{
+
 using namespace Vst3TestHost;
 
 namespace
@@ -97,4 +102,7 @@ TEST(PluginModule, ReadsTheFactoryThroughEitherEntryPoint)
     }
 }
 
+}  // namespace
+
+}  // namespace PluginModule_test
 }  // namespace

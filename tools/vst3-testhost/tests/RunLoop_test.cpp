@@ -8,6 +8,11 @@
 #include <thread>
 #include <vector>
 
+namespace
+{
+namespace RunLoop_test
+{
+
 using namespace Steinberg;
 using Vst3TestHost::RunLoop;
 
@@ -189,4 +194,7 @@ TEST_F(RunLoopTest, RegistrationsStillHeldAtDestructionAreReleased)
     EXPECT_EQ(handler.mRefCount, 1u);
 }
 
+}  // namespace
+
+}  // namespace RunLoop_test
 }  // namespace

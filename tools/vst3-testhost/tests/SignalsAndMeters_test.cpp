@@ -6,6 +6,11 @@
 #include <cmath>
 #include <limits>
 
+namespace
+{
+namespace SignalsAndMeters_test
+{
+
 using namespace Vst3TestHost;
 
 namespace
@@ -85,4 +90,7 @@ TEST(Meters, Decibels)
     EXPECT_EQ(ToDecibels(0.0), -std::numeric_limits<double>::infinity());
 }
 
+}  // namespace
+
+}  // namespace SignalsAndMeters_test
 }  // namespace

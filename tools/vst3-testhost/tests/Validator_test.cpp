@@ -9,6 +9,11 @@
 
 #include <cmath>
 
+namespace
+{
+namespace Validator_test
+{
+
 using namespace Vst3TestHost;
 using Steinberg::Vst::ParameterInfo;
 
@@ -94,3 +99,6 @@ TEST(Validator, StepDefaultsMustLieOnAStep)
     // The list rules do not report it: it is a rule of its own.
     EXPECT_TRUE(CheckParameterList({stepped(5, 0.5)}, {Steinberg::Vst::kRootUnitId}).empty());
 }
+
+}  // namespace Validator_test
+}  // namespace

@@ -13,6 +13,11 @@
 #include <cstdlib>
 #include <string>
 
+namespace
+{
+namespace Vst3TestHostCli_test
+{
+
 using namespace Vst3TestHost;
 
 namespace
@@ -114,3 +119,6 @@ TEST(Vst3TestHostCli, SavesAndLoadsTheSessionState)
     EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
     EXPECT_NE(run.mOutput.find("could not read"), std::string::npos) << run.mOutput;
 }
+
+}  // namespace Vst3TestHostCli_test
+}  // namespace

@@ -12,6 +12,9 @@
 #include <chrono>
 #include <thread>
 
+namespace {
+namespace DownloaderThreads_test {
+
 namespace UM = Corvane::UpdateManager;
 using Downloader = UM::BackgroundDownloader;
 
@@ -77,3 +80,6 @@ TEST(DownloaderThreads, PollingStoppingAndResuming)
     EXPECT_GT(polls.load(), 0);
     EXPECT_EQ(updatertest::ReadFile(data.mFile), content);
 }
+
+} // namespace DownloaderThreads_test
+} // namespace

@@ -14,6 +14,9 @@
 #include <sstream>
 #include <thread>
 
+namespace {
+namespace InstallThread_test {
+
 namespace UM = Corvane::UpdateManager;
 
 // The engine's thread schedules jobs and reads their status and progress while the install
@@ -110,3 +113,6 @@ TEST(InstallThreadRace, ExitDuringTheWaitForRun)
         runs += entry.get<std::string>("message", "").rfind("run ", 0) == 0 ? 1 : 0;
     EXPECT_EQ(runs, 1u);
 }
+
+} // namespace InstallThread_test
+} // namespace

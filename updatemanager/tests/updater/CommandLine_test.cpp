@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace CommandLine_test {
+
 using Corvane::Updater::CommandLine;
 using Corvane::Updater::ParseCommandLine;
 
@@ -65,3 +68,6 @@ TEST(UpdaterCommandLine, UsageText)
               "Usage: updater --product-sku SKU [-- RELAUNCH_ARG [RELAUNCH_ARG ...]]\n"
               "Example: updater --product-sku myproduct -- \"/Application/Corvane/My Product.app\" myarg1 myarg2\n");
 }
+
+} // namespace CommandLine_test
+} // namespace

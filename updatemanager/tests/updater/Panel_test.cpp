@@ -9,6 +9,9 @@
 
 #include <stdexcept>
 
+namespace {
+namespace Panel_test {
+
 using Corvane::Updater::UpdaterLookAndFeel;
 using Corvane::Updater::UpdaterPanel;
 using testsupport::gui::PumpMessages;
@@ -121,3 +124,6 @@ TEST(UpdaterLookAndFeel, PercentageTextInTheMiddle)
     EXPECT_EQ(context.Text(), "50%");
     bar.setLookAndFeel(nullptr);
 }
+
+} // namespace Panel_test
+} // namespace

@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <sstream>
 
+namespace {
+namespace Window_test {
+
 namespace UM = Corvane::UpdateManager;
 namespace fs = std::filesystem;
 using Corvane::Updater::UpdaterWindow;
@@ -220,3 +223,6 @@ TEST_F(UpdaterWindowTest, QuitButtonAsksToQuitWithoutRelaunch)
     ASSERT_TRUE(PumpMessages(2000, [&] { return window->mQuits > before; }));
     EXPECT_FALSE(window->ShouldRelaunch());
 }
+
+} // namespace Window_test
+} // namespace

@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace PresetManager_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::JuceCorvaneLib::PresetData;
 using Corvane::JuceCorvaneLib::PresetDataId;
@@ -515,3 +518,6 @@ TEST_F(PresetManagerTest, EditedPresetStartsAsThisProduct)
     EXPECT_EQ(mManager->GetCurrentPreset().mId.mInstrumentId, kThisRow);
     EXPECT_NE(dynamic_cast<PresetParamWrapper*>(mManager->GetPresetParamWrapper()), nullptr);
 }
+
+} // namespace PresetManager_test
+} // namespace

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace PresetParamWrapper_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::JuceCorvaneLib::IPresetManager;
 using Corvane::JuceCorvaneLib::PresetData;
@@ -425,3 +428,6 @@ TEST_F(PresetParamWrapperTest, TransfersThroughTheManagerInterface)
     EXPECT_EQ(current.mValues.at("_Slot2_Gain"), 0.2f);
     EXPECT_EQ(current.mValues.count("Gain"), 0u);
 }
+
+} // namespace PresetParamWrapper_test
+} // namespace

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace SamplesManager_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::JuceCorvaneLib::DeserializeAudioSample;
 using Corvane::JuceCorvaneLib::IPresetManager;
@@ -563,3 +566,6 @@ TEST_F(SamplesManagerTest, ImportPlacesFilesBesideOthersAndNeverOutsideTheSample
     EXPECT_TRUE(second.empty());
     EXPECT_EQ(DeserializeAudioSample(again.mStringValues["C"]).GetPath(), "User/Pack/clash_1.wav");
 }
+
+} // namespace SamplesManager_test
+} // namespace

@@ -29,6 +29,9 @@
 #include <vector>
 
 namespace {
+namespace JucedGuiParamController_test {
+
+namespace {
 
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 using namespace Corvane::WrapperLib;
@@ -486,3 +489,6 @@ TEST_F(JucedEditorTest, TheDumpGoesToTheDesktopOrElseTheHomeFolder)
     mBuilder->DumpParametersInfos(false);
     EXPECT_TRUE(std::ifstream(home.Path() + "/Desktop/param.txt").good());
 }
+
+} // namespace JucedGuiParamController_test
+} // namespace

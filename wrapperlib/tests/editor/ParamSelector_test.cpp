@@ -23,6 +23,9 @@
 #include <vector>
 
 namespace {
+namespace ParamSelector_test {
+
+namespace {
 
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 using namespace Corvane::WrapperLib;
@@ -359,3 +362,6 @@ TEST_F(ParamSelectorTest, TheArrowSitsAtTheRightInItsColour)
         EXPECT_EQ(testsupport::gui::PixelAt(image, 80, 11).getAlpha(), 0) << c.mXml;
     }
 }
+
+} // namespace ParamSelector_test
+} // namespace

@@ -18,6 +18,9 @@
 #include <string>
 
 namespace {
+namespace ControllerAntiAliasing_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -88,4 +91,7 @@ TEST_F(ControllerAntiAliasing, FromHalfOnTheOpenGuiWantsMultisampling)
     view->release();
 }
 
+} // namespace
+
+} // namespace ControllerAntiAliasing_test
 } // namespace

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ControllerBrowserGui_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -68,4 +71,7 @@ TEST(ControllerBrowserGui, ReplacingTheGuiLetsTheBrowserModelForgetItsScreenAndP
     controller->terminate();
 }
 
+} // namespace
+
+} // namespace ControllerBrowserGui_test
 } // namespace

@@ -23,6 +23,9 @@
 #include <string>
 
 namespace {
+namespace ControllerEditorHosts_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -134,3 +137,6 @@ TEST_P(ControllerEditorHosts, AHostThatShowsKeyColoursGetsAHostedGuiItsValuesAga
     view->release();
     mController->GetParamInterface(gain).RemoveListener(&listener);
 }
+
+} // namespace ControllerEditorHosts_test
+} // namespace

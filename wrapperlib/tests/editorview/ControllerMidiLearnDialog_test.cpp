@@ -20,6 +20,9 @@
 #include <string>
 
 namespace {
+namespace ControllerMidiLearnDialog_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -126,4 +129,7 @@ TEST_F(ControllerMidiLearnDialog, OutsideLearnModeNothingOpensAndItsEndClosesThe
     EXPECT_FALSE(mDialog->isVisible());
 }
 
+} // namespace
+
+} // namespace ControllerMidiLearnDialog_test
 } // namespace

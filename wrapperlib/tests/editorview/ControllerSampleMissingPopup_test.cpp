@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace {
+namespace ControllerSampleMissingPopup_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -141,4 +144,7 @@ TEST_F(ControllerSampleMissingPopup, ReadingTheSamplesManagerAgainReplacesItInTh
     ASSERT_TRUE(MessageThread::RunAndWait([this] { ReplacingScenario(); }));
 }
 
+} // namespace
+
+} // namespace ControllerSampleMissingPopup_test
 } // namespace

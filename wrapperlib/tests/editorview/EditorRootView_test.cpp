@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace EditorRootView_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -233,4 +236,7 @@ TEST_F(EditorRootView, TheSizeTimerRunsOnlyInAPlugView)
     second->release();
 }
 
+} // namespace
+
+} // namespace EditorRootView_test
 } // namespace

@@ -28,6 +28,9 @@
 #include <string>
 
 namespace {
+namespace ProductSlots_test {
+
+namespace {
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -354,3 +357,6 @@ TEST_F(ProductSlotsTest, ExportCollectsTheSamplesOfAnotherProductsPreset)
     mController->GetAdditionalFilesToExport(preset, files);
     EXPECT_TRUE(files.empty());
 }
+
+} // namespace ProductSlots_test
+} // namespace

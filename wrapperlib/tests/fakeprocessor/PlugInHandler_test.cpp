@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <iterator>
 
+namespace {
+namespace PlugInHandler_test {
+
 using namespace ProcessingTest;
 using namespace FakeProcessorTest;
 
@@ -354,3 +357,6 @@ TEST_F(PlugInHandlerTest, HandlerServicesLogAtTheLevelsAskedAndDumpToAFile)
     EXPECT_EQ(files[0].filename().string().rfind("processor_dump_", 0), 0u) << files[0];
     EXPECT_EQ(testsupport::ReadFile(files[0].string()), std::string(bytes, sizeof(bytes)));
 }
+
+} // namespace PlugInHandler_test
+} // namespace

@@ -4,6 +4,9 @@
 
 #include <thread>
 
+namespace {
+namespace ProcessingAllocation_test {
+
 using namespace ProcessingTest;
 using namespace FakeProcessorTest;
 
@@ -83,3 +86,6 @@ TEST_F(ProcessingAllocationTest, TheAudioThreadAllocatesAndFreesNothingAfterWarm
     EXPECT_FALSE(host.mSender.For(kText).empty());
     EXPECT_EQ(mControl->mLastData[0], 'q');
 }
+
+} // namespace ProcessingAllocation_test
+} // namespace

@@ -2,6 +2,9 @@
 
 #include <thread>
 
+namespace {
+namespace ProcessingHost_test {
+
 using namespace ProcessingTest;
 using namespace FakeProcessorTest;
 
@@ -557,3 +560,6 @@ TEST_F(ProcessingHostTest, AValueBetweenStepsReachesTheProcessorAsItsNearestStep
         EXPECT_EQ(gains[i].mValue, points[i].first);
     }
 }
+
+} // namespace ProcessingHost_test
+} // namespace

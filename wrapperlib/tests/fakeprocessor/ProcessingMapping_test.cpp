@@ -5,6 +5,9 @@
 
 #include <thread>
 
+namespace {
+namespace ProcessingMapping_test {
+
 using namespace ProcessingTest;
 using namespace FakeProcessorTest;
 
@@ -180,3 +183,6 @@ TEST_F(ProcessingMappingTest, MappingOnTheAudioThreadAllocatesNothing)
     EXPECT_GT(mControl->mParams[kOffsetId - kFirstParamId].load(), 0.f);
     EXPECT_LT(mControl->mParams[kGainId - kFirstParamId].load(), 1.f);
 }
+
+} // namespace ProcessingMapping_test
+} // namespace

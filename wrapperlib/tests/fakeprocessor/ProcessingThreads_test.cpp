@@ -8,6 +8,9 @@
 #include <chrono>
 #include <thread>
 
+namespace {
+namespace ProcessingThreads_test {
+
 using namespace ProcessingTest;
 using namespace FakeProcessorTest;
 
@@ -286,3 +289,6 @@ TEST_F(ProcessingThreadsTest, MappingIsAcceptedRepublishedAndItsManagerDestroyed
     EXPECT_FALSE(host->mData.AcceptMappingManager(identity));
     EXPECT_GT(calls.load(), 20u);
 }
+
+} // namespace ProcessingThreads_test
+} // namespace

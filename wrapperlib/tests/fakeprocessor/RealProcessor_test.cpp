@@ -10,6 +10,9 @@
 #include <cmath>
 #include <thread>
 
+namespace {
+namespace RealProcessor_test {
+
 using namespace ProcessingTest;
 
 namespace {
@@ -307,3 +310,6 @@ TEST_F(RealProcessorTest, TheAudioThreadAllocatesNothingWithTheRealProcessor)
     audio.join();
     EXPECT_EQ(allocations, 0u);
 }
+
+} // namespace RealProcessor_test
+} // namespace

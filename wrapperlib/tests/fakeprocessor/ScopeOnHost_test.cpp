@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+namespace ScopeOnHost_test {
+
 using namespace ProcessingTest;
 using namespace FakeProcessorTest;
 
@@ -67,4 +70,7 @@ TEST_F(ScopeOnHostTest, TheScopeShowsTheChannelWhoseAddressTheHostPublishes)
     EXPECT_FALSE(scope.IsDisplayRunning());
 }
 
+} // namespace
+
+} // namespace ScopeOnHost_test
 } // namespace

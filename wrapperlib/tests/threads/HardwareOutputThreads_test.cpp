@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace {
+namespace HardwareOutputThreads_test {
+
+namespace {
 
 using namespace Corvane::WrapperLib;
 using test::BytesOf;
@@ -199,4 +202,7 @@ TEST_F(ManagerThreads, SwitchingControllersAndVanishingDevicesDropChangesButNeve
     EXPECT_EQ(mFake.mPorts->OpenPorts(), 0) << "every port closed with the manager";
 }
 
+} // namespace
+
+} // namespace HardwareOutputThreads_test
 } // namespace

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+namespace {
+namespace MappingShare_test {
+
 using namespace Corvane::WrapperLib;
 
 namespace {
@@ -105,4 +108,7 @@ TEST(MappingShare, AcceptingWhileProcessing)
     EXPECT_EQ(wrong.load(), 0u);
 }
 
+} // namespace
+
+} // namespace MappingShare_test
 } // namespace

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <thread>
 
+namespace {
+namespace SlotMidiForwarding_test {
+
 using namespace Corvane::WrapperLib;
 using Corvane::WrapperLib::Testing::FloatDescriptor;
 using Corvane::WrapperLib::Testing::TestParamController;
@@ -66,4 +69,7 @@ TEST(SlotMidiForwarding, AnswersStayWholeWhileASlotReloads)
     InstrumentParamDescArray::deleteInstance();
 }
 
+} // namespace
+
+} // namespace SlotMidiForwarding_test
 } // namespace

@@ -7,6 +7,9 @@
 #include <memory>
 #include <thread>
 
+namespace {
+namespace MidiRoutingThreads_test {
+
 using namespace Corvane::JuceCorvaneLib;
 
 // Routing at block rate on one thread while the message thread edits, selects and publishes:
@@ -75,3 +78,6 @@ TEST(MidiRoutingThreads, RoutingWhileTheMessageThreadEdits)
     EXPECT_EQ(publisher.GetRetiredCount(), 0u);
     EXPECT_GT(routed.load(), 0);
 }
+
+} // namespace MidiRoutingThreads_test
+} // namespace

@@ -19,6 +19,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace BrowserCombobox_test {
 
 using testsupport::gui::MakeMouseEvent;
 using testsupport::gui::MinimalShared;
@@ -237,6 +238,7 @@ TEST_F(BrowserComboboxTest, BuildErrors)
     }
 }
 
+} // namespace BrowserCombobox_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -15,6 +15,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace BrowserScreen_test {
 
 using test::BrowserScreenRig;
 using test::SScreenParts;
@@ -620,6 +621,7 @@ TEST(BrowserScreen, SlotsAndButtonsDriveTheResults)
     rig.mBrowser->OnFavoriteToggled(-1, row);
 }
 
+} // namespace BrowserScreen_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -25,6 +25,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace BrowserToolbarPreset_test {
 
 namespace fs = std::filesystem;
 using test::PumpMessagesUntil;
@@ -559,6 +560,7 @@ TEST_F(BrowserToolbar, SimpleToolbarFiltersByOnePackOrOneType)
     EXPECT_EQ(mPresenter->mShown, shown);
 }
 
+} // namespace BrowserToolbarPreset_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -22,6 +22,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace BrowserToolbarSettingsMenu_test {
 
 namespace fs = std::filesystem;
 using testsupport::gui::SignalRecorder;
@@ -709,6 +710,7 @@ TEST_F(ToolbarSettingsMenu, AThrowingImportExportReadOrQueryEndsInTheOperationsE
     }
 }
 
+} // namespace BrowserToolbarSettingsMenu_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

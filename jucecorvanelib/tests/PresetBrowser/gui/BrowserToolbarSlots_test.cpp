@@ -11,6 +11,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace BrowserToolbarSlots_test {
 
 using testsupport::gui::SignalRecorder;
 using testsupport::gui::XmlSnippet;
@@ -146,6 +147,7 @@ TEST_F(BrowserToolbarSlots, FactoriesReadExtensionInlineDeleteAndPlaylistIO)
     EXPECT_ANY_THROW(delete BrowserToolbarPreset::Create(yes.Root(), "T", mManager, shared));
 }
 
+} // namespace BrowserToolbarSlots_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+namespace EditableButton_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::BuiltView;
@@ -347,4 +350,7 @@ TEST_F(EditableButtonTest, FilterItemElement)
     EXPECT_TRUE(item->IsEditOnClick());
 }
 
+} // namespace
+
+} // namespace EditableButton_test
 } // namespace

@@ -25,6 +25,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PlaylistComponent_test {
 
 using testsupport::gui::BuiltView;
 using testsupport::gui::MakeDragEvent;
@@ -478,6 +479,7 @@ TEST_F(PlaylistComponentTest, TheMainEditorNeedsTheZoomableThirdAncestorAndOther
     EXPECT_TRUE(slot.Build("<playlistcomponent title='Slot' item-h='20' x='0' y='0' w='300' h='20'/>")) << slot.Error();
 }
 
+} // namespace PlaylistComponent_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

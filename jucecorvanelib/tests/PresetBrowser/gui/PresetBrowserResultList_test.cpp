@@ -27,6 +27,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserResultList_test {
 
 using testsupport::gui::BuiltView;
 using testsupport::gui::MakeDragEvent;
@@ -979,6 +980,7 @@ TEST_F(ResultListPixels, PlaylistNumbersAndADisabledRow)
     EXPECT_EQ(Marks(Render(), number, kBackground), 0);
 }
 
+} // namespace PresetBrowserResultList_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

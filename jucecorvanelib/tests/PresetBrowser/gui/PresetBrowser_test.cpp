@@ -10,6 +10,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowser_test {
 
 using test::FakePlaylistPanel;
 using test::PresetTree;
@@ -261,6 +262,7 @@ TEST_F(PresetBrowserRefresh, ResetAllFiltersAndTheDefaultSort)
     EXPECT_EQ(mHeader.GetSortColumn(), 0);
 }
 
+} // namespace PresetBrowser_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

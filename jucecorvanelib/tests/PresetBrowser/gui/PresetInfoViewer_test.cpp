@@ -20,6 +20,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetInfoViewer_test {
 
 using testsupport::gui::MakeMouseEvent;
 using V = PresetInfoViewer;
@@ -464,6 +465,7 @@ TEST_F(PresetInfoViewerTest, AFailureInACallbackShowsInTheMessagePopup)
     EXPECT_NE(Shown().find("the disk is full"), std::string::npos) << Shown();
 }
 
+} // namespace PresetInfoViewer_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -10,6 +10,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetMultiLoader_test {
 
 using test::Id;
 using test::MultiLoaderXml;
@@ -200,6 +201,7 @@ TEST_F(PresetMultiLoaderTest, RenamingAChildRenamesItsGroup)
     EXPECT_EQ(Children(), (std::vector<std::string>{"Renamed", "Renamed", "B"}));
 }
 
+} // namespace PresetMultiLoader_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

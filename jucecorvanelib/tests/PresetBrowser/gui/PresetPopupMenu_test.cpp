@@ -27,6 +27,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetPopupMenu_test {
 
 using testsupport::gui::BuiltView;
 using testsupport::gui::MakeMouseEvent;
@@ -518,6 +519,7 @@ TEST_F(PresetLoaderTest, DestroyedWithItsMenuOpen)
     mPresenter->Pick(2);
 }
 
+} // namespace PresetPopupMenu_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -22,6 +22,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetSavePopup_test {
 
 using testsupport::gui::MakeMouseEvent;
 
@@ -295,6 +296,7 @@ TEST(PresetSavePopupBuild, MissingChildrenAndBadAttributes)
     EXPECT_NE(view.Get<PresetSavePopup>(PresetSavePopup::kComponentName), nullptr);
 }
 
+} // namespace PresetSavePopup_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

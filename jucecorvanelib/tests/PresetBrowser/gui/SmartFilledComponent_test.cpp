@@ -24,6 +24,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace SmartFilledComponent_test {
 
 using test::FakeBrowser;
 using test::FakeFilterPanel;
@@ -535,6 +536,7 @@ TEST_F(SmartFilledDelete, CancelAndAClosedPanelChangeNothing)
     EXPECT_EQ(PresetNames(), before);
 }
 
+} // namespace SmartFilledComponent_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -18,6 +18,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace SmartFilledQuery_test {
 
 using Names = std::vector<std::string>;
 
@@ -124,6 +125,7 @@ TEST_F(SmartFilledQuery, PanelsLearnWhichNamesStillGiveResults)
     }
 }
 
+} // namespace SmartFilledQuery_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

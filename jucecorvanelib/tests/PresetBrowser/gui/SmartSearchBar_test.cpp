@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+namespace SmartSearchBar_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::BuiltView;
@@ -143,4 +146,7 @@ TEST(SmartSearchBar, RefreshDelayAttribute)
     }
 }
 
+} // namespace
+
+} // namespace SmartSearchBar_test
 } // namespace

@@ -6,6 +6,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserConcurrency_test {
 
 using test::PresetTree;
 using test::PumpMessagesUntil;
@@ -53,6 +54,7 @@ TEST(PresetBrowserConcurrency, MessageThreadWritesWhileTheTaskIndexes)
     controller.SetPresetBrowser(nullptr);
 }
 
+} // namespace PresetBrowserConcurrency_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

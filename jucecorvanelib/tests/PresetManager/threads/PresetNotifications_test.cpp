@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+namespace {
+namespace PresetNotifications_test {
+
 using namespace Corvane::JuceCorvaneLib;
 using presettest::SRecordingListener;
 using presettest::TestPresetManager;
@@ -56,3 +59,6 @@ TEST(PresetNotifications, ManyFromAHostThreadWhileTheMessageThreadDelivers)
                   "a:slot P" + std::to_string(index) + " " + std::to_string(index % 3) + " " + std::to_string(index));
     manager.RemoveListener(&listener);
 }
+
+} // namespace PresetNotifications_test
+} // namespace

@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace {
+namespace DialogsOnDesktop_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::BuiltView;
@@ -186,4 +189,7 @@ TEST_F(XmlDialogOnDesktop, ThePopupGoesWhileItsNativeChooserIsOpen)
     EXPECT_TRUE(manager.mListeners.empty());
 }
 
+} // namespace
+
+} // namespace DialogsOnDesktop_test
 } // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BrowsableVelocityEditorOnDesktop_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace testsupport::gui::velocityprofiles;
@@ -52,4 +55,7 @@ TEST(BrowsableVelocityEditorOnDesktop, SaveAsAsksForANameInAModalWindow)
     ASSERT_TRUE(testsupport::gui::PumpMessages(2000, [&] { return rig.browser->GetSaveDialog()->isShowing(); }));
 }
 
+} // namespace
+
+} // namespace BrowsableVelocityEditorOnDesktop_test
 } // namespace

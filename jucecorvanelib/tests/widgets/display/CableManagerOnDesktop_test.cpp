@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+namespace CableManagerOnDesktop_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
@@ -105,4 +108,7 @@ TEST(CableManagerOnDesktop, HidingAJackUnplugsItsCables)
     EXPECT_TRUE(patch.Table().GetWrites().empty());
 }
 
+} // namespace
+
+} // namespace CableManagerOnDesktop_test
 } // namespace

@@ -22,6 +22,9 @@
 #include <sstream>
 
 namespace {
+namespace ColorSelectorOnDesktop_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -126,4 +129,7 @@ TEST(ColorSelectorOnDesktop, KeysStepThroughTheColours)
     selector.removeFromDesktop();
 }
 
+} // namespace
+
+} // namespace ColorSelectorOnDesktop_test
 } // namespace

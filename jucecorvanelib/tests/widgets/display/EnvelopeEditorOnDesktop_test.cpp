@@ -15,6 +15,9 @@
 #include <string>
 
 namespace {
+namespace EnvelopeEditorOnDesktop_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::FakePointer;
@@ -69,4 +72,7 @@ TEST(EnvelopeEditorOnScreen, TensionDragPutsThePointerBackOnTheHandle)
     window.removeFromDesktop();
 }
 
+} // namespace
+
+} // namespace EnvelopeEditorOnDesktop_test
 } // namespace

@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace MouseDispatcherOnDesktop_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::FakePointer;
@@ -88,4 +91,7 @@ TEST(MouseDispatcherOnScreen, PressDragAndReleaseOnAMask)
     window.removeFromDesktop();
 }
 
+} // namespace
+
+} // namespace MouseDispatcherOnDesktop_test
 } // namespace

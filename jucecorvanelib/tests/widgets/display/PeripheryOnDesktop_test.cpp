@@ -15,6 +15,9 @@
 #include <memory>
 
 namespace {
+namespace PeripheryOnDesktop_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::IViewControlled;
@@ -116,4 +119,7 @@ TEST(PeripheryOnDesktop, RealChooserOpensAndIsCancelled)
     EXPECT_TRUE(shared.mTable.GetDataWrites().empty());
 }
 
+} // namespace
+
+} // namespace PeripheryOnDesktop_test
 } // namespace

@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+namespace SliderStroke_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::FakePointer;
@@ -116,4 +119,7 @@ TEST(SliderStrokeOnScreen, ValueEditorClosesOnAClickElsewhereAndOnFocusLoss)
     text->removeFromDesktop();
 }
 
+} // namespace
+
+} // namespace SliderStroke_test
 } // namespace

@@ -14,6 +14,9 @@
 #include <memory>
 
 namespace {
+namespace WidgetsOnDesktop_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -185,4 +188,7 @@ TEST(WidgetsOnDesktop, ComboboxDestroyedWhileItsMenuIsOpen)
     EXPECT_TRUE(fixture.shared.mTable.GetWritesOf(MenuFixture::kMenuParam).empty());
 }
 
+} // namespace
+
+} // namespace WidgetsOnDesktop_test
 } // namespace

@@ -12,6 +12,9 @@
 #include <random>
 #include <string>
 
+namespace {
+namespace Constrained_test {
+
 using namespace slidertest;
 using ::testing::HasSubstr;
 
@@ -207,3 +210,6 @@ TEST_F(ConstrainedTest, RandomUncrossedLimitsHoldEveryDrag)
     }
     EXPECT_EQ(mCalls.mCalls.find("e8"), std::string::npos);
 }
+
+} // namespace Constrained_test
+} // namespace

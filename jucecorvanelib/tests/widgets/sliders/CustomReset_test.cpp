@@ -12,6 +12,9 @@
 
 #include <string>
 
+namespace {
+namespace CustomReset_test {
+
 using namespace slidertest;
 using ::testing::HasSubstr;
 
@@ -190,3 +193,6 @@ TEST_F(CustomResetTest, TheTextViewOpensItsEditorAndResets)
     DoubleClick(*text);
     EXPECT_FLOAT_EQ(Value(7), 0.75f);
 }
+
+} // namespace CustomReset_test
+} // namespace

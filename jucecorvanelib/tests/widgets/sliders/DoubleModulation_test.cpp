@@ -15,6 +15,9 @@
 #include <string>
 #include <type_traits>
 
+namespace {
+namespace DoubleModulation_test {
+
 using namespace slidertest;
 using testsupport::gui::PixelAt;
 using testsupport::gui::RenderComponent;
@@ -310,3 +313,6 @@ TYPED_TEST(ModulationBars, HasModulationTheBandAndSmallRepaints)
         EXPECT_EQ(cache->mInvalidateAll, all);
     }
 }
+
+} // namespace DoubleModulation_test
+} // namespace

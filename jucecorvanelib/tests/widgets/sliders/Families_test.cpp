@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <type_traits>
 
+namespace {
+namespace Families_test {
+
 using namespace slidertest;
 using testsupport::gui::MinimalShared;
 using testsupport::gui::PixelAt;
@@ -676,3 +679,6 @@ TEST_F(FamilyFixture, FeaturePathsAllocateNothing)
     EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_EQ(counter.deallocations(), 0u);
 }
+
+} // namespace Families_test
+} // namespace

@@ -12,6 +12,9 @@
 
 #include <string>
 
+namespace {
+namespace GhostFader_test {
+
 using namespace slidertest;
 using testsupport::gui::PixelAt;
 using testsupport::gui::QuietMidiManager;
@@ -270,3 +273,6 @@ TEST_F(GhostFaderTest, DrawAndMousePathsAllocateNothing)
     EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_EQ(counter.deallocations(), 0u);
 }
+
+} // namespace GhostFader_test
+} // namespace

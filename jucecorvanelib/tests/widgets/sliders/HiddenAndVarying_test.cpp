@@ -13,6 +13,9 @@
 #include <cmath>
 #include <string>
 
+namespace {
+namespace HiddenAndVarying_test {
+
 using namespace slidertest;
 using testsupport::gui::PixelAt;
 using testsupport::gui::RenderComponent;
@@ -241,3 +244,6 @@ TEST_F(HiddenAndVaryingTest, DrawAndMousePathsAllocateNothing)
     slider->ApplyDelta(id, 0.3f, 0.01f);
     EXPECT_EQ(counter.allocations(), 0u);
 }
+
+} // namespace HiddenAndVarying_test
+} // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace ISlider_test {
+
 using namespace slidertest;
 using JCL::ISlider;
 using JCL::ISliderAttribute;
@@ -473,3 +476,6 @@ TEST(SliderAttributes, CommonAttributesAndTheirErrors)
     EXPECT_FALSE(attributes.mFineTune);
     EXPECT_TRUE(attributes.mFollowMouse);
 }
+
+} // namespace ISlider_test
+} // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace ImageViews_test {
+
 using namespace slidertest;
 using JCL::ImageSlider;
 using JCL::ImageTextSlider;
@@ -255,3 +258,6 @@ TEST_F(ImageFixture, TintLayersFollowTheFramesShape)
     EXPECT_EQ(PixelAt(image, 6, 4), juce::Colours::red) << "the fg-color layer over the opaque half";
     EXPECT_EQ(PixelAt(image, 1, 4).getAlpha(), 0) << "and nothing over the transparent half";
 }
+
+} // namespace ImageViews_test
+} // namespace

@@ -15,6 +15,9 @@
 #include <random>
 #include <string>
 
+namespace {
+namespace Magnetic_test {
+
 using namespace slidertest;
 using ::testing::HasSubstr;
 
@@ -329,3 +332,6 @@ TEST_F(MagneticTest, RandomZonesAndDragsStayInTheirZoneOrAtThePosition)
         }
     }
 }
+
+} // namespace Magnetic_test
+} // namespace

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace {
+namespace MappedSensitivity_test {
+
 using namespace slidertest;
 using testsupport::gui::RenderComponent;
 using ::testing::HasSubstr;
@@ -321,3 +324,6 @@ TEST_F(MappedSensitivityTest, TheSensitivityAllocatesNothing)
     EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_EQ(counter.deallocations(), 0u);
 }
+
+} // namespace MappedSensitivity_test
+} // namespace

@@ -12,6 +12,9 @@
 
 #include <string>
 
+namespace {
+namespace ModulationFader_test {
+
 using namespace slidertest;
 using testsupport::gui::RenderComponent;
 using ::testing::HasSubstr;
@@ -213,3 +216,6 @@ TEST(ReverseSignOfText, OneRuleForEveryTextThatReadsAsANumber)
     for (const SCase& c : cases)
         EXPECT_EQ(JCL::SliderFeatureTools::ReverseSignOfText(c.mText), c.mExpected) << c.mText;
 }
+
+} // namespace ModulationFader_test
+} // namespace

@@ -16,6 +16,9 @@
 #include <string>
 
 namespace {
+namespace ModulationManagerFamilies_test {
+
+namespace {
 
 using namespace actionstest;
 namespace JCL = Corvane::JuceCorvaneLib;
@@ -97,3 +100,6 @@ TEST_F(ModulationManagerFamiliesTest, TheSourceBindsEverySliderOfTheRow)
     slidertest::Gesture(*fader, {10.0f, 5.0f}, {{10.0f, 0.0f}});
     EXPECT_GT(Value(42), 0.25f);
 }
+
+} // namespace ModulationManagerFamilies_test
+} // namespace

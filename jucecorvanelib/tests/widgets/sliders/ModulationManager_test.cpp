@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace {
+namespace ModulationManager_test {
+
+namespace {
 
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::Button;
@@ -310,4 +313,7 @@ TEST_F(ModulationManagerTest, AComponentNamedTwiceDestroyedFirst)
     EXPECT_EQ(dynamic_cast<DUI::IViewControlled*>(Component("D2"))->GetParamIdFromIdx(1), 104u);
 }
 
+} // namespace
+
+} // namespace ModulationManager_test
 } // namespace

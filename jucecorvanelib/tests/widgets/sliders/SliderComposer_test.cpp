@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace SliderComposer_test {
+
 using namespace slidertest;
 using testsupport::gui::MinimalShared;
 using testsupport::gui::XmlSnippet;
@@ -294,3 +297,6 @@ TEST_F(ComposerFixture, DispatchAllocatesNothing)
     EXPECT_EQ(s, JCL::ISlider::kStandardSensitivity);
     EXPECT_FLOAT_EQ(v, 0.31f);
 }
+
+} // namespace SliderComposer_test
+} // namespace

@@ -30,6 +30,9 @@
 #include <fstream>
 #include <type_traits>
 
+namespace {
+namespace SliderDescription_test {
+
 namespace JCL = Corvane::JuceCorvaneLib;
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 
@@ -316,3 +319,6 @@ TEST(SliderDescription, ConnectsDriveTheModulationFamilies)
     button->SetToggleState(false);
     EXPECT_EQ(fader->GetParamIdxToPaint(), 0u);
 }
+
+} // namespace SliderDescription_test
+} // namespace

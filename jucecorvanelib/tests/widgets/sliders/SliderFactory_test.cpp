@@ -31,6 +31,9 @@
 
 #include <typeinfo>
 
+namespace {
+namespace SliderFactory_test {
+
 using namespace slidertest;
 using JCL::ISlider;
 using testsupport::gui::MinimalShared;
@@ -321,3 +324,6 @@ TEST_F(FactoryFixture, CompositionTable)
         }
     EXPECT_EQ(built, 84);
 }
+
+} // namespace SliderFactory_test
+} // namespace

@@ -9,6 +9,9 @@
 
 #include <cmath>
 
+namespace {
+namespace SoftViews_test {
+
 using namespace slidertest;
 using JCL::ISliderAttribute;
 using JCL::SoftBar;
@@ -198,3 +201,6 @@ TEST(SoftKnob, ArcsAndCursor)
         EXPECT_LT(cache->mAreas[0].getWidth(), 20);
     }
 }
+
+} // namespace SoftViews_test
+} // namespace

@@ -13,6 +13,9 @@
 #include <random>
 #include <string>
 
+namespace {
+namespace Switch_test {
+
 using namespace slidertest;
 using testsupport::gui::PixelAt;
 using testsupport::gui::RenderComponent;
@@ -411,3 +414,6 @@ TEST_F(SwitchTest, PropertySwitchOnNeverWritesTheValueAndEditsBalance)
         }
     }
 }
+
+} // namespace Switch_test
+} // namespace

@@ -9,6 +9,9 @@
 
 #include <functional>
 
+namespace {
+namespace TextSlider_test {
+
 using namespace slidertest;
 using JCL::ISliderAttribute;
 using JCL::TextSlider;
@@ -271,3 +274,6 @@ TEST_F(TextFixture, NumericItemAnalysis)
         EXPECT_EQ(mSlider->GetItemOrder(), c.mOrder);
     }
 }
+
+} // namespace TextSlider_test
+} // namespace

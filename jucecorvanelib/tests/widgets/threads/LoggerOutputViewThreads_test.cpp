@@ -11,6 +11,9 @@
 #include <thread>
 
 namespace {
+namespace LoggerOutputViewThreads_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -47,4 +50,7 @@ TEST(LoggerOutputViewThreads, LoggingNeverWaitsForTheMessageThread)
     EXPECT_EQ(CLog::getInstance()->mOutput.load(), nullptr);
 }
 
+} // namespace
+
+} // namespace LoggerOutputViewThreads_test
 } // namespace

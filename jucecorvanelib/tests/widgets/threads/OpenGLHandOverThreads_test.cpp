@@ -14,6 +14,9 @@
 #include <thread>
 
 namespace {
+namespace OpenGLHandOverThreads_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -91,4 +94,7 @@ TEST(OpenGLHandOverThreads, TheKnobFaceIsTakenWholeWhileItsParameterMoves)
     EXPECT_EQ(TornFramesWhile(take, write), 0);
 }
 
+} // namespace
+
+} // namespace OpenGLHandOverThreads_test
 } // namespace

@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace {
+namespace OscilloscopeThreads_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::AudioSampleRingBuffer;
@@ -126,4 +129,7 @@ TEST(OscilloscopeThreads, RecordDestroyedWhileTheDisplayReads)
     }
 }
 
+} // namespace
+
+} // namespace OscilloscopeThreads_test
 } // namespace

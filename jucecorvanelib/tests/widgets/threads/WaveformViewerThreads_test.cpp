@@ -10,6 +10,9 @@
 #include <string>
 
 namespace {
+namespace WaveformViewerThreads_test {
+
+namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::TempDir;
@@ -59,4 +62,7 @@ TEST(WaveformViewerThreads, DestroyedAndRedirectedWhileLoading)
     }
 }
 
+} // namespace
+
+} // namespace WaveformViewerThreads_test
 } // namespace

@@ -14,6 +14,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace BrowserToolbarOnDesktop_test {
 
 using DeclarativeUI::SmartComponent;
 using testsupport::gui::FakePointer;
@@ -220,6 +221,7 @@ TEST_F(BrowserToolbarOnDesktop, JucesOwnFileBrowserClosesWhenTheToolbarGoes)
     PumpMessages(100);
 }
 
+} // namespace BrowserToolbarOnDesktop_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

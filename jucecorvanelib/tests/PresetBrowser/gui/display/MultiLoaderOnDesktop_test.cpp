@@ -11,6 +11,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace MultiLoaderOnDesktop_test {
 
 using testsupport::gui::PumpMessages;
 using testsupport::gui::ShownWindowBesides;
@@ -41,6 +42,7 @@ TEST_F(MultiLoaderOnDesktop, TheEditorClosesWhileTheAssignMenuIsOpen)
     EXPECT_TRUE(mManager.Wrapper().mApplied.empty());
 }
 
+} // namespace MultiLoaderOnDesktop_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -16,6 +16,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace PresetBrowserOnDesktop_test {
 
 using DeclarativeUI::SmartComponent;
 using testsupport::gui::MakeMouseEvent;
@@ -106,6 +107,7 @@ TEST(PresetBrowserOnDesktop, KeysTypedIntoTheSearchBar)
     EXPECT_EQ(recorder.Events().back(), "SearchChanged()"); // the delayed one, after the last key
 }
 
+} // namespace PresetBrowserOnDesktop_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -20,6 +20,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
+namespace ResultListOnDesktop_test {
 
 using testsupport::gui::DesktopWindow;
 using testsupport::gui::PumpMessages;
@@ -156,6 +157,7 @@ TEST_F(ResultListOnDesktop, RealPointerClick)
     EXPECT_EQ(Decided(), (Events{"refreshed [4]", "clicked 4 single"}));
 }
 
+} // namespace ResultListOnDesktop_test
 } // namespace
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -14,6 +14,9 @@
 
 #include <memory>
 
+namespace {
+namespace SliderDrag_test {
+
 using namespace slidertest;
 using testsupport::gui::FakePointer;
 using testsupport::gui::MinimalShared;
@@ -134,3 +137,6 @@ TEST(SliderOnScreen, AKnobUnderThePointerTakesItsHoverMask)
     EXPECT_EQ(PixelAt(RenderComponent(*knob), 20, 20), juce::Colours::blue);
     knob->removeFromDesktop();
 }
+
+} // namespace SliderDrag_test
+} // namespace
