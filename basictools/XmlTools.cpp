@@ -1,12 +1,14 @@
 #include "basictools/XmlTools.h"
 
 #include "basictools/CException.h"
+#include "basictools/logger/CLog.h"
 
 #include <utf8cpp/utf8.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -16,23 +18,183 @@
 
 namespace Corvane {
 
+namespace {
+
+class DepthScanner
+{
+public:
+    DepthScanner(const char* inText, std::size_t inSize)
+        : mBegin(inText), mPos(inText), mEnd(inText + ::strnlen(inText, inSize))
+    {
+    }
+
+    XmlDepthScan Run(int inStopAbove)
+    {
+        int depth = 0;
+        XmlDepthScan scan;
+        while (mPos < mEnd && scan.mDepth <= inStopAbove)
+        {
+            if (*mPos++ != '<')
+                continue;
+            if (Next("!--"))
+                SkipPast("-->");
+            else if (Next("![CDATA["))
+                SkipPast("]]>");
+            else if (Next("!DOCTYPE"))
+                SkipDoctype();
+            else if (Next("!"))
+                SkipPast(">");
+            else if (Next("?"))
+                SkipPast("?>");
+            else if (Next("/"))
+            {
+                // A closing tag at the top is the parser's error; it never lowers the count below 0.
+                depth = std::max(depth - 1, 0);
+                SkipPast(">");
+            }
+            else
+            {
+                const bool opened = StartTag();
+                scan.mDepth = std::max(scan.mDepth, depth + 1);
+                if (opened)
+                    ++depth;
+            }
+        }
+        scan.mScanned = static_cast<std::size_t>(mPos - mBegin);
+        return scan;
+    }
+
+private:
+    bool Next(const char* inWord)
+    {
+        const std::size_t length = std::strlen(inWord);
+        if (static_cast<std::size_t>(mEnd - mPos) < length || std::memcmp(mPos, inWord, length) != 0)
+            return false;
+        mPos += length;
+        return true;
+    }
+
+    void SkipPast(const char* inWord)
+    {
+        while (mPos < mEnd && !Next(inWord))
+            ++mPos;
+    }
+
+    // The internal subset's brackets may hold '>'.
+    void SkipDoctype()
+    {
+        int brackets = 0;
+        for (; mPos < mEnd; ++mPos)
+        {
+            if (*mPos == '[')
+                ++brackets;
+            else if (*mPos == ']' && brackets > 0)
+                --brackets;
+            else if (*mPos == '>' && brackets == 0)
+            {
+                ++mPos;
+                return;
+            }
+        }
+    }
+
+    // To the end of a start tag, over quoted values; true when the element has contents.
+    bool StartTag()
+    {
+        while (mPos < mEnd)
+        {
+            const char c = *mPos++;
+            if (c == '"' || c == '\'')
+            {
+                while (mPos < mEnd && *mPos != c)
+                    ++mPos;
+                if (mPos < mEnd)
+                    ++mPos;
+            }
+            else if (c == '>')
+                return true;
+            else if (c == '/' && Next(">"))
+                return false;
+        }
+        return false;
+    }
+
+    const char* mBegin;
+    const char* mPos;
+    const char* mEnd;
+};
+
+void LogRefusal(const std::string& inSource, const std::string& inReason)
+{
+    CSingleton<CLog>::getInstance()->buildLog("description", kLogError, "[XML] ", inSource, " refused: ", inReason);
+}
+
+[[noreturn]] void Refuse(const std::string& inSource, const std::string& inReason)
+{
+    LogRefusal(inSource, inReason);
+    throw XmlRefused(inReason);
+}
+
+std::string TooLarge(const XmlLimits& inLimits)
+{
+    return "larger than " + std::to_string(inLimits.mMaxBytes) + " bytes";
+}
+
+// The depth is known before the parser descends.
+void CheckAndParse(std::string& ioText, rapidxml::xml_document<char>& ioDocument, bool inFullParse,
+                   const std::string& inSource, const XmlLimits& inLimits)
+{
+    const XmlDepthScan scan = ScanXmlDepth(ioText.c_str(), ioText.size(), inLimits.mMaxDepth);
+    if (scan.mDepth > inLimits.mMaxDepth)
+        Refuse(inSource, "nested deeper than " + std::to_string(inLimits.mMaxDepth) + " levels");
+    if (inFullParse)
+        ioDocument.parse<rapidxml::parse_full>(&ioText[0]);
+    else
+        ioDocument.parse<rapidxml::parse_default>(&ioText[0]);
+}
+
+} // namespace
+
+XmlRefused::XmlRefused(std::string inReason) : rapidxml::parse_error("", nullptr), mReason(std::move(inReason)) {}
+
+XmlDepthScan ScanXmlDepth(const char* inText, std::size_t inSize, int inStopAbove)
+{
+    return DepthScanner(inText, inSize).Run(inStopAbove);
+}
+
 bool ReadXml(const std::string& inPath, std::unique_ptr<rapidxml::xml_document<char>>& ioDocument,
-             std::string& ioBuffer, bool inFullParse)
+             std::string& ioBuffer, bool inFullParse, const XmlLimits& inLimits)
 {
     std::ifstream file(inPath, std::ios::in | std::ios::binary);
     if (!file.is_open())
         return false;
-    ioBuffer.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    struct stat info;
+    if (::stat(inPath.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > inLimits.mMaxBytes)
+        Refuse(inPath, TooLarge(inLimits));
+    // Read in pieces: a device or a growing file is bounded as well.
+    const std::size_t start = ioBuffer.size();
+    char piece[16 * 1024];
+    while (file.read(piece, sizeof piece) || file.gcount() > 0)
+    {
+        ioBuffer.append(piece, static_cast<std::size_t>(file.gcount()));
+        if (ioBuffer.size() - start > inLimits.mMaxBytes)
+            Refuse(inPath, TooLarge(inLimits));
+    }
     file.close();
     if (ioBuffer.empty())
         return false;
     if (!ioDocument)
         ioDocument = std::make_unique<rapidxml::xml_document<char>>();
-    if (inFullParse)
-        ioDocument->parse<rapidxml::parse_full>(&ioBuffer[0]);
-    else
-        ioDocument->parse<rapidxml::parse_default>(&ioBuffer[0]);
+    CheckAndParse(ioBuffer, *ioDocument, inFullParse, inPath, inLimits);
     return true;
+}
+
+void ParseXml(std::string& ioText, rapidxml::xml_document<char>& ioDocument, bool inFullParse,
+              const std::string& inSource, const XmlLimits& inLimits)
+{
+    if (ioText.size() > inLimits.mMaxBytes)
+        Refuse(inSource, TooLarge(inLimits));
+    CheckAndParse(ioText, ioDocument, inFullParse, inSource, inLimits);
 }
 
 } // namespace Corvane

@@ -3,17 +3,54 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace Corvane {
 
+// Bounds on an XML file from outside, checked before RapidXml parses it: its size, and the depth
+// of its elements (the parser descends once per level, so a deep file exhausts the stack).
+struct XmlLimits
+{
+    std::uint64_t mMaxBytes = 16u * 1024u * 1024u;
+    int mMaxDepth = 256;
+};
+
+// A text over its limits. A parse_error, so that every reader treats it as a malformed file.
+class XmlRefused : public rapidxml::parse_error
+{
+public:
+    explicit XmlRefused(std::string inReason);
+    const char* what() const noexcept override { return mReason.c_str(); }
+
+private:
+    std::string mReason;
+};
+
+struct XmlDepthScan
+{
+    int mDepth = 0;          // deepest element level met
+    std::size_t mScanned = 0; // bytes looked at
+};
+
+// The element depth of inText as RapidXml reads it: comments, CDATA sections, processing
+// instructions, DOCTYPE and quoted attribute values open nothing, and text is not markup. One
+// pass, stopped at the first level above inStopAbove or at a NUL (where the parser stops too).
+XmlDepthScan ScanXmlDepth(const char* inText, std::size_t inSize, int inStopAbove);
+
 // Reads the file's bytes, appended to ioBuffer, and parses them in place into ioDocument (which
-// keeps pointers into ioBuffer). False when the file cannot be opened or is empty; RapidXml's
-// parse_error passes through.
+// keeps pointers into ioBuffer). False when the file cannot be opened or is empty. A file over
+// inLimits is logged with its path and reason and throws XmlRefused, read no further than the
+// size bound and never parsed; RapidXml's parse_error passes through.
 bool ReadXml(const std::string& inPath, std::unique_ptr<rapidxml::xml_document<char>>& ioDocument,
-             std::string& ioBuffer, bool inFullParse);
+             std::string& ioBuffer, bool inFullParse, const XmlLimits& inLimits = XmlLimits());
+
+// ioText parsed in place into ioDocument under the same bounds; inSource names it in the log.
+void ParseXml(std::string& ioText, rapidxml::xml_document<char>& ioDocument, bool inFullParse,
+              const std::string& inSource, const XmlLimits& inLimits = XmlLimits());
 
 } // namespace Corvane
 

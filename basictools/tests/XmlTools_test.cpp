@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/tests/TestSupport.h"
+#include "tests/support/CraftedXml.h"
 
 #include <rapidxml/rapidxml_print.hpp>
 
@@ -359,6 +360,144 @@ TEST(XmlChildren, ByNameOrAll)
 
     EXPECT_FALSE(xml_tools::ChildNodeIterator(p, "z"));
     EXPECT_FALSE(xml_tools::ChildNodeIterator(nullptr, "x"));
+}
+
+// ---- the bounds checked before the parser descends
+
+TEST(XmlDepthScan, CountsElementsAsTheParserDoes)
+{
+    struct Case
+    {
+        const char* mLabel;
+        std::string mText;
+        int mDepth;
+    };
+    const Case cases[] = {
+        {"plain", "<a><b><c/></b></a>", 3},
+        {"siblings", "<a><b/><b/><b></b></a>", 2},
+        {"slash in text", "<a>/>/>/><b>x/>y</b></a>", 2},
+        {"comment", "<!-- <a><b><c> --><r/>", 1},
+        {"comment with markup ends", "<r><!-- --> <x> /> --></r>", 2},
+        {"cdata", "<r><![CDATA[<a><b><c>]]></r>", 1},
+        {"processing instruction", "<?xml version=\"1.0\"?><?pi <a><b> ?><r/>", 1},
+        {"quoted values", "<r v=\"/><a>\" w='\"<b>'><c/></r>", 2},
+        {"doctype subset", "<!DOCTYPE r [<!ENTITY e \"<a>\"> <!ELEMENT r ANY>]><r/>", 1},
+        {"other declaration", "<!ELEMENT r <a>><r/>", 1},
+        {"stray closings do not lower it", "</a></a></a><a><b/></a>", 2},
+        {"stops at a nul", std::string("<a>\0<b><c>", 10), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Corvane::ScanXmlDepth(c.mText.c_str(), c.mText.size(), 100).mDepth, c.mDepth) << c.mLabel;
+}
+
+TEST(XmlDepthScan, StopsAtTheFirstLevelAboveTheBound)
+{
+    for (const std::string& bomb : {testsupport::NestedElements(100000), testsupport::SlashInTextBomb(100000)})
+    {
+        const Corvane::XmlDepthScan scan = Corvane::ScanXmlDepth(bomb.c_str(), bomb.size(), 256);
+        EXPECT_EQ(scan.mDepth, 257);
+        EXPECT_LE(scan.mScanned, 257u * 5u) << "one pass, stopped at level 257";
+    }
+}
+
+class XmlBounds : public ::testing::Test
+{
+protected:
+    XmlBounds()
+    {
+        CSingleton<CLog>::deleteInstance();
+        CSingleton<CLog>::getInstance()->mOutput = &mSink;
+    }
+    ~XmlBounds() override
+    {
+        CSingleton<CLog>::getInstance()->mOutput = nullptr;
+        CSingleton<CLog>::deleteInstance();
+    }
+
+    // What ReadXml throws for the file, "" when it reads it.
+    std::string Refusal(const std::string& inPath, const Corvane::XmlLimits& inLimits = Corvane::XmlLimits())
+    {
+        auto document = std::make_unique<XmlDocument>();
+        std::string buffer;
+        try
+        {
+            Corvane::ReadXml(inPath, document, buffer, false, inLimits);
+        }
+        catch (const Corvane::XmlRefused& e)
+        {
+            return e.what();
+        }
+        return std::string();
+    }
+
+    TempDir mDir;
+    testsupport::CapturingSink mSink;
+};
+
+TEST_F(XmlBounds, DeepFilesAreRefusedBeforeParsingWithTheirPathLogged)
+{
+    const std::string deepest = testsupport::NestedElements(256);
+    const std::pair<std::string, std::string> files[] = {
+        {"nested.xml", "<rootnode>" + testsupport::NestedElements(100000) + "</rootnode>"},
+        {"slash-in-text.xml", "<rootnode>" + testsupport::SlashInTextBomb(100000) + "</rootnode>"},
+        {"one-too-many.xml", "<r>" + deepest + "</r>"},
+    };
+    for (const auto& [name, text] : files)
+    {
+        WriteFile(mDir / name, text);
+        EXPECT_EQ(Refusal(mDir / name), "nested deeper than 256 levels") << name;
+        EXPECT_EQ(mSink.LinesContaining("[XML] " + (mDir / name) + " refused: nested deeper than 256 levels").size(),
+                  1u)
+            << name;
+    }
+    WriteFile(mDir / "deepest.xml", deepest);
+    EXPECT_EQ(Refusal(mDir / "deepest.xml"), "") << "256 levels are read";
+}
+
+TEST_F(XmlBounds, MarkupInCommentsDoesNotCount)
+{
+    std::string comment = "<!--";
+    for (int i = 0; i < 300; ++i)
+        comment += " <cc" + std::to_string(i) + ">";
+    WriteFile(mDir / "commented.xml", comment + " -->\n<rootnode><a/></rootnode>");
+    EXPECT_EQ(Refusal(mDir / "commented.xml"), "");
+}
+
+TEST_F(XmlBounds, LargeFilesAreRefusedUnread)
+{
+    const std::string path = mDir / "large.xml";
+    WriteFile(path, "<r/>");
+    std::filesystem::resize_file(path, 1ull << 30); // sparse: a gibibyte claimed, nothing on disk
+    const std::uint64_t before = testsupport::BytesReadByProcess();
+    EXPECT_EQ(Refusal(path), "larger than 16777216 bytes");
+    EXPECT_LT(testsupport::BytesReadByProcess() - before, 64u * 1024u) << "refused from its size";
+    EXPECT_EQ(mSink.LinesContaining("[XML] " + path + " refused: larger than 16777216 bytes").size(), 1u);
+
+    WriteFile(path, "<r>" + std::string(200, ' ') + "</r>");
+    EXPECT_EQ(Refusal(path, {200, 256}), "larger than 200 bytes");
+    EXPECT_EQ(Refusal(path, {207, 256}), "");
+}
+
+TEST_F(XmlBounds, AStreamIsReadNoFurtherThanTheBound)
+{
+    const std::uint64_t before = testsupport::BytesReadByProcess();
+    EXPECT_EQ(Refusal("/dev/zero", {100000, 256}), "larger than 100000 bytes");
+    EXPECT_LT(testsupport::BytesReadByProcess() - before, 100000u + 64u * 1024u);
+}
+
+TEST_F(XmlBounds, TextInMemoryHasTheSameBounds)
+{
+    XmlDocument document;
+    std::string deep = testsupport::SlashInTextBomb(100000);
+    EXPECT_THROW(Corvane::ParseXml(deep, document, false, "the pasted text"), Corvane::XmlRefused);
+    EXPECT_EQ(mSink.LinesContaining("[XML] the pasted text refused: nested deeper than 256 levels").size(), 1u);
+    std::string large = "<r>" + std::string(300, ' ') + "</r>";
+    EXPECT_THROW(Corvane::ParseXml(large, document, false, "text", {100, 256}), Corvane::XmlRefused);
+    std::string fine = "<r><a/></r>";
+    Corvane::ParseXml(fine, document, false, "text");
+    EXPECT_NE(document.first_node("r"), nullptr);
+    std::string broken = "<r><a></r>";
+    EXPECT_THROW(Corvane::ParseXml(broken, document, false, "text"), rapidxml::parse_error);
 }
 
 } // namespace XmlTools_test
