@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -148,6 +149,7 @@ void PresetBrowserController::RunUpdateTask()
         } scope{*this};
         mTaskDatabase = &database;
         mTaskThread = std::this_thread::get_id();
+        WaitAtUpdateGate();
         populateDatabase();
     }
     catch (const std::exception& error)
@@ -155,6 +157,16 @@ void PresetBrowserController::RunUpdateTask()
         Log(kLogError, "Error during populateDatabase: ", error.what());
         FinishDatabaseUpdate();
     }
+}
+
+void PresetBrowserController::WaitAtUpdateGate() const
+{
+    const char* gate = std::getenv(kUpdateGateVariable);
+    if (gate == nullptr || *gate == '\0')
+        return;
+    boost::system::error_code error;
+    while (!mStopUpdate.load() && boost::filesystem::exists(gate, error))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 bool PresetBrowserController::IsOnUpdateTask() const

@@ -473,6 +473,9 @@ public:
     int GetInstrumentId() const { return mInstrumentId; }
 
     // ---- the update (runs on the task; public for tests of its steps)
+    // While the file this variable names exists, the update task waits at its start (a stop
+    // still ends it): the tests that need an update in progress hold it there.
+    static constexpr const char* kUpdateGateVariable = "TOLVA_TEST_INDEX_UPDATE_GATE";
     void populateDatabase();
     void processPresetsFiles(const std::string& inFolder);
     void removeMissingPresets();
@@ -528,6 +531,7 @@ private:
     // Stops the running update and waits for it; the message thread collects it no more.
     void StopUpdate();
     void RunUpdateTask();
+    void WaitAtUpdateGate() const;
     void CollectUpdateTask();
     void WatchTimer();
     void CursorTimer();

@@ -3,9 +3,11 @@
 // onto a playlist and reordered in it end up in the playlist file; the editor closed and opened
 // again while the index is being updated shows the index's presets once the update ends.
 
+#include "basictools/tests/TestSupport.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "preampprocessor/tests/PluginTestSupport.h"
 #include "preampprocessor/tests/display/EditorInput.h"
 
@@ -253,16 +255,20 @@ TEST_F(PluginBrowserIndex, RowsDraggedOntoAPlaylistAndReorderedThereFillThePlayl
 // after free otherwise).
 TEST_F(PluginBrowserIndex, EditorClosedAndReopenedWhileTheIndexUpdates)
 {
-    // Enough presets that the update task outlasts the first editor.
-    for (int i = 0; i < 4000; ++i)
-        ASSERT_NO_FATAL_FAILURE(WritePreset("Qxmany " + std::to_string(10000 + i)));
+    for (const char* name : {"Alpha Qxd", "Bravo Qxd"})
+        ASSERT_NO_FATAL_FAILURE(WritePreset(name));
+    // The update task waits at its gate until the second editor is open.
+    const std::string gate = DataFolder() + "/update-gate";
+    std::ofstream(gate) << "held";
+    const testsupport::ScopedEnv gateVariable(Corvane::JuceCorvaneLib::PresetBrowserController::kUpdateGateVariable, gate);
     ASSERT_TRUE(Open()) << mHost.GetLastError() << (mEditor ? mEditor->GetLastError() : std::string());
-    ASSERT_EQ(UpdateMarker(), "1") << "the update task ended before the editor closed";
+    ASSERT_EQ(UpdateMarker(), "1") << "the update task held at its gate";
     const std::vector<unsigned long> strips = RowPicture(0);
     ASSERT_TRUE(OpenBrowser());
     CloseEditor();
-    ASSERT_EQ(UpdateMarker(), "1") << "the update task ended before the editor closed";
     ASSERT_TRUE(OpenEditor()) << mEditor->GetLastError();
+    ASSERT_EQ(UpdateMarker(), "1") << "the update task held at its gate";
+    ASSERT_TRUE(fs::remove(gate));
     ASSERT_TRUE(WaitForIndex()) << "the index update never ended";
     mHost.PumpMessages(300);
     EXPECT_NE(RowPicture(0), strips) << "the browser open again";

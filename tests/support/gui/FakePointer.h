@@ -4,9 +4,17 @@
 // until JUCE has delivered the event it causes to a window of the program, so a step on a place
 // where no window of the program is answers false after the deadline. The pointer goes back
 // where it was when the fake pointer goes.
+//
+// JUCE reads its X connection only when the socket turns readable. An Xlib call with a reply on
+// that connection (a paint's completion check, a pointer query) moves events already in the
+// socket into Xlib's own queue, where nothing wakes them. So the helper makes no such call of its
+// own on the program's behalf (no desktop-wide mouse listener: that starts JUCE's pointer poll),
+// and while it waits it touches a property of the program's windows from its own connection:
+// the notification puts fresh bytes on JUCE's socket, and JUCE then drains its whole queue.
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/PointerRestorer.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 // X's event-type macro hides juce::KeyPress.
@@ -25,7 +33,11 @@ class FakePointer
 public:
     static constexpr int kDeliveryMs = 2000;
 
-    FakePointer() : mDisplay(XOpenDisplay(nullptr)) {}
+    FakePointer()
+        : mDisplay(XOpenDisplay(nullptr)),
+          mWakeAtom(mDisplay != nullptr ? XInternAtom(mDisplay, "TOLVA_TEST_WAKE", False) : None)
+    {
+    }
     ~FakePointer()
     {
         if (mDisplay)
@@ -64,23 +76,55 @@ public:
         if (target != nullptr && target->isCurrentlyBlockedByAnotherModalComponent())
             return XSync(mDisplay, False) != 0;
         XFlush(mDisplay);
-        return PumpMessages(kDeliveryMs, [&] { return seen.MovedTo(inScreen); });
+        return WaitFor([&] { return seen.MovedTo(inScreen); });
     }
 
-    // True once a window of the program got the press (or the release).
+    // True once a window of the program got the press (or the release). JUCE's mouse source
+    // takes every button event a window of the program gets, also one that a modal component
+    // blocks from the window's listeners.
     bool Button(bool inDown)
     {
+        const juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
+        const bool downBefore = mouse.isDragging();
         Deliveries seen;
         XTestFakeButtonEvent(mDisplay, 1, inDown ? True : False, 0);
         XFlush(mDisplay);
-        return PumpMessages(kDeliveryMs, [&] { return (inDown ? seen.Downs() : seen.Ups()) > 0; });
+        return WaitFor([&] {
+            return (inDown ? seen.Downs() : seen.Ups()) > 0 || (downBefore != inDown && mouse.isDragging() == inDown);
+        });
     }
 
 private:
-    // The mouse events JUCE delivers while it lives: moves to the program's windows (the
-    // desktop's listeners also hear moves made up from polling the pointer, and windows that a
-    // modal component blocks hear none), presses and releases through the desktop's listeners
-    // (which hear them all, blocked or not).
+    static constexpr int kWakeEveryMs = 20;
+
+    // Pumps until inDelivered answers true, waking JUCE's connection between rounds.
+    template <typename Delivered>
+    bool WaitFor(Delivered&& inDelivered)
+    {
+        const juce::uint32 deadline = juce::Time::getMillisecondCounter() + kDeliveryMs;
+        for (;;)
+        {
+            if (PumpMessages(kWakeEveryMs, inDelivered))
+                return true;
+            if (juce::Time::getMillisecondCounter() >= deadline)
+                return false;
+            WakeProgramConnection();
+        }
+    }
+
+    void WakeProgramConnection()
+    {
+        const unsigned char stamp = 0;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (juce::ComponentPeer* peer = desktop.getComponent(i)->getPeer())
+                XChangeProperty(mDisplay, reinterpret_cast<::Window>(peer->getNativeHandle()), mWakeAtom, XA_CARDINAL,
+                                8, PropModeReplace, &stamp, 1);
+        XFlush(mDisplay);
+    }
+
+    // The mouse events the program's windows hear while it lives (windows that a modal component
+    // blocks hear none).
     class Deliveries : public juce::MouseListener
     {
     public:
@@ -92,11 +136,9 @@ private:
                 desktop.getComponent(i)->addMouseListener(this, true);
                 mWindows.emplace_back(desktop.getComponent(i));
             }
-            desktop.addGlobalMouseListener(&mButtons);
         }
         ~Deliveries() override
         {
-            juce::Desktop::getInstance().removeGlobalMouseListener(&mButtons);
             for (auto& window : mWindows)
                 if (window != nullptr)
                     window->removeMouseListener(this);
@@ -106,32 +148,28 @@ private:
         {
             return std::find(mPositions.begin(), mPositions.end(), inScreen) != mPositions.end();
         }
-        int Downs() const { return mButtons.mDowns; }
-        int Ups() const { return mButtons.mUps; }
+        int Downs() const { return mDowns; }
+        int Ups() const { return mUps; }
 
         void mouseMove(const juce::MouseEvent& inEvent) override { Moved(inEvent); }
         void mouseDrag(const juce::MouseEvent& inEvent) override { Moved(inEvent); }
         void mouseEnter(const juce::MouseEvent& inEvent) override { Moved(inEvent); }
         void mouseExit(const juce::MouseEvent& inEvent) override { Moved(inEvent); }
+        void mouseDown(const juce::MouseEvent&) override { ++mDowns; }
+        void mouseUp(const juce::MouseEvent&) override { ++mUps; }
 
     private:
-        struct Buttons : juce::MouseListener
-        {
-            void mouseDown(const juce::MouseEvent&) override { ++mDowns; }
-            void mouseUp(const juce::MouseEvent&) override { ++mUps; }
-            int mDowns = 0;
-            int mUps = 0;
-        };
-
         void Moved(const juce::MouseEvent& inEvent) { mPositions.push_back(inEvent.getScreenPosition()); }
 
         std::vector<juce::Component::SafePointer<juce::Component>> mWindows;
         std::vector<juce::Point<int>> mPositions;
-        Buttons mButtons;
+        int mDowns = 0;
+        int mUps = 0;
     };
 
     PointerRestorer mRestorer;
     Display* mDisplay;
+    Atom mWakeAtom;
 };
 
 } // namespace gui
