@@ -11,12 +11,12 @@ DisplayInfo::Provider& InstalledProvider()
     return provider;
 }
 
-DisplayInfo::SDisplay Unlimited()
-{
-    return {juce::Rectangle<int>(0, 0, DisplayInfo::kUnlimited, DisplayInfo::kUnlimited), 1.0f};
-}
-
 } // namespace
+
+DisplayInfo::SDisplay DisplayInfo::Unlimited()
+{
+    return {juce::Rectangle<int>(0, 0, kUnlimited, kUnlimited), 1.0f};
+}
 
 DisplayInfo::SDisplay DisplayInfo::GetDisplayAt(juce::Point<int> inScreenPosition)
 {

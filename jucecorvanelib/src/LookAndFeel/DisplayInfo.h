@@ -21,6 +21,8 @@ public:
     using Provider = std::function<SDisplay(juce::Point<int>)>;
 
     static SDisplay GetDisplayAt(juce::Point<int> inScreenPosition);
+    // The answer without displays.
+    static SDisplay Unlimited();
     static float GetMainDisplayScale();
     // Replaces the answer; an empty provider restores the screens'.
     static void SetProvider(Provider inProvider);

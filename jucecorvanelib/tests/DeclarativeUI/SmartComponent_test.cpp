@@ -494,6 +494,7 @@ TEST_F(SmartComponentTest, HeightToScreenBottomUsesTheDisplayAtTheComponent)
     SmartComponent component("menu");
     component.setBounds(0, 100, 10, 10);
     // Without displays (no X server): no limit.
+    DisplayInfo::SetProvider([](juce::Point<int>) { return DisplayInfo::Unlimited(); });
     EXPECT_GT(component.GetHeightToScreenBottom(), 100000);
     DisplayInfo::SetProvider([](juce::Point<int>) {
         return DisplayInfo::SDisplay{juce::Rectangle<int>(0, 0, 1920, 1080), 2.0f};

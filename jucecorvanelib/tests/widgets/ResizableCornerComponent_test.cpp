@@ -106,7 +106,7 @@ TEST(ResizableCorner, DragsWithinScaledLimitsAndTheScreen)
         EXPECT_EQ(fixture.Drag(0, 500).getHeight(), 200) << "the parent's top is 200 above the screen's bottom";
     }
     {
-        DisplayInfo::SetProvider({});
+        DisplayInfo::SetProvider([](juce::Point<int>) { return DisplayInfo::Unlimited(); });
         MinimalShared shared;
         XmlSnippet snippet("<resizablecornercomponent max-height=\"5000\"/>");
         SmartComponent parent("parent");
@@ -117,6 +117,7 @@ TEST(ResizableCorner, DragsWithinScaledLimitsAndTheScreen)
         corner->mouseDown(MakeMouseEvent(*corner, {0.0f, 0.0f}));
         corner->mouseDrag(MakeDragEvent(*corner, {0.0f, 0.0f}, {0.0f, 4000.0f}));
         EXPECT_EQ(parent.getHeight(), 4300) << "without a display there is no screen limit";
+        DisplayInfo::SetProvider({});
     }
 }
 
