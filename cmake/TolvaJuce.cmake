@@ -73,6 +73,12 @@ endfunction()
 tolva_juce_group(tolva_juce_core ${tolva_juce_core_modules})
 tolva_juce_group(tolva_juce_gui ${tolva_juce_gui_modules})
 tolva_juce_group(tolva_juce_audio ${tolva_juce_audio_modules})
+# JUCE's FLAC reader scales decoded samples with a left shift of signed values, which C++20
+# defines and the undefined-behaviour sanitizer of a C++17 build reports for every negative one.
+if(TOLVA_SANITIZE STREQUAL "address" OR TOLVA_FUZZ)
+  set_source_files_properties(${TOLVA_JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp PROPERTIES
+    COMPILE_OPTIONS -fno-sanitize=shift-base)
+endif()
 add_library(tolva::juce_core ALIAS tolva_juce_core)
 add_library(tolva::juce_gui ALIAS tolva_juce_gui)
 add_library(tolva::juce_audio ALIAS tolva_juce_audio)
