@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/InstrumentViewer.h"
 #include "jucecorvanelib/tests/widgets/AudioFileTestSupport.h"
+#include "jucecorvanelib/tests/widgets/CraftedAudioFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -19,6 +20,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -367,6 +369,106 @@ TEST(WaveformViewerLoading, ReturnsPaintsAndChangesPathWhileASourceBlocks)
         EXPECT_EQ(viewer.GetWaveforms()[0]->getBounds().getWidth(), 400);
     }
     EXPECT_FALSE(watchdog.Fired());
+}
+
+// Sound past the first 256 KiB waits for the gate; what is read once it is open is counted.
+class HeldStream : public juce::MemoryInputStream
+{
+public:
+    HeldStream(const juce::MemoryBlock& inData, Gate& inGate, std::atomic<std::int64_t>& ioReadAfter)
+        : juce::MemoryInputStream(inData, true), mGate(inGate), mReadAfter(ioReadAfter)
+    {
+    }
+    int read(void* outBuffer, int inBytes) override
+    {
+        const bool held = getPosition() > kHeldFrom;
+        if (held)
+            mGate.Wait();
+        const int count = juce::MemoryInputStream::read(outBuffer, inBytes);
+        if (held)
+            mReadAfter += count;
+        return count;
+    }
+
+private:
+    static constexpr int kHeldFrom = 256 << 10;
+    Gate& mGate;
+    std::atomic<std::int64_t>& mReadAfter;
+};
+
+// Opens the gate from inside the viewer's destruction, once the waveform has left its load.
+class ReleaseOnDeletion : public juce::ComponentListener
+{
+public:
+    ReleaseOnDeletion(juce::Component& ioComponent, Gate& ioGate) : mGate(ioGate) { ioComponent.addComponentListener(this); }
+    void componentBeingDeleted(juce::Component&) override { mGate.Release(); }
+
+private:
+    Gate& mGate;
+};
+
+TEST(WaveformViewerLoading, DestroyedWhileLoadingWaitsForOneBlockAtMost)
+{
+    // 60 s of 16-bit stereo: 1.9 MB, read in blocks of 32768 frames (128 KiB).
+    TempDir folder;
+    audiotest::WriteWav(folder / "long.wav", 60.0);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(juce::File(folder / "long.wav").loadFileAsData(bytes));
+    Gate gate;
+    Watchdog watchdog(gate);
+    std::atomic<std::int64_t> readAfter{0};
+    auto viewer = std::make_unique<WaveformViewer>("viewer", [&](const std::string&) {
+        return std::make_unique<HeldStream>(bytes, gate, readAfter);
+    });
+    viewer->FileChanged(folder / "long.wav");
+    ASSERT_TRUE(PumpMessages(5000, [&] { return gate.SomeoneWaited(); }));
+    ReleaseOnDeletion release(*viewer->GetWaveforms()[0], gate);
+    viewer.reset();
+    EXPECT_FALSE(watchdog.Fired()) << "the destruction waited for the gate";
+    EXPECT_LE(readAfter, (128 << 10) + 5760) << "more than the rest of one block was read";
+}
+
+// The files of the findings through the viewer, each in its own file of a folder: a refused
+// file is logged and shown with length 0, a claim beyond the file's bytes is read as far as
+// they go.
+TEST(WaveformViewerCraftedFiles, RefusedWithALogLineOrReadBounded)
+{
+    TempDir folder;
+    const std::map<std::string, std::string> files = {
+        {"a-3000-channels.wav", audiotest::Wav(3000, 16, 60000, 60000)},
+        {"b-4000-channels.aiff", audiotest::Aiff(4000, 1000, 16, false)},
+        {"c-rf64-claims-2^52-bytes.wav", audiotest::Rf64(std::uint64_t{1} << 52)},
+        {"d-sound-first-0-bits.aiff", audiotest::Aiff(1, 1000, 0, true)},
+        {"e-claims-4-GiB.wav", audiotest::Wav(1, 8, 0xFFFFFFFF, 64)},
+    };
+    std::map<std::string, audiotest::SReadCount> counts;
+    for (const auto& [name, content] : files)
+    {
+        std::ofstream(folder / name, std::ios::binary) << content;
+        counts[name];
+    }
+    ScopedGuiLog log;
+    WaveformViewer viewer("viewer", [&](const std::string& inPath) {
+        const std::string name = std::filesystem::path(inPath).filename().string();
+        return std::make_unique<audiotest::CountingStream>(files.at(name), counts.at(name));
+    });
+    viewer.setSize(400, 100);
+    viewer.FileChanged(folder.Path());
+    ASSERT_TRUE(LoadFully(viewer));
+
+    const std::vector<double> lengths = {0.0, 0.0, 64 / 8000.0, 0.0, 64 / 8000.0};
+    ASSERT_EQ(viewer.GetWaveforms().size(), lengths.size());
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        EXPECT_DOUBLE_EQ(viewer.GetWaveforms()[i]->GetTotalLength(), lengths[i]) << i;
+    EXPECT_EQ(BoundsOf(viewer, 2), juce::Rectangle<int>(0, 0, 200, 100));
+    EXPECT_EQ(BoundsOf(viewer, 4), juce::Rectangle<int>(200, 0, 200, 100));
+    for (const auto& [name, reason] : std::map<std::string, std::string>{
+             {"a-3000-channels.wav", "3000 channels"},
+             {"b-4000-channels.aiff", "4000 channels"},
+             {"d-sound-first-0-bits.aiff", "0 bits per sample"}})
+        EXPECT_TRUE(log.Contains("audio file refused: " + folder / name + " : " + reason)) << name;
+    for (const auto& [name, content] : files)
+        EXPECT_LE(counts.at(name).mBytes, 4 * static_cast<std::int64_t>(content.size())) << name;
 }
 
 // Both viewers from a GUI description through the real builder; a label's text, connected to

@@ -1,23 +1,17 @@
 #include "jucecorvanelib/src/widgets/displays/WaveformLoader.h"
 
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/displays/WaveformSource.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformThumbnail.h"
 
 #include <boost/filesystem.hpp>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
-
-namespace {
-
-// Levels read and published per block.
-constexpr int kLevelsPerBlock = 64;
-
-} // namespace
 
 std::unique_ptr<juce::InputStream> WaveformLoader::OpenRegularFile(const std::string& inPath)
 {
@@ -70,8 +64,11 @@ void WaveformLoader::Run()
             load = std::move(mQueue.front());
             mQueue.pop_front();
         }
-        if (!ShouldStop(*load))
-            Load(*load);
+        if (ShouldStop(*load))
+            continue;
+        // Nothing thrown here may end the host; the load then finishes with what it has.
+        widgetlog::Guarded(load->mPath, "Load", [&] { Load(*load); });
+        load->Finish();
     }
 }
 
@@ -82,52 +79,44 @@ bool WaveformLoader::ShouldStop(const SThumbnailLoad& inLoad) const
 
 void WaveformLoader::Load(SThumbnailLoad& ioLoad)
 {
-    std::unique_ptr<juce::InputStream> stream = mOpener(ioLoad.mPath);
-    std::unique_ptr<juce::AudioFormatReader> reader(stream ? mFormats.createReaderFor(std::move(stream)) : nullptr);
-    // Unreadable, or nothing to show: a thumbnail of length 0.
-    if (!reader || reader->lengthInSamples <= 0 || reader->sampleRate <= 0.0 || reader->numChannels == 0)
-        return ioLoad.Finish();
-
-    const std::int64_t length = reader->lengthInSamples;
-    const std::size_t levelCount = static_cast<std::size_t>(
-        (length + SThumbnailLevels::kSamplesPerLevel - 1) / SThumbnailLevels::kSamplesPerLevel);
+    std::string refusal;
+    const std::unique_ptr<WaveformSource> source = WaveformSource::Open(mFormats, mOpener(ioLoad.mPath), refusal);
+    // Unreadable, refused or nothing to show: a thumbnail of length 0.
+    if (!source)
+    {
+        if (!refusal.empty())
+            WIDGET_LOG_AT("gui", kLogWarning, "Load", "audio file refused: ", ioLoad.mPath, " : ", refusal);
+        return;
+    }
     {
         const std::lock_guard<std::mutex> lock(ioLoad.mMutex);
-        ioLoad.mLevels.mSampleRate = reader->sampleRate;
-        ioLoad.mLevels.mLengthInSamples = length;
-        ioLoad.mLevels.mLevels.reserve(levelCount);
+        ioLoad.mLevels.mSampleRate = source->GetSampleRate();
+        ioLoad.mLevels.mLengthInSamples = source->GetLength();
+        ioLoad.mLevels.mLevels.reserve(source->GetLevelCount());
     }
     ioLoad.Notify();
 
-    constexpr int kBlockSamples = SThumbnailLevels::kSamplesPerLevel * kLevelsPerBlock;
-    juce::AudioBuffer<float> block(1, kBlockSamples);
     std::vector<juce::Range<float>> blockLevels;
-    blockLevels.reserve(kLevelsPerBlock);
-    for (std::int64_t start = 0; start < length; start += kBlockSamples)
+    while (!ShouldStop(ioLoad) && source->ReadBlock(blockLevels))
     {
-        if (ShouldStop(ioLoad))
-            return;
-        const int samples = static_cast<int>(std::min<std::int64_t>(kBlockSamples, length - start));
-        block.clear();
-        reader->read(&block, 0, samples, start, true, false);
-        blockLevels.clear();
-        for (int offset = 0; offset < samples; offset += SThumbnailLevels::kSamplesPerLevel)
-            blockLevels.push_back(juce::FloatVectorOperations::findMinAndMax(
-                block.getReadPointer(0, offset), std::min(SThumbnailLevels::kSamplesPerLevel, samples - offset)));
         {
             const std::lock_guard<std::mutex> lock(ioLoad.mMutex);
             ioLoad.mLevels.mLevels.insert(ioLoad.mLevels.mLevels.end(), blockLevels.begin(), blockLevels.end());
         }
         ioLoad.Notify();
     }
+    if (ShouldStop(ioLoad))
+        return;
 
+    // One copy of the levels, the thumbnail's and the cache's.
     std::shared_ptr<const SThumbnailLevels> complete;
     {
         const std::lock_guard<std::mutex> lock(ioLoad.mMutex);
-        complete = std::make_shared<const SThumbnailLevels>(ioLoad.mLevels);
+        complete = std::make_shared<const SThumbnailLevels>(std::move(ioLoad.mLevels));
+        ioLoad.mLevels = SThumbnailLevels();
+        ioLoad.mComplete = complete;
     }
     mCache.Store(ioLoad.mPath, std::move(complete));
-    ioLoad.Finish();
 }
 
 } // namespace JuceCorvaneLib

@@ -18,8 +18,9 @@ class ThumbnailCache;
 struct SThumbnailLoad;
 
 // Reads the thumbnails' files one after the other on a thread of its own: the header first
-// (the length becomes known), then the samples in blocks, publishing the levels after each
-// block. A cancelled load is dropped between blocks; finished levels go into the cache.
+// (checked, then the length becomes known), then the samples in blocks bounded in frames and
+// bytes, publishing the levels after each block. A cancelled load is dropped between blocks;
+// finished levels go into the cache. A refused file and anything thrown while reading are logged.
 class WaveformLoader
 {
 public:
@@ -32,7 +33,7 @@ public:
 
     // The formats and the cache must outlive the loader; its thread only reads the formats.
     WaveformLoader(juce::AudioFormatManager& inFormats, ThumbnailCache& inCache, StreamOpener inOpener);
-    // Cancels what is queued and waits for the block being read.
+    // Cancels what is queued and waits for the block being read (bounded, WaveformSource).
     ~WaveformLoader();
     WaveformLoader(const WaveformLoader&) = delete;
     WaveformLoader& operator=(const WaveformLoader&) = delete;

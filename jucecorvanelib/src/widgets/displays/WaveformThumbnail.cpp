@@ -35,13 +35,27 @@ std::shared_ptr<const SThumbnailLevels> ThumbnailCache::Find(const std::string& 
     return found->second;
 }
 
+std::size_t ThumbnailCache::BytesOf(const std::string& inPath, const SThumbnailLevels& inLevels)
+{
+    return sizeof(SThumbnailLevels) + inPath.size() + inLevels.mLevels.capacity() * sizeof(juce::Range<float>);
+}
+
 void ThumbnailCache::Store(const std::string& inPath, std::shared_ptr<const SThumbnailLevels> inLevels)
 {
     const std::lock_guard<std::mutex> lock(mMutex);
-    mEntries.remove_if([&](const auto& inEntry) { return inEntry.first == inPath; });
+    mEntries.remove_if([&](const auto& inEntry) {
+        if (inEntry.first != inPath)
+            return false;
+        mBytes -= BytesOf(inEntry.first, *inEntry.second);
+        return true;
+    });
+    mBytes += BytesOf(inPath, *inLevels);
     mEntries.emplace_front(inPath, std::move(inLevels));
-    if (mEntries.size() > kCapacity)
+    while (!mEntries.empty() && (mEntries.size() > kCapacity || mBytes > kCapacityBytes))
+    {
+        mBytes -= BytesOf(mEntries.back().first, *mEntries.back().second);
         mEntries.pop_back();
+    }
 }
 
 WaveformThumbnail::WaveformThumbnail(WaveformLoader& inLoader, ThumbnailCache& inCache)
@@ -67,9 +81,9 @@ void WaveformThumbnail::SetSource(const std::string& inPath)
 {
     Leave();
     mLoad = std::make_shared<SThumbnailLoad>(inPath);
-    if (const auto cached = mCache.Find(inPath))
+    if (auto cached = mCache.Find(inPath))
     {
-        mLoad->mLevels = *cached;
+        mLoad->mComplete = std::move(cached);
         mLoad->mFinished = true;
         return;
     }
@@ -82,7 +96,7 @@ double WaveformThumbnail::GetTotalLength() const
     if (!mLoad)
         return 0.0;
     const std::lock_guard<std::mutex> lock(mLoad->mMutex);
-    return mLoad->mLevels.LengthInSeconds();
+    return mLoad->Levels().LengthInSeconds();
 }
 
 bool WaveformThumbnail::IsFullyLoaded() const
@@ -99,7 +113,7 @@ void WaveformThumbnail::DrawChannel(juce::Graphics& inGraphics, const juce::Rect
     if (!mLoad || inArea.isEmpty() || inEnd <= inStart)
         return;
     const std::lock_guard<std::mutex> lock(mLoad->mMutex);
-    const SThumbnailLevels& levels = mLoad->mLevels;
+    const SThumbnailLevels& levels = mLoad->Levels();
     const std::size_t count = levels.mLevels.size();
     if (count == 0)
         return;

@@ -43,22 +43,31 @@ struct SThumbnailLoad
     // finished knows its last change message is already on its way.
     void Finish();
 
+    // The levels so far, or the complete ones; under mMutex.
+    const SThumbnailLevels& Levels() const { return mComplete ? *mComplete : mLevels; }
+
     const std::string mPath;
     // Set when the thumbnail no longer wants the levels; the loader drops the load.
     std::atomic<bool> mCancelled{false};
     std::mutex mMutex;
-    // Guarded by mMutex.
+    // Guarded by mMutex. While loading, the levels grow in mLevels; complete, they move into
+    // mComplete, which the cache shares.
     SThumbnailLevels mLevels;
+    std::shared_ptr<const SThumbnailLevels> mComplete;
     bool mFinished = false;
     juce::ChangeBroadcaster* mListener = nullptr;
 };
 
-// Finished thumbnails by file path (the file's time is not part of the key), up to 128, the
-// least recently used going first. Filled from the loader's thread.
+// Finished thumbnails by file path (the file's time is not part of the key), up to 128 and
+// 64 MiB of levels, the least recently used going first. Filled from the loader's thread.
 class ThumbnailCache
 {
 public:
     static constexpr std::size_t kCapacity = 128;
+    static constexpr std::size_t kCapacityBytes = std::size_t{64} << 20;
+
+    // What an entry holds in memory.
+    static std::size_t BytesOf(const std::string& inPath, const SThumbnailLevels& inLevels);
 
     std::shared_ptr<const SThumbnailLevels> Find(const std::string& inPath);
     void Store(const std::string& inPath, std::shared_ptr<const SThumbnailLevels> inLevels);
@@ -67,6 +76,7 @@ private:
     std::mutex mMutex;
     // Most recently used first.
     std::list<std::pair<std::string, std::shared_ptr<const SThumbnailLevels>>> mEntries;
+    std::size_t mBytes = 0;
 };
 
 // The levels of one file, read in the background by the loader and drawn on the message
