@@ -63,7 +63,8 @@ std::vector<SCraftedCase> CraftedCases()
         // allocates its claim.
         {"wav-list-past-the-end", WavWithChunk("LIST", 1000, 4), "'LIST' runs past the end", 0},
         {"wav-bext-claims-4-GiB", WavWithChunk("bext", 0xFFFFFFF0, 64), "'bext' runs past the end", 0},
-        {"wav-metadata-5-MiB", WavWithChunk("iXML", 5u << 20, 5u << 20), "'iXML' of 5242880 bytes", 0},
+        {"wav-metadata-17-MiB", WavWithChunk("iXML", 17u << 20, 17u << 20),
+         "17825808 bytes of chunks besides the sound, up to 'iXML'", 0},
         {"flac-signature-only", std::string("fLaC") + std::string(60, '\xFF'), "no decoder reads it", 0},
         {"text", "RIFF but not really", "not a WAV, AIFF, FLAC or Ogg Vorbis file", 0},
     };

@@ -128,12 +128,13 @@ private:
     }
 
     // A chunk other than the sound data is read whole by the decoder: it must be in the file.
-    std::optional<std::string> CheckChunk(const std::uint8_t* inId, std::uint32_t inLength, std::int64_t inEnd) const
+    std::optional<std::string> CheckChunk(const std::uint8_t* inId, std::uint32_t inLength, std::int64_t inEnd)
     {
         if (inEnd > mSize)
             return "chunk " + ChunkName(inId) + " runs past the end of the file";
-        if (inLength > Header::kMaxChunkBytes)
-            return "chunk " + ChunkName(inId) + " of " + std::to_string(inLength) + " bytes";
+        mMetadataBytes += inLength;
+        if (mMetadataBytes > Header::kMaxMetadataBytes)
+            return std::to_string(mMetadataBytes) + " bytes of chunks besides the sound, up to " + ChunkName(inId);
         return std::nullopt;
     }
 
@@ -313,6 +314,7 @@ private:
     const std::int64_t mStart;
     const std::int64_t mSize;
     std::string& mReason;
+    std::int64_t mMetadataBytes = 0;
 };
 
 } // namespace

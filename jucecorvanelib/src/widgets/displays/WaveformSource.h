@@ -21,8 +21,8 @@ struct SAudioFileHeader
     static constexpr std::int64_t kMaxFrames = std::int64_t{1} << 29;
     // Compressed files: frames a byte may stand for (silence compresses well, not this well).
     static constexpr std::int64_t kMaxFramesPerCompressedByte = 4096;
-    // Chunks other than the sound data, which the decoders read whole into memory.
-    static constexpr std::uint32_t kMaxChunkBytes = 4u << 20;
+    // The chunks other than the sound data, which the decoders read whole into memory, in all.
+    static constexpr std::int64_t kMaxMetadataBytes = 16 << 20;
     static constexpr int kMaxChunks = 1024;
 
     // WAV or AIFF, read by the sample format below; otherwise a decoder's own (FLAC, Ogg Vorbis).
