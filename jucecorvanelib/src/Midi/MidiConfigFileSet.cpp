@@ -35,10 +35,10 @@ SLoadResult LoadUserFiles(MidiConfigManager& ioManager, const std::string& inFac
 {
     SLoadResult result;
     if (CanOpen(inFactoryFile))
-        result.mFactoryRead = ioManager.LoadUserMIDIConfigs(inFactoryFile);
+        result.mFactoryRead = ioManager.LoadUserMIDIConfigs(inFactoryFile, MidiConfigManager::ECountBound::kReadUpToBound);
     if (CanOpen(inUserFile))
     {
-        result.mUserRead = ioManager.LoadUserMIDIConfigs(inUserFile);
+        result.mUserRead = ioManager.LoadUserMIDIConfigs(inUserFile, MidiConfigManager::ECountBound::kReadUpToBound);
         result.mUserFileFailed = !result.mUserRead;
     }
     return result;

@@ -29,8 +29,8 @@ struct SLoadResult
 };
 
 // The factory file (resources folder) and then the user's file, each only when it can be opened
-// for reading; the user's configurations replace the factory's of the same names, except
-// "Default" and "Empty".
+// for reading and up to MidiConfigManager::kMaxConfigs configurations; the user's configurations
+// replace the factory's of the same names, except "Default" and "Empty".
 SLoadResult LoadUserFiles(MidiConfigManager& ioManager, const std::string& inFactoryFile,
                           const std::string& inUserFile);
 

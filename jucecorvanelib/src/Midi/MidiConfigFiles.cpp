@@ -15,9 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -92,53 +91,51 @@ void AppendAttribute(XmlDocument& ioDocument, XmlNode* ioNode, const char* inNam
         ioDocument.allocate_attribute(inName, ioDocument.allocate_string(inValue.c_str(), inValue.size() + 1)));
 }
 
-// Far above the three levels of a configuration file.
-constexpr int kMaxNesting = 64;
-
-// Elements opened and not yet closed, counted on the raw text (declarations, comments and
-// processing instructions open nothing); true once more than inLimit are open. A file that
-// cannot be read is left to the parser's own report.
-bool NestingDeeperThan(const std::string& inPath, int inLimit)
+// "Empty" joins every list that lacks it: it takes no place under the count bound, so that a
+// full list saved reads back.
+bool TakesAPlace(const std::string& inName)
 {
-    std::ifstream file(inPath, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int depth = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    return inName != MidiConfigManager::kEmptyConfigName;
+}
+
+// True while the places the list would hold after the file is read stay within inBound.
+bool FitsTheBound(const XmlNode* inRoot, const std::unordered_map<std::string, MidiAssignmentConfig*>& inStored,
+                  std::size_t inPlaces, std::size_t inBound)
+{
+    std::unordered_set<std::string> added;
+    for (const XmlNode* node = inRoot->first_node("midiconfig"); node; node = node->next_sibling("midiconfig"))
     {
-        if (text[i] == '<')
-        {
-            const char next = text[i + 1];
-            if (next == '/')
-                --depth;
-            else if (next != '?' && next != '!' && ++depth > inLimit)
-                return true;
-        }
-        else if (text[i] == '/' && text[i + 1] == '>')
-            --depth;
+        const XmlAttribute* attribute = node->first_attribute("name");
+        if (!attribute)
+            continue;
+        const std::string name = Value(attribute);
+        if (TakesAPlace(name) && !inStored.count(name) && added.insert(name).second &&
+            inPlaces + added.size() > inBound)
+            return false;
     }
-    return false;
+    return true;
 }
 
 } // namespace
 
-bool MidiConfigManager::LoadUserMIDIConfigs(const std::string& inPath)
+bool MidiConfigManager::LoadUserMIDIConfigs(const std::string& inPath, ECountBound inBound)
 {
-    return LoadMIDIConfigs(inPath, false, ParamNameToId());
+    return LoadMIDIConfigs(inPath, false, ParamNameToId(), inBound);
 }
 
 bool MidiConfigManager::LoadControllerMIDIConfigs(const std::string& inPath, const ParamNameToId& inNameToId)
 {
-    if (!LoadMIDIConfigs(inPath, true, inNameToId))
+    if (!LoadMIDIConfigs(inPath, true, inNameToId, ECountBound::kReadUpToBound))
         throw CException("Failed to load controller MIDI Config on file " + inPath, midilog::kUnit, __LINE__);
     return true;
 }
 
 bool MidiConfigManager::LoadMIDIConfigs(const std::string& inPath, bool inIntoControllerList,
-                                        const ParamNameToId& inNameToId)
+                                        const ParamNameToId& inNameToId, ECountBound inBound)
 {
     try
     {
-        return ReadConfigFile(inPath, inIntoControllerList, inNameToId);
+        return ReadConfigFile(inPath, inIntoControllerList, inNameToId, inBound);
     }
     catch (const std::exception& e)
     {
@@ -154,34 +151,35 @@ bool MidiConfigManager::LoadMIDIConfigs(const std::string& inPath, bool inIntoCo
 }
 
 bool MidiConfigManager::ReadConfigFile(const std::string& inPath, bool inIntoControllerList,
-                                       const ParamNameToId& inNameToId)
+                                       const ParamNameToId& inNameToId, ECountBound inBound)
 {
     ConfigList& target = inIntoControllerList ? mControllerConfigs : mConfigs;
 
-    struct stat info;
-    if (::stat(inPath.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes)
-    {
-        ReadError(__LINE__, " MIDI config file too large: ", inPath, " (", static_cast<std::uint64_t>(info.st_size),
-                  " bytes, at most ", kMaxFileBytes, ")");
-        return false;
-    }
-
-    // The parser descends once per level: a file nested deeper than any description would
-    // exhaust the stack.
-    if (NestingDeeperThan(inPath, kMaxNesting))
-    {
-        ReadError(__LINE__, " MIDI config file nested deeper than ", kMaxNesting, " levels: ", inPath);
-        return false;
-    }
-
     auto document = std::make_unique<XmlDocument>();
     std::string text;
+    Corvane::XmlLimits limits;
+    limits.mMaxBytes = kMaxFileBytes;
     const XmlNode* root = nullptr;
-    if (Corvane::ReadXml(inPath, document, text, false))
+    if (Corvane::ReadXml(inPath, document, text, false, limits))
         root = document->first_node("rootnode");
     if (!root)
     {
         ReadError(__LINE__, " Error on opening XML file : filename_plug_prefmidi = ", inPath);
+        return false;
+    }
+
+    // Names to their stored configurations: the read stays linear in the file's length.
+    std::unordered_map<std::string, MidiAssignmentConfig*> stored;
+    std::size_t places = 0;
+    for (const auto& config : target)
+    {
+        stored.emplace(config->name, config.get());
+        places += TakesAPlace(config->name) ? 1 : 0;
+    }
+    if (inBound == ECountBound::kRefuseFile && !FitsTheBound(root, stored, places, kMaxConfigs))
+    {
+        ReadError(__LINE__, " MIDI config file not read, it would make more than ", kMaxConfigs,
+                  " configurations: ", inPath);
         return false;
     }
 
@@ -282,9 +280,25 @@ bool MidiConfigManager::ReadConfigFile(const std::string& inPath, bool inIntoCon
 
         // The factory's "Default" and "Empty" stay when a later file has them too.
         const bool reserved = name == kDefaultConfigName || name == kEmptyConfigName;
-        if (!inIntoControllerList && reserved && HasConfig(name, mConfigs))
+        // Looked up by the whole value, as the names of the list are compared.
+        const auto found = stored.find(name);
+        if (!inIntoControllerList && reserved && found != stored.end())
             continue;
-        StoreConfig(name, *config, target);
+        if (found != stored.end())
+            *found->second = *config;
+        else if (TakesAPlace(name) && places >= kMaxConfigs)
+        {
+            midilog::LogAt(midilog::kCategory, kLogWarning, __LINE__, kReadOperation,
+                           " MIDI config file holds more than ", kMaxConfigs, " configurations, the rest is not read: ",
+                           inPath);
+            break;
+        }
+        else
+        {
+            places += TakesAPlace(name) ? 1 : 0;
+            target.push_back(std::move(config));
+            stored.emplace(target.back()->name, target.back().get());
+        }
     }
 
     const XmlNode* defaultNode = root->first_node("defaultmidiconfig");

@@ -28,6 +28,15 @@ public:
     static constexpr const char* kEmptyConfigName = "Empty";
     // Configuration files larger than this are refused unread.
     static constexpr std::uint64_t kMaxFileBytes = 8u * 1024u * 1024u;
+    // Configurations a list takes from files.
+    static constexpr std::size_t kMaxConfigs = 1000;
+    // A file that would take a list over kMaxConfigs: refused whole (an import), or read up to
+    // the bound (the files the product keeps itself).
+    enum class ECountBound
+    {
+        kRefuseFile,
+        kReadUpToBound
+    };
 
     MidiConfigManager();
     virtual ~MidiConfigManager();
@@ -44,7 +53,7 @@ public:
     virtual std::string GetCurrentConfigName() const;
     virtual void SetCurrentConfig(const std::string& inName);
     virtual bool SaveMIDIConfigs(const std::string& inPath, const std::string& inNameFilter) const;
-    virtual bool LoadUserMIDIConfigs(const std::string& inPath);
+    virtual bool LoadUserMIDIConfigs(const std::string& inPath, ECountBound inBound = ECountBound::kRefuseFile);
     virtual std::string GetCurrentControllerConfigName() const;
     virtual void SetCurrentControllerConfig(const std::string& inName);
     // Throws CException when the file cannot be read.
@@ -59,7 +68,8 @@ public:
     virtual bool HasConfig(const std::string& inName, const ConfigList& inList) const;
     virtual void StoreConfig(const std::string& inName, const MidiAssignmentConfig& inConfig, ConfigList& ioList);
     virtual const MidiAssignmentConfig& GetConfigFromList(const std::string& inName, const ConfigList& inList) const;
-    virtual bool LoadMIDIConfigs(const std::string& inPath, bool inIntoControllerList, const ParamNameToId& inNameToId);
+    virtual bool LoadMIDIConfigs(const std::string& inPath, bool inIntoControllerList, const ParamNameToId& inNameToId,
+                                 ECountBound inBound);
 
     // First slot of the current user configuration holding the parameter (channel-major); -1, -1
     // when none. An unassigned slot counts as holding -1.
@@ -97,7 +107,8 @@ public:
     TakeOverResetSignal& GetTakeOverResets() { return mTakeOverResets; }
 
 private:
-    bool ReadConfigFile(const std::string& inPath, bool inIntoControllerList, const ParamNameToId& inNameToId);
+    bool ReadConfigFile(const std::string& inPath, bool inIntoControllerList, const ParamNameToId& inNameToId,
+                        ECountBound inBound);
     bool WriteConfigFile(const std::string& inPath, const std::string& inNameFilter) const;
     // The current user configuration copied, one slot changed by inChange, stored back.
     template <typename Change>

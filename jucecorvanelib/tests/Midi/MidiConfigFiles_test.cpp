@@ -3,6 +3,7 @@
 
 #include "basictools/CException.h"
 
+#include "tests/support/CraftedXml.h"
 #include "tests/support/TempDir.h"
 #include "wrapperlib/tests/LogCapture.h"
 
@@ -233,7 +234,7 @@ TEST_F(MidiConfigFiles, MissingOrBrokenFiles)
         big << "<rootnode>" << std::string(MidiConfigManager::kMaxFileBytes, ' ') << "</rootnode>";
     }
     EXPECT_FALSE(mManager.LoadUserMIDIConfigs(mTemp / "big.xml"));
-    EXPECT_TRUE(log.Contains("MIDI config file too large"));
+    EXPECT_TRUE(log.Contains("[XML] " + (mTemp / "big.xml") + " refused: larger than 8388608 bytes"));
     EXPECT_EQ(mManager.GetNbConfigs(), 0u);
 }
 
@@ -437,6 +438,90 @@ TEST_F(MidiConfigFiles, UserFileSetReadsBothAndKeepsABadFileAside)
     MidiConfigManager third;
     EXPECT_TRUE(third.LoadUserMIDIConfigs(user));
     EXPECT_TRUE(third.ConfigExists("Default"));
+}
+
+// The crafted files of the reports: each refused before the parser descends, nothing stored.
+TEST_F(MidiConfigFiles, DeepFilesAreRefusedWhateverTheirTextHolds)
+{
+    const std::string head = std::string(kHeader) + "<rootnode><defaultmidiconfig name=\"\"/>";
+    const std::pair<const char*, std::string> files[] = {
+        {"slash in text", head + testsupport::SlashInTextBomb(100000) + "</rootnode>"},
+        {"plain nesting", head + testsupport::NestedElements(100000) + "</rootnode>"},
+        {"nesting in a configuration",
+         head + "<midiconfig name=\"A\">" + testsupport::NestedElements(50000) + "</midiconfig></rootnode>"},
+    };
+    for (const auto& [label, text] : files)
+    {
+        LogCapture log;
+        MidiConfigManager manager;
+        WriteFile(mTemp / "deep.xml", text);
+        EXPECT_FALSE(manager.LoadUserMIDIConfigs(mTemp / "deep.xml")) << label;
+        EXPECT_EQ(log.Count("[XML] " + (mTemp / "deep.xml") + " refused: nested deeper than 256 levels"), 1u)
+            << label;
+        EXPECT_EQ(manager.GetNbConfigs(), 0u) << label;
+    }
+}
+
+TEST_F(MidiConfigFiles, MarkupInACommentIsNotNesting)
+{
+    std::string comment = "<!--";
+    for (int i = 0; i < 70; ++i)
+        comment += " <cc" + std::to_string(i) + ">";
+    const std::string path = mTemp / "commented.xml";
+    WriteFile(path, std::string(kHeader) + comment + " -->\n<rootnode><defaultmidiconfig name=\"A\"/>" +
+                        "<midiconfig name=\"A\"><assignment controller=\"20\" channel=\"0\" paramid=\"1\"/>" +
+                        "</midiconfig></rootnode>");
+    ASSERT_TRUE(mManager.LoadUserMIDIConfigs(path));
+    EXPECT_EQ(Slot(mManager, "A", 20, 0).paramId, 1);
+}
+
+// n empty configurations named c0 .. c(n-1), after inFirst.
+std::string CountFlood(std::size_t inCount, std::size_t inFirst = 0)
+{
+    std::string body = "<defaultmidiconfig name=\"c0\"/>";
+    for (std::size_t i = inFirst; i < inFirst + inCount; ++i)
+        body += "<midiconfig name=\"c" + std::to_string(i) + "\"/>";
+    return body;
+}
+
+TEST_F(MidiConfigFiles, AnImportOverTheCountBoundIsRefusedWhole)
+{
+    LogCapture log;
+    EXPECT_FALSE(LoadUser(CountFlood(40000)));
+    EXPECT_EQ(log.Count(" MIDI config file not read, it would make more than 1000 configurations: " +
+                        (mTemp / "in.xml")),
+              1u);
+    EXPECT_EQ(mManager.GetNbConfigs(), 0u);
+
+    // The bound is on the list: names already there do not count again, nor does "Empty".
+    ASSERT_TRUE(LoadUser(CountFlood(600)));
+    ASSERT_TRUE(LoadUser(CountFlood(600)));
+    EXPECT_EQ(mManager.GetNbConfigs(), 601u) << "600 and Empty";
+    EXPECT_FALSE(LoadUser(CountFlood(600, 600)));
+    EXPECT_EQ(mManager.GetNbConfigs(), 601u);
+    EXPECT_TRUE(LoadUser(CountFlood(400, 600)));
+    EXPECT_EQ(mManager.GetNbConfigs(), 1001u);
+    EXPECT_FALSE(LoadUser(CountFlood(1, 1000)));
+
+    // A full list saved imports again.
+    ASSERT_TRUE(mManager.SaveMIDIConfigs(mTemp / "full.xml", std::string()));
+    MidiConfigManager other;
+    EXPECT_TRUE(other.LoadUserMIDIConfigs(mTemp / "full.xml"));
+    EXPECT_EQ(other.GetNbConfigs(), 1001u);
+}
+
+TEST_F(MidiConfigFiles, AKeptFileOverTheCountBoundIsReadUpToIt)
+{
+    const std::string user = mTemp / "user.xml";
+    WriteFile(user, std::string(kHeader) + "<rootnode>" + CountFlood(40000) + "</rootnode>");
+    LogCapture log;
+    const MidiConfigFileSet::SLoadResult loaded = MidiConfigFileSet::LoadUserFiles(mManager, mTemp / "none", user);
+    EXPECT_TRUE(loaded.mUserRead);
+    EXPECT_EQ(log.Count(" MIDI config file holds more than 1000 configurations, the rest is not read: " + user), 1u);
+    // The first thousand, then "Empty": the work follows the bound, not the file.
+    ASSERT_EQ(mManager.GetNbConfigs(), 1001u);
+    EXPECT_EQ(mManager.GetConfigNames()[999], "c999");
+    EXPECT_EQ(mManager.GetCurrentConfigName(), "c0");
 }
 
 } // namespace MidiConfigFiles_test

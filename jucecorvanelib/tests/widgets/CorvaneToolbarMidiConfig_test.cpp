@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "tests/support/CraftedXml.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -336,13 +337,16 @@ TEST_F(ToolbarMidiConfigTest, ImportsThatAreTruncatedHugeOrDeeplyNestedAreRefuse
     const std::string text = juce::File(good).loadFileAsString().toStdString();
     ASSERT_FALSE(text.empty());
 
-    std::string nested;
-    for (int i = 0; i < 100000; ++i)
-        nested += "<a>";
+    std::string flood = "<rootnode><defaultmidiconfig name=\"Live\"/>";
+    for (int i = 0; i < 40000; ++i)
+        flood += "<midiconfig name=\"c" + std::to_string(i) + "\"/>";
     const std::pair<const char*, std::string> cases[] = {
         {"truncated", text.substr(0, text.size() / 2)},
         {"huge", std::string(MidiConfigManager::kMaxFileBytes + 1, ' ')},
-        {"nested", "<?xml version=\"1.0\"?>" + nested},
+        {"nested", "<?xml version=\"1.0\"?>" + testsupport::Repeat("<a>", 100000)},
+        {"slash in text", "<rootnode><defaultmidiconfig name=\"\"/>" + testsupport::SlashInTextBomb(100000) +
+                              "<midiconfig name=\"Live\"/></rootnode>"},
+        {"40,000 configurations", flood + "<midiconfig name=\"Live\"/></rootnode>"},
     };
     for (const auto& [name, contents] : cases)
     {

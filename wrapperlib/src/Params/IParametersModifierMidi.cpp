@@ -44,7 +44,7 @@ void IParametersModifier::LoadMidiPreferences(uint32_t inSlot, const std::string
     {
         if (!std::ifstream(path).is_open())
             continue;
-        configs.LoadUserMIDIConfigs(path);
+        configs.LoadUserMIDIConfigs(path, JuceCorvaneLib::MidiConfigManager::ECountBound::kReadUpToBound);
         break;
     }
     const JuceCorvaneLib::MidiAssignmentConfig& config = configs.GetCurrentConfig();

@@ -216,7 +216,7 @@ public:
     void SaveConfig(const std::string& inName, const JuceCorvaneLib::MidiAssignmentConfig& inConfig) override;
     void DeleteConfig(const std::string& inName) override;
     void SetCurrentConfig(const std::string& inName) override;
-    bool LoadUserMIDIConfigs(const std::string& inPath) override;
+    bool LoadUserMIDIConfigs(const std::string& inPath, ECountBound inBound = ECountBound::kRefuseFile) override;
     // The parameter selected for MIDI learn, all ones when none.
     std::uint32_t GetSelectedParamIdForMidiCCAssignment();
     // MIDI learn: the selected parameter takes (controller, channel) while assign mode is on.

@@ -224,12 +224,12 @@ void BaseController::SetCurrentConfig(const std::string& inName)
     AnnounceMidiConfigs();
 }
 
-bool BaseController::LoadUserMIDIConfigs(const std::string& inPath)
+bool BaseController::LoadUserMIDIConfigs(const std::string& inPath, ECountBound inBound)
 {
     Lock lock(mLock);
     MidiConfigEdit edit(*this);
     // A read that fails part-way keeps what it stored before the failure.
-    const bool read = JuceCorvaneLib::IMidiAssignmentManager::LoadUserMIDIConfigs(inPath);
+    const bool read = JuceCorvaneLib::IMidiAssignmentManager::LoadUserMIDIConfigs(inPath, inBound);
     edit.Changed();
     AnnounceMidiConfigs();
     return read;
