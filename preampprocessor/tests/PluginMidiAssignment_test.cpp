@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Midi/MidiConfigMessage.h"
 #include "preampprocessor/tests/PluginTestSupport.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/CraftedXml.h"
 #include "tests/support/midi/AnnouncingMidiConfigManager.h"
 #include "wrapperlib/tests/fakeprocessor/FakeProcessorControl.h"
 
@@ -586,6 +587,20 @@ protected:
         } while (std::chrono::steady_clock::now() < deadline);
         return false;
     }
+
+    std::string ControllerPath() { return ResourcesOf(mBundle.Path()) + "/controllers/controllers.prefmidi.xml"; }
+
+    // The plug-in opens and runs on its factory configuration; the file is named with its reason.
+    void ExpectRefusedAndLeftOut(const std::string& inReason)
+    {
+        Open();
+        EXPECT_EQ(Render({{0, Helper(20, 0), 0.5}}, kOffsetId).size(), 1u) << "the factory configuration";
+        mHost.reset();
+        const std::string log = mBundle.ReadLog();
+        EXPECT_NE(log.find("[XML] " + ControllerPath() + " refused: " + inReason), std::string::npos) << log;
+        EXPECT_NE(log.find("The hardware controller file " + ControllerPath() + " is not used"), std::string::npos)
+            << log;
+    }
 };
 
 } // namespace
@@ -619,6 +634,23 @@ TEST_F(ControllerFileBundle, ABrokenControllerFileIsLoggedAndLeftOut)
                        "/controllers/controllers.prefmidi.xml is not used"),
               std::string::npos)
         << log;
+}
+
+// Each crashed the host's scan (deep) or was read whole four times per instance (large).
+TEST_F(ControllerFileBundle, ADeepControllerFileIsRefusedAndLeftOut)
+{
+    WriteControllerFile("<rootnode><defaultcontroller name=\"Desk\"/><controller name=\"Desk\" midiname=\"Desk\">" +
+                        testsupport::NestedElements(50000) + "</controller></rootnode>");
+    ExpectRefusedAndLeftOut("nested deeper than 256 levels");
+}
+
+TEST_F(ControllerFileBundle, AHugeControllerFileIsRefusedUnread)
+{
+    WriteControllerFile(ControllerFile());
+    fs::resize_file(ControllerPath(), 400ull << 20); // claims 400 MB, holds nothing on disk
+    const std::uint64_t before = testsupport::BytesReadByProcess();
+    ExpectRefusedAndLeftOut("larger than 8388608 bytes");
+    EXPECT_LT(testsupport::BytesReadByProcess() - before, 100ull << 20) << "the whole plug-in's reading";
 }
 
 } // namespace PluginMidiAssignment_test

@@ -5,14 +5,17 @@
 #include "wrapperlib/tests/LogCapture.h"
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "wrapperlib/src/VST3/OutputMidiManager.h"
 
+#include "tests/support/CraftedXml.h"
 #include "tests/support/TempDir.h"
 #include "wrapperlib/tests/ContentFiles.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -272,6 +275,36 @@ TEST_F(OutputMidiManagerFileTest, TheDocumentedExampleIsAValidDescription)
     EXPECT_EQ(mManager.ParseControllerNames(path), (std::vector<std::string>{"Desk", "Pad"}));
     EXPECT_EQ(Pad().initActions.size(), 1u);
     EXPECT_TRUE(mManager.FindController("Desk").flags & 1u);
+}
+
+TEST_F(OutputMidiManagerFileTest, DeepOrLargeControllerFilesAreRefusedByEveryReader)
+{
+    testsupport::TempDir folder;
+    const std::string deep = folder / "deep.prefmidi.xml";
+    const std::string large = folder / "large.prefmidi.xml";
+    const std::string deepText = Document("<controller name=\"Pad\" midiname=\"A\">" +
+                                          testsupport::NestedElements(50000) + "</controller>");
+    std::ofstream(deep, std::ios::binary) << deepText;
+    std::ofstream(large, std::ios::binary) << PadWith("");
+    std::filesystem::resize_file(large, 400ull << 20); // claims 400 MB, holds nothing on disk
+
+    const std::pair<std::string, std::string> files[] = {{deep, "nested deeper than 256 levels"},
+                                                         {large, "larger than 8388608 bytes"}};
+    for (const auto& [path, reason] : files)
+    {
+        test::LogCapture log;
+        const std::uint64_t before = testsupport::BytesReadByProcess();
+        EXPECT_THROW(mManager.ParseControllerNames(path), XmlRefused) << path;
+        EXPECT_THROW(mManager.LoadFromFile(path, NameToId), XmlRefused) << path;
+        EXPECT_LT(testsupport::BytesReadByProcess() - before, 2 * deepText.size() + (64u << 10)) << path;
+        EXPECT_EQ(log.Count("[XML] " + path + " refused: " + reason), 2u) << path;
+        std::vector<std::string> names;
+        mManager.GetControllerNames(names);
+        EXPECT_TRUE(names.empty()) << path;
+    }
+    test::LogCapture log;
+    EXPECT_THROW(mManager.LoadFromString(deepText, NameToId), XmlRefused);
+    EXPECT_EQ(log.Count("[XML] <xml string> refused: nested deeper than 256 levels"), 1u);
 }
 
 } // namespace

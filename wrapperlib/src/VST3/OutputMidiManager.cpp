@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/Midi/MidiConfigManager.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -38,6 +39,14 @@ constexpr ItemBuilder kLedBuilders[2] = {&ExpMidiMessage32::BuildSetLed, &ExpMid
 
 using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
+
+// A controller file is a MIDI configuration file as well: the same bound on its size.
+XmlLimits ControllerFileLimits()
+{
+    XmlLimits limits;
+    limits.mMaxBytes = JuceCorvaneLib::MidiConfigManager::kMaxFileBytes;
+    return limits;
+}
 
 std::string Text(const XmlAttribute* inAttribute)
 {
@@ -137,7 +146,7 @@ bool OutputMidiManager::LoadFromFile(const std::string& inPath, const ParamNameT
     const XmlNode* root = nullptr;
     try
     {
-        if (ReadXml(inPath, document, buffer, false))
+        if (ReadXml(inPath, document, buffer, false, ControllerFileLimits()))
             root = document->first_node("rootnode");
     }
     catch (const rapidxml::parse_error& e)
@@ -155,7 +164,7 @@ bool OutputMidiManager::LoadFromString(const std::string& inText, const ParamNam
     std::string buffer = inText;
     try
     {
-        document.parse<rapidxml::parse_default>(&buffer[0]);
+        ParseXml(buffer, document, false, kStringSource, ControllerFileLimits());
     }
     catch (const rapidxml::parse_error& e)
     {
@@ -229,7 +238,7 @@ std::vector<std::string> OutputMidiManager::ParseControllerNames(const std::stri
     std::unique_ptr<rapidxml::xml_document<char>> document;
     std::string buffer;
     const XmlNode* root = nullptr;
-    if (ReadXml(inPath, document, buffer, false))
+    if (ReadXml(inPath, document, buffer, false, ControllerFileLimits()))
         root = document->first_node("rootnode");
     std::vector<std::string> names;
     if (!root)
