@@ -34,9 +34,24 @@ bool FitsImportBounds(const std::string& inPath, std::istream& ioFile)
         PRESET_LOG_AT(kLogError, "Import", "The archive is too large to import: ", inPath);
         return false;
     }
+    const std::vector<ZipFile::DirectoryEntry> entries = ZipFile::ReadDirectory(ioFile);
+    if (entries.size() > kMaxImportEntries)
+    {
+        PRESET_LOG_AT(kLogError, "Import", "The archive holds more than ", kMaxImportEntries,
+                      " entries to import: ", inPath);
+        return false;
+    }
     std::uint64_t content = 0;
-    for (const ZipFile::DirectoryEntry& entry : ZipFile::ReadDirectory(ioFile))
+    for (const ZipFile::DirectoryEntry& entry : entries)
+    {
+        if (entry.mUncompressedSize > kMaxImportEntryBytes)
+        {
+            PRESET_LOG_AT(kLogError, "Import", "The archive's entry ", entry.mFileName, " is too large to import (",
+                          entry.mUncompressedSize, " bytes): ", inPath);
+            return false;
+        }
         content += entry.mUncompressedSize;
+    }
     if (content > kMaxImportContentBytes)
     {
         PRESET_LOG_AT(kLogError, "Import", "The archive's entries are too large to import: ", inPath);

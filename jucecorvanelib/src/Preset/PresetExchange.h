@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetExtraFiles.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -15,10 +16,14 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
-// Archives come from anywhere: larger files, or files whose entries say they hold more in all, are
-// not imported, so that neither the file nor its inflated entries can exhaust the memory.
-constexpr std::uint64_t kMaxImportArchiveBytes = std::uint64_t{512} << 20;
-constexpr std::uint64_t kMaxImportContentBytes = std::uint64_t{1} << 30;
+// Archives come from anywhere: larger files, files with more entries, or whose entries say they
+// hold more, one or in all, are not imported. An entry never inflates past what it says it holds,
+// so neither the file nor its inflated entries can exhaust the memory or stall the import; a
+// preset is some kilobytes.
+constexpr std::uint64_t kMaxImportArchiveBytes = std::uint64_t{64} << 20;
+constexpr std::uint64_t kMaxImportEntryBytes = std::uint64_t{4} << 20;
+constexpr std::uint64_t kMaxImportContentBytes = std::uint64_t{64} << 20;
+constexpr std::size_t kMaxImportEntries = 4096;
 
 constexpr const char* kPlaylistEntryName = "PLAYLIST";
 

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -338,13 +339,68 @@ TEST_F(PresetExchange, MalformedAndOversizedArchivesImportNothing)
     huge[central + 27] = '\xC0';
     WriteFile(mArchive, huge);
     EXPECT_FALSE(Import(mArchive, presets, playlists, {}, {}));
-    EXPECT_TRUE(Logged("The archive's entries are too large to import: "));
+    EXPECT_TRUE(Logged("The archive's entry Pads/Warm is too large to import (3221225472 bytes): "));
     EXPECT_TRUE(presets.empty());
 
     // Not a zip at all: nothing, but no failure.
     WriteFile(mArchive, "hello");
     EXPECT_TRUE(Import(mArchive, presets, playlists, {}, {}));
     EXPECT_TRUE(presets.empty());
+}
+
+// Each central record's stated size set to inSize.
+std::string WithStatedSizes(std::string inBytes, std::uint32_t inSize)
+{
+    for (std::size_t at = inBytes.find("PK\x01\x02"); at != std::string::npos; at = inBytes.find("PK\x01\x02", at + 4))
+        for (int i = 0; i < 4; ++i)
+            inBytes[at + 24 + static_cast<std::size_t>(i)] = static_cast<char>((inSize >> (8 * i)) & 0xFF);
+    return inBytes;
+}
+
+TEST_F(PresetExchange, ArchivesOverTheEntryOrCountBoundsWriteNothing)
+{
+    std::vector<PresetData> many;
+    for (int i = 0; i < 17; ++i)
+        many.push_back(Preset("Pads", "P" + std::to_string(i)));
+    // Empty stored entries laid out directly (adding them one by one costs the square of their count).
+    ZipFile flood;
+    for (std::size_t i = 0; i <= kMaxImportEntries; ++i)
+    {
+        ZipFile::DirectoryEntry entry;
+        entry.mFileName = "E" + std::to_string(i);
+        flood.mDataMap[entry.mFileName];
+        flood.mDirectoryEntries.push_back(entry);
+    }
+    std::ostringstream floodBytes;
+    ZipFile::Write(floodBytes, flood);
+
+    const struct
+    {
+        const char* mLabel;
+        std::string mBytes;
+        std::string mMessage;
+    } cases[] = {
+        {"one entry says 1000 MiB", WithStatedSizes(ArchiveBytes({Preset("Big", "Blob")}), 1000u << 20),
+         "The archive's entry Big/Blob is too large to import (1048576000 bytes): "},
+        {"17 entries of 4 MiB", WithStatedSizes(ArchiveBytes(many), 4u << 20),
+         "The archive's entries are too large to import: "},
+        {"4097 entries", floodBytes.str(), "The archive holds more than 4096 entries to import: "},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile(mArchive, c.mBytes);
+        const std::set<std::string> presetsBefore = presettest::Snapshot(mTree.Root());
+        const std::set<std::string> samplesBefore = presettest::Snapshot(mManager.mSamples);
+        std::vector<PresetData> presets;
+        SPlaylists playlists;
+        IPresetManager::SImportCounts added;
+        EXPECT_FALSE(mManager.Import(mArchive, presets, playlists, added)) << c.mLabel;
+        EXPECT_TRUE(Logged(c.mMessage + mArchive)) << c.mLabel;
+        EXPECT_TRUE(presets.empty()) << c.mLabel;
+        EXPECT_EQ(added.mPresets, 0u) << c.mLabel;
+        EXPECT_EQ(presettest::Snapshot(mTree.Root()), presetsBefore) << c.mLabel;
+        EXPECT_EQ(presettest::Snapshot(mManager.mSamples), samplesBefore) << c.mLabel;
+    }
 }
 
 TEST_F(PresetExchange, FailedExportKeepsTheOldFileAndLeavesNoTemporary)
