@@ -374,7 +374,18 @@ void PresetBrowserController::populateFeatured()
         return;
     std::unique_ptr<xml_tools::XmlDocument> document;
     std::string buffer;
-    if (!ReadXml(file, document, buffer, true))
+    // A bad list leaves the featured presets as they were; the rest of the update goes on.
+    bool read = false;
+    try
+    {
+        read = ReadXml(file, document, buffer, true);
+    }
+    catch (const std::exception& error)
+    {
+        Log("gui", kLogError, " Error on parsing XML file : ", file, " : ", error.what());
+        return;
+    }
+    if (!read)
     {
         Log("gui", kLogError, " Error on opening XML file : ", file);
         return;

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/tests/DeclarativeUI/ActionsTestRig.h"
 #include "jucecorvanelib/tests/Preset/PresetTestSupport.h"
+#include "tests/support/CraftedXml.h"
 
 #include <gtest/gtest.h>
 
@@ -210,9 +211,11 @@ TEST_F(LocalPresetManagerTest, FailuresGiveTheirCodeAndChangeNothing)
     WriteFile(User() + "/e-too-many.lpr", PresetFile("User", 3, {"0.9", "0.9", "0.9"}));
     WriteFile(User() + "/f-no-value.lpr", PresetFile("User", 2, {"0.9", "-"}));
     WriteFile(User() + "/g-flag-factory.lpr", PresetFile("Factory", 0, {}));
+    // Deep enough to exhaust the stack of a parser that descends once per level.
+    WriteFile(User() + "/h-deep.lpr", "<rootnode>" + testsupport::NestedElements(100000) + "</rootnode>");
     WriteFile(Factory() + "/flag-user.lpr", PresetFile("User", 0, {}));
     manager.ScanPresets();
-    ASSERT_EQ(manager.mUserPresets.size(), 7u);
+    ASSERT_EQ(manager.mUserPresets.size(), 8u);
 
     struct SCase
     {
@@ -222,13 +225,14 @@ TEST_F(LocalPresetManagerTest, FailuresGiveTheirCodeAndChangeNothing)
     };
     const std::vector<SCase> cases{
         {"block out of range", [&] { return manager.LoadPreset(1, 1); }, "Could not load/save parameters."},
-        {"index out of range", [&] { return manager.LoadPreset(8, 0); }, "File not found."},
+        {"index out of range", [&] { return manager.LoadPreset(9, 0); }, "File not found."},
         {"not xml", [&] { return manager.LoadPreset(1, 0); }, "Could not open file."},
         {"no size", [&] { return manager.LoadPreset(2, 0); }, "Corrupted file."},
         {"no nb-params", [&] { return manager.LoadPreset(3, 0); }, "Corrupted file."},
         {"count mismatch", [&] { return manager.LoadPreset(4, 0); }, "Corrupted file."},
         {"too many values", [&] { return manager.LoadPreset(5, 0); }, "Could not read file."},
         {"param without value", [&] { return manager.LoadPreset(6, 0); }, "Corrupted file."},
+        {"nested 100,000 deep", [&] { return manager.LoadPreset(8, 0); }, "Could not open file."},
         {"empty name", [&] { return manager.SavePreset("", 0, false); }, "Could not create file."},
         {"name with a folder", [&] { return manager.SavePreset("../escape", 0, false); }, "Could not create file."},
         {"dot-dot", [&] { return manager.SavePreset("..", 0, false); }, "Could not create file."},
@@ -244,7 +248,7 @@ TEST_F(LocalPresetManagerTest, FailuresGiveTheirCodeAndChangeNothing)
         EXPECT_FLOAT_EQ(Value(1), 0.5f) << failure.mWhat;
         EXPECT_FLOAT_EQ(Value(2), 0.25f) << failure.mWhat;
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(User()), {}), 7);
+    EXPECT_EQ(std::distance(fs::directory_iterator(User()), {}), 8);
     EXPECT_FALSE(fs::exists(mDir / "data/Corvane/Tolva-Pre/local/escape.lpr"));
     EXPECT_TRUE(fs::exists(Factory() + "/flag-user.lpr"));
 

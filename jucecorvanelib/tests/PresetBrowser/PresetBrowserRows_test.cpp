@@ -1,7 +1,10 @@
 #include "basictools/ModulePath.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+#include "tests/support/CraftedXml.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <unistd.h>
 
@@ -118,6 +121,20 @@ TEST_F(PresetBrowserRows, IndexingAgainKeepsKeyFeaturedIndexAndProductIds)
     // Read from the file again (the update's road): same key, featured index kept.
     EXPECT_EQ(mController->addPresetFromFile(id, file, 0, true, false), key);
     EXPECT_EQ(database.executeForCount("SELECT featured_idx FROM Preset_Id WHERE key_id = ?", {key}), 3u);
+}
+
+// A featured list the reader refuses costs only itself: the folders after it are still indexed.
+TEST_F(PresetBrowserRows, ARefusedFeaturedListLeavesTheRestOfTheUpdate)
+{
+    mTree.Write(mTree.Product(), false, "Pack", "Mine");
+    mTree.Write("Other", false, "Pack", "Theirs");
+    std::ofstream(mTree.Root() + "/" + PresetUtils::GetFeaturedPresetsFileName())
+        << "<rootnode>" << testsupport::SlashInTextBomb(100000) << "</rootnode>";
+    mController.reset();
+    mController = std::make_unique<PresetBrowserController>(mTree.DatabasePath(), nullptr,
+                                                            std::vector<std::string>{mTree.Product()});
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !mController->IsUpdatePending(); }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id"), 2u);
 }
 
 TEST_F(PresetBrowserRows, DeletionLeavesNoOrphans)
