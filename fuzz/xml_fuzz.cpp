@@ -10,6 +10,7 @@
 
 #include <utf8cpp/utf8.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -94,6 +95,36 @@ bool Print(const xml_tools::XmlDocument& inDocument, std::string& outText)
     }
 }
 
+// The deepest element level of the parsed tree, walked without recursion.
+int ElementDepth(const xml_tools::XmlDocument& inDocument)
+{
+    const xml_tools::XmlNode* top = &inDocument;
+    int deepest = 0;
+    int depth = 1;
+    const xml_tools::XmlNode* node = inDocument.first_node();
+    while (node)
+    {
+        if (node->type() == rapidxml::node_element)
+            deepest = std::max(deepest, depth);
+        if (const xml_tools::XmlNode* child = node->first_node())
+        {
+            node = child;
+            ++depth;
+            continue;
+        }
+        while (node && !node->next_sibling())
+        {
+            node = node->parent();
+            --depth;
+            if (node == top)
+                node = nullptr;
+        }
+        if (node)
+            node = node->next_sibling();
+    }
+    return deepest;
+}
+
 void RoundTrip(const std::string& inPath, bool inFullParse)
 {
     auto document = std::make_unique<xml_tools::XmlDocument>();
@@ -107,6 +138,9 @@ void RoundTrip(const std::string& inPath, bool inFullParse)
     {
         return;
     }
+    // What the bound let through is no deeper than the bound: the scan missed no level.
+    FUZZ_REQUIRE(ElementDepth(*document) <= Corvane::XmlLimits().mMaxDepth,
+                 "an accepted file is within the depth bound");
     std::string printed;
     if (!Print(*document, printed))
         return;
