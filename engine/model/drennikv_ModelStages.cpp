@@ -48,10 +48,12 @@ Lanes<V> makeLanes(const double* const* inChannels, double* const* outChannels, 
     return lanes;
 }
 
-// The runner of one smoothed section in every lane, towards the targets given per lane.
+// The runner of one smoothed section in every lane, towards the targets given per lane. Always
+// inlined, as the runners are: the state-variable section's was left out of line, built for the
+// baseline, and called from the wider kernels in every block.
 template <typename V, typename Section, typename TargetOf>
-typename Section::template Runner<V> smoothedRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection,
-                                                     TargetOf inTargetOf, double inAlpha)
+DSP_LANES_INLINE typename Section::template Runner<V>
+smoothedRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection, TargetOf inTargetOf, double inAlpha)
 {
     Section* sections[dsp::kLaneCount<V>];
     const double* targets[dsp::kLaneCount<V>];
@@ -65,8 +67,9 @@ typename Section::template Runner<V> smoothedRunner(const Lanes<V>& inLanes, Sec
 
 // The same for a section whose target has the same name in the channel record.
 template <typename V, typename Section, typename Target>
-typename Section::template Runner<V> channelRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection,
-                                                    Target ChannelCoefficients::*inTarget, double inAlpha)
+DSP_LANES_INLINE typename Section::template Runner<V>
+channelRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection, Target ChannelCoefficients::*inTarget,
+              double inAlpha)
 {
     return smoothedRunner(
         inLanes, inSection, [&](int k) -> const double* { return inLanes.mTargets[k]->*inTarget; }, inAlpha);
@@ -218,14 +221,23 @@ struct PassRunner
     void store() {}
 };
 
-// The tuple's elements I and I + 1 (where there is one), by reference.
-template <int I, typename Tuple>
-auto pairAt(Tuple& ioTuple)
+// Cascades I + J of a tuple in one loop, behind ioFirst in the first loop, ahead of ioLast in the
+// last. Expanded in place rather than through std::apply, whose call the compiler has left out of
+// line, compiled for the baseline instruction set.
+template <int I, typename Cascades, typename First, typename Last, int... J>
+DSP_LANES_INLINE void runCascadeGroup(const double* const* inRows, double* const* outRows, int inCount,
+                                      Cascades& ioCascades, First& ioFirst, Last& ioLast,
+                                      std::integer_sequence<int, J...>)
 {
-    if constexpr (I + 1 < std::tuple_size_v<Tuple>)
-        return std::forward_as_tuple(std::get<I>(ioTuple), std::get<I + 1>(ioTuple));
+    constexpr bool kLastGroup = I + static_cast<int>(sizeof...(J)) >= std::tuple_size_v<Cascades>;
+    if constexpr (I == 0 && kLastGroup)
+        dsp::runLanes<dsp::Double2>(inRows, outRows, inCount, ioFirst, std::get<I + J>(ioCascades)..., ioLast);
+    else if constexpr (I == 0)
+        dsp::runLanes<dsp::Double2>(inRows, outRows, inCount, ioFirst, std::get<I + J>(ioCascades)...);
+    else if constexpr (kLastGroup)
+        dsp::runLanes<dsp::Double2>(outRows, outRows, inCount, std::get<I + J>(ioCascades)..., ioLast);
     else
-        return std::forward_as_tuple(std::get<I>(ioTuple));
+        dsp::runLanes<dsp::Double2>(outRows, outRows, inCount, std::get<I + J>(ioCascades)...);
 }
 
 // Runs a tuple of cascades in series, two to a loop: the coefficients, targets and states of two
@@ -235,20 +247,11 @@ template <int I = 0, typename Cascades, typename First, typename Last>
 DSP_LANES_INLINE void runCascadesInPairs(const double* const* inRows, double* const* outRows, int inCount,
                                          Cascades& ioCascades, First& ioFirst, Last& ioLast)
 {
-    constexpr bool kLastPair = I + 2 >= std::tuple_size_v<Cascades>;
-    std::apply(
-        [&](auto&... ioRunners) {
-            if constexpr (I == 0 && kLastPair)
-                dsp::runLanes<dsp::Double2>(inRows, outRows, inCount, ioFirst, ioRunners..., ioLast);
-            else if constexpr (I == 0)
-                dsp::runLanes<dsp::Double2>(inRows, outRows, inCount, ioFirst, ioRunners...);
-            else if constexpr (kLastPair)
-                dsp::runLanes<dsp::Double2>(outRows, outRows, inCount, ioRunners..., ioLast);
-            else
-                dsp::runLanes<dsp::Double2>(outRows, outRows, inCount, ioRunners...);
-        },
-        pairAt<I>(ioCascades));
-    if constexpr (!kLastPair)
+    constexpr int kCount = static_cast<int>(std::tuple_size_v<Cascades>);
+    constexpr int kInLoop = I + 2 <= kCount ? 2 : kCount - I;
+    runCascadeGroup<I>(inRows, outRows, inCount, ioCascades, ioFirst, ioLast,
+                       std::make_integer_sequence<int, kInLoop>());
+    if constexpr (I + 2 < kCount)
         runCascadesInPairs<I + 2>(inRows, outRows, inCount, ioCascades, ioFirst, ioLast);
 }
 
@@ -621,7 +624,7 @@ DSP_LANES_INLINE void equaliserImageToSections(const ModelCoefficients& inCoeffi
         return;
     const double* const noInput[2] = {nullptr, nullptr};
     double* const noOutput[2] = {nullptr, nullptr};
-    auto storeSections = [](auto&... ioCascades) { (ioCascades.storeSections(), ...); };
+    auto storeSections = [](auto&... ioCascades) DSP_LANES_LAMBDA { (ioCascades.storeSections(), ...); };
     useEqualiserCascades<W>(pairLanes(noInput, noOutput, inCoefficients, ioState), ioState,
                             [&](auto& ioFront, auto& ioBack) DSP_LANES_LAMBDA {
                                 std::apply(storeSections, ioFront);
