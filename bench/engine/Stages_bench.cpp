@@ -1,6 +1,7 @@
 // The chain's stages on their own at each instruction-set level (0 scalar, 1 SSE2, 2 AVX2,
-// 3 AVX-512): the equaliser of both channels and the circuit and transformer stages, on blocks
-// of 32 samples with every band away from flat and the sections gliding.
+// 3 AVX-512): the equaliser of both channels, the circuit and transformer stages, and the paths
+// around them (noise floor, input matrix, drive and coupling; meters, compensation and output
+// matrix), on blocks of 32 samples with every band away from flat.
 
 #include "engine/model/drennikv_ModelEngine.h"
 #include "engine/model/drennikv_ModelStages.h"
@@ -18,8 +19,10 @@ namespace
 using Ids = DrennikVParameterIds;
 constexpr int kBlockSize = kDrennikVMaxBufferSize;
 
+// inGlides: a new presence target every 16 blocks keeps the equaliser's sections gliding; the
+// paths, which do not follow it, are timed without the coefficient update that costs.
 template <typename Stage>
-void runStage(benchmark::State& ioState, Stage inStage)
+void runStage(benchmark::State& ioState, Stage inStage, bool inGlides = true)
 {
     const auto level = static_cast<core::SimdLevel>(ioState.range(0));
     if (!core::isSimdLevelSupported(level))
@@ -47,8 +50,7 @@ void runStage(benchmark::State& ioState, Stage inStage)
     std::int64_t blocks = 0;
     for (auto _ : ioState)
     {
-        // A new target every 16 blocks keeps the sections gliding.
-        if (blocks % 16 == 0)
+        if (inGlides && blocks % 16 == 0)
             engine.setParameter(Ids::kCh1PresenceGain, 0.5f + 0.4f * static_cast<float>(std::sin(0.1 * blocks)));
         const double* inputs[2] = {signal.data() + offset, signal.data() + offset + 7};
         inStage(kernels, inputs, outputs, engine.currentBlock(), *state);
@@ -75,8 +77,32 @@ void BM_CircuitAndTransformer(benchmark::State& ioState)
     });
 }
 
+void BM_InputPath(benchmark::State& ioState)
+{
+    runStage(
+        ioState,
+        [](const drennikv::StageKernels& inKernels, const double* const* inRows, double* const* outRows,
+           const drennikv::ModelCoefficients& inCoefficients, drennikv::ModelState& ioModel) {
+            inKernels.mInputPath(inRows, outRows, kBlockSize, 2, inCoefficients, ioModel);
+        },
+        false);
+}
+
+void BM_OutputPath(benchmark::State& ioState)
+{
+    runStage(
+        ioState,
+        [](const drennikv::StageKernels& inKernels, const double* const* inRows, double* const* outRows,
+           const drennikv::ModelCoefficients& inCoefficients, drennikv::ModelState& ioModel) {
+            inKernels.mOutputPath(inRows, outRows, kBlockSize, 2, inCoefficients, ioModel);
+        },
+        false);
+}
+
 BENCHMARK(BM_Equaliser)->DenseRange(0, 3);
 BENCHMARK(BM_CircuitAndTransformer)->DenseRange(0, 3);
+BENCHMARK(BM_InputPath)->DenseRange(0, 3);
+BENCHMARK(BM_OutputPath)->DenseRange(0, 3);
 
 } // namespace
 
