@@ -36,8 +36,7 @@ PlugViewJuceLife::PlugViewJuceLife(BaseController* inController)
 {
     // A view without a controller (tests) keeps nothing running.
     if (inController)
-        mAttachment = std::make_unique<MessageThreadAttachment>(inController->GetHostRunLoop(),
-                                                                MessageThreadAttachment::Purpose::kEditor);
+        mAttachment = std::make_unique<MessageThreadAttachment>(nullptr);
 }
 
 PlugViewJuceLife::~PlugViewJuceLife() = default;
@@ -61,7 +60,8 @@ JucedBaseView::~JucedBaseView()
                 view->SetParentView(nullptr);
         SetView(nullptr);
     });
-    mFrameRunLoop.reset();
+    // Released without removed().
+    mHostRunLoop.reset();
 }
 
 JucedViewComp* JucedBaseView::GetJucedView() const
@@ -74,10 +74,32 @@ tresult PLUGIN_API JucedBaseView::isPlatformTypeSupported(FIDString inType)
     return inType && std::strcmp(inType, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
 }
 
+void JucedBaseView::AttachToHostRunLoop()
+{
+    if (mHostRunLoop || !mController)
+        return;
+    JuceCorvaneLib::widgetlog::Guarded("JucedBaseView", "host run loop", [&] {
+        if (mController->HasHostRunLoop())
+        {
+            Linux::IRunLoop* runLoop = mController->GetHostRunLoop();
+            mHostRunLoop = std::make_unique<MessageThreadAttachment>(runLoop, MessageThreadAttachment::Purpose::kEditor);
+            return;
+        }
+        // As JUCE's own plug-ins do: without a host run loop from initialize, the frame's drives
+        // JUCE on the host's thread while the view is attached.
+        if (Linux::IRunLoop* runLoop = plugFrame ? MessageThread::QueryRunLoop(plugFrame) : nullptr)
+        {
+            mHostRunLoop = std::make_unique<MessageThreadAttachment>(runLoop, MessageThreadAttachment::Purpose::kEditor);
+            runLoop->release();
+        }
+    });
+}
+
 tresult PLUGIN_API JucedBaseView::attached(void* inParent, FIDString inType)
 {
     if (!inParent || isPlatformTypeSupported(inType) != kResultTrue)
         return kResultFalse;
+    AttachToHostRunLoop();
     tresult result = kResultFalse;
     CatchAndLogOnMessageThread("attached", [&] {
         wlog::Log(kGuiCategory, kLogNotice, "In : JucedBaseView::attached");
@@ -123,6 +145,8 @@ tresult PLUGIN_API JucedBaseView::removed()
         }
         setVisible(false);
     });
+    // The host's loop is the view's no longer: all the view registered goes now, on this thread.
+    mHostRunLoop.reset();
     return EditorView::removed();
 }
 
@@ -157,17 +181,9 @@ tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* ioRect)
 tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* inFrame)
 {
     plugFrame = inFrame;
-    JuceCorvaneLib::widgetlog::Guarded("JucedBaseView", "setFrame", [&] {
-        // As JUCE's own plug-ins do: without a host run loop from initialize, the frame's run loop
-        // drives JUCE on the host's thread until the view is destroyed (its components go there).
-        if (inFrame && !mFrameRunLoop && mController && !mController->HasHostRunLoop())
-            if (Linux::IRunLoop* runLoop = MessageThread::QueryRunLoop(inFrame))
-            {
-                mFrameRunLoop =
-                    std::make_unique<MessageThreadAttachment>(runLoop, MessageThreadAttachment::Purpose::kEditor);
-                runLoop->release();
-            }
-    });
+    // A frame given after attached.
+    if (inFrame && mHostWindow != 0)
+        AttachToHostRunLoop();
     CatchAndLogOnMessageThread("setFrame", [&] {
         if (DUI::ViewComp* view = GetView())
         {
@@ -252,7 +268,7 @@ std::unique_ptr<MessageThreadAttachment> JucedBaseView::ReleaseController()
     if (isOnDesktop())
         removeFromDesktop();
     mHostWindow = 0;
-    return std::move(mFrameRunLoop);
+    return std::move(mHostRunLoop);
 }
 
 } // namespace WrapperLib

@@ -16,9 +16,9 @@ class JucedUIBuilder;
 class JucedViewComp;
 class MessageThreadAttachment;
 
-// Keeps JUCE (and its message thread on the controller's run loop) running while a plug view's
-// components exist: a base of the view, so that it goes after them, even when the host releases
-// the view after the controller has terminated.
+// Keeps JUCE's message thread running while a plug view's components exist: a base of the view,
+// so that it goes after them, even when the host releases the view after the controller has
+// terminated. It registers nothing with a host's run loop (the view does that only while attached).
 class PlugViewJuceLife
 {
 protected:
@@ -34,8 +34,10 @@ private:
 // editor's root view. The host embeds it as an X11 child window of its own; the view keeps the
 // size its root view chooses and asks the host's frame to follow it.
 //
-// Host calls arrive on the host's main thread. A host that gives no run loop to initialize but
-// one through its plug frame makes that thread JUCE's message thread from setFrame on.
+// Host calls arrive on the host's main thread. While the view is attached, JUCE's descriptors are
+// handed to the host's run loop: the controller's, else the plug frame's, which then makes that
+// thread JUCE's message thread. removed() takes back all the view registered, on the host's thread:
+// the host's loop is the view's only until then.
 class JucedBaseView : private PlugViewJuceLife,
                       public Steinberg::Vst::EditorView,
                       public JuceCorvaneLib::DeclarativeUI::BaseView,
@@ -84,17 +86,19 @@ public:
     unsigned long GetHostWindow() const { return mHostWindow; }
     // The controller terminates while the host still holds this view: the root view and the
     // builder, which the controller deletes, are let go; the view stays empty until released. The
-    // view's hold on the frame's run loop is handed back: the caller drops it only once it has
+    // view's hold on the host's run loop is handed back: the caller drops it only once it has
     // deleted the components, since dropping it may move JUCE's message thread elsewhere.
     std::unique_ptr<MessageThreadAttachment> ReleaseController();
 
 private:
     JucedViewComp* GetJucedView() const;
+    // On the host's thread, while attached: the controller's run loop, else the frame's.
+    void AttachToHostRunLoop();
 
     BaseController* mController;
     unsigned long mHostWindow = 0;
-    // The plug frame's run loop, when the module had no host run loop.
-    std::unique_ptr<MessageThreadAttachment> mFrameRunLoop;
+    // What the view registered with the host's run loop, from attached to removed.
+    std::unique_ptr<MessageThreadAttachment> mHostRunLoop;
 };
 
 } // namespace WrapperLib

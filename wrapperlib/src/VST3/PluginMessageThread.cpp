@@ -41,12 +41,15 @@ constexpr Linux::TimerInterval kHostTimerMs = 10;
 // outlives its unloading in the threads that touched it).
 std::atomic<int> sFdDispatchDepth{0};
 
-// Hands the host's descriptor callbacks to JUCE, and the host's timer to the module state. One per
-// module, registered with the attached host run loop for every descriptor JUCE watches.
+// Hands the host's descriptor callbacks to JUCE, and the host's timer to the module state. The
+// module's timer has one; every descriptor JUCE watches has one of its own: what one
+// unregisterEventHandler removes differs between hosts (the SDK's editor host removes a single
+// registration of the handler), and a handler registered once is removed by one call in all.
 class HostEventHandler final : public Linux::IEventHandler, public Linux::ITimerHandler
 {
 public:
-    explicit HostEventHandler(std::function<void()> inOnTimer) : mOnTimer(std::move(inOnTimer)) {}
+    // inOnTimer null: a descriptor's handler.
+    explicit HostEventHandler(std::function<void()> inOnTimer = nullptr) : mOnTimer(std::move(inOnTimer)) {}
 
     void PLUGIN_API onFDIsSet(Linux::FileDescriptor inFd) override
     {
@@ -74,7 +77,8 @@ public:
     {
         try
         {
-            mOnTimer();
+            if (mOnTimer)
+                mOnTimer();
         }
         catch (...)
         {
@@ -290,10 +294,8 @@ private:
             return;
         if (mTimerRegistered)
             mAttachedLoop->unregisterTimer(&mHandler);
-        if (mFdsRegistered)
-            mAttachedLoop->unregisterEventHandler(&mHandler);
+        UnregisterFdsLocked();
         mTimerRegistered = false;
-        mFdsRegistered = false;
         mAttachedLoop = nullptr;
         mHostDriven = false;
     }
@@ -326,27 +328,37 @@ private:
         const bool wanted = mEditorUsers > 0 || !mTimerRegistered;
         if (wanted == mFdsRegistered && !(wanted && mFdsChanged))
             return;
-        if (mFdsRegistered)
-            mAttachedLoop->unregisterEventHandler(&mHandler);
-        mFdsRegistered = false;
+        UnregisterFdsLocked();
         if (wanted && !RegisterFdsLocked())
             wlog::Log(kCategory, kLogError, "[Processor] the host's run loop refused a descriptor: its timer serves");
     }
 
-    // The host offers no way to drop one descriptor: all are registered at once, or none.
+    // All of JUCE's descriptors are registered, or none.
     bool RegisterFdsLocked()
     {
         mFdsChanged = false;
-        for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        const std::vector<int> fds = juce::LinuxEventLoopInternal::getRegisteredFds();
+        while (mFdHandlers.size() < fds.size())
+            mFdHandlers.push_back(std::make_unique<HostEventHandler>());
+        for (int fd : fds)
         {
-            if (mAttachedLoop->registerEventHandler(&mHandler, fd) != kResultOk)
+            if (mAttachedLoop->registerEventHandler(mFdHandlers[mRegisteredFds].get(), fd) != kResultOk)
             {
-                mAttachedLoop->unregisterEventHandler(&mHandler);
+                UnregisterFdsLocked();
                 return false;
             }
+            ++mRegisteredFds;
         }
         mFdsRegistered = true;
         return true;
+    }
+
+    void UnregisterFdsLocked()
+    {
+        for (std::size_t i = 0; i < mRegisteredFds; ++i)
+            mAttachedLoop->unregisterEventHandler(mFdHandlers[i].get());
+        mRegisteredFds = 0;
+        mFdsRegistered = false;
     }
 
     // The host's timer, on its thread: descriptor changes catch up, and without registered
@@ -420,7 +432,7 @@ private:
     }
 
     std::mutex mMutex;
-    std::mutex mLoopMutex; // guards mAttachedLoop, mLoopThread and the registration flags
+    std::mutex mLoopMutex; // guards mAttachedLoop, mLoopThread, the registrations and their flags
     int mUsers = 0;
     std::atomic<int> mEditorUsers{0}; // written under mMutex, read by SyncFdsWithHost
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
@@ -433,7 +445,11 @@ private:
     bool mFdsRegistered = false;
     std::atomic<bool> mFdsChanged{false};
     std::atomic<bool> mHostDriven{false}; // mAttachedLoop is set
-    HostEventHandler mHandler;
+    HostEventHandler mHandler; // the module's timer
+    // The descriptors' handlers, the first mRegisteredFds registered. They stay until the state
+    // goes: a host may still hold one it collected before the unregistration.
+    std::vector<std::unique_ptr<HostEventHandler>> mFdHandlers;
+    std::size_t mRegisteredFds = 0;
     std::thread mOwnThread;
     std::atomic<bool> mStop{false};
     int mWakeFd = -1;
