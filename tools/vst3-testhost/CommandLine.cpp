@@ -239,6 +239,7 @@ constexpr IntegerOption kIntegerOptions[] = {
     {"--channels", &Options::mChannels, 1, 32, "--channels needs 1 to 32"},
     {"--max-block", &Options::mMaxBlockSize, 1, kLargestBlockSize, "--max-block needs a size from 1 to 1048576"},
     {"--pump-ms", &Options::mPumpMs, 0, 600000, "--pump-ms needs a duration from 0 to 600000 milliseconds"},
+    {"--editor-cycles", &Options::mEditorCycles, 1, 10000, "--editor-cycles needs a count from 1 to 10000"},
 };
 
 template <typename Table>
@@ -393,7 +394,13 @@ std::string UsageText()
            "                         and PREFIX.controller\n"
            "  --state-save PREFIX    after rendering, write both components' states to those files\n"
            "  --check                check the parameter list (also after a mono arrangement) and the\n"
-           "                         session state as a validator does; exit 1 on a finding\n";
+           "                         session state as a validator does; exit 1 on a finding\n"
+           "  --editor-cycles N      open the editor and close it N times as the SDK's editor host does\n"
+           "                         (needs an X display): the window manager's close handled inside the\n"
+           "                         window's event dispatch, the plug-in terminated and its module\n"
+           "                         unloaded there, the loop dispatching on; aborts when the plug-in\n"
+           "                         leaves a handler or timer registered. With --no-run-loop the run\n"
+           "                         loop comes through the editor's frame only\n";
 }
 
 }  // namespace Vst3TestHost

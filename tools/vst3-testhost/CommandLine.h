@@ -69,6 +69,7 @@ struct CommandLineOptions
     std::string mStateLoad;  // prefix of the two state files given before rendering
     bool mShowMessages = false;
     int mPumpMs = 200;
+    int mEditorCycles = 0;  // editor open/close cycles instead of rendering
     bool mHelp = false;
 };
 

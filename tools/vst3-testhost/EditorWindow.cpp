@@ -86,6 +86,9 @@ bool EditorWindow::Open()
                                   static_cast<unsigned>(size.getHeight()), 0, BlackPixel(mDisplay, screen),
                                   BlackPixel(mDisplay, screen));
     XStoreName(mDisplay, mWindow, "vst3-testhost editor");
+    Atom deleteWindow = XInternAtom(mDisplay, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(mDisplay, mWindow, &deleteWindow, 1);
+    mDeleteWindowAtom = deleteWindow;
     XSelectInput(mDisplay, mWindow, StructureNotifyMask);
     XMapWindow(mDisplay, mWindow);
     XEvent event;
@@ -102,16 +105,30 @@ bool EditorWindow::Open()
     if (!mOptions.mSetFrameFirst)
         mView->setFrame(mFrame);
     XSync(mDisplay, False);
+    if (mOptions.mEventLoop)
+        mEventHandler = mOptions.mEventLoop->AddHostHandler(ConnectionNumber(mDisplay), [this] { OnWindowEvents(); });
     return true;
 }
 
 void EditorWindow::Close()
 {
+    if (mEventHandler != 0)
+    {
+        mOptions.mEventLoop->RemoveHostHandler(mEventHandler);
+        mEventHandler = 0;
+    }
     if (mView)
     {
+        if (mOptions.mClearFrameFirst)
+            mView->setFrame(nullptr);
         if (mWindow)
+        {
             mView->removed();
-        mView->setFrame(nullptr);
+            if (mOptions.mOnRemoved)
+                mOptions.mOnRemoved();
+        }
+        if (!mOptions.mClearFrameFirst)
+            mView->setFrame(nullptr);
         mView->release();
         mView = nullptr;
     }
@@ -131,11 +148,67 @@ void EditorWindow::Close()
     mDisplay = nullptr;
 }
 
+bool EditorWindow::RequestClose(CloseRequest inRequest)
+{
+    if (!mDisplay || !mWindow)
+        return false;
+    // A window manager is another client: this connection reads the request only in its handler.
+    Display* manager = XOpenDisplay(DisplayString(mDisplay));
+    if (!manager)
+        return false;
+    if (inRequest == CloseRequest::kUnmap)
+    {
+        XUnmapWindow(manager, mWindow);
+    }
+    else
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = mWindow;
+        event.xclient.message_type = XInternAtom(manager, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(mDeleteWindowAtom);
+        event.xclient.data.l[1] = CurrentTime;
+        // No event mask: the event goes to the client that made the window.
+        XSendEvent(manager, mWindow, False, NoEventMask, &event);
+    }
+    XCloseDisplay(manager);
+    return true;
+}
+
+void EditorWindow::OnWindowEvents()
+{
+    while (mDisplay && XPending(mDisplay) > 0)
+    {
+        XEvent event;
+        XNextEvent(mDisplay, &event);
+        const bool closeAsked =
+            (event.type == UnmapNotify && event.xunmap.window == mWindow) ||
+            (event.type == ClientMessage && event.xclient.window == mWindow &&
+             static_cast<unsigned long>(event.xclient.data.l[0]) == mDeleteWindowAtom);
+        if (!closeAsked)
+            continue;
+        // The handler may close the window (and this connection) and unload the plug-in.
+        if (mOptions.mOnCloseRequest)
+            mOptions.mOnCloseRequest();
+        else
+            Close();
+        return;
+    }
+}
+
 tresult EditorWindow::OnResizeRequest(IPlugView* inView, ViewRect* inRect)
 {
     if (!inRect || inView != mView)
         return kInvalidArgument;
     mResizeRequests.push_back(*inRect);
+    if (mOptions.mRefusesResize)
+        return kResultFalse;
+    // As the SDK's editor host does: a view that has the asked size already is left as it is.
+    ViewRect current;
+    if (mView->getSize(&current) == kResultTrue && current.getWidth() == inRect->getWidth() &&
+        current.getHeight() == inRect->getHeight())
+        return kResultTrue;
     ResizeWindow(inRect->getWidth(), inRect->getHeight());
     // As hosts do: the view hears of its new size.
     return mView->onSize(inRect);

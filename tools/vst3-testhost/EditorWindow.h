@@ -10,6 +10,15 @@
 //     Steinberg::ViewRect size = editor.GetWindowSize();
 //     editor.Close();
 //
+// As the SDK's editor host does, the window's events may be dispatched by a run loop, and a close
+// that the window manager asks for is then handled inside that dispatch:
+//
+//     options.mEventLoop = host.GetRunLoop();
+//     options.mOnCloseRequest = [&] { editor.Close(); host.Unload(); };
+//     ...
+//     editor.RequestClose(Vst3TestHost::EditorWindow::CloseRequest::kDeleteWindow);
+//     host.PumpMessagesUntil([&] { return !editor.IsOpen(); }, 5000);
+//
 // Main thread only, like the rest of the host.
 
 #include "pluginterfaces/base/smartpointer.h"
@@ -36,6 +45,24 @@ public:
         RunLoop* mFrameRunLoop = nullptr;
         // Set the frame before attached (the usual order); false: after.
         bool mSetFrameFirst = true;
+        // Close clears the frame before removed(), as the SDK's editor host does; false: after.
+        bool mClearFrameFirst = false;
+        // Called by Close right after removed(), before the view is released.
+        std::function<void()> mOnRemoved;
+        // The frame refuses every resize request (and the window keeps its size).
+        bool mRefusesResize = false;
+        // The window's X events are dispatched by this loop (a host handler of the window's
+        // connection); a close the window manager asks for calls mOnCloseRequest (by default
+        // Close) from inside that dispatch. Null: nobody reads the window's events.
+        RunLoop* mEventLoop = nullptr;
+        std::function<void()> mOnCloseRequest;
+    };
+
+    // How a window manager closes a window: WM_DELETE_WINDOW, or by unmapping it.
+    enum class CloseRequest
+    {
+        kDeleteWindow,
+        kUnmap,
     };
 
     explicit EditorWindow(PluginHost& inHost);
@@ -49,6 +76,9 @@ public:
     bool Open();
     // removed(), frame cleared, the host's reference released, the window destroyed.
     void Close();
+    // Asks for the window to close as a window manager does; with mEventLoop, the loop's next
+    // rounds handle it. False when the window is not open.
+    bool RequestClose(CloseRequest inRequest);
     bool IsOpen() const { return mView != nullptr; }
 
     Steinberg::IPlugView* GetView() const { return mView; }
@@ -60,7 +90,7 @@ public:
     std::vector<unsigned long> GetChildWindows() const;
     // The first child window's size, {0,0,0,0} without one.
     Steinberg::ViewRect GetChildWindowSize() const;
-    // What the plug-in asked of the frame, in order.
+    // What the plug-in asked of the frame, in order (refused requests too).
     const std::vector<Steinberg::ViewRect>& GetResizeRequests() const { return mResizeRequests; }
     // A size the host proposes: checkSizeConstraint, then onSize with what the view accepts.
     bool ProposeSize(Steinberg::ViewRect& ioRect);
@@ -79,6 +109,7 @@ private:
     class Frame;
 
     bool Fail(const std::string& inText);
+    void OnWindowEvents();
     void ResizeWindow(int inWidth, int inHeight);
     Steinberg::tresult OnResizeRequest(Steinberg::IPlugView* inView, Steinberg::ViewRect* inRect);
 
@@ -86,6 +117,8 @@ private:
     Options mOptions;
     Display* mDisplay = nullptr;
     unsigned long mWindow = 0;
+    unsigned long mDeleteWindowAtom = 0;
+    unsigned mEventHandler = 0;  // id of the host handler on mOptions.mEventLoop, 0: none
     Steinberg::IPlugView* mView = nullptr;
     Frame* mFrame = nullptr;
     std::vector<Steinberg::ViewRect> mResizeRequests;

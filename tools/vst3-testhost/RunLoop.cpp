@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 using namespace Steinberg;
 
@@ -62,21 +63,62 @@ void RunLoop::CheckTimerChange(const char* inCall) const
         Violation(inCall, "called while the loop dispatches timers");
 }
 
-bool RunLoop::IsTimerRegistered(unsigned inSerial) const
+namespace
+{
+
+template <typename Entries>
+bool HasSerial(const Entries& inEntries, unsigned inSerial)
+{
+    return std::any_of(inEntries.begin(), inEntries.end(), [&](const auto& inEntry) { return inEntry.mSerial == inSerial; });
+}
+
+template <typename Entries>
+auto HandlerOf(const Entries& inEntries, unsigned inSerial) -> decltype(inEntries.front().mHandler)
+{
+    for (const auto& entry : inEntries)
+        if (entry.mSerial == inSerial)
+            return entry.mHandler;
+    return nullptr;
+}
+
+}  // namespace
+
+IPtr<Linux::ITimerHandler> RunLoop::FindTimer(unsigned inSerial) const
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return std::any_of(mTimers.begin(), mTimers.end(),
-                       [&](const TimerEntry& inEntry) { return inEntry.mSerial == inSerial; });
+    return HandlerOf(mTimers, inSerial);
+}
+
+IPtr<Linux::IEventHandler> RunLoop::FindFdHandler(unsigned inSerial) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return HandlerOf(mFds, inSerial);
+}
+
+bool RunLoop::IsHostFdRegistered(unsigned inSerial) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return HasSerial(mHostFds, inSerial);
 }
 
 int RunLoop::RunOnce(int inMaxWaitMs)
 {
     CheckOwnerThread("RunOnce");
-    std::vector<FdEntry> fdEntries;
+    // Serials, not references: a handler the plug-in removes during the round is not held past it
+    // (its module may be unloaded by then).
+    struct ReadyCandidate
+    {
+        int mFd;
+        unsigned mSerial;
+    };
+    std::vector<HostFdEntry> hostEntries;
+    std::vector<ReadyCandidate> fdEntries;
     Clock::time_point nextDue = Clock::time_point::max();
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        fdEntries = mFds;
+        hostEntries = mHostFds;
+        for (const auto& entry : mFds)
+            fdEntries.push_back(ReadyCandidate{entry.mFd, entry.mSerial});
         for (const auto& timer : mTimers)
             nextDue = std::min(nextDue, timer.mNextDue);
     }
@@ -89,46 +131,63 @@ int RunLoop::RunOnce(int inMaxWaitMs)
     }
 
     std::vector<pollfd> pollFds;
-    pollFds.reserve(fdEntries.size());
+    pollFds.reserve(hostEntries.size() + fdEntries.size());
+    for (const auto& entry : hostEntries)
+        pollFds.push_back(pollfd{entry.mFd, POLLIN | POLLPRI, 0});
     for (const auto& entry : fdEntries)
         pollFds.push_back(pollfd{entry.mFd, POLLIN | POLLPRI, 0});
 
+    // A descriptor closed without unregistering stays invalid: skipping it keeps the loop from
+    // spinning on it.
+    const auto isReady = [&](std::size_t inIndex) {
+        const short events = pollFds[inIndex].revents;
+        return events != 0 && (events & POLLNVAL) == 0;
+    };
     int calls = 0;
     const int ready = poll(pollFds.data(), pollFds.size(), waitMs);
     if (ready > 0)
     {
-        const DispatchScope dispatching(mDispatchingFds);
-        for (std::size_t i = 0; i < pollFds.size(); ++i)
+        for (std::size_t i = 0; i < hostEntries.size(); ++i)
         {
-            // A descriptor closed without unregistering stays invalid: skipping it keeps the loop
-            // from spinning on it.
-            const short events = pollFds[i].revents;
-            if (events == 0 || (events & POLLNVAL) != 0)
+            if (!isReady(i) || !IsHostFdRegistered(hostEntries[i].mSerial))
                 continue;
-            fdEntries[i].mHandler->onFDIsSet(fdEntries[i].mFd);
+            hostEntries[i].mOnReady();
             ++calls;
+        }
+        const DispatchScope dispatching(mDispatchingFds);
+        for (std::size_t i = 0; i < fdEntries.size(); ++i)
+        {
+            if (!isReady(hostEntries.size() + i))
+                continue;
+            // A handler the plug-in removed while the host's handlers ran is not called.
+            if (const IPtr<Linux::IEventHandler> handler = FindFdHandler(fdEntries[i].mSerial))
+            {
+                handler->onFDIsSet(fdEntries[i].mFd);
+                ++calls;
+            }
         }
     }
 
-    std::vector<TimerEntry> dueTimers;
+    std::vector<unsigned> dueTimers;
     const auto now = Clock::now();
     {
         std::lock_guard<std::mutex> lock(mMutex);
         for (const auto& timer : mTimers)
             if (timer.mNextDue <= now)
-                dueTimers.push_back(timer);
+                dueTimers.push_back(timer.mSerial);
     }
     const DispatchScope dispatching(mDispatchingTimers);
-    for (const auto& timer : dueTimers)
+    for (const unsigned serial : dueTimers)
     {
-        if (!IsTimerRegistered(timer.mSerial))
+        const IPtr<Linux::ITimerHandler> handler = FindTimer(serial);
+        if (!handler)
             continue;
-        timer.mHandler->onTimer();
+        handler->onTimer();
         ++calls;
         std::lock_guard<std::mutex> lock(mMutex);
         for (auto& entry : mTimers)
         {
-            if (entry.mSerial != timer.mSerial)
+            if (entry.mSerial != serial)
                 continue;
             ++entry.mFirings;
             entry.mNextDue += entry.mInterval;
@@ -200,6 +259,46 @@ std::size_t RunLoop::GetTimerCount() const
     return mTimers.size();
 }
 
+void RunLoop::CheckNothingRegistered(const char* inWhen) const
+{
+    CheckRegistrations(inWhen, true);
+}
+
+void RunLoop::CheckNoDescriptorHandlers(const char* inWhen) const
+{
+    CheckRegistrations(inWhen, false);
+}
+
+void RunLoop::CheckRegistrations(const char* inWhen, bool inTimersToo) const
+{
+    const std::size_t handlers = GetEventHandlerCount();
+    const std::size_t timers = inTimersToo ? GetTimerCount() : 0;
+    if (handlers == 0 && timers == 0)
+        return;
+    const std::string what = std::to_string(handlers) + " descriptor handler(s) and " + std::to_string(timers) +
+                             " timer(s) of the plug-in still registered";
+    Violation(inWhen, what.c_str());
+}
+
+unsigned RunLoop::AddHostHandler(int inFd, std::function<void()> inOnReady)
+{
+    CheckOwnerThread("AddHostHandler");
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHostFds.push_back(HostFdEntry{inFd, std::move(inOnReady), mNextSerial});
+    return mNextSerial++;
+}
+
+void RunLoop::RemoveHostHandler(unsigned inId)
+{
+    CheckOwnerThread("RemoveHostHandler");
+    std::vector<HostFdEntry> removed;  // destroyed outside the lock
+    std::lock_guard<std::mutex> lock(mMutex);
+    auto keep = std::stable_partition(mHostFds.begin(), mHostFds.end(),
+                                      [&](const HostFdEntry& inEntry) { return inEntry.mSerial != inId; });
+    std::move(keep, mHostFds.end(), std::back_inserter(removed));
+    mHostFds.erase(keep, mHostFds.end());
+}
+
 tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* inHandler, Linux::FileDescriptor inFd)
 {
     CheckFdChange("registerEventHandler");
@@ -208,22 +307,26 @@ tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* inHandler
     if (mRefusesHandlers)
         return kNotImplemented;
     std::lock_guard<std::mutex> lock(mMutex);
-    mFds.push_back(FdEntry{IPtr<Linux::IEventHandler>(inHandler), inFd});
+    mFds.push_back(FdEntry{IPtr<Linux::IEventHandler>(inHandler), inFd, mNextSerial++});
     return kResultTrue;
 }
 
 tresult PLUGIN_API RunLoop::unregisterEventHandler(Linux::IEventHandler* inHandler)
 {
     CheckFdChange("unregisterEventHandler");
-    std::vector<FdEntry> removed;  // released outside the lock: a release may re-enter
+    // As the SDK's editor host does: one call removes one registration of the handler, the
+    // first made, whatever else it is registered for.
+    IPtr<Linux::IEventHandler> removed;  // released outside the lock: a release may re-enter
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        auto keep = std::stable_partition(mFds.begin(), mFds.end(),
-                                          [&](const FdEntry& inEntry) { return inEntry.mHandler.get() != inHandler; });
-        std::move(keep, mFds.end(), std::back_inserter(removed));
-        mFds.erase(keep, mFds.end());
+        const auto found = std::find_if(mFds.begin(), mFds.end(),
+                                        [&](const FdEntry& inEntry) { return inEntry.mHandler.get() == inHandler; });
+        if (found == mFds.end())
+            return kInvalidArgument;
+        removed = found->mHandler;
+        mFds.erase(found);
     }
-    return removed.empty() ? kInvalidArgument : kResultTrue;
+    return kResultTrue;
 }
 
 tresult PLUGIN_API RunLoop::registerTimer(Linux::ITimerHandler* inHandler, Linux::TimerInterval inMilliseconds)

@@ -6,6 +6,13 @@
 // or unregistered from another thread, when a descriptor handler changes while descriptors are
 // being dispatched (hosts walk their handler lists while calling onFDIsSet), or when a timer
 // changes while timers are being dispatched. Callbacks never run under the registration lock.
+// unregisterEventHandler removes one registration of the handler per call, as the SDK's editor
+// host does: a handler registered for two descriptors must be unregistered twice.
+//
+// The host's own descriptors (an editor window's X connection) have handlers of the host's,
+// dispatched first in a round; while they run, the plug-in may change its handlers, as it does
+// when the host closes its editor from there. The round then goes on with the plug-in's handlers
+// that are still registered, as hosts walking their own lists do.
 
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/gui/iplugview.h"
@@ -41,8 +48,20 @@ public:
     // timers serve had been handed before the call has been served then. False after inTimeoutMs.
     bool RunUntilEveryTimerFired(int inTimeoutMs);
 
+    // The plug-in's registrations.
     std::size_t GetEventHandlerCount() const;
     std::size_t GetTimerCount() const;
+    // Aborts when a handler or timer of the plug-in is still registered: after the plug-in has
+    // terminated, the loop would call into a module that may be unloaded. inWhen names the moment
+    // ("at unload:").
+    void CheckNothingRegistered(const char* inWhen) const;
+    // The same for descriptor handlers only (a timer of the plug-in may stay).
+    void CheckNoDescriptorHandlers(const char* inWhen) const;
+
+    // A handler of the host's own for inFd; returns its id for RemoveHostHandler. Owner thread
+    // only; either may be called inside a dispatch.
+    unsigned AddHostHandler(int inFd, std::function<void()> inOnReady);
+    void RemoveHostHandler(unsigned inId);
 
     Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* inHandler,
                                                        Steinberg::Linux::FileDescriptor inFd) override;
@@ -60,6 +79,13 @@ private:
     {
         Steinberg::IPtr<Steinberg::Linux::IEventHandler> mHandler;
         Steinberg::Linux::FileDescriptor mFd;
+        unsigned mSerial;
+    };
+    struct HostFdEntry
+    {
+        int mFd;
+        std::function<void()> mOnReady;
+        unsigned mSerial;
     };
     struct TimerEntry
     {
@@ -70,7 +96,11 @@ private:
         unsigned mFirings = 0;
     };
 
-    bool IsTimerRegistered(unsigned inSerial) const;
+    void CheckRegistrations(const char* inWhen, bool inTimersToo) const;
+    // The registered handler of that serial, null when it is gone.
+    Steinberg::IPtr<Steinberg::Linux::ITimerHandler> FindTimer(unsigned inSerial) const;
+    Steinberg::IPtr<Steinberg::Linux::IEventHandler> FindFdHandler(unsigned inSerial) const;
+    bool IsHostFdRegistered(unsigned inSerial) const;
     // Aborts with inCall's name when the caller breaks the loop's rules (see the top).
     void CheckFdChange(const char* inCall) const;
     void CheckTimerChange(const char* inCall) const;
@@ -83,6 +113,7 @@ private:
 
     mutable std::mutex mMutex;
     std::vector<FdEntry> mFds;
+    std::vector<HostFdEntry> mHostFds;
     std::vector<TimerEntry> mTimers;
     unsigned mNextSerial = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "tools/vst3-testhost/AudioFile.h"
 #include "tools/vst3-testhost/CommandLine.h"
+#include "tools/vst3-testhost/EditorCloseCycle.h"
 #include "tools/vst3-testhost/Meters.h"
 #include "tools/vst3-testhost/PluginHost.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
@@ -158,6 +159,24 @@ void PrintMessages(const std::vector<ReceivedMessage>& inMessages, bool inShowEa
         std::printf("  other messages: %zu\n", others);
 }
 
+// Each cycle loads the module afresh; the close requests alternate between the two a window
+// manager makes.
+int RunEditorCycles(const CommandLineOptions& inOptions)
+{
+    for (int cycle = 1; cycle <= inOptions.mEditorCycles; ++cycle)
+    {
+        EditorCloseCycleOptions cycleOptions;
+        cycleOptions.mLoopThroughContext = inOptions.mRunLoop;
+        cycleOptions.mRequest =
+            cycle % 2 == 1 ? EditorWindow::CloseRequest::kDeleteWindow : EditorWindow::CloseRequest::kUnmap;
+        std::string error;
+        if (!RunEditorCloseCycle(inOptions.mBundle, cycleOptions, error))
+            return Failure("editor cycle " + std::to_string(cycle) + ": " + error);
+        std::printf("editor cycle %d: closed, module unloaded, nothing left registered\n", cycle);
+    }
+    return 0;
+}
+
 bool MakeInput(const CommandLineOptions& inOptions, AudioData& outInput, double& outSampleRate, std::string& outError)
 {
     if (!inOptions.mInputFile.empty())
@@ -210,6 +229,9 @@ int main(int argc, char** argv)
         std::printf("%s", UsageText().c_str());
         return 0;
     }
+
+    if (options.mEditorCycles > 0)
+        return RunEditorCycles(options);
 
     HostOptions hostOptions;
     hostOptions.mOfferRunLoop = options.mRunLoop;

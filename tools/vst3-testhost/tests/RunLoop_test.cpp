@@ -85,6 +85,13 @@ TEST_F(RunLoopTest, ReadableDescriptorsReachTheirHandler)
     EXPECT_EQ(mLoop->RunOnce(1000), 1);
     EXPECT_EQ(handler.mFds, std::vector<int>{b.ReadEnd()});
 
+    // One call, one registration, as in the SDK's editor host: a handler registered for two
+    // descriptors is called for the other one until it is unregistered twice.
+    ASSERT_EQ(mLoop->unregisterEventHandler(&handler), kResultTrue);
+    EXPECT_EQ(handler.mRefCount, 2u);
+    EXPECT_EQ(mLoop->GetEventHandlerCount(), 1u);
+    b.Signal();
+    EXPECT_EQ(mLoop->RunOnce(1000), 1);
     ASSERT_EQ(mLoop->unregisterEventHandler(&handler), kResultTrue);
     EXPECT_EQ(handler.mRefCount, 1u);
     EXPECT_EQ(mLoop->GetEventHandlerCount(), 0u);
@@ -129,6 +136,19 @@ TEST_F(RunLoopTest, RegistrationsFromAnotherThreadOrInsideADispatchAbort)
              inLoop.RunFor(100);
          },
          "registerTimer called while the loop dispatches timers"},
+        {"handlers left when the plug-in is done",
+         [](RunLoop& inLoop, Handler& inHandler, int inFd) {
+             inLoop.registerEventHandler(&inHandler, inFd);
+             inLoop.registerTimer(&inHandler, 10);
+             inLoop.CheckNoDescriptorHandlers("once the view was removed:");
+         },
+         "once the view was removed: 1 descriptor handler\\(s\\) and 0 timer\\(s\\) of the plug-in still registered"},
+        {"a timer left when the plug-in is done",
+         [](RunLoop& inLoop, Handler& inHandler, int) {
+             inLoop.registerTimer(&inHandler, 10);
+             inLoop.CheckNothingRegistered("at unload:");
+         },
+         "at unload: 0 descriptor handler\\(s\\) and 1 timer\\(s\\) of the plug-in still registered"},
     };
     for (const Case& c : cases)
     {
@@ -142,6 +162,39 @@ TEST_F(RunLoopTest, RegistrationsFromAnotherThreadOrInsideADispatchAbort)
             },
             c.mMessage);
     }
+}
+
+// As a host closing its editor from its own window's events: the plug-in's handlers go inside the
+// host's handler, and the round goes on without calling them or holding them.
+TEST_F(RunLoopTest, TheHostsOwnHandlerMayTakeThePluginsAwayInItsRound)
+{
+    Pipe window;
+    Pipe pluginFd;
+    Handler plugin;
+    Handler timer;
+    ASSERT_EQ(mLoop->registerEventHandler(&plugin, pluginFd.ReadEnd()), kResultTrue);
+    ASSERT_EQ(mLoop->registerTimer(&timer, 1), kResultTrue);
+    int hostCalls = 0;
+    unsigned id = 0;
+    id = mLoop->AddHostHandler(window.ReadEnd(), [&] {
+        char byte = 0;
+        EXPECT_EQ(read(window.ReadEnd(), &byte, 1), 1);
+        ++hostCalls;
+        EXPECT_EQ(mLoop->unregisterEventHandler(&plugin), kResultTrue);
+        EXPECT_EQ(mLoop->unregisterTimer(&timer), kResultTrue);
+        mLoop->RemoveHostHandler(id);
+    });
+    EXPECT_EQ(mLoop->GetEventHandlerCount(), 1u) << "the host's own handlers are not the plug-in's";
+    pluginFd.Signal();
+    window.Signal();
+    EXPECT_EQ(mLoop->RunOnce(1000), 1);
+    EXPECT_EQ(hostCalls, 1);
+    EXPECT_TRUE(plugin.mFds.empty());
+    EXPECT_EQ(plugin.mRefCount, 1u);
+    EXPECT_EQ(timer.mRefCount, 1u);
+    window.Signal();
+    EXPECT_EQ(mLoop->RunOnce(0), 0);
+    mLoop->CheckNothingRegistered("at unload:");
 }
 
 TEST_F(RunLoopTest, ATimerMayChangeTheDescriptorHandlers)

@@ -1,0 +1,31 @@
+#pragma once
+
+// One editor opening and closing as the SDK's editor host does it: the window manager asks the
+// window to close, and inside the window's X event dispatch the host clears the frame, removes
+// and releases the view, terminates the plug-in and unloads its module; the loop then goes on
+// dispatching the descriptors left in it. A handler or timer of the plug-in still registered once
+// it has terminated aborts the program (RunLoop::CheckNothingRegistered): such a host would call
+// it in unloaded code. So does a descriptor handler left once the view is removed, and with a
+// loop that only the frame offers, a timer too.
+
+#include "tools/vst3-testhost/EditorWindow.h"
+
+#include <string>
+
+namespace Vst3TestHost
+{
+
+struct EditorCloseCycleOptions
+{
+    // The run loop comes through the host context and the frame; false: through the frame only.
+    bool mLoopThroughContext = true;
+    EditorWindow::CloseRequest mRequest = EditorWindow::CloseRequest::kDeleteWindow;
+    // Longest wait for the editor's first picture, and for the close.
+    int mMaxWaitMs = 30000;
+};
+
+// Needs an X display. False with outError when the plug-in cannot be opened, shows no editor or
+// the close is not handled in time.
+bool RunEditorCloseCycle(const std::string& inBundle, const EditorCloseCycleOptions& inOptions, std::string& outError);
+
+}  // namespace Vst3TestHost
