@@ -4,7 +4,6 @@
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 
-#include <iostream>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -19,7 +18,8 @@ struct STableStatement
     const char* mStatement;
 };
 
-// The schema, in creation order, with the progress texts written to standard output.
+// The schema, in creation order, with the progress texts of the log (debug lines: a plug-in
+// writes nothing on its host's standard output).
 constexpr STableStatement kTables[] = {
     {"Creating table Status : ",
      "CREATE TABLE IF NOT EXISTS `Status` (`name` TEXT NOT NULL, `value` TEXT NOT NULL, `timestamp` TEXT NOT NULL, "
@@ -146,9 +146,8 @@ void PresetBrowserModel::CreateTables()
     }
     for (const STableStatement& table : kTables)
     {
-        std::cout << table.mProgress;
         const int code = mDatabase.execute(table.mStatement);
-        std::cout << (code == 0 ? "success" : "fail") << std::endl;
+        Log(kLogDebug, table.mProgress, code == 0 ? "success" : "fail");
     }
     for (const char* index : kIndexes)
         mDatabase.execute(index);
@@ -169,7 +168,6 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& inProduc
         mInstrumentIds.clear();
     if (inProductNames.empty())
         return;
-    std::cout << "Adding Instruments : ";
     for (const std::string& name : inProductNames)
     {
         unsigned id = PresetUtils::GetInstrumentIdFromProductName(name);
@@ -189,7 +187,7 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& inProduc
         if (inRemember)
             mInstrumentIds.push_back(std::to_string(id));
     }
-    std::cout << "success" << std::endl;
+    Log(kLogDebug, "Adding Instruments : success");
 }
 
 int PresetBrowserModel::WriteStatus(const std::string& inName, const std::string& inValue)

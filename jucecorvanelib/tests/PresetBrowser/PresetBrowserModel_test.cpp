@@ -17,7 +17,7 @@ namespace PresetBrowserModel_test {
 using test::DatabaseLog;
 using test::WriteFile;
 
-// Standard output while it lives.
+// Standard output while it lives: the model writes nothing there.
 class CapturedStdout
 {
 public:
@@ -42,17 +42,31 @@ std::vector<std::string> Tables(Database& inDatabase)
     return names;
 }
 
-// What a file holds before the model opens it, and what it holds afterwards.
+// The progress lines of the database's log, in order.
+std::vector<std::string> ProgressLines(const DatabaseLog& inLog)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : inLog.Lines())
+        for (const char* start : {"Creating table", "Adding Instruments"})
+            if (const std::size_t at = line.find(start); at != std::string::npos)
+                lines.push_back(line.substr(at, line.find_last_not_of("\r\n") + 1 - at));
+    return lines;
+}
+
+// What a file holds before the model opens it, and what it holds afterwards; the progress goes to
+// the log's debug lines, never to the host's standard output.
 TEST(PresetBrowserModel, SchemaVersionRule)
 {
     const std::string product = PresetUtils::GetProductName(30);
-    const std::string expectedNew = "Creating table Status : success\nCreating table Characteristics : success\n"
-                                    "Creating table Instruments : success\nCreating table Packs : success\n"
-                                    "Creating table Preset_Characteristics : success\nCreating table Preset_Id : success\n"
-                                    "Creating table Sound_Designers : success\nCreating table Types : success\n"
-                                    "Creating table Variations : success\nCreating table Preset_Playlists : success\n"
-                                    "Creating table Playlists : success\nCreating table Preset_ProductIds: success\n"
-                                    "Creating table Preset_Metadata: success\nAdding Instruments : success\n";
+    const std::vector<std::string> expectedNew = {
+        "Creating table Status : success", "Creating table Characteristics : success",
+        "Creating table Instruments : success", "Creating table Packs : success",
+        "Creating table Preset_Characteristics : success", "Creating table Preset_Id : success",
+        "Creating table Sound_Designers : success", "Creating table Types : success",
+        "Creating table Variations : success", "Creating table Preset_Playlists : success",
+        "Creating table Playlists : success", "Creating table Preset_ProductIds: success",
+        "Creating table Preset_Metadata: success", "Adding Instruments : success"};
+    const std::vector<std::string> onlyInstruments = {"Adding Instruments : success"};
     struct SCase
     {
         const char* mName;
@@ -60,7 +74,7 @@ TEST(PresetBrowserModel, SchemaVersionRule)
         std::function<void(const std::string&)> mArrange;
         int mVersionAfter;
         std::vector<std::string> mTablesAfter;
-        std::string mStdout;
+        std::vector<std::string> mProgress;
     };
     auto withSchema = [](int inVersion, const char* inStatements) {
         return [=](const std::string& inPath) {
@@ -75,9 +89,9 @@ TEST(PresetBrowserModel, SchemaVersionRule)
         {"version 19 is emptied and rebuilt", withSchema(19, "CREATE TABLE Legacy (a); INSERT INTO Legacy VALUES (1)"),
          20, kTableNames, expectedNew},
         {"version 0 with tables is kept", withSchema(0, "CREATE TABLE Legacy (a); INSERT INTO Legacy VALUES (1)"), 20,
-         legacy, "Adding Instruments : success\n"},
+         legacy, onlyInstruments},
         {"version 21 is used unchanged", withSchema(21, "CREATE TABLE Legacy (a); INSERT INTO Legacy VALUES (1)"), 21,
-         legacy, "Adding Instruments : success\n"},
+         legacy, onlyInstruments},
         {"a file that is no database", [](const std::string& inPath) { WriteFile(inPath, std::string(2048, 'z')); },
          20, kTableNames, expectedNew},
     };
@@ -88,11 +102,17 @@ TEST(PresetBrowserModel, SchemaVersionRule)
         const std::string path = folder / "db.db3";
         c.mArrange(path);
         CapturedStdout out;
+        DatabaseLog log(true, "debug");
         PresetBrowserModel model(path, {product});
         Database& database = model.GetDatabase();
         EXPECT_EQ(database.GetUserVersion(), c.mVersionAfter);
         EXPECT_EQ(Tables(database), c.mTablesAfter);
-        EXPECT_EQ(out.Text(), c.mStdout);
+        EXPECT_EQ(out.Text(), "");
+        EXPECT_EQ(ProgressLines(log), c.mProgress);
+        for (const std::string& line : log.LinesContaining("Adding Instruments"))
+        {
+            EXPECT_NE(line.find("debug"), std::string::npos) << line;
+        }
         if (c.mTablesAfter == legacy)
         {
             EXPECT_EQ(database.executeForCount("SELECT COUNT(*) FROM Legacy"), 1u) << "data kept";
@@ -103,7 +123,6 @@ TEST(PresetBrowserModel, SchemaVersionRule)
 TEST(PresetBrowserModel, DefaultsOfAPresetRowAndPackUniqueness)
 {
     testsupport::TempDir folder;
-    CapturedStdout out;
     PresetBrowserModel model(folder / "db.db3", {});
     Database& database = model.GetDatabase();
     ASSERT_EQ(database.execute("INSERT INTO Preset_Id (name, type, instrument_key, sound_designer, pack, file_path, "
@@ -133,7 +152,7 @@ TEST(PresetBrowserModel, DefaultsOfAPresetRowAndPackUniqueness)
 TEST(PresetBrowserModel, InstrumentRowsOfKnownProductsOnly)
 {
     testsupport::TempDir folder;
-    CapturedStdout out;
+    DatabaseLog log(true, "debug");
     const std::string product = PresetUtils::GetProductName(30);
     const std::string displayName = PresetUtils::GetInstrumentName(2);
     PresetBrowserModel model(folder / "db.db3", {"No Such Product", product, displayName});
@@ -164,11 +183,11 @@ TEST(PresetBrowserModel, InstrumentRowsOfKnownProductsOnly)
     EXPECT_EQ(model.GetDatabase().executeForCount("SELECT COUNT(*) FROM Instruments WHERE name = ?", {product}), 1u);
     EXPECT_EQ(model.GetDatabase().executeForCount("SELECT COUNT(*) FROM Instruments"), 2u);
     EXPECT_EQ(model.GetInstrumentIds().size(), 2u);
-    // An empty list prints nothing and, remembering, empties the ids.
-    const std::string before = out.Text();
+    // An empty list logs nothing and, remembering, empties the ids.
+    const std::size_t before = log.Count("Adding Instruments");
     model.AddInstruments({}, true);
     EXPECT_TRUE(model.GetInstrumentIds().empty());
-    EXPECT_EQ(out.Text(), before);
+    EXPECT_EQ(log.Count("Adding Instruments"), before);
 }
 
 TEST(PresetBrowserModel, LockHeldElsewhereIsWaitedFor)
@@ -182,7 +201,6 @@ TEST(PresetBrowserModel, LockHeldElsewhereIsWaitedFor)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         held->commit();
     });
-    CapturedStdout out;
     PresetBrowserModel model(path, {PresetUtils::GetProductName(30)});
     release.join();
     EXPECT_EQ(model.GetDatabase().GetUserVersion(), 20);
@@ -198,7 +216,6 @@ TEST(PresetBrowserModel, OutdatedFileUnderAForeignWriterIsLeftAlone)
     DatabaseTransaction held(other);
     ASSERT_TRUE(held.IsOpen());
     DatabaseLog log;
-    CapturedStdout out;
     PresetBrowserModel model(path, {});
     EXPECT_TRUE(log.Contains("Cannot empty the outdated preset database")) << log.Text();
     held.commit();
@@ -209,7 +226,6 @@ TEST(PresetBrowserModel, StatusExchangeLetsOnlyOneInstanceSeeTheOldValue)
 {
     testsupport::TempDir folder;
     const std::string path = folder / "db.db3";
-    CapturedStdout out;
     PresetBrowserModel first(path, {});
     PresetBrowserModel second(path, {});
 
