@@ -77,26 +77,26 @@ void BM_CircuitAndTransformer(benchmark::State& ioState)
     });
 }
 
-void BM_InputPath(benchmark::State& ioState)
+// A path around the stages on both channels, with nothing gliding but its own ramps and matrix.
+void runPath(benchmark::State& ioState, decltype(drennikv::StageKernels::mInputPath) drennikv::StageKernels::*inPath)
 {
     runStage(
         ioState,
-        [](const drennikv::StageKernels& inKernels, const double* const* inRows, double* const* outRows,
-           const drennikv::ModelCoefficients& inCoefficients, drennikv::ModelState& ioModel) {
-            inKernels.mInputPath(inRows, outRows, kBlockSize, 2, inCoefficients, ioModel);
+        [inPath](const drennikv::StageKernels& inKernels, const double* const* inRows, double* const* outRows,
+                 const drennikv::ModelCoefficients& inCoefficients, drennikv::ModelState& ioModel) {
+            (inKernels.*inPath)(inRows, outRows, kBlockSize, 2, inCoefficients, ioModel);
         },
         false);
 }
 
+void BM_InputPath(benchmark::State& ioState)
+{
+    runPath(ioState, &drennikv::StageKernels::mInputPath);
+}
+
 void BM_OutputPath(benchmark::State& ioState)
 {
-    runStage(
-        ioState,
-        [](const drennikv::StageKernels& inKernels, const double* const* inRows, double* const* outRows,
-           const drennikv::ModelCoefficients& inCoefficients, drennikv::ModelState& ioModel) {
-            inKernels.mOutputPath(inRows, outRows, kBlockSize, 2, inCoefficients, ioModel);
-        },
-        false);
+    runPath(ioState, &drennikv::StageKernels::mOutputPath);
 }
 
 BENCHMARK(BM_Equaliser)->DenseRange(0, 3);
