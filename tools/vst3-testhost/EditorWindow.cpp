@@ -202,12 +202,13 @@ tresult EditorWindow::OnResizeRequest(IPlugView* inView, ViewRect* inRect)
     if (!inRect || inView != mView)
         return kInvalidArgument;
     mResizeRequests.push_back(*inRect);
+    ViewRect current(0, 0, 0, 0);
+    const bool sized = mView->getSize(&current) == kResultTrue;
+    mSizesAtRequests.push_back(current);
     if (mOptions.mRefusesResize)
         return kResultFalse;
     // As the SDK's editor host does: a view that has the asked size already is left as it is.
-    ViewRect current;
-    if (mView->getSize(&current) == kResultTrue && current.getWidth() == inRect->getWidth() &&
-        current.getHeight() == inRect->getHeight())
+    if (sized && current.getWidth() == inRect->getWidth() && current.getHeight() == inRect->getHeight())
         return kResultTrue;
     ResizeWindow(inRect->getWidth(), inRect->getHeight());
     // As hosts do: the view hears of its new size.

@@ -92,6 +92,8 @@ public:
     Steinberg::ViewRect GetChildWindowSize() const;
     // What the plug-in asked of the frame, in order (refused requests too).
     const std::vector<Steinberg::ViewRect>& GetResizeRequests() const { return mResizeRequests; }
+    // What the view's getSize said when each request came.
+    const std::vector<Steinberg::ViewRect>& GetSizesAtRequests() const { return mSizesAtRequests; }
     // A size the host proposes: checkSizeConstraint, then onSize with what the view accepts.
     bool ProposeSize(Steinberg::ViewRect& ioRect);
     // Pumps (inPump(ms)) until the plug-in's window shows a drawn picture - most of a grid of
@@ -122,6 +124,7 @@ private:
     Steinberg::IPlugView* mView = nullptr;
     Frame* mFrame = nullptr;
     std::vector<Steinberg::ViewRect> mResizeRequests;
+    std::vector<Steinberg::ViewRect> mSizesAtRequests;
     std::string mLastError;
 };
 

@@ -221,6 +221,62 @@ TEST_F(PluginEditor, AnswersSizeProposalsWithItsOwnSize)
     EXPECT_EQ(editor.GetView()->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
 }
 
+// "GUI Size" in VST3's order: the view asks the host's frame first, still reporting its old size;
+// a host that accepts resizes its window and calls onSize, and the editor follows it (100 % to
+// 150 % and back); one that refuses keeps its window, and the editor its size and its picture.
+TEST_F(PluginEditor, AGuiSizeAsksTheHostFirstAndFollowsItsAnswer)
+{
+    struct Step
+    {
+        float mValue;
+        int mWidth;
+        int mHeight;
+    };
+    const Step steps[] = {{1.0f, 1200, 660}, {0.0f, 800, 440}};
+    for (const bool refuses : {false, true})
+    {
+        SCOPED_TRACE(refuses ? "a host that refuses" : "a host that accepts");
+        PluginHost host;
+        ASSERT_TRUE(OpenHost(host)) << host.GetLastError();
+        EditorWindow::Options options;
+        options.mRefusesResize = refuses;
+        EditorWindow editor(host, options);
+        ASSERT_TRUE(editor.Open()) << editor.GetLastError();
+        ASSERT_TRUE(Drawn(editor, host));
+        ViewRect before;
+        ASSERT_EQ(editor.GetView()->getSize(&before), kResultTrue);
+        ASSERT_EQ(before.getWidth(), 800);
+        const std::vector<unsigned long> picture = editor.GetPixels(0, 0, 800, 440);
+        for (const Step& step : steps)
+        {
+            SCOPED_TRACE(step.mWidth);
+            ViewRect old;
+            ASSERT_EQ(editor.GetView()->getSize(&old), kResultTrue);
+            const std::size_t asked = editor.GetResizeRequests().size();
+            // The controller's "GUI Size" road, as the settings menu takes it.
+            ASSERT_EQ(host.GetControllerPeer()->SendInternalParamFloat(ContentIds::Of("GUI Size"), step.mValue),
+                      kResultOk);
+            ASSERT_TRUE(host.PumpMessagesUntil([&] { return editor.GetResizeRequests().size() > asked; }, 5000));
+            ASSERT_TRUE(host.PumpUntilServed());
+            EXPECT_EQ(editor.GetResizeRequests()[asked].getWidth(), step.mWidth);
+            EXPECT_EQ(editor.GetResizeRequests()[asked].getHeight(), step.mHeight);
+            EXPECT_EQ(editor.GetSizesAtRequests()[asked].getWidth(), old.getWidth()) << "resized before asking";
+            EXPECT_EQ(editor.GetSizesAtRequests()[asked].getHeight(), old.getHeight()) << "resized before asking";
+            const int width = refuses ? 800 : step.mWidth;
+            const int height = refuses ? 440 : step.mHeight;
+            EXPECT_EQ(editor.GetWindowSize().getWidth(), width);
+            EXPECT_EQ(editor.GetWindowSize().getHeight(), height);
+            ExpectWindowsAtViewSize(editor);
+        }
+        if (refuses)
+        {
+            EXPECT_EQ(editor.GetPixels(0, 0, 800, 440), picture) << "the editor was laid out at another scale";
+        }
+        editor.Close();
+        host.Unload();
+    }
+}
+
 TEST_F(PluginEditor, ClosesAndReopensWhileAudioRuns)
 {
     PluginHost host;

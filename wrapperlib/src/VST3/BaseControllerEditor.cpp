@@ -282,9 +282,26 @@ void BaseController::ApplyGuiSize(float inValue)
         return;
     const int count = static_cast<int>(resolutions.size());
     const int index = std::clamp(static_cast<int>(inValue * static_cast<float>(count)), 0, count - 1);
-    builder->SetResolution(std::next(resolutions.begin(), index)->name);
-    if (mPlugView)
-        mPlugView->PropagateToChildren();
+    const DUI::SResolution& resolution = *std::next(resolutions.begin(), index);
+    const std::string name = resolution.name;
+    const auto apply = [this, builder, name] {
+        builder->SetResolution(name);
+        if (mPlugView)
+            mPlugView->PropagateToChildren();
+    };
+    if (!mPlugView || !mViewComp)
+    {
+        apply();
+        return;
+    }
+    // The host is asked first and the editor takes the size when the host gives it. A host that
+    // refuses keeps the size and scale: the size parameter goes back to them.
+    const int height = std::min(resolution.height, mViewComp->GetHeightToScreenBottom()) + mPlugView->GetToolbarHeight();
+    if (!mPlugView->RequestSize(resolution.width, height, apply))
+    {
+        const std::string kept = builder->GetCurrentResolution();
+        builder->SetResolution(kept);
+    }
 }
 
 void BaseController::ApplyAntiAliasing(float inValue)

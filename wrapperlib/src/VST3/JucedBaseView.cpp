@@ -163,9 +163,44 @@ tresult PLUGIN_API JucedBaseView::onSize(ViewRect* inNewSize)
 {
     if (!inNewSize)
         return kResultFalse;
-    // The view keeps the size its root view chooses.
     rect = *inNewSize;
+    // The size the view asked for: the editor takes it now. Any other keeps the root view's size.
+    if (mPendingSize && mPendingSize->mWidth == inNewSize->getWidth() && mPendingSize->mHeight == inNewSize->getHeight())
+    {
+        const std::function<void()> apply = std::move(mPendingSize->mApply);
+        mPendingSize.reset();
+        CatchAndLogOnMessageThread("onSize", apply);
+    }
     return kResultTrue;
+}
+
+bool JucedBaseView::RequestSize(int inWidth, int inHeight, std::function<void()> inApply)
+{
+    if (!plugFrame)
+    {
+        inApply();
+        return true;
+    }
+    mPendingSize = PendingSize{inWidth, inHeight, std::move(inApply)};
+    ViewRect asked(0, 0, inWidth, inHeight);
+    const tresult result = plugFrame->resizeView(this, &asked);
+    if (!mPendingSize)
+        return true;
+    const std::function<void()> apply = std::move(mPendingSize->mApply);
+    mPendingSize.reset();
+    if (result != kResultTrue)
+    {
+        wlog::Log(kGuiCategory, kLogNotice, "JucedBaseView: the host refused the size ", inWidth, "x", inHeight);
+        return false;
+    }
+    rect = asked;
+    apply();
+    return true;
+}
+
+bool JucedBaseView::HostHasSize(int inWidth, int inHeight) const
+{
+    return rect.getWidth() == inWidth && rect.getHeight() == inHeight;
 }
 
 tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* ioRect)

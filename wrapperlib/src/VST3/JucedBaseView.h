@@ -6,7 +6,9 @@
 #include "pluginterfaces/gui/iplugview.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace Corvane {
 namespace WrapperLib {
@@ -81,6 +83,13 @@ public:
 
     // The host view's size in pixels (the base view's size, rounded).
     void SetHostViewSize(float inWidth, float inHeight);
+    // Asks the host for a new view size in VST3's order: IPlugFrame::resizeView first; the host
+    // resizes its window and calls onSize, where inApply lays the editor out at that size (getSize
+    // reports the old size until then). A host that refuses changes nothing: false. One that
+    // accepts without calling onSize has the size at once. Without a frame inApply runs at once.
+    bool RequestSize(int inWidth, int inHeight, std::function<void()> inApply);
+    // True when the host's last size for the view (from onSize) is this one.
+    bool HostHasSize(int inWidth, int inHeight) const;
     Steinberg::IPlugFrame* GetPlugFrame() const { return plugFrame; }
     // The X11 window of the host that holds the view, 0 when not attached.
     unsigned long GetHostWindow() const { return mHostWindow; }
@@ -99,6 +108,14 @@ private:
     unsigned long mHostWindow = 0;
     // What the view registered with the host's run loop, from attached to removed.
     std::unique_ptr<MessageThreadAttachment> mHostRunLoop;
+    // A size asked of the host and not yet given by onSize.
+    struct PendingSize
+    {
+        int mWidth;
+        int mHeight;
+        std::function<void()> mApply;
+    };
+    std::optional<PendingSize> mPendingSize;
 };
 
 } // namespace WrapperLib

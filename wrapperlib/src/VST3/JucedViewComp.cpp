@@ -204,7 +204,9 @@ void JucedViewComp::ResizeBaseView()
     // The host's window holds the base view at its top-left corner.
     plugView->setTopLeftPosition(0, 0);
     setTopLeftPosition(0, toolbar);
-    if (Steinberg::IPlugFrame* frame = plugView->GetPlugFrame())
+    // A size the host gave already (the "GUI Size" road asks it first) is not asked again.
+    Steinberg::IPlugFrame* frame = plugView->GetPlugFrame();
+    if (frame && !plugView->HostHasSize(width, height))
     {
         Steinberg::ViewRect rect(0, 0, width, height);
         frame->resizeView(plugView, &rect);
