@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
-#include <iostream>
 #include <pthread.h>
 #include <thread>
 #include <vector>
@@ -19,11 +18,9 @@ namespace {
 constexpr const char* kLevelNames[kLogLevelCount] = {"debug", "info", "notice", "warning",
                                                      "error", "except", "assert"};
 
-// Direct messages of the configuration reader: one line, flushed.
-void Say(const std::string& inText)
-{
-    std::cout << inText << std::endl;
-}
+// The category of the configuration reader's own report. A plug-in writes nothing on its host's
+// standard output: the report goes to the log, once the configuration is in place.
+constexpr const char* kConfigCategory = "log";
 
 // The whole text as a decimal integer; anything else ("1x", "yes", out of range) is 0.
 int ReadIntOrZero(const std::string& inText)
@@ -182,6 +179,15 @@ std::string CLog::TimeStampText() const
 
 void CLog::LoadConfigFile(const std::string& inConfigPath, const std::string& inOutputFileOverride, bool inVerbose)
 {
+    ConfigReport report;
+    ApplyConfigFile(inConfigPath, inOutputFileOverride, inVerbose, report);
+    for (const auto& [level, text] : report)
+        buildLog(kConfigCategory, level, text);
+}
+
+void CLog::ApplyConfigFile(const std::string& inConfigPath, const std::string& inOutputFileOverride, bool inVerbose,
+                           ConfigReport& ioReport)
+{
     {
         std::lock_guard<std::mutex> lock(mCategoryMutex);
         mCategories.clear();
@@ -189,29 +195,29 @@ void CLog::LoadConfigFile(const std::string& inConfigPath, const std::string& in
 
     if (inConfigPath.empty())
     {
-        Say("#### Log conf file empty.");
+        ioReport.emplace_back(kLogWarning, "#### Log conf file empty.");
     }
     else
     {
         if (inVerbose)
-            Say("## Config File : " + inConfigPath);
+            ioReport.emplace_back(kLogDebug, "## Config File : " + inConfigPath);
         std::ifstream probe(inConfigPath);
         if (!probe.is_open())
         {
-            Say("Conf file " + inConfigPath + " not found.");
+            ioReport.emplace_back(kLogWarning, "Conf file " + inConfigPath + " not found.");
         }
         else
         {
             probe.close();
             if (inVerbose)
             {
-                Say("###################### ");
-                Say("## Log Conf parsing ## ");
-                Say("###################### ");
+                ioReport.emplace_back(kLogDebug, "###################### ");
+                ioReport.emplace_back(kLogDebug, "## Log Conf parsing ## ");
+                ioReport.emplace_back(kLogDebug, "###################### ");
             }
-            ReadConfigLines(inConfigPath, inVerbose);
+            ReadConfigLines(inConfigPath, inVerbose, ioReport);
             if (inVerbose)
-                Say("###################### ");
+                ioReport.emplace_back(kLogDebug, "###################### ");
         }
     }
 
@@ -230,7 +236,7 @@ void CLog::LoadConfigFile(const std::string& inConfigPath, const std::string& in
         name = mOutputFileName;
     }
     if (inVerbose)
-        Say("## Final Output File : " + name);
+        ioReport.emplace_back(kLogDebug, "## Final Output File : " + name);
 
     if (name.empty())
         return;
@@ -245,11 +251,11 @@ void CLog::LoadConfigFile(const std::string& inConfigPath, const std::string& in
     }
     else if (inVerbose)
     {
-        Say("#### Output file not open (" + name + ")");
+        ioReport.emplace_back(kLogWarning, "#### Output file not open (" + name + ")");
     }
 }
 
-void CLog::ReadConfigLines(const std::string& inConfigPath, bool inVerbose)
+void CLog::ReadConfigLines(const std::string& inConfigPath, bool inVerbose, ConfigReport& ioReport)
 {
     std::ifstream file(inConfigPath);
     if (!file.is_open())
@@ -271,25 +277,25 @@ void CLog::ReadConfigLines(const std::string& inConfigPath, bool inVerbose)
         Corvane::stlutils::tokenize(line, tokens, "\t ", false);
         if (tokens.size() != 2)
         {
-            Say("## WARNING : this line is ignored as not well-formed " + line);
+            ioReport.emplace_back(kLogWarning, "## WARNING : this line is ignored as not well-formed " + line);
             continue;
         }
         const std::string& key = tokens[0];
         const std::string& value = tokens[1];
         if (key == "OutputFile")
         {
-            Say("## OutputFile : " + value);
+            ioReport.emplace_back(kLogDebug, "## OutputFile : " + value);
             std::lock_guard<std::mutex> lock(mCategoryMutex);
             mOutputFileName = value;
         }
         else if (key == "ExtendedFilename")
         {
-            Say("## ExtendedFilename : " + value);
+            ioReport.emplace_back(kLogDebug, "## ExtendedFilename : " + value);
             mExtendedFileName.store(std::atoi(value.c_str()) > 0);
         }
         else if (key == "DebugAllFlag")
         {
-            Say("## DebugAllFlag : " + value);
+            ioReport.emplace_back(kLogDebug, "## DebugAllFlag : " + value);
             debugAll = ReadIntOrZero(value);
         }
         else
@@ -298,7 +304,7 @@ void CLog::ReadConfigLines(const std::string& inConfigPath, bool inVerbose)
             {
                 std::ostringstream text;
                 text << "## Category : " << std::left << std::setw(12) << key << " level : " << value;
-                Say(text.str());
+                ioReport.emplace_back(kLogDebug, text.str());
             }
             ELogLevel level = kLogDebug;
             if (debugAll <= 0)
@@ -315,7 +321,7 @@ void CLog::ReadConfigLines(const std::string& inConfigPath, bool inVerbose)
                     }
                 }
                 if (!known)
-                    std::cout << "Log level " << value << " not existing." << "\n";
+                    ioReport.emplace_back(kLogWarning, "Log level " + value + " not existing.");
             }
             std::lock_guard<std::mutex> lock(mCategoryMutex);
             mCategories.emplace(key, level);

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 enum ELogLevel : int
 {
@@ -80,6 +82,9 @@ public:
 
     std::string getLogMsg(const char* inCategory, ELogLevel inLevel, std::ostringstream& inMessage) const;
 
+    // Reads "log.conf" (categories, output file). What the reader reports goes to the log itself,
+    // category "log", once the configuration is applied: its problems as warnings, the rest as
+    // debug lines; nothing to standard output, which is the host's.
     void LoadConfigFile(const std::string& inConfigPath, const std::string& inOutputFileOverride, bool inVerbose);
     // Back to the state of a new logger: default levels, output file closed and forgotten, no
     // sink, a new start time. Safe while other threads log.
@@ -102,7 +107,11 @@ public:
 private:
     bool Passes(const char* inCategory, ELogLevel inLevel);
     void WriteLine(const std::string& inLine);
-    void ReadConfigLines(const std::string& inConfigPath, bool inVerbose);
+    // The configuration reader's report (level, line), logged once the configuration is applied.
+    using ConfigReport = std::vector<std::pair<ELogLevel, std::string>>;
+    void ApplyConfigFile(const std::string& inConfigPath, const std::string& inOutputFileOverride, bool inVerbose,
+                         ConfigReport& ioReport);
+    void ReadConfigLines(const std::string& inConfigPath, bool inVerbose, ConfigReport& ioReport);
     std::string TimeStampText() const;
     void CloseOutputFile();
 

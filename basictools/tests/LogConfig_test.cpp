@@ -38,13 +38,24 @@ protected:
         mCapture.reset();
     }
 
-    // Applies the text as "log.conf" to the logger; returns what it wrote to standard output.
+    // Applies the text as "log.conf" to the logger; returns what it logged meanwhile. Nothing
+    // goes to standard output, the host's.
     std::string Apply(const std::string& inConf)
     {
         WriteFile(mDir / "log.conf", inConf);
-        const std::size_t before = mCapture->Text().size();
-        CSingleton<CLog>::getInstance()->LoadConfigFile(mDir / "log.conf", std::string(), false);
-        return mCapture->Text().substr(before);
+        return Logged([&](CLog& ioLog) { ioLog.LoadConfigFile(mDir / "log.conf", std::string(), false); });
+    }
+    template <typename Call>
+    std::string Logged(Call&& inCall)
+    {
+        const std::string before = mCapture->Text();
+        CLog* log = CSingleton<CLog>::getInstance();
+        mSink.Clear();
+        log->mOutput.store(&mSink);
+        inCall(*log);
+        log->mOutput.store(nullptr);
+        EXPECT_EQ(mCapture->Text(), before) << "written to standard output";
+        return mSink.Text();
     }
 
     ELogLevel Level(const std::string& inCategory)
@@ -54,6 +65,7 @@ protected:
 
     TempDir mDir;
     std::unique_ptr<CoutCapture> mCapture;
+    CapturingSink mSink;
 };
 
 // Local time of a clock reading as the extended file name shows it: yyyy_Mmm_dd_hh-mm-ss with the
@@ -108,12 +120,14 @@ TEST_F(LogConfigTest, CategoryRules)
     }
 }
 
+// The reader's report is the log's, category "log": problems as warnings, the rest as debug lines.
 TEST_F(LogConfigTest, MessagesForBadLines)
 {
-    EXPECT_THAT(Apply("gui verbose\n"), HasSubstr("Log level verbose not existing.\n"));
+    EXPECT_THAT(Apply("gui verbose\n"), HasSubstr("| log             | warning | Log level verbose not existing.\n"));
     EXPECT_THAT(Apply("gui warning extra\n"),
-                HasSubstr("## WARNING : this line is ignored as not well-formed gui warning extra\n"));
-    EXPECT_THAT(Apply("DebugAllFlag 1\n"), HasSubstr("## DebugAllFlag : 1\n"));
+                HasSubstr("| warning | ## WARNING : this line is ignored as not well-formed gui warning extra\n"));
+    EXPECT_THAT(Apply("DebugAllFlag 1\n"), ::testing::Not(HasSubstr("DebugAllFlag"))) << "a debug line";
+    EXPECT_THAT(Apply("log debug\nDebugAllFlag 1\n"), HasSubstr("| debug  | ## DebugAllFlag : 1\n"));
 }
 
 TEST_F(LogConfigTest, ReadingStopsAtALineLongerThan255)
@@ -138,10 +152,12 @@ TEST_F(LogConfigTest, ReloadingEmptiesTheCategoryTable)
 
 TEST_F(LogConfigTest, MissingOrEmptyConfigurationPath)
 {
-    CLog* log = CSingleton<CLog>::getInstance();
-    log->LoadConfigFile("", "", false);
-    log->LoadConfigFile(mDir / "absent.conf", "", false);
-    EXPECT_EQ(mCapture->Text(), "#### Log conf file empty.\nConf file " + (mDir / "absent.conf") + " not found.\n");
+    const std::string logged = Logged([&](CLog& ioLog) {
+        ioLog.LoadConfigFile("", "", false);
+        ioLog.LoadConfigFile(mDir / "absent.conf", "", false);
+    });
+    EXPECT_THAT(logged, HasSubstr("| warning | #### Log conf file empty.\n"));
+    EXPECT_THAT(logged, HasSubstr("| warning | Conf file " + (mDir / "absent.conf") + " not found.\n"));
 }
 
 TEST_F(LogConfigTest, OutputFileReceivesLinesAndIsEmptiedOnOpen)
