@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace drennikv
@@ -173,9 +174,36 @@ constexpr int laneImageSize(std::index_sequence<I...>)
     return (std::tuple_element_t<I, Cascades>::kLaneImageSize + ...);
 }
 
+// How many sections of a run of inCount go ahead of its cascades of W as pairs of lanes: the
+// first, where the run leaves one over whole cascades, since alone it would take a register of
+// its own half empty.
+template <typename W>
+constexpr int leadingSections(int inCount)
+{
+    return inCount % (dsp::kLaneCount<W> / 2) == 1 ? 1 : 0;
+}
+
+// The leading sections of a tuple of sections (see leadingSections), and the others, which make
+// the cascades.
+template <typename W, typename Tuple>
+auto leadsOf(const Tuple& inSections)
+{
+    constexpr int kCount = static_cast<int>(std::tuple_size_v<Tuple>);
+    return tupleSlice<0>(inSections, std::make_integer_sequence<int, leadingSections<W>(kCount)>());
+}
+
+template <typename W, typename Tuple>
+auto cascadedOf(const Tuple& inSections)
+{
+    constexpr int kCount = static_cast<int>(std::tuple_size_v<Tuple>);
+    constexpr int kLeading = leadingSections<W>(kCount);
+    return tupleSlice<kLeading>(inSections, std::make_integer_sequence<int, kCount - kLeading>());
+}
+
 // The equaliser's sections of both channels as cascades in registers W (see dsp::BiquadCascade):
 // those before the clip and those after the state-variable section, one after the other in
-// ioState's lane image, from which they load when it holds them; handed to inUse(front, back).
+// ioState's lane image, from which they load when it holds them; handed to inUse(front, back,
+// frontLeads, backLeads) with the sections that go ahead of each (a tuple of none or one pair).
 template <typename W, typename Use>
 DSP_LANES_INLINE void useEqualiserCascades(const Lanes<dsp::Double2>& inLanes, ModelState& ioState, Use inUse)
 {
@@ -190,28 +218,28 @@ DSP_LANES_INLINE void useEqualiserCascades(const Lanes<dsp::Double2>& inLanes, M
     };
     double* image = ioState.mEqualiserLaneImage;
     const bool fromImage = ioState.mEqualiserInImage != 0;
-    auto front = cascadesOf<W>(
+    const auto frontSections =
         std::make_tuple(pair(&ChannelState::mHighShelfOrder1, &ChannelCoefficients::mHighShelfOrder1),
                         pair(&ChannelState::mHighShelfBell, &ChannelCoefficients::mHighShelfBell),
                         pair(&ChannelState::mLowShelf, &ChannelCoefficients::mLowShelf),
                         pair(&ChannelState::mLowShelfBell, &ChannelCoefficients::mLowShelfBell),
                         pair(&ChannelState::mPresenceBell, &ChannelCoefficients::mPresenceBell),
                         pair(&ChannelState::mPresenceShelf, &ChannelCoefficients::mPresenceShelf),
-                        pair(&ChannelState::mPresenceOrder1, &ChannelCoefficients::mPresenceOrder1)),
-        kEqualiserSmoothing, image, fromImage);
-    auto back = cascadesOf<W>(
+                        pair(&ChannelState::mPresenceOrder1, &ChannelCoefficients::mPresenceOrder1));
+    const auto backSections =
         std::make_tuple(pair(&ChannelState::mHighPassOrder1, &ChannelCoefficients::mHighPassOrder1),
                         pair(&ChannelState::mHighPassShelf, &ChannelCoefficients::mHighPassShelf),
                         dsp::LanePair<dsp::FixedLane>{dsp::cascadeLane(left.mEqLowPass),
-                                                      dsp::cascadeLane(right.mEqLowPass)}),
-        kEqualiserSmoothing, image, fromImage);
+                                                      dsp::cascadeLane(right.mEqLowPass)});
+    auto front = cascadesOf<W>(cascadedOf<W>(frontSections), kEqualiserSmoothing, image, fromImage);
+    auto back = cascadesOf<W>(cascadedOf<W>(backSections), kEqualiserSmoothing, image, fromImage);
     using Front = decltype(front);
     using Back = decltype(back);
     static_assert(laneImageSize<Front>(std::make_index_sequence<std::tuple_size_v<Front>>())
                           + laneImageSize<Back>(std::make_index_sequence<std::tuple_size_v<Back>>())
                       <= kEqualiserLaneImageSize,
                   "the lane image holds every cascade");
-    inUse(front, back);
+    inUse(front, back, leadsOf<W>(frontSections), leadsOf<W>(backSections));
 }
 
 // A runner that passes its input: the empty end of runCascadesInPairs.
@@ -220,6 +248,40 @@ struct PassRunner
     DSP_LANES_INLINE dsp::Double2 step(dsp::Double2 inX) { return inX; }
     void store() {}
 };
+
+// Two runners in series as one.
+template <typename First, typename Second>
+struct SeriesRunner
+{
+    First& mFirst;
+    Second& mSecond;
+
+    DSP_LANES_INLINE dsp::Double2 step(dsp::Double2 inX) { return mSecond.step(mFirst.step(inX)); }
+    DSP_LANES_INLINE void store()
+    {
+        mFirst.store();
+        mSecond.store();
+    }
+};
+
+// The runner of the leading section of a run (see leadingSections) on both channels' lanes, or
+// one that passes its input where the run has none.
+template <typename Leads>
+DSP_LANES_INLINE auto leadingRunner(const Leads& inLeads, double inAlpha)
+{
+    if constexpr (std::tuple_size_v<Leads> == 0)
+    {
+        return PassRunner();
+    }
+    else
+    {
+        const auto& pair = std::get<0>(inLeads);
+        using Section = std::remove_pointer_t<decltype(pair[0].mSection)>;
+        Section* sections[2] = {pair[0].mSection, pair[1].mSection};
+        const double* targets[2] = {pair[0].mTargets, pair[1].mTargets};
+        return typename Section::template Runner<dsp::Double2>(sections, targets, inAlpha);
+    }
+}
 
 // Cascades I + J of a tuple in one loop, behind ioFirst in the first loop, ahead of ioLast in the
 // last. Expanded in place rather than through std::apply, whose call the compiler has left out of
@@ -256,18 +318,23 @@ DSP_LANES_INLINE void runCascadesInPairs(const double* const* inRows, double* co
 }
 
 // The same sections as a wavefront in registers W, each loop taking the sections before the clip
-// or those after the state-variable section; they stay in the lane image for the next block.
+// or those after the state-variable section (the leading ones of each in the first loop, in lanes
+// of their own); the cascades stay in the lane image for the next block.
 template <typename W>
 DSP_LANES_INLINE void equaliserCascade(const Lanes<dsp::Double2>& inLanes, int inCount, ModelState& ioState)
 {
-    useEqualiserCascades<W>(inLanes, ioState, [&](auto& ioFront, auto& ioBack) DSP_LANES_LAMBDA {
+    auto run = [&](auto& ioFront, auto& ioBack, const auto& inFrontLeads, const auto& inBackLeads) DSP_LANES_LAMBDA {
+        auto frontLead = leadingRunner(inFrontLeads, kEqualiserSmoothing);
         auto clip = clipRunner(inLanes, &ChannelState::mEqClip);
         auto highPassSvf = channelRunner(inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf,
                                          kEqualiserSmoothing);
+        auto backLead = leadingRunner(inBackLeads, kEqualiserSmoothing);
+        SeriesRunner<decltype(highPassSvf), decltype(backLead)> backFirst{highPassSvf, backLead};
         PassRunner pass;
-        runCascadesInPairs(inLanes.mIn, inLanes.mOut, inCount, ioFront, pass, clip);
-        runCascadesInPairs(inLanes.mOut, inLanes.mOut, inCount, ioBack, highPassSvf, pass);
-    });
+        runCascadesInPairs(inLanes.mIn, inLanes.mOut, inCount, ioFront, frontLead, clip);
+        runCascadesInPairs(inLanes.mOut, inLanes.mOut, inCount, ioBack, backFirst, pass);
+    };
+    useEqualiserCascades<W>(inLanes, ioState, run);
     ioState.mEqualiserInImage = 1;
 }
 
@@ -626,7 +693,7 @@ DSP_LANES_INLINE void equaliserImageToSections(const ModelCoefficients& inCoeffi
     double* const noOutput[2] = {nullptr, nullptr};
     auto storeSections = [](auto&... ioCascades) DSP_LANES_LAMBDA { (ioCascades.storeSections(), ...); };
     useEqualiserCascades<W>(pairLanes(noInput, noOutput, inCoefficients, ioState), ioState,
-                            [&](auto& ioFront, auto& ioBack) DSP_LANES_LAMBDA {
+                            [&](auto& ioFront, auto& ioBack, const auto&, const auto&) DSP_LANES_LAMBDA {
                                 std::apply(storeSections, ioFront);
                                 std::apply(storeSections, ioBack);
                             });
