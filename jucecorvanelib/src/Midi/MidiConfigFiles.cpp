@@ -108,7 +108,7 @@ bool FitsTheBound(const XmlNode* inRoot, const std::unordered_map<std::string, M
         const XmlAttribute* attribute = node->first_attribute("name");
         if (!attribute)
             continue;
-        const std::string name = Value(attribute);
+        const std::string name = CutAtCharacterBoundary(Value(attribute), MidiAssignmentConfig::kMaxNameBytes);
         if (TakesAPlace(name) && !inStored.count(name) && added.insert(name).second &&
             inPlaces + added.size() > inBound)
             return false;
@@ -280,8 +280,7 @@ bool MidiConfigManager::ReadConfigFile(const std::string& inPath, bool inIntoCon
 
         // The factory's "Default" and "Empty" stay when a later file has them too.
         const bool reserved = name == kDefaultConfigName || name == kEmptyConfigName;
-        // Looked up by the whole value, as the names of the list are compared.
-        const auto found = stored.find(name);
+        const auto found = stored.find(config->name);
         if (!inIntoControllerList && reserved && found != stored.end())
             continue;
         if (found != stored.end())

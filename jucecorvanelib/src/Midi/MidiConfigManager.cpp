@@ -50,8 +50,10 @@ MidiConfigManager::~MidiConfigManager() = default;
 
 std::int32_t MidiConfigManager::FindConfigIndex(const std::string& inName, const ConfigList& inList) const
 {
+    // Names are stored cut: a longer one is the configuration of its cut, never a second one.
+    const std::string name = CutAtCharacterBoundary(inName, MidiAssignmentConfig::kMaxNameBytes);
     for (std::size_t i = 0; i < inList.size(); ++i)
-        if (inName == inList[i]->name)
+        if (name == inList[i]->name)
             return static_cast<std::int32_t>(i);
     return -1;
 }
@@ -139,7 +141,8 @@ void MidiConfigManager::SetCurrentConfig(const std::string& inName)
 {
     if (inName != mCurrentConfigName)
         ResetAllTakeOverStates();
-    mCurrentConfigName = ConfigExists(inName) ? inName : std::string();
+    mCurrentConfigName =
+        ConfigExists(inName) ? CutAtCharacterBoundary(inName, MidiAssignmentConfig::kMaxNameBytes) : std::string();
 }
 
 std::string MidiConfigManager::GetCurrentControllerConfigName() const
@@ -151,7 +154,9 @@ void MidiConfigManager::SetCurrentControllerConfig(const std::string& inName)
 {
     if (inName != mCurrentControllerConfigName)
         ResetAllTakeOverStates();
-    mCurrentControllerConfigName = HasConfig(inName, mControllerConfigs) ? inName : std::string();
+    mCurrentControllerConfigName = HasConfig(inName, mControllerConfigs)
+                                       ? CutAtCharacterBoundary(inName, MidiAssignmentConfig::kMaxNameBytes)
+                                       : std::string();
 }
 
 const MidiAssignmentConfig& MidiConfigManager::GetCurrentControllerConfig() const

@@ -273,14 +273,17 @@ TEST_F(MidiConfigFiles, LongNamesAreCutAtACharacterBoundary)
     const std::string body = "<defaultmidiconfig name=\"" + longName + "\"/><midiconfig name=\"" + longName + "\"/>";
     ASSERT_TRUE(LoadUser(body));
     ASSERT_TRUE(LoadUser(body));
-    // Looked up by the whole value, never found: each read appends a copy.
+    // Looked up by its cut: the second read replaces the first, and the selection is the cut.
     const std::string stored = std::string(126, 'n');
-    EXPECT_EQ(mManager.GetConfigNames(), (std::vector<std::string>{stored, "Empty", stored}));
-    EXPECT_EQ(mManager.GetCurrentConfigName(), "");
-    mManager.SetCurrentConfig(stored);
-    EXPECT_EQ(&mManager.GetCurrentConfig(), &mManager.GetConfig(stored));
-    // And the writer takes it.
+    EXPECT_EQ(mManager.GetConfigNames(), (std::vector<std::string>{stored, "Empty"}));
+    EXPECT_EQ(mManager.GetCurrentConfigName(), stored);
+    EXPECT_EQ(&mManager.GetCurrentConfig(), &mManager.GetConfig(longName));
+    // And the writer takes it; what it wrote reads back the same.
     EXPECT_TRUE(mManager.SaveMIDIConfigs(mTemp / "out.xml", ""));
+    MidiConfigManager back;
+    ASSERT_TRUE(back.LoadUserMIDIConfigs(mTemp / "out.xml"));
+    EXPECT_EQ(back.GetConfigNames(), mManager.GetConfigNames());
+    EXPECT_EQ(back.GetCurrentConfigName(), stored);
 
     EXPECT_EQ(CutAtCharacterBoundary(std::string(127, 'a') + "b", 127), std::string(127, 'a'));
     EXPECT_EQ(CutAtCharacterBoundary("a\xC3\xA9", 2), "a");
