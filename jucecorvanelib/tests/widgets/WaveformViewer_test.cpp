@@ -428,6 +428,41 @@ TEST(WaveformViewerLoading, DestroyedWhileLoadingWaitsForOneBlockAtMost)
     EXPECT_LE(readAfter, (128 << 10) + 5760) << "more than the rest of one block was read";
 }
 
+// Counts the viewer's layouts.
+class CountingViewer : public WaveformViewer
+{
+public:
+    using WaveformViewer::WaveformViewer;
+    void OnResized() override
+    {
+        ++mLayouts;
+        WaveformViewer::OnResized();
+    }
+    int mLayouts = 0;
+};
+
+// Every layout visits every waveform: lengths that arrive together are laid out once, not once
+// each (which grew with the square of the folder's size).
+TEST(WaveformViewerLoading, LengthsArrivingTogetherAreLaidOutOnce)
+{
+    TempDir folder;
+    for (int i = 0; i < 200; ++i)
+        audiotest::WriteWav(folder / ("f" + std::to_string(1000 + i) + ".wav"), 0.05);
+    CountingViewer viewer("viewer");
+    viewer.setSize(1000, 100);
+    viewer.FileChanged(folder.Path());
+    // Every file read before a message is dispatched: their change messages wait together.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!viewer.IsFullyLoaded() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(viewer.IsFullyLoaded());
+    viewer.mLayouts = 0;
+    ASSERT_TRUE(testsupport::gui::PumpPostedMessages());
+    EXPECT_EQ(viewer.mLayouts, 1);
+    EXPECT_FALSE(BoundsOf(viewer, 199).isEmpty());
+    EXPECT_LE(BoundsOf(viewer, 199).getRight(), 1000);
+}
+
 // The files of the findings through the viewer, each in its own file of a folder: a refused
 // file is logged and shown with length 0, a claim beyond the file's bytes is read as far as
 // they go.

@@ -101,7 +101,8 @@ void Waveform::changeListenerCallback(juce::ChangeBroadcaster*)
         if (length != mLaidOutLength)
         {
             mLaidOutLength = length;
-            mViewer->OnResized();
+            // Each layout visits every waveform: one for a whole batch of arrivals.
+            mViewer->triggerAsyncUpdate();
         }
         RenderImage();
     });
@@ -194,6 +195,11 @@ bool WaveformViewer::AddWaveform(const std::string& inPath)
     addAndMakeVisible(waveform.get());
     mWaveforms.push_back(std::move(waveform));
     return true;
+}
+
+void WaveformViewer::handleAsyncUpdate()
+{
+    widgetlog::Guarded(getName().toStdString(), "handleAsyncUpdate", [&] { OnResized(); });
 }
 
 void WaveformViewer::SelectWaveform(int inIndex, bool inNotify)

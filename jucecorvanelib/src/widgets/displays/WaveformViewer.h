@@ -52,8 +52,9 @@ private:
 // The audio files at a path side by side, each as wide as its share of the total duration: a
 // file gives one waveform, a folder one per audio file directly in it (by name). Slot
 // "FileChanged" (path); signal "SelectWaveform" (index) on a double click. Files are read in
-// the background: FileChanged returns at once and the layout follows as lengths become known.
-class WaveformViewer : public DeclarativeUI::SmartComponent
+// the background: FileChanged returns at once and the layout follows as lengths become known,
+// once for all the lengths that arrive together.
+class WaveformViewer : public DeclarativeUI::SmartComponent, private juce::AsyncUpdater
 {
 public:
     // The opener is where the files' bytes come from (tests hand in their own sources).
@@ -86,6 +87,8 @@ private:
 
     void RemoveWaveforms();
     void AddFolder(const std::string& inPath);
+    // The layout after lengths changed.
+    void handleAsyncUpdate() override;
 
     std::string mPath;
     ThumbnailCache mThumbnailCache;
