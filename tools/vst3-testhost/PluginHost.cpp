@@ -499,6 +499,14 @@ bool PluginHost::PumpUntilServed(int inMaxMs)
     return GetRunLoop() ? mRunLoop->RunUntilEveryTimerFired(inMaxMs) : true;
 }
 
+bool PluginHost::PumpUntilInputTaken(int inMaxMs)
+{
+    if (GetRunLoop())
+        return mRunLoop->RunUntilDescriptorsQuiet(inMaxMs);
+    PumpMessages(kPumpSliceMs);
+    return true;
+}
+
 std::vector<ParameterDesc> PluginHost::GetParameters() const
 {
     std::vector<ParameterDesc> parameters;

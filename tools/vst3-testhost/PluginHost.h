@@ -200,6 +200,10 @@ public:
     // message thread had been handed before has been served then. Without a run loop the
     // plug-in's own thread serves it, out of the host's sight: true at once. False after inMaxMs.
     bool PumpUntilServed(int inMaxMs = 5000);
+    // Runs the run loop until the plug-in has read everything sent to its descriptors (its X
+    // connection's input among them). Without a run loop the plug-in's own thread reads them, out
+    // of the host's sight: a short pause then. False after inMaxMs.
+    bool PumpUntilInputTaken(int inMaxMs = 2000);
     // Session state: inPrefix + ".component" and ".controller" (the latter only with a separate
     // edit controller that keeps a state). Load: component setState, controller setComponentState and setState, as
     // hosts restore a project; before Configure. False with GetLastError() on a failure.

@@ -247,6 +247,20 @@ bool RunLoop::RunUntilEveryTimerFired(int inTimeoutMs)
         inTimeoutMs);
 }
 
+bool RunLoop::RunUntilDescriptorsQuiet(int inTimeoutMs)
+{
+    const auto quiet = [this] {
+        std::vector<pollfd> pollFds;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            for (const auto& entry : mFds)
+                pollFds.push_back(pollfd{entry.mFd, POLLIN | POLLPRI, 0});
+        }
+        return poll(pollFds.data(), pollFds.size(), 0) <= 0;
+    };
+    return RunUntil(quiet, inTimeoutMs);
+}
+
 std::size_t RunLoop::GetEventHandlerCount() const
 {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -47,6 +47,9 @@ public:
     // ready by then are dispatched in the same rounds. What a plug-in whose message thread these
     // timers serve had been handed before the call has been served then. False after inTimeoutMs.
     bool RunUntilEveryTimerFired(int inTimeoutMs);
+    // Dispatches until no registered descriptor is readable: the plug-in has read what was sent
+    // to it (input from the X server, say). False after inTimeoutMs.
+    bool RunUntilDescriptorsQuiet(int inTimeoutMs);
 
     // The plug-in's registrations.
     std::size_t GetEventHandlerCount() const;

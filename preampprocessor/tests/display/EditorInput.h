@@ -9,6 +9,8 @@
 
 #include "pluginterfaces/gui/iplugview.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -25,6 +27,13 @@ inline double ScaleOf(Vst3TestHost::EditorWindow& inEditor)
     Steinberg::ViewRect size;
     inEditor.GetView()->getSize(&size);
     return static_cast<double>(size.getWidth()) / kLayoutWidth;
+}
+
+// Each step waits until the plug-in has read what the X server sent it for the step.
+inline void SendToPlugin(Display* inDisplay, Vst3TestHost::PluginHost& inHost)
+{
+    XSync(inDisplay, False);
+    EXPECT_TRUE(inHost.PumpUntilInputTaken()) << "the plug-in did not read its X input";
 }
 
 // The pointer goes back where it was when the fake mouse goes.
@@ -57,11 +66,7 @@ public:
     }
 
 private:
-    void Flush()
-    {
-        XSync(mEditor.GetDisplay(), False);
-        mHost.PumpMessages(30);
-    }
+    void Flush() { SendToPlugin(mEditor.GetDisplay(), mHost); }
 
     testsupport::gui::PointerRestorer mRestorer;
     Vst3TestHost::EditorWindow& mEditor;
@@ -89,8 +94,7 @@ public:
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, inKey), False, CurrentTime);
         if (inModifier != NoSymbol)
             XTestFakeKeyEvent(display, XKeysymToKeycode(display, inModifier), False, CurrentTime);
-        XSync(display, False);
-        mHost.PumpMessages(40);
+        SendToPlugin(display, mHost);
     }
     // Gives the input focus to the view's window, as a host does for a click into it: with no
     // window manager nobody else does.
@@ -100,8 +104,7 @@ public:
         if (children.empty())
             return;
         XSetInputFocus(mEditor.GetDisplay(), children.front(), RevertToParent, CurrentTime);
-        XSync(mEditor.GetDisplay(), False);
-        mHost.PumpMessages(40);
+        SendToPlugin(mEditor.GetDisplay(), mHost);
     }
     // Lower-case letters and digits.
     void Type(const std::string& inText)

@@ -49,7 +49,7 @@ TEST(PluginBrowser, OpensOverTheStripsAndClosesFromTheHeader)
     EditorWindow editor(host);
     ASSERT_TRUE(editor.Open()) << editor.GetLastError();
     ASSERT_TRUE(editor.WaitUntilDrawn([&](int inMs) { host.PumpMessages(inMs); }, 5000));
-    host.PumpMessages(200);
+    ASSERT_TRUE(host.PumpUntilServed());
     FakeMouse mouse(editor, host);
     const Vst::ParamID gain = ContentIds::Of("Ch1InputGain");
     const std::vector<unsigned long> strips = Picture(editor, kGainKnobX, kGainKnobY, 60);
@@ -63,7 +63,7 @@ TEST(PluginBrowser, OpensOverTheStripsAndClosesFromTheHeader)
     for (int step = 1; step <= 6; ++step)
         mouse.MoveTo(kGainKnobX, kGainKnobY - 8 * step);
     mouse.Button(false);
-    host.PumpMessages(200);
+    ASSERT_TRUE(host.PumpUntilServed());
     EXPECT_EQ(host.GetController()->getParamNormalized(gain), before) << "the covered knob took no drag";
 
     mouse.Click(kPresetsX, kPresetsY);
@@ -135,7 +135,8 @@ protected:
         mEditor = std::make_unique<EditorWindow>(mHost);
         if (!mEditor->Open() || !mEditor->WaitUntilDrawn([&](int inMs) { mHost.PumpMessages(inMs); }, 5000))
             return false;
-        mHost.PumpMessages(200);
+        if (!mHost.PumpUntilServed())
+            return false;
         mMouse = std::make_unique<FakeMouse>(*mEditor, mHost);
         return true;
     }
@@ -175,8 +176,7 @@ protected:
         mMouse->MoveTo(kPresetsX, kPresetsY + 40);
         mMouse->Click(kPresetsX, kPresetsY);
         const bool shown = mHost.PumpMessagesUntil([&] { return RowPicture(0) != strips; }, 5000);
-        mHost.PumpMessages(300);
-        return shown;
+        return shown && mHost.PumpUntilServed();
     }
     // Presses at a layout point, moves in steps to another and releases there. The first step
     // stays beside the press: the list drags the row under the pointer when the drag starts.
@@ -188,9 +188,9 @@ protected:
         constexpr int kSteps = 10;
         for (int step = 1; step <= kSteps; ++step)
             mMouse->MoveTo(inFromX + (inToX - inFromX) * step / kSteps, inFromY + (inToY - inFromY) * step / kSteps);
-        mHost.PumpMessages(100);
+        mHost.PumpUntilServed();
         mMouse->Button(false);
-        mHost.PumpMessages(100);
+        mHost.PumpUntilServed();
     }
 
     // The preset names of the playlist file's playlist, in the order of their places.
@@ -270,8 +270,7 @@ TEST_F(PluginBrowserIndex, EditorClosedAndReopenedWhileTheIndexUpdates)
     ASSERT_EQ(UpdateMarker(), "1") << "the update task held at its gate";
     ASSERT_TRUE(fs::remove(gate));
     ASSERT_TRUE(WaitForIndex()) << "the index update never ended";
-    mHost.PumpMessages(300);
-    EXPECT_NE(RowPicture(0), strips) << "the browser open again";
+    EXPECT_TRUE(mHost.PumpMessagesUntil([&] { return RowPicture(0) != strips; }, 5000)) << "the browser open again";
 
     // Its first row is a preset of the index: a click loads it.
     const Vst::ParamID gain = ContentIds::Of("Ch1InputGain");

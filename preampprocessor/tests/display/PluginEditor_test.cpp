@@ -211,7 +211,7 @@ TEST_F(PluginEditor, AnswersSizeProposalsWithItsOwnSize)
     EXPECT_EQ(editor.GetView()->checkSizeConstraint(nullptr), kResultFalse);
     EXPECT_EQ(editor.GetView()->getSize(nullptr), kResultFalse);
     EXPECT_EQ(editor.GetView()->onSize(nullptr), kResultFalse);
-    host.PumpMessages(100);
+    ASSERT_TRUE(host.PumpUntilServed());
     ExpectWindowsAtViewSize(editor);
 
     // Only the X11 embedding.
@@ -347,7 +347,7 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     ASSERT_TRUE(Drawn(editor, host));
     Vst3TestHost::MessagePeer* controllerPeer = host.GetControllerPeer();
     ASSERT_NE(controllerPeer, nullptr);
-    host.PumpMessages(100);
+    ASSERT_TRUE(host.PumpUntilServed());
     handler->Take();
     controllerPeer->ClearMessages();
     EXPECT_EQ(ModifiedFlagOf(*host.GetController()), "0") << "opening the editor is no edit of the preset";
@@ -411,7 +411,7 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     ASSERT_TRUE(controller2);
     const std::vector<unsigned long> view = Picture(editor, 400, 250, 160);
     EXPECT_EQ(controller2->openAboutBox(true), kResultOk);
-    host.PumpMessages(100);
+    ASSERT_TRUE(host.PumpUntilServed());
     EXPECT_EQ(Picture(editor, 400, 250, 160), view);
     EXPECT_EQ(controller2->openAboutBox(false), kResultOk);
     EXPECT_TRUE(host.PumpMessagesUntil([&] { return Picture(editor, 400, 250, 160) != view; }, 5000));

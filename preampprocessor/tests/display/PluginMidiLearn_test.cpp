@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(mHost.Open(mBundle.Path(), Config())) << mHost.GetLastError();
         ASSERT_TRUE(mEditor.Open()) << mEditor.GetLastError();
         ASSERT_TRUE(mEditor.WaitUntilDrawn([&](int inMs) { mHost.PumpMessages(inMs); }, 5000));
-        mHost.PumpMessages(200);
+        ASSERT_TRUE(mHost.PumpUntilServed());
         mGain = ContentIds::Of("Ch1InputGain");
     }
     void TearDown() override
@@ -128,7 +128,7 @@ protected:
             return;
         mMouse->Click(kLearnX, kLearnY);
         mLearning = inOn;
-        mHost.PumpMessages(300);
+        ASSERT_TRUE(mHost.PumpUntilServed());
     }
     // Opens the configuration menu and picks an item by keys: Down from the top (Save first),
     // Up from the bottom (the last configuration first).
@@ -178,7 +178,9 @@ TEST_F(PluginMidiLearn, LearnsUnassignsAndKeepsConfigurationsTheAudioComponentFo
     // Out of learn mode (the overlays go too) the dialog closes.
     SetLearnMode(false);
     SetLearnMode(true);
-    EXPECT_TRUE(MostlyAlike(Picture(mEditor, kDialogX, kDialogY, 48), dialogArea)) << "the dialog closed";
+    EXPECT_TRUE(mHost.PumpMessagesUntil(
+        [&] { return MostlyAlike(Picture(mEditor, kDialogX, kDialogY, 48), dialogArea); }, 5000))
+        << "the dialog closed";
     SetLearnMode(false);
     EXPECT_TRUE(TurnsTheGain(30));
 
