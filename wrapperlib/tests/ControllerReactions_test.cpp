@@ -457,14 +457,34 @@ TEST_F(ControllerReactionsTest, ARealBrowserControllerAnswersTheHardwareRows)
     const float step = 65.0f / 127.0f;
     Set("Browse Preset", step);
     EXPECT_NE(Display().find("Beta"), std::string::npos) << Display();
-    const std::pair<const char*, float> rows[] = {
-        {"Browse Filter", step},         {"Validate Filter", 1.0f},       {"Validate Filter", 0.0f},
-        {"Select Multi Filter", 1.0f},   {"Select Multi Filter", 0.0f},   {"Select Vostel Filter", 3.5f / 128.0f},
-        {"Active Filter Preset", 1.0f},  {"Active Filter Category", 1.0f}, {"Clear Filters", 1.0f},
-        {"Validate Preset", 0.0f},
+    // Without the browser's screen the hardware cursor has no filter entries: the filter rows leave
+    // the browsed preset shown; the active preset row shows the current preset again, and the
+    // released validation asks for a browse.
+    struct SRow
+    {
+        const char* mName;
+        float mValue;
+        const char* mShown;
     };
-    for (const auto& [row, value] : rows)
-        EXPECT_NO_THROW(Set(row, value, ChangeReason::kMidiController)) << row;
+    const SRow rows[] = {
+        {"Browse Filter", step, "Beta"},
+        {"Validate Filter", 1.0f, "Beta"},
+        {"Validate Filter", 0.0f, "Beta"},
+        {"Select Multi Filter", 1.0f, "Beta"},
+        {"Select Multi Filter", 0.0f, "Beta"},
+        {"Select Vostel Filter", 3.5f / 128.0f, "Beta"},
+        {"Active Filter Preset", 1.0f, "Alpha"},
+        {"Active Filter Category", 1.0f, "Alpha"},
+        {"Clear Filters", 1.0f, "Alpha"},
+        {"Validate Preset", 0.0f, "Browse to load"},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.mName);
+        EXPECT_NO_THROW(Set(row.mName, row.mValue, ChangeReason::kMidiController));
+        EXPECT_EQ(Display(), std::string("Tolva-Pre:\n") + row.mShown);
+        EXPECT_EQ(browser.GetModel().mRows.size(), 2u) << "the results stay";
+    }
     for (const char* failure : {"| error", "failed", "does not serve", "hasn't been created"})
         EXPECT_EQ(log.Count(failure), 0u) << log.Text();
     // No warning but the host's: this fixture gives the controller no component handler.

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -173,10 +175,12 @@ TEST(ExpMidiMessage, ValidityNeedsTheIdAndAProtocolMarker)
     EXPECT_TRUE(ExpMidiMessage32(Message(Bytes({0xF0, 0, 0x4A, 0x3C, 2, 3, 1, 0xF7}))).IsValid());
 }
 
-// Calls every recogniser and getter; ASan reports any read outside the message.
-void ReadEveryField(const IExpMidiMessage& inMessage)
+// Calls every recogniser and getter (ASan reports any read outside the message); true when a
+// recogniser of a kind of message says yes.
+bool ReadEveryField(const IExpMidiMessage& inMessage)
 {
-    const bool answers[] = {inMessage.IsValid(),        inMessage.IsType1Request(), inMessage.IsType1Reply(),
+    inMessage.IsValid();
+    const bool answers[] = {inMessage.IsType1Request(), inMessage.IsType1Reply(),
                             inMessage.IsValueRequest(), inMessage.IsValueReply(),   inMessage.IsType3Request(),
                             inMessage.IsType3Reply(),   inMessage.IsType9Request(), inMessage.IsType9Reply(),
                             inMessage.IsType9On(),      inMessage.IsType4Request(), inMessage.IsType4Reply(),
@@ -187,7 +191,7 @@ void ReadEveryField(const IExpMidiMessage& inMessage)
     for (const int field : fields)
         EXPECT_LE(field, 0xFF);
     EXPECT_EQ(inMessage.GetType1Pairs().size() % 2, 0u);
-    (void)answers;
+    return std::find(std::begin(answers), std::end(answers), true) != std::end(answers);
 }
 
 // Every recogniser and getter of both protocols on messages of every length up to 12 bytes (a
@@ -208,15 +212,28 @@ TEST(ExpMidiMessage, ShortAndForeignMessagesAreReadWithinTheirBytes)
     }
     for (const juce::MidiMessage& message : messages)
     {
-        ReadEveryField(ExpMidiMessage32(message));
-        ReadEveryField(ExpMidiMessage49(message));
+        const int dataSize = message.isSysEx() ? std::max(0, message.getRawDataSize() - 2) : 0;
+        SCOPED_TRACE(dataSize);
+        // The shortest message the first protocol knows has 6 data bytes, the second's 9.
+        const bool known32 = ReadEveryField(ExpMidiMessage32(message));
+        const bool known49 = ReadEveryField(ExpMidiMessage49(message));
+        if (dataSize < 6)
+        {
+            EXPECT_FALSE(known32);
+        }
         const ExpMidiMessage49 extra(message);
-        extra.IsMessage(2, -1, -1, -1);
-        extra.IsSelector1To6Request();
-        extra.IsSelector1To6Set();
-        extra.IsSelector40Request();
-        extra.IsSelector41Set();
-        EXPECT_GE(extra.GetSelector() + extra.GetItem() + extra.GetValue(), 0);
+        const bool knownExtra = extra.IsMessage(2, -1, -1, -1) || extra.IsSelector1To6Request() ||
+                                extra.IsSelector1To6Set() || extra.IsSelector40Request() || extra.IsSelector41Set();
+        if (dataSize < 9)
+        {
+            EXPECT_FALSE(known49);
+            EXPECT_FALSE(knownExtra);
+        }
+        // A byte the message lacks reads as 0.
+        const auto byteOr0 = [&](int inIndex) { return dataSize > inIndex ? message.getRawData()[1 + inIndex] : 0; };
+        EXPECT_EQ(extra.GetSelector(), byteOr0(7));
+        EXPECT_EQ(extra.GetItem(), byteOr0(8));
+        EXPECT_EQ(extra.GetValue(), byteOr0(9));
     }
     // The lone F0: JUCE counts -1 data bytes.
     const ExpMidiMessage32 lone(Message(Bytes({0xF0})));

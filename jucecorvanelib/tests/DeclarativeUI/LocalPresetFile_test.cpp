@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/actions/LocalPresetFile.h"
 
 #include "basictools/XmlTools.h"
+#include "jucecorvanelib/tests/Preset/PresetTestSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <locale.h>
 #include <locale>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Corvane::JuceCorvaneLib::localpreset;
 
@@ -121,13 +120,9 @@ TEST(LocalPresetFile, WritesTheLayoutAndKeepsTheOldFileOnFailure)
     EXPECT_NE(ReadFile(path).find("<size nb-params=\"0\"/>"), std::string::npos);
     const std::string old = ReadFile(path);
 
-    if (geteuid() != 0)
-    {
-        chmod(dir.Path().c_str(), 0555);
-        EXPECT_FALSE(WriteUserPresetFile(path, kBlock));
-        chmod(dir.Path().c_str(), 0755);
-        EXPECT_EQ(ReadFile(path), old);
-    }
+    EXPECT_TRUE(presettest::RunWithoutWriteRights(dir.Path(), dir.Path(), [&] { return !WriteUserPresetFile(path, kBlock); }))
+        << "written without write rights";
+    EXPECT_EQ(ReadFile(path), old);
     std::filesystem::create_directory(dir.Path() + "/Folder.preset");
     EXPECT_FALSE(WriteUserPresetFile(dir.Path() + "/Folder.preset", kBlock));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,22 +51,6 @@ protected:
         ASSERT_TRUE(mView.Build(PopupXml())) << mView.Error();
         mPopup = mView.Get<MessagePopup>(MessagePopup::kComponentName);
         ASSERT_NE(mPopup, nullptr);
-    }
-
-    // The message height the rule gives for a text: its justified glyphs' height plus 15 % of
-    // the rest of the pop-up.
-    int ExpectedMessageHeight(const std::string& inText) const
-    {
-        float textHeight = 0.0f;
-        if (!inText.empty())
-        {
-            juce::GlyphArrangement glyphs;
-            glyphs.addJustifiedText(mPopup->GetMessage()->GetFont(), juce::String::fromUTF8(inText.c_str()), 0.0f,
-                                    0.0f, static_cast<float>(mPopup->GetMessage()->getWidth()),
-                                    mPopup->GetMessage()->GetTextJustification());
-            textHeight = glyphs.getBoundingBox(0, -1, true).getHeight();
-        }
-        return static_cast<int>(textHeight + 0.15f * static_cast<float>(kNonMessageHeight));
     }
 
     void ClickButton(int inIndex)
@@ -141,24 +126,28 @@ TEST_F(MessagePopupTest, ResetShowsOnlyOkAndFitsAnEmptyMessage)
     }
 }
 
+// The message area is the text's height (lines of the 14-pixel font, 180 pixels wide) plus 15 % of
+// the rest of the pop-up (70 pixels), whole pixels.
 TEST_F(MessagePopupTest, TheMessageAreaFollowsTheTextAndTheButtonsTheBottom)
 {
     const float fontHeight = mPopup->GetMessage()->GetFont().getHeight();
-    const std::vector<std::string> texts = {
-        "", "Short", "This message is long enough to wrap over several lines of the message area."};
-    for (const std::string& text : texts)
+    ASSERT_FLOAT_EQ(fontHeight, 14.0f);
+    const std::pair<std::string, int> cases[] = {
+        {"", 10},
+        {"Short", 24},
+        {"This message is long enough to wrap over several lines of the message area.", 52},
+    };
+    for (const auto& [text, messageHeight] : cases)
     {
         SCOPED_TRACE(text);
         mPopup->SetMessage(text);
-        const int expected = ExpectedMessageHeight(text);
-        EXPECT_EQ(mPopup->GetMessage()->getHeight(), expected);
-        EXPECT_EQ(mPopup->getHeight(), expected + kNonMessageHeight);
+        EXPECT_EQ(mPopup->GetMessage()->getHeight(), messageHeight);
+        EXPECT_EQ(mPopup->getHeight(), messageHeight + kNonMessageHeight);
         for (int i = 0; i < MessagePopup::kButtonCount; ++i)
             EXPECT_EQ(mPopup->getHeight() - mPopup->GetButton(i)->getY(), 30);
         EXPECT_FLOAT_EQ(mPopup->GetMessage()->GetFont().getHeight(), fontHeight);
         EXPECT_FLOAT_EQ(mPopup->GetRatio(), static_cast<float>(mPopup->getHeight()) / 200.0f);
     }
-    EXPECT_GT(ExpectedMessageHeight(texts[2]), ExpectedMessageHeight(texts[1])) << "the long text wraps";
 }
 
 // A message taller than the editor: the pop-up stops at the parent's height with its buttons

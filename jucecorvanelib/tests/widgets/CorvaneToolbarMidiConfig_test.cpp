@@ -406,6 +406,12 @@ TEST(ToolbarMidiConfigLife, ButtonsDeletedBeforeTheToolbarAreForgotten)
     auto* toolbar = view->Get<CorvaneToolbarMidiConfig>("Midi Toolbar");
     ASSERT_NE(toolbar, nullptr);
     ASSERT_NE(toolbar->GetSaveOkButton(), nullptr);
+    ASSERT_NE(toolbar->GetSaveCancelButton(), nullptr);
+    // The pop-up goes first, as when the view is taken down: the toolbar no longer holds its buttons.
+    delete view->Get<SmartComponent>("MidiSavePopup");
+    EXPECT_EQ(toolbar->GetSaveOkButton(), nullptr);
+    EXPECT_EQ(toolbar->GetSaveCancelButton(), nullptr);
+    EXPECT_NE(toolbar->GetMenuButton(), nullptr);
     view.reset();
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -528,40 +529,51 @@ TEST(EightPositionsKeyboard, StackingBringsTheMiddleKeysToTheFront)
     EXPECT_EQ(PixelAt(RenderComponent(*fixture.keyboard), 2, 80), ColourOf(60, 1, true));
 }
 
-// Names made of the grammar's own pieces: a keyboard either builds or refuses with a description
-// error, and every stored position lies inside its record.
+// Names made of the grammar's own pieces, added to a folder of two whole keys: a keyboard either
+// builds its two keys or refuses with an error that names the picture or folder at fault.
 TEST(EightPositionsKeyboard, FuzzedNames)
 {
     const std::vector<std::string> pieces = {"key", "pos", "lower", "upper", "x", "1", "8", "0", "9", "60", "61",
                                              "-3", "a", "", "99999999999"};
     std::mt19937 random(63);
     const auto piece = [&] { return pieces[random() % pieces.size()]; };
+    int built = 0;
+    int refused = 0;
     for (int round = 0; round < 60; ++round)
     {
         SCOPED_TRACE(round);
         KeyboardFixture fixture;
-        for (int f = 0; f < 3; ++f)
+        fixture.folder.Key(60, 0, 20, 100);
+        fixture.folder.Key(61, 20, 20, 100);
+        std::vector<std::string> added;
+        for (int f = 0; f < 2; ++f)
         {
-            const std::string folder = f == 0 ? "key_60" : piece() + "_" + piece();
-            for (int k = 0; k < 3; ++k)
-            {
-                std::string name = piece();
-                for (int p = random() % 6; p > 0; --p)
-                    name += "_" + piece();
-                fixture.folder.Picture(folder + "/" + (name.empty() ? "e" : name) + ".png", 3, 3, juce::Colours::red);
-            }
+            const std::string folders[] = {"key_60", "key_61", piece() + "_" + piece()};
+            const std::string& folder = folders[random() % 3];
+            std::string name = piece();
+            for (int p = random() % 6; p > 0; --p)
+                name += "_" + piece();
+            const std::string file = (name.empty() ? "e" : name) + ".png";
+            fixture.folder.Picture(folder + "/" + file, 3, 3, juce::Colours::red);
+            added.push_back(folder);
+            added.push_back(file);
         }
-        try
+        const std::string error = ErrorOf([&] { fixture.Build("midi-first='60' nb-keys='2'"); });
+        if (error.empty())
         {
-            fixture.Build("midi-first='60' nb-keys='2'");
+            ++built;
             EXPECT_EQ(fixture.keyboard->GetKeysInfos().size(), 2u);
             for (const auto& entry : fixture.keyboard->GetKeysInfos())
                 fixture.Press(entry.first, {1.0f, 1.0f});
+            continue;
         }
-        catch (const CException&)
-        {
-        }
+        ++refused;
+        EXPECT_TRUE(std::any_of(added.begin(), added.end(),
+                                [&](const std::string& inName) { return error.find(inName) != std::string::npos; }))
+            << error;
     }
+    EXPECT_GT(built, 0) << "names the grammar ignores";
+    EXPECT_GT(refused, 0) << "names the grammar refuses";
 }
 
 TEST(EightPositionsKeyboard, BuildsThroughTheBuilder)

@@ -131,13 +131,16 @@ TEST(InstrumentViewer, FitInstrumentMustBeZeroOrOne)
     }
 }
 
-// The listener part goes first; the panel's children, deleted after it, must not reach it.
+// The listener part goes first; the panel's children, deleted after it, must not reach it (the
+// address sanitizer reports a use after free otherwise). The panel and its children go with it.
 TEST(InstrumentViewer, DestroyedWithItsChildrenAlive)
 {
     Rig rig("attached_comp='panel'");
     rig.left->setBounds(0, 0, 300, 200);
+    const juce::Component::SafePointer<juce::Component> parts[] = {rig.panel, rig.left, rig.right, rig.hidden};
     rig.viewer.reset();
-    SUCCEED() << "no use after free under the address sanitizer";
+    for (const auto& part : parts)
+        EXPECT_EQ(part.getComponent(), nullptr);
 }
 
 } // namespace

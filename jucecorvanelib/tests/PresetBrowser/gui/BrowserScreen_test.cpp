@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
@@ -561,13 +564,26 @@ TEST(BrowserScreen, SlotsAndClicksRunInTheEventGuard)
     ASSERT_TRUE(rig.Build()) << rig.Error();
     rig.mPlaylists->mSelectedPlaylist = 1;
     rig.mPlaylists->mThrow = true;
-    // Each one refreshes, and the panel's failure stops at the screen.
-    EXPECT_NO_THROW(rig.mBrowser->CallSlot<void()>("UpdateResult"));
-    EXPECT_NO_THROW(rig.mBrowser->CallSlot<void(const std::string&)>("UpdateResultStr", std::string()));
-    EXPECT_NO_THROW(rig.mBrowser->SetFavoritesFirst(true));
-    EXPECT_NO_THROW(rig.mBrowser->OnColumnItemChanged(0, 1));
     auto* filter = rig.mView->Get<Button>("filter_button");
-    EXPECT_NO_THROW(rig.mBrowser->onSmartComponentClicked(filter, testsupport::gui::MakeMouseEvent(*filter, {1, 1})));
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"UpdateResult", [&] { rig.mBrowser->CallSlot<void()>("UpdateResult"); }},
+        {"UpdateResultStr", [&] { rig.mBrowser->CallSlot<void(const std::string&)>("UpdateResultStr", std::string()); }},
+        {"SetFavoritesFirst", [&] { rig.mBrowser->SetFavoritesFirst(true); }},
+        {"OnColumnItemChanged", [&] { rig.mBrowser->OnColumnItemChanged(0, 1); }},
+        {"filter click",
+         [&] { rig.mBrowser->onSmartComponentClicked(filter, testsupport::gui::MakeMouseEvent(*filter, {1, 1})); }},
+    };
+    // Each one refreshes (the refresh selects the playlist again), and the panel's failure stops
+    // at the screen, logged.
+    for (const auto& [what, call] : calls)
+    {
+        SCOPED_TRACE(what);
+        testsupport::gui::ScopedGuiLog log;
+        rig.mPlaylists->mSelectedPlaylists.clear();
+        EXPECT_NO_THROW(call());
+        EXPECT_FALSE(rig.mPlaylists->mSelectedPlaylists.empty()) << "no refresh reached the panel";
+        EXPECT_TRUE(log.Contains("panel failed")) << log.Text();
+    }
     rig.mPlaylists->mThrow = false;
 }
 
