@@ -95,6 +95,11 @@ void JucedUIBuilder::DumpParametersInfos(bool inIncludeHelpers)
 void JucedUIBuilder::DumpParametersInfosTo(const std::string& inPath, bool inIncludeHelpers)
 {
     std::ofstream file(inPath, std::ios::out | std::ios::trunc);
+    if (!file)
+    {
+        wlog::Log(kCategory, kLogError, "Parameters Infos not written: cannot open ", inPath);
+        return;
+    }
     wlog::Log(kCategory, kLogNotice, "Parameters Infos");
     const InstrumentParamDesc& table = mDescriptors.GetInstrumentParamDesc(mSlot);
     // Values are read with the global ids, so that another slot shows its own parameters.

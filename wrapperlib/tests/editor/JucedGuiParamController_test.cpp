@@ -474,7 +474,14 @@ TEST_F(JucedEditorTest, DumpListsTheSlotsParameters)
 
     mBuilder->DumpParametersInfosTo(path, true);
     EXPECT_NE(read().find("Param: MIDI CC helper 1     - Id:5      - Val: 0.25"), std::string::npos);
-    EXPECT_NO_THROW(mBuilder->DumpParametersInfosTo(folder.Path() + "/missing/param.txt", true));
+
+    // A folder that is not there: nothing written, and the log says so.
+    Corvane::WrapperLib::test::LogCapture log("gui debug\n");
+    const std::string missing = folder.Path() + "/missing/param.txt";
+    EXPECT_NO_THROW(mBuilder->DumpParametersInfosTo(missing, true));
+    EXPECT_FALSE(std::ifstream(missing).good());
+    EXPECT_EQ(log.Count("Parameters Infos not written: cannot open " + missing), 1u) << log.Text();
+    EXPECT_EQ(log.Count("Parameters Infos Done"), 0u) << log.Text();
 }
 
 } // namespace
