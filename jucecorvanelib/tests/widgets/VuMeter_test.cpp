@@ -221,7 +221,9 @@ TEST(VuMeter, FramesAndPeakSegmentsFromImageStrips)
         EXPECT_NEAR(segments[0].mLength, 10.0f / 34.0f, 1e-6f);
         fixture.Set(1.0f);
         EXPECT_EQ(fixture.meter->GetPeakSegment(), 3);
-        fixture.Set(0.01f); // position 0.15; the next tick shows bar frame 1, the marker held in segment 3
+        fixture.Set(0.01f); // position 0.15: the bar falls a fifth of the way at the change, to 0.83
+        EXPECT_EQ(fixture.meter->GetBarFrame(), 5) << "frame trunc(5 x 0.83) + 1";
+        // The next tick shows bar frame 1, the marker held in segment 3.
         fixture.meter->timerCallback();
         EXPECT_EQ(fixture.meter->GetBarFrame(), 1);
         EXPECT_EQ(fixture.meter->GetPeakMarkerArea(), juce::Rectangle<int>(0, 0, 10, 30));

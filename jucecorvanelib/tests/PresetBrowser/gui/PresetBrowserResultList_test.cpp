@@ -189,6 +189,8 @@ TEST_F(ResultListTest, ClickTiming)
         {"the spare row second makes a double click", {{4, 1000}, {40, 100}}, true,
          {"refreshed [4]", "clicked 4 double"}},
         {"a release below every row is no click", {{45, 1000}}, false, {}},
+        {"a second release below every row leaves the first a single click", {{4, 1000}, {45, 100}}, true,
+         {"refreshed [4]", "clicked 4 single"}},
     };
     for (const SCase& c : cases)
     {
