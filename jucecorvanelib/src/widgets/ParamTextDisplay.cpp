@@ -41,10 +41,10 @@ ParamTextDisplay* ParamTextDisplay::Create(rapidxml::xml_node<char>* inNode, con
         widgetattributes::GetNumber("display-idx", inNode, nullptr, inShared, 0.0, ub::kMaxInt), "display-idx");
     const int precision = ub::ToInt(
         widgetattributes::GetNumber("precision", inNode, nullptr, inShared, 4.0, ub::kMaxInt), "precision");
-    std::vector<std::uint32_t> ids;
+    // The element's own parameter goes in front of the listed ones.
+    std::vector<std::uint32_t> ids(params.mParamIds.begin(), params.mParamIds.end());
     if (inNode->first_attribute("param"))
-        ids.push_back(params.mParamId);
-    ids.insert(ids.end(), params.mParamIds.begin(), params.mParamIds.end());
+        ids.insert(ids.begin(), params.mParamId);
     return new ParamTextDisplay(inTitle, inShared.mParamControllerGenerator, ids, indexMode > 0, precision);
 }
 
