@@ -40,11 +40,8 @@ tresult PLUGIN_API BaseController::getState(IBStream* outState)
             return kResultFalse;
         PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
         wrapper.BeginStateRestore();
+        // Starts from the current preset: its id and children come with it.
         JuceCorvaneLib::PresetData record = wrapper.GetCurrentPresetData(0);
-        const JuceCorvaneLib::PresetData& edited = mPresetManager->GetCurrentPreset();
-        record.mId = edited.mId;
-        record.mChildren = edited.mChildren;
-        record.mSlotChildren = edited.mSlotChildren;
         record.mStringValues[kModifiedKey] = mPresetManager->IsModified() ? "1" : "0";
         if (!WriteStateRecord(outState, record, "BC::getState"))
             return kResultFalse;
