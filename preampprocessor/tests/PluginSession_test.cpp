@@ -21,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+namespace {
+namespace PluginSession_test {
+
 using namespace Steinberg;
 using namespace PluginTest;
 using Vst3TestHost::CheckFinding;
@@ -244,23 +247,8 @@ TEST_P(PluginSession, BothComponentsLiveAndDieManyTimesInOneProcess)
     }
 }
 
-namespace {
-
-// GCC 12's leak checker can crash at exit reading the dynamic thread-local record of a module
-// unloaded after its editor ran on this thread ("Tracer caught signal 11", a stale DTLS range):
-// a process that ran the two-instance session does without it.
-bool gUnloadedModulesWithEditors = false;
-
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int __lsan_is_turned_off()
-{
-    return gUnloadedModulesWithEditors ? 1 : 0;
-}
-
 TEST_P(PluginSession, TwoInstancesEndInEitherOrderAndShareTheToolkitOnce)
 {
-    gUnloadedModulesWithEditors = true;
     for (const bool firstEndsFirst : {true, false})
     {
         SCOPED_TRACE(firstEndsFirst ? "first ends first" : "second ends first");
@@ -610,3 +598,6 @@ TEST(PluginSessionCheck, TheStepDefaultsOfTheBundleAreSteps)
                 EXPECT_NEAR(KeptByHost(parameter.mDefault, parameter.mStepCount), parameter.mDefault, 1e-6) << name;
             }
 }
+
+} // namespace PluginSession_test
+} // namespace
