@@ -121,7 +121,7 @@ TEST(OkCancelDialog, ReturnClicksOkOnlyInANonEmptyEditor)
     juce::TextEditor& name = *dialog.GetTextEditor(0);
     dialog.SetOkEnabled(false);
     dialog.textEditorReturnKeyPressed(name);
-    testsupport::gui::PumpMessages(50);
+    ASSERT_TRUE(testsupport::gui::PumpPostedMessages());
     EXPECT_EQ(okCalls, 0);
     EXPECT_FALSE(dialog.GetButton(1)->isEnabled()) << "an empty editor changes nothing";
 

@@ -19,6 +19,7 @@ namespace {
 using namespace actionstest;
 using Corvane::JuceCorvaneLib::GroupVoiceManager;
 using testsupport::gui::PumpMessages;
+using testsupport::gui::PumpPostedMessages;
 
 // Voices 0 to 3 in groups 0, 0, 1, 1 (parameters 1 to 4, four groups each), combo boxes C0 to C3
 // and edit buttons B0 to B3; the edited group is parameter 10. The view is a window on the desktop.
@@ -111,7 +112,7 @@ TEST_F(GroupVoiceManagerOnDesktop, TheRealMenuClosesWhenTheManagerGoes)
     testsupport::gui::ScopedGuiLog log;
     mBuilder.reset();
     EXPECT_TRUE(PumpMessages(3000, [&] { return MenuWindow() == nullptr; }));
-    PumpMessages(100); // the answer comes after the window has gone
+    ASSERT_TRUE(PumpPostedMessages()); // the answer comes after the window has gone
     EXPECT_FALSE(log.Contains("Assign Voice"));
 }
 

@@ -265,12 +265,20 @@ TEST_F(PluginBrowserIndex, EditorClosedAndReopenedWhileTheIndexUpdates)
     ASSERT_EQ(UpdateMarker(), "1") << "the update task held at its gate";
     const std::vector<unsigned long> strips = RowPicture(0);
     ASSERT_TRUE(OpenBrowser());
+    // Nothing indexed yet: the browser's first row is empty.
+    const std::vector<unsigned long> emptyRow = RowPicture(0);
     CloseEditor();
     ASSERT_TRUE(OpenEditor()) << mEditor->GetLastError();
     ASSERT_EQ(UpdateMarker(), "1") << "the update task held at its gate";
     ASSERT_TRUE(fs::remove(gate));
     ASSERT_TRUE(WaitForIndex()) << "the index update never ended";
-    EXPECT_TRUE(mHost.PumpMessagesUntil([&] { return RowPicture(0) != strips; }, 5000)) << "the browser open again";
+    ASSERT_TRUE(mHost.PumpMessagesUntil(
+        [&] {
+            const std::vector<unsigned long> row = RowPicture(0);
+            return row != strips && row != emptyRow;
+        },
+        5000))
+        << "the browser open again, its first row a preset of the index";
 
     // Its first row is a preset of the index: a click loads it.
     const Vst::ParamID gain = ContentIds::Of("Ch1InputGain");

@@ -409,7 +409,16 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     // The host's about request opens the about panel over the view.
     FUnknownPtr<Vst::IEditController2> controller2(host.GetController());
     ASSERT_TRUE(controller2);
-    const std::vector<unsigned long> view = Picture(editor, 400, 250, 160);
+    // The view once it has stopped changing (the knob's turn drawn to its end).
+    std::vector<unsigned long> view = Picture(editor, 400, 250, 160);
+    ASSERT_TRUE(host.PumpMessagesUntil(
+        [&] {
+            host.PumpUntilServed();
+            const std::vector<unsigned long> before = view;
+            view = Picture(editor, 400, 250, 160);
+            return view == before;
+        },
+        5000));
     EXPECT_EQ(controller2->openAboutBox(true), kResultOk);
     ASSERT_TRUE(host.PumpUntilServed());
     EXPECT_EQ(Picture(editor, 400, 250, 160), view);

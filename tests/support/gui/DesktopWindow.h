@@ -12,7 +12,7 @@
 //   ASSERT_TRUE(window.Build("<button title='b' x='0' y='0' w='50' h='20'/>")) << window.Error();
 //   window.Press({10, 10});                   // move, press and release at one place
 //   window.Drag({10, 10}, {10, 60}, 5);       // press, five moves, release
-//   PumpMessages(500);
+//   PumpPostedMessages();                     // what the events posted has run
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 
@@ -81,10 +81,10 @@ public:
         for (int step = 1; step <= inSteps; ++step)
         {
             MouseAt(inFrom + (inTo - inFrom) * (static_cast<float>(step) / static_cast<float>(inSteps)), held);
-            PumpMessages(20);
+            PumpPostedMessages();
         }
         MouseAt(inTo, {});
-        PumpMessages(50);
+        PumpPostedMessages();
     }
     bool Key(const juce::KeyPress& inKey) { return getPeer()->handleKeyPress(inKey); }
     // The window as drawn now, through the software renderer.

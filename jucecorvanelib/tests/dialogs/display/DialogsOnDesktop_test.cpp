@@ -26,6 +26,7 @@ namespace {
 using namespace Corvane::JuceCorvaneLib;
 using testsupport::gui::BuiltView;
 using testsupport::gui::PumpMessages;
+using testsupport::gui::PumpPostedMessages;
 using testsupport::gui::SignalRecorder;
 
 constexpr int kWaitMs = 2000;
@@ -116,7 +117,7 @@ TEST(DialogsOnDesktop, ASecondShowingAndADestructionWhileShown)
     content.setSize(100, 20);
     rig.mDialog->SetContentComponent(&content, [] {});
     rig.mDialog.reset(); // as when the editor closes under it
-    PumpMessages(200);
+    ASSERT_TRUE(PumpPostedMessages());
     EXPECT_FALSE(rig.mResult.has_value()) << "a deleted dialog delivers nothing";
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_EQ(content.getParentComponent(), nullptr) << "the content survives its dialog";
@@ -182,9 +183,9 @@ TEST_F(XmlDialogOnDesktop, ThePopupGoesWhileItsNativeChooserIsOpen)
     popup->OnSampleChanged(1, 2, "/nowhere/kick.wav");
     popup->LocateSample(1, "/nowhere/kick.wav");
     EXPECT_TRUE(popup->IsChoosing()) << "the chooser runs on its own, not inside the call";
-    PumpMessages(100);
+    ASSERT_TRUE(PumpPostedMessages());
     view.reset(); // the editor closes with the chooser open
-    PumpMessages(200);
+    ASSERT_TRUE(PumpPostedMessages());
     EXPECT_TRUE(manager.mGiven.empty());
     EXPECT_TRUE(manager.mListeners.empty());
 }

@@ -58,12 +58,12 @@ TEST(EnvelopeEditorOnScreen, TensionDragPutsThePointerBackOnTheHandle)
 
     auto& handle = *editor->GetSegmentHandle(0);
     const juce::Point<int> grip = handle.getScreenBounds().getCentre();
-    pointer.MoveTo(grip);
-    pointer.Button(true);
+    ASSERT_TRUE(pointer.MoveTo(grip));
+    ASSERT_TRUE(pointer.Button(true));
     for (int step = 1; step <= 4; ++step)
         pointer.MoveTo(grip - juce::Point<int>(0, 10 * step)); // the pointer may be warped meanwhile
-    pointer.Button(false);
-    PumpMessages(200);
+    ASSERT_TRUE(pointer.Button(false));
+    ASSERT_TRUE(testsupport::gui::PumpPostedMessages());
 
     EXPECT_NE(handle.GetTension(), 0.0f) << "the drag bent the segment";
     const juce::Point<int> now = juce::Desktop::getMousePosition();

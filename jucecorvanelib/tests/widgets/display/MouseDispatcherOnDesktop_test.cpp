@@ -69,7 +69,7 @@ TEST(MouseDispatcherOnScreen, PressDragAndReleaseOnAMask)
     window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
     window.setVisible(true);
     ASSERT_TRUE(PumpMessages(2000, [&] { return window.isShowing(); }));
-    PumpMessages(200);
+    ASSERT_TRUE(pointer.WaitUntilViewable(window));
 
     const juce::Point<int> origin = window.getScreenPosition();
     pointer.MoveTo(origin + juce::Point<int>(20, 20));

@@ -25,6 +25,7 @@ using testsupport::TempDir;
 using testsupport::gui::MakeMouseEvent;
 using testsupport::gui::MinimalShared;
 using testsupport::gui::PumpMessages;
+using testsupport::gui::PumpPostedMessages;
 using testsupport::gui::SignalRecorder;
 using testsupport::gui::WriteImageFile;
 using testsupport::gui::XmlSnippet;
@@ -37,7 +38,7 @@ struct DesktopRoot : widgettest::DesktopRoot
     void MouseAt(juce::Point<float> inPosition, juce::ModifierKeys inModifiers)
     {
         widgettest::DesktopRoot::MouseAt(inPosition, inModifiers);
-        PumpMessages(20);
+        PumpPostedMessages();
     }
 };
 
@@ -105,7 +106,7 @@ TEST(PeripheryOnDesktop, RealChooserOpensAndIsCancelled)
         << "no dialog appeared";
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     EXPECT_TRUE(PumpMessages(3000, [] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
-    PumpMessages(100);
+    ASSERT_TRUE(PumpPostedMessages());
     EXPECT_TRUE(recorder.Events().empty());
     EXPECT_EQ(navigator->GetCurrentPath(), "");
     EXPECT_TRUE(shared.mTable.GetDataWrites().empty());
@@ -115,7 +116,7 @@ TEST(PeripheryOnDesktop, RealChooserOpensAndIsCancelled)
     PumpMessages(3000, [] { return juce::Component::getCurrentlyModalComponent() != nullptr; });
     navigator.reset();
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    PumpMessages(200);
+    ASSERT_TRUE(PumpPostedMessages());
     EXPECT_TRUE(shared.mTable.GetDataWrites().empty());
 }
 

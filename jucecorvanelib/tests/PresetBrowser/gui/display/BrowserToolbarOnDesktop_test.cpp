@@ -19,6 +19,7 @@ namespace BrowserToolbarOnDesktop_test {
 using DeclarativeUI::SmartComponent;
 using testsupport::gui::FakePointer;
 using testsupport::gui::PumpMessages;
+using testsupport::gui::PumpPostedMessages;
 using testsupport::gui::SignalRecorder;
 
 class BrowserToolbarOnDesktop : public ::testing::Test, protected test::BrowserToolbarRig
@@ -218,7 +219,7 @@ TEST_F(BrowserToolbarOnDesktop, JucesOwnFileBrowserClosesWhenTheToolbarGoes)
     mToolbar = nullptr;
     EXPECT_TRUE(PumpMessages(3000, [&] { return MenuWindows().empty(); })) << "the file browser closes";
     EXPECT_FALSE(mPopup->isVisible());
-    PumpMessages(100);
+    EXPECT_TRUE(PumpPostedMessages());
 }
 
 } // namespace BrowserToolbarOnDesktop_test

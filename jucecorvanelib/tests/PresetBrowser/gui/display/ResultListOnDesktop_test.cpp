@@ -24,6 +24,8 @@ namespace ResultListOnDesktop_test {
 
 using testsupport::gui::DesktopWindow;
 using testsupport::gui::PumpMessages;
+using testsupport::gui::PumpPastTimersDueWithin;
+using testsupport::gui::PumpPostedMessages;
 using testsupport::gui::SignalRecorder;
 using Events = std::vector<std::string>;
 
@@ -55,7 +57,7 @@ protected:
         mSignals.Listen<void(int)>(*mList, "StartDraggingPresetList");
         for (const char* zone : {"Zone 0", "Zone 2"})
             mSignals.Listen<void(const std::string&, int)>(*mWindow.Get<DropPresetComponent>(zone), "SlotToLoad");
-        PumpMessages(100);
+        PumpPostedMessages();
     }
 
     // The middle of a row, in the window.
@@ -67,7 +69,7 @@ protected:
     // Waits past the double-click time for the click decision.
     Events Decided()
     {
-        PumpMessages(700);
+        PumpPastTimersDueWithin(juce::MouseEvent::getDoubleClickTimeout());
         return mListener.Take();
     }
     static std::string SlotToLoad(const std::string& inPath, int inSlot)
@@ -126,7 +128,7 @@ TEST_F(ResultListOnDesktop, PlaylistReorderAndADragOutAndBack)
     const juce::ModifierKeys held(juce::ModifierKeys::leftButtonModifier);
     const auto dragTo = [&](juce::Point<float> inPoint) {
         mWindow.MouseAt(inPoint, held);
-        PumpMessages(30);
+        PumpPostedMessages();
     };
     mWindow.MouseAt(RowPoint(1), {});
     mWindow.MouseAt(RowPoint(1), held);
@@ -139,7 +141,7 @@ TEST_F(ResultListOnDesktop, PlaylistReorderAndADragOutAndBack)
     EXPECT_EQ(mList->mRows[1].mName, "P00") << "back in, the preview again";
     dragTo(RowPoint(2));
     mWindow.MouseAt(RowPoint(2), {});
-    PumpMessages(50);
+    PumpPostedMessages();
     EXPECT_EQ(mListener.Take(), (Events{"moved 1->2 swapped"}));
     EXPECT_EQ(mList->mRows[1].mName, "P02");
     EXPECT_EQ(mList->mRows[2].mName, "P01");

@@ -79,11 +79,11 @@ TEST(SliderOnScreen, AClickOutsideClosesTheTextEditor)
     shared.AddParameter(1, "Gain", 0.25f);
     auto text = OnDesktop<JCL::TextSlider>(shared, "<textslider/>", {100, 100, 80, 24});
     ASSERT_TRUE(PumpMessages(2000, [&] { return text->isShowing(); }));
-    PumpMessages(200);
+    ASSERT_TRUE(pointer.WaitUntilViewable(*text));
 
-    pointer.MoveTo(text->localPointToGlobal(juce::Point<int>(40, 12)));
-    pointer.Button(true);
-    pointer.Button(false);
+    ASSERT_TRUE(pointer.MoveTo(text->localPointToGlobal(juce::Point<int>(40, 12))));
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.Button(false));
     ASSERT_TRUE(text->IsArmed());
     text->keyPressed(juce::KeyPress('5', juce::ModifierKeys(), '5'));
     ASSERT_TRUE(PumpMessages(1000, [&] { return text->IsEditing(); })) << "the editor's change message opens it";
@@ -94,10 +94,10 @@ TEST(SliderOnScreen, AClickOutsideClosesTheTextEditor)
     other.addToDesktop(juce::ComponentPeer::windowIsTemporary);
     other.setVisible(true);
     ASSERT_TRUE(PumpMessages(2000, [&] { return other.isShowing(); }));
-    PumpMessages(200);
-    pointer.MoveTo(other.localPointToGlobal(juce::Point<int>(50, 50)));
-    pointer.Button(true);
-    pointer.Button(false);
+    ASSERT_TRUE(pointer.WaitUntilViewable(other));
+    ASSERT_TRUE(pointer.MoveTo(other.localPointToGlobal(juce::Point<int>(50, 50))));
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.Button(false));
     EXPECT_TRUE(PumpMessages(1000, [&] { return !text->IsEditing() && !text->IsArmed(); }));
     EXPECT_FLOAT_EQ(shared.mTable.FindParameter(1)->mValue, 0.25f);
     other.removeFromDesktop();
@@ -126,7 +126,7 @@ TEST(SliderOnScreen, AKnobUnderThePointerTakesItsHoverMask)
     knob->addToDesktop(juce::ComponentPeer::windowIsTemporary);
     knob->setVisible(true);
     ASSERT_TRUE(PumpMessages(2000, [&] { return knob->isShowing(); }));
-    PumpMessages(200);
+    ASSERT_TRUE(pointer.WaitUntilViewable(*knob));
 
     pointer.MoveTo(knob->localPointToGlobal(juce::Point<int>(20, 20)));
     ASSERT_TRUE(PumpMessages(1000, [&] { return knob->isMouseOver(false); }));
