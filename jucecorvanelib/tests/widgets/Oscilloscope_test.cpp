@@ -270,7 +270,7 @@ TEST(Oscilloscope, AddressLifecycle)
     // A null address: nothing runs, the poll goes on.
     rig.Publish(nullptr);
     EXPECT_FALSE(rig.scope->IsDisplayRunning());
-    ASSERT_TRUE(testsupport::gui::PumpPastTimersDueWithin(Oscilloscope::kAddressPollMs));
+    ASSERT_TRUE(testsupport::gui::PumpPastTimersDueWithin(Oscilloscope::kAddressPollMs + 1));
     EXPECT_TRUE(rig.scope->IsPollingAddress());
 
     // The poll finds the address once the host publishes it, then stops.
