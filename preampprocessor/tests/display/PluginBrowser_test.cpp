@@ -182,12 +182,19 @@ protected:
     // stays beside the press: the list drags the row under the pointer when the drag starts.
     void Drag(int inFromX, int inFromY, int inToX, int inToY)
     {
+        // A move every 30 ms, at a hand's pace: a drag across the view within a millisecond or
+        // two sometimes ended without a drop.
+        constexpr int kHandStepMs = 30;
         mMouse->MoveTo(inFromX, inFromY);
         mMouse->Button(true);
+        mHost.PumpMessages(kHandStepMs);
         mMouse->MoveTo(inFromX + 10, inFromY);
         constexpr int kSteps = 10;
         for (int step = 1; step <= kSteps; ++step)
+        {
+            mHost.PumpMessages(kHandStepMs);
             mMouse->MoveTo(inFromX + (inToX - inFromX) * step / kSteps, inFromY + (inToY - inFromY) * step / kSteps);
+        }
         mHost.PumpUntilServed();
         mMouse->Button(false);
         mHost.PumpUntilServed();

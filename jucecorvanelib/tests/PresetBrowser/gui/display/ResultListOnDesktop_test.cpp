@@ -66,11 +66,12 @@ protected:
         return {inX, kListTop + static_cast<float>(inRow * test::kRowHeight + test::kRowHeight / 2)};
     }
     static juce::Point<float> ZonePoint(int inZone) { return {25.0f + 60.0f * static_cast<float>(inZone), 160.0f}; }
-    // Waits past the double-click time for the click decision: a millisecond more than the list's
-    // own timer, started at the release, so that it cannot tie with it.
+    // Waits past the double-click time for the click decision (a millisecond more than the list's
+    // own timer, started at the release), then for what the decision posted.
     Events Decided()
     {
         PumpPastTimersDueWithin(juce::MouseEvent::getDoubleClickTimeout() + 1);
+        PumpPostedMessages();
         return mListener.Take();
     }
     static std::string SlotToLoad(const std::string& inPath, int inSlot)
