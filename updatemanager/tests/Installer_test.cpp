@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -129,6 +130,41 @@ TEST(InstallerConfirm, FileBytesAndRefusal)
     EXPECT_FALSE(installer.ConfirmDownload("not a digest", ".deb"));
     EXPECT_FALSE(fs::exists(installer.GetConfirmFile()));
     EXPECT_EQ(installer.GetInstallerExtension(file), "");
+}
+
+TEST(InstallerConfirm, HoldsOnlyTheReleaseItsBytesProve)
+{
+    testsupport::TempDir folder;
+    const std::string file = folder / "tolva.deb";
+    WriteText(file, "package 2.0");
+    const std::int64_t size = 11;
+    const std::string checksum = UM::Check::ComputeChecksum(file);
+    std::string capitals = checksum;
+    for (char& c : capitals)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    UM::Installer installer(kKey, "u", file, "", UM::kUnknown);
+    EXPECT_FALSE(installer.HoldsRelease(size, checksum)) << "no confirm file";
+    ASSERT_TRUE(installer.ConfirmDownload(checksum, ""));
+    EXPECT_TRUE(installer.HoldsRelease(size, checksum));
+
+    const struct
+    {
+        const char* mCase;
+        std::int64_t mSize;
+        std::string mChecksum;
+    } others[] = {
+        {"another size", size + 1, checksum},
+        {"another checksum", size, "0123456789abcdef0123456789abcdef"},
+        {"the checksum in capitals", size, capitals},
+        {"no checksum", size, ""},
+        {"no size", 0, checksum},
+    };
+    for (const auto& other : others)
+        EXPECT_FALSE(installer.HoldsRelease(other.mSize, other.mChecksum)) << other.mCase;
+
+    // Changed since it was confirmed, of the same size: its bytes decide.
+    WriteText(file, "packagE 2.0");
+    EXPECT_FALSE(installer.HoldsRelease(size, checksum));
 }
 
 TEST(InstallerQuoting, OneWordForTheShell)

@@ -226,21 +226,26 @@ std::string Installer::GetInstallerExtension(const std::string& inFile) const
     return fs::path(inFile).extension().string();
 }
 
-bool Installer::IsVerified(const std::string& inFile) const
+bool Installer::HoldsRelease(std::int64_t inSize, const std::string& inChecksum) const
 {
-    // The file waits in a folder its user may write to: its bytes are checked again now.
-    std::int64_t size = 0;
+    std::int64_t confirmedSize = 0;
     std::string confirmed;
     std::string extension;
-    const std::string actual = Check::ComputeChecksum(inFile);
-    if (!ReadConfirmFile(size, confirmed, extension) || actual.empty() || actual != confirmed ||
-        actual != mExpectedChecksum || size != Check::ComputeSize(inFile))
-    {
-        Log("install", kLogError, "The installer ", fs::path(inFile),
-            " does not match its verified checksum; it is not installed");
+    boost::system::error_code error;
+    if (inSize < 1 || !Check::IsMd5Text(inChecksum) || !fs::is_regular_file(GetConfirmFile(), error) ||
+        !ReadConfirmFile(confirmedSize, confirmed, extension) || confirmedSize != inSize || confirmed != inChecksum)
         return false;
-    }
-    return true;
+    // The file waits in a folder its user may write to: its bytes count, not what was confirmed.
+    return Check::ComputeSize(mFile) == inSize && Check::ComputeChecksum(mFile) == inChecksum;
+}
+
+bool Installer::IsVerified() const
+{
+    if (HoldsRelease(Check::ComputeSize(mFile), mExpectedChecksum))
+        return true;
+    Log("install", kLogError, "The installer ", fs::path(mFile),
+        " does not match its verified checksum; it is not installed");
+    return false;
 }
 
 void Installer::StartInstall()
@@ -268,7 +273,7 @@ void Installer::RunInstall()
             mStatus.store(kError);
             return;
         }
-        if (!IsVerified(mFile))
+        if (!IsVerified())
         {
             mStatus.store(kError);
             return;

@@ -67,6 +67,9 @@ public:
     void SetURLAndFile(const std::string& inUrl, const std::string& inFile);
     // The checksum the product description gives; checked again just before installing.
     void SetExpectedChecksum(const std::string& inChecksum) { mExpectedChecksum = inChecksum; }
+    // Whether the installer file is the verified download of the release of that size and MD5:
+    // its confirm file says so and its bytes, read again now, agree.
+    bool HoldsRelease(std::int64_t inSize, const std::string& inChecksum) const;
     // The install thread's exit flag: a wait for the helper's answer ends soon after it turns true.
     void SetCancelFlag(const std::atomic<bool>* inFlag) { mCancel = inFlag; }
 
@@ -86,7 +89,7 @@ public:
 
 private:
     bool ReadConfirmFile(std::int64_t& outSize, std::string& outChecksum, std::string& outExtension) const;
-    bool IsVerified(const std::string& inFile) const;
+    bool IsVerified() const;
 
     bool mInitialized = false;
     ProductKey mKey;

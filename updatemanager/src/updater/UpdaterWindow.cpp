@@ -62,9 +62,17 @@ bool UpdaterWindow::Init()
     const auto product = mUpdateManager.GetProductOptional(mProductKey);
     if (!product)
         return false;
-    const UM::UpdateStatus status = product->get().mInstaller.GetStatus();
-    if (status == UM::kUnknown || status == UM::kOsNotSupported || status == UM::kError ||
-        !mUpdateManager.LaunchDownload(mProductKey, UM::UpdateManager::kRestart))
+    const UM::Installer& installer = product->get().mInstaller;
+    const UM::ProductDescription& description = product->get().mDescription;
+    const UM::UpdateStatus status = installer.GetStatus();
+    if (status == UM::kUnknown || status == UM::kOsNotSupported || status == UM::kError)
+        return false;
+    // A package an earlier run left in Downloads (a manual install keeps it) is installed as it is
+    // when it is the server's latest release byte for byte; anything else is downloaded again
+    // from the first byte.
+    const bool kept = status == UM::kInstallerAvailable &&
+                      installer.HoldsRelease(static_cast<std::int64_t>(description.mSize), description.mChecksum);
+    if (!kept && !mUpdateManager.LaunchDownload(mProductKey, UM::UpdateManager::kRestart))
         return false;
 
     mPanel.SetMessage(kDownloading);
@@ -80,6 +88,8 @@ bool UpdaterWindow::Init()
         toFront(true);
         setAlwaysOnTop(true);
     }
+    if (kept)
+        OnStatus();
     startTimer(kTimerMs);
     return true;
 }

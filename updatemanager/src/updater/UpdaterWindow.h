@@ -39,7 +39,8 @@ public:
     UpdaterWindow(const std::string& inSku, const std::string& inServer, bool inOnDesktop = true);
     ~UpdaterWindow() override;
 
-    // Asks the server about the product and starts its download. False when there is nothing to
+    // Asks the server about the product and starts its download, or its installation when the
+    // package in Downloads is already the latest release. False when there is nothing to
     // download (unknown product, no usable version, system not supported, download refused): the
     // program then ends with status 1 without showing the window.
     virtual bool Init();

@@ -466,6 +466,46 @@ def deb_manual(s):
     check(len(s.run_frames()) == 1, "%d run frames" % len(s.run_frames()))
 
 
+def kept_after_manual(s):
+    """The next start after a manual install installs the package it kept, without a download."""
+    deb_manual(s)
+    s.behave({})
+    s.start()
+    s.relaunched(s.finish(60))
+    check(len(s.requests("/dl/tolva.deb")) == 1, "the kept package was downloaded again")
+    runs = s.run_frames()
+    check(len(runs) == 2, "%d run frames" % len(runs))
+    check(runs[1]["md5"] == hashlib.md5(b"package 2.0").hexdigest(), "the helper saw other bytes")
+    check(not os.path.exists(s.downloads("tolva.deb")), "the installed package was kept")
+
+
+def write_confirm(path, content, checksum):
+    with open(path, "wb") as f:
+        f.write(content)
+    with open(path + ".confirm", "w") as f:
+        json.dump({"size": str(len(content)), "checksum": checksum, "extension": ".deb"}, f)
+
+
+def kept_but_not_latest(s):
+    """A kept package that is not the server's latest release, byte for byte, is downloaded again
+    and only the server's bytes are installed."""
+    content = b"package 2.0"
+    cases = [("an earlier release with its own confirm file", b"package 1.0", hashlib.md5(b"package 1.0").hexdigest()),
+             ("changed since its download, of the same size", b"packagE 2.0", hashlib.md5(content).hexdigest())]
+    os.makedirs(s.downloads())
+    for number, (name, kept, checksum) in enumerate(cases, 1):
+        s.serve("tolva.deb", content)
+        write_confirm(s.downloads("tolva.deb"), kept, checksum)
+        if os.path.exists(s.record):
+            os.remove(s.record)
+        s.start()
+        s.relaunched(s.finish(60))
+        check(len(s.requests("/dl/tolva.deb")) == number, "%s: not downloaded again" % name)
+        runs = s.run_frames()
+        check(len(runs) == number and runs[-1]["md5"] == hashlib.md5(content).hexdigest(),
+              "%s: the helper saw other bytes" % name)
+
+
 def resumes_to_the_limit(s):
     content = zip_bytes([("Tolva/data.bin", os.urandom(60000))])
     s.serve("tolva.zip", content, faults=[{"path": "/dl/tolva.zip", "drop_after": 1500}])
@@ -565,6 +605,8 @@ SCENARIOS = [
     ("deb road, no helper", deb_no_helper, {"helper": False}),
     ("deb road, manual install through an opener that returns at once", deb_manual, {}),
     ("deb road, quote in HOME", deb_quote_in_home, {"home_name": "it's a \"home\" $x `y`\nz"}),
+    ("kept package of a manual install installed at the next start without a download", kept_after_manual, {}),
+    ("kept package that is not the latest release downloaded again", kept_but_not_latest, {}),
     ("resumes up to the limit", resumes_to_the_limit, {}),
     ("killed mid-download, then run again", killed_then_again, {}),
     ("flipped byte", flipped_byte, {}),

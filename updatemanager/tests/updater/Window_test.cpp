@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 namespace Window_test {
@@ -77,6 +79,34 @@ protected:
     }
 
     std::string Downloads() const { return mHome / "Downloads"; }
+
+    // A package and its confirm file left in Downloads by an earlier run.
+    void Keep(const std::string& inName, const std::string& inBytes, const std::string& inConfirmedChecksum) const
+    {
+        fs::create_directories(Downloads());
+        const std::string file = Downloads() + "/" + inName;
+        updatertest::WriteFile(file, inBytes);
+        UM::Installer installer(UM::ProductKey("tolva", UM::ProductType::kSoft), "u", file, "", UM::kUnknown);
+        ASSERT_TRUE(installer.ConfirmDownload(inConfirmedChecksum, ""));
+    }
+
+    std::size_t Downloaded(const std::string& inName) const
+    {
+        std::size_t count = 0;
+        for (const auto& request : mServer.Requests())
+            count += request.get<std::string>("path", "") == "/dl/" + inName ? 1 : 0;
+        return count;
+    }
+
+    // The MD5 of every package the helper was asked to install, in order.
+    static std::vector<std::string> Installed(const helpertest::HelperDouble& inHelper)
+    {
+        std::vector<std::string> checksums;
+        for (const helpertest::Tree& entry : inHelper.Log())
+            if (entry.get<std::string>("message", "").rfind("run ", 0) == 0)
+                checksums.push_back(entry.get<std::string>("md5", ""));
+        return checksums;
+    }
 
     FixtureServer mServer;
     testsupport::TempDir mHome;
@@ -208,6 +238,57 @@ TEST_F(UpdaterWindowTest, FailedSilentInstallOffersTheManualOne)
     ASSERT_TRUE(PumpMessages(2000, [&] { return window->mQuits > 0; }));
     EXPECT_FALSE(window->ShouldRelaunch());
     EXPECT_TRUE(fs::exists(Downloads() + "/tolva.deb"));
+}
+
+TEST_F(UpdaterWindowTest, KeptPackageOfTheLatestReleaseIsInstalledWithoutADownload)
+{
+    helpertest::HelperDouble helper;
+    const std::string package = "package 2.0";
+    Serve("tolva.deb", package);
+    Keep("tolva.deb", package, Md5(package));
+
+    auto window = Window();
+    ASSERT_TRUE(window->Init());
+    EXPECT_EQ(window->GetPanel().GetMessage(), "Install in progress...");
+    ASSERT_TRUE(PumpMessages(30000, [&] { return window->IsCloseRequested(); }));
+    EXPECT_TRUE(window->ShouldRelaunch());
+    EXPECT_EQ(Downloaded("tolva.deb"), 0u);
+    EXPECT_EQ(Installed(helper), std::vector<std::string>{Md5(package)});
+    EXPECT_FALSE(fs::exists(Downloads() + "/tolva.deb"));
+    EXPECT_FALSE(fs::exists(Downloads() + "/tolva.deb.confirm"));
+}
+
+TEST_F(UpdaterWindowTest, KeptPackageThatIsNotTheLatestReleaseIsDownloadedAgain)
+{
+    helpertest::HelperDouble helper;
+    const std::string package = "package 2.0";
+    const struct
+    {
+        const char* mCase;
+        std::string mKept;
+        std::string mConfirmed;
+    } cases[] = {
+        {"an earlier release with its own confirm file", "package 1.0", Md5("package 1.0")},
+        {"changed since its download, of the same size", "packagE 2.0", Md5(package)},
+        {"a confirm file of another download", package, Md5("another package")},
+        {"a longer file confirmed as the release", package + "!", Md5(package)},
+    };
+    std::size_t downloads = 0;
+    std::vector<std::string> installed;
+    for (const auto& c : cases)
+    {
+        Serve("tolva.deb", package);
+        Keep("tolva.deb", c.mKept, c.mConfirmed);
+        auto window = Window();
+        ASSERT_TRUE(window->Init()) << c.mCase;
+        EXPECT_EQ(window->GetPanel().GetMessage(), "Downloading latest version...") << c.mCase;
+        ASSERT_TRUE(PumpMessages(30000, [&] { return window->IsCloseRequested(); })) << c.mCase;
+        EXPECT_TRUE(window->ShouldRelaunch()) << c.mCase;
+        EXPECT_EQ(Downloaded("tolva.deb"), ++downloads) << c.mCase;
+        // Only the server's bytes reach the helper.
+        installed.push_back(Md5(package));
+        EXPECT_EQ(Installed(helper), installed) << c.mCase;
+    }
 }
 
 TEST_F(UpdaterWindowTest, QuitButtonAsksToQuitWithoutRelaunch)
