@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -226,6 +227,54 @@ TEST_F(ProductGuiTest, AboutPanelOpensOverTheStrips)
     // The art's centre (emblem pivot at (200, 110) of the 400 x 240 art at (200, 100)).
     EXPECT_NE(open.getPixelAt(500, 262), closed.getPixelAt(500, 262));
     EXPECT_EQ(gui->GetBuilder().GetComponent("AboutPanel_Version")->GetText(), "1.1.0.388");
+}
+
+// The knobs of both strips and their parameters' names.
+constexpr SControl kKnobs[] = {{"Input Gain", "InputGain"},       {"LowShelf Freq", "LowShelfFreq"},
+                               {"LowShelf Gain", "LowShelfGain"},   {"Presence Freq", "PresenceFreq"},
+                               {"Presence Gain", "PresenceGain"},   {"HighShelf Gain", "HighShelfGain"},
+                               {"HighPass Freq", "HighPassFreq"},   {"Output Trim", "OutputTrim"}};
+
+// A click (press and release) of the given count at a point of the component.
+void Click(juce::Component& inComponent, juce::Point<float> inAt, int inCount = 1)
+{
+    const juce::MouseEvent event = testsupport::gui::MakeDragEvent(inComponent, inAt, inAt,
+                                                                   juce::ModifierKeys::leftButtonModifier, inCount);
+    inComponent.mouseDown(event);
+    inComponent.mouseUp(event);
+}
+
+// A double-click on a knob, delivered as JUCE does (after the second release), returns it to its
+// parameter's default, and the host sees that write inside an edit of its own.
+TEST_F(ProductGuiTest, ADoubleClickReturnsEveryKnobToItsDefaultInAnEditOfItsOwn)
+{
+    auto gui = Build();
+    auto& parameters = gui->GetParameters();
+    for (const char* channel : {"1", "2"})
+        for (const SControl& knob : kKnobs)
+        {
+            const std::string param = std::string("Ch") + channel + knob.mParam;
+            SCOPED_TRACE(param);
+            auto* slider = dynamic_cast<ISlider*>(gui->GetBuilder().GetComponent(std::string("Ch") + channel + " " + knob.mTitle));
+            ASSERT_NE(slider, nullptr);
+            const std::uint32_t id = gui->IdOf(param);
+            const float byDefault = parameters.GetParamInterface(id).GetDefaultValue();
+            gui->SetValueFromHost(id, byDefault < 0.5f ? 1.0f : 0.0f);
+            const juce::Point<float> centre = slider->getLocalBounds().getCentre().toFloat();
+            Click(*slider, centre, 1);
+            Click(*slider, centre, 2);
+            parameters.TakeCalls();
+            slider->mouseDoubleClick(testsupport::gui::MakeDragEvent(*slider, centre, centre,
+                                                                     juce::ModifierKeys::leftButtonModifier, 2));
+            EXPECT_FLOAT_EQ(parameters.FloatOf(param), byDefault);
+            const std::vector<std::string> calls = parameters.TakeCalls();
+            ASSERT_GE(calls.size(), 3u);
+            EXPECT_EQ(calls.front().rfind("begin ", 0), 0u) << calls.front();
+            EXPECT_EQ(calls.back().rfind("end ", 0), 0u) << calls.back();
+            EXPECT_NE(calls.front().find(param), std::string::npos) << calls.front();
+            EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                    [](const std::string& inCall) { return inCall.rfind("fromx ", 0) == 0; }));
+        }
 }
 
 // A parameter name the contents file does not have fails the build, whatever its digits.
