@@ -244,6 +244,13 @@ void Click(juce::Component& inComponent, juce::Point<float> inAt, int inCount = 
     inComponent.mouseUp(event);
 }
 
+juce::MouseWheelDetails WheelOf(float inDeltaY)
+{
+    juce::MouseWheelDetails wheel{};
+    wheel.deltaY = inDeltaY;
+    return wheel;
+}
+
 // A double-click on a knob, delivered as JUCE does (after the second release), returns it to its
 // parameter's default, and the host sees that write inside an edit of its own.
 TEST_F(ProductGuiTest, ADoubleClickReturnsEveryKnobToItsDefaultInAnEditOfItsOwn)
@@ -275,6 +282,36 @@ TEST_F(ProductGuiTest, ADoubleClickReturnsEveryKnobToItsDefaultInAnEditOfItsOwn)
             EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                                     [](const std::string& inCall) { return inCall.rfind("fromx ", 0) == 0; }));
         }
+}
+
+// The three calibration choices: a click selects the one under the pointer at every size, the
+// wheel steps from one to the next and stops at the ends.
+TEST_F(ProductGuiTest, ACalibrationChoiceIsSelectedByAClickAndTheWheelStepsThem)
+{
+    auto gui = Build();
+    for (const char* size : {"100%", "150%"})
+    {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(gui->SelectResolution(size));
+        DUI::SmartComponent* control = gui->GetBuilder().GetComponent("Vumeter Calibration");
+        ASSERT_NE(control, nullptr);
+        auto value = [&] { return gui->GetParameters().FloatOf("VumeterCalibration"); };
+        const float third = static_cast<float>(control->getWidth()) / 3.0f;
+        const float middle = static_cast<float>(control->getHeight()) / 2.0f;
+        for (int choice : {2, 0, 1, 1, 2})
+        {
+            Click(*control, {third * (static_cast<float>(choice) + 0.5f), middle});
+            EXPECT_FLOAT_EQ(value(), static_cast<float>(choice) / 2.0f) << "choice " << choice;
+        }
+        const juce::MouseEvent over =
+            testsupport::gui::MakeDragEvent(*control, {10, middle}, {10, middle}, juce::ModifierKeys());
+        for (const auto& [delta, expected] : {std::pair{-0.2f, 0.5f}, {-0.2f, 0.0f}, {-0.2f, 0.0f}, {0.2f, 0.5f},
+                                               {0.2f, 1.0f}, {0.2f, 1.0f}})
+        {
+            control->mouseWheelMove(over, WheelOf(delta));
+            EXPECT_FLOAT_EQ(value(), expected) << "wheel " << delta;
+        }
+    }
 }
 
 // A parameter name the contents file does not have fails the build, whatever its digits.
