@@ -314,6 +314,23 @@ TEST_F(ProductGuiTest, ACalibrationChoiceIsSelectedByAClickAndTheWheelStepsThem)
     }
 }
 
+// The mouse over an empty part of a channel strip changes nothing of its look.
+TEST_F(ProductGuiTest, TheMouseOverAStripLeavesItsLook)
+{
+    auto gui = Build();
+    DUI::SmartComponent* strip = gui->GetBuilder().GetComponent("Channel 1");
+    ASSERT_NE(strip, nullptr);
+    const juce::Image before = gui->Render();
+    const juce::Point<float> empty(200.0f, 350.0f);
+    strip->mouseEnter(testsupport::gui::MakeDragEvent(*strip, empty, empty, juce::ModifierKeys()));
+    const juce::Image after = gui->Render();
+    int changed = 0;
+    for (int y = 60; y < 440; y += 2)
+        for (int x = 0; x < 400; x += 2)
+            changed += before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0);
+}
+
 // A parameter name the contents file does not have fails the build, whatever its digits.
 TEST_F(ProductGuiTest, ParameterNamesResolveStrictly)
 {
