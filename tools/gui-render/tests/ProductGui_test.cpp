@@ -1,11 +1,14 @@
 #include "tools/gui-render/ProductGui.h"
 
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/LookAndFeel/AFont.h"
+#include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
+#include "jucecorvanelib/src/widgets/EditorTooltipWindow.h"
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "preampprocessor/src/controller/PreampVuMeter.h"
 #include "tests/support/TempDir.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -29,6 +33,7 @@ namespace {
 
 namespace DUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 using Corvane::JuceCorvaneLib::ButtonControlled;
+using Corvane::JuceCorvaneLib::EditorTooltipWindow;
 using Corvane::JuceCorvaneLib::ISlider;
 using Corvane::JuceCorvaneLib::Led;
 using Corvane::Preamp::PreampVuMeter;
@@ -50,6 +55,10 @@ private:
     ArtFolder()
     {
         guiart::WriteAll(kResources + "/Tolva-Pre_gui.xml", mFolder / "images", TOLVA_GUI_FONT);
+        // The editor's font, where the bundle has it.
+        std::filesystem::create_directories(mFolder / "fonts");
+        std::filesystem::copy_file(TOLVA_GUI_FONT,
+                                   std::filesystem::path(mFolder / "fonts") / std::filesystem::path(TOLVA_GUI_FONT).filename());
         Corvane::Resources::getInstance()->AddNewResourcesPath(mFolder.Path() + "/");
     }
     testsupport::TempDir mFolder;
@@ -329,6 +338,72 @@ TEST_F(ProductGuiTest, TheMouseOverAStripLeavesItsLook)
         for (int x = 0; x < 400; x += 2)
             changed += before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
     EXPECT_EQ(changed, 0);
+}
+
+// Over a control the tip is its description text and, for a control on a parameter, the
+// parameter's value; pressing, dragging and wheeling a knob show the new value at once, which
+// stays until the mouse goes to something else.
+TEST_F(ProductGuiTest, TooltipsShowTheDescriptionsTextAndAKnobsValueWhileItIsWorked)
+{
+    auto gui = Build();
+    Corvane::Preamp::PreampUIBuilder& builder = gui->GetBuilder();
+    EditorTooltipWindow tips(gui->GetView(), 0);
+    EXPECT_EQ(tips.getParentComponent(), &gui->GetView()) << "inside the editor, no window of its own";
+    auto tipOf = [&](const std::string& inTitle) {
+        DUI::SmartComponent* component = builder.GetComponent(inTitle);
+        EXPECT_NE(component, nullptr) << inTitle;
+        return component ? tips.getTipFor(*component).toStdString() : std::string();
+    };
+    auto* gain = dynamic_cast<ISlider*>(builder.GetComponent("Ch1 Input Gain"));
+    ASSERT_NE(gain, nullptr);
+    gui->SetValueFromHost(gui->IdOf("Ch1InputGain"), 0.5f);
+    EXPECT_EQ(tipOf("Ch1 Input Gain"), "Input gain of the preamplifier\nCh.1: Input Gain: -50.0 dB");
+    EXPECT_EQ(tipOf("Ch2 Presence Freq"), "Presence frequency\nCh.2: Presence Freq: 3200");
+    EXPECT_EQ(tipOf("Vumeter Calibration"),
+              "Meter calibration: the level in dBFS that reads 0 VU\nVumeter Calibration: -18 dBFS");
+    EXPECT_EQ(tipOf("Ch1 Clip"), "Clip: the output reached full scale");
+    EXPECT_EQ(tipOf("Browser Button"), "Preset browser: open or close it");
+    EXPECT_EQ(tipOf("Channel 1"), "");
+    // A part of a control without a tip of its own shows the control's.
+    juce::Component child;
+    gain->addAndMakeVisible(child);
+    EXPECT_EQ(tips.getTipFor(child), tips.getTipFor(*gain));
+    gain->removeChildComponent(&child);
+
+    const juce::Point<float> centre = gain->getLocalBounds().getCentre().toFloat();
+    auto event = [&](juce::Point<float> inAt) {
+        return testsupport::gui::MakeDragEvent(*gain, centre, inAt, juce::ModifierKeys::leftButtonModifier);
+    };
+    gain->mouseDown(event(centre));
+    tips.mouseDown(event(centre));
+    EXPECT_EQ(tips.GetShownText(), "Input gain of the preamplifier\nCh.1: Input Gain: -50.0 dB");
+    // 25 pixels up: a tenth of the range, 6 dB.
+    const juce::Point<float> up = centre.translated(0.0f, -25.0f);
+    gain->mouseDrag(event(up));
+    tips.mouseDrag(event(up));
+    EXPECT_EQ(tips.GetShownText(), "Input gain of the preamplifier\nCh.1: Input Gain: -44.0 dB");
+    EXPECT_TRUE(tips.getBounds().intersects(gui->GetView().getLocalBounds()));
+    gain->mouseUp(event(up));
+    tips.mouseUp(event(up));
+    EXPECT_FALSE(tips.GetShownText().isEmpty()) << "readable after the release";
+    gain->mouseWheelMove(event(up), WheelOf(0.5f));
+    gain->mouseWheelMove(event(up), WheelOf(0.5f));
+    tips.mouseWheelMove(event(up), WheelOf(0.5f));
+    EXPECT_NE(tips.GetShownText(), "Input gain of the preamplifier\nCh.1: Input Gain: -44.0 dB");
+    EXPECT_NE(tips.GetShownText().indexOf("Ch.1: Input Gain: "), -1);
+
+    DUI::SmartComponent* other = builder.GetComponent("Ch1 LowShelf Gain");
+    tips.mouseEnter(testsupport::gui::MakeDragEvent(*other, {5, 5}, {5, 5}, juce::ModifierKeys()));
+    EXPECT_TRUE(tips.GetShownText().isEmpty());
+
+    // Drawn in the editor's font, one line for the text and one for the value.
+    const juce::TextLayout layout = Corvane::JuceCorvaneLib::ALookAndFeel::getInstance()->LayoutTooltip(
+        "Input gain of the preamplifier\nCh.1: Input Gain: -50.0 dB", juce::Colours::white);
+    ASSERT_EQ(layout.getNumLines(), 2);
+    ASSERT_FALSE(layout.getLine(0).runs.isEmpty());
+    EXPECT_EQ(layout.getLine(0).runs[0]->font.getTypefaceName(),
+              Corvane::JuceCorvaneLib::AFont::GetFont("RobotoCondensed-Regular.ttf").getTypefaceName());
+    EXPECT_NE(layout.getLine(0).runs[0]->font.getTypefaceName(), juce::Font().getTypefaceName());
 }
 
 // A parameter name the contents file does not have fails the build, whatever its digits.
