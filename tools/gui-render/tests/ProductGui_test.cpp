@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
 #include "jucecorvanelib/src/widgets/EditorTooltipWindow.h"
 #include "jucecorvanelib/src/widgets/Led.h"
+#include "jucecorvanelib/src/widgets/ParamMidiAssignDialog.h"
 #include "preampprocessor/src/controller/PreampVuMeter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -364,6 +365,10 @@ TEST_F(ProductGuiTest, TooltipsShowTheDescriptionsTextAndAKnobsValueWhileItIsWor
     EXPECT_EQ(tipOf("Ch1 Clip"), "Clip: the output reached full scale");
     EXPECT_EQ(tipOf("Browser Button"), "Preset browser: open or close it");
     EXPECT_EQ(tipOf("Channel 1"), "");
+    // The learn colours' legend.
+    const std::string learn = tipOf("MIDI Learn");
+    EXPECT_NE(learn.find("Red: assigned"), std::string::npos) << learn;
+    EXPECT_NE(learn.find("purple: free"), std::string::npos) << learn;
     // A part of a control without a tip of its own shows the control's.
     juce::Component child;
     gain->addAndMakeVisible(child);
@@ -404,6 +409,50 @@ TEST_F(ProductGuiTest, TooltipsShowTheDescriptionsTextAndAKnobsValueWhileItIsWor
     EXPECT_EQ(layout.getLine(0).runs[0]->font.getTypefaceName(),
               Corvane::JuceCorvaneLib::AFont::GetFont("RobotoCondensed-Regular.ttf").getTypefaceName());
     EXPECT_NE(layout.getLine(0).runs[0]->font.getTypefaceName(), juce::Font().getTypefaceName());
+}
+
+// The learn dialog of the editor: opaque over the controls, its texts in the editor's font, the
+// longest control name whole, and a control without assignment not marked relative.
+TEST_F(ProductGuiTest, TheLearnDialogIsOpaqueInTheEditorsFontAndShowsLongNamesWhole)
+{
+    auto gui = Build();
+    Corvane::JuceCorvaneLib::ParamMidiAssignDialog* dialog = gui->GetBuilder().GetShared().mMidiAssignDialog;
+    ASSERT_NE(dialog, nullptr);
+    const juce::String editorFont = Corvane::JuceCorvaneLib::AFont::GetFont("RobotoCondensed-Regular.ttf").getTypefaceName();
+    ASSERT_NE(editorFont, juce::Font().getTypefaceName()) << "the editor's font is found";
+
+    std::string longest;
+    for (const char* channel : {"1", "2"})
+        for (const char* control : {"TransformerCircuit", "EnableHighPass", "HighShelfGain", "LowShelfFreq"})
+        {
+            const std::uint32_t id = gui->IdOf(std::string("Ch") + channel + control);
+            const std::string name = gui->GetParameters().GetParamInterface(id).GetName();
+            if (name.size() > longest.size())
+                longest = name;
+        }
+    ASSERT_EQ(longest, "Ch.1: Transformer Circuit");
+    dialog->SetParamId(gui->IdOf("Ch1TransformerCircuit"));
+    dialog->UpdateContent();
+    // The stand-in assignment manager names no parameter: the name is given as the controller gives it.
+    juce::Label& name = dialog->GetParamNameLabel();
+    name.setText(longest, juce::dontSendNotification);
+    const juce::Font font = dialog->getLookAndFeel().getLabelFont(name);
+    EXPECT_EQ(font.getTypefaceName(), editorFont);
+    EXPECT_EQ(dialog->GetTextFont().getTypefaceName(), editorFont) << "buttons and the value bubble";
+    // JUCE narrows a text down to the label's minimum scale (0: its default) before it cuts it.
+    const float scale = name.getMinimumHorizontalScale() > 0.0f ? name.getMinimumHorizontalScale()
+                                                                 : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    const int room = name.getBorderSize().subtractedFrom(name.getLocalBounds()).getWidth();
+    EXPECT_LE(font.getStringWidthFloat(name.getText()) * scale, static_cast<float>(room));
+    EXPECT_LE(name.getRight(), dialog->GetMinLabel().getX() + 5) << "clear of the MIN caption";
+
+    EXPECT_EQ(dialog->GetStatusLabel().getText(), "UNASSIGNED");
+    EXPECT_FALSE(dialog->GetRelativeToggle().getToggleState());
+
+    const juce::Image picture = testsupport::gui::RenderComponent(*dialog);
+    // Inside the body where no control lies, and in the header band.
+    EXPECT_EQ(picture.getPixelAt(200, 100).getAlpha(), 255);
+    EXPECT_EQ(picture.getPixelAt(60, 20).getAlpha(), 255);
 }
 
 // A parameter name the contents file does not have fails the build, whatever its digits.
