@@ -1,11 +1,12 @@
 // The controls as a user meets them: a knob's tooltip and value while the pointer rests on it
-// and while it is dragged, each choice of the meter calibration clicked, and a knob put back to
-// its default by a double click, which reaches the host as one edit.
+// and while it is dragged, each choice of the meter calibration clicked and stepped with the
+// wheel, and a knob put back to its default by a double click, which reaches the host.
 
 #include "preampprocessor/tests/RecordingHandler.h"
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 namespace Controls_journey {
@@ -20,18 +21,29 @@ class ControlsJourney : public EditorJourney
 TEST_F(ControlsJourney, AKnobShowsItsTooltipAndItsValueWhenHoveredAndWhileDragged)
 {
     Hover("Ch1 Input Gain");
-    ASSERT_TRUE(WaitFor([&] { return ShownTooltip() != nullptr; })) << "no tooltip over the knob";
+    ASSERT_TRUE(WaitFor([&] { return !ShownTooltipText().empty(); })) << "no tooltip over the knob";
     const std::string hovered = ShownTooltipText();
-    EXPECT_NE(hovered.find("dB"), std::string::npos) << "the tooltip shows no value: \"" << hovered << "\"";
+    EXPECT_NE(hovered.find("Input Gain"), std::string::npos) << hovered;
+    EXPECT_NE(hovered.find(" dB"), std::string::npos) << "the tooltip shows no value: \"" << hovered << "\"";
+    const juce::Rectangle<int> tip = BoundsInWindow(*ShownTooltip());
+    EXPECT_FALSE(tip.isEmpty());
+    EXPECT_TRUE(WindowSize().contains(tip)) << "the tooltip is outside the editor: " << tip.toString();
 
-    // Dragged up, the read-out follows the value.
-    const double before = Value("Ch1InputGain");
-    Drag("Ch1 Input Gain", 0, -48);
-    ASSERT_TRUE(WaitFor([&] { return Value("Ch1InputGain") > before; }));
-    EXPECT_TRUE(WaitFor([&] {
-        const std::string shown = ShownTooltipText();
-        return !shown.empty() && shown != hovered;
-    })) << "the value shown stayed \"" << hovered << "\"";
+    // Pressed and dragged up, the read-out follows the value at once.
+    const juce::Point<int> centre = BoundsOf("Ch1 Input Gain").getCentre();
+    Press();
+    std::string previous = hovered;
+    for (int step = 1; step <= 3; ++step)
+    {
+        MoveTo(centre - juce::Point<int>(0, 16 * step));
+        EXPECT_TRUE(WaitFor([&] {
+            const std::string shown = ShownTooltipText();
+            return shown.find(" dB") != std::string::npos && shown != previous;
+        })) << "step " << step << ": the value shown stayed \"" << previous << "\"";
+        previous = ShownTooltipText();
+    }
+    Release();
+    EXPECT_GT(Value("Ch1InputGain"), DefaultValue("Ch1InputGain"));
 }
 
 TEST_F(ControlsJourney, EachMeterCalibrationChoiceIsSelectedByAClick)
@@ -51,6 +63,13 @@ TEST_F(ControlsJourney, EachMeterCalibrationChoiceIsSelectedByAClick)
         EXPECT_TRUE(WaitFor([&] { return std::fabs(Value("VumeterCalibration") - wanted) < 1e-6; }))
             << "value " << Value("VumeterCalibration");
         EXPECT_TRUE(WaitFor([&] { return Pixels(control) != before; })) << "the lit choice did not change";
+    }
+    // The wheel steps from one choice to the next and stops at the ends.
+    for (const auto& [steps, wanted] : {std::pair{1, 0.5}, {1, 1.0}, {1, 1.0}, {-2, 0.0}})
+    {
+        Wheel(steps);
+        EXPECT_TRUE(WaitFor([&, wanted = wanted] { return std::fabs(Value("VumeterCalibration") - wanted) < 1e-6; }))
+            << steps << " wheel steps: value " << Value("VumeterCalibration") << ", wanted " << wanted;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
+#include "jucecorvanelib/src/widgets/EditorTooltipWindow.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/VST3/JucedBaseView.h"
@@ -159,13 +160,28 @@ void EditorJourney::DoubleClick(juce::Point<int> inPoint)
     mMouse->Button(false);
 }
 
+void EditorJourney::Wheel(int inSteps)
+{
+    mMouse->Wheel(inSteps);
+}
+
+void EditorJourney::Press()
+{
+    mMouse->Button(true);
+}
+
+void EditorJourney::Release()
+{
+    mMouse->Button(false);
+}
+
 void EditorJourney::Drag(juce::Point<int> inFrom, juce::Point<int> inDelta, int inSteps)
 {
     MoveTo(inFrom);
-    mMouse->Button(true);
+    Press();
     for (int step = 1; step <= inSteps; ++step)
         MoveTo(inFrom + inDelta * step / inSteps);
-    mMouse->Button(false);
+    Release();
 }
 
 bool EditorJourney::ClickMenuItem(const std::string& inText)
@@ -245,10 +261,8 @@ const juce::TooltipWindow* EditorJourney::ShownTooltip() const
 
 std::string EditorJourney::ShownTooltipText() const
 {
-    auto* tooltip = const_cast<juce::TooltipWindow*>(ShownTooltip());
-    juce::Component* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
-    // The window shows the tip of the component under the pointer.
-    return tooltip && under ? tooltip->getTipFor(*under).toStdString() : std::string();
+    const auto* tooltip = dynamic_cast<const Corvane::JuceCorvaneLib::EditorTooltipWindow*>(ShownTooltip());
+    return tooltip ? tooltip->GetShownText().toStdString() : std::string();
 }
 
 std::vector<unsigned long> EditorJourney::Pixels(const juce::Rectangle<int>& inArea) const

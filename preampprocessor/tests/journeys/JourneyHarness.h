@@ -87,6 +87,11 @@ protected:
     void MoveTo(juce::Point<int> inPoint);
     void Click(juce::Point<int> inPoint, unsigned int inButton = 1);
     void DoubleClick(juce::Point<int> inPoint);
+    // Wheel steps where the pointer is: up for positive steps, down for negative ones.
+    void Wheel(int inSteps);
+    // The left button held down where the pointer is, and let go.
+    void Press();
+    void Release();
     // Press at inFrom, move in inSteps even steps by inDelta, release there.
     void Drag(juce::Point<int> inFrom, juce::Point<int> inDelta, int inSteps = 8);
     // The same at a control's centre.
