@@ -36,7 +36,7 @@ std::string FileText(const std::string& inPath)
 
 namespace {
 
-// Every component of the tree under inRoot, depth first, that inMatch accepts.
+// The first component of the tree under inRoot, depth first, that inMatch accepts.
 juce::Component* FindIn(juce::Component& inRoot, const std::function<bool(juce::Component&)>& inMatch)
 {
     if (inMatch(inRoot))
