@@ -45,6 +45,8 @@ public:
     void SetValueFromHost(std::uint32_t inParamId, float inValue);
 
     Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent& GetView() { return *mView; }
+    // The parameters, with the edit calls the controls made.
+    Corvane::WrapperLib::Testing::TestParamController& GetParameters() { return mParameters; }
     Corvane::Preamp::PreampUIBuilder& GetBuilder() { return *mBuilder; }
     const std::string& GetError() const { return mError; }
 

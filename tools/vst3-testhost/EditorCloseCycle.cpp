@@ -62,6 +62,8 @@ bool RunEditorCloseCycle(const std::string& inBundle, const EditorCloseCycleOpti
         outError = "the editor drew nothing";
         return false;
     }
+    if (inOptions.mWhileOpen)
+        inOptions.mWhileOpen(*editor, host, *loop);
     editor->RequestClose(inOptions.mRequest);
     if (!loop->RunUntil([&] { return unloaded; }, inOptions.mMaxWaitMs))
     {

@@ -10,6 +10,7 @@
 
 #include "tools/vst3-testhost/EditorWindow.h"
 
+#include <functional>
 #include <string>
 
 namespace Vst3TestHost
@@ -22,6 +23,9 @@ struct EditorCloseCycleOptions
     EditorWindow::CloseRequest mRequest = EditorWindow::CloseRequest::kDeleteWindow;
     // Longest wait for the editor's first picture, and for the close.
     int mMaxWaitMs = 30000;
+    // What a user does in the drawn editor before the window manager closes it; the loop is the
+    // one that serves the window and the plug-in.
+    std::function<void(EditorWindow&, PluginHost&, RunLoop&)> mWhileOpen;
 };
 
 // Needs an X display. False with outError when the plug-in cannot be opened, shows no editor or

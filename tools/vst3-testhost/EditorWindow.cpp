@@ -48,7 +48,15 @@ private:
 
 EditorWindow::EditorWindow(PluginHost& inHost) : EditorWindow(inHost, Options()) {}
 
-EditorWindow::EditorWindow(PluginHost& inHost, const Options& inOptions) : mHost(inHost), mOptions(inOptions) {}
+EditorWindow::EditorWindow(PluginHost& inHost, const Options& inOptions)
+    : mControllerOf([&inHost] { return inHost.GetController(); }), mOptions(inOptions)
+{
+}
+
+EditorWindow::EditorWindow(Vst::IEditController& inController, const Options& inOptions)
+    : mControllerOf([&inController] { return &inController; }), mOptions(inOptions)
+{
+}
 
 EditorWindow::~EditorWindow()
 {
@@ -66,7 +74,7 @@ bool EditorWindow::Open()
 {
     if (IsOpen())
         return Fail("the editor is open already");
-    Vst::IEditController* controller = mHost.GetController();
+    Vst::IEditController* controller = mControllerOf();
     if (!controller)
         return Fail("no edit controller");
     mView = controller->createView(Vst::ViewType::kEditor);

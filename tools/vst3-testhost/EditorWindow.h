@@ -30,6 +30,11 @@
 
 typedef struct _XDisplay Display;
 
+namespace Steinberg::Vst
+{
+class IEditController;
+}
+
 namespace Vst3TestHost
 {
 
@@ -67,6 +72,8 @@ public:
 
     explicit EditorWindow(PluginHost& inHost);
     EditorWindow(PluginHost& inHost, const Options& inOptions);
+    // The editor of a controller the host did not create (one built into the test program).
+    EditorWindow(Steinberg::Vst::IEditController& inController, const Options& inOptions);
     ~EditorWindow();
     EditorWindow(const EditorWindow&) = delete;
     EditorWindow& operator=(const EditorWindow&) = delete;
@@ -115,7 +122,8 @@ private:
     void ResizeWindow(int inWidth, int inHeight);
     Steinberg::tresult OnResizeRequest(Steinberg::IPlugView* inView, Steinberg::ViewRect* inRect);
 
-    PluginHost& mHost;
+    // The host's controller is looked up at each opening: the host may load after the window is made.
+    std::function<Steinberg::Vst::IEditController*()> mControllerOf;
     Options mOptions;
     Display* mDisplay = nullptr;
     unsigned long mWindow = 0;

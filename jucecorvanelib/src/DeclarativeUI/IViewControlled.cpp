@@ -187,7 +187,8 @@ float IViewControlled::GetParamDefaultValue()
 
 std::string IViewControlled::GetParamShortName(std::uint32_t inParamId)
 {
-    return GetParameterController(inParamId)->GetName();
+    // The name the user reads ("Ch.1: Input Gain"), not the description's key.
+    return GetParameterController(inParamId)->GetCurrentName();
 }
 
 std::string IViewControlled::GetParamValueText(std::uint32_t inParamId)

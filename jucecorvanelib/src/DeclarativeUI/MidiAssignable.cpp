@@ -13,7 +13,11 @@ namespace JuceCorvaneLib {
 
 MidiAssignable::MidiAssignable() = default;
 
-MidiAssignable::~MidiAssignable() = default;
+MidiAssignable::~MidiAssignable()
+{
+    if (mOwner)
+        mOwner->removeComponentListener(this);
+}
 
 void MidiAssignable::Init(IMidiAssignmentManager* inManager, DeclarativeUI::SmartComponent* inOwner,
                           IParameterController* inController)
@@ -21,6 +25,12 @@ void MidiAssignable::Init(IMidiAssignmentManager* inManager, DeclarativeUI::Smar
     if (!inOwner)
         throw CException("Cannot have a parent null", "Init", __LINE__);
     mManager = inManager;
+    if (mOwner != inOwner)
+    {
+        if (mOwner)
+            mOwner->removeComponentListener(this);
+        inOwner->addComponentListener(this);
+    }
     mOwner = inOwner;
     if (inController)
         CreateLabel(inController);
@@ -33,7 +43,7 @@ void MidiAssignable::CreateLabel(IParameterController* inController)
     if (mIsMidiAssignable && !mLabel)
     {
         mLabel = std::make_unique<DeclarativeUI::SmartComponent>("MidiCCLabel");
-        mLabel->setBounds(0, mOwner->getHeight() - kLabelHeight, mOwner->getWidth(), kLabelHeight);
+        FitLabelToOwner();
         mLabel->UpdateFontRatio(mLabel->GetFont().withHeight(kLabelFontHeight));
         mLabel->setColour(juce::Label::textColourId, juce::Colour(0xFF000000));
         mLabel->setInterceptsMouseClicks(false, false);
@@ -158,6 +168,24 @@ bool MidiAssignable::PaintAssignOverlay(juce::Graphics& inGraphics)
 bool MidiAssignable::IsHighlighted() const
 {
     return mSelected && IsInAssignMode() && OwnerEnabled();
+}
+
+void MidiAssignable::FitLabelToOwner()
+{
+    if (mLabel && mOwner)
+        mLabel->setBounds(0, mOwner->getHeight() - kLabelHeight, mOwner->getWidth(), kLabelHeight);
+}
+
+void MidiAssignable::componentMovedOrResized(juce::Component&, bool, bool inWasResized)
+{
+    if (inWasResized)
+        FitLabelToOwner();
+}
+
+void MidiAssignable::componentBeingDeleted(juce::Component& inOwner)
+{
+    inOwner.removeComponentListener(this);
+    mOwner = nullptr;
 }
 
 void MidiAssignable::RepaintOwner()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
 #include <memory>
@@ -18,15 +18,17 @@ class SmartComponent;
 // A bound parameter's face in the editor's assignment modes (MIDI learn, mapping, macro): the
 // "MidiCCLabel" strip with the learnt controller and channel, the overlay colour and the
 // outline of the selected element. It stores no assignment: the label reads the manager's
-// configuration, the flags are set by the parameter's controller.
-class MidiAssignable
+// configuration, the flags are set by the parameter's controller. The label spans the owner's
+// bottom edge at every size the owner is given: the builder lays the owner out after the label
+// is made.
+class MidiAssignable : private juce::ComponentListener
 {
 public:
     static constexpr int kLabelHeight = 15;
     static constexpr float kLabelFontHeight = 10.0f;
 
     MidiAssignable();
-    virtual ~MidiAssignable();
+    ~MidiAssignable() override;
     MidiAssignable(const MidiAssignable&) = delete;
     MidiAssignable& operator=(const MidiAssignable&) = delete;
 
@@ -63,6 +65,9 @@ public:
 private:
     void RepaintOwner();
     bool OwnerEnabled() const;
+    void FitLabelToOwner();
+    void componentMovedOrResized(juce::Component& inOwner, bool inWasMoved, bool inWasResized) override;
+    void componentBeingDeleted(juce::Component& inOwner) override;
 
     bool mIsMidiAssignable = false;
     bool mIsMappable = false;

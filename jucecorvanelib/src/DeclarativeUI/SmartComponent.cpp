@@ -163,7 +163,11 @@ void SmartComponent::Draw(juce::Graphics& inGraphics)
     if (!image && mImageRecords.count(kBackgroundImageKey) != 0)
         image = FindImage(kBackgroundImageKey);
     if (image && image->isValid())
+    {
+        // At full opacity: the hover tint just painted would otherwise fade the whole image.
+        inGraphics.setOpacity(1.0f);
         inGraphics.drawImage(*image, getLocalBounds().toFloat());
+    }
 
     PaintBorder(inGraphics);
     for (const auto& drawable : mDrawables)

@@ -3,6 +3,7 @@
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
+#include "jucecorvanelib/src/widgets/EditorTooltipWindow.h"
 
 #include <algorithm>
 #include <atomic>
@@ -64,6 +65,7 @@ ViewComp::ViewComp(const std::string& inName) : SmartComponent(inName)
     SetRenderContext(mViewContext.get());
     SetBackgroundColour(juce::Colour(0xEE2A2A2Au));
     setOpaque(true);
+    mTooltips = std::make_unique<EditorTooltipWindow>(*this);
 }
 
 ViewComp::~ViewComp()

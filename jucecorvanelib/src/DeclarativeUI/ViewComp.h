@@ -11,6 +11,7 @@
 
 namespace Corvane {
 namespace JuceCorvaneLib {
+class EditorTooltipWindow;
 namespace DeclarativeUI {
 
 class BaseView;
@@ -54,6 +55,7 @@ public:
     void ReleaseOpenGLContext();
 
     const std::string& GetResolutionName() const { return mResolutionName; }
+    EditorTooltipWindow& GetTooltipWindow() const { return *mTooltips; }
     juce::OpenGLContext* GetOpenGLContext() const { return mOpenGLContext.get(); }
     bool IsOpenGLRenderingEnabled() const { return mOpenGLRenderingEnabled; }
     int GetRequestedHeight() const { return mRequestedHeight; }
@@ -90,6 +92,7 @@ private:
     // The scale read on the message thread, for frames that cannot take its lock.
     std::atomic<float> mCachedDisplayScale{1.0f};
     FrameTimer mFrameTimer{*this};
+    std::unique_ptr<EditorTooltipWindow> mTooltips;
 };
 
 } // namespace DeclarativeUI

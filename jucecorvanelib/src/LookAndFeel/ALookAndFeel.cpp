@@ -136,5 +136,38 @@ juce::Font ALookAndFeel::GetBasePopupMenuFont() const
     return AFont::GetFont(mPopupMenuFontFile, static_cast<float>(mPopupMenuItemHeight) / kItemHeightPerFontHeight);
 }
 
+juce::TextLayout ALookAndFeel::LayoutTooltip(const juce::String& inText, juce::Colour inColour) const
+{
+    constexpr float kMaxWidth = 400.0f;
+    juce::AttributedString text;
+    text.setJustification(juce::Justification::centred);
+    text.append(inText, GetBasePopupMenuFont().withHeight(kTooltipFontHeight), inColour);
+    juce::TextLayout layout;
+    layout.createLayoutWithBalancedLineLengths(text, kMaxWidth);
+    return layout;
+}
+
+juce::Rectangle<int> ALookAndFeel::getTooltipBounds(const juce::String& inText, juce::Point<int> inScreenPos,
+                                                    juce::Rectangle<int> inParentArea)
+{
+    // Beside the pointer, on the side of the area with more room, as JUCE places its tips.
+    const juce::TextLayout layout = LayoutTooltip(inText, juce::Colours::black);
+    const int w = static_cast<int>(layout.getWidth() + 14.0f);
+    const int h = static_cast<int>(layout.getHeight() + 6.0f);
+    return juce::Rectangle<int>(inScreenPos.x > inParentArea.getCentreX() ? inScreenPos.x - (w + 12) : inScreenPos.x + 24,
+                                inScreenPos.y > inParentArea.getCentreY() ? inScreenPos.y - (h + 6) : inScreenPos.y + 6,
+                                w, h)
+        .constrainedWithin(inParentArea);
+}
+
+void ALookAndFeel::drawTooltip(juce::Graphics& inGraphics, const juce::String& inText, int inWidth, int inHeight)
+{
+    inGraphics.fillAll(findColour(juce::TooltipWindow::backgroundColourId));
+    inGraphics.setColour(findColour(juce::TooltipWindow::outlineColourId));
+    inGraphics.drawRect(0, 0, inWidth, inHeight, 1);
+    LayoutTooltip(inText, findColour(juce::TooltipWindow::textColourId))
+        .draw(inGraphics, juce::Rectangle<float>(static_cast<float>(inWidth), static_cast<float>(inHeight)));
+}
+
 } // namespace JuceCorvaneLib
 } // namespace Corvane

@@ -66,6 +66,13 @@ public:
 
     juce::Font getPopupMenuFont() override { return mPopupMenuFont; }
 
+    // Tooltips in the menus' typeface, one line per line of the tip, centred.
+    static constexpr float kTooltipFontHeight = 14.0f;
+    juce::TextLayout LayoutTooltip(const juce::String& inText, juce::Colour inColour) const;
+    juce::Rectangle<int> getTooltipBounds(const juce::String& inText, juce::Point<int> inScreenPos,
+                                          juce::Rectangle<int> inParentArea) override;
+    void drawTooltip(juce::Graphics& inGraphics, const juce::String& inText, int inWidth, int inHeight) override;
+
 private:
     std::string mPopupMenuFontFile = kDefaultPopupMenuFont;
     int mPopupMenuItemHeight = kDefaultPopupMenuItemHeight;

@@ -24,6 +24,7 @@ Led* Led::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle, D
     if (const auto* image = inNode->first_attribute("image"))
         path = xml_tools::ReplaceConstants(image->value(), inShared.mStringConstants);
     auto led = std::make_unique<Led>(inTitle, inShared.mParamControllerGenerator, params.mParamId);
+    led->SetShowParamTooltip(params.mShowParamTooltip);
     if (!path.empty() && !led->LoadImage(kImageKey, path, true))
         throw CException("Can't find image " + path + " for Led " + inTitle, __FILE__, __LINE__);
     return led.release();

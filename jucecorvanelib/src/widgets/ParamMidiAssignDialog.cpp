@@ -4,6 +4,7 @@
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
@@ -32,7 +33,38 @@ juce::Colour LabelTextColour()
     return juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::Label::textColourId);
 }
 
+// Text heights of the dialog: captions and values, the title, the buttons.
+constexpr float kTextHeight = 14.0f;
+constexpr float kTitleHeight = 15.0f;
+// A long parameter name is narrowed this far before it is cut.
+constexpr float kNameMinimumScale = 0.6f;
+
 } // namespace
+
+// The dialog's texts in the editor's font (the look-and-feel's menu font) and colours; JUCE's
+// own look draws its buttons' texts in the system font.
+class ParamMidiAssignDialog::Look : public ALookAndFeel
+{
+public:
+    juce::Font TextFont(float inHeight) const { return GetBasePopupMenuFont().withHeight(inHeight); }
+
+    juce::Font getTextButtonFont(juce::TextButton&, int) override { return TextFont(kTextHeight); }
+
+    void drawToggleButton(juce::Graphics& inGraphics, juce::ToggleButton& inButton, bool inHighlighted,
+                          bool inDown) override
+    {
+        const float tick = kTextHeight * 1.1f;
+        drawTickBox(inGraphics, inButton, 4.0f, (static_cast<float>(inButton.getHeight()) - tick) * 0.5f, tick, tick,
+                    inButton.getToggleState(), inButton.isEnabled(), inHighlighted, inDown);
+        inGraphics.setColour(inButton.findColour(juce::ToggleButton::textColourId));
+        inGraphics.setFont(TextFont(kTextHeight));
+        if (!inButton.isEnabled())
+            inGraphics.setOpacity(0.5f);
+        inGraphics.drawFittedText(inButton.getButtonText(),
+                                  inButton.getLocalBounds().withTrimmedLeft(juce::roundToInt(tick) + 5).withTrimmedRight(2),
+                                  juce::Justification::centredLeft, 1);
+    }
+};
 
 ParamMidiAssignDialog* ParamMidiAssignDialog::Create(rapidxml::xml_node<char>*, const std::string&,
                                                      IMidiAssignmentManager& inManager,
@@ -49,8 +81,9 @@ ParamMidiAssignDialog::ParamMidiAssignDialog(IMidiAssignmentManager& inManager,
     : OpenGLRenderedSmartComponent(kName),
       DeclarativeUI::ISmartComponentListener("Midi_Assignment_Dialog_Listener"),
       DeclarativeUI::IViewControlled(inGenerator, inParamIds, this),
-      mManager(inManager)
+      mLook(std::make_unique<Look>()), mManager(inManager)
 {
+    setLookAndFeel(mLook.get());
     setAlwaysOnTop(true);
     setInterceptsMouseClicks(false, true);
     SetAlphaHitTestThreshold(0.1f);
@@ -82,6 +115,10 @@ ParamMidiAssignDialog::ParamMidiAssignDialog(IMidiAssignmentManager& inManager,
                                          mMinSlider.get(),       mMaxSlider.get(),      mRelativeToggle.get()};
     for (juce::Component* child : children)
         addAndMakeVisible(child);
+    for (juce::Label* label : {mTitleLabel.get(), mParamNameLabel.get(), mLearningLabel.get(), mStatusLabel.get(),
+                               mAssignmentLabel.get(), mMinLabel.get(), mMaxLabel.get()})
+        label->setFont(mLook->TextFont(label == mTitleLabel.get() ? kTitleHeight : kTextHeight));
+    mParamNameLabel->setMinimumHorizontalScale(kNameMinimumScale);
 
     mRelativeToggle->setClickingTogglesState(true);
     mRelativeToggle->setColour(juce::ToggleButton::textColourId, LabelTextColour());
@@ -103,6 +140,12 @@ ParamMidiAssignDialog::ParamMidiAssignDialog(IMidiAssignmentManager& inManager,
 ParamMidiAssignDialog::~ParamMidiAssignDialog()
 {
     mCloseButton->RemoveListener(this);
+    setLookAndFeel(nullptr);
+}
+
+juce::Font ParamMidiAssignDialog::GetTextFont() const
+{
+    return mLook->TextFont(kTextHeight);
 }
 
 void ParamMidiAssignDialog::SetCaptionColours(juce::Colour inColour)
@@ -149,7 +192,8 @@ void ParamMidiAssignDialog::UpdateContent()
         mMinSlider->setEnabled(false);
         mMaxSlider->setEnabled(false);
         mRelativeToggle->setEnabled(false);
-        mRelativeToggle->setToggleState(true, juce::dontSendNotification);
+        // A new assignment starts absolute, as the slot it will take.
+        mRelativeToggle->setToggleState(false, juce::dontSendNotification);
     }
     repaint();
 }
@@ -261,10 +305,11 @@ juce::Path ParamMidiAssignDialog::BubblePath(bool inWithBody) const
 void ParamMidiAssignDialog::Draw(juce::Graphics& inGraphics)
 {
     const juce::Path body = BubblePath(true);
-    inGraphics.setGradientFill(juce::ColourGradient(juce::Colour(0xE8323232), 0.0f, 10.0f, juce::Colour(0xE8252525),
+    // Opaque: the controls under the dialog must not show through its texts.
+    inGraphics.setGradientFill(juce::ColourGradient(juce::Colour(0xFF323232), 0.0f, 10.0f, juce::Colour(0xFF252525),
                                                     0.0f, 100.0f, false));
     inGraphics.fillPath(body);
-    inGraphics.setColour(juce::Colour(0xE82A2F39));
+    inGraphics.setColour(juce::Colour(0xFF2A2F39));
     inGraphics.fillPath(BubblePath(false));
     inGraphics.setColour(juce::Colour(0xFF000000));
     inGraphics.drawLine(10.0f, 29.0f, 300.0f, 29.0f);
@@ -278,7 +323,8 @@ void ParamMidiAssignDialog::OnResized()
     mCloseButton->setBounds(279, 11, 18, 18);
     mTitleLabel->setBounds(12, 10, 286, 16);
     mLearningLabel->setBounds(12, 32, 94, 20);
-    mParamNameLabel->setBounds(110, 32, 94, 20);
+    // The name runs up to the MIN column.
+    mParamNameLabel->setBounds(110, 32, 118, 20);
     mMinLabel->setBounds(230, 32, 45, 20);
     mMaxLabel->setBounds(262, 32, 45, 20);
     mStatusLabel->setBounds(12, 55, 114, 20);
@@ -297,7 +343,7 @@ void ParamMidiAssignDialog::OnSliderValueChanged(juce::Slider* inSlider)
     const float max = static_cast<float>(mMaxSlider->getValue());
     const double value = inSlider->getValue();
     juce::AttributedString text;
-    text.append(juce::String(value, 2), juce::Font(14.0f), LabelTextColour());
+    text.append(juce::String(value, 2), GetTextFont(), LabelTextColour());
     mValueBubble.showAt(inSlider, text, 1000, true, false);
     mValueBubble.setAlpha(1.0f);
     // Each end is stored as it stands: the minimum may lie above the maximum.

@@ -76,10 +76,14 @@ public:
     juce::Slider& GetMaxSlider() { return *mMaxSlider; }
     Button& GetCloseButton() { return *mCloseButton; }
     juce::BubbleMessageComponent& GetValueBubble() { return mValueBubble; }
+    // The font of the dialog's texts.
+    juce::Font GetTextFont() const;
     bool IsArrowRight() const { return mArrowRight; }
     bool IsArrowBottom() const { return mArrowBottom; }
 
 private:
+    class Look;
+
     // The body outline (inWithBody) or the header band, both begun at the top edge's middle.
     juce::Path BubblePath(bool inWithBody) const;
     void SetCaptionColours(juce::Colour inColour);
@@ -98,6 +102,8 @@ private:
     std::unique_ptr<juce::Slider> mMinSlider;
     std::unique_ptr<juce::Slider> mMaxSlider;
     juce::Component mPanel;
+    // Set on the dialog before its children exist, unset before they go.
+    std::unique_ptr<Look> mLook;
     IMidiAssignmentManager& mManager;
     std::uint32_t mParamId = kNoParamId;
     std::int32_t mController = -1;

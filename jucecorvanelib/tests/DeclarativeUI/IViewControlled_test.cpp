@@ -265,6 +265,30 @@ TEST_F(IViewControlledTest, MidiPartsNeedAnOwnerAndShowTheirLabel)
     EXPECT_EQ(widget.GetMidiAssignable(99), assignable); // unknown id: the first record's
 }
 
+// The builder binds a control before it lays it out: the label follows every size its owner is
+// given, and a record rebuilt while the owner lives leaves nothing listening to it.
+TEST_F(IViewControlledTest, TheMidiLabelSpansTheOwnersBottomEdgeAtEveryLayout)
+{
+    mFixture.mTable.FindParameter(10)->mMidiAssignable = true;
+    Widget widget(&mFixture.mTable, {10, 20});
+    testsupport::gui::QuietMidiManager manager;
+    widget.SetMidiLearnCallbacks(&manager, &widget);
+    const auto label = [&] { return widget.GetMidiAssignable(10)->GetLabel(); };
+    ASSERT_NE(label(), nullptr);
+
+    widget.setBounds(270, 34, 96, 96);
+    EXPECT_EQ(label()->getBounds(), juce::Rectangle<int>(0, 81, 96, 15));
+    widget.setTopLeftPosition(10, 10);
+    EXPECT_EQ(label()->getBounds(), juce::Rectangle<int>(0, 81, 96, 15));
+    widget.setSize(144, 144);
+    EXPECT_EQ(label()->getBounds(), juce::Rectangle<int>(0, 129, 144, 15));
+
+    widget.ReInit({10, 20});
+    widget.SetMidiLearnCallbacks(&manager, &widget);
+    widget.setSize(40, 24);
+    EXPECT_EQ(label()->getBounds(), juce::Rectangle<int>(0, 9, 40, 15));
+}
+
 } // namespace
 
 } // namespace IViewControlled_test

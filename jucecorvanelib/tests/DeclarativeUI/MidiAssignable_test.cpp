@@ -281,7 +281,7 @@ TEST_F(MidiAssignableTest, ASetterWhoseConditionFailsChangesAndRepaintsNothing)
     EXPECT_GT(learnCache->mInvalidateAll + static_cast<int>(learnCache->mAreas.size()), 0);
 }
 
-TEST_F(MidiAssignableTest, TheLabelKeepsItsBoundsAndARebindingHidesIt)
+TEST_F(MidiAssignableTest, TheLabelFollowsItsOwnersSizeAndARebindingHidesIt)
 {
     ASSERT_TRUE(mManager.SetMIDICCAssigned(kOther, 9, 2));
     auto knob = Make(kLearnable);
@@ -290,7 +290,7 @@ TEST_F(MidiAssignableTest, TheLabelKeepsItsBoundsAndARebindingHidesIt)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getBounds(), juce::Rectangle<int>(0, 25, 60, 15));
     knob->setSize(100, 80);
-    EXPECT_EQ(label->getBounds(), juce::Rectangle<int>(0, 25, 60, 15)) << "not moved by a resize";
+    EXPECT_EQ(label->getBounds(), juce::Rectangle<int>(0, 65, 100, 15)) << "the owner's bottom edge at its new size";
 
     assignable->SetMidiAssignMode(true);
     assignable->SetSelectedForAssign(true);

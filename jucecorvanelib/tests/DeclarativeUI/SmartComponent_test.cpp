@@ -334,6 +334,20 @@ TEST_F(SmartComponentTest, CallbacksCatchAndLogExceptions)
     EXPECT_TRUE(log.Contains("exception in resized of faulty : broken ruler"));
 }
 
+// The hover tint goes under the image: hovered, an opaque image draws as it does at rest.
+TEST_F(SmartComponentTest, TheHoverTintLeavesAnOpaqueImageAsItIs)
+{
+    TempDir folder;
+    Corvane::Resources::getInstance()->SetResourcesFolder(folder.Path());
+    testsupport::gui::WriteImageFile(folder / "panel.png", 8, 4, juce::Colours::red);
+    SmartComponent component("panel");
+    ASSERT_TRUE(component.SetBackgroundImage("panel.png"));
+    ASSERT_NE(component.GetHoverColour().getAlpha(), 0) << "the default tint";
+    component.SetForcedHover(true);
+    ASSERT_TRUE(component.IsHovered());
+    EXPECT_EQ(testsupport::gui::PixelAt(testsupport::gui::RenderComponent(component), 4, 2), juce::Colours::red);
+}
+
 TEST_F(SmartComponentTest, DrawsBoxImageTextAndForeground)
 {
     TempDir folder;

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentMover.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/EditorTooltipWindow.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -42,6 +43,9 @@ TEST(ViewCompTest, RenderingSlotScreenRoomAndResolutionName)
     ViewComp view("view");
     EXPECT_TRUE(view.isOpaque());
     EXPECT_TRUE(view.IsOpenGLRenderingEnabled());
+    // The editor's tooltips live inside it, hidden until a tip is due.
+    EXPECT_EQ(view.GetTooltipWindow().getParentComponent(), &view);
+    EXPECT_FALSE(view.GetTooltipWindow().isVisible());
     // 1 stops frame drawing, 0 resumes it.
     EXPECT_TRUE(view.CallSlot<void(int)>("SetOpenGLRendering", 1));
     EXPECT_FALSE(view.IsOpenGLRenderingEnabled());

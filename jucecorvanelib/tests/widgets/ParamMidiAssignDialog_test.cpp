@@ -111,7 +111,7 @@ TEST_F(ParamMidiAssignDialogTest, TheContentShowsEachKindOfAssignment)
         EXPECT_EQ(mDialog->GetUnassignButton().isEnabled(), assigned);
         EXPECT_EQ(mDialog->GetMinSlider().isEnabled(), assigned);
         EXPECT_EQ(mDialog->GetRelativeToggle().isEnabled(), assigned);
-        EXPECT_TRUE(mDialog->GetRelativeToggle().getToggleState()) << "relative, or on while unassigned";
+        EXPECT_EQ(mDialog->GetRelativeToggle().getToggleState(), assigned) << "relative, or off while unassigned";
         const juce::Colour captions = mDialog->GetMinLabel().findColour(juce::Label::textColourId);
         EXPECT_EQ(captions == juce::Colour(0xFF808080), !assigned);
         EXPECT_EQ(mDialog->GetStatusLabel().findColour(juce::Label::textColourId), captions);

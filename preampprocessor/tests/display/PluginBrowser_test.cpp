@@ -33,12 +33,9 @@ using Vst3TestHost::PluginHost;
 
 namespace {
 
-// Centres in the layout: the header's PRESETS button and the channel 1 input gain knob, which
-// the browser covers.
+// The header's PRESETS button in the layout (the browser covers the gain knob).
 constexpr int kPresetsX = 330 + 28;
 constexpr int kPresetsY = 16 + 12;
-constexpr int kGainKnobX = 270 + 48;
-constexpr int kGainKnobY = 60 + 34 + 48;
 
 TEST(PluginBrowser, OpensOverTheStripsAndClosesFromTheHeader)
 {

@@ -4,12 +4,12 @@
 // the plug frame only.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
+#include "preampprocessor/tests/RecordingHandler.h"
 #include "preampprocessor/tests/display/EditorInput.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include "preampprocessor/src/controller/VuNeedleLaw.h"
-#include "tools/vst3-testhost/HostObject.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
 #include "wrapperlib/src/VST3/StateStream.h"
 
@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace {
 namespace PluginEditor_test {
@@ -39,11 +38,6 @@ std::size_t Count(const std::string& inText, const std::string& inPart)
 }
 
 constexpr const char* kBuildLine = "[GUI] building the GUI from ";
-// Where controls sit in the description's 800-pixel-wide layout (centres).
-constexpr int kGainKnobX = 270 + 48;
-constexpr int kGainKnobY = 60 + 34 + 48;
-constexpr int kPhaseSwitchX = 236 + 20;
-constexpr int kPhaseSwitchY = 60 + 288 + 12;
 
 // The preset-modified flag that the controller's state carries ("" when it has none).
 std::string ModifiedFlagOf(Vst::IEditController& inController)
@@ -58,46 +52,6 @@ std::string ModifiedFlagOf(Vst::IEditController& inController)
     const auto found = record.mStringValues.find("__STATE__RESERVED__MODIFIED");
     return found == record.mStringValues.end() ? "" : found->second;
 }
-
-// The host's side of the controller's edits, in order.
-class RecordingHandler final : public Vst3TestHost::HostObject<Vst::IComponentHandler>
-{
-public:
-    RecordingHandler() : HostObject(Vst::IComponentHandler_iid) {}
-
-    tresult PLUGIN_API beginEdit(Vst::ParamID inId) override { return Add('b', inId, 0.0); }
-    tresult PLUGIN_API performEdit(Vst::ParamID inId, Vst::ParamValue inValue) override { return Add('p', inId, inValue); }
-    tresult PLUGIN_API endEdit(Vst::ParamID inId) override { return Add('e', inId, 0.0); }
-    tresult PLUGIN_API restartComponent(int32) override { return kResultOk; }
-
-    struct Edit
-    {
-        char mKind;
-        Vst::ParamID mId;
-        double mValue;
-    };
-    std::vector<Edit> Take()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return std::move(mEdits);
-    }
-    bool Has(char inKind, Vst::ParamID inId) const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return std::any_of(mEdits.begin(), mEdits.end(),
-                           [&](const Edit& inEdit) { return inEdit.mKind == inKind && inEdit.mId == inId; });
-    }
-
-private:
-    tresult Add(char inKind, Vst::ParamID inId, double inValue)
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mEdits.push_back({inKind, inId, inValue});
-        return kResultOk;
-    }
-    mutable std::mutex mMutex;
-    std::vector<Edit> mEdits;
-};
 
 class PluginEditor : public ::testing::Test
 {

@@ -23,10 +23,7 @@ using Vst3TestHost::PluginHost;
 
 namespace {
 
-// Centres in the layout: the channel 1 input gain knob and the header's learn switch and
-// configuration menu button.
-constexpr int kGainKnobX = 270 + 48;
-constexpr int kGainKnobY = 60 + 34 + 48;
+// Centres in the layout: the header's learn switch and configuration menu button.
 constexpr int kLearnX = 570 + 20;
 constexpr int kLearnY = 16 + 12;
 constexpr int kMidiMenuX = 614 + 14;

@@ -272,19 +272,28 @@ void ISlider::BeginEditOf(std::uint32_t inParamId)
     mOpenEdits.Begin(inParamId);
 }
 
+template <typename Body>
+void ISlider::InOwnEdit(std::uint32_t inParamId, Body&& inBody)
+{
+    const bool idle = mOpenEdits.Open().empty();
+    BeginEditOf(inParamId);
+    inBody();
+    if (idle)
+        EndAllEdits();
+}
+
 void ISlider::ResetToValue(float inValue, std::uint32_t inParamId)
 {
-    mFineTuneOffset = 0.0f;
-    mGuiOldValueNormalized = ChangeValue(inValue, inParamId, mHasOwnMapping, false);
+    // A double-click arrives after the release that ended the press's edit.
+    InOwnEdit(inParamId, [&] {
+        mFineTuneOffset = 0.0f;
+        mGuiOldValueNormalized = ChangeValue(inValue, inParamId, mHasOwnMapping, false);
+    });
 }
 
 void ISlider::WriteInOwnEdit(float inValue, std::uint32_t inParamId)
 {
-    const bool idle = mOpenEdits.Open().empty();
-    BeginEditOf(inParamId);
-    SetValueForParam(inValue, inParamId);
-    if (idle)
-        EndAllEdits();
+    InOwnEdit(inParamId, [&] { SetValueForParam(inValue, inParamId); });
 }
 
 void ISlider::EndEditsExcept(std::uint32_t inParamId)

@@ -189,7 +189,8 @@ public:
     // Opens the id's edit unless it is open; the gesture's end closes it. For features that
     // write a value before the press's own handling begins the edit.
     void BeginEditOf(std::uint32_t inParamId);
-    // A double-click reset's write of a slider-space value: no fine-tune remainder is left.
+    // A double-click reset's write of a slider-space value: no fine-tune remainder is left. Outside
+    // a gesture it is an edit of its own.
     void ResetToValue(float inValue, std::uint32_t inParamId);
     // A write outside any gesture (after its release) in an edit of its own; inside a gesture
     // the gesture's edits hold it.
@@ -205,6 +206,9 @@ protected:
     void EndEditsExcept(std::uint32_t inParamId);
     void EndAllEdits();
     float ScreenCoordinate(const juce::MouseEvent& inEvent) const;
+    // Runs the body inside the id's edit; an edit it had to open ends with it.
+    template <typename Body>
+    void InOwnEdit(std::uint32_t inParamId, Body&& inBody);
     // The smart component's operations, reached without this class's overrides.
     template <typename Body>
     void Guard(const char* inWhat, Body&& inBody);

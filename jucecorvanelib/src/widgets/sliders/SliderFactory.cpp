@@ -218,6 +218,7 @@ void ApplyCommonSliderSteps(ISlider& ioSlider, const rapidxml::xml_node<char>* i
 {
     ub::ApplyStyleAndMacroParam(inNode, inName, ioShared, inParams, &ioSlider, false);
     ioSlider.SetMidiLearnCallbacks(inMidi, &ioSlider);
+    ioSlider.SetShowParamTooltip(inParams.mShowParamTooltip);
     if (ioShared.mParamTooltipManager && inParams.mShowParamTooltip)
         ioShared.mParamTooltipManager->RecordComponent(&ioSlider, &ioSlider);
 }

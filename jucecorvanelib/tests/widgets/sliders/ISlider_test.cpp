@@ -145,6 +145,34 @@ TEST_F(SliderFixture, DoubleClickResetsOrResendsRounded)
     }
 }
 
+TEST_F(SliderFixture, ADoubleClickResetIsAnEditOfItsOwnForTheHost)
+{
+    // JUCE reports the double-click after the second release, when the press's edit has ended.
+    auto& gain = mShared.AddParameter(1, "Gain", 0.8f);
+    gain.mDefaultValue = 0.25f;
+    ForcedIndexGenerator generator(mShared.mTable);
+    ISlider slider("knob", {}, &generator, {1});
+    slider.setSize(20, 250);
+    for (int click = 1; click <= 2; ++click)
+    {
+        slider.mouseDown(Event(slider, {5, 5}, {5, 5}, kLeft, click));
+        slider.mouseUp(Event(slider, {5, 5}, {5, 5}, kLeft, click));
+    }
+    generator.mCalls.clear();
+    slider.mouseDoubleClick(Event(slider, {5, 5}, {5, 5}, kLeft, 2));
+    EXPECT_FLOAT_EQ(Value(), 0.25f);
+    EXPECT_EQ(generator.mCalls, "b1 v1 e1");
+    EXPECT_TRUE(slider.GetOpenEdits().empty());
+
+    // Inside a press that is still open, the press's edit holds the reset.
+    slider.mouseDown(Event(slider, {5, 5}, {5, 5}, kLeft, 2));
+    generator.mCalls.clear();
+    slider.mouseDoubleClick(Event(slider, {5, 5}, {5, 5}, kLeft, 2));
+    EXPECT_EQ(generator.mCalls, "v1");
+    slider.mouseUp(Event(slider, {5, 5}, {5, 5}, kLeft, 2));
+    EXPECT_EQ(generator.mCalls, "v1 e1");
+}
+
 TEST_F(SliderFixture, DiscreteValuesAreQuantisedAndCounted)
 {
     mShared.AddParameter(1, "Mode", 0.0f, {"a", "b", "c", "d", "e"});

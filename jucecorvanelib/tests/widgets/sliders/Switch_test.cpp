@@ -228,7 +228,7 @@ TEST_F(SwitchTest, ADoubleClickTurnsTheSwitchOffThenResets)
     EXPECT_TRUE(slider->mDrawView);
     EXPECT_FLOAT_EQ(Value(kSwitchId), 0.0f);
     EXPECT_FLOAT_EQ(Value(7), 0.5f) << "the base's reset to the default";
-    EXPECT_EQ(mCalls.mCalls, "b12 v12 e12 v7") << "the switch write in an edit of its own";
+    EXPECT_EQ(mCalls.mCalls, "b12 v12 e12 b7 v7 e7") << "each write in an edit of its own";
     EXPECT_TRUE(slider->GetOpenEdits().empty());
 }
 

@@ -1,0 +1,86 @@
+// MIDI learn as a user does it: the header's learn switch, a click on a knob, a controller moved
+// on the host's MIDI input; the knob's label then shows the controller and its channel along the
+// knob's bottom edge, where the user reads it. A switch's label lies along the switch's edge.
+
+#include "preampprocessor/tests/journeys/JourneyHarness.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
+#include "jucecorvanelib/src/widgets/ParamMidiAssignDialog.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+
+namespace {
+namespace MidiLearnLabel_journey {
+
+using Corvane::JuceCorvaneLib::MidiAssignable;
+using Journeys::EditorJourney;
+
+class MidiLearnLabelJourney : public EditorJourney
+{
+protected:
+    // Learns inController (channel 1) for the control of that parameter: learn mode must be on.
+    // The user moves the controller once the click has chosen the control.
+    void Learn(const std::string& inControl, const std::string& inParameter, int inController)
+    {
+        Click(inControl);
+        const double chosen = IdOf(inParameter);
+        ASSERT_TRUE(WaitFor([&] { return Value("CurrentParamIdSelectedForMidiCCAssignment") == chosen; }))
+            << "the click did not choose " << inControl;
+        ASSERT_TRUE(SendController(inController, 0, 0.5)) << "the host's MIDI input reaches no parameter";
+    }
+
+    // The label is on screen with the text, across the whole bottom edge of its control, and the
+    // pixels there show it.
+    void ExpectLabelShows(const std::string& inControl, const std::string& inText,
+                          const std::vector<unsigned long>& inBefore)
+    {
+        SCOPED_TRACE(inControl);
+        juce::Component* control = Find(inControl);
+        ASSERT_NE(control, nullptr);
+        juce::Component* label = FindPart(*control, "MidiCCLabel");
+        ASSERT_NE(label, nullptr) << "the control has no learn label";
+        EXPECT_TRUE(WaitFor([&] { return TextOf(*label) == inText; })) << "label text: " << TextOf(*label);
+        EXPECT_TRUE(label->isShowing());
+        const juce::Rectangle<int> owner = BoundsInWindow(*control);
+        const juce::Rectangle<int> shown = BoundsInWindow(*label);
+        EXPECT_EQ(shown, owner.withTrimmedTop(owner.getHeight() - MidiAssignable::kLabelHeight))
+            << "label at " << shown.toString() << ", control at " << owner.toString();
+        EXPECT_TRUE(WaitFor([&] { return Pixels(StripOf(inControl)) != inBefore; })) << "nothing drawn in the label";
+    }
+
+    juce::Rectangle<int> StripOf(const std::string& inControl)
+    {
+        const juce::Rectangle<int> owner = BoundsOf(inControl);
+        return owner.withTrimmedTop(owner.getHeight() - MidiAssignable::kLabelHeight);
+    }
+};
+
+TEST_F(MidiLearnLabelJourney, ALearntControllerShowsInTheKnobsLabelAlongItsBottomEdge)
+{
+    Click("MIDI Learn");
+    ASSERT_TRUE(WaitFor([&] { return Value("MIDI Assign") > 0.5; })) << "learn mode did not start";
+    ASSERT_TRUE(Settle());
+
+    const std::vector<unsigned long> knobStrip = Pixels(StripOf("Ch1 Input Gain"));
+    ASSERT_NO_FATAL_FAILURE(Learn("Ch1 Input Gain", "Ch1InputGain", 21));
+    ExpectLabelShows("Ch1 Input Gain", "21[1]", knobStrip);
+
+    // A switch's label, empty while nothing is learnt for it, lies along the switch's own edge.
+    juce::Component* phase = Find("Ch1 Phase Reverse");
+    ASSERT_NE(phase, nullptr);
+    juce::Component* phaseLabel = FindPart(*phase, "MidiCCLabel");
+    ASSERT_NE(phaseLabel, nullptr);
+    EXPECT_TRUE(phaseLabel->isShowing());
+    const juce::Rectangle<int> phaseBounds = BoundsInWindow(*phase);
+    EXPECT_EQ(BoundsInWindow(*phaseLabel),
+              phaseBounds.withTrimmedTop(phaseBounds.getHeight() - MidiAssignable::kLabelHeight));
+
+    // Out of learn mode the labels go.
+    Click("MIDI Learn");
+    ASSERT_TRUE(WaitFor([&] { return Value("MIDI Assign") < 0.5; }));
+    juce::Component* label = FindPart(*Find("Ch1 Input Gain"), "MidiCCLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return !label->isShowing(); }));
+}
+
+} // namespace MidiLearnLabel_journey
+} // namespace
