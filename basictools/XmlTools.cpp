@@ -23,8 +23,10 @@ namespace {
 class DepthScanner
 {
 public:
-    DepthScanner(const char* inText, std::size_t inSize)
-        : mBegin(inText), mPos(inText), mEnd(inText + ::strnlen(inText, inSize))
+    // inFullParse: the parser reads the XML declaration's attributes, whose quoted values may
+    // hold "?>"; otherwise it skips to the declaration's first "?>".
+    DepthScanner(const char* inText, std::size_t inSize, bool inFullParse)
+        : mBegin(inText), mPos(inText), mEnd(inText + ::strnlen(inText, inSize)), mFullParse(inFullParse)
     {
     }
 
@@ -41,11 +43,24 @@ public:
             else if (Next("![CDATA["))
                 SkipPast("]]>");
             else if (Next("!DOCTYPE"))
-                SkipDoctype();
+            {
+                // Without a blank after it the parser takes it for an unknown declaration.
+                if (mPos < mEnd && IsBlank(*mPos))
+                    SkipDoctype();
+                else
+                    SkipPast(">");
+            }
             else if (Next("!"))
                 SkipPast(">");
             else if (Next("?"))
-                SkipPast("?>");
+            {
+                const bool declaration = Declaration();
+                mSawDeclaration = mSawDeclaration || declaration;
+                if (declaration && mFullParse)
+                    SkipAttributes();
+                else
+                    SkipPast("?>");
+            }
             else if (Next("/"))
             {
                 // A closing tag at the top is the parser's error; it never lowers the count below 0.
@@ -64,7 +79,20 @@ public:
         return scan;
     }
 
+    bool SawDeclaration() const { return mSawDeclaration; }
+
 private:
+    static bool IsBlank(char inChar) { return inChar == ' ' || inChar == '\t' || inChar == '\n' || inChar == '\r'; }
+
+    // After "<?": "xml" in any case and a blank, consumed.
+    bool Declaration()
+    {
+        if (mEnd - mPos < 4 || (mPos[0] | 0x20) != 'x' || (mPos[1] | 0x20) != 'm' || (mPos[2] | 0x20) != 'l' ||
+            !IsBlank(mPos[3]))
+            return false;
+        mPos += 4;
+        return true;
+    }
     bool Next(const char* inWord)
     {
         const std::size_t length = std::strlen(inWord);
@@ -98,19 +126,18 @@ private:
         }
     }
 
-    // To the end of a start tag, over quoted values; true when the element has contents.
+    // To the end of a start tag as the parser reads one: the element's name, which may hold
+    // quotes and '=', then attributes, each value quoted after its '='. True when the element
+    // has contents.
     bool StartTag()
     {
+        while (mPos < mEnd && !IsBlank(*mPos) && *mPos != '/' && *mPos != '>' && *mPos != '?')
+            ++mPos;
         while (mPos < mEnd)
         {
             const char c = *mPos++;
-            if (c == '"' || c == '\'')
-            {
-                while (mPos < mEnd && *mPos != c)
-                    ++mPos;
-                if (mPos < mEnd)
-                    ++mPos;
-            }
+            if (c == '=')
+                SkipValue();
             else if (c == '>')
                 return true;
             else if (c == '/' && Next(">"))
@@ -119,9 +146,38 @@ private:
         return false;
     }
 
+    // The declaration's attributes, to its "?>".
+    void SkipAttributes()
+    {
+        while (mPos < mEnd)
+        {
+            const char c = *mPos++;
+            if (c == '=')
+                SkipValue();
+            else if (c == '?' && Next(">"))
+                return;
+        }
+    }
+
+    // After an attribute's '=': blanks, then its quoted value.
+    void SkipValue()
+    {
+        while (mPos < mEnd && IsBlank(*mPos))
+            ++mPos;
+        if (mPos == mEnd || (*mPos != '"' && *mPos != '\''))
+            return;
+        const char quote = *mPos++;
+        while (mPos < mEnd && *mPos != quote)
+            ++mPos;
+        if (mPos < mEnd)
+            ++mPos;
+    }
+
     const char* mBegin;
     const char* mPos;
     const char* mEnd;
+    const bool mFullParse;
+    bool mSawDeclaration = false;
 };
 
 void LogRefusal(const std::string& inSource, const std::string& inReason)
@@ -144,7 +200,7 @@ std::string TooLarge(const XmlLimits& inLimits)
 void CheckAndParse(std::string& ioText, rapidxml::xml_document<char>& ioDocument, bool inFullParse,
                    const std::string& inSource, const XmlLimits& inLimits)
 {
-    const XmlDepthScan scan = ScanXmlDepth(ioText.c_str(), ioText.size(), inLimits.mMaxDepth);
+    const XmlDepthScan scan = DepthScanner(ioText.c_str(), ioText.size(), inFullParse).Run(inLimits.mMaxDepth);
     if (scan.mDepth > inLimits.mMaxDepth)
         Refuse(inSource, "nested deeper than " + std::to_string(inLimits.mMaxDepth) + " levels");
     if (inFullParse)
@@ -157,9 +213,19 @@ void CheckAndParse(std::string& ioText, rapidxml::xml_document<char>& ioDocument
 
 XmlRefused::XmlRefused(std::string inReason) : rapidxml::parse_error("", nullptr), mReason(std::move(inReason)) {}
 
+// The deeper of the two parses' readings: they differ only where a declaration's quoted value
+// holds "?>".
 XmlDepthScan ScanXmlDepth(const char* inText, std::size_t inSize, int inStopAbove)
 {
-    return DepthScanner(inText, inSize).Run(inStopAbove);
+    DepthScanner plain(inText, inSize, false);
+    XmlDepthScan scan = plain.Run(inStopAbove);
+    if (plain.SawDeclaration() && scan.mDepth <= inStopAbove)
+    {
+        const XmlDepthScan full = DepthScanner(inText, inSize, true).Run(inStopAbove);
+        scan.mDepth = std::max(scan.mDepth, full.mDepth);
+        scan.mScanned += full.mScanned;
+    }
+    return scan;
 }
 
 bool ReadXml(const std::string& inPath, std::unique_ptr<rapidxml::xml_document<char>>& ioDocument,

@@ -5,9 +5,8 @@
 
 #include "fuzz/FuzzSupport.h"
 
+#include "updatemanager/src/JsonTools.h"
 #include "updatemanager/src/resources/ProductDescription.h"
-
-#include <boost/property_tree/json_parser.hpp>
 
 #include <sstream>
 
@@ -19,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t in
     try
     {
         std::istringstream input(fuzzsupport::Text(inData, inSize));
-        boost::property_tree::read_json(input, answer);
+        ReadJson(input, answer, "answer");
     }
     catch (const boost::property_tree::ptree_error&)
     {

@@ -385,6 +385,15 @@ TEST(XmlDepthScan, CountsElementsAsTheParserDoes)
         {"other declaration", "<!ELEMENT r <a>><r/>", 1},
         {"stray closings do not lower it", "</a></a></a><a><b/></a>", 2},
         {"stops at a nul", std::string("<a>\0<b><c>", 10), 1},
+        // The parser's names may hold quotes and '=', and only a value after '=' is quoted.
+        {"quote in an element's name", "<r\"x><a><b>\"</b></a></r>", 3},
+        {"'=' in an element's name", "<r=\"x><a><b>\"</b></a></r>", 3},
+        {"quote in an attribute's name", "<r v\"w=\"1\"><a/></r>", 2},
+        {"blanks around '='", "<r v = '>'><a/></r>", 2},
+        {"doctype without a blank", "<!DOCTYPEr [><a><b/></a>]>", 2},
+        // The full parse reads the declaration's value, which here holds "?>": the comment that
+        // the default parse sees hides the elements from it only.
+        {"declaration value holding ?>", "<?xml v=\"?><!--\" ?><a><b/></a><!---->", 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Corvane::ScanXmlDepth(c.mText.c_str(), c.mText.size(), 100).mDepth, c.mDepth) << c.mLabel;
@@ -398,6 +407,19 @@ TEST(XmlDepthScan, StopsAtTheFirstLevelAboveTheBound)
         EXPECT_EQ(scan.mDepth, 257);
         EXPECT_LE(scan.mScanned, 257u * 5u) << "one pass, stopped at level 257";
     }
+}
+
+TEST(XmlDepthScan, EachParseIsBoundedAsItReadsTheDeclaration)
+{
+    // The full parse reads past the declaration's first "?>" into the elements; the default
+    // parse takes the rest for a comment.
+    std::string text = "<?xml v=\"?><!--\" ?>" + testsupport::NestedElements(100000) + "<!---->";
+    XmlDocument full;
+    std::string copy = text;
+    EXPECT_THROW(Corvane::ParseXml(copy, full, true, "declaration.xml"), Corvane::XmlRefused);
+    XmlDocument plain;
+    Corvane::ParseXml(text, plain, false, "declaration.xml");
+    EXPECT_EQ(plain.first_node(), nullptr);
 }
 
 class XmlBounds : public ::testing::Test

@@ -3,13 +3,13 @@
 #include "basictools/CTiming.h"
 #include "basictools/StlUtils.h"
 #include "basictools/logger/CLog.h"
+#include "updatemanager/src/JsonTools.h"
 #include "updatemanager/src/resources/Check.h"
 #include "updatemanager/src/resources/HttpClient.h"
 #include "updatemanager/src/resources/InstallThread.h"
 
 #include <boost/filesystem.hpp>
 #include <boost/algorithm/string/predicate.hpp>
-#include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstdlib>
@@ -598,7 +598,7 @@ void UpdateManager::ParseAliases(const std::string& inFile)
     try
     {
         boost::property_tree::ptree tree;
-        boost::property_tree::read_json(inFile, tree);
+        ReadJsonFile(inFile, tree);
         const auto aliases = tree.get_child_optional("aliases");
         if (!aliases)
             return;

@@ -46,6 +46,8 @@ std::vector<SCraftedCase> CraftedCases()
     Bytes soundFirst;
     soundFirst.Id("RIFF").Le32(60).Id("WAVE").Id("data").Le32(16).Fill(16);
     audiotest::WavFormat(soundFirst, 1, 16);
+    std::string aiffLargestForm = audiotest::Aiff(1, 32, 16, false);
+    aiffLargestForm.replace(4, 4, "\x7F\xFF\xFF\xFF");
     return {
         // The readers' frame loop never advances on frames above 5760 bytes.
         {"wav-3000-channels", audiotest::Wav(3000, 16, 60000, 60000), "3000 channels", 0},
@@ -58,6 +60,8 @@ std::vector<SCraftedCase> CraftedCases()
         {"aiff-sound-first-0-bits", audiotest::Aiff(1, 1000, 0, true), "0 bits per sample", 0},
         {"aiff-sound-first", audiotest::Aiff(1, 1000000, 16, true), nullptr, 32},
         {"aiff-12-bits", audiotest::Aiff(1, 32, 12, false), "12 bits per sample", 0},
+        // The reader takes the form's size as signed and walks to the end of the file.
+        {"aiff-form-size-2^31-1", aiffLargestForm, nullptr, 32},
         {"wav-data-before-fmt", soundFirst.Text(), "before its 'fmt ' chunk", 0},
         // Chunks the reader reads whole: a LIST past the end loops there for ever, a 'bext'
         // allocates its claim.

@@ -1,5 +1,7 @@
 #include "updatemanager/src/resources/HttpClient.h"
 
+#include "updatemanager/src/JsonTools.h"
+
 #include "basictools/StlUtils.h"
 #include "basictools/logger/CLog.h"
 
@@ -10,7 +12,6 @@
 #include <Poco/Timespan.h>
 #include <Poco/URI.h>
 #include <boost/property_tree/exceptions.hpp>
-#include <boost/property_tree/json_parser.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -434,7 +435,7 @@ bool HttpResourceClient::Get(const std::string& inUrl, boost::property_tree::ptr
     try
     {
         std::istringstream input(text.str());
-        boost::property_tree::read_json(input, outTree);
+        ReadJson(input, outTree, UrlForLog(inUrl));
     }
     catch (const boost::property_tree::ptree_error& error)
     {

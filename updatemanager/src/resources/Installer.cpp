@@ -4,6 +4,7 @@
 #include "basictools/logger/CLog.h"
 #include "interprocess/src/IPCClient.h"
 #include "platform/UpdaterPlatform.h"
+#include "updatemanager/src/JsonTools.h"
 #include "updatemanager/src/resources/Check.h"
 #include "updatemanager/src/resources/InstallThread.h"
 #include "updatemanager/src/resources/LocalProduct.h"
@@ -127,7 +128,7 @@ bool Installer::ReadConfirmFile(std::int64_t& outSize, std::string& outChecksum,
     try
     {
         boost::property_tree::ptree tree;
-        boost::property_tree::read_json(file, tree);
+        ReadJson(file, tree, path);
         outSize = tree.get<std::int64_t>("size", 0);
         outChecksum = tree.get<std::string>("checksum", "");
         outExtension = tree.get<std::string>("extension", "");

@@ -3,9 +3,9 @@
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
 #include "basictools/logger/CLog.h"
+#include "updatemanager/src/JsonTools.h"
 
 #include <boost/filesystem/operations.hpp>
-#include <boost/property_tree/json_parser.hpp>
 
 #include <algorithm>
 
@@ -91,7 +91,7 @@ bool Scanner::Load(const std::string& inDefinitionFile)
     Tree root;
     try
     {
-        boost::property_tree::read_json(inDefinitionFile, root);
+        ReadJsonFile(inDefinitionFile, root);
     }
     catch (const boost::property_tree::ptree_error& failure)
     {

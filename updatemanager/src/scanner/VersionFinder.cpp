@@ -3,9 +3,9 @@
 #include "basictools/PlistReader.h"
 #include "basictools/logger/CLog.h"
 #include "platform/PlatformPaths.h"
+#include "updatemanager/src/JsonTools.h"
 
 #include <boost/filesystem.hpp>
-#include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstdlib>
@@ -78,7 +78,7 @@ bool JsonVersionFinder::Get(std::string& ioVersion, bool& outFound) const
     try
     {
         boost::property_tree::ptree tree;
-        boost::property_tree::read_json(mPath, tree);
+        ReadJsonFile(mPath, tree);
         version = tree.get<std::string>("version");
     }
     catch (const boost::property_tree::ptree_error& error)

@@ -229,7 +229,7 @@ private:
 
     std::optional<Header> Aiff(const std::uint8_t* inHead)
     {
-        const std::int64_t end = std::min<std::int64_t>(mSize, 8 + static_cast<std::int32_t>(Be32(inHead + 4)));
+        const std::int64_t end = std::min<std::int64_t>(mSize, std::int64_t{8} + static_cast<std::int32_t>(Be32(inHead + 4)));
         std::optional<Header> format;
         std::int64_t commonFrames = 0;
         std::optional<std::int64_t> soundBytes;
