@@ -138,8 +138,9 @@ public:
     // has one is not taken: the closed glides' powers count the steps taken.
     DSP_LANES_INLINE Double2 stepWithin(Double2 inX, int inIndex, int inCount)
     {
-        if (inIndex < 0 || inIndex - kSkew >= inCount)
-            return inX;
+        if constexpr (kClosedGlide)
+            if (inIndex < 0 || inIndex - kSkew >= inCount)
+                return inX;
         const Mask sample = (Mask{} + inIndex) - mSectionOf;
         return stepActive(inX, (sample >= 0) & (sample < inCount));
     }

@@ -91,10 +91,10 @@ struct SmoothedSection
 
         DSP_LANES_INLINE V step(V inX)
         {
-            if (mAtRest)
-                return Form::step(mCoefficients, mStates, inX);
             if constexpr (inClosedGlide)
             {
+                if (mAtRest)
+                    return Form::step(mCoefficients, mStates, inX);
                 this->mPower = this->mPower * this->mDecay;
                 V coefficients[kNumCoefficients];
                 staticFor<kNumCoefficients>([&](auto j) {
@@ -103,11 +103,15 @@ struct SmoothedSection
                 });
                 return Form::step(coefficients, mStates, inX);
             }
-            staticFor<kNumCoefficients>([&](auto j) {
-                if constexpr (Form::kGlides[j])
-                    mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * mAlpha;
-            });
-            return Form::step(mCoefficients, mStates, inX);
+            else
+            {
+                if (!mAtRest)
+                    staticFor<kNumCoefficients>([&](auto j) {
+                        if constexpr (Form::kGlides[j])
+                            mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * mAlpha;
+                    });
+                return Form::step(mCoefficients, mStates, inX);
+            }
         }
 
         DSP_LANES_INLINE void store()
