@@ -134,8 +134,8 @@ public:
 
     // A step on sample inIndex of a block of inCount: section k works on sample inIndex - k, and
     // a section with no sample of the block in hand keeps its state, and its coefficients by a
-    // glide of zero (c + 0 is c) or, gliding in closed form, leaves them unused. A step where none
-    // has one is not taken: the closed glides' powers count the steps taken.
+    // glide of zero (c + 0 is c) or, gliding in closed form, leaves them unused; there a step in
+    // which no section has a sample is not taken, since the powers count the steps taken.
     DSP_LANES_INLINE Double2 stepWithin(Double2 inX, int inIndex, int inCount)
     {
         if constexpr (kClosedGlide)
