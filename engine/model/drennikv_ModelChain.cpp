@@ -21,13 +21,22 @@ const double kMeterGain = dsp::linearFromDb(21.15 - 2.5);
 constexpr double kMeterOffset = 0.1;
 
 // out = wet m + dry (1 - m) on every row, the mix moving towards its target after each sample;
-// returns the mix at the end of the block. A mix at rest skips the glide (the same values).
+// returns the mix at the end of the block. A mix at rest skips the glide (the same values), and
+// one at rest on the wet signal alone, the usual case, passes it on without a pass over the rows
+// (wet 1 + dry 0 is wet, but for the sign of a zero).
 double crossfade(const double* const* inWet, const double* const* inDry, double* const* outRows, int inNumRows,
                  int inNumSamples, double inMix, double inTarget)
 {
     if (dsp::glideIsAtRest(inMix, inTarget, kMixRate))
     {
         const double m = inMix;
+        if (m == 1.0)
+        {
+            for (int c = 0; c < inNumRows; ++c)
+                if (outRows[c] != inWet[c])
+                    std::copy(inWet[c], inWet[c] + inNumSamples, outRows[c]);
+            return m;
+        }
         for (int c = 0; c < inNumRows; ++c)
             for (int i = 0; i < inNumSamples; ++i)
                 outRows[c][i] = inWet[c][i] * m + inDry[c][i] * (1.0 - m);

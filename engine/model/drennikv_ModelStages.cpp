@@ -49,11 +49,12 @@ Lanes<V> makeLanes(const double* const* inChannels, double* const* outChannels, 
     return lanes;
 }
 
-// The runner of one smoothed section in every lane, towards the targets given per lane. Always
-// inlined, as the runners are: the state-variable section's was left out of line, built for the
-// baseline, and called from the wider kernels in every block.
-template <typename V, typename Section, typename TargetOf>
-DSP_LANES_INLINE typename Section::template Runner<V>
+// The runner of one smoothed section in every lane, towards the targets given per lane, its
+// coefficients gliding in closed form where inClosedGlide is set. Always inlined, as the runners
+// are: the state-variable section's was left out of line, built for the baseline, and called from
+// the wider kernels in every block.
+template <bool inClosedGlide = false, typename V, typename Section, typename TargetOf>
+DSP_LANES_INLINE typename Section::template Runner<V, inClosedGlide>
 smoothedRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection, TargetOf inTargetOf, double inAlpha)
 {
     Section* sections[dsp::kLaneCount<V>];
@@ -63,16 +64,16 @@ smoothedRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection, Target
         sections[k] = &(inLanes.mStates[k]->*inSection);
         targets[k] = inTargetOf(k);
     }
-    return typename Section::template Runner<V>(sections, targets, inAlpha);
+    return typename Section::template Runner<V, inClosedGlide>(sections, targets, inAlpha);
 }
 
 // The same for a section whose target has the same name in the channel record.
-template <typename V, typename Section, typename Target>
-DSP_LANES_INLINE typename Section::template Runner<V>
+template <bool inClosedGlide = false, typename V, typename Section, typename Target>
+DSP_LANES_INLINE typename Section::template Runner<V, inClosedGlide>
 channelRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection, Target ChannelCoefficients::*inTarget,
               double inAlpha)
 {
-    return smoothedRunner(
+    return smoothedRunner<inClosedGlide>(
         inLanes, inSection, [&](int k) -> const double* { return inLanes.mTargets[k]->*inTarget; }, inAlpha);
 }
 
@@ -264,9 +265,9 @@ struct SeriesRunner
     }
 };
 
-// The runner of the leading section of a run (see leadingSections) on both channels' lanes, or
-// one that passes its input where the run has none.
-template <typename Leads>
+// The runner of the leading section of a run (see leadingSections) on both channels' lanes,
+// gliding as the cascades of W do, or one that passes its input where the run has none.
+template <typename W, typename Leads>
 DSP_LANES_INLINE auto leadingRunner(const Leads& inLeads, double inAlpha)
 {
     if constexpr (std::tuple_size_v<Leads> == 0)
@@ -279,7 +280,8 @@ DSP_LANES_INLINE auto leadingRunner(const Leads& inLeads, double inAlpha)
         using Section = std::remove_pointer_t<decltype(pair[0].mSection)>;
         Section* sections[2] = {pair[0].mSection, pair[1].mSection};
         const double* targets[2] = {pair[0].mTargets, pair[1].mTargets};
-        return typename Section::template Runner<dsp::Double2>(sections, targets, inAlpha);
+        return typename Section::template Runner<dsp::Double2, dsp::kGlidesInClosedForm<W>>(sections, targets,
+                                                                                            inAlpha);
     }
 }
 
@@ -324,11 +326,11 @@ template <typename W>
 DSP_LANES_INLINE void equaliserCascade(const Lanes<dsp::Double2>& inLanes, int inCount, ModelState& ioState)
 {
     auto run = [&](auto& ioFront, auto& ioBack, const auto& inFrontLeads, const auto& inBackLeads) DSP_LANES_LAMBDA {
-        auto frontLead = leadingRunner(inFrontLeads, kEqualiserSmoothing);
+        auto frontLead = leadingRunner<W>(inFrontLeads, kEqualiserSmoothing);
         auto clip = clipRunner(inLanes, &ChannelState::mEqClip);
-        auto highPassSvf = channelRunner(inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf,
-                                         kEqualiserSmoothing);
-        auto backLead = leadingRunner(inBackLeads, kEqualiserSmoothing);
+        auto highPassSvf = channelRunner<dsp::kGlidesInClosedForm<W>>(
+            inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf, kEqualiserSmoothing);
+        auto backLead = leadingRunner<W>(inBackLeads, kEqualiserSmoothing);
         SeriesRunner<decltype(highPassSvf), decltype(backLead)> backFirst{highPassSvf, backLead};
         PassRunner pass;
         runCascadesInPairs(inLanes.mIn, inLanes.mOut, inCount, ioFront, frontLead, clip);

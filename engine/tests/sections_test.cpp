@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -200,6 +201,69 @@ TEST(SmoothedSections, PairedLanesMatchSeparateRunsBitForBit)
         EXPECT_EQ(paired[k].mStates[0], alone[k].mStates[0]);
         EXPECT_EQ(paired[k].mCoefficients[5], alone[k].mCoefficients[5]);
     }
+}
+
+// The closed-form glide of the narrow kernels against the step-by-step one: both channels of a
+// biquad and a state-variable section over blocks of every length from 1 to 32 and a change of
+// targets on the way. Rounded differently, they stay within a few units in the last place of the
+// coefficients, and the states and coefficients handed to the next block agree as closely: a
+// block that counted its glide's steps wrong would leave the coefficients a whole step apart.
+template <typename Section>
+void expectClosedGlideFollowsTheSteps(const double (&inTargets)[2][2][Section::kNumCoefficients])
+{
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<double> noise(-0.5, 0.5);
+    Section stepped[2], closed[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        stepped[c].reset();
+        closed[c].reset();
+    }
+    double largestOutput = 0.0, largestCoefficient = 0.0;
+    int block = 0;
+    for (int round = 0; round < 6; ++round)
+        for (int count = 1; count <= 32; ++count, ++block)
+        {
+            // Snapped at the first block, then gliding towards the other targets from the tenth.
+            const int set = block < 10 ? 0 : 1;
+            const double* targets[2] = {inTargets[set][0], inTargets[set][1]};
+            double input[2][32], steppedOut[2][32], closedOut[2][32];
+            for (int i = 0; i < count; ++i)
+                for (int c = 0; c < 2; ++c)
+                    input[c][i] = noise(generator);
+            const double* in[2] = {input[0], input[1]};
+            double* outStepped[2] = {steppedOut[0], steppedOut[1]};
+            double* outClosed[2] = {closedOut[0], closedOut[1]};
+            Section* steppedSections[2] = {&stepped[0], &stepped[1]};
+            Section* closedSections[2] = {&closed[0], &closed[1]};
+            typename Section::template Runner<dsp::Double2> steppedRunner(steppedSections, targets, 0.005);
+            typename Section::template Runner<dsp::Double2, true> closedRunner(closedSections, targets, 0.005);
+            dsp::runLanes<dsp::Double2>(in, outStepped, count, steppedRunner);
+            dsp::runLanes<dsp::Double2>(in, outClosed, count, closedRunner);
+            for (int c = 0; c < 2; ++c)
+            {
+                for (int i = 0; i < count; ++i)
+                    largestOutput = std::max(largestOutput, std::fabs(closedOut[c][i] - steppedOut[c][i]));
+                for (int j = 0; j < Section::kNumCoefficients; ++j)
+                    largestCoefficient = std::max(
+                        largestCoefficient, std::fabs(closed[c].mCoefficients[j] - stepped[c].mCoefficients[j]));
+            }
+        }
+    EXPECT_LT(largestOutput, 1e-12);
+    EXPECT_LT(largestCoefficient, 1e-13);
+    // The glide has moved: one step is 0.005 of the way.
+    EXPECT_GT(std::fabs(stepped[0].mCoefficients[0] - inTargets[0][0][0]), 0.01);
+}
+
+TEST(SmoothedSection, ClosedFormGlideFollowsTheStepsOverEveryBlockLength)
+{
+    const double biquads[2][2][6] = {{{0.2, 0.3, 0.1, 1.0, -0.5, 0.2}, {0.9, -1.2, 0.4, 1.0, -1.1, 0.3}},
+                                     {{1.1, -0.4, 0.3, 1.0, -0.9, 0.25}, {0.5, 0.2, -0.1, 1.0, 0.3, 0.1}}};
+    expectClosedGlideFollowsTheSteps<dsp::SmoothedBiquad>(biquads);
+    const double svfs[2][2][7] = {{{-0.0755252, -0.25488, 0.156347, -0.261738, 0.5, 0.2, 0.1},
+                                   {-0.05, -0.2, 0.1, -0.2, 1.0, 0.0, 0.0}},
+                                  {{-0.1, -0.3, 0.2, -0.3, 0.7, 0.1, 0.3}, {-0.07, -0.22, 0.12, -0.25, 0.9, 0.3, 0.0}}};
+    expectClosedGlideFollowsTheSteps<dsp::SmoothedSvf>(svfs);
 }
 
 TEST(ClipRunner, LimitsEachLaneToItsLimitsRoundedToSinglePrecision)

@@ -51,6 +51,13 @@ inline FixedLane cascadeLane(FirstOrderFilter& ioFilter)
 template <typename Lane>
 using LanePair = std::array<Lane, 2>;
 
+// How the sections in registers W glide: step by step in the 512-bit kernels, whose 32 registers
+// hold two cascades' coefficients and targets; in closed form (glideAfter) in the narrower ones,
+// whose 16 held them only by spilling, and whose loops then carry from sample to sample only the
+// states, the last outputs and each lane's power of the glide.
+template <typename W>
+constexpr bool kGlidesInClosedForm = kLaneCount<W> < 8;
+
 template <typename W, typename... Lanes>
 class BiquadCascade;
 
@@ -83,11 +90,13 @@ CascadeSetup<Lanes...> makeCascadeSetup(const std::tuple<LanePair<Lanes>...>& in
 // k - 1 gave at step t - 1. The sections' recursions then run side by side instead of one after
 // the other, each with the arithmetic of BiquadForm on its own lane (a first-order section as a
 // biquad, kInBiquad); the output lags the input by one step per section after the first, whose
-// ragged ends runLanes runs through stepWithin. Coefficients glide by alpha per sample.
+// ragged ends runLanes runs through stepWithin. Coefficients glide by alpha per sample, step by step
+// or in closed form (kGlidesInClosedForm).
 template <typename W, typename... Lanes>
-class BiquadCascade
+class BiquadCascade : private ClosedGlide<W, BiquadForm::kNumCoefficients, kGlidesInClosedForm<W>>
 {
 public:
+    static constexpr bool kClosedGlide = kGlidesInClosedForm<W>;
     static constexpr int kNumSections = sizeof...(Lanes);
     static_assert(kNumSections >= 1 && 2 * kNumSections <= kLaneCount<W>, "one register's worth of sections");
     static constexpr int kSkew = kNumSections - 1;
@@ -116,15 +125,22 @@ public:
         });
         for (int l = 0; l < kLaneCount<W>; ++l)
             mSectionOf[l] = l / 2;
+        if constexpr (kClosedGlide)
+            if (!mAtRest)
+                startGlides();
     }
 
     DSP_LANES_INLINE Double2 step(Double2 inX) { return output(mOutput = advance(shiftIn(inX), mAlpha)); }
 
     // A step on sample inIndex of a block of inCount: section k works on sample inIndex - k, and
     // a section with no sample of the block in hand keeps its state, and its coefficients by a
-    // glide of zero (c + 0 is c).
+    // glide of zero (c + 0 is c) or, gliding in closed form, leaves them unused; there a step in
+    // which no section has a sample is not taken, since the powers count the steps taken.
     DSP_LANES_INLINE Double2 stepWithin(Double2 inX, int inIndex, int inCount)
     {
+        if constexpr (kClosedGlide)
+            if (inIndex < 0 || inIndex - kSkew >= inCount)
+                return inX;
         const Mask sample = (Mask{} + inIndex) - mSectionOf;
         return stepActive(inX, (sample >= 0) & (sample < inCount));
     }
@@ -144,6 +160,14 @@ public:
     // next block to load (the sections keep what they had until storeSections).
     DSP_LANES_INLINE void store()
     {
+        // The last section's lanes have taken every step of the block.
+        if constexpr (kClosedGlide)
+            if (!mAtRest)
+                staticFor<kNumCoefficients>([&](auto j) {
+                    if constexpr (BiquadForm::kGlides[j])
+                        mCoefficients[j] =
+                            glideAfter(this->mOffsets[j], mTargets[j], W{} + this->mPower[2 * kSkew]);
+                });
         for (int j = 0; j < kNumCoefficients; ++j)
             storeLanes(mImage + j * kLaneCount<W>, mCoefficients[j]);
         for (int j = 0; j < kNumStates; ++j)
@@ -201,6 +225,22 @@ private:
         });
     }
 
+    // The glides from the block's first coefficients; section k starts k steps late, its power
+    // (1 - alpha)^-k (its steps before the block's first sample go unused).
+    DSP_LANES_INLINE void startGlides()
+    {
+        staticFor<kNumCoefficients>([&](auto j) { this->mOffsets[j] = mCoefficients[j] - mTargets[j]; });
+        this->mDecay = W{} + (1.0 - mAlpha);
+        const double rise = 1.0 / (1.0 - mAlpha);
+        double power = 1.0;
+        for (int l = 0; l < kLaneCount<W>; l += 2)
+        {
+            this->mPower[l] = power;
+            this->mPower[l + 1] = power;
+            power *= rise;
+        }
+    }
+
     // Where coefficient inBiquad of BiquadForm sits in Form, or -1 for a zero.
     template <typename Form>
     static constexpr int formIndex(int inBiquad)
@@ -247,15 +287,34 @@ private:
         return __builtin_shufflevector(mOutput, first, (L < 2 ? kLaneCount<W> + L : L - 2)...);
     }
 
+    // One step of every lane, gliding by inAlpha (a double, or a value per lane) where the glide
+    // goes step by step.
     template <typename Alpha>
     DSP_LANES_INLINE W advance(W inX, Alpha inAlpha)
     {
-        if (!mAtRest)
+        if constexpr (kClosedGlide)
+        {
+            if (mAtRest)
+                return BiquadForm::step(mCoefficients, mStates, inX);
+            this->mPower = this->mPower * this->mDecay;
+            W coefficients[kNumCoefficients];
             staticFor<kNumCoefficients>([&](auto j) {
                 if constexpr (BiquadForm::kGlides[j])
-                    mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * inAlpha;
+                    coefficients[j] = glideAfter(this->mOffsets[j], mTargets[j], this->mPower);
+                else
+                    coefficients[j] = mCoefficients[j];
             });
-        return BiquadForm::step(mCoefficients, mStates, inX);
+            return BiquadForm::step(coefficients, mStates, inX);
+        }
+        else
+        {
+            if (!mAtRest)
+                staticFor<kNumCoefficients>([&](auto j) {
+                    if constexpr (BiquadForm::kGlides[j])
+                        mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * inAlpha;
+                });
+            return BiquadForm::step(mCoefficients, mStates, inX);
+        }
     }
 
     DSP_LANES_INLINE Double2 stepActive(Double2 inX, Mask inActive)
@@ -287,6 +346,7 @@ private:
     double* mImage;
     W mOutput;
     Mask mSectionOf;
+    // The block's first coefficients (gliding step by step, the current ones).
     W mCoefficients[kNumCoefficients];
     W mTargets[kNumCoefficients];
     W mStates[kNumStates];

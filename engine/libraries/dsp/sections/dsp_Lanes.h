@@ -157,6 +157,17 @@ DSP_LANES_INLINE bool glideIsAtRest(V inCurrent, V inTarget, double inAlpha)
     return allLanes(inCurrent + (inTarget - inCurrent) * inAlpha == inCurrent);
 }
 
+// A glide c + (t - c) a per sample in closed form, for the kernels whose registers cannot hold
+// every gliding coefficient from one sample to the next: n steps from c0, c = t + (c0 - t) p with
+// p = (1 - a)^n, one multiply-add from values fixed for the block (inOffset = c0 - t), so that no
+// coefficient is carried from sample to sample. It rounds differently from the steps, by a few
+// units in the last place of c.
+template <typename V>
+DSP_LANES_INLINE V glideAfter(V inOffset, V inTarget, V inPower)
+{
+    return inOffset * inPower + inTarget;
+}
+
 template <typename V>
 DSP_LANES_INLINE double laneOf(V inValue, int inLane)
 {

@@ -8,6 +8,22 @@
 namespace dsp
 {
 
+// What a runner gliding in closed form (glideAfter) holds besides: each lane's (1 - alpha)^n after
+// the n steps it has taken, the factor of one step, and the offsets of the block's first
+// coefficients from their targets. Nothing for a runner that glides step by step.
+template <typename V, int inNumCoefficients, bool inClosedGlide>
+struct ClosedGlide
+{
+};
+
+template <typename V, int inNumCoefficients>
+struct ClosedGlide<V, inNumCoefficients, true>
+{
+    V mPower;
+    V mDecay;
+    V mOffsets[inNumCoefficients];
+};
+
 // A filter section whose coefficients glide towards a target record by a fixed fraction of the
 // remaining distance per sample, smoothing before use: c = c + (t - c) alpha. A set snap flag
 // (every reset sets it) makes the next block start at the targets. Form is one of the forms of
@@ -40,9 +56,11 @@ struct SmoothedSection
         mSnap = 0;
     }
 
-    // One block's work on one section per lane, held in locals (see runLanes).
-    template <typename V>
-    class Runner
+    // One block's work on one section per lane, held in locals (see runLanes). With
+    // inClosedGlide the coefficients glide in closed form (glideAfter), for the kernels whose
+    // registers cannot hold them from one sample to the next.
+    template <typename V, bool inClosedGlide = false>
+    class Runner : private ClosedGlide<V, Form::kNumCoefficients, inClosedGlide>
     {
     public:
         static constexpr int kLanes = kLaneCount<V>;
@@ -63,20 +81,47 @@ struct SmoothedSection
             });
             staticFor<kNumStates>(
                 [&](auto j) { mStates[j] = gatherLanes<V>([&](int k) { return ioSections[k]->mStates[j]; }); });
+            if constexpr (inClosedGlide)
+            {
+                this->mPower = splatLanes<V>(1.0);
+                this->mDecay = splatLanes<V>(1.0 - inAlpha);
+                staticFor<kNumCoefficients>([&](auto j) { this->mOffsets[j] = mCoefficients[j] - mTargets[j]; });
+            }
         }
 
         DSP_LANES_INLINE V step(V inX)
         {
-            if (!mAtRest)
+            if constexpr (inClosedGlide)
+            {
+                if (mAtRest)
+                    return Form::step(mCoefficients, mStates, inX);
+                this->mPower = this->mPower * this->mDecay;
+                V coefficients[kNumCoefficients];
                 staticFor<kNumCoefficients>([&](auto j) {
-                    if constexpr (Form::kGlides[j])
-                        mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * mAlpha;
+                    coefficients[j] = Form::kGlides[j] ? glideAfter(this->mOffsets[j], mTargets[j], this->mPower)
+                                                       : mCoefficients[j];
                 });
-            return Form::step(mCoefficients, mStates, inX);
+                return Form::step(coefficients, mStates, inX);
+            }
+            else
+            {
+                if (!mAtRest)
+                    staticFor<kNumCoefficients>([&](auto j) {
+                        if constexpr (Form::kGlides[j])
+                            mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * mAlpha;
+                    });
+                return Form::step(mCoefficients, mStates, inX);
+            }
         }
 
         DSP_LANES_INLINE void store()
         {
+            if constexpr (inClosedGlide)
+                if (!mAtRest)
+                    staticFor<kNumCoefficients>([&](auto j) {
+                        if constexpr (Form::kGlides[j])
+                            mCoefficients[j] = glideAfter(this->mOffsets[j], mTargets[j], this->mPower);
+                    });
             for (int k = 0; k < kLanes; ++k)
             {
                 staticFor<kNumCoefficients>(
