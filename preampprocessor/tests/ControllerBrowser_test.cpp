@@ -152,6 +152,22 @@ TEST_F(ControllerBrowser, OpensOnTheIndexedPresetsAndTheSearchNarrowsThem)
     EXPECT_TRUE(RowsBecome(all)) << testing::PrintToString(Rows());
 }
 
+// Typing narrows the rows once the search bar's delay has passed, without Return or a focus
+// change: the refresh reads the text being typed.
+TEST_F(ControllerBrowser, TypingInTheSearchBarNarrowsTheRowsWithoutReturn)
+{
+    Click("Browser Button");
+    ASSERT_TRUE(mRunLoop->RunUntil([&] { return !Rows().empty() && Rows() == QueriedRows(); }, 5000));
+    juce::TextEditor& editor = mSearch->GetEditor();
+    for (const char key : std::string("qxk"))
+    {
+        editor.insertTextAtCaret(juce::String::charToString(static_cast<juce::juce_wchar>(key)));
+        mSearch->keyPressed(juce::KeyPress(key), &editor);
+    }
+    EXPECT_TRUE(RowsBecome({"Tight Qxkick"})) << testing::PrintToString(Rows());
+    EXPECT_EQ(mSearch->GetCommittedText(), "") << "nothing was committed: the rows follow the typing";
+}
+
 // Each click on a pack or type item refreshes the list: the rows of the index that have the
 // selected pack and type (both panels' choices together), in the order shown before; taking the
 // choices back gives every row again.

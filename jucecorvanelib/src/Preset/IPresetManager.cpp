@@ -494,6 +494,10 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
     SImportCounts added;
     if (ioPresets.empty())
         return added;
+    // The lookups below find what the files will be written over: presets of the kind this mode
+    // writes, whatever the archive says they were.
+    for (PresetData& preset : ioPresets)
+        preset.mId.mFactory = IsSoundDesignMode();
     // Every preset goes into the first preset's pack, whatever its own was.
     std::string pack = ioPresets.front().mId.mPack;
     if (mPresetBrowserController &&
@@ -503,11 +507,15 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
     for (PresetData& preset : ioPresets)
     {
         preset.mId.mPack = pack;
-        if (mPresetBrowserController && IsPresetInDatabase(preset.mId))
+        // A name the browser lists already, in any pack, is made unique: two rows never look the same.
+        if (mPresetBrowserController && mPresetBrowserController->PresetNameExists(preset.mId.mName))
             preset.mId.mName = GetUniquePresetName(preset.mId.mName);
-        preset.mId.mFactory = false;
         if (SavePresetFileAndUpdatePresetList(preset, 0))
+        {
             ++added.mPresets;
+            if (preset.mId.mSoundDesigner.empty() || preset.mId.mType.empty())
+                added.mUnlisted.push_back(preset.mId.mName);
+        }
         else
             PRESET_LOG_AT(kLogError, "AddPresetsToDataBase", "Import : could not save to file ",
                           preset.mId.ToString());

@@ -132,6 +132,8 @@ public:
         std::size_t mPlaylists = 0;
         // The archive's playlists found too few free places: none of its presets was entered.
         bool mNoPlaylistPlace = false;
+        // Entered presets without a sound designer or a type: the browser's queries never list them.
+        std::vector<std::string> mUnlisted;
     };
     // Reads the archive (its extra files through ImportAdditionalFiles), prepares its playlists and
     // enters presets and playlists; outAdded counts what was entered. Errors of the archive reader

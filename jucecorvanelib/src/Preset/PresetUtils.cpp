@@ -306,6 +306,11 @@ bool IsUsableName(const std::string& inName)
     return inName.find_first_not_of(". ") != std::string::npos;
 }
 
+bool IsUsableFileName(const std::string& inName)
+{
+    return IsUsableName(inName) && inName.front() != '.';
+}
+
 std::string RemoveNumberSuffix(const std::string& inText)
 {
     const std::size_t underscore = inText.rfind('_');

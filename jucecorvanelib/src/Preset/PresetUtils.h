@@ -212,6 +212,9 @@ bool IsValidPathComponent(const std::string& inName);
 // False for a name of nothing but dots and spaces (or nothing), which names no preset, pack or
 // playlist of its own.
 bool IsUsableName(const std::string& inName);
+// A usable name that does not start with a dot: the index's scan skips dot files and folders, so a
+// preset or bank of such a name would vanish at the next rebuild.
+bool IsUsableFileName(const std::string& inName);
 // The text without a trailing "_" and number ("Bass_12" and "Bass_12b" give "Bass"); unchanged
 // when the part after the last "_" does not begin with a number.
 std::string RemoveNumberSuffix(const std::string& inText);

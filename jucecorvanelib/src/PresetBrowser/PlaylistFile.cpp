@@ -10,9 +10,9 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <sys/stat.h>
-#include <cstdlib>
 #include <fstream>
 
 namespace Corvane {
@@ -29,6 +29,18 @@ template <typename... Parts>
 void Log(const char* inCategory, ELogLevel inLevel, const Parts&... inParts)
 {
     CLog::getInstance()->buildLog(inCategory, inLevel, inParts...);
+}
+
+// A playlist's index or a place in it, as written: a whole number of 0 to 127, nothing else.
+bool ReadPlace(const std::string& inText, int& outPlace)
+{
+    int place = -1;
+    const auto [end, error] = std::from_chars(inText.data(), inText.data() + inText.size(), place);
+    if (error != std::errc() || end != inText.data() + inText.size() || place < 0 ||
+        place >= PresetBrowserController::kPlaylistPlaces)
+        return false;
+    outPlace = place;
+    return true;
 }
 
 // The presets root without trailing separator, symbolic links resolved; "" when it cannot be.
@@ -194,19 +206,31 @@ bool PlaylistFile::ParseFromFile(SPlaylists& outPlaylists, bool* outAbsent)
             Log("gui", kLogError, " Error on opening playlist XML file : ", path);
             return false;
         }
+        // An index or place that is not a number of 0 to 127 costs only its own entry; a missing
+        // attribute still fails the whole file, which is then left as it is.
         for (xml_tools::ChildNodeIterator playlistNode(root, "playlist"); playlistNode; ++playlistNode)
         {
             SPlaylistInfo playlist;
             const std::string index = xml_tools::GetRequiredAttributeValue(*playlistNode, "idx");
             playlist.mName = xml_tools::GetRequiredAttributeValue(*playlistNode, "name");
-            playlist.mIndex = std::atoi(index.c_str());
+            if (!ReadPlace(index, playlist.mIndex))
+            {
+                Log("gui", kLogError, " Playlist ", playlist.mName, " refused in ", path, ": its idx '", index,
+                    "' is not a number of 0 to 127");
+                continue;
+            }
             playlist.mPresets.reserve(PresetBrowserController::kPlaylistPlaces);
             for (xml_tools::ChildNodeIterator item(*playlistNode, "item"); item; ++item)
             {
                 SPresetInfo entry;
                 const std::string position = xml_tools::GetRequiredAttributeValue(*item, "idx");
                 entry.mPresetPath = RenameOldProductVersions(xml_tools::GetRequiredAttributeValue(*item, "path"));
-                entry.mIndex = std::atoi(position.c_str());
+                if (!ReadPlace(position, entry.mIndex))
+                {
+                    Log("gui", kLogError, " Entry ", entry.mPresetPath, " of playlist ", playlist.mName, " refused in ",
+                        path, ": its idx '", position, "' is not a number of 0 to 127");
+                    continue;
+                }
                 playlist.mPresets.push_back(std::move(entry));
             }
             outPlaylists.mPlaylists.push_back(std::move(playlist));

@@ -272,7 +272,7 @@ void CorvaneToolbarMidiConfig::DeleteCurrent()
 
 void CorvaneToolbarMidiConfig::Import()
 {
-    SFileChooserRequest request{SFileChooserRequest::kOpen, "Import MIDI Configuration File ", juce::File(),
+    SFileChooserRequest request{SFileChooserRequest::kOpen, "Import MIDI Configuration File ", DefaultExchangeFolder(),
                                 GetFilePattern()};
     const juce::Component::SafePointer<CorvaneToolbarMidiConfig> safe(this);
     mChooser.Show(request, [safe](const juce::File& inFile) {
@@ -290,15 +290,17 @@ void CorvaneToolbarMidiConfig::Export()
 {
     if (!HasCurrentUserConfig())
         return;
-    SFileChooserRequest request{SFileChooserRequest::kSave, "Export MIDI Configuration",
-                                juce::File::getSpecialLocation(juce::File::userHomeDirectory), GetFilePattern()};
+    SFileChooserRequest request{SFileChooserRequest::kSave, "Export MIDI Configuration", DefaultExchangeFolder(),
+                                GetFilePattern()};
     const juce::Component::SafePointer<CorvaneToolbarMidiConfig> safe(this);
-    mChooser.Show(request, [safe](const juce::File& inFile) {
+    mChooser.Show(request, [safe, patterns = request.mPatterns](const juce::File& inFile) {
         if (!safe || inFile == juce::File())
             return;
-        // Written to a temporary file renamed over the old one: a failed write keeps it.
+        // Written to a temporary file renamed over the old one: a failed write keeps it. The file
+        // carries the extension the import's chooser lists.
         safe->Guard("export", [&] {
-            safe->mManager.SaveMIDIConfigs(inFile.getFullPathName().toStdString(), safe->mManager.GetCurrentConfigName());
+            safe->mManager.SaveMIDIConfigs(WithRequestedExtension(inFile, patterns).getFullPathName().toStdString(),
+                                           safe->mManager.GetCurrentConfigName());
         });
     });
 }

@@ -5,6 +5,22 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
+juce::File DefaultExchangeFolder()
+{
+    const juce::File documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    return documents.isDirectory() ? documents : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
+juce::File WithRequestedExtension(const juce::File& inChosen, const std::string& inPatterns)
+{
+    const std::string first = inPatterns.substr(0, inPatterns.find(';'));
+    if (first.size() <= 2 || first.compare(0, 2, "*.") != 0 || first.find('*', 1) != std::string::npos)
+        return inChosen;
+    const juce::String extension = juce::String::fromUTF8(first.c_str() + 1);
+    const juce::String name = inChosen.getFileName();
+    return name.endsWithIgnoreCase(extension) ? inChosen : inChosen.getSiblingFile(name + extension);
+}
+
 void JuceFileChooserPresenter::Show(juce::Component&, const SFileChooserRequest& inRequest,
                                     std::function<void(const juce::File&)> inOnResult)
 {

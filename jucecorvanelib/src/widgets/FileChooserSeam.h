@@ -25,6 +25,14 @@ struct SFileChooserRequest
     std::string mPatterns;
 };
 
+// Where a user's exports and imports start: the desktop's documents folder when it exists, else
+// the home folder.
+juce::File DefaultExchangeFolder();
+// The file a save dialog chose, with the extension of the first of the request's patterns
+// ("*.ext;..."): appended when the chosen name does not end with it. A pattern without an
+// extension leaves the file as chosen.
+juce::File WithRequestedExtension(const juce::File& inChosen, const std::string& inPatterns);
+
 // Shows a file dialog for its owner and hands one answer back: the chosen file, or juce::File()
 // when none was chosen. The default launches JUCE's chooser asynchronously (JUCE has no modal
 // loops here); tests put their own in to see the request and answer it.

@@ -247,8 +247,10 @@ TEST_F(PresetBrowserPlaylists, ReadingEdgeCases)
          "<rootnode><playlist idx=\"1\" name=\"a\"/><playlist name=\"b\"/><playlist idx=\"3\" name=\"c\"/></rootnode>",
          false, 1},
         {"missing item path", "<rootnode><playlist idx=\"1\" name=\"a\"><item idx=\"0\"/></playlist></rootnode>", false, 0},
-        {"other letter case and other elements are ignored",
-         "<rootnode><Playlist idx=\"1\" name=\"a\"/><other/><playlist name=\"n\" idx=\"x\"/></rootnode>", true, 1},
+        {"other letter case and other elements are ignored, an idx that is no number refused",
+         "<rootnode><Playlist idx=\"1\" name=\"a\"/><other/><playlist name=\"n\" idx=\"x\"/>"
+         "<playlist name=\"m\" idx=\"4\"/></rootnode>",
+         true, 1},
         {"no rootnode", "<other/>", false, 0},
         {"malformed", "<rootnode><playlist", false, 0},
     };
@@ -267,6 +269,37 @@ TEST_F(PresetBrowserPlaylists, ReadingEdgeCases)
     bool absent = false;
     EXPECT_FALSE(PlaylistFile::ParseFromFile(read, &absent));
     EXPECT_TRUE(absent);
+}
+
+// Indexes and places that are no number of 0 to 127 are refused one by one; the rest of the file
+// is read as written.
+TEST_F(PresetBrowserPlaylists, DamagedIndexesCostOnlyTheirOwnEntries)
+{
+    test::WriteFile(mTree.PlaylistFile(),
+                    "<rootnode>"
+                    "<playlist idx=\"128\" name=\"beyond\"><item idx=\"0\" path=\"/p/Gone\"/></playlist>"
+                    "<playlist idx=\"-1\" name=\"negative\"/>"
+                    "<playlist idx=\"2x\" name=\"suffix\"/>"
+                    "<playlist idx=\"\" name=\"empty\"/>"
+                    "<playlist idx=\"99999999999999999999\" name=\"huge\"/>"
+                    "<playlist idx=\"127\" name=\"Live\">"
+                    "<item idx=\"0\" path=\"/p/First\"/><item idx=\"128\" path=\"/p/Beyond\"/>"
+                    "<item idx=\"abc\" path=\"/p/Word\"/><item idx=\" 3\" path=\"/p/Blank\"/>"
+                    "<item idx=\"127\" path=\"/p/Last\"/>"
+                    "</playlist>"
+                    "<playlist idx=\"0\" name=\"Studio\"/>"
+                    "</rootnode>");
+    SPlaylists read;
+    ASSERT_TRUE(PlaylistFile::ParseFromFile(read));
+    ASSERT_EQ(read.mPlaylists.size(), 2u);
+    EXPECT_EQ(read.mPlaylists[0].mName, "Live");
+    EXPECT_EQ(read.mPlaylists[0].mIndex, 127);
+    ASSERT_EQ(read.mPlaylists[0].mPresets.size(), 2u);
+    EXPECT_EQ(read.mPlaylists[0].mPresets[0].mPresetPath, "/p/First");
+    EXPECT_EQ(read.mPlaylists[0].mPresets[1].mPresetPath, "/p/Last");
+    EXPECT_EQ(read.mPlaylists[0].mPresets[1].mIndex, 127);
+    EXPECT_EQ(read.mPlaylists[1].mName, "Studio");
+    EXPECT_EQ(read.mPlaylists[1].mIndex, 0);
 }
 
 TEST_F(PresetBrowserPlaylists, OldVersionNamesOfTheHostProductAreRenamedWhenRead)

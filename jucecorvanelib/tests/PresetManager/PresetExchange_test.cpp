@@ -69,9 +69,11 @@ public:
             file.path = mKeepPaths ? file.path : mSamples + "/" + file.path;
     }
     std::vector<std::string> GetAdditionalFilesFolders() override { return {mSamples}; }
+    bool IsSoundDesignMode() override { return mSoundDesign; }
 
     std::string mSamples;
     bool mKeepPaths = false;
+    bool mSoundDesign = false;
 };
 
 class PresetExchange : public presettest::PresetFixture
@@ -218,14 +220,79 @@ TEST_F(PresetExchange, RoundTripGivesBackPresetsPlaylistsAndSamples)
     EXPECT_EQ(Controller().GetPlaylists().size(), 2u);
     EXPECT_NE(Controller().GetPlaylistPresets(1).at(0).mFilePath.find("/Drums/Kick_1"), std::string::npos);
 
-    // Without playlists a known preset moves the whole import into a new pack.
+    // Without playlists a known preset moves the whole import into a new pack, and a name the
+    // browser lists already is made unique there too, so that no two rows look the same.
     ASSERT_TRUE(Export(mArchive, presets = {kick, snare}, {}, {}));
     presets.clear();
     ASSERT_TRUE(mManager.Import(mArchive, presets, read = {}, added));
     ASSERT_EQ(presets.size(), 2u);
     EXPECT_EQ(presets[0].mId.mPack, "Drums_1");
-    EXPECT_EQ(presets[0].mId.mName, "Kick");
+    EXPECT_EQ(presets[0].mId.mName, "Kick_2");
     EXPECT_EQ(presets[1].mId.mPack, "Drums_1");
+    EXPECT_EQ(presets[1].mId.mName, "Snare_2");
+}
+
+// An archive's own factory mark does not choose what its presets are compared with: they are
+// written as the mode writes (user presets, or factory presets in sound-design mode), so a preset
+// of that kind with the same pack and name is never written over.
+class PresetExchangeOverExisting : public PresetExchange
+{
+protected:
+    void ImportOver(bool inSoundDesign, bool inArchiveMark)
+    {
+        const std::string existing = mTree.Write(mTree.Product(), inSoundDesign, "Drums", "Kick");
+        const std::string before = ReadFile(existing);
+        mManager.mSoundDesign = inSoundDesign;
+        AttachController();
+        PresetData incoming = Preset("Drums", "Kick", 0.9f);
+        incoming.mId.mSoundDesigner = "Tester";
+        incoming.mId.mFactory = inArchiveMark;
+        std::vector<PresetData> archived{incoming};
+        ASSERT_TRUE(Export(mArchive, archived, {}, {}));
+
+        std::vector<PresetData> presets;
+        SPlaylists playlists;
+        IPresetManager::SImportCounts added;
+        ASSERT_TRUE(mManager.Import(mArchive, presets, playlists, added));
+        EXPECT_EQ(added.mPresets, 1u);
+        EXPECT_EQ(ReadFile(existing), before);
+        ASSERT_EQ(presets.size(), 1u);
+        EXPECT_EQ(presets[0].mId.mPack, "Drums_1");
+        EXPECT_EQ(presets[0].mId.mName, "Kick_1");
+        EXPECT_EQ(presets[0].mId.mFactory, inSoundDesign);
+        EXPECT_TRUE(mManager.IsPresetInDatabase(presets[0].mId));
+    }
+};
+
+TEST_F(PresetExchangeOverExisting, AnArchiveMarkedFactoryLeavesTheUsersPresetAlone)
+{
+    ImportOver(false, true);
+}
+
+TEST_F(PresetExchangeOverExisting, InSoundDesignAnArchiveMarkedUserLeavesTheFactoryPresetAlone)
+{
+    ImportOver(true, false);
+}
+
+// Presets the browser's queries cannot list (no sound designer or no type) are entered and named
+// in the counts, so that the import can say so.
+TEST_F(PresetExchange, ImportNamesThePresetsTheBrowserCannotList)
+{
+    AttachController();
+    PresetData whole = Preset("Mix", "Whole");
+    whole.mId.mSoundDesigner = "Tester";
+    PresetData noDesigner = Preset("Mix", "No Designer");
+    PresetData noType = Preset("Mix", "No Type");
+    noType.mId.mSoundDesigner = "Tester";
+    noType.mId.mType.clear();
+    std::vector<PresetData> archived{whole, noDesigner, noType};
+    ASSERT_TRUE(Export(mArchive, archived, {}, {}));
+    std::vector<PresetData> presets;
+    SPlaylists playlists;
+    IPresetManager::SImportCounts added;
+    ASSERT_TRUE(mManager.Import(mArchive, presets, playlists, added));
+    EXPECT_EQ(added.mPresets, 3u);
+    EXPECT_EQ(added.mUnlisted, (std::vector<std::string>{"No Designer", "No Type"}));
 }
 
 TEST_F(PresetExchange, OneBadEntryCostsOnlyItselfAndBlanksAreTrimmed)

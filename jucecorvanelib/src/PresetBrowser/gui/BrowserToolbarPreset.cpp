@@ -86,7 +86,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetMan
       mSlotIndex(inSlot), mExtension(inExtension),
       mTypeMenu(inPresetManager, PresetPopupMenu::kDisplayAll, true, *this), mMenu(*this), mChooser(*this),
       mClock([] { return juce::Time::getCurrentTime(); }),
-      mLastFolder(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory))
+      mLastFolder(DefaultExchangeFolder())
 {
     mTypeMenu.SetShowFilterMenu(1);
     RegisterSignals();
@@ -205,6 +205,13 @@ void BrowserToolbarPreset::RegisterSlots()
     });
     RegisterSlot<void(int)>("SaveSlot", [this](int inSlot) { Guard("SaveSlot", [&] { Save(true, inSlot); }); });
     RegisterSlot<void()>("Save", [this] { Guard("Save", [&] { Save(false, 0); }); });
+    // The settings menu's "Save" signal carries a value: a description connects it here (0 saves nothing).
+    RegisterSlot<void(int)>("SavePreset", [this](int inValue) {
+        Guard("SavePreset", [&] {
+            if (inValue != 0)
+                Save(false, 0);
+        });
+    });
     RegisterSlot<void()>("SaveAs", [this] { Guard("SaveAs", [&] { Save(true, 0); }); });
     RegisterSlot<void(int)>("SetSlotEdited", [this](int inSlot) {
         Guard("SetSlotEdited", [&] { mPresetManager.SetCurrentSlot(inSlot); });
@@ -357,6 +364,9 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(SmartComponent* inRoot)
         if (!mMessagePopup)
             throw std::runtime_error(std::string("Mandatory component ") + MessagePopup::kComponentName +
                                      " not found  in BrowserToolbarPreset");
+        // Previous, Next and the drop-down step through the results from the first frame, the
+        // browser opened or not.
+        mPresetBrowser->UpdateResults(true, true);
     }
     OnPresetManagerChanged();
     if (isVisible() && mMessagePopup && !Controller().GetModel().GetDatabase().IsUsable())
@@ -571,6 +581,7 @@ void BrowserToolbarPreset::LoadPresetFromPath(int inSlot, const std::string& inP
                                                PresetUtils::GetCurrentInstrumentId(), inCheckIdentity);
     if (result == PresetLoader::kReady)
     {
+        ++mLoadsStarted;
         SetToggle(mNextButton, false);
         SetToggle(mPreviousButton, false);
         const bool multi = loader.GetPendingPreset().mId.mMode == kMultiMode && loader.GetSlot() == 0;
@@ -664,8 +675,12 @@ void BrowserToolbarPreset::OnTypeMenuChoice(int inResult)
             mTypeButton->SetText(chosen.mType);
             mTypeButton->repaint();
         }
+        // Where the description connects the browser's selection to this toolbar, the selection
+        // has loaded the preset already; the reload is for a description that does not.
+        const std::uint64_t loadsBefore = mLoadsStarted;
         mPresetBrowser->SelectPreset(chosen, controller.GetPresetFilePath(chosen));
-        StartReloadTimer();
+        if (mLoadsStarted == loadsBefore)
+            StartReloadTimer();
     });
 }
 
@@ -677,9 +692,11 @@ void BrowserToolbarPreset::OpenResultList()
         return;
     const PresetBrowserModel& model = Controller().GetModel();
     juce::PopupMenu menu;
-    for (std::size_t i = 0; i < model.mRows.size(); ++i)
+    // The answer comes later, after refreshes perhaps: it picks from the rows shown now.
+    std::vector<SPresetEntry> shown = model.mRows;
+    for (std::size_t i = 0; i < shown.size(); ++i)
     {
-        const std::string& name = model.mRows[i].mId.mName;
+        const std::string& name = shown[i].mId.mName;
         if (!name.empty())
             menu.addItem(static_cast<int>(i) + 1, name, true, static_cast<std::int32_t>(i) == model.mCurrentEntry.mPart);
     }
@@ -692,22 +709,21 @@ void BrowserToolbarPreset::OpenResultList()
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
     mMenu.Show(std::move(menu),
                      juce::PopupMenu::Options().withTargetComponent(mPresetButton).withMinimumWidth(mPresetButton->getWidth()),
-                     [safe](int inResult) {
+                     [safe, shown = std::move(shown)](int inResult) {
                          if (safe)
-                             safe->OnResultListChoice(inResult);
+                             safe->OnResultListChoice(inResult, shown);
                      });
 }
 
-void BrowserToolbarPreset::OnResultListChoice(int inResult)
+void BrowserToolbarPreset::OnResultListChoice(int inResult, const std::vector<SPresetEntry>& inShownRows)
 {
     Guard("result list choice", [&] {
         mPresetButton->SetToggleState(false);
-        const std::vector<SPresetEntry>& rows = Controller().GetModel().mRows;
         if (inResult == kDeleteCurrentId)
             AskToDeleteCurrent();
-        else if (inResult >= 1 && static_cast<std::size_t>(inResult) <= rows.size() && mPresetBrowser)
+        else if (inResult >= 1 && static_cast<std::size_t>(inResult) <= inShownRows.size() && mPresetBrowser)
         {
-            const SPresetEntry row = rows[static_cast<std::size_t>(inResult - 1)];
+            const SPresetEntry& row = inShownRows[static_cast<std::size_t>(inResult - 1)];
             mPresetBrowser->SelectPreset(row.mId, row.mFilePath);
         }
     });
@@ -961,9 +977,25 @@ void BrowserToolbarPreset::ExportToFile(const juce::File& inFile, std::vector<Pr
                                         const SPlaylists& inPlaylists, const std::string& inErrorText)
 {
     if (mPresetManager.Export(inFile.getFullPathName().toStdString(), std::move(inPresets), inPlaylists))
+    {
         ClosePopup();
+        return;
+    }
+    // Why, where it can be told: the usual causes are the folder's.
+    const juce::File folder = inFile.getParentDirectory();
+    std::string reason;
+    if (!folder.isDirectory())
+        reason = "The folder " + folder.getFullPathName().toStdString() + " does not exist.";
+    else if (!folder.hasWriteAccess())
+        reason = "The folder " + folder.getFullPathName().toStdString() + " cannot be written.";
     else
-        ShowError(inErrorText);
+        reason = "The file " + inFile.getFullPathName().toStdString() + " could not be written.";
+    ShowError(inErrorText + "\n" + reason);
+}
+
+juce::File BrowserToolbarPreset::ExportStart(const std::string& inName, const std::string& inPatterns) const
+{
+    return WithRequestedExtension(mLastFolder.getChildFile(juce::String::fromUTF8(inName.c_str())), inPatterns);
 }
 
 void BrowserToolbarPreset::ExportEditedPreset(const SSettingsMenu& inState)
@@ -974,12 +1006,13 @@ void BrowserToolbarPreset::ExportEditedPreset(const SSettingsMenu& inState)
         edited.mId.mName + "_" + inState.mTimeStamp;
     SFileChooserRequest request{SFileChooserRequest::kSave,
                                 "Export Preset " + PackKindWord() + "/" + edited.mId.mPack + "/" + edited.mId.mName,
-                                mLastFolder.getChildFile(juce::String::fromUTF8(name.c_str())), inState.mExportPattern};
+                                ExportStart(name, inState.mExportPattern), inState.mExportPattern};
     static const std::string kError = "An error occured while exporting the preset(s).";
     ChooseAndRun("Export Preset", "Exporting , please wait . . .", std::move(request), kError,
-                 [this](const juce::File& inFile) {
+                 [this, patterns = inState.mExportPattern](const juce::File& inFile) {
                      // The whole preset, whatever part this toolbar stands for.
-                     ExportToFile(inFile, {mPresetManager.GetCurrentPreset()}, SPlaylists(), kError);
+                     ExportToFile(WithRequestedExtension(inFile, patterns), {mPresetManager.GetCurrentPreset()},
+                                  SPlaylists(), kError);
                  });
 }
 
@@ -988,14 +1021,15 @@ void BrowserToolbarPreset::ExportAllPlaylists(const SSettingsMenu& inState)
     const std::string name = PresetUtils::GetProductName(static_cast<unsigned>(PresetUtils::GetCurrentInstrumentId())) +
                              "_Playlists_" + inState.mTimeStamp;
     SFileChooserRequest request{SFileChooserRequest::kSave, "Export All Playlists",
-                                mLastFolder.getChildFile(juce::String::fromUTF8(name.c_str())), "*.playlist"};
+                                ExportStart(name, "*.playlist"), "*.playlist"};
     static const std::string kError = "An error occured while exporting the playlist.";
     ChooseAndRun("Export Playlists", "Exporting, please wait . . .", std::move(request), kError,
                  [this](const juce::File& inFile) {
                      std::vector<PresetData> presets;
                      SPlaylists playlists;
                      CollectPlaylistsForExport(Controller(), presets, playlists.mPlaylists);
-                     ExportToFile(inFile, std::move(presets), playlists, kError);
+                     ExportToFile(WithRequestedExtension(inFile, "*.playlist"), std::move(presets), playlists,
+                                  kError);
                  });
 }
 
@@ -1036,13 +1070,13 @@ void BrowserToolbarPreset::ExportBank(const SSettingsMenu& inState, const std::s
     const std::string name = PresetUtils::GetProductName(static_cast<unsigned>(PresetUtils::GetCurrentInstrumentId())) +
                              "_Bank_" + inBank + "_" + inState.mTimeStamp;
     SFileChooserRequest request{SFileChooserRequest::kSave, "Export Bank " + PackKindWord() + "/" + inBank,
-                                mLastFolder.getChildFile(juce::String::fromUTF8(name.c_str())), inState.mExportPattern};
+                                ExportStart(name, inState.mExportPattern), inState.mExportPattern};
     static const std::string kError = "An error occured while exporting the bank.";
     const int instruments = inState.mInstrumentFilter;
     ChooseAndRun("Export Bank", "Exporting, please wait . . .", std::move(request), kError,
-                 [this, inBank, instruments](const juce::File& inFile) {
-                     ExportToFile(inFile, CollectBankForExport(mPresetManager, inBank, instruments), SPlaylists(),
-                                  kError);
+                 [this, inBank, instruments, patterns = inState.mExportPattern](const juce::File& inFile) {
+                     ExportToFile(WithRequestedExtension(inFile, patterns),
+                                  CollectBankForExport(mPresetManager, inBank, instruments), SPlaylists(), kError);
                  });
 }
 
@@ -1101,7 +1135,8 @@ void BrowserToolbarPreset::ImportFile(const juce::File& inFile)
             return;
         }
     }
-    else
+    std::string message = "Presets imported successfully.";
+    if (!inFile.getFileExtension().equalsIgnoreCase(".syx"))
     {
         std::vector<PresetData> presets;
         SPlaylists playlists;
@@ -1123,6 +1158,13 @@ void BrowserToolbarPreset::ImportFile(const juce::File& inFile)
                                              : "The file holds no preset to import: " + path);
             return;
         }
+        if (!added.mUnlisted.empty())
+        {
+            message = "Presets imported. Without a sound designer or a type, the browser does not list: ";
+            for (std::size_t i = 0; i < added.mUnlisted.size(); ++i)
+                message += (i == 0 ? "" : ", ") + added.mUnlisted[i];
+            message += ".";
+        }
     }
     MessagePopup* popup = mMessagePopup.getComponent();
     if (popup)
@@ -1130,7 +1172,7 @@ void BrowserToolbarPreset::ImportFile(const juce::File& inFile)
         const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
         popup->Reset();
         popup->SetTitle("Import");
-        popup->SetMessage("Presets imported successfully.");
+        popup->SetMessage(message);
         popup->SetButton(
             0, "Ok",
             [safe] {

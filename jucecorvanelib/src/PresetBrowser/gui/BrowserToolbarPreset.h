@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetPopupMenu.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
@@ -12,6 +13,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -190,7 +192,7 @@ private:
     const PresetDataId& ToolbarPresetId() const;
     void Step(bool inNext, double inValue);
     void OnTypeMenuChoice(int inResult);
-    void OnResultListChoice(int inResult);
+    void OnResultListChoice(int inResult, const std::vector<SPresetEntry>& inShownRows);
     void AskToDeleteCurrent();
     void ShowError(const std::string& inMessage);
     // What the settings menu was opened with; its choice acts on that.
@@ -209,6 +211,8 @@ private:
     // folder. inWork's exceptions are logged and shown as inErrorText.
     void ChooseAndRun(const std::string& inTitle, const std::string& inWaitingText, SFileChooserRequest inRequest,
                       const std::string& inErrorText, std::function<void(const juce::File&)> inWork);
+    // The file an export's dialog proposes: the name in the last folder, with the patterns' extension.
+    juce::File ExportStart(const std::string& inName, const std::string& inPatterns) const;
     void ExportToFile(const juce::File& inFile, std::vector<PresetData> inPresets, const SPlaylists& inPlaylists,
                       const std::string& inErrorText);
     void ExportEditedPreset(const SSettingsMenu& inState);
@@ -246,6 +250,8 @@ private:
     PresetPopupMenu mTypeMenu;
     juce::Component::SafePointer<MessagePopup> mMessagePopup;
     std::string mReloadPath;
+    // Loads started by LoadPresetFromPath: tells whether a selection loaded through the description.
+    std::uint64_t mLoadsStarted = 0;
     bool mInlineDelete = false;
     bool mShowPlaylistIO = true;
     PendingMenu mMenu;

@@ -645,7 +645,8 @@ void PresetBrowser::ClearTextBox(TextBox* inBox)
 
 std::string PresetBrowser::GetSearchText() const
 {
-    return mSearchBox ? mSearchBox->GetCommittedText() : std::string();
+    // What is being typed: the delayed refresh comes before any Return.
+    return mSearchBox ? mSearchBox->GetEditorText() : std::string();
 }
 
 std::string PresetBrowser::GetSoundDesignFilterText() const

@@ -381,14 +381,14 @@ std::string PresetInfoViewer::CheckEdit(const SPresetInfoChanges& inChanges) con
 {
     // Names become path components: the save pop-up's rules hold here too.
     const auto unusable = [](const std::string& inName) {
-        return !inName.empty() && (!PresetUtils::IsUsableName(inName) || inName.size() > kNameLength ||
+        return !inName.empty() && (!PresetUtils::IsUsableFileName(inName) || inName.size() > kNameLength ||
                                    inName.find_first_not_of(valid_chars) != std::string::npos);
     };
     if (unusable(inChanges.mName))
         return "Preset Name '" + inChanges.mName + "' can not be used: at most " + std::to_string(kNameLength) +
-               " letters, digits and ._- (){}[]&', not made of dots and spaces only.";
+               " letters, digits and ._- (){}[]&', not starting with a dot or made of dots and spaces only.";
     if (unusable(inChanges.mPackName))
-        return "Bank '" + inChanges.mPackName + "' can not be made of dots and spaces only.";
+        return "Bank '" + inChanges.mPackName + "' can not start with a dot or be made of dots and spaces only.";
     if (!mModel.GetController().IsSoundDesignMode() && Lower(inChanges.mPackName) == kReservedPack)
         return inChanges.mPackName + " is a reserved bank name";
     return {};

@@ -51,9 +51,9 @@ std::string Lower(std::string inText)
     return inText;
 }
 
-std::string DotsOnlyText(const std::string& inName)
+std::string DotsText(const std::string& inName)
 {
-    return " '" + inName + "' can not be made of dots and spaces only.";
+    return " '" + inName + "' can not start with a dot or be made of dots and spaces only.";
 }
 
 template <class Child>
@@ -220,14 +220,14 @@ bool PresetSavePopup::Validate()
     else if (RightTrim(name) == PresetUtils::kNewMultiName)
         ShowMessage("Preset Name", "Reserved Name", std::string(" '") + PresetUtils::kNewMultiName + "' is a reserved name.");
     // Such a name would become a path component that names no file of its own.
-    else if (!PresetUtils::IsUsableName(name))
-        ShowMessage("Preset Name", kInvalidName, DotsOnlyText(RightTrim(name)));
+    else if (!PresetUtils::IsUsableFileName(name))
+        ShowMessage("Preset Name", kInvalidName, DotsText(RightTrim(name)));
     else if (IsBlank(mAuthorEditor->GetCommittedText()))
         ShowMessage("Author", kMissing, kMandatory);
     else if (IsBlank(pack))
         ShowMessage("Bank", kMissing, kMandatory);
-    else if (!PresetUtils::IsUsableName(pack))
-        ShowMessage("Bank", kInvalidName, DotsOnlyText(RightTrim(pack)));
+    else if (!PresetUtils::IsUsableFileName(pack))
+        ShowMessage("Bank", kInvalidName, DotsText(RightTrim(pack)));
     else if (IsBlank(mTypeSelector->GetShownText()))
         ShowMessage("Type", kMissing, kMandatory);
     else if (!IsSoundDesignMode() && Lower(RightTrim(pack)) == kReservedPack)

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/PresetExchange.h"
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
 #include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
+#include "tests/support/gui/RecordingChooser.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +26,9 @@ namespace {
 namespace BrowserToolbarSettingsMenu_test {
 
 namespace fs = std::filesystem;
+using testsupport::gui::RecordingChooser;
 using testsupport::gui::SignalRecorder;
 using DeclarativeUI::InMemoryParameterTable;
-
-// Keeps the request a dialog would show and answers it as the user would.
-class RecordingChooser : public IFileChooserPresenter
-{
-public:
-    void Show(juce::Component&, const SFileChooserRequest& inRequest,
-              std::function<void(const juce::File&)> inOnResult) override
-    {
-        mRequests.push_back(inRequest);
-        mOnResult = std::move(inOnResult);
-    }
-    void Dismiss(juce::Component&) override { ++mDismissed; }
-    bool IsPending() const { return static_cast<bool>(mOnResult); }
-    // juce::File(): cancelled.
-    void Answer(const juce::File& inFile)
-    {
-        auto onResult = std::move(mOnResult);
-        mOnResult = nullptr;
-        if (onResult)
-            onResult(inFile);
-    }
-
-    std::vector<SFileChooserRequest> mRequests;
-    std::function<void(const juce::File&)> mOnResult;
-    int mDismissed = 0;
-};
 
 class ToolbarSettingsMenu : public ::testing::Test, protected test::BrowserToolbarRig
 {
@@ -330,7 +306,7 @@ TEST_F(ToolbarSettingsMenu, PatternsAndDefaultNamesTakeTheExtensionAndTheOpening
     ASSERT_FALSE(mChooser->mRequests.empty());
     const std::string product = PresetUtils::GetProductName(static_cast<unsigned>(PresetUtils::GetCurrentInstrumentId()));
     EXPECT_EQ(mChooser->mRequests.back().mStart.getFileName().toStdString(),
-              product + "_Playlists_" + opened.formatted("%Y-%m-%d_%H-%M-%S").toStdString());
+              product + "_Playlists_" + opened.formatted("%Y-%m-%d_%H-%M-%S").toStdString() + ".playlist");
     EXPECT_EQ(mChooser->mRequests.back().mPatterns, "*.playlist");
     mChooser->Answer(juce::File());
 }
@@ -562,7 +538,10 @@ TEST_F(ToolbarSettingsMenu, AFailedExportShowsItsOwnError)
         Choose(c.mId);
         mChooser->Answer(unwritable);
         EXPECT_EQ(PopupTitle(), "Error");
-        EXPECT_EQ(PopupMessage(), c.mError);
+        // The error, then why.
+        EXPECT_EQ(PopupMessage(), std::string(c.mError) + "\nThe folder " +
+                                      unwritable.getParentDirectory().getFullPathName().toStdString() +
+                                      " does not exist.");
         EXPECT_TRUE(mPopup->GetButton(0)->isVisible());
         ClickPopupButton(0);
         EXPECT_FALSE(mPopup->isVisible());

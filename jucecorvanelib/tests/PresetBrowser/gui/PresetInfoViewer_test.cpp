@@ -251,7 +251,9 @@ TEST_F(PresetInfoViewerTest, RefusedEditsWriteNothing)
         {"name", "Amber", "Overwriting | You are trying to update to an existing preset."},
         {"name", "..", "Invalid name | Preset Name '..' can not be used"},
         {"name", " . ", "Invalid name | Preset Name ' . ' can not be used"},
-        {"pack", "...", "Invalid name | Bank '...' can not be made of dots and spaces only."},
+        {"pack", "...", "Invalid name | Bank '...' can not start with a dot or be made of dots and spaces only."},
+        {"name", ".Warm", "Invalid name | Preset Name '.Warm' can not be used"},
+        {"pack", ".Pads", "Invalid name | Bank '.Pads' can not start with a dot or be made of dots and spaces only."},
         {"pack", "FACTORY", "Invalid name | FACTORY is a reserved bank name"},
         // The name box takes a modified marker once the edited preset changes: only one goes.
         {"name", "Coral**", "Invalid name | Preset Name 'Coral*' can not be used"},

@@ -118,11 +118,16 @@ TEST_F(PresetSavePopupTest, ChecksInOrderWithTheirTexts)
         {"   ", "", "", "", false, "Missing information | Preset Name's name is mandatory."},
         {"New Multi", "Ann", "Pads", "Bass", false, "Reserved Name | Preset Name 'New Multi' is a reserved name."},
         {"New Multi  ", "", "", "", false, "Reserved Name | Preset Name 'New Multi' is a reserved name."},
-        {"..", "Ann", "Pads", "Bass", false, "Invalid name | Preset Name '..' can not be made of dots and spaces only."},
-        {". . ", "Ann", "Pads", "Bass", false, "Invalid name | Preset Name '. .' can not be made of dots and spaces only."},
+        {"..", "Ann", "Pads", "Bass", false, "Invalid name | Preset Name '..' can not start with a dot or be made of dots and spaces only."},
+        {". . ", "Ann", "Pads", "Bass", false, "Invalid name | Preset Name '. .' can not start with a dot or be made of dots and spaces only."},
         {"Lead", "  ", "", "", false, "Missing information | Author's name is mandatory."},
         {"Lead", "Ann", " ", "", false, "Missing information | Bank's name is mandatory."},
-        {"Lead", "Ann", ".", "Bass", true, "Invalid name | Bank '.' can not be made of dots and spaces only."},
+        {".Warm", "Ann", "Pads", "Bass", false,
+         "Invalid name | Preset Name '.Warm' can not start with a dot or be made of dots and spaces only."},
+        {"Lead", "Ann", ".", "Bass", true, "Invalid name | Bank '.' can not start with a dot or be made of dots and spaces only."},
+        {"Lead", "Ann", ".Pads", "Bass", false,
+         "Invalid name | Bank '.Pads' can not start with a dot or be made of dots and spaces only."},
+        {"Warm.", "Ann", "Pads.v2", "Bass", false, ""},
         {"Lead", "Ann", "Pads", "  ", false, "Missing information | Type's name is mandatory."},
         {"Lead", "Ann", "FacTory ", "Bass", false, "Reserved bank name | FacTory  is a reserved bank name"},
         {"Lead", "Ann", "factory", "Bass", true, ""},
@@ -147,7 +152,7 @@ TEST_F(PresetSavePopupTest, ChecksInOrderWithTheirTexts)
         else
         {
             EXPECT_FALSE(mPopup->isVisible());
-            EXPECT_EQ(mListener.mEvents, (std::vector<std::string>{"saved Lead", "closed"}));
+            EXPECT_EQ(mListener.mEvents, (std::vector<std::string>{std::string("saved ") + c.mName, "closed"}));
             EXPECT_EQ(mListener.mSaved.back().mFactory, c.mSoundDesign);
         }
     }

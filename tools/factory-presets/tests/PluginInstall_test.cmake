@@ -1,0 +1,28 @@
+# cmake -DBUILD=<build folder> -DWORK=<scratch folder> -P PluginInstall_test.cmake
+# Installs the plug-in as the main job does, into a scratch HOME and XDG_DATA_HOME, and checks that
+# the bundle and the factory presets with their featured list arrive, and nothing of the user's.
+file(REMOVE_RECURSE "${WORK}")
+set(ENV{HOME} "${WORK}/home")
+set(ENV{XDG_DATA_HOME} "${WORK}/data")
+file(MAKE_DIRECTORY "$ENV{HOME}" "$ENV{XDG_DATA_HOME}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD}" --target Tolva-Pre_install
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Tolva-Pre_install failed (${status}):\n${output}")
+endif()
+set(root "$ENV{XDG_DATA_HOME}/Corvane/Presets/Tolva-Pre")
+foreach(expected "$ENV{HOME}/.vst3/Tolva-Pre.vst3/Contents" "${root}/presets.featured.xml" "${root}/Factory")
+  if(NOT EXISTS "${expected}")
+    message(FATAL_ERROR "not installed: ${expected}\n${output}")
+  endif()
+endforeach()
+file(GLOB_RECURSE presets "${root}/Factory/*")
+list(LENGTH presets count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no factory preset under ${root}/Factory")
+endif()
+if(EXISTS "${root}/User")
+  message(FATAL_ERROR "the install made a User folder: ${root}/User")
+endif()
+message(STATUS "bundle and ${count} factory preset files installed")
+file(REMOVE_RECURSE "${WORK}")
