@@ -16,6 +16,7 @@
 #include "public.sdk/source/common/memorystream.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -363,16 +364,23 @@ TEST_F(PluginEditor, ControlsReachTheHostAndHostValuesReachTheControls)
     // The host's about request opens the about panel over the view.
     FUnknownPtr<Vst::IEditController2> controller2(host.GetController());
     ASSERT_TRUE(controller2);
-    // The view once it has stopped changing (the knob's turn drawn to its end).
+    // The view once it has stopped changing (the knob's turn drawn to its end): unchanged for
+    // 300 ms, since on a loaded machine two pictures can fall between two of the turn's frames.
     std::vector<unsigned long> view = Picture(editor, 400, 250, 160);
+    auto unchangedSince = std::chrono::steady_clock::now();
     ASSERT_TRUE(host.PumpMessagesUntil(
         [&] {
             host.PumpUntilServed();
-            const std::vector<unsigned long> before = view;
-            view = Picture(editor, 400, 250, 160);
-            return view == before;
+            std::vector<unsigned long> now = Picture(editor, 400, 250, 160);
+            if (now != view)
+            {
+                view = std::move(now);
+                unchangedSince = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - unchangedSince >= std::chrono::milliseconds(300);
         },
-        5000));
+        10000));
     EXPECT_EQ(controller2->openAboutBox(true), kResultOk);
     ASSERT_TRUE(host.PumpUntilServed());
     EXPECT_EQ(Picture(editor, 400, 250, 160), view);
