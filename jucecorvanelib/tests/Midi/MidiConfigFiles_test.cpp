@@ -429,18 +429,28 @@ TEST_F(MidiConfigFiles, UserFileSetReadsBothAndKeepsABadFileAside)
     ASSERT_TRUE(MidiConfigFileSet::SaveUserFile(mManager, user, loaded.mUserFileFailed));
     EXPECT_TRUE(Exists(user));
 
-    // A corrupt user file: read fails, and the save moves it aside before writing.
-    const std::string corrupt = "<rootnode><midiconfig name=\"Mine\"></rootnode>";
-    WriteFile(user, corrupt);
-    MidiConfigManager second;
-    loaded = MidiConfigFileSet::LoadUserFiles(second, factory, user);
-    EXPECT_TRUE(loaded.mFactoryRead);
-    EXPECT_TRUE(loaded.mUserFileFailed);
-    ASSERT_TRUE(MidiConfigFileSet::SaveUserFile(second, user, loaded.mUserFileFailed));
-    EXPECT_EQ(ReadFile(user + ".bad"), corrupt);
-    MidiConfigManager third;
-    EXPECT_TRUE(third.LoadUserMIDIConfigs(user));
-    EXPECT_TRUE(third.ConfigExists("Default"));
+    // A corrupt user file, and a crafted one nested 100,000 deep: the start runs on the factory's
+    // configurations, and the save moves the file aside before writing.
+    const std::pair<const char*, std::string> badFiles[] = {
+        {"corrupt", "<rootnode><midiconfig name=\"Mine\"></rootnode>"},
+        {"deep", std::string(kHeader) + "<rootnode><defaultmidiconfig name=\"\"/>" +
+                     testsupport::SlashInTextBomb(100000) + "</rootnode>"},
+    };
+    for (const auto& [label, bad] : badFiles)
+    {
+        SCOPED_TRACE(label);
+        WriteFile(user, bad);
+        MidiConfigManager second;
+        loaded = MidiConfigFileSet::LoadUserFiles(second, factory, user);
+        EXPECT_TRUE(loaded.mFactoryRead);
+        EXPECT_TRUE(loaded.mUserFileFailed);
+        EXPECT_EQ(second.GetCurrentConfigName(), "Default");
+        ASSERT_TRUE(MidiConfigFileSet::SaveUserFile(second, user, loaded.mUserFileFailed));
+        EXPECT_EQ(ReadFile(user + ".bad"), bad);
+        MidiConfigManager third;
+        EXPECT_TRUE(third.LoadUserMIDIConfigs(user));
+        EXPECT_TRUE(third.ConfigExists("Default"));
+    }
 }
 
 // The crafted files of the reports: each refused before the parser descends, nothing stored.
