@@ -60,7 +60,7 @@ void WriteUserPreset(const std::string& inPack, const std::string& inName)
 // Saved by one test; no other test's search finds it.
 constexpr const char* kSavedName = "Qzsaved Third";
 
-class ControllerPresetEdits : public PluginTest::ProductControllerTest
+class ControllerPresetEdits : public PluginTest::ProductEditorTest
 {
 protected:
     void SetUp() override
@@ -71,11 +71,7 @@ protected:
         WriteUserPreset("Qzbank", "Qzedit Second");
         std::remove((UserFolder() + "/Qzbank/" + kSavedName).c_str());
         ASSERT_NO_FATAL_FAILURE(InitializeController());
-        mIndex = &mController->GetPresetManager()->GetPresetBrowserController();
-        ASSERT_TRUE(mRunLoop->RunUntil([&] { return !mIndex->IsUpdatePending(); }, 20000));
-        mView = mController->createView(Vst::ViewType::kEditor);
-        ASSERT_NE(mView, nullptr);
-        ASSERT_TRUE(Builder().GetLastError().empty()) << Builder().GetLastError();
+        ASSERT_NO_FATAL_FAILURE(CreateEditorOverTheIndex());
         mList = Get<JCL::PresetBrowserResultList>("PRL Body");
         mBrowser = Get<JCL::PresetBrowser>("Smart_preset_browser");
         mViewer = Get<JCL::PresetInfoViewer>("Preset Viewer");
@@ -84,28 +80,6 @@ protected:
         ClickButton("Browser Button");
         Get<JCL::SmartSearchBar>("searchbar")->SetText("qzedit");
         ASSERT_TRUE(RowsBecome({"Qzedit First", "Qzedit Second"})) << testing::PrintToString(Rows());
-    }
-    void TearDown() override
-    {
-        if (mView)
-            mView->release();
-        ProductControllerTest::TearDown();
-    }
-
-    WrapperLib::JucedUIBuilder& Builder() { return mController->GetUIBuilder(0); }
-    template <class T>
-    T* Get(const std::string& inName)
-    {
-        return dynamic_cast<T*>(Builder().GetComponent(inName));
-    }
-    void ClickButton(const std::string& inName)
-    {
-        auto* button = Get<JCL::Button>(inName);
-        ASSERT_NE(button, nullptr) << inName;
-        const juce::MouseEvent event = testsupport::gui::MakeMouseEvent(*button, {5.0f, 5.0f});
-        button->mouseEnter(event);
-        button->mouseDown(event);
-        button->mouseUp(event);
     }
     std::vector<std::string> Rows() const { return PluginTest::ShownNames(*mList); }
     bool RowsBecome(const std::vector<std::string>& inNames) { return PluginTest::ShownNamesBecome(*mRunLoop, *mList, inNames); }
@@ -135,8 +109,6 @@ protected:
                                      : std::string();
     }
 
-    JCL::PresetBrowserController* mIndex = nullptr;
-    IPlugView* mView = nullptr;
     JCL::PresetBrowserResultList* mList = nullptr;
     JCL::PresetBrowser* mBrowser = nullptr;
     JCL::PresetInfoViewer* mViewer = nullptr;

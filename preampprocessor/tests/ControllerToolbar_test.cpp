@@ -76,7 +76,7 @@ public:
     int mCount = 0;
 };
 
-class ControllerToolbar : public PluginTest::ProductControllerTest
+class ControllerToolbar : public PluginTest::ProductEditorTest
 {
 protected:
     void SetUp() override
@@ -86,38 +86,12 @@ protected:
         mWarm = WriteUserPreset(UserPreset("Qtbank", "Qtwarm", "Vocal", 0.7f));
         mTight = WriteUserPreset(UserPreset("Qtbank", "Qttight", "Drum", 0.4f));
         ASSERT_NO_FATAL_FAILURE(InitializeController());
-        mIndex = &mController->GetPresetManager()->GetPresetBrowserController();
-        ASSERT_TRUE(mRunLoop->RunUntil([&] { return !mIndex->IsUpdatePending(); }, 20000));
-        mView = mController->createView(Vst::ViewType::kEditor);
-        ASSERT_NE(mView, nullptr);
-        ASSERT_TRUE(Builder().GetLastError().empty()) << Builder().GetLastError();
+        ASSERT_NO_FATAL_FAILURE(CreateEditorOverTheIndex());
         mToolbar = Get<JCL::BrowserToolbarPreset>("Preset Toolbar");
         mBrowser = Get<JCL::PresetBrowser>("Smart_preset_browser");
         mMessage = Get<JCL::MessagePopup>(JCL::MessagePopup::kComponentName);
         ASSERT_TRUE(mToolbar && mBrowser && mMessage);
         mToolbar->SetMenuPresenter(mPresenter);
-    }
-    void TearDown() override
-    {
-        if (mView)
-            mView->release();
-        ProductControllerTest::TearDown();
-    }
-
-    WrapperLib::JucedUIBuilder& Builder() { return mController->GetUIBuilder(0); }
-    template <class T>
-    T* Get(const std::string& inName)
-    {
-        return dynamic_cast<T*>(Builder().GetComponent(inName));
-    }
-    void ClickButton(const std::string& inName)
-    {
-        auto* button = Get<JCL::Button>(inName);
-        ASSERT_NE(button, nullptr) << inName;
-        const juce::MouseEvent event = testsupport::gui::MakeMouseEvent(*button, {5.0f, 5.0f});
-        button->mouseEnter(event);
-        button->mouseDown(event);
-        button->mouseUp(event);
     }
     const JCL::PresetData& Current() const { return mController->GetPresetManager()->GetCurrentPreset(); }
     std::string PresetButtonText() { return Get<JCL::Button>("Toolbar_Preset_Preset")->GetText(); }
@@ -147,8 +121,6 @@ protected:
 
     std::string mWarm;
     std::string mTight;
-    JCL::PresetBrowserController* mIndex = nullptr;
-    IPlugView* mView = nullptr;
     JCL::BrowserToolbarPreset* mToolbar = nullptr;
     JCL::PresetBrowser* mBrowser = nullptr;
     JCL::MessagePopup* mMessage = nullptr;
