@@ -24,6 +24,39 @@ namespace
 using Ids = DrennikVParameterIds;
 constexpr int kBlockSize = kDrennikVMaxBufferSize;
 
+// An engine at 48 kHz with its model state, a sine to feed it and two output rows; each block
+// starts at the next place of the signal.
+struct BlockRig
+{
+    BlockRig()
+    {
+        engine.setSampleRate(48000);
+        state->reset();
+        state->setSampleRate(48000.0);
+        for (std::size_t i = 0; i < signal.size(); ++i)
+            signal[i] = 0.25 * std::sin(0.05 * static_cast<double>(i));
+    }
+    template <typename Run>
+    void NextBlock(Run&& inRun)
+    {
+        const double* inputs[2] = {signal.data() + offset, signal.data() + offset + 7};
+        inRun(inputs);
+        benchmark::DoNotOptimize(left);
+        benchmark::DoNotOptimize(right);
+        offset = (offset + kBlockSize) % (signal.size() - kBlockSize - 7);
+        ++blocks;
+    }
+
+    drennikv::DrennikVPrivateEngine engine;
+    std::unique_ptr<drennikv::ModelState> state = std::make_unique<drennikv::ModelState>();
+    std::vector<double> signal = std::vector<double>(4096);
+    double left[kBlockSize];
+    double right[kBlockSize];
+    double* outputs[2] = {left, right};
+    std::size_t offset = 0;
+    std::int64_t blocks = 0;
+};
+
 // inGlides: a new presence target every 16 blocks keeps the equaliser's sections gliding; the
 // paths, which do not follow it, are timed without the coefficient update that costs.
 template <typename Stage>
@@ -38,31 +71,17 @@ void runStage(benchmark::State& ioState, Stage inStage, bool inGlides = true)
     ioState.SetLabel(core::simdLevelName(level));
     const drennikv::StageKernels& kernels = drennikv::stageKernels(level);
 
-    drennikv::DrennikVPrivateEngine engine;
-    engine.setSampleRate(48000);
+    BlockRig rig;
     for (int id : {Ids::kCh1EnableHighPass, Ids::kCh2EnableHighPass, Ids::kCh1TransformerCircuit})
-        engine.setParameter(id, 1.0f);
-    auto state = std::make_unique<drennikv::ModelState>();
-    state->reset();
-    state->setSampleRate(48000.0);
-
-    std::vector<double> signal(4096);
-    for (std::size_t i = 0; i < signal.size(); ++i)
-        signal[i] = 0.25 * std::sin(0.05 * static_cast<double>(i));
-    double left[kBlockSize], right[kBlockSize];
-    double* outputs[2] = {left, right};
-    std::size_t offset = 0;
-    std::int64_t blocks = 0;
+        rig.engine.setParameter(id, 1.0f);
     for (auto _ : ioState)
     {
-        if (inGlides && blocks % 16 == 0)
-            engine.setParameter(Ids::kCh1PresenceGain, 0.5f + 0.4f * static_cast<float>(std::sin(0.1 * blocks)));
-        const double* inputs[2] = {signal.data() + offset, signal.data() + offset + 7};
-        inStage(kernels, inputs, outputs, engine.currentBlock(), *state);
-        benchmark::DoNotOptimize(left);
-        benchmark::DoNotOptimize(right);
-        offset = (offset + kBlockSize) % (signal.size() - kBlockSize - 7);
-        ++blocks;
+        if (inGlides && rig.blocks % 16 == 0)
+            rig.engine.setParameter(Ids::kCh1PresenceGain,
+                                    0.5f + 0.4f * static_cast<float>(std::sin(0.1 * rig.blocks)));
+        rig.NextBlock([&](const double* const* inInputs) {
+            inStage(kernels, inInputs, rig.outputs, rig.engine.currentBlock(), *rig.state);
+        });
     }
 }
 
@@ -128,33 +147,20 @@ void BM_ChainFrame(benchmark::State& ioState)
 {
     const bool glides = ioState.range(0) != 0;
     const drennikv::StageKernels passing = {passStage, passEqualiser, noImage, passStage, passStage};
-    drennikv::DrennikVPrivateEngine engine;
-    engine.setSampleRate(48000);
-    auto state = std::make_unique<drennikv::ModelState>();
-    state->reset();
-    state->setSampleRate(48000.0);
-    std::vector<double> signal(4096);
-    for (std::size_t i = 0; i < signal.size(); ++i)
-        signal[i] = 0.25 * std::sin(0.05 * static_cast<double>(i));
-    double left[kBlockSize], right[kBlockSize];
-    double* outputs[2] = {left, right};
-    std::size_t offset = 0;
-    std::int64_t blocks = 0;
+    BlockRig rig;
     for (auto _ : ioState)
     {
         // The effect and the first channel's equaliser off and on in turn: their mixes glide.
-        if (glides && blocks % 16 == 0)
+        if (glides && rig.blocks % 16 == 0)
         {
-            const float on = (blocks / 16) % 2 == 0 ? 1.0f : 0.0f;
-            engine.setParameter(Ids::kEnableEffect, 0.5f + 0.5f * on);
-            engine.setParameter(Ids::kCh1EnableEQ, on);
+            const float on = (rig.blocks / 16) % 2 == 0 ? 1.0f : 0.0f;
+            rig.engine.setParameter(Ids::kEnableEffect, 0.5f + 0.5f * on);
+            rig.engine.setParameter(Ids::kCh1EnableEQ, on);
         }
-        const double* inputs[2] = {signal.data() + offset, signal.data() + offset + 7};
-        drennikv::processModel(inputs, outputs, kBlockSize, 2, engine.currentBlock(), *state, passing);
-        benchmark::DoNotOptimize(left);
-        benchmark::DoNotOptimize(right);
-        offset = (offset + kBlockSize) % (signal.size() - kBlockSize - 7);
-        ++blocks;
+        rig.NextBlock([&](const double* const* inInputs) {
+            drennikv::processModel(inInputs, rig.outputs, kBlockSize, 2, rig.engine.currentBlock(), *rig.state,
+                                   passing);
+        });
     }
 }
 
