@@ -101,6 +101,22 @@ protected:
         mManager.SetPresetBrowserController(std::move(controller));
     }
     PresetBrowserController& Controller() { return mManager.GetPresetBrowserController(); }
+    // The presets exported to the archive and imported again through the manager: what it
+    // entered and its counts.
+    struct SImported
+    {
+        bool mRead = false;
+        std::vector<PresetData> mPresets;
+        IPresetManager::SImportCounts mAdded;
+    };
+    SImported ExportAndImport(std::vector<PresetData> inPresets)
+    {
+        SImported imported;
+        EXPECT_TRUE(Export(mArchive, inPresets, {}, {}));
+        SPlaylists playlists;
+        imported.mRead = mManager.Import(mArchive, imported.mPresets, playlists, imported.mAdded);
+        return imported;
+    }
     // An exported archive that test code then edits byte by byte.
     std::string ArchiveBytes(std::vector<PresetData> inPresets, const SPlaylists& inPlaylists = {})
     {
@@ -247,15 +263,11 @@ protected:
         PresetData incoming = Preset("Drums", "Kick", 0.9f);
         incoming.mId.mSoundDesigner = "Tester";
         incoming.mId.mFactory = inArchiveMark;
-        std::vector<PresetData> archived{incoming};
-        ASSERT_TRUE(Export(mArchive, archived, {}, {}));
-
-        std::vector<PresetData> presets;
-        SPlaylists playlists;
-        IPresetManager::SImportCounts added;
-        ASSERT_TRUE(mManager.Import(mArchive, presets, playlists, added));
-        EXPECT_EQ(added.mPresets, 1u);
+        const SImported imported = ExportAndImport({incoming});
+        ASSERT_TRUE(imported.mRead);
+        EXPECT_EQ(imported.mAdded.mPresets, 1u);
         EXPECT_EQ(ReadFile(existing), before);
+        const std::vector<PresetData>& presets = imported.mPresets;
         ASSERT_EQ(presets.size(), 1u);
         EXPECT_EQ(presets[0].mId.mPack, "Drums_1");
         EXPECT_EQ(presets[0].mId.mName, "Kick_1");
@@ -285,14 +297,10 @@ TEST_F(PresetExchange, ImportNamesThePresetsTheBrowserCannotList)
     PresetData noType = Preset("Mix", "No Type");
     noType.mId.mSoundDesigner = "Tester";
     noType.mId.mType.clear();
-    std::vector<PresetData> archived{whole, noDesigner, noType};
-    ASSERT_TRUE(Export(mArchive, archived, {}, {}));
-    std::vector<PresetData> presets;
-    SPlaylists playlists;
-    IPresetManager::SImportCounts added;
-    ASSERT_TRUE(mManager.Import(mArchive, presets, playlists, added));
-    EXPECT_EQ(added.mPresets, 3u);
-    EXPECT_EQ(added.mUnlisted, (std::vector<std::string>{"No Designer", "No Type"}));
+    const SImported imported = ExportAndImport({whole, noDesigner, noType});
+    ASSERT_TRUE(imported.mRead);
+    EXPECT_EQ(imported.mAdded.mPresets, 3u);
+    EXPECT_EQ(imported.mAdded.mUnlisted, (std::vector<std::string>{"No Designer", "No Type"}));
 }
 
 TEST_F(PresetExchange, OneBadEntryCostsOnlyItselfAndBlanksAreTrimmed)
