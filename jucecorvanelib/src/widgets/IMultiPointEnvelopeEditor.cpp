@@ -250,7 +250,16 @@ void IMultiPointEnvelopeEditor::ReadAttributes(const rapidxml::xml_node<char>* i
     xml_tools::ThrowIfAttributeMissing(maxPoints, __FILE__, __LINE__, Names::kMaxPoints, std::string());
     SetMaxPoints(std::atoi(xml_tools::GetAttributeText(maxPoints).c_str()));
     if (const auto* minPoints = Utils::GetAttribute(Names::kMinPoints, inNode, style))
-        mMinPoints = std::atoi(xml_tools::GetAttributeText(minPoints).c_str());
+    {
+        const std::string text = xml_tools::GetAttributeText(minPoints);
+        const int minimum = std::atoi(text.c_str());
+        // The value arrays hold the maximum: a larger minimum would build points past them.
+        if (minimum > mMaxPoints)
+            throw CException(context + ": " + Names::kMinPoints + " " + text + " is above " + Names::kMaxPoints + " " +
+                                 std::to_string(mMaxPoints),
+                             __FILE__, __LINE__);
+        mMinPoints = minimum;
+    }
     if (const auto* maxTension = Utils::GetAttribute(Names::kMaxTension, inNode, style))
         mMaxTension = static_cast<float>(std::atof(xml_tools::GetAttributeText(maxTension).c_str()));
     const auto readBool = [&](const char* inName, bool& outField) {
