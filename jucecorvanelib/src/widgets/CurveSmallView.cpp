@@ -94,6 +94,13 @@ CurveSmallView* CurveSmallView::Create(rapidxml::xml_node<char>* inNode, const s
 
 void CurveSmallView::InitAfterBuild()
 {
+    ReadParameterSizes();
+    // The stored curve is shown at once: no notification comes for values already there.
+    ParameterChanged(mRoleIds[kCurveRole]);
+}
+
+void CurveSmallView::ReadParameterSizes()
+{
     if (!HasRole(kCurveRole))
         throw CException("Not curve param id for curve-small-view " + getName().toStdString(), __FILE__, __LINE__);
     mPointCount = static_cast<int>(GetParameterController(mRoleIds[kCurveRole])->GetData().second / sizeof(float));
@@ -412,9 +419,11 @@ CurveEditor* CurveEditor::Create(rapidxml::xml_node<char>* inNode, const std::st
 
 void CurveEditor::InitAfterBuild()
 {
-    CurveSmallView::InitAfterBuild();
+    ReadParameterSizes();
     mCurve.reserve(static_cast<std::size_t>(mPointCount));
     mInitialised = true;
+    // Shows the stored curve and sizes the tools' working copy before the first drag.
+    ParameterChanged(GetRoleId(kCurveRole));
 }
 
 void CurveEditor::OnResized()
