@@ -1,9 +1,11 @@
 #include "jucecorvanelib/src/widgets/MirelMultiPointEnvelopEditor.h"
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/EnvelopeCurve.h"
 #include "tests/support/gui/BuiltView.h"
+#include "tests/support/gui/DrawingCounter.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -97,6 +99,31 @@ struct MirelRig
     std::unique_ptr<testsupport::gui::XmlSnippet> snippet;
     std::unique_ptr<MirelMultiPointEnvelopEditor> editor;
 };
+
+// The grid draws a line per unit of "max-x" only while the lines keep their room: a paint's
+// work follows the width. A "max-x" no float holds is refused, naming the attribute.
+TEST(MirelMultiPointEnvelopEditor, TheGridFollowsTheWidthNotMaxX)
+{
+    for (const char* maxX : {"40", "100000", "1000000", "3e9"})
+    {
+        MirelRig rig({{0.0f, 0.5f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}}, 2.0f / 3.0f, 4,
+                     std::string("max-x='") + maxX + "'");
+        EXPECT_GE(testsupport::gui::DrawingsOfPaint(*rig.editor, 20000), 0) << "max-x " << maxX;
+    }
+    for (const char* maxX : {"nan", "inf", "1e39"})
+    {
+        try
+        {
+            MirelRig rig({{0.0f, 0.5f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}}, 2.0f / 3.0f, 4,
+                         std::string("max-x='") + maxX + "'");
+            ADD_FAILURE() << "max-x " << maxX << " built";
+        }
+        catch (const Corvane::CException& inError)
+        {
+            EXPECT_NE(std::string(inError.what()).find("mirel: max-x"), std::string::npos) << inError.what();
+        }
+    }
+}
 
 TEST(MirelMultiPointEnvelopEditor, ParameterListsAreCutOrRefused)
 {
