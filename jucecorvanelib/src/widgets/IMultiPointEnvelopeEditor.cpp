@@ -248,7 +248,13 @@ void IMultiPointEnvelopeEditor::ReadAttributes(const rapidxml::xml_node<char>* i
     mColour = AColour::ColourFromAttribute(colour, ioShared);
     const auto* maxPoints = Utils::GetAttribute(Names::kMaxPoints, inNode, style);
     xml_tools::ThrowIfAttributeMissing(maxPoints, __FILE__, __LINE__, Names::kMaxPoints, std::string());
-    SetMaxPoints(std::atoi(xml_tools::GetAttributeText(maxPoints).c_str()));
+    const std::string maximum = xml_tools::GetAttributeText(maxPoints);
+    // Each point is a component of its own, made at every rebuild.
+    if (std::atoi(maximum.c_str()) > kMaxPointCount)
+        throw CException(context + ": " + Names::kMaxPoints + " " + maximum + " is above " +
+                             std::to_string(kMaxPointCount),
+                         __FILE__, __LINE__);
+    SetMaxPoints(std::atoi(maximum.c_str()));
     if (const auto* minPoints = Utils::GetAttribute(Names::kMinPoints, inNode, style))
     {
         const std::string text = xml_tools::GetAttributeText(minPoints);
