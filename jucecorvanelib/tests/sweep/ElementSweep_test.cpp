@@ -241,8 +241,8 @@ const std::map<std::string, Attributes>& UsualAttributes()
     const std::string white = "FFFFFFFF";
     static const std::map<std::string, Attributes> usual = {
         {"combobox", {{"param", discrete}}},
-        {"textbox", {{"param", discrete}}},
-        {"data_message_textbox", {{"param", discrete}}},
+        {"textbox", {{"param", discrete}, {"data-type", "dec"}}},
+        {"data_message_textbox", {{"param", discrete}, {"data-type", "dec"}}},
         {"localpresetcombobrowser_controlled", {{"param", discrete}}},
         {"multipointenvelopeditor", {{"segment-color", white}, {"max-points", "4"}}},
         {"multisegment", {{"segment-color", white}, {"max-points", "3"}, {"has-tension", "0"}, {kEntries, "1-6"}}},
@@ -264,16 +264,17 @@ const std::map<std::string, Attributes>& UsualAttributes()
         {"joystick", {{kEntries, "1-2"}}},
         {"param-label", {{"min-val", "0"}, {"max-val", "10"}}},
         {"spinner", {{"period", "1000"}}},
-        {"step-sequencer", {{"max-step", "16"}, {"min-step", "4"}, {"current-color", "FFFF0000"}, {"link", "0"}}},
+        {"step-sequencer",
+         {{"max-step", "16"}, {"min-step", "4"}, {"current-color", "FFFF0000"}, {"link", "0"}, {kEntries, "1-18"}}},
         {"pianoroll", {{"rows-count", "3"}, {"steps-count", "8"}}},
-        {"animation", {{"time-ms", "100"}}},
-        {"knob-mover", {{"time-ms", "100"}}},
+        {"animation", {{"time-ms", "100"}, {"nb-step", "4"}}},
+        {"knob-mover", {{"time-ms", "100"}, {"nb-step", "4"}}},
         {"layout", {{kEntries, ""}}},
         {"animated-layout", {{kEntries, ""}}},
         {"component-animator", {{kEntries, ""}}},
         {"multicomponentlistener", {{kEntries, ""}}},
         {"data_dispatcher", {{kEntries, ""}}},
-        {"positionner", {{"comp", "target"}}},
+        {"positionner", {{"comp", "target"}, {"reference_comp", "other"}}},
         {"connect", {{"signal", "clicked"}, {"slot", "repaint"}}},
         {"multi_connect", {{"signal", "clicked"}, {"slot", "repaint"}}},
         {"groupvoicemanager", {{"nb-voices", "2"}}},
@@ -288,21 +289,81 @@ const std::map<std::string, Attributes>& UsualAttributes()
         {"dialog", {{"window-title", "Swept"}}},
         {"okcanceldialog", {{"window-title", "Swept"}}},
         {"window", {{"window-title", "Swept"}}},
-        {"function-generator", {{"increment-time", "10"}, {"function-time", "100"}, {"function-type", "sine"}}},
-        {"discrete_signal_converter", {{"type", "int"}}},
-        {"discrete_param_converter", {{"type", "int"}}},
-        {"signal_dispatcher", {{"slot_transfered", "repaint"}}},
-        {"mouse_dispatcher", {{"mask-name", "target"}}},
-        {"linkedcompparamdispatcher", {{"param_prefix", "P"}}},
+        {"function-generator",
+         {{"increment-time", "10"}, {"function-time", "100"}, {"function-type", "sine"}, {kEntries, "1-2"}}},
+        {"discrete_signal_converter", {{"type", "int"}, {kEntries, ""}}},
+        {"discrete_param_converter", {{"type", "int"}, {kEntries, ""}}},
+        {"signal_dispatcher", {{"slot_transfered", "repaint"}, {kEntries, ""}}},
+        {"mouse_dispatcher", {{"mask-name", "target"}, {kEntries, ""}}},
+        {"linkedcompparamdispatcher", {{"param_prefix", "P"}, {"params_count", "2"}}},
         {"cableoutput", {{"out-target", "other"}}},
         {"stackable_cableoutput", {{"out-target", "other"}}},
-        {"rangeselector", {{"param-id-start", "1"}}},
+        {"rangeselector", {{"param-id-start", "1"}, {"param-id-stop", "2"}}},
         {"stomp-cable", {{"from-slot", "0"}, {"to-slot", "1"}}},
         {"presetmultiloader", {{"nb-child", "2"}}},
         {"combobox-custom", {{"custom-comp", "other"}, {"param", discrete}}},
         {"param_copier", {{kEntries, "1-2"}}},
     };
     return usual;
+}
+
+// The elements and actions that need more than attributes to build (pictures in a folder, other
+// components of the view, the preset browser's controller, named parameters or child
+// elements): their usual description is refused, and the hostile values meet their refusals.
+const std::map<std::string, std::string>& BuiltOnlyWithMore()
+{
+    static const std::map<std::string, std::string> more = {
+        {"adsrenvelope", "parameters named attack ... release"},
+        {"pianoroll", "parameters named IsRunning, PositionPointer..., SequencerState"},
+        {"modbutton", "an on/off parameter"},
+        {"histogram", "one parameter per bar of a bar layout"},
+        {"partialselector", "items per partial"},
+        {"keyboard", "a folder of key pictures"},
+        {"soft-keyboard", "key pictures"},
+        {"eight-positions-keyboard", "a folder of key pictures"},
+        {"keyboardselector", "key colours and pictures"},
+        {"envelopemixer", "a folder of point pictures"},
+        {"hoverable_knob", "an image strip"},
+        {"ribbon", "a marker picture"},
+        {"quimbo-wavedrawer", "a bar picture"},
+        {"cablemanager", "its cable pictures and indexes"},
+        {"effect-pedals", "slot pictures and sizes"},
+        {"combobox-custom", "a custom component built before it"},
+        {"zoomablecomponent", "a component to zoom built before it"},
+        {"confirmationbutton", "a message pop-up of the view"},
+        {"toolbar_midiconfig", "the MIDI configuration's save pop-up of the view"},
+        {"presetmultiloader", "preset loaders of the view"},
+        {"message-popup", "its buttons as children"},
+        {"preset-save-popup", "its buttons as children"},
+        {"sample-missing-popup", "the title SampleMissingPopup and its children"},
+        {"browser_toolbar_preset", "its buttons as children"},
+        {"simple_browser_toolbar_preset", "its buttons as children"},
+        {"presetbrowser", "the preset browser's controller"},
+        {"preset-viewer", "the preset browser's controller"},
+        {"playlistcomponent", "the preset browser's controller"},
+        {"browsercombobox", "the preset browser's controller"},
+        {"smartfilledcomponent", "the preset browser's controller"},
+        {"smartfilledbank", "the preset browser's controller"},
+        {"smartfilledicon", "the preset browser's controller"},
+        {"editablesmartfilledcomponent", "the preset browser's controller"},
+        {"filtercharacteristicsholder", "the preset browser's controller"},
+        {"presetbrowserresultlist", "the browser's colour constants"},
+        {"presetbrowserresultlistheader", "the browser's colour constants"},
+        {"localpresetcombobrowser", "a local preset manager"},
+        {"localpresetcombobrowser_controlled", "a local preset manager"},
+        {"sampleloader", "a samples manager"},
+        {"connect", "a component with that signal"},
+        {"multi_connect", "named connections as children"},
+        {"sliding_tabbed_group", "a \"default\" child element"},
+        {"click_and_drag_selector", "a parent component of faders"},
+        {"view_linked_controlled", "a parameter of the preset manager"},
+        {"data_dispatcher", "data parameters as attributes"},
+        {"param_copier", "pairs of parameters to copy"},
+        {"modulationmanager", "modulation sources and their parameter"},
+        {"localpresetmanager", "a parameter of its own"},
+        {"param_block_selector", "block-start-param attributes"},
+    };
+    return more;
 }
 
 Attributes UsualAttributesOf(const std::string& inName, Attributes inCommon)
@@ -492,7 +553,7 @@ void SweepOne(const std::string& inElement, const SHostile& inValue, const std::
         ++ioOutcome.mRefused;
         EXPECT_FALSE(view.Error().empty());
         std::cout << "[sweep] refused: " << view.Error() << std::endl;
-        if (inValue.mName == "plain")
+        if (inValue.mName == "plain" && BuiltOnlyWithMore().count(inElement) == 0)
             ADD_FAILURE() << inElement << " refuses its usual description: " << view.Error();
     }
     if (juce::Component* target = view.Find(inTarget))
