@@ -267,8 +267,8 @@ const std::map<std::string, Attributes>& UsualAttributes()
         {"step-sequencer",
          {{"max-step", "16"}, {"min-step", "4"}, {"current-color", "FFFF0000"}, {"link", "0"}, {kEntries, "1-18"}}},
         {"pianoroll", {{"rows-count", "3"}, {"steps-count", "8"}}},
-        {"animation", {{"time-ms", "100"}, {"nb-step", "4"}}},
-        {"knob-mover", {{"time-ms", "100"}, {"nb-step", "4"}}},
+        {"animation", {{"time-ms", "100"}, {"nb-step", "4"}, {"type", "show"}}},
+        {"knob-mover", {{"time-ms", "100"}, {"nb-step", "4"}, {"type", "show"}, {kEntries, ""}}},
         {"layout", {{kEntries, ""}}},
         {"animated-layout", {{kEntries, ""}}},
         {"component-animator", {{kEntries, ""}}},
@@ -362,6 +362,13 @@ const std::map<std::string, std::string>& BuiltOnlyWithMore()
         {"modulationmanager", "modulation sources and their parameter"},
         {"localpresetmanager", "a parameter of its own"},
         {"param_block_selector", "block-start-param attributes"},
+        {"rangeselector", "a keyboard child"},
+        {"step-sequencer", "as many sliders as steps"},
+        {"signal_dispatcher", "a slot of the components it dispatches to"},
+        {"positionner", "a direction and a reference component"},
+        {"linkedcompparamdispatcher", "components numbered after its prefix"},
+        {"discrete_signal_converter", "a signal of its source"},
+        {"discrete_param_converter", "a discrete parameter"},
     };
     return more;
 }
