@@ -384,6 +384,15 @@ void MirelMultiPointEnvelopEditor::InitAfterBuild()
     };
     mVerticalDashes = dashes(getHeight());
     mHorizontalDashes = dashes(getWidth());
+    // No notification comes for values already stored: the editor takes them now, in the order
+    // the framework delivers changes, so a stored envelope shows when the editor opens.
+    for (const std::uint32_t id : mPointParamIds)
+        ParameterChanged(id);
+    for (const std::uint32_t id : mSegmentParamIds)
+        ParameterChanged(id);
+    if (mLastActiveParamId != 0)
+        ParameterChanged(mLastActiveParamId);
+    ParameterChanged(mMainParamId);
 }
 
 void MirelMultiPointEnvelopEditor::AddPoint()

@@ -46,7 +46,8 @@ std::vector<std::uint8_t> PointBytes(Pair inPoint)
 struct MirelRig
 {
     explicit MirelRig(std::vector<Pair> inPoints = {{0.0f, 0.5f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}},
-                      float inLastActive = 2.0f / 3.0f, int inSegments = 4, const std::string& inAttributes = "")
+                      float inLastActive = 2.0f / 3.0f, int inSegments = 4, const std::string& inAttributes = "",
+                      bool inNotified = true)
     {
         shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string& inName, bool&) {
             return inName == "EnvelopLastActivePointIndex" ? kLastActiveId : DeclarativeUI::IViewControlled::kNoParamId;
@@ -71,6 +72,8 @@ struct MirelRig
         editor.reset(MirelMultiPointEnvelopEditor::Create(snippet->Root(), "mirel", shared.mShared));
         editor->setBounds(0, 0, 400, 200);
         editor->InitAfterBuild();
+        if (!inNotified)
+            return;
         for (std::uint32_t id = 1; id <= 4; ++id)
             editor->ParameterChanged(id);
         for (int k = 0; k < inSegments; ++k)
@@ -122,6 +125,18 @@ TEST(MirelMultiPointEnvelopEditor, TheGridFollowsTheWidthNotMaxX)
         {
             EXPECT_NE(std::string(inError.what()).find("mirel: max-x"), std::string::npos) << inError.what();
         }
+    }
+}
+
+// The builder sends no notification after the build: the stored points show at once.
+TEST(MirelMultiPointEnvelopEditor, ABuiltEditorShowsItsStoredPoints)
+{
+    MirelRig rig({{0.0f, 0.5f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}}, 2.0f / 3.0f, 4, "", false);
+    MirelRig notified;
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        ASSERT_NE(rig.editor->GetPoint(k), nullptr) << k;
+        EXPECT_EQ(rig.Centre(k), notified.Centre(k)) << k;
     }
 }
 
