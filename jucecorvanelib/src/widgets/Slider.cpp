@@ -689,6 +689,9 @@ void Slider::visibilityChanged()
 
 void Slider::SetFromPosition(juce::Point<float> inPosition)
 {
+    // As with its own press, a disabled fader or one waiting for a MIDI assignment keeps its value.
+    if (!isEnabled() || InAssignMode())
+        return;
     BeginEdit();
     if (const std::optional<float> target = ValueAtPoint(inPosition))
         ChangeValue(*target);
