@@ -78,6 +78,10 @@ tolva_juce_group(tolva_juce_audio ${tolva_juce_audio_modules})
 if(TOLVA_SANITIZE STREQUAL "address" OR TOLVA_FUZZ)
   set_source_files_properties(${TOLVA_JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp PROPERTIES
     COMPILE_OPTIONS -fno-sanitize=shift-base)
+  # JUCE's GIF decoder reads its code table at index -2 while it decodes the dragging-hand
+  # cursor's picture, which it does whenever a component asks for that cursor on a display.
+  set_source_files_properties(${TOLVA_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp PROPERTIES
+    COMPILE_OPTIONS -fno-sanitize=bounds)
 endif()
 add_library(tolva::juce_core ALIAS tolva_juce_core)
 add_library(tolva::juce_gui ALIAS tolva_juce_gui)

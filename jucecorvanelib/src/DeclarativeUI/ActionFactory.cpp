@@ -107,6 +107,15 @@ void ActionFactory::Unregister(int inRow)
     mRows.erase(inRow);
 }
 
+std::vector<std::string> ActionFactory::Names() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<std::string> names;
+    for (const auto& entry : mRows)
+        names.insert(names.end(), entry.second.mNames.begin(), entry.second.mNames.end());
+    return names;
+}
+
 const SActionFactoryRow* ActionFactory::Find(const std::string& inName) const
 {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -81,6 +81,8 @@ public:
     void Register(SActionFactoryRow inRow);
     void Unregister(int inRow);
     const SActionFactoryRow* Find(const std::string& inName) const;
+    // Every exact name of the rows, in row order (the names a predicate takes are not listed).
+    std::vector<std::string> Names() const;
 
 private:
     ActionFactory();

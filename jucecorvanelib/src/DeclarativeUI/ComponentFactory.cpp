@@ -63,6 +63,15 @@ void ComponentFactory::RegisterOlderProductVariant(int inRow, SComponentFactoryR
     mOlderProductVariants[inRow] = std::move(inCreate);
 }
 
+std::vector<std::string> ComponentFactory::Names() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<std::string> names;
+    for (const auto& entry : mRows)
+        names.insert(names.end(), entry.second.mNames.begin(), entry.second.mNames.end());
+    return names;
+}
+
 const SComponentFactoryRow* ComponentFactory::Find(const std::string& inName) const
 {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -100,6 +100,8 @@ public:
     void RegisterOlderProductVariant(int inRow, SComponentFactoryRow::Creator inCreate);
     // The first row, in row order, that takes the name; null when none does.
     const SComponentFactoryRow* Find(const std::string& inName) const;
+    // Every exact name of the rows, in row order (the names a predicate takes are not listed).
+    std::vector<std::string> Names() const;
     // Builds through the matching row (slot rule applied); an empty component when no row matches.
     SCreatedComponent Create(const SComponentRequest& inRequest) const;
 

@@ -56,7 +56,14 @@ FunctionGenerator::FunctionGeneratorAttributes FunctionGenerator::GetFunctionGen
     if (const XmlAttribute* reverse = inNode->first_attribute("reverse", 0, true))
         attributes.reverse = xml_tools::StringToBool(GetAttributeText(reverse), element, "reverse");
     if (const XmlAttribute* maxTime = inNode->first_attribute("max-time", 0, true))
+    {
         attributes.maxTime = std::atoi(GetAttributeText(maxTime).c_str());
+        // The second parameter sets the period between one increment and the maximum.
+        if (attributes.maxTime < attributes.incrementTime)
+            throw CException(element + ": attribute max-time " + GetAttributeText(maxTime) + " is below increment-time " +
+                                 std::to_string(attributes.incrementTime),
+                             kUnit, __LINE__);
+    }
     if (const XmlAttribute* minVal = inNode->first_attribute("min-val", 0, true))
     {
         const float low = static_cast<float>(std::atof(GetAttributeText(minVal).c_str()));

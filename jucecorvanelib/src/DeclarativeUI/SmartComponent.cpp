@@ -659,6 +659,12 @@ void SmartComponent::mouseExit(const juce::MouseEvent& inEvent)
 
 bool SmartComponent::hitTest(int inX, int inY)
 {
+    bool takesClicks = true;
+    bool childrenTakeClicks = true;
+    getInterceptsMouseClicks(takesClicks, childrenTakeClicks);
+    // A click-through component ("intercept-mouse" 0) answers as JUCE's own: through its children.
+    if (!takesClicks)
+        return juce::Component::hitTest(inX, inY);
     bool hit = true;
     Guarded("hitTest", [&] {
         if (mIgnoreAlphaOnHitTest || mImageRecords.count(kBackgroundImageKey) == 0 || getWidth() <= 0 ||

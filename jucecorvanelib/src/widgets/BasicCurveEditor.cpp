@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
@@ -197,8 +198,14 @@ BasicCurveEditor::~BasicCurveEditor()
 
 BasicCurveEditor::SAttributes BasicCurveEditor::ReadAttributes(const rapidxml::xml_node<char>* inNode)
 {
+    const int gap = LeadingInteger(inNode, Names::kGapSize);
+    // Pixels kept between points: a gap no editor holds overflows the points' bounds.
+    if (gap < 0 || gap > kMaxGapSize)
+        throw CException(std::string("curve editor: attribute ") + Names::kGapSize + " " + std::to_string(gap) +
+                             " is outside 0 .. " + std::to_string(kMaxGapSize),
+                         __FILE__, __LINE__);
     return {LeadingInteger(inNode, Names::kSeqXAxisConstraint) == 1, LeadingInteger(inNode, Names::kFirstXAxisFixed) == 1,
-            LeadingInteger(inNode, Names::kLastXAxisFixed) == 1, LeadingInteger(inNode, Names::kGapSize)};
+            LeadingInteger(inNode, Names::kLastXAxisFixed) == 1, gap};
 }
 
 BasicCurveEditor* BasicCurveEditor::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,

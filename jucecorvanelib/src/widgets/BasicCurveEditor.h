@@ -131,6 +131,8 @@ class BasicCurveEditor : public DeclarativeUI::SmartComponent, public DraggableP
 public:
     static constexpr std::size_t kDefaultMaxPoints = 32;
     static constexpr int kDefaultPointImageHeight = 50;
+    // The widest "gap-size", in pixels.
+    static constexpr int kMaxGapSize = 1000;
 
     BasicCurveEditor(const std::string& inName, bool inSeqXAxisConstraint, bool inFirstXAxisFixed,
                      bool inLastXAxisFixed, int inGapSize);

@@ -65,6 +65,21 @@ float LeadingNumber(rapidxml::xml_node<char>* inNode, const DeclarativeUI::SShar
     return attribute ? static_cast<float>(std::atof(xml_tools::GetAttributeText(attribute).c_str())) : inDefault;
 }
 
+// The glow spreads 25 pixels a unit on both sides of the curve.
+constexpr float kMaxGlowSize = 10.0f;
+
+// A leading number that must lie within 0 .. inMax: the glow's width and alpha size every paint.
+float BoundedNumber(rapidxml::xml_node<char>* inNode, const DeclarativeUI::SShared& inShared, const std::string& inEditor,
+                    const char* inName, float inDefault, float inMax)
+{
+    const float value = LeadingNumber(inNode, inShared, inName, inDefault);
+    if (!(value >= 0.0f && value <= inMax))
+        throw CException("curve-editor " + inEditor + ": attribute " + inName + " " + std::to_string(value) +
+                             " is outside 0 .. " + std::to_string(inMax),
+                         __FILE__, __LINE__);
+    return value;
+}
+
 } // namespace
 
 CurveSmallView::CurveSmallView(const std::string& inName, const std::vector<std::uint32_t>& inParamIds,
@@ -93,6 +108,13 @@ CurveSmallView* CurveSmallView::Create(rapidxml::xml_node<char>* inNode, const s
 }
 
 void CurveSmallView::InitAfterBuild()
+{
+    ReadParameterSizes();
+    // The stored curve is shown at once: no notification comes for values already there.
+    ParameterChanged(mRoleIds[kCurveRole]);
+}
+
+void CurveSmallView::ReadParameterSizes()
 {
     if (!HasRole(kCurveRole))
         throw CException("Not curve param id for curve-small-view " + getName().toStdString(), __FILE__, __LINE__);
@@ -404,17 +426,19 @@ CurveEditor* CurveEditor::Create(rapidxml::xml_node<char>* inNode, const std::st
     const DeclarativeUI::ParametersAttributes params(inNode, inName, ioShared);
     SCurveEditorAttribute attributes;
     attributes.mColour = ReadColour(inNode, ioShared);
-    attributes.mGlowSize = LeadingNumber(inNode, ioShared, Names::kGlowSize, 1.0f);
-    attributes.mAlphaValue = LeadingNumber(inNode, ioShared, Names::kAlphaValue, 1.0f);
+    attributes.mGlowSize = BoundedNumber(inNode, ioShared, inName, Names::kGlowSize, 1.0f, kMaxGlowSize);
+    attributes.mAlphaValue = BoundedNumber(inNode, ioShared, inName, Names::kAlphaValue, 1.0f, 1.0f);
     return new CurveEditor(inName, params.mParamIds, params.mParamNames, attributes,
                            ioShared.mParamControllerGenerator);
 }
 
 void CurveEditor::InitAfterBuild()
 {
-    CurveSmallView::InitAfterBuild();
+    ReadParameterSizes();
     mCurve.reserve(static_cast<std::size_t>(mPointCount));
     mInitialised = true;
+    // Shows the stored curve and sizes the tools' working copy before the first drag.
+    ParameterChanged(GetRoleId(kCurveRole));
 }
 
 void CurveEditor::OnResized()

@@ -68,6 +68,8 @@ public:
     const juce::ColourGradient& GetTrackingGradient() const { return mTrackingGradient; }
 
 protected:
+    // Reads the point count and the roles' sizes from the bound parameters.
+    void ReadParameterSizes();
     bool HasRole(ERole inRole) const { return mRoleIds[inRole] != kNoParamId; }
     // The index every run of quantised points shows: the run's first.
     int ShownIndex(int inIndex) const;

@@ -175,7 +175,9 @@ void EnvelopeEditor::mouseDown(const juce::MouseEvent& inEvent)
             const juce::Point<float> value = PixelToValue(inEvent.getPosition());
             if (!SelectPoint(value.x, value.y))
                 return;
-            mPrecision = inEvent.mods.isPopupMenu() ? mFinePrecision : mNormalPrecision;
+            // Ctrl, or the right button: Linux's popup-menu modifier is the right button only.
+            const bool fine = inEvent.mods.isCtrlDown() || inEvent.mods.isRightButtonDown();
+            mPrecision = fine ? mFinePrecision : mNormalPrecision;
             mGrabPoint = value;
             repaint();
         },

@@ -218,7 +218,9 @@ void EnvelopeMixer::mouseDown(const juce::MouseEvent& inEvent)
             const juce::Point<float> value = PixelToValue(inEvent.getPosition());
             if (!HitTestPoint(value.x, value.y))
                 return;
-            mDragPrecision = inEvent.mods.isPopupMenu() ? mFineMousePrecision : mMousePrecision;
+            // Ctrl, or the right button: Linux's popup-menu modifier is the right button only.
+            const bool fine = inEvent.mods.isCtrlDown() || inEvent.mods.isRightButtonDown();
+            mDragPrecision = fine ? mFineMousePrecision : mMousePrecision;
             mPressPosition = value;
             repaint();
         },

@@ -248,9 +248,24 @@ void IMultiPointEnvelopeEditor::ReadAttributes(const rapidxml::xml_node<char>* i
     mColour = AColour::ColourFromAttribute(colour, ioShared);
     const auto* maxPoints = Utils::GetAttribute(Names::kMaxPoints, inNode, style);
     xml_tools::ThrowIfAttributeMissing(maxPoints, __FILE__, __LINE__, Names::kMaxPoints, std::string());
-    SetMaxPoints(std::atoi(xml_tools::GetAttributeText(maxPoints).c_str()));
+    const std::string maximum = xml_tools::GetAttributeText(maxPoints);
+    // Each point is a component of its own, made at every rebuild.
+    if (std::atoi(maximum.c_str()) > kMaxPointCount)
+        throw CException(context + ": " + Names::kMaxPoints + " " + maximum + " is above " +
+                             std::to_string(kMaxPointCount),
+                         __FILE__, __LINE__);
+    SetMaxPoints(std::atoi(maximum.c_str()));
     if (const auto* minPoints = Utils::GetAttribute(Names::kMinPoints, inNode, style))
-        mMinPoints = std::atoi(xml_tools::GetAttributeText(minPoints).c_str());
+    {
+        const std::string text = xml_tools::GetAttributeText(minPoints);
+        const int minimum = std::atoi(text.c_str());
+        // The value arrays hold the maximum: a larger minimum would build points past them.
+        if (minimum > mMaxPoints)
+            throw CException(context + ": " + Names::kMinPoints + " " + text + " is above " + Names::kMaxPoints + " " +
+                                 std::to_string(mMaxPoints),
+                             __FILE__, __LINE__);
+        mMinPoints = minimum;
+    }
     if (const auto* maxTension = Utils::GetAttribute(Names::kMaxTension, inNode, style))
         mMaxTension = static_cast<float>(std::atof(xml_tools::GetAttributeText(maxTension).c_str()));
     const auto readBool = [&](const char* inName, bool& outField) {

@@ -24,6 +24,8 @@ struct SShared;
 class IMultiPointEnvelopeEditor : public DeclarativeUI::SmartComponent, public DraggablePoint::Owner
 {
 public:
+    // The most points "max-points" asks for.
+    static constexpr int kMaxPointCount = 1024;
     // The handle in the middle of a segment: dragging it up or down bends the segment.
     class BendableSegment : public DeclarativeUI::SmartComponent
     {

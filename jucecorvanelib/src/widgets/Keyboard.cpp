@@ -153,9 +153,12 @@ std::vector<std::unique_ptr<KeyboardKey>> Keyboard::LoadKeysImages()
         load(Button::kImgHoverOn, info.mDownImagePath, false);
         load(Button::kImgOff, info.mUpImagePath, true);
         load(Button::kImgHoverOff, info.mUpImagePath, false);
-        info.mKey = key.get();
         keys.push_back(std::move(key));
     }
+    // Recorded once every key is made: a key that throws deletes the ones made before it.
+    auto key = keys.begin();
+    for (auto& entry : mKeys)
+        entry.second.mKey = (key++)->get();
     return keys;
 }
 

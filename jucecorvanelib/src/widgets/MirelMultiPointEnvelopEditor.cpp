@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/MirelMultiPointEnvelopEditor.h"
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -35,12 +37,23 @@ float Fraction(float inPart, int inSpan)
     return inSpan > 0 ? inPart / static_cast<float>(inSpan) : 0.0f;
 }
 
+// The least room between two vertical grid lines, in pixels: closer units share a line.
+constexpr float kMinGridSpacing = 4.0f;
+
 // The leading number of an attribute's text (0 for one that is no number), or the default
-// without the attribute.
-float NumberAttribute(const rapidxml::xml_node<char>* inNode, const char* inName, float inDefault)
+// without the attribute. A number no float holds (NaN, inf, 1e39) is refused: every paint and
+// drag divides by these values.
+float NumberAttribute(const rapidxml::xml_node<char>* inNode, const std::string& inEditor, const char* inName,
+                      float inDefault)
 {
     const auto* attribute = inNode->first_attribute(inName);
-    return attribute ? static_cast<float>(std::atof(attribute->value())) : inDefault;
+    if (!attribute)
+        return inDefault;
+    const double value = std::atof(attribute->value());
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw CException("Mirel editor " + inEditor + ": " + inName + " is no finite number: " + attribute->value(),
+                         __FILE__, __LINE__);
+    return static_cast<float>(value);
 }
 
 } // namespace
@@ -295,14 +308,14 @@ MirelMultiPointEnvelopEditor* MirelMultiPointEnvelopEditor::Create(rapidxml::xml
     const auto* cursorWidth = inNode->first_attribute(Names::kCursorWidth);
     if (cursorWidth)
         editor->SetCursorWidth(std::atoi(cursorWidth->value()));
-    editor->SetCursorRate(NumberAttribute(inNode, Names::kCursorRate, 50.0f));
+    editor->SetCursorRate(NumberAttribute(inNode, inName, Names::kCursorRate, 50.0f));
     if (const auto* cursorColour = inNode->first_attribute(Names::kCursorColor))
         editor->SetCursorColour(AColour::ColourFromAttribute(cursorColour, ioShared));
-    editor->SetMinX(NumberAttribute(inNode, Names::kMinX, 0.0f));
-    editor->SetMinY(NumberAttribute(inNode, Names::kMinY, -1.0f));
-    editor->SetMaxX(NumberAttribute(inNode, Names::kMaxX, 40.0f));
-    editor->SetMaxY(NumberAttribute(inNode, Names::kMaxY, 1.0f));
-    editor->SetMaxTension(NumberAttribute(inNode, Names::kMaxTension, 10.0f));
+    editor->SetMinX(NumberAttribute(inNode, inName, Names::kMinX, 0.0f));
+    editor->SetMinY(NumberAttribute(inNode, inName, Names::kMinY, -1.0f));
+    editor->SetMaxX(NumberAttribute(inNode, inName, Names::kMaxX, 40.0f));
+    editor->SetMaxY(NumberAttribute(inNode, inName, Names::kMaxY, 1.0f));
+    editor->SetMaxTension(NumberAttribute(inNode, inName, Names::kMaxTension, 10.0f));
     return editor.release();
 }
 
@@ -371,6 +384,15 @@ void MirelMultiPointEnvelopEditor::InitAfterBuild()
     };
     mVerticalDashes = dashes(getHeight());
     mHorizontalDashes = dashes(getWidth());
+    // No notification comes for values already stored: the editor takes them now, in the order
+    // the framework delivers changes, so a stored envelope shows when the editor opens.
+    for (const std::uint32_t id : mPointParamIds)
+        ParameterChanged(id);
+    for (const std::uint32_t id : mSegmentParamIds)
+        ParameterChanged(id);
+    if (mLastActiveParamId != 0)
+        ParameterChanged(mLastActiveParamId);
+    ParameterChanged(mMainParamId);
 }
 
 void MirelMultiPointEnvelopEditor::AddPoint()
@@ -732,12 +754,18 @@ void MirelMultiPointEnvelopEditor::Draw(juce::Graphics& inGraphics)
         if (!mHorizontalDashes.empty())
             inGraphics.drawDashedLine({0.0f, y, w, y}, mHorizontalDashes.data(), static_cast<int>(mHorizontalDashes.size()));
     }
-    if (mMaxX > 1.0f && !mVerticalDashes.empty())
-        for (int i = 1; mMaxX > static_cast<float>(i); ++i)
+    if (mMaxX > 1.0f && !mVerticalDashes.empty() && width > 0)
+    {
+        // A line per unit, or per so many units that the lines keep their room: the paint draws
+        // at most a line every few pixels, whatever "max-x" is.
+        const double units = static_cast<double>(mMaxX);
+        const double stride = std::max(1.0, std::ceil(units * kMinGridSpacing / w));
+        for (double unit = stride; unit < units; unit += stride)
         {
-            const float x = w / mMaxX * static_cast<float>(i);
+            const float x = static_cast<float>(static_cast<double>(w) * unit / units);
             inGraphics.drawDashedLine({x, 0.0f, x, h}, mVerticalDashes.data(), static_cast<int>(mVerticalDashes.size()));
         }
+    }
     DrawCursor(inGraphics);
     DrawEnvelope(inGraphics);
 }

@@ -62,6 +62,11 @@ NoteCurveEditor* NoteCurveEditor::Create(rapidxml::xml_node<char>* inNode, const
 void NoteCurveEditor::ReadAttributes(const rapidxml::xml_node<char>* inNode, DeclarativeUI::SShared& ioShared)
 {
     IMultiPointEnvelopeEditor::ReadAttributes(inNode, ioShared);
+    // Every note curve has a first and a last point.
+    if (mMaxPoints < 2)
+        throw CException("Note curve editor " + getName().toStdString() + ": " + Names::kMaxPoints +
+                             " must be at least 2",
+                         __FILE__, __LINE__);
     namespace Utils = DeclarativeUI::UIBuilderUtils;
     const Utils::XmlNode* style = Utils::GetNodeStyle(inNode, ioShared);
     if (Utils::GetAttribute(Names::kSendToProcessor, inNode, style))

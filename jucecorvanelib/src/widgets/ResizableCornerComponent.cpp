@@ -46,8 +46,11 @@ ResizableCornerComponent* ResizableCornerComponent::Create(rapidxml::xml_node<ch
 juce::Rectangle<int> ResizableCornerComponent::Constrain(const SLimits& inLimits, juce::Rectangle<int> inProposed,
                                                          juce::Rectangle<int> inOld)
 {
-    int width = std::max(inLimits.mMinWidth, std::min(inLimits.mMaxWidth, inProposed.getWidth()));
-    int height = std::max(inLimits.mMinHeight, std::min(inLimits.mMaxHeight, inProposed.getHeight()));
+    // A maximum below its minimum (no "max-height" gives 0) yields to the minimum.
+    const int maxWidth = std::max(inLimits.mMinWidth, inLimits.mMaxWidth);
+    const int maxHeight = std::max(inLimits.mMinHeight, inLimits.mMaxHeight);
+    int width = std::max(inLimits.mMinWidth, std::min(maxWidth, inProposed.getWidth()));
+    int height = std::max(inLimits.mMinHeight, std::min(maxHeight, inProposed.getHeight()));
     const double ratio = inLimits.mAspectRatio;
     if (width > 0 && height > 0 && ratio > 0.0)
     {
@@ -56,18 +59,18 @@ juce::Rectangle<int> ResizableCornerComponent::Constrain(const SLimits& inLimits
         if (oldRatio > std::abs(static_cast<double>(width) / height))
         {
             width = static_cast<int>(height * ratio);
-            if (width < inLimits.mMinWidth || width > inLimits.mMaxWidth)
+            if (width < inLimits.mMinWidth || width > maxWidth)
             {
-                width = std::clamp(width, inLimits.mMinWidth, inLimits.mMaxWidth);
+                width = std::clamp(width, inLimits.mMinWidth, maxWidth);
                 height = static_cast<int>(width / ratio + 0.5);
             }
         }
         else
         {
             height = static_cast<int>(width / ratio);
-            if (height < inLimits.mMinHeight || height > inLimits.mMaxHeight)
+            if (height < inLimits.mMinHeight || height > maxHeight)
             {
-                height = std::clamp(height, inLimits.mMinHeight, inLimits.mMaxHeight);
+                height = std::clamp(height, inLimits.mMinHeight, maxHeight);
                 width = static_cast<int>(ratio * height + 0.5);
             }
         }

@@ -274,7 +274,11 @@ SSliderAttribute Slider::ReadSliderAttribute(const rapidxml::xml_node<char>* inN
     SSliderAttribute attributes;
     attributes.mStyle = ReadStyle(inNode, style);
     attributes.mInnerWidth = static_cast<float>(ReadLoose("inner-width", inNode, style, 1.0));
-    attributes.mShift = static_cast<std::int32_t>(ReadLoose("shift-px", inNode, style, 0.0));
+    const double shift = ReadLoose("shift-px", inNode, style, 0.0);
+    // Pixels of the drawing's offset: a value no int holds (NaN, 2^31) is no offset at all.
+    if (!(std::fabs(shift) <= ub::kMaxInt))
+        throw CException(inSliderName + ": shift-px out of range: " + std::to_string(shift), __FILE__, __LINE__);
+    attributes.mShift = static_cast<std::int32_t>(shift);
     attributes.mReverse = ub::GetBoolAttribute("style-reverse", inNode, style, false, constants);
     attributes.mCircular = ub::GetBoolAttribute("circular", inNode, style, false, constants);
     attributes.mFineTune = ub::GetBoolAttribute("fine-tune", inNode, style, true, constants);
@@ -685,6 +689,9 @@ void Slider::visibilityChanged()
 
 void Slider::SetFromPosition(juce::Point<float> inPosition)
 {
+    // As with its own press, a disabled fader or one waiting for a MIDI assignment keeps its value.
+    if (!isEnabled() || InAssignMode())
+        return;
     BeginEdit();
     if (const std::optional<float> target = ValueAtPoint(inPosition))
         ChangeValue(*target);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace Corvane {
@@ -86,12 +87,20 @@ SyncedTimeRuler* SyncedTimeRuler::Create(rapidxml::xml_node<char>* inNode, const
     const bool controlled = inNode->first_attribute(Names::kParam) != nullptr;
     if (!controlled && !Utils::GetAttribute(Names::kResolution, inNode, style))
         throw CException("Synced Time Ruler - undefined resolution", __FILE__, __LINE__);
-    const auto intAttribute = [&](const char* inAttribute) {
-        return static_cast<int>(
-            Utils::GetNumberAttribute(inAttribute, inNode, style, ioShared.mConstants, 0.0, Utils::kMaxInt));
+    const auto intAttribute = [&](const char* inAttribute, double inMax) {
+        try
+        {
+            return static_cast<int>(
+                Utils::GetNumberAttribute(inAttribute, inNode, style, ioShared.mConstants, 0.0, inMax));
+        }
+        catch (const CException& inError)
+        {
+            throw CException("Synced Time Ruler '" + inName + "': " + inError.what(), __FILE__, __LINE__);
+        }
     };
-    const int rulerHeight = intAttribute(Names::kRulerHeight);
-    const int length = intAttribute(Names::kLength);
+    const int rulerHeight = intAttribute(Names::kRulerHeight, Utils::kMaxInt);
+    // Every paint walks the steps: their count is bounded, the controlled length in 32nds too.
+    const int length = intAttribute(Names::kLength, static_cast<double>(kMaxSteps));
     std::unique_ptr<SyncedTimeRuler> ruler;
     if (controlled)
     {
@@ -106,7 +115,8 @@ SyncedTimeRuler* SyncedTimeRuler::Create(rapidxml::xml_node<char>* inNode, const
             throw CException("Synced Time Ruler '" + inName + "': " + Names::kLength + " " + std::to_string(length) +
                                  " is no grid of 4, 6, 8, 12, 16, 24 or 32 steps per bar",
                              __FILE__, __LINE__);
-        ruler = std::make_unique<SyncedTimeRuler>(inName, rulerHeight, length, intAttribute(Names::kResolution));
+        const int resolution = intAttribute(Names::kResolution, static_cast<double>(kMaxSteps));
+        ruler = std::make_unique<SyncedTimeRuler>(inName, rulerHeight, length, resolution);
     }
     if (const auto* reset = Utils::GetAttribute(Names::kZoomReset, inNode, style))
     {
@@ -201,18 +211,26 @@ void SyncedTimeRuler::Draw(juce::Graphics& inGraphics)
     const int labelBoxHeight = std::min(strip - quarter, static_cast<int>(font.getHeight() * 1.5f));
     const juce::Colour foreground = GetForegroundColour();
     const int steps = static_cast<int>(std::ceil(mMaxTime));
+    // Steps closer than a pixel share it: a label goes only where the one before has ended, a
+    // tick only where none of a level as coarse is, so a paint draws in proportion to its width.
+    int labelEnd = std::numeric_limits<int>::min();
+    int tickX = std::numeric_limits<int>::min();
+    int tickLevel = kLevelCount;
     for (int i = 0; i < steps; ++i)
     {
         const int x = static_cast<int>(static_cast<float>(i) * perStep);
         const int level = StepLevel(i, mStepsPerBar);
-        if (mLevels.mLabels[static_cast<std::size_t>(level)])
+        if (mLevels.mLabels[static_cast<std::size_t>(level)] && x >= labelEnd)
         {
             inGraphics.setColour(foreground);
             inGraphics.drawFittedText(GetStepLabel(i), x, quarter, labelWidth, labelBoxHeight,
                                       juce::Justification::centredLeft, 1);
+            labelEnd = x + std::max(labelWidth, 1);
         }
-        if (mLevels.mTicks[static_cast<std::size_t>(level)])
+        if (mLevels.mTicks[static_cast<std::size_t>(level)] && (x != tickX || level < tickLevel))
         {
+            tickX = x;
+            tickLevel = level;
             inGraphics.setColour(foreground);
             inGraphics.drawVerticalLine(x, 0.0f, static_cast<float>(quarter));
             inGraphics.setColour(foreground.withAlpha(kGridAlphas[level]));

@@ -17,6 +17,8 @@ class SyncedTimeRuler : public TimeRuler
 {
 public:
     static constexpr int kLevelCount = 5;
+    // The most steps a ruler shows ("resolution"; a controlled ruler's "length", in 32nds).
+    static constexpr int kMaxSteps = 32 * 1024;
     using Levels = std::array<bool, kLevelCount>;
     struct SLevels
     {

@@ -416,6 +416,27 @@ TEST_F(SmartComponentTest, StripsAndAlphaHitTest)
     EXPECT_TRUE(component.hitTest(15, 5));
 }
 
+// A click-through child ("intercept-mouse" 0, or setInterceptsMouseClicks) lets the press reach
+// what lies below it, and still passes it on to its own children when they may take it.
+TEST_F(SmartComponentTest, AClickThroughChildLetsThePressThrough)
+{
+    SmartComponent parent("parent");
+    parent.setSize(100, 100);
+    parent.setVisible(true);
+    SmartComponent child("child");
+    child.setBounds(0, 0, 50, 50);
+    parent.addAndMakeVisible(child);
+    SmartComponent grandChild("grandchild");
+    grandChild.setBounds(0, 0, 10, 10);
+    child.addAndMakeVisible(grandChild);
+    EXPECT_EQ(parent.getComponentAt(20, 20), &child);
+    child.setInterceptsMouseClicks(false, true);
+    EXPECT_EQ(parent.getComponentAt(20, 20), &parent);
+    EXPECT_EQ(parent.getComponentAt(5, 5), &grandChild);
+    child.setInterceptsMouseClicks(false, false);
+    EXPECT_EQ(parent.getComponentAt(5, 5), &parent);
+}
+
 // A new size folder reaches images a component loaded before: single images and strip frames.
 TEST_F(SmartComponentTest, ImagesFollowTheSizeFolder)
 {

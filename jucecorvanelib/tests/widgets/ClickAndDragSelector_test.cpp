@@ -163,6 +163,22 @@ TEST_F(ClickAndDragSelectorTest, FaderStrokeIsHandedAlongTheRow)
     EXPECT_TRUE(f3.GetClickThreshold());
 }
 
+// A disabled fader along the stroke keeps its value and opens no edit.
+TEST_F(ClickAndDragSelectorTest, FaderStrokePassesOverADisabledFader)
+{
+    ASSERT_TRUE(Build()) << mBuilder->GetLastError();
+    auto& f1 = Get<Slider>("f1");
+    Get<Slider>("f2").setEnabled(false);
+    const juce::Point<float> down(10.0f, 50.0f);
+    f1.mouseDown(Event(f1, down, down));
+    f1.mouseDrag(Event(f1, down, {40.0f, 20.0f}));
+    f1.mouseDrag(Event(f1, down, {70.0f, 60.0f}));
+    f1.mouseUp(Event(f1, down, {70.0f, 60.0f}));
+    EXPECT_FLOAT_EQ(Value(2), 0.0f);
+    EXPECT_NEAR(Value(3), 0.4f, 1e-5f);
+    EXPECT_EQ(Edits(), "b1 e1 b3 e3");
+}
+
 TEST_F(ClickAndDragSelectorTest, ShiftKeepsTheLastFader)
 {
     ASSERT_TRUE(Build()) << mBuilder->GetLastError();

@@ -56,7 +56,8 @@ std::vector<juce::Point<float>> PathPoints(const juce::Path& inPath)
 template <class T>
 struct CurveRig
 {
-    explicit CurveRig(int inPoints = 48, std::string inRoles = "Curve", int inWidth = 470)
+    // inNotified: a notification follows the build (the builder sends none).
+    explicit CurveRig(int inPoints = 48, std::string inRoles = "Curve", int inWidth = 470, bool inNotified = true)
     {
         shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
             return DeclarativeUI::IViewControlled::kNoParamId;
@@ -85,7 +86,8 @@ struct CurveRig
         view.reset(T::Create(snippet->Root(), "curve", shared.mShared));
         view->setBounds(0, 0, inWidth, 200);
         view->InitAfterBuild();
-        view->ParameterChanged(kCurveId);
+        if (inNotified)
+            view->ParameterChanged(kCurveId);
     }
     std::vector<float> Curve() { return Floats(shared.mTable.FindParameter(kCurveId)->mData); }
     void SetCurve(const std::vector<float>& inValues)
@@ -284,6 +286,24 @@ TEST(CurveEditor, TheLineToolPreviewsThenCommitsAllButItsStart)
     EXPECT_FLOAT_EQ(editor.GetWorkingCopy()[0], 0.5f);
     EXPECT_NEAR(editor.GetWorkingCopy()[24], 0.5f - 24.0f / 23.5f, 1e-5f);
     editor.mouseUp(MakeMouseEvent(editor, {0.0f, 50.0f}));
+}
+
+// No notification follows a build: the stored curve shows at once, and each range tool's first
+// drag finds its working copy sized.
+TEST(CurveEditor, ABuiltEditorShowsItsCurveAndTakesEachRangeToolAtOnce)
+{
+    for (const int tool : {CurveEditor::kLine, CurveEditor::kSine, CurveEditor::kNoise, CurveEditor::kSquare,
+                           CurveEditor::kExponential, CurveEditor::kExponentialToo})
+    {
+        CurveRig<CurveEditor> rig(48, "Curve", 470, false);
+        EXPECT_FALSE(rig.view->GetCurvePath().isEmpty()) << tool;
+        rig.view->SetActive(tool);
+        ASSERT_EQ(rig.view->GetWorkingCopy().size(), 48u) << tool;
+        rig.Drag({{100.0f, 50.0f}, {200.0f, 150.0f}});
+        EXPECT_NE(rig.Curve()[15], 0.25f) << tool << ": the drag shaped the curve";
+    }
+    CurveRig<CurveSmallView> view(48, "Curve", 470, false);
+    EXPECT_FALSE(view.view->GetCurvePath().isEmpty());
 }
 
 TEST(CurveEditor, RangeToolsShapeTheirWaves)

@@ -128,8 +128,12 @@ TEST(EnvelopeEditor, PixelsPointsAndDrags)
     editor.mouseDrag(MakeDragEvent(editor, p2, p2 + juce::Point<float>(30.0f, 300.0f)));
     EXPECT_FLOAT_EQ(rig.Value(4), 0.0f);
     editor.mouseUp(MakeMouseEvent(editor, p2));
-    // A right-button press moves a fifth of the pointer's movement.
+    // A left press with Ctrl, or a right-button press, moves a fifth of the pointer's movement.
     const juce::Point<float> p1 = editor.ValueToPixel(0.2f, 0.0f).toFloat();
+    editor.mouseDown(MakeMouseEvent(
+        editor, p1, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)));
+    EXPECT_EQ(editor.GetPrecision(), -5) << "Ctrl";
+    editor.mouseUp(MakeMouseEvent(editor, p1));
     editor.mouseDown(MakeMouseEvent(editor, p1, juce::ModifierKeys::rightButtonModifier));
     ASSERT_EQ(editor.GetSelectedPoint(), 2);
     EXPECT_EQ(editor.GetPrecision(), -5);
@@ -180,7 +184,16 @@ TEST(EnvelopeMixer, CornerWeightsHighlightsAndTheLowerPointOnTies)
     const juce::Point<float> at = mixer.ValueToPixel(0.2f, 0.2f).toFloat();
     mixer.mouseDown(MakeMouseEvent(mixer, at));
     EXPECT_EQ(mixer.GetSelectedPoint(), 1) << "points 1, 3, 4 and 5 tie: the first";
+    EXPECT_EQ(mixer.GetDragPrecision(), -1);
     mixer.mouseUp(MakeMouseEvent(mixer, at));
+    // Ctrl or the right button drags at the fine precision.
+    for (const int modifiers : {juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier,
+                                int(juce::ModifierKeys::rightButtonModifier)})
+    {
+        mixer.mouseDown(MakeMouseEvent(mixer, at, juce::ModifierKeys(modifiers)));
+        EXPECT_EQ(mixer.GetDragPrecision(), -5) << modifiers;
+        mixer.mouseUp(MakeMouseEvent(mixer, at));
+    }
     const juce::Point<float> second = mixer.ValueToPixel(0.7f, 0.2f).toFloat();
     mixer.mouseDown(MakeMouseEvent(mixer, second));
     ASSERT_EQ(mixer.GetSelectedPoint(), 2);

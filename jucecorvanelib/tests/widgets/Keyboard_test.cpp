@@ -188,6 +188,31 @@ TEST(Keyboard, MissingMarkerOrPictureNamesTheFile)
     }
 }
 
+// A later key that fails (a picture missing, a discrete parameter) leaves no record pointing at
+// the keys made before it: the keyboard of a failed build stays on screen and is resized.
+TEST(Keyboard, AFailedKeyLeavesNoRecordOfTheKeysBeforeIt)
+{
+    for (const bool discrete : {false, true})
+    {
+        SCOPED_TRACE(discrete ? "discrete parameter" : "missing picture");
+        KeyboardFixture fixture;
+        fixture.folder.Marker();
+        fixture.folder.Key(60, 0, 20, 100);
+        if (discrete)
+        {
+            fixture.folder.Key(61, 20, 20, 100);
+            fixture.shared.AddParameter(11, "Key11", 0.0f, {"off", "on"});
+        }
+        else
+            fixture.folder.Picture("key_up_61_bounds_20_40.png", 20, 100, kUpColour);
+        EXPECT_THROW(fixture.Build("midi-first=\"60\" nb-keys=\"2\""), CException);
+        ASSERT_NE(fixture.keyboard, nullptr);
+        for (const auto& [note, info] : fixture.keyboard->GetKeys())
+            EXPECT_EQ(info.mKey, nullptr) << note;
+        fixture.keyboard->setSize(80, 100);
+    }
+}
+
 // C, C# and D side by side, each 20 wide and as tall as the keyboard.
 KeyboardFixture& ThreeKeys(KeyboardFixture& ioFixture)
 {

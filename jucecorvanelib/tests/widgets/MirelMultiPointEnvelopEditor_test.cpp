@@ -1,9 +1,11 @@
 #include "jucecorvanelib/src/widgets/MirelMultiPointEnvelopEditor.h"
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/EnvelopeCurve.h"
 #include "tests/support/gui/BuiltView.h"
+#include "tests/support/gui/DrawingCounter.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -44,7 +46,8 @@ std::vector<std::uint8_t> PointBytes(Pair inPoint)
 struct MirelRig
 {
     explicit MirelRig(std::vector<Pair> inPoints = {{0.0f, 0.5f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}},
-                      float inLastActive = 2.0f / 3.0f, int inSegments = 4, const std::string& inAttributes = "")
+                      float inLastActive = 2.0f / 3.0f, int inSegments = 4, const std::string& inAttributes = "",
+                      bool inNotified = true)
     {
         shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string& inName, bool&) {
             return inName == "EnvelopLastActivePointIndex" ? kLastActiveId : DeclarativeUI::IViewControlled::kNoParamId;
@@ -69,6 +72,8 @@ struct MirelRig
         editor.reset(MirelMultiPointEnvelopEditor::Create(snippet->Root(), "mirel", shared.mShared));
         editor->setBounds(0, 0, 400, 200);
         editor->InitAfterBuild();
+        if (!inNotified)
+            return;
         for (std::uint32_t id = 1; id <= 4; ++id)
             editor->ParameterChanged(id);
         for (int k = 0; k < inSegments; ++k)
@@ -97,6 +102,43 @@ struct MirelRig
     std::unique_ptr<testsupport::gui::XmlSnippet> snippet;
     std::unique_ptr<MirelMultiPointEnvelopEditor> editor;
 };
+
+// The grid draws a line per unit of "max-x" only while the lines keep their room: a paint's
+// work follows the width. A "max-x" no float holds is refused, naming the attribute.
+TEST(MirelMultiPointEnvelopEditor, TheGridFollowsTheWidthNotMaxX)
+{
+    for (const char* maxX : {"40", "100000", "1000000", "3e9"})
+    {
+        MirelRig rig({{0.0f, 0.5f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}}, 2.0f / 3.0f, 4,
+                     std::string("max-x='") + maxX + "'");
+        EXPECT_GE(testsupport::gui::DrawingsOfPaint(*rig.editor, 20000), 0) << "max-x " << maxX;
+    }
+    for (const char* maxX : {"nan", "inf", "1e39"})
+    {
+        try
+        {
+            MirelRig rig({{0.0f, 0.5f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}}, 2.0f / 3.0f, 4,
+                         std::string("max-x='") + maxX + "'");
+            ADD_FAILURE() << "max-x " << maxX << " built";
+        }
+        catch (const Corvane::CException& inError)
+        {
+            EXPECT_NE(std::string(inError.what()).find("mirel: max-x"), std::string::npos) << inError.what();
+        }
+    }
+}
+
+// The builder sends no notification after the build: the stored points show at once.
+TEST(MirelMultiPointEnvelopEditor, ABuiltEditorShowsItsStoredPoints)
+{
+    MirelRig rig({{0.0f, 0.5f}, {0.25f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}}, 2.0f / 3.0f, 4, "", false);
+    MirelRig notified;
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        ASSERT_NE(rig.editor->GetPoint(k), nullptr) << k;
+        EXPECT_EQ(rig.Centre(k), notified.Centre(k)) << k;
+    }
+}
 
 TEST(MirelMultiPointEnvelopEditor, ParameterListsAreCutOrRefused)
 {

@@ -69,6 +69,9 @@ TEST(ResizableCorner, Constraints)
         {"uniform, taller", wide, {0, 0, 400, 600}, {0, 0, 400, 300}, {0, 0, 800, 600}},
         {"uniform, height limit", {0, ResizableCornerComponent::kNoLimit, 0, 330, 4.0 / 3.0},
          {0, 0, 500, 300}, {0, 0, 400, 300}, {0, 0, 440, 330}},
+        // Without "max-height" the maximum is 0, below the minimum: the minimum holds.
+        {"uniform, no maximum height", {0, ResizableCornerComponent::kNoLimit, 200, 0, 4.0 / 3.0},
+         {0, 0, 500, 300}, {0, 0, 400, 300}, {0, 0, 267, 200}},
     };
     for (const Case& test : cases)
     {

@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "tests/support/gui/DrawingCounter.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -51,6 +52,40 @@ TEST(SyncedTimeRuler, StepLevelsOfEveryGrid)
         EXPECT_EQ(levels, c.mLevels) << c.mStepsPerBar;
     }
     EXPECT_EQ(SyncedTimeRuler::StepLevel(-4, 16), 1) << "a step before the first bar";
+}
+
+// A paint draws in proportion to the ruler's width however many steps it shows, and a
+// description asking for more steps than a ruler shows is refused, naming the attribute.
+TEST(SyncedTimeRuler, APaintsWorkFollowsItsWidthNotItsSteps)
+{
+    for (const int steps : {64, 4096, 1000000})
+    {
+        SyncedTimeRuler ruler("r", 20, 16, steps);
+        ruler.setBounds(0, 0, 400, 40);
+        const int drawings = testsupport::gui::DrawingsOfPaint(ruler, 4000);
+        EXPECT_GE(drawings, 0) << steps << " steps";
+    }
+    testsupport::gui::MinimalShared shared;
+    shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
+        return DeclarativeUI::IViewControlled::kNoParamId;
+    };
+    shared.AddParameter(1, "Grid", 0.0f, {"32", "24", "16"});
+    for (const char* attributes : {"length='16' resolution='1000000'", "param='1' length='1000000'"})
+    {
+        testsupport::gui::XmlSnippet snippet(std::string("<syncedtimeruler ruler_height='20' ") + attributes + "/>");
+        try
+        {
+            std::unique_ptr<SyncedTimeRuler> ruler(SyncedTimeRuler::Create(snippet.Root(), "grid", shared.mShared));
+            ADD_FAILURE() << attributes << " built";
+        }
+        catch (const Corvane::CException& inError)
+        {
+            const std::string text = inError.what();
+            EXPECT_NE(text.find("'grid'"), std::string::npos) << text;
+            const bool controlled = std::string(attributes).find("param") == 0;
+            EXPECT_NE(text.find(controlled ? "attribute length" : "attribute resolution"), std::string::npos) << text;
+        }
+    }
 }
 
 TEST(SyncedTimeRuler, StepLabelsFollowTheGrid)

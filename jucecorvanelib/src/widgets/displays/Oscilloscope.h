@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -10,6 +11,7 @@
 #include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +55,8 @@ public:
     void timerCallback() override;
 
     void SetClock(Clock inClock) { mClock = std::move(inClock); }
+    // The most a "zoom" attribute magnifies.
+    static constexpr float kMaxZoom = 1000.0f;
     void SetZoom(float inZoom) { mZoom = inZoom; }
     float GetZoom() const { return mZoom; }
     float GetSampleRate() const { return mSampleRate; }
@@ -146,9 +150,18 @@ T* Oscilloscope::CreateFrom(rapidxml::xml_node<char>* inNode, const std::string&
 {
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, ioShared);
     auto scope = std::make_unique<T>(inTitle, ioShared.mParamControllerGenerator, DisplayParamIds(params, inNode));
-    // Only the element's own attribute, read as strtof reads it.
+    // Only the element's own attribute, read as strtof reads it. The trace's points are the
+    // values times the zoom: a zoom without bound puts them past what a path can fill.
     if (const auto* zoom = inNode->first_attribute(WidgetNames::kZoom))
-        scope->SetZoom(std::strtof(zoom->value(), nullptr));
+    {
+        const float value = std::strtof(zoom->value(), nullptr);
+        if (!(std::fabs(value) <= kMaxZoom))
+            throw CException(inTitle + ": attribute " + WidgetNames::kZoom + " " + zoom->value() + " is outside -" +
+                                 std::to_string(static_cast<int>(kMaxZoom)) + " .. " +
+                                 std::to_string(static_cast<int>(kMaxZoom)),
+                             __FILE__, __LINE__);
+        scope->SetZoom(value);
+    }
     return scope.release();
 }
 

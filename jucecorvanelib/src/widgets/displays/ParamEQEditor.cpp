@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -90,6 +91,14 @@ ParamEQ::ParamEQAttribute ParamEQ::GetParamEQAttribute(rapidxml::xml_node<char>*
                          __FILE__, __LINE__);
     attribute.mDBLines = Tables::AttributeNumber(Names::kDbLines, inNode, style, attribute.mDBLines);
     attribute.mFreqLines = Tables::AttributeNumber(Names::kFreqLines, inNode, style, attribute.mFreqLines);
+    // Every grid line is labelled and keeps its dashes cached: more lines than a plot has room
+    // for would only cost each paint.
+    for (const auto& [name, lines] : {std::pair<const char*, int>(Names::kDbLines, attribute.mDBLines),
+                                      std::pair<const char*, int>(Names::kFreqLines, attribute.mFreqLines)})
+        if (lines > kMaxGridLines)
+            throw CException(std::string("param-eq: attribute ") + name + " " + std::to_string(lines) + " is above " +
+                                 std::to_string(kMaxGridLines),
+                             __FILE__, __LINE__);
     attribute.mDrawGrid = Tables::AttributeNumber(Names::kDrawGrid, inNode, style, 1) == 1;
     attribute.mDrawGlow = Tables::AttributeNumber(Names::kDrawGlow, inNode, style, 0) == 1;
     attribute.mInvertedQ = Tables::AttributeNumber(Names::kInvertedQ, inNode, style, 0) == 1;

@@ -32,6 +32,8 @@ public:
     static constexpr int kBandCount = 5;
     static constexpr std::size_t kRequiredParamCount = 18;
     static constexpr int kPinReferenceSize = 26;
+    // The most grid lines "dB-lines" and "freq-lines" ask for.
+    static constexpr int kMaxGridLines = 100;
 
     struct ParamEQAttribute
     {

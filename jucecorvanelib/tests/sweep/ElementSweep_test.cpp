@@ -1,0 +1,641 @@
+// Every element of the component factory and every action of the action factory, built from
+// descriptions with hostile attribute values, laid out, painted, pressed, dragged, wheeled and
+// notified, then destroyed. A case either refuses the description or runs clean (the sanitizers
+// watch) with a bounded amount of drawing per paint. The element list is the factories' own, so
+// a new row joins without an edit here.
+#include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
+#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/dialogs/DialogRegistration.h"
+#include "jucecorvanelib/src/widgets/ControlRegistration.h"
+#include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
+#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
+#include "basictools/Resources.h"
+
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/DrawingCounter.h"
+#include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace ElementSweep_test {
+
+namespace {
+
+using namespace Corvane::JuceCorvaneLib;
+using DeclarativeUI::InMemoryParameterTable;
+using testsupport::gui::MakeDragEvent;
+using testsupport::gui::MakeMouseEvent;
+
+constexpr const char* kTitle = "swept";
+
+// Parameter ids: continuous, data and discrete ones, and ids nothing holds.
+constexpr std::uint32_t kFirstContinuous = 1;
+constexpr std::uint32_t kLastContinuous = 239;
+constexpr std::uint32_t kFirstData = 240;
+constexpr std::uint32_t kLastData = 255;
+constexpr std::uint32_t kFirstDiscrete = 900;
+constexpr std::uint32_t kMissing = 40000;
+constexpr std::uint32_t kDiscreteCount = 140;
+// The element's parameter list ("multiple_params" entries), written as ParseEntries reads it.
+constexpr const char* kEntries = "@entries";
+constexpr const char* kUsualEntries = "1-8";
+// An attribute the element goes without.
+constexpr const char* kAbsent = "@absent";
+
+// What one paint may draw, over every primitive (fills, lines, images, glyphs): far above what
+// any element needs at the sizes swept, far below a loop over an attribute nobody sees.
+constexpr int kMaxDrawingsPerPaint = 40000;
+
+// The attributes of the elements that hold counts, ranges, sizes and times, in three groups so
+// that an element refusing one value of a group still meets the other groups' values.
+const std::vector<std::string> kCountAttributes = {
+    "nb-keys", "nb-step", "nb-voices", "nb-sliders", "nb-params", "nb-char-max", "nb-child", "nb-column", "nb-effects",
+    "nb-inputs", "nb-outputs", "nb-partial", "nb-slots", "nb-generated-slots", "nb-char-before-ellipsize",
+    "max-points", "min-points", "length", "bars-count", "rows-count", "steps-count", "color-key-rows", "max-length",
+    "max-block", "block_size", "stack-max", "freq-lines", "dB-lines", "midi-first", "first-key", "image-nb",
+    "marker-image-nb", "param-idx-min", "param-idx-max", "params_count", "selectors_count", "discrete-offset",
+    "discrete-value-offset", "target-id-offset"};
+const std::vector<std::string> kRangeAttributes = {
+    "resolution", "max-x", "min-x", "max-y", "min-y", "max_time", "max-time", "step", "graduation-step", "max-step",
+    "min-step", "max-freq", "min-freq", "max-val", "min-val", "min", "max", "mapping-min", "mapping-max",
+    "max-tension", "zoom", "default_zoom", "max-zoom-factor", "factor", "min1", "max1", "min2", "max2", "min3",
+    "max3", "min4", "max4"};
+const std::vector<std::string> kExtentAttributes = {
+    "ruler_height", "gap-size", "hit-radius", "point-size", "glow-size", "finger_size", "cursor-width", "slot-width",
+    "item-height", "item-h", "item-fontsize", "icon-fontsize", "title-height", "scrollbar-width", "inner-width",
+    "edit-width", "edit-length", "time-ms", "time-to-zero", "time-show-peak", "refresh-rate", "refresh-delay",
+    "increment-time", "function-time", "period", "cursor-rate", "delta_time", "min-time-interval",
+    "mapping-precision", "mapping-precision-finetune", "mouse-precision", "mouse-precision-finetune", "precision",
+    "shift", "shift-px", "offset", "padding", "padding-x", "padding-w", "margin-width", "margin-height",
+    "icon-margin", "fader-cursor-size", "fader-size", "needle-size", "black-height", "black-width",
+    "black-key-height", "white-margin", "scale-keys-pos-x", "min-distance", "alpha-value", "min-alpha", "max-alpha",
+    "min-sensitivity", "max-sensitivity", "min-width", "max-width", "min-height", "max-height", "fixed-width",
+    "fixed-height", "cropping-min", "cropping-max"};
+
+// Ranges whose minimum is given above their maximum.
+const std::vector<std::pair<std::string, std::string>> kRanges = {
+    {"min-points", "max-points"}, {"min-x", "max-x"}, {"min-y", "max-y"}, {"min-val", "max-val"},
+    {"min", "max"}, {"mapping-min", "mapping-max"}, {"min-freq", "max-freq"}, {"min-step", "max-step"},
+    {"min-width", "max-width"}, {"min-height", "max-height"}, {"cropping-min", "cropping-max"},
+    {"param-idx-min", "param-idx-max"}, {"min-alpha", "max-alpha"}, {"min-sensitivity", "max-sensitivity"},
+    {"min1", "max1"}, {"min2", "max2"}, {"min3", "max3"}, {"min4", "max4"}};
+
+// The attributes that name pictures or picture folders.
+const std::vector<std::string> kImageAttributes = {
+    "img", "image", "img-on", "img-off", "img-hover-on", "img-hover-off", "img-disable", "img-path", "fg-image",
+    "peak-image", "marker-image", "fader-image", "hover-image", "img-assigned-on", "img-assigned-off"};
+
+enum class EList
+{
+    kFull,    // "param" and the usual entries, continuous
+    kEmpty,   // neither "param" nor entries
+    kOdd,     // an odd count of entries
+    kMissing, // ids the table does not hold
+    kDiscrete // discrete parameters
+};
+
+using Attributes = std::map<std::string, std::string>;
+
+struct SHostile
+{
+    std::string mName;
+    Attributes mAttributes;
+    EList mList = EList::kFull;
+};
+
+Attributes Assign(const std::vector<std::string>& inNames, const std::string& inValue)
+{
+    Attributes attributes;
+    for (const std::string& name : inNames)
+        attributes[name] = inValue;
+    return attributes;
+}
+
+std::vector<SHostile> HostileValues()
+{
+    Attributes ranges;
+    for (const auto& [low, high] : kRanges)
+    {
+        ranges[low] = "9";
+        ranges[high] = "4";
+    }
+    std::vector<SHostile> values = {{"plain", {}}, {"min above max", ranges}};
+    for (const char* number : {"0", "-7", "1000000", "2147483648", "nan", "inf", "1x"})
+    {
+        values.push_back({std::string("counts ") + number, Assign(kCountAttributes, number)});
+        values.push_back({std::string("ranges ") + number, Assign(kRangeAttributes, number)});
+        values.push_back({std::string("extents ") + number, Assign(kExtentAttributes, number)});
+    }
+    values.push_back({"empty list", {}, EList::kEmpty});
+    values.push_back({"unmatched list", {}, EList::kOdd});
+    values.push_back({"missing images", Assign(kImageAttributes, "nowhere/none.png")});
+    values.push_back({"missing parameters", {}, EList::kMissing});
+    values.push_back({"discrete parameters", {}, EList::kDiscrete});
+    return values;
+}
+
+struct SEntry
+{
+    std::uint32_t mId;
+    std::string mTitle;
+};
+
+// "1-8", "240:Curve", "1-128,240,241": the entries of an element's parameter list.
+std::vector<SEntry> ParseEntries(const std::string& inSpec)
+{
+    std::vector<SEntry> entries;
+    std::stringstream items(inSpec);
+    for (std::string item; std::getline(items, item, ',');)
+    {
+        std::string title;
+        if (const auto colon = item.find(':'); colon != std::string::npos)
+        {
+            title = item.substr(colon + 1);
+            item.resize(colon);
+        }
+        const auto dash = item.find('-');
+        const auto first = static_cast<std::uint32_t>(std::stoul(item.substr(0, dash)));
+        const auto last = dash == std::string::npos ? first : static_cast<std::uint32_t>(std::stoul(item.substr(dash + 1)));
+        for (std::uint32_t id = first; id <= last; ++id)
+            entries.push_back({id, title});
+    }
+    return entries;
+}
+
+std::string ParameterList(EList inList, const std::string& inSpec)
+{
+    std::vector<SEntry> entries = ParseEntries(inSpec);
+    std::uint32_t index = 0;
+    switch (inList)
+    {
+    case EList::kEmpty: entries.clear(); break;
+    case EList::kOdd:
+        if (entries.size() % 2 == 0 && !entries.empty())
+            entries.pop_back();
+        else
+            entries.push_back({kFirstContinuous, ""});
+        break;
+    case EList::kMissing:
+        for (SEntry& entry : entries)
+            entry.mId = kMissing + index++;
+        break;
+    case EList::kDiscrete:
+        for (SEntry& entry : entries)
+            entry.mId = kFirstDiscrete + index++ % kDiscreteCount;
+        break;
+    case EList::kFull: break;
+    }
+    std::string text;
+    for (const SEntry& entry : entries)
+        text += "<multiple_params param='" + std::to_string(entry.mId) + "'" +
+                (entry.mTitle.empty() ? std::string() : " title='" + entry.mTitle + "'") + "/>";
+    return text;
+}
+
+// The element with its usual attributes, the hostile ones over them.
+std::string Element(const std::string& inName, Attributes inAttributes, const SHostile& inValue)
+{
+    switch (inValue.mList)
+    {
+    case EList::kEmpty: inAttributes.erase("param"); break;
+    case EList::kMissing: inAttributes["param"] = std::to_string(kMissing); break;
+    case EList::kDiscrete: inAttributes["param"] = std::to_string(kFirstDiscrete); break;
+    default: break;
+    }
+    for (const auto& [name, value] : inValue.mAttributes)
+        inAttributes[name] = value;
+    const std::string entries = inAttributes[kEntries];
+    inAttributes.erase(kEntries);
+    std::string text = "<" + inName;
+    for (const auto& [name, value] : inAttributes)
+        if (value != kAbsent)
+            text += " " + name + "='" + value + "'";
+    return text + ">" + ParameterList(inValue.mList, entries) + "</" + inName + ">";
+}
+
+// What an element needs besides a title, bounds and "param" to build at all, so that the
+// hostile values meet its code rather than its first missing attribute.
+const std::map<std::string, Attributes>& UsualAttributes()
+{
+    const std::string discrete = std::to_string(kFirstDiscrete);
+    const std::string data = std::to_string(kFirstData);
+    const std::string white = "FFFFFFFF";
+    static const std::map<std::string, Attributes> usual = {
+        {"combobox", {{"param", discrete}}},
+        {"textbox", {{"param", discrete}, {"data-type", "dec"}}},
+        {"data_message_textbox", {{"param", discrete}, {"data-type", "dec"}}},
+        {"localpresetcombobrowser_controlled", {{"param", discrete}}},
+        {"multipointenvelopeditor", {{"segment-color", white}, {"max-points", "4"}}},
+        {"multisegment", {{"segment-color", white}, {"max-points", "3"}, {"has-tension", "0"}, {kEntries, "1-6"}}},
+        {"notecurveeditor",
+         {{"segment-color", white}, {"max-points", "8"}, {kEntries, "1-128," + data + "," + std::to_string(kFirstData + 1)}}},
+        {"pexa_notecurveeditor",
+         {{"bg-color", "FF00FF00"}, {"fg-color", white}, {kEntries, "1-128," + data + "," + std::to_string(kFirstData + 1)}}},
+        {"velocitycurveeditor", {{kEntries, "1-133"}}},
+        {"mirel_multipointenvelopeditor", {{"max-points", "4"}, {"segment-color", white}}},
+        {"syncedtimeruler", {{"ruler_height", "20"}, {"length", "16"}, {"resolution", "64"}, {"param", kAbsent}}},
+        {"timeruler", {{"max_time", "10"}, {"ruler_height", "20"}}},
+        {"curve-editor", {{kEntries, data + ":Curve"}}},
+        {"curve-small-view", {{"color", "FF00FF00"}, {kEntries, data + ":Curve"}}},
+        {"envelopeeditor", {{kEntries, "1-11"}}},
+        {"param-eq", {{"color", white}, {"freq-lines", "4"}, {kEntries, "1-18"}}},
+        {"histogram", {{"bars-count", "8"}}},
+        {"oscilloscope", {{kEntries, data + "-" + std::to_string(kFirstData + 1)}}},
+        {"opengl_oscilloscope", {{kEntries, data + "-" + std::to_string(kFirstData + 1)}}},
+        {"joystick", {{kEntries, "1-2"}}},
+        {"param-label", {{"min-val", "0"}, {"max-val", "10"}}},
+        {"spinner", {{"period", "1000"}}},
+        {"step-sequencer",
+         {{"max-step", "16"}, {"min-step", "4"}, {"current-color", "FFFF0000"}, {"link", "0"}, {kEntries, "1-18"}}},
+        {"pianoroll", {{"rows-count", "3"}, {"steps-count", "8"}}},
+        {"animation", {{"time-ms", "100"}, {"nb-step", "4"}, {"type", "show"}}},
+        {"knob-mover", {{"time-ms", "100"}, {"nb-step", "4"}, {"type", "show"}, {kEntries, ""}}},
+        {"layout", {{kEntries, ""}}},
+        {"animated-layout", {{kEntries, ""}}},
+        {"component-animator", {{kEntries, ""}}},
+        {"multicomponentlistener", {{kEntries, ""}}},
+        {"data_dispatcher", {{kEntries, ""}}},
+        {"positionner", {{"comp", "target"}, {"reference_comp", "other"}}},
+        {"connect", {{"signal", "clicked"}, {"slot", "repaint"}}},
+        {"multi_connect", {{"signal", "clicked"}, {"slot", "repaint"}}},
+        {"groupvoicemanager", {{"nb-voices", "2"}}},
+        {"keyboardselector", {{"nb-keys", "12"}}},
+        {"soft-keyboard", {{"nb-keys", "12"}, {"first-midi-note", "60"}}},
+        {"cablemanager", {{"nb-inputs", "2"}, {"nb-outputs", "2"}}},
+        {"effect-pedals", {{"nb-slots", "4"}}},
+        {"stomps", {{"nb-effects", "4"}}},
+        {"partialselector", {{"nb-partial", "2"}, {kEntries, "1-5"}}},
+        {"matrixhighlight", {{"columns", "4"}, {"rows", "4"}}},
+        {"zoomablecomponent", {{"attached_comp", "swept"}, {"zooming", "0"}}},
+        {"dialog", {{"window-title", "Swept"}}},
+        {"okcanceldialog", {{"window-title", "Swept"}}},
+        {"window", {{"window-title", "Swept"}}},
+        {"function-generator",
+         {{"increment-time", "10"}, {"function-time", "100"}, {"function-type", "sine"}, {kEntries, "1-2"}}},
+        {"discrete_signal_converter", {{"type", "int"}, {kEntries, ""}}},
+        {"discrete_param_converter", {{"type", "int"}, {kEntries, ""}}},
+        {"signal_dispatcher", {{"slot_transfered", "repaint"}, {kEntries, ""}}},
+        {"mouse_dispatcher", {{"mask-name", "target"}, {kEntries, ""}}},
+        {"linkedcompparamdispatcher", {{"param_prefix", "P"}, {"params_count", "2"}}},
+        {"cableoutput", {{"out-target", "other"}}},
+        {"stackable_cableoutput", {{"out-target", "other"}}},
+        {"rangeselector", {{"param-id-start", "1"}, {"param-id-stop", "2"}}},
+        {"stomp-cable", {{"from-slot", "0"}, {"to-slot", "1"}}},
+        {"presetmultiloader", {{"nb-child", "2"}}},
+        {"combobox-custom", {{"custom-comp", "other"}, {"param", discrete}}},
+        {"param_copier", {{kEntries, "1-2"}}},
+    };
+    return usual;
+}
+
+// The elements and actions that need more than attributes to build (pictures in a folder, other
+// components of the view, the preset browser's controller, named parameters or child
+// elements): their usual description is refused, and the hostile values meet their refusals.
+const std::map<std::string, std::string>& BuiltOnlyWithMore()
+{
+    static const std::map<std::string, std::string> more = {
+        {"adsrenvelope", "parameters named attack ... release"},
+        {"pianoroll", "parameters named IsRunning, PositionPointer..., SequencerState"},
+        {"modbutton", "an on/off parameter"},
+        {"histogram", "one parameter per bar of a bar layout"},
+        {"partialselector", "items per partial"},
+        {"keyboard", "a folder of key pictures"},
+        {"soft-keyboard", "key pictures"},
+        {"eight-positions-keyboard", "a folder of key pictures"},
+        {"keyboardselector", "key colours and pictures"},
+        {"envelopemixer", "a folder of point pictures"},
+        {"hoverable_knob", "an image strip"},
+        {"ribbon", "a marker picture"},
+        {"quimbo-wavedrawer", "a bar picture"},
+        {"cablemanager", "its cable pictures and indexes"},
+        {"effect-pedals", "slot pictures and sizes"},
+        {"combobox-custom", "a custom component built before it"},
+        {"zoomablecomponent", "a component to zoom built before it"},
+        {"confirmationbutton", "a message pop-up of the view"},
+        {"toolbar_midiconfig", "the MIDI configuration's save pop-up of the view"},
+        {"presetmultiloader", "preset loaders of the view"},
+        {"message-popup", "its buttons as children"},
+        {"preset-save-popup", "its buttons as children"},
+        {"sample-missing-popup", "the title SampleMissingPopup and its children"},
+        {"browser_toolbar_preset", "its buttons as children"},
+        {"simple_browser_toolbar_preset", "its buttons as children"},
+        {"presetbrowser", "the preset browser's controller"},
+        {"preset-viewer", "the preset browser's controller"},
+        {"playlistcomponent", "the preset browser's controller"},
+        {"browsercombobox", "the preset browser's controller"},
+        {"smartfilledcomponent", "the preset browser's controller"},
+        {"smartfilledbank", "the preset browser's controller"},
+        {"smartfilledicon", "the preset browser's controller"},
+        {"editablesmartfilledcomponent", "the preset browser's controller"},
+        {"filtercharacteristicsholder", "the preset browser's controller"},
+        {"presetbrowserresultlist", "the browser's colour constants"},
+        {"presetbrowserresultlistheader", "the browser's colour constants"},
+        {"localpresetcombobrowser", "a local preset manager"},
+        {"localpresetcombobrowser_controlled", "a local preset manager"},
+        {"sampleloader", "a samples manager"},
+        {"connect", "a component with that signal"},
+        {"multi_connect", "named connections as children"},
+        {"sliding_tabbed_group", "a \"default\" child element"},
+        {"click_and_drag_selector", "a parent component of faders"},
+        {"view_linked_controlled", "a parameter of the preset manager"},
+        {"data_dispatcher", "data parameters as attributes"},
+        {"param_copier", "pairs of parameters to copy"},
+        {"modulationmanager", "modulation sources and their parameter"},
+        {"localpresetmanager", "a parameter of its own"},
+        {"param_block_selector", "block-start-param attributes"},
+        {"rangeselector", "a keyboard child"},
+        {"step-sequencer", "as many sliders as steps"},
+        {"signal_dispatcher", "a slot of the components it dispatches to"},
+        {"positionner", "a direction and a reference component"},
+        {"linkedcompparamdispatcher", "components numbered after its prefix"},
+        {"discrete_signal_converter", "a signal of its source"},
+        {"discrete_param_converter", "a discrete parameter"},
+    };
+    return more;
+}
+
+Attributes UsualAttributesOf(const std::string& inName, Attributes inCommon)
+{
+    const auto found = UsualAttributes().find(inName);
+    if (found != UsualAttributes().end())
+        for (const auto& [name, value] : found->second)
+            inCommon[name] = value;
+    return inCommon;
+}
+
+// The gestures sent to an element and to each of its direct children.
+constexpr int kGestures = 7;
+
+void SendGestures(juce::Component& inComponent)
+{
+    const juce::Point<float> centre = inComponent.getLocalBounds().getCentre().toFloat();
+    const juce::Point<float> moved = centre + juce::Point<float>(17.0f, -11.0f);
+    const juce::ModifierKeys left = juce::ModifierKeys::leftButtonModifier;
+    const juce::ModifierKeys right = juce::ModifierKeys::rightButtonModifier;
+    juce::Component::SafePointer<juce::Component> alive(&inComponent);
+    const auto step = [&](auto inGesture) {
+        if (alive)
+            inGesture();
+    };
+    step([&] { inComponent.mouseDown(MakeMouseEvent(inComponent, centre, left)); });
+    step([&] { inComponent.mouseDrag(MakeDragEvent(inComponent, centre, moved, left)); });
+    step([&] { inComponent.mouseUp(MakeDragEvent(inComponent, centre, moved, juce::ModifierKeys())); });
+    step([&] { inComponent.mouseDown(MakeMouseEvent(inComponent, centre, left, 2)); });
+    step([&] { inComponent.mouseDoubleClick(MakeMouseEvent(inComponent, centre, left, 2)); });
+    step([&] { inComponent.mouseUp(MakeMouseEvent(inComponent, centre, juce::ModifierKeys(), 2)); });
+    step([&] {
+        juce::MouseWheelDetails wheel{};
+        wheel.deltaY = 0.5f;
+        inComponent.mouseWheelMove(MakeMouseEvent(inComponent, centre, juce::ModifierKeys()), wheel);
+    });
+    step([&] { inComponent.mouseDown(MakeMouseEvent(inComponent, centre, right)); });
+    step([&] { inComponent.mouseUp(MakeMouseEvent(inComponent, centre, juce::ModifierKeys())); });
+}
+
+// One description built, laid out, painted, touched and destroyed.
+class SweptView
+{
+public:
+    SweptView() : mView(std::make_unique<DeclarativeUI::SmartComponent>("View"))
+    {
+        mView->setSize(400, 300);
+        Corvane::Resources::getInstance()->AddNewResourcesPath(mDir.Path());
+        mBuilder = std::make_unique<BasicUIBuilder>(mView.get(), mPresetManager);
+        InMemoryParameterTable& table = mBuilder->GetParameterTable();
+        for (std::uint32_t id = kFirstContinuous; id <= kLastData; ++id)
+        {
+            InMemoryParameterTable::SParameter parameter;
+            parameter.mId = id;
+            parameter.mName = "P" + std::to_string(id);
+            parameter.mIsData = id >= kFirstData;
+            if (parameter.mIsData)
+                parameter.mData.assign(512, 0);
+            table.AddParameter(parameter);
+        }
+        for (std::uint32_t id = kFirstDiscrete; id < kFirstDiscrete + kDiscreteCount; ++id)
+        {
+            InMemoryParameterTable::SParameter parameter;
+            parameter.mId = id;
+            parameter.mName = "D" + std::to_string(id);
+            parameter.mItems = {"a", "b", "c"};
+            table.AddParameter(parameter);
+        }
+    }
+    ~SweptView()
+    {
+        mBuilder.reset();
+        mView.reset();
+    }
+
+    bool Build(const std::string& inComponents, const std::string& inActions)
+    {
+        const std::string path = mDir / "gui/Main_gui.xml";
+        juce::File(path).getParentDirectory().createDirectory();
+        std::ofstream(path) << "<rootnode><components x='0' y='0' w='400' h='300'>" << inComponents
+                            << "</components><actions>" << inActions << "</actions></rootnode>";
+        return mBuilder->BuildUI(path, "", false);
+    }
+
+    std::string Error() const { return mBuilder->GetLastError(); }
+    juce::Component* Find(const std::string& inTitle) const { return mBuilder->GetComponent(inTitle); }
+
+    // Each layout's paint, its drawings counted; a paint over the bound is reported by the label.
+    void LayOutAndPaint(juce::Component& inTarget, const std::string& inLabel)
+    {
+        juce::Component::SafePointer<juce::Component> target(&inTarget);
+        for (const juce::Rectangle<int> bounds : {juce::Rectangle<int>(10, 10, 180, 120),
+                                                   juce::Rectangle<int>(0, 0, 400, 300), juce::Rectangle<int>()})
+        {
+            if (!target)
+                return;
+            target->setBounds(bounds);
+            EXPECT_GE(testsupport::gui::DrawingsOfPaint(*mView, kMaxDrawingsPerPaint), 0) << inLabel << ": a paint at " << bounds.toString()
+                                             << " draws more than " << kMaxDrawingsPerPaint << " times";
+        }
+        if (target)
+            target->setBounds(10, 10, 180, 120);
+    }
+
+    void Touch(juce::Component& inTarget)
+    {
+        juce::Component::SafePointer<juce::Component> target(&inTarget);
+        std::vector<juce::Component::SafePointer<juce::Component>> children;
+        for (juce::Component* child : inTarget.getChildren())
+            children.emplace_back(child);
+        SendGestures(inTarget);
+        for (auto& child : children)
+            if (child && child->getWidth() > 0 && child->getHeight() > 0)
+                SendGestures(*child);
+        InMemoryParameterTable& table = mBuilder->GetParameterTable();
+        for (std::uint32_t id = kFirstContinuous; id <= kLastContinuous; ++id)
+            table.SetValueFromOutside(id, 0.75f);
+        for (std::uint32_t id = kFirstDiscrete; id < kFirstDiscrete + kDiscreteCount; ++id)
+            table.SetValueFromOutside(id, 1.0f);
+        // What the gestures and notifications posted.
+        testsupport::gui::PumpPostedMessages(2000);
+    }
+
+private:
+    testsupport::TempDir mDir;
+    // Outlives the view, as the plug-in's does.
+    IPresetManager mPresetManager;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mView;
+    std::unique_ptr<BasicUIBuilder> mBuilder;
+};
+
+void RegisterEveryElement()
+{
+    RegisterGeneralWidgets();
+    RegisterControlsAndCables();
+    RegisterCurveEditors();
+    RegisterDisplays();
+    RegisterSliders();
+    RegisterDialogs();
+    RegisterPresetBrowserWidgets();
+}
+
+std::vector<std::string> ComponentNames()
+{
+    RegisterEveryElement();
+    return DeclarativeUI::ComponentFactory::Get().Names();
+}
+
+std::vector<std::string> ActionNames()
+{
+    RegisterEveryElement();
+    return DeclarativeUI::ActionFactory::Get().Names();
+}
+
+// A test name for each element name ("icon-button" -> "icon_button"), kept unique.
+struct TestNameOf
+{
+    std::string operator()(const ::testing::TestParamInfo<std::string>& inInfo) const
+    {
+        std::string name;
+        for (const char c : inInfo.param)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name + "_" + std::to_string(inInfo.index);
+    }
+};
+
+struct SOutcome
+{
+    int mBuilt = 0;
+    int mRefused = 0;
+};
+
+// Builds one case; refusals must come as the builder's error, which names the element.
+// Whatever the build left is laid out, painted and touched (a failed build stays on screen).
+void SweepOne(const std::string& inElement, const SHostile& inValue, const std::string& inComponents,
+              const std::string& inActions, const std::string& inTarget, SOutcome& ioOutcome)
+{
+    SCOPED_TRACE(inElement + " with " + inValue.mName);
+    // Named before it runs: a sanitizer report ends the program.
+    std::cout << "[sweep] case " << inElement << " with " << inValue.mName << std::endl;
+    SweptView view;
+    const bool built = view.Build(inComponents, inActions);
+    if (built)
+        ++ioOutcome.mBuilt;
+    else
+    {
+        ++ioOutcome.mRefused;
+        EXPECT_FALSE(view.Error().empty());
+        std::cout << "[sweep] refused: " << view.Error() << std::endl;
+        if (inValue.mName == "plain" && BuiltOnlyWithMore().count(inElement) == 0)
+            ADD_FAILURE() << inElement << " refuses its usual description: " << view.Error();
+    }
+    if (juce::Component* target = view.Find(inTarget))
+    {
+        view.LayOutAndPaint(*target, inElement + " with " + inValue.mName);
+        if (juce::Component* again = view.Find(inTarget))
+            view.Touch(*again);
+        if (juce::Component* again = view.Find(inTarget))
+            view.LayOutAndPaint(*again, inElement + " with " + inValue.mName + " after the gestures");
+    }
+}
+
+void Report(const std::string& inElement, std::size_t inValues, const SOutcome& inOutcome)
+{
+    std::cout << "[sweep] " << inElement << ": " << inValues << " values x (3 layouts + " << kGestures
+              << " gestures): built " << inOutcome.mBuilt << ", refused " << inOutcome.mRefused << std::endl;
+}
+
+class ElementSweep : public ::testing::TestWithParam<std::string>
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::gui::ResetFrameworkState();
+        RegisterEveryElement();
+    }
+};
+
+TEST_P(ElementSweep, SurvivesHostileDescriptionsAndGestures)
+{
+    const std::string& element = GetParam();
+    const std::vector<SHostile> values = HostileValues();
+    SOutcome outcome;
+    for (const SHostile& value : values)
+    {
+        const std::string components = Element(
+            element,
+            UsualAttributesOf(element, {{"title", kTitle}, {"x", "10"}, {"y", "10"}, {"w", "180"}, {"h", "120"},
+                                        {"param", std::to_string(kFirstContinuous)}, {kEntries, kUsualEntries}}),
+            value);
+        SweepOne(element, value, components, "", kTitle, outcome);
+    }
+    Report(element, values.size(), outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Components, ElementSweep, ::testing::ValuesIn(ComponentNames()), TestNameOf());
+
+class ActionSweep : public ElementSweep
+{
+};
+
+// An action over two plain components; the first one is touched.
+TEST_P(ActionSweep, SurvivesHostileDescriptionsAndGestures)
+{
+    const std::string& action = GetParam();
+    const std::vector<SHostile> values = HostileValues();
+    SOutcome outcome;
+    const std::string components = "<smartcomponent title='target' x='10' y='10' w='180' h='120'/>"
+                                   "<smartcomponent title='other' x='200' y='10' w='180' h='120'/>";
+    for (const SHostile& value : values)
+    {
+        const std::string actions =
+            Element(action,
+                    UsualAttributesOf(action, {{"title", kTitle}, {"component", "target"}, {"src", "target"},
+                                               {"dest", "other"}, {"param", std::to_string(kFirstContinuous)},
+                                               {kEntries, kUsualEntries}}),
+                    value);
+        SweepOne(action, value, components, actions, "target", outcome);
+    }
+    Report(action, values.size(), outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ActionSweep, ::testing::ValuesIn(ActionNames()), TestNameOf());
+
+} // namespace
+
+} // namespace ElementSweep_test
+} // namespace
