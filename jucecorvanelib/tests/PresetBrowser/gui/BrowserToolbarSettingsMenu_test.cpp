@@ -732,7 +732,9 @@ TEST_F(ToolbarSettingsMenu, ThePresetHostingProductsToolbarShowsItsNameAsTextAnd
         EXPECT_EQ(mController->IsShowingPairedInstruments(), c.mBrowserShowsAfter);
         EXPECT_EQ(button->GetToggleState(), c.mLegacyOn);
         if (!c.mPresetEnabled)
+        {
             EXPECT_TRUE(preset->GetForegroundColour().isTransparent()) << "no disabled tint: it reads as text";
+        }
     }
 }
 
