@@ -1,7 +1,8 @@
 // The edit controller between the audio component and a restored state, on a fixture product whose
 // actions file has a samples manager and whose slot 1 can take another product: what the component
 // is sent again when it connects and after the state hand-shake, which of its values are dropped
-// while the engine loads, mono mode, and the hosts' side of a restored state.
+// while the engine loads, mono mode, the hosts' side of a restored state, what the end of
+// initialize resets and the pauses a preset load gives the host.
 
 #include "wrapperlib/tests/ContentFiles.h"
 
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>

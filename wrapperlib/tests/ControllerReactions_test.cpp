@@ -1,6 +1,7 @@
 // The edit controller's reactions to its reserved parameters, on a contents file that defines the
 // keyboard, split and MIDI-mode parameters: hardware keys and encoders against a recording browser,
-// split-point learning, octave shifts, and the key messages a keyboard-showing host receives.
+// split-point learning, octave shifts, part transfers while tabs are held, a mapping source's
+// value in a preset load, and the key messages a keyboard-showing host receives.
 
 #include "wrapperlib/tests/ContentFiles.h"
 #include "wrapperlib/tests/LogCapture.h"

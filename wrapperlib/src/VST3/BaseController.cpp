@@ -628,8 +628,8 @@ void BaseController::CreateAndAddAllParameters(std::uint32_t inSlot, std::uint32
     if (mIsInitialized && !mIsLoadingState)
         ResetPartParameters(inSlot);
     ResolveParamIds(inSlot);
-    mParamMappingMgr.InitSlot(
-        inSlot, static_cast<std::uint32_t>(JuceCorvaneLib::PresetUtils::GetInstrumentIdFromProductName(slot.mProductName)));
+    const int row = JuceCorvaneLib::PresetUtils::GetInstrumentIdFromProductName(slot.mProductName);
+    mParamMappingMgr.InitSlot(inSlot, static_cast<std::uint32_t>(row));
 }
 
 void BaseController::ResetPartParameters(std::uint32_t inSlot)

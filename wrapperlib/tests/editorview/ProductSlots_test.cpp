@@ -1,6 +1,7 @@
 // Product slots 1 and 2 of the edit controller on fixture products: a host product whose GUI
-// reserves "Slot 1 View" and publishes the slot choices, and products of the product table with
-// their own descriptions, actions and GUIs (the plug-in itself has none). Headless.
+// reserves "Slot 1 View", which publishes the slot choices and whose mapping sources drive the
+// parts, and products of the product table with their own descriptions, actions and GUIs (the
+// plug-in itself has none). Headless.
 
 #include "wrapperlib/tests/ContentFiles.h"
 #include "wrapperlib/tests/LogCapture.h"
@@ -104,10 +105,10 @@ protected:
                                     Internal("MacroAssignIndex") +
                                     Internal("Macro Name 1", "", "datasize=\"32\" is_macro_name_param=\"1\"")));
         // Each family offers the slot product's "Drive"; a page without target takes it.
-        Write(folder + "mapping.pref.xml", "<rootnode><param name=\"PartMapping\" dest_slot=\"current\"><dest name=\"Drive\"/>"
-                                           "</param><param name=\"MacroMapping\" dest_slot=\"current\"><dest name=\"Drive\"/>"
-                                           "</param><param name=\"FixedMapping\" dest_slot=\"current\"><dest name=\"Drive\"/>"
-                                           "</param></rootnode>");
+        std::string families;
+        for (const char* family : {"PartMapping", "MacroMapping", "FixedMapping"})
+            families += std::string("<param name=\"") + family + "\" dest_slot=\"current\"><dest name=\"Drive\"/></param>";
+        Write(folder + "mapping.pref.xml", "<rootnode>" + families + "</rootnode>");
         Write(folder + "SlotHost_gui.xml", "<rootnode><components x='0' y='0' w='400' h='300'>"
                                            "<label title='Slot 1 View' x='0' y='100' w='200' h='100'/>"
                                            "<label title='Slot 1 Toolbar_Specific' x='0' y='0' w='400' h='40'/>"
