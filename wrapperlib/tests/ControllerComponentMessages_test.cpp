@@ -1,25 +1,31 @@
 // The edit controller between the audio component and a restored state, on a fixture product whose
 // actions file has a samples manager and whose slot 1 can take another product: what the component
 // is sent again when it connects and after the state hand-shake, which of its values are dropped
-// while the engine loads, mono mode, and the hosts' side of a restored state.
+// while the engine loads, mono mode, the hosts' side of a restored state, what the end of
+// initialize resets and the pauses a preset load gives the host.
 
 #include "wrapperlib/tests/ContentFiles.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/tests/Preset/RunningProduct.h"
 #include "tests/support/TempDir.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/SamplesManager.h"
+#include "wrapperlib/src/Params/ChangeReason.h"
+#include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/StateStream.h"
 
 #include "public.sdk/source/common/memorystream.h"
+#include "tools/vst3-testhost/HostObject.h"
 #include "tools/vst3-testhost/MessagePeer.h"
 #include "tools/vst3-testhost/RunLoop.h"
 #include "tools/vst3-testhost/TestHostContext.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -86,6 +92,27 @@ class TestController final : public BaseController
 {
 public:
     TestController() : BaseController(kProduct) {}
+    int mHostPauses = 0;
+
+protected:
+    void PauseForHost() override { ++mHostPauses; }
+};
+
+// The host's side of the edits: it takes them or refuses them all.
+class EditHandler final : public Vst3TestHost::HostObject<Steinberg::Vst::IComponentHandler>
+{
+public:
+    EditHandler() : HostObject(Steinberg::Vst::IComponentHandler_iid) {}
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    {
+        ++mEdits;
+        return mAccepts ? Steinberg::kResultOk : Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    bool mAccepts = true;
+    int mEdits = 0;
 };
 
 class ControllerComponentMessages : public ::testing::Test
@@ -258,6 +285,92 @@ TEST(ControllerStateHosts, OnlyTheAaxWrapperEndsAPresetLoadWhenAStateArrives)
         EXPECT_FALSE(presets.IsPresetLoading()) << host << ": the posted restore ends it too";
         controller->terminate();
     }
+}
+
+// The preset-hosting product's engine puts a restored state's products into the slots before its
+// values are applied; another product leaves its slots alone.
+TEST_F(ControllerComponentMessages, ARestoredStateOfThePresetHostingProductPreloadsItsSlotProducts)
+{
+    JuceCorvaneLib::PresetData record;
+    record.mId.mName = "Layered";
+    record.mId.mPack = "User";
+    record.mId.mInstrumentId = PresetUtils::kPresetHostRow;
+    JuceCorvaneLib::PresetDataId child;
+    child.mInstrumentId = static_cast<std::int32_t>(kSlotProduct);
+    record.mChildren.push_back(child);
+
+    std::uint32_t drive = 0;
+    EXPECT_EQ(mController->setStateFromPresetData(record, true, false), Steinberg::kResultOk);
+    EXPECT_FALSE(mController->GetParamDescProxy().GetParamIdByName(1, "Drive", drive)) << "this product";
+    {
+        JuceCorvaneLib::test::ScopedRunningProduct host(PresetUtils::kPresetHostRow);
+        EXPECT_EQ(mController->setStateFromPresetData(record, true, false), Steinberg::kResultOk);
+    }
+    EXPECT_TRUE(mController->GetParamDescProxy().GetParamIdByName(1, "Drive", drive));
+    EXPECT_FALSE(mController->GetPresetManager()->IsEngineLoading()) << "the restore ends the preload's wait";
+}
+
+// Preferences are applied before initialize ends, and the end clears what holds for one session
+// only: the hardware's filter buttons start dark whatever the preference file says.
+TEST(ControllerInitialize, TheEndOfInitializeOverridesThePreferencesForTheFilterDisplay)
+{
+    UseFixtureFiles();
+    IPtr<TestController> first = owned(new TestController);
+    ASSERT_EQ(first->initialize(nullptr), Steinberg::kResultOk);
+    Preferences preferences;
+    preferences.SetValue("Hardware Vostel Filter Display", 0.5f);
+    preferences.SetValue("Level", 0.75f);
+    preferences.Save();
+    first->terminate();
+
+    IPtr<TestController> controller = owned(new TestController);
+    ASSERT_EQ(controller->initialize(nullptr), Steinberg::kResultOk);
+    std::uint32_t display = 0;
+    std::uint32_t level = 0;
+    ASSERT_TRUE(controller->GetParamDescProxy().GetParamIdByName(0, "Hardware Vostel Filter Display", display));
+    ASSERT_TRUE(controller->GetParamDescProxy().GetParamIdByName(0, "Level", level));
+    EXPECT_FLOAT_EQ(controller->GetParamInterface(level).GetValue().GetFloat(), 0.75f) << "preferences applied";
+    EXPECT_FLOAT_EQ(controller->GetParamInterface(display).GetValue().GetFloat(), 0.0f);
+    EXPECT_FALSE(controller->GetPresetManager()->IsEngineLoading());
+    controller->terminate();
+    std::remove(preferences.GetFilePath().c_str());
+}
+
+// The counter of a preset load's host edits is the process's: the first pause found sets it to 0.
+TEST(ControllerPresetLoadEdits, TheHostGetsAPauseAfterEveryFiftyTwoEditsItTook)
+{
+    UseFixtureFiles();
+    IPtr<TestController> controller = owned(new TestController);
+    ASSERT_EQ(controller->initialize(nullptr), Steinberg::kResultOk);
+    IPtr<EditHandler> handler = owned(new EditHandler);
+    controller->setComponentHandler(handler);
+    std::uint32_t gain = 0;
+    ASSERT_TRUE(controller->GetParamDescProxy().GetParamIdByName(0, "Gain", gain));
+    int step = 0;
+    const auto edit = [&](std::uint32_t inReason) {
+        controller->SetParamFromX(inReason, gain, ParamValue((++step % 2) ? 0.25f : 0.75f));
+    };
+
+    for (int i = 0; i < 52 && controller->mHostPauses == 0; ++i)
+        edit(ChangeReason::kInitialisation);
+    ASSERT_EQ(controller->mHostPauses, 1);
+
+    // 51 edits of the load, with edits of other sources and refused ones between: no pause.
+    for (int i = 0; i < 51; ++i)
+    {
+        edit(ChangeReason::kInitialisation);
+        edit(ChangeReason::kController);
+    }
+    handler->mAccepts = false;
+    for (int i = 0; i < 5; ++i)
+        edit(ChangeReason::kInitialisation);
+    handler->mAccepts = true;
+    EXPECT_EQ(controller->mHostPauses, 1);
+    // The 52nd taken.
+    edit(ChangeReason::kInitialisation);
+    EXPECT_EQ(controller->mHostPauses, 2);
+    controller->setComponentHandler(nullptr);
+    controller->terminate();
 }
 
 } // namespace ControllerComponentMessages_test

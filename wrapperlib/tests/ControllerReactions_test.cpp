@@ -1,6 +1,7 @@
 // The edit controller's reactions to its reserved parameters, on a contents file that defines the
 // keyboard, split and MIDI-mode parameters: hardware keys and encoders against a recording browser,
-// split-point learning, octave shifts, and the key messages a keyboard-showing host receives.
+// split-point learning, octave shifts, part transfers while tabs are held, a mapping source's
+// value in a preset load, and the key messages a keyboard-showing host receives.
 
 #include "wrapperlib/tests/ContentFiles.h"
 #include "wrapperlib/tests/LogCapture.h"
@@ -66,7 +67,7 @@ std::string FixtureText()
         Param("Bass On/Off") + Param("Grey Keys") + Param("Lower Split") + Param("Upper Split") + Param("MIDI Mode") +
         Param("Slot1_LowNote") + Param("Slot1_HighNote") + Param("Slot1_TransposeOctave", {"-1", "0", "+1"}) +
         Param("Slot2_LowNote") + Param("Slot2_HighNote") + Param("Slot2_TransposeOctave", {"-1", "0", "+1"}) +
-        Param("EngineLoading");
+        Param("EngineLoading") + Param("SlotTransfer1_Target") + Param("SlotTransfer2_Target");
     // The controller tabs are followed by the mapping manager, which needs a mapping source.
     const std::string mapping = R"(<param name="Mapping1" processor_instance="P" processor_paramname="DONT_TRANSMIT_TO_ENGINE" is_mapping_param="1"/>)"
                                 "\n" + Param("MapControllerTab");
@@ -230,6 +231,7 @@ protected:
         mController->SetParamFromX(inReason, Id(inName), ParamValue(inValue));
     }
     float Get(const std::string& inName) { return mController->GetParamNormalized(Id(inName)); }
+    float Internal(const std::string& inName) { return mController->GetParamInterface(Id(inName)).GetValue().GetFloat(); }
     // The "Hardware Display" parameter's text, which the hardware action sends (zeros before any).
     std::string Display()
     {
@@ -677,6 +679,70 @@ TEST_F(ControllerReactionsTest, ThePresetHostingProductSearchesTheOtherProductsR
     ASSERT_TRUE(initialised);
     const std::string expected = resources->GetResourcesFolder() + "Product2/resources/";
     EXPECT_NE(std::find(folders.begin(), folders.end(), expected), folders.end()) << expected;
+}
+
+// While the hardware's part tabs are held, an edit switches its transfer to each part on or off
+// by whether that part's tab is held, and the display says which.
+TEST_F(ControllerReactionsTest, HeldPartTabsSwitchTheTransferOfAnEditToTheirParts)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<int> mHeld;
+        float mPart1;
+        float mPart2;
+        const char* mState;
+    };
+    const Case cases[] = {
+        {"tab 2", {2}, 1.0f, 0.0f, "Part1 On (2 Off)"},
+        {"tab 3", {3}, 0.0f, 1.0f, "Part2 On (1 Off)"},
+        {"tabs 2 and 3", {2, 3}, 1.0f, 1.0f, "Part 1 + 2 : On"},
+        {"tab 1", {1}, 0.0f, 0.0f, "Disabled"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Set("SlotTransfer1_Target", 0.5f);
+        Set("SlotTransfer2_Target", 0.5f);
+        for (int tab : c.mHeld)
+            Set("ControllerTabSelect" + std::to_string(tab), 1.0f, ChangeReason::kMidiController);
+        Set("Target", 0.3f);
+        EXPECT_FLOAT_EQ(Internal("SlotTransfer1_Target"), c.mPart1);
+        EXPECT_FLOAT_EQ(Internal("SlotTransfer2_Target"), c.mPart2);
+        EXPECT_EQ(Display(), std::string("Target:\n") + c.mState);
+        for (int tab : c.mHeld)
+            Set("ControllerTabSelect" + std::to_string(tab), 0.0f, ChangeReason::kMidiController);
+    }
+    // No tab held, or a parameter without transfer switches: they stay as they are.
+    Set("SlotTransfer1_Target", 0.5f);
+    Set("Target", 0.4f);
+    Set("ControllerTabSelect2", 1.0f, ChangeReason::kMidiController);
+    Set("Gain", 0.4f);
+    EXPECT_FLOAT_EQ(Internal("SlotTransfer1_Target"), 0.5f);
+    Set("ControllerTabSelect2", 0.0f, ChangeReason::kMidiController);
+}
+
+// While a preset's values are applied, a mapping source is not sent to the host: the mapping is
+// read again at the end of the load. Other parameters are sent as they come.
+TEST_F(ControllerReactionsTest, APresetLoadSendsTheHostAllItsValuesButThoseOfMappingSources)
+{
+    JuceCorvaneLib::PresetData record;
+    record.mId.mName = "Mapped";
+    record.mId.mPack = "User";
+    record.mId.mInstrumentId = JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId();
+    record.mValues = {{"Gain", 0.8f}, {"Target", 0.6f}};
+    test::LogCapture log("message debug\nparameters debug\n");
+    ASSERT_TRUE(mController->GetPresetManager()->Load(record, 0));
+    EXPECT_FLOAT_EQ(Get("Gain"), 0.8f);
+    EXPECT_TRUE(log.Contains("no need to inform the host for the mappable parameter - we will call LoadCurrentSlot at "
+                             "the end"));
+    EXPECT_FALSE(log.Contains("(Gain) to host"));
+    EXPECT_TRUE(log.Contains("(Target) to host"));
+
+    // Outside a load the source goes to the host.
+    log.Clear();
+    Set("Gain", 0.2f, ChangeReason::kInitialisation);
+    EXPECT_TRUE(log.Contains("(Gain) to host"));
 }
 
 } // namespace ControllerReactions_test

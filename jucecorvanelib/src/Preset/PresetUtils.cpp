@@ -7,6 +7,7 @@
 #include "platform/PlatformPaths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -117,6 +118,22 @@ int GetInstrumentIdFromName(const std::string& inName)
 std::array<int, 6> GetEffectInstrumentIds()
 {
     return {24, 29, 30, 31, 32, 33};
+}
+
+namespace {
+// Read from the index's worker threads too.
+std::atomic<int> sRunningProductRow{0};
+} // namespace
+
+int GetCurrentInstrumentId()
+{
+    const int row = sRunningProductRow.load(std::memory_order_relaxed);
+    return row != 0 ? row : GetInstrumentIdFromProductName(kThisProductName);
+}
+
+void SetRunningProductRow(int inRow)
+{
+    sRunningProductRow.store(inRow, std::memory_order_relaxed);
 }
 
 bool IsCurrentInstrumentAnEffect()

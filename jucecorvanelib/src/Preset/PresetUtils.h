@@ -96,10 +96,10 @@ inline int GetInstrumentIdFromProductName(const std::string& inName)
 }
 
 // The row of the running product (1 means the preset-hosting product). Not cached.
-inline int GetCurrentInstrumentId()
-{
-    return GetInstrumentIdFromProductName(kThisProductName);
-}
+int GetCurrentInstrumentId();
+// Lets another row of the table stand for the running product, for the code that serves only
+// that product (tests of the preset-hosting product's steps); 0 gives this product its row back.
+void SetRunningProductRow(int inRow);
 
 std::string GetInstrumentName(unsigned inInstrumentId);
 std::string GetInstrumentSuffix(unsigned inInstrumentId);

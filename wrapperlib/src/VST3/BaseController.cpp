@@ -332,10 +332,11 @@ bool BaseController::InitializeLocked(FUnknown* /*inContext*/)
                                                                    static_cast<float>(items.size() - 1)));
         }
     }
-    ResetHardwareFilterDisplay();
 
     ApplyPreferences();
+    // What only a session holds starts afresh, whatever the preferences and the init preset said.
     mPresetManager->ResetEngineLoading();
+    ResetHardwareFilterDisplay();
     mIsInitialized = true;
     return true;
 }
@@ -624,7 +625,27 @@ void BaseController::CreateAndAddAllParameters(std::uint32_t inSlot, std::uint32
         else
             slot.mVstParameters.push_back(std::move(param));
     }
+    if (mIsInitialized && !mIsLoadingState)
+        ResetPartParameters(inSlot);
     ResolveParamIds(inSlot);
+    const int row = JuceCorvaneLib::PresetUtils::GetInstrumentIdFromProductName(slot.mProductName);
+    mParamMappingMgr.InitSlot(inSlot, static_cast<std::uint32_t>(row));
+}
+
+void BaseController::ResetPartParameters(std::uint32_t inSlot)
+{
+    // Slot 0's one-page mapping sources of a part ("Part1...", "Part2...") drive that part's
+    // product: they start again from their defaults with a new product.
+    const InstrumentParamDescProxy& proxy = GetParamDescProxy();
+    const std::string prefix = "Part" + std::to_string(inSlot);
+    for (std::uint32_t i = 0; i < proxy.GetVstParamCount(0); ++i)
+    {
+        const ParamDescriptor& d = GetDescriptor(i);
+        if (!d.mMappable || d.mNbMapping != 1 || !d.mMapAssignable || d.mName.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (BaseParameter* param = GetBaseParameter(i))
+            param->SetValue(d.mData, ChangeReason::kInitialisation);
+    }
 }
 
 void BaseController::CreateUnitsAndProgramList()

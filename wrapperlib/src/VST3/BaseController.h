@@ -327,8 +327,13 @@ protected:
     virtual void LoadActionsAndGuiFiles(const std::string& inProductName);
     // The preset browser's hardware side; throws when the preset manager has none that serves it.
     virtual JuceCorvaneLib::IHardwareBrowser& GetHardwareBrowser();
+    // A preset load sends the host one edit per parameter; every 52 of them the message thread
+    // gives it 10 ms to take them in.
+    virtual void PauseForHost();
 
     void CreateAndAddAllParameters(std::uint32_t inSlot, std::uint32_t inInstrument);
+    // Slot 0's "Part<slot>" mapping sources back to their defaults, for a slot's new product.
+    void ResetPartParameters(std::uint32_t inSlot);
     void CreateUnitsAndProgramList();
     // std::runtime_error (CException) when the product choices do not match the product table.
     void CheckSlotChoiceItems();
@@ -441,6 +446,8 @@ private:
     void ApplyPendingPreset(bool inMakeCurrent);
     // MIDI-CC helper values of setParamNormalized.
     Steinberg::tresult ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper);
+    // While a controller tab is held: the change's per-part transfer switches follow the held tabs.
+    void UpdateSlotTransferParams(std::uint32_t inParamId);
     bool ForwardChange(std::uint32_t inReason, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
                        const ParamValue& inValue, bool inSlotFound, std::uint32_t inSlot);
     // The parameter's value before a change, as the parameter model holds it: what the

@@ -232,8 +232,10 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
     if (hostParam && inValue.IsFloat())
         mModelValues[inParamId] = ModelValue{mSession.load(), param->GetValue().GetFloat()};
 
-    if (!mParamMappingMgr.IsTabButton0Held() && !mParamMappingMgr.IsTabButton1Held() &&
-        !mParamMappingMgr.IsTabButton2Held() && inValue.IsFloat())
+    if (mParamMappingMgr.IsTabButton0Held() || mParamMappingMgr.IsTabButton1Held() ||
+        mParamMappingMgr.IsTabButton2Held())
+        UpdateSlotTransferParams(inParamId);
+    else if (inValue.IsFloat())
     {
         SlotTargetList linked;
         GetSlotTargetParamIds(inParamId, linked);
@@ -258,6 +260,35 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
     if (!IsForwardingReason(inReason) || !mIsInitialized)
         return true;
     return ForwardChange(inReason, inParamId, d, inValue, slotFound, slot);
+}
+
+void BaseController::PauseForHost()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void BaseController::UpdateSlotTransferParams(std::uint32_t inParamId)
+{
+    // While the hardware's part tabs are held, a parameter with transfer switches per part
+    // ("SlotTransfer1_" / "SlotTransfer2_" + its name) passes to the parts whose tab is held.
+    const ParamDescriptor& d = GetDescriptor(inParamId);
+    const bool held[2] = {mParamMappingMgr.IsTabButton1Held(), mParamMappingMgr.IsTabButton2Held()};
+    bool found = false;
+    for (std::uint32_t k = 1; k <= 2; ++k)
+    {
+        std::uint32_t transfer = kInvalidParamId;
+        if (!GetParamDescProxy().GetParamIdByName(0, "SlotTransfer" + std::to_string(k) + "_" + d.mName, transfer))
+            continue;
+        found = true;
+        SetParamFromX(ChangeReason::kController, transfer, ParamValue(held[k - 1] ? 1.0f : 0.0f));
+    }
+    if (!found)
+        return;
+    const char* state = held[0] && held[1] ? "Part 1 + 2 : On"
+                        : held[0]          ? "Part1 On (2 Off)"
+                        : held[1]          ? "Part2 On (1 Off)"
+                                           : "Disabled";
+    ShowOnHardwareDisplay(d.mDisplayName + ":\n" + state);
 }
 
 ParamValue BaseController::ValueBeforeChange(std::uint32_t inReason, std::uint32_t inParamId, BaseParameter& inParam,
@@ -292,6 +323,13 @@ bool BaseController::ForwardChange(std::uint32_t inReason, std::uint32_t inParam
             wlog::Log(kMessageCategory, kLogNotice, "no need to inform the host on the preload step");
             return true;
         }
+        if (inDescriptor.mMappable && mPresetManager && mPresetManager->IsPresetLoading() &&
+            mPresetManager->IsApplyingPreset())
+        {
+            wlog::Log(kMessageCategory, kLogNotice,
+                      "no need to inform the host for the mappable parameter - we will call LoadCurrentSlot at the end");
+            return true;
+        }
         wlog::Log(kParametersCategory, kLogInfo, "send vst ", inParamId, " (", inDescriptor.mName, ") to host ",
                   inValue.GetFloat());
         if (performEdit(inParamId, inValue.GetFloat()) != kResultOk)
@@ -300,11 +338,9 @@ bool BaseController::ForwardChange(std::uint32_t inReason, std::uint32_t inParam
                       " name ", inDescriptor.mName);
             return false;
         }
-        // A preset load sends the host one edit per parameter: every 52 of them, the host gets
-        // a moment to take them in.
         if (inReason == kPresetLoadReason && sPresetLoadEdits++ >= kPresetLoadEditsBeforePause)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            PauseForHost();
             sPresetLoadEdits = 0;
         }
         return true;
@@ -314,6 +350,12 @@ bool BaseController::ForwardChange(std::uint32_t inReason, std::uint32_t inParam
     std::uint32_t syncId = kInvalidParamId;
     const bool hasSync = GetInternalParamId(8, syncId, 0);
     if (mIsLoadingState && !(inSlot == 0 && hasSync && inParamId == syncId))
+        return true;
+    // A mapping target of a part follows its sources in the audio component itself: only the
+    // user's own edits (and a preset's values) are sent.
+    if (inSlot != 0 && inReason < ChangeReason::kMappingAmount &&
+        !(mPresetManager && mPresetManager->IsPresetLoading()) &&
+        !mParamMappingMgr.GetAllMappablesAndAmountsForMapped(inParamId).empty())
         return true;
     const void* bytes = nullptr;
     std::uint32_t size = 0;

@@ -1,6 +1,7 @@
 // The edit controller's session state and its half of the state hand-shake.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/PresetParamWrapper.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
@@ -124,6 +125,9 @@ tresult BaseController::setStateFromPresetData(const JuceCorvaneLib::PresetData&
         mPresetManager->SetPresetLoading(false, 0);
     }
     mPresetManager->SetPendingPreset(inRecord);
+    // The preset-hosting product's engine loads the state's products into its slots first.
+    if (JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId() == JuceCorvaneLib::PresetUtils::kPresetHostRow)
+        mPresetManager->Preload(inRecord, 0);
     PostToGuiThread(kApplyPendingPreset, kSourceStateRestore, kInvalidParamId, ParamValue(1.0f));
     ShowOnHardwareDisplay("Preset:\n" + inRecord.mId.mName);
     if (inApplyModifiedFlag)

@@ -1,6 +1,7 @@
 // Product slots 1 and 2 of the edit controller on fixture products: a host product whose GUI
-// reserves "Slot 1 View" and publishes the slot choices, and products of the product table with
-// their own descriptions, actions and GUIs (the plug-in itself has none). Headless.
+// reserves "Slot 1 View", which publishes the slot choices and whose mapping sources drive the
+// parts, and products of the product table with their own descriptions, actions and GUIs (the
+// plug-in itself has none). Headless.
 
 #include "wrapperlib/tests/ContentFiles.h"
 #include "wrapperlib/tests/LogCapture.h"
@@ -18,6 +19,7 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
+#include "wrapperlib/src/Params/ParamMappingMgr.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/JucedViewComp.h"
 
@@ -44,10 +46,26 @@ constexpr std::uint32_t kWithoutGui = 4;  // description only
 constexpr std::uint32_t kSamplesOnly = 5; // only an actions file with a samples manager
 constexpr std::uint32_t kToolbars = 6;    // a GUI whose toolbar parts move into the main GUI
 
-std::string Internal(const std::string& inName, const std::string& inItems = std::string())
+std::string Internal(const std::string& inName, const std::string& inItems = std::string(),
+                     const std::string& inAttributes = std::string())
 {
-    return "<param name=\"" + inName + "\" processor_instance=\"P\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"" +
-           (inItems.empty() ? "/>" : ">" + inItems + "</param>");
+    return "<param name=\"" + inName + "\" processor_instance=\"P\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" " +
+           inAttributes + (inItems.empty() ? "/>" : ">" + inItems + "</param>");
+}
+
+// Slot 0's mapping sources that drive the parts' products, all at 0.25 by default: "Part1Cutoff"
+// and "Part2Cutoff" (one page, for slot 1 and 2), "Part1Macro" (two pages) and "Part1Fixed" (not
+// assignable), with "Gain" the only parameter of slot 0 that maps nothing.
+std::string PartSources()
+{
+    const auto source = [](const char* inName, const char* inMapping, const char* inSlot, const char* inExtra) {
+        return std::string("<param name=\"") + inName + "\" processor_instance=\"P\" processor_paramname=\"" + inName +
+               "\" defaultvalnorm=\"0.25\" mappable=\"1\" mapping_param=\"" + inMapping + "\" mapped_slot=\"" +
+               inSlot + "\" " + inExtra + "/>";
+    };
+    return source("Part1Cutoff", "PartMapping1", "1", "") + source("Part2Cutoff", "PartMapping2", "2", "") +
+           source("Part1Macro", "MacroMapping1", "1", "nb_mapping=\"2\"") +
+           source("Part1Fixed", "FixedMapping1", "1", "map_assignable=\"0\"");
 }
 
 // The two slot choices list the slot products by their product-table rows.
@@ -81,9 +99,16 @@ protected:
         sFolder = std::make_unique<testsupport::TempDir>();
         const std::string folder = sFolder->Path() + "/";
         Write(folder + "SlotHost.xml",
-              test::ContentText(R"(<param name="Gain" processor_instance="P" processor_paramname="gain"/>)",
+              test::ContentText(R"(<param name="Gain" processor_instance="P" processor_paramname="gain"/>)" +
+                                    PartSources(),
                                 Internal("SlotChoice1", SlotChoiceItems()) + Internal("SlotChoice2", SlotChoiceItems()) +
-                                    Internal("MacroAssignIndex")));
+                                    Internal("MacroAssignIndex") +
+                                    Internal("Macro Name 1", "", "datasize=\"32\" is_macro_name_param=\"1\"")));
+        // Each family offers the slot product's "Drive"; a page without target takes it.
+        std::string families;
+        for (const char* family : {"PartMapping", "MacroMapping", "FixedMapping"})
+            families += std::string("<param name=\"") + family + "\" dest_slot=\"current\"><dest name=\"Drive\"/></param>";
+        Write(folder + "mapping.pref.xml", "<rootnode>" + families + "</rootnode>");
         Write(folder + "SlotHost_gui.xml", "<rootnode><components x='0' y='0' w='400' h='300'>"
                                            "<label title='Slot 1 View' x='0' y='100' w='200' h='100'/>"
                                            "<label title='Slot 1 Toolbar_Specific' x='0' y='0' w='400' h='40'/>"
@@ -91,7 +116,8 @@ protected:
                                            "</components></rootnode>");
         const std::string withGui = PresetUtils::GetProductName(kWithGui);
         Write(folder + withGui + ".xml",
-              test::ContentText(R"(<param name="Drive" processor_instance="P" processor_paramname="drive"/>)"));
+              test::ContentText(R"(<param name="Drive" processor_instance="P" processor_paramname="drive"/>)",
+                                Internal("PartMapping1", "", "is_mapping_param=\"1\"")));
         Write(folder + withGui + "_actions.xml", "<rootnode/>");
         Write(folder + withGui + "_gui.xml", "<rootnode><components x='0' y='0' w='180' h='90'>"
                                               "<paramtext title='DriveText' param='Drive' x='0' y='0' w='50' h='20'/>"
@@ -134,6 +160,16 @@ protected:
     {
         std::uint32_t id = 0;
         return mController->GetParamDescProxy().GetParamIdByName(inSlot, inName, id);
+    }
+    std::uint32_t Id(std::uint32_t inSlot, const std::string& inName)
+    {
+        std::uint32_t id = 0;
+        EXPECT_TRUE(mController->GetParamDescProxy().GetParamIdByName(inSlot, inName, id)) << inName;
+        return id;
+    }
+    float Value(std::uint32_t inSlot, const std::string& inName)
+    {
+        return mController->GetParamInterface(Id(inSlot, inName)).GetValue().GetFloat();
     }
 
     float SlotChoiceValue(std::uint32_t inSlot)
@@ -356,6 +392,100 @@ TEST_F(ProductSlotsTest, ExportCollectsTheSamplesOfAnotherProductsPreset)
     files.clear();
     mController->GetAdditionalFilesToExport(preset, files);
     EXPECT_TRUE(files.empty());
+}
+
+// A product loaded into a slot gets its mapping pages at once: slot 0's source for that part
+// drives the product's parameter.
+TEST_F(ProductSlotsTest, AProductLoadedIntoASlotIsDrivenByItsPartsSources)
+{
+    ParamMappingMgr& mapping = mController->GetParamMappingMgr();
+    EXPECT_FALSE(mapping.GetTarget(Id(0, "Part1Cutoff"), 0).has_value());
+    mController->SetSlotChoice(1, kWithGui);
+    EXPECT_EQ(mapping.GetTarget(Id(0, "Part1Cutoff"), 0), Id(1, "Drive"));
+    const float before = Value(1, "Drive");
+    mController->SetParamFromX(ChangeReason::kFirstListenerHandle, Id(0, "Part1Cutoff"), ParamValue(0.8f));
+    EXPECT_NE(Value(1, "Drive"), before) << "the source moves its target";
+
+    // A product without those pages leaves the source without target.
+    mController->SetSlotChoice(1, kWithoutGui);
+    EXPECT_FALSE(mapping.GetTarget(Id(0, "Part1Cutoff"), 0).has_value());
+}
+
+// A slot's new product starts from the defaults of the one-page, assignable sources of its part
+// (a product without mapping pages, so that no target gives its value back to a source).
+TEST_F(ProductSlotsTest, ANewProductResetsTheOnePageSourcesOfItsPart)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mReset;
+    };
+    const Case cases[] = {{"Part1Cutoff", true},  {"Part2Cutoff", false}, {"Part1Macro", false},
+                          {"Part1Fixed", false},  {"Gain", false}};
+    for (const Case& c : cases)
+        mController->SetParamFromX(ChangeReason::kController, Id(0, c.mName), ParamValue(0.75f));
+    mController->SetSlotChoice(1, kWithoutGui);
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Value(0, c.mName), c.mReset ? 0.25f : 0.75f) << c.mName;
+
+    // The same product again is no change: nothing is reset.
+    mController->SetParamFromX(ChangeReason::kController, Id(0, "Part1Cutoff"), ParamValue(0.75f));
+    mController->SetSlotChoice(1, kWithoutGui);
+    EXPECT_FLOAT_EQ(Value(0, "Part1Cutoff"), 0.75f);
+}
+
+// A mapped parameter of a part reaches the audio component from the user's edits and from preset
+// loads only: the component computes what its sources give it.
+TEST_F(ProductSlotsTest, AMappedParameterOfAPartIsSentOnlyForTheUsersEditsAndPresetLoads)
+{
+    mController->SetSlotChoice(1, kWithGui);
+    const std::uint32_t drive = Id(1, "Drive");
+    const std::string sent = "send internal " + std::to_string(drive) + " to processor";
+    struct Case
+    {
+        const char* mWhat;
+        std::uint32_t mReason;
+        bool mPresetLoading;
+        bool mSent;
+    };
+    const Case cases[] = {
+        {"controller", ChangeReason::kController, false, false},
+        {"mapping target", ChangeReason::kMappingTarget, false, false},
+        {"controller during a preset load", ChangeReason::kController, true, true},
+        {"mapping amount", ChangeReason::kMappingAmount, false, true},
+        {"user", ChangeReason::kFirstListenerHandle, false, true},
+    };
+    float value = 0.1f;
+    for (const Case& c : cases)
+    {
+        mController->GetPresetManager()->SetPresetLoading(c.mPresetLoading, 1);
+        LogCapture log("parameters debug\n");
+        mController->SetParamFromX(c.mReason, drive, ParamValue(value += 0.1f));
+        EXPECT_EQ(log.Contains(sent), c.mSent) << c.mWhat;
+        mController->GetPresetManager()->SetPresetLoading(false, 1);
+    }
+    // A parameter of a part that nothing maps is sent whatever its source.
+    mController->SetSlotChoice(1, kWithoutGui);
+    LogCapture log("parameters debug\n");
+    mController->SetParamFromX(ChangeReason::kController, Id(1, "Tone"), ParamValue(0.5f));
+    EXPECT_TRUE(log.Contains("send internal " + std::to_string(Id(1, "Tone")) + " to processor"));
+}
+
+// A preset names the macros of its mapping sources: loaded, the name is the macro's title.
+TEST_F(ProductSlotsTest, APresetsMacroNameBecomesTheMacrosTitle)
+{
+    ParamMappingMgr& mapping = mController->GetParamMappingMgr();
+    const std::uint32_t macro = Id(0, "Part1Macro");
+    EXPECT_EQ(mapping.GetMappedParamNames(macro, false), "Part1Macro");
+    JuceCorvaneLib::PresetData preset;
+    preset.mId.mName = "Named";
+    preset.mId.mPack = "User";
+    preset.mId.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+    std::string name = "Bright";
+    name.resize(32, '\0');
+    preset.mStringValues["Macro Name 1"] = name;
+    ASSERT_TRUE(mController->GetPresetManager()->Load(preset, 0));
+    EXPECT_EQ(mapping.GetMappedParamNames(macro, false), "Bright");
 }
 
 } // namespace ProductSlots_test

@@ -308,6 +308,18 @@ void BrowserToolbarPreset::InitAfterBuild()
     mTypeButton->repaint();
     LoadMenuIcons();
     mSettingsImagePath = mSettingsButton->GetBackgroundImage();
+    if (PresetUtils::GetCurrentInstrumentId() != PresetUtils::kPresetHostRow)
+        return;
+    // The preset-hosting product names its preset on the button but opens no list from it: plain
+    // text, without the look of a button or of a disabled one.
+    const juce::Colour none = juce::Colours::transparentWhite;
+    mPresetButton->SetStateBackgrounds(none, none);
+    mPresetButton->SetTextColourHover(none);
+    mPresetButton->SetTextDisabledColour(none);
+    mPresetButton->SetDisabledColour(none);
+    mPresetButton->SetHoverColour(none);
+    mPresetButton->setEnabled(false);
+    ApplyShowLegacy();
 }
 
 void BrowserToolbarPreset::LoadMenuIcons()
@@ -910,6 +922,11 @@ void BrowserToolbarPreset::SwitchLegacy()
 {
     if (mShowLegacyButton)
         mShowLegacyButton->SetToggleState(!mShowLegacyButton->GetToggleState());
+    ApplyShowLegacy();
+}
+
+void BrowserToolbarPreset::ApplyShowLegacy()
+{
     const bool show = mShowLegacyButton && mShowLegacyButton->GetToggleState();
     PresetBrowserController& controller = Controller();
     if (show == controller.IsShowingPairedInstruments())

@@ -220,6 +220,8 @@ private:
     void ExportBank(const SSettingsMenu& inState, const std::string& inBank);
     void ImportFile(const juce::File& inFile);
     void SwitchLegacy();
+    // The browser controller shows paired products while the Show-legacy button is on.
+    void ApplyShowLegacy();
     void ChooseResolution(std::size_t inIndex);
     std::string PackKindWord() const;
     void LoadMenuIcons();

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/Preset/PresetExchange.h"
 #include "jucecorvanelib/src/widgets/ButtonControlled.h"
+#include "jucecorvanelib/tests/Preset/RunningProduct.h"
 #include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
 #include "tests/support/gui/RecordingChooser.h"
 
@@ -115,6 +116,32 @@ protected:
         for (const PresetData& preset : inPresets)
             names.push_back(preset.mId.mName);
         return names;
+    }
+
+    // A main toolbar holding a Show-legacy button as a builder makes it, bound to its parameter and
+    // in the state given, built up to InitAfterBuild; it goes before inLegacy, which made the button.
+    void MakeLegacyToolbar(testsupport::gui::BuiltView& inLegacy, bool inOn, ButtonControlled*& outButton,
+                           std::unique_ptr<BrowserToolbarPreset>& outToolbar)
+    {
+        InMemoryParameterTable::SParameter shown;
+        shown.mId = 1;
+        shown.mName = "Show legacy";
+        inLegacy.Builder().GetParameterTable().AddParameter(shown);
+        ASSERT_TRUE(
+            inLegacy.Build("<buttoncontrolled title='Toolbar_Preset_ShowLegacy' param='1' x='0' y='0' w='20' h='20'/>"))
+            << inLegacy.Error();
+        outButton = inLegacy.Get<ButtonControlled>("Toolbar_Preset_ShowLegacy");
+        ASSERT_NE(outButton, nullptr);
+        auto* parent = dynamic_cast<DeclarativeUI::SmartComponent*>(outButton->getParentComponent());
+        ASSERT_TRUE(parent && parent->ReleaseSmartChild(outButton));
+        outButton->SetToggleState(inOn);
+        testsupport::gui::XmlSnippet xml("<browser_toolbar_preset/>");
+        outToolbar.reset(BrowserToolbarPreset::Create(xml.Root(), "LegacyToolbar", mManager, DeclarativeUI::SShared()));
+        for (const char* name : test::kToolbarButtons)
+            outToolbar->AddSmartChild(new Button(name, true));
+        outToolbar->AddSmartChild(outButton);
+        outToolbar->SetMenuPresenter(mPresenter);
+        outToolbar->InitAfterBuild();
     }
 
     static constexpr std::uint32_t kSizeId = 5;
@@ -559,27 +586,10 @@ TEST_F(ToolbarSettingsMenu, LegacySwitchWithoutItsButtonTurnsTheLegacyPresetsOff
 
 TEST_F(ToolbarSettingsMenu, LegacySwitchWithItsButtonFlipsTheButtonAndTheBrowser)
 {
-    // The button as a builder makes it, bound to its parameter; the toolbar that takes it goes
-    // before that builder.
     testsupport::gui::BuiltView legacy;
-    InMemoryParameterTable::SParameter shown;
-    shown.mId = 1;
-    shown.mName = "Show legacy";
-    legacy.Builder().GetParameterTable().AddParameter(shown);
-    ASSERT_TRUE(legacy.Build("<buttoncontrolled title='Toolbar_Preset_ShowLegacy' param='1' x='0' y='0' w='20' h='20'/>"))
-        << legacy.Error();
-    auto* button = legacy.Get<ButtonControlled>("Toolbar_Preset_ShowLegacy");
-    ASSERT_NE(button, nullptr);
-    auto* parent = dynamic_cast<DeclarativeUI::SmartComponent*>(button->getParentComponent());
-    ASSERT_TRUE(parent && parent->ReleaseSmartChild(button));
-    testsupport::gui::XmlSnippet xml("<browser_toolbar_preset/>");
-    std::unique_ptr<BrowserToolbarPreset> toolbar(
-        BrowserToolbarPreset::Create(xml.Root(), "LegacyToolbar", mManager, DeclarativeUI::SShared()));
-    for (const char* name : test::kToolbarButtons)
-        toolbar->AddSmartChild(new Button(name, true));
-    toolbar->AddSmartChild(button);
-    toolbar->SetMenuPresenter(mPresenter);
-    toolbar->InitAfterBuild();
+    ButtonControlled* button = nullptr;
+    std::unique_ptr<BrowserToolbarPreset> toolbar;
+    ASSERT_NO_FATAL_FAILURE(MakeLegacyToolbar(legacy, false, button, toolbar));
     toolbar->InitAfterAllGUILoaded(&mView.View());
 
     for (const bool expected : {true, false})
@@ -686,6 +696,45 @@ TEST_F(ToolbarSettingsMenu, AThrowingImportExportReadOrQueryEndsInTheOperationsE
         EXPECT_EQ(Rows().size(), 3u);
         ClickPopupButton(0);
         EXPECT_FALSE(mPopup->isVisible());
+    }
+}
+
+// Built for the preset-hosting product, the toolbar shows the preset's name as plain text and the
+// browser follows the Show-legacy button; for any other product the button and browser keep theirs.
+TEST_F(ToolbarSettingsMenu, ThePresetHostingProductsToolbarShowsItsNameAsTextAndTheLegacyButtonLeads)
+{
+    struct Case
+    {
+        const char* mWhat;
+        int mProductRow;
+        bool mLegacyOn;
+        bool mBrowserShowing;
+        bool mPresetEnabled;
+        bool mBrowserShowsAfter;
+    };
+    const Case cases[] = {
+        {"this product, legacy on", 0, true, false, true, false},
+        {"hosting product, legacy on", PresetUtils::kPresetHostRow, true, false, false, true},
+        {"hosting product, legacy off", PresetUtils::kPresetHostRow, false, true, false, false},
+        {"hosting product, already alike", PresetUtils::kPresetHostRow, true, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        test::ScopedRunningProduct product(c.mProductRow);
+        mController->SetShowPairedInstruments(c.mBrowserShowing);
+        testsupport::gui::BuiltView legacy;
+        ButtonControlled* button = nullptr;
+        std::unique_ptr<BrowserToolbarPreset> toolbar;
+        ASSERT_NO_FATAL_FAILURE(MakeLegacyToolbar(legacy, c.mLegacyOn, button, toolbar));
+        Button* preset = toolbar->GetPresetButton();
+        EXPECT_EQ(preset->isEnabled(), c.mPresetEnabled);
+        EXPECT_EQ(mController->IsShowingPairedInstruments(), c.mBrowserShowsAfter);
+        EXPECT_EQ(button->GetToggleState(), c.mLegacyOn);
+        if (!c.mPresetEnabled)
+        {
+            EXPECT_TRUE(preset->GetForegroundColour().isTransparent()) << "no disabled tint: it reads as text";
+        }
     }
 }
 
