@@ -56,7 +56,8 @@ std::string ViewerXml(const std::string& inLeaveOut = std::string())
            textbox(V::kSoundDesignerEditorName, 20) + combobox(V::kTypeSelectorName, "Types", 60) +
            combobox(V::kPackSelectorName, "Packs", 80) +
            part(V::kCharacteristicsName, "<editablesmartfilledcomponent title='" + std::string(V::kCharacteristicsName) +
-                                             "' x='0' y='100' w='150' h='60' item-h='20'/>") +
+                                             "' x='0' y='100' w='150' h='60' item-h='20' elem-by-row='2' "
+                                             "fontsize='12' resize-font='1'/>") +
            part(V::kPlaylistsViewerName, "<smartfilledcomponent title='" + std::string(V::kPlaylistsViewerName) +
                                              "' table='Playlists' column='name' x='160' y='0' w='140' h='60' "
                                              "item-h='20'/>") +
@@ -479,6 +480,24 @@ TEST_F(PresetInfoViewerTest, CharacteristicsChangeByTheLogOverSeveralPresets)
     Enter(*mViewer->GetCommentEditor(), "");
     EXPECT_EQ(FileOf("Amber").mCharacteristics, std::vector<std::string>{"Wide"});
     EXPECT_EQ(FileOf("Coral").mCharacteristics, (std::vector<std::string>{"Soft", "Wide"}));
+}
+
+// The panel's items come from fills of different lengths; each shows its name in the panel's font,
+// those made once the panel had grown too.
+TEST_F(PresetInfoViewerTest, EveryCharacteristicShowsInThePanelsFont)
+{
+    const std::vector<std::string> names = {"Bright", "Dark", "Hard", "Short", "Simple", "Soft", "Wide"};
+    Controller().AddCharacteristics(names);
+    Controller().linkPresetToCharacteristics({"Dark"}, mRig.mController->GetPresetKey(mRig.mPaths["Amber"]));
+    Controller().linkPresetToCharacteristics(names, mRig.mController->GetPresetKey(mRig.mPaths["Blue"]));
+    Select({"Amber"});
+    const SmartFilledComponent& panel = *mViewer->GetCharacteristics();
+    ASSERT_GE(panel.GetItemCount(), static_cast<int>(names.size()) + 1);
+    for (int k = 0; k < panel.GetItemCount(); ++k)
+    {
+        EXPECT_EQ(panel.GetItem(k)->GetFont().getHeight(), 12.0f) << panel.GetItemText(k);
+        EXPECT_TRUE(panel.GetItem(k)->isVisible()) << panel.GetItemText(k);
+    }
 }
 
 TEST_F(PresetInfoViewerTest, NothingSelectedShowsTheEditedPresetWithItsOwnKeys)
