@@ -460,7 +460,8 @@ std::string PresetInfoViewer::CheckEdit(const SPresetInfoChanges& inChanges) con
     if (unusable(inChanges.mName))
         return "Preset Name '" + inChanges.mName + "' can not be used: at most " + std::to_string(kNameLength) +
                " letters, digits and ._- (){}[]&', not starting with a dot or made of dots and spaces only.";
-    if (unusable(inChanges.mPackName))
+    // A bank chosen from the list exists already, whatever its name.
+    if (!mPackSelector->IsCurrentItemText() && unusable(inChanges.mPackName))
         return "Bank '" + inChanges.mPackName + "' can not start with a dot or be made of dots and spaces only.";
     if (!mModel.GetController().IsSoundDesignMode() && Lower(inChanges.mPackName) == kReservedPack)
         return inChanges.mPackName + " is a reserved bank name";

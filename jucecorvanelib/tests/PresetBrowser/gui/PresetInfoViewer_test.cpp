@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/tests/PresetBrowser/gui/BrowserScreenRig.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,26 @@ TEST_F(PresetInfoViewerTest, FieldsTheEditorsCannotHoldAreShownWholeAndKept)
             << "what is typed still takes the field's rules";
         Enter(*mViewer->GetNameEditor(), "Blue");
     }
+}
+
+// A bank chosen from the selector's list is that bank, though typing could not give its name.
+TEST_F(PresetInfoViewerTest, ABankChosenFromTheListIsThatBank)
+{
+    AddPreset(false, "Rp Bänk", "Odd", {});
+    Select({"Blue"});
+    BrowserCombobox& packs = *mViewer->GetPackSelector();
+    auto presenter = std::make_shared<testsupport::gui::RecordingPresenter>();
+    packs.GetMenu().SetPresenter(presenter);
+    packs.onSmartComponentClicked(packs.GetButton(), MakeMouseEvent(*packs.GetButton(), {2.0f, 2.0f}));
+    const std::vector<std::string>& items = packs.GetItems();
+    const auto chosen = std::find(items.begin(), items.end(), "Rp Bänk");
+    ASSERT_NE(chosen, items.end()) << testing::PrintToString(items);
+    presenter->Pick(static_cast<int>(chosen - items.begin()) + 1);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(FileOf("Blue").mPack, "Rp Bänk");
+    EXPECT_NE(Controller().GetModel().mRows[static_cast<std::size_t>(Row("Blue"))].mFilePath.find("/User/Rp Bänk/Blue"),
+              std::string::npos);
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM Packs WHERE name = 'Rp Bnk'"), "0");
 }
 
 // Several presets take a comment; their own favourite marks stay.
