@@ -225,29 +225,46 @@ TEST_F(PresetViewerJourney, EveryCharacteristicShowsNamedAndAClickTogglesItUntil
     const std::vector<std::string> names = {"Vintage Factory", "Ambient", "Bright", "Dark",  "Hard",
                                             "Initial",         "Short",   "Simple", "Soft", " + "};
     ASSERT_EQ(panel->GetItemCount(), static_cast<int>(names.size()));
-    // Where the panel can be seen: inside its own bounds and those of what holds it.
-    const juce::Rectangle<int> shown =
-        BoundsInWindow(*panel).getIntersection(BoundsInWindow(*panel->getParentComponent()));
-    std::vector<juce::Rectangle<int>> others;
-    for (const char* control : {"Preset Favorite Selector", "edit save preset view button", "delete cancel preset button",
-                                "Preset Comments Editor", "Preset Pack Selector", "Viewer Characteristics Caption",
-                                "Playlists Viewer"})
-        if (const juce::Component* other = Find(control))
-            others.push_back(BoundsInWindow(*other));
-    for (int k = 0; k < panel->GetItemCount(); ++k)
+    // At both ends of the GUI sizes: every item inside the panel's area, over no other control of the
+    // viewer, its name drawn.
+    const auto expectEveryItemShown = [&] {
+        // Where the panel can be seen: inside its own bounds and those of what holds it.
+        const juce::Rectangle<int> shown =
+            BoundsInWindow(*panel).getIntersection(BoundsInWindow(*panel->getParentComponent()));
+        std::vector<juce::Rectangle<int>> others;
+        for (const char* control : {"Preset Favorite Selector", "edit save preset view button",
+                                    "delete cancel preset button", "Preset Comments Editor", "Preset Pack Selector",
+                                    "Viewer Characteristics Caption", "Playlists Viewer"})
+            if (const juce::Component* other = Find(control))
+                others.push_back(BoundsInWindow(*other));
+        for (int k = 0; k < panel->GetItemCount(); ++k)
+        {
+            SCOPED_TRACE(names[static_cast<std::size_t>(k)]);
+            JCL::FilterItem& item = *panel->GetItem(k);
+            EXPECT_EQ(item.GetText(), names[static_cast<std::size_t>(k)]);
+            EXPECT_EQ(item.GetToggleState(), k < 2);
+            const juce::Rectangle<int> bounds = BoundsInWindow(item);
+            EXPECT_TRUE(shown.contains(bounds)) << bounds.toString() << " outside " << shown.toString();
+            for (const juce::Rectangle<int>& other : others)
+                EXPECT_FALSE(other.intersects(bounds)) << bounds.toString() << " over " << other.toString();
+            // A name is drawn: more than the item's background.
+            const std::vector<unsigned long> pixels = Pixels(bounds.reduced(2));
+            EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels.front()), static_cast<long>(pixels.size()))
+                << "a blank block";
+        }
+    };
     {
-        SCOPED_TRACE(names[static_cast<std::size_t>(k)]);
-        JCL::FilterItem& item = *panel->GetItem(k);
-        EXPECT_EQ(item.GetText(), names[static_cast<std::size_t>(k)]);
-        EXPECT_EQ(item.GetToggleState(), k < 2);
-        const juce::Rectangle<int> bounds = BoundsInWindow(item);
-        EXPECT_TRUE(shown.contains(bounds)) << bounds.toString() << " outside " << shown.toString();
-        for (const juce::Rectangle<int>& other : others)
-            EXPECT_FALSE(other.intersects(bounds)) << bounds.toString() << " over " << other.toString();
-        // A name is drawn: more than the item's background.
-        const std::vector<unsigned long> pixels = Pixels(bounds.reduced(2));
-        EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels.front()), static_cast<long>(pixels.size()))
-            << "a blank block";
+        SCOPED_TRACE("100%");
+        expectEveryItemShown();
+    }
+    {
+        SCOPED_TRACE("150%");
+        Click("Toolbar_Settings_Button");
+        ASSERT_TRUE(ClickMenuItem("Resize Window"));
+        ASSERT_TRUE(ClickMenuItem("150%"));
+        ASSERT_TRUE(WaitFor([&] { return WindowSize() == juce::Rectangle<int>(0, 0, 1200, 660); }));
+        ASSERT_TRUE(Settle());
+        expectEveryItemShown();
     }
 
     // A click lights Dark and darkens Ambient; nothing is written until the edit is applied.
