@@ -9,6 +9,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
@@ -279,6 +280,47 @@ TEST_F(PresetViewerJourney, EveryCharacteristicShowsNamedAndAClickTogglesItUntil
     EXPECT_TRUE(WaitFor([&] { return Characteristics() == std::vector<std::string>{"Dark", "Vintage Factory"}; }))
         << testing::PrintToString(Characteristics());
     EXPECT_EQ(ReadId(mOdd).mName, kOddName);
+}
+
+// A preset in more playlists than the viewer has room for: they scroll in their own area, over
+// none of the viewer's buttons.
+TEST_F(PresetViewerJourney, ThePlaylistsHoldingThePresetStayInTheirArea)
+{
+    JCL::PresetBrowserController& index = Controller().GetPresetManager()->GetPresetBrowserController();
+    constexpr int kPlaylists = 6;
+    // Playlists of this journey only, gone again when it ends (the program keeps one playlist file).
+    std::vector<std::int32_t> made;
+    struct SCleanUp
+    {
+        JCL::PresetBrowserController& mIndex;
+        std::vector<std::int32_t>& mMade;
+        ~SCleanUp()
+        {
+            for (const std::int32_t playlist : mMade)
+                mIndex.DeletePlaylist(playlist);
+        }
+    } cleanUp{index, made};
+    for (int k = 0; k < kPlaylists; ++k)
+    {
+        made.push_back(index.GetNewPlaylistIndex());
+        ASSERT_GE(made.back(), 0);
+        index.SavePlaylist("Rpset" + std::to_string(k), made.back());
+        index.AddPresetToPlaylist(JCL::PresetBrowserController::GetCanonicalPath(mPlain), made.back(), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(ShowRow(kPlainName));
+    auto* playlists = dynamic_cast<JCL::SmartFilledComponent*>(Find("Playlists Viewer"));
+    ASSERT_NE(playlists, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return playlists->GetItemCount() == kPlaylists; })) << playlists->GetItemCount();
+    EXPECT_EQ(playlists->GetItemText(0), std::to_string(made[0] + 1) + " - Rpset0");
+    const juce::Rectangle<int> area = BoundsInWindow(*playlists->getParentComponent());
+    for (const char* button : {"edit save preset view button", "delete cancel preset button"})
+        EXPECT_FALSE(area.intersects(BoundsOf(button))) << button;
+    for (int k = 0; k < kPlaylists; ++k)
+        for (const char* button : {"edit save preset view button", "delete cancel preset button"})
+        {
+            const juce::Rectangle<int> shown = BoundsInWindow(*playlists->GetItem(k)).getIntersection(area);
+            EXPECT_FALSE(shown.intersects(BoundsOf(button))) << k << " over " << button;
+        }
 }
 
 } // namespace PresetViewer_journey
