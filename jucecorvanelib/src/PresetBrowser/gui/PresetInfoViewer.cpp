@@ -319,23 +319,30 @@ TextBox* PresetInfoViewer::FieldBox(EField inField) const
 void PresetInfoViewer::ShowField(EField inField, const std::string& inText, int inMaxLength,
                                  const std::string& inAllowed)
 {
-    TextBox& box = *FieldBox(inField);
+    TextBox* box = FieldBox(inField);
     BrowserCombobox* selector = inField == kTypeField ? mTypeSelector : inField == kPackField ? mPackSelector : nullptr;
     const auto show = [&] {
         if (selector)
             selector->SetText(inText);
         else
-            box.SetText(inText);
+            box->SetText(inText);
     };
-    box.SetInputRestrictions(inMaxLength, inAllowed);
-    show();
     SShownField& shown = mShown[inField];
     shown.mStored = inText;
-    shown.mShowable = box.GetCommittedText() == inText;
+    if (!box)
+    {
+        // A selector without a text box shows nothing and takes no typing.
+        shown.mShowable = false;
+        show();
+        return;
+    }
+    box->SetInputRestrictions(inMaxLength, inAllowed);
+    show();
+    shown.mShowable = box->GetCommittedText() == inText;
     if (!shown.mShowable)
     {
         // Names from archives, copied files or older versions: shown whole, left as they are.
-        box.SetInputRestrictions(0, std::string());
+        box->SetInputRestrictions(0, std::string());
         show();
     }
 }
@@ -353,7 +360,8 @@ bool PresetInfoViewer::IsEdited(EField inField) const
 
 std::string PresetInfoViewer::FieldText(EField inField) const
 {
-    const std::string& text = FieldBox(inField)->GetCommittedText();
+    const TextBox* box = FieldBox(inField);
+    const std::string text = box ? box->GetCommittedText() : std::string();
     return inField == kNameField ? WithoutOneStar(text) : text;
 }
 
