@@ -3,7 +3,8 @@
 // there and Return changes nothing else, though the preset's name, bank and sound designer hold
 // characters the viewer's fields do not take; every characteristic in use shows by name inside
 // the viewer, the preset's own lit, and a click toggles one until the edit is applied; the
-// favourite button marks the preset; Delete asks first, and Ok removes the preset.
+// playlists holding the preset stay in their own area; the favourite button marks the preset;
+// Delete asks first, and Ok removes the preset.
 
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
 
@@ -39,10 +40,9 @@ constexpr const char* kPlainBank = "Rpviewer";
 constexpr float kOddGain = 0.8f;
 constexpr float kPlainGain = 0.3f;
 
-std::string UserPath(const std::string& inBank, const std::string& inName)
+std::string BankFolder(const std::string& inBank)
 {
-    return JCL::PresetUtils::GetPresetsFolder() + "/" + JCL::PresetUtils::kThisProductName + "/User/" + inBank + "/" +
-           inName;
+    return JCL::PresetUtils::GetPresetsFolder() + "/" + JCL::PresetUtils::kThisProductName + "/User/" + inBank;
 }
 
 std::string WriteUserPreset(const std::string& inBank, const std::string& inName, const std::string& inDesigner,
@@ -56,8 +56,8 @@ std::string WriteUserPreset(const std::string& inBank, const std::string& inName
     preset.mId.mType = "Vocal";
     preset.mId.mSoundDesigner = inDesigner;
     preset.mId.mInstrumentId = JCL::PresetUtils::GetCurrentInstrumentId();
-    const std::string path = UserPath(inBank, inName);
-    EXPECT_TRUE(Corvane::Platform::CreateFolders(std::filesystem::path(path).parent_path().string()));
+    const std::string path = BankFolder(inBank) + "/" + inName;
+    EXPECT_TRUE(Corvane::Platform::CreateFolders(BankFolder(inBank)));
     EXPECT_TRUE(JCL::WritePresetFile(path, preset)) << path;
     return path;
 }
@@ -66,9 +66,7 @@ std::string WriteUserPreset(const std::string& inBank, const std::string& inName
 JCL::PresetDataId ReadId(const std::string& inPath)
 {
     JCL::PresetDataId id;
-    if (!JCL::ReadPresetIdFromFile(inPath, id))
-        return JCL::PresetDataId();
-    return id;
+    return JCL::ReadPresetIdFromFile(inPath, id) ? id : JCL::PresetDataId();
 }
 
 class PresetViewerJourney : public EditorJourney
@@ -85,7 +83,7 @@ protected:
     {
         std::error_code ignored;
         for (const char* bank : {kOddBank, kPlainBank})
-            std::filesystem::remove_all(std::filesystem::path(UserPath(bank, "x")).parent_path(), ignored);
+            std::filesystem::remove_all(BankFolder(bank), ignored);
     }
 
     void SetUp() override
