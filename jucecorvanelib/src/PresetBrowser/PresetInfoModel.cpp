@@ -162,13 +162,20 @@ bool PresetInfoModel::ShouldWriteComment(const SPresetInfoChanges& inChanges) co
     return mInfo.mKeys.size() == 1 || !inChanges.mComment.empty();
 }
 
-bool PresetInfoModel::UpdatePresets(const SPresetInfoChanges& inChanges, bool inCharacteristicsWritten)
+bool PresetInfoModel::UpdatePresets(const SPresetInfoChanges& inChanges, bool inCommentEdited,
+                                    bool inCharacteristicsWritten)
 {
+    const bool writeComment = inCommentEdited && ShouldWriteComment(inChanges);
     bool written = true;
     for (const std::string& key : mInfo.mKeys)
-        written = mController->updatePreset(inChanges, std::stoll(key), ShouldWriteComment(inChanges),
-                                            inCharacteristicsWritten) &&
-                  written;
+    {
+        SPresetInfoChanges changes = inChanges;
+        // No favourite given: each preset keeps its own mark.
+        if (changes.mFavourite.empty())
+            mController->GetConnection().executeForText("SELECT favorite FROM Preset_Id WHERE key_id = ?",
+                                                        changes.mFavourite, {std::stoll(key)});
+        written = mController->updatePreset(changes, std::stoll(key), writeComment, inCharacteristicsWritten) && written;
+    }
     mController->RemoveUnusedFilterValues(false);
     mController->UpdateSmartFilledComponents(true);
     mController->OnPlaylistsChanged();

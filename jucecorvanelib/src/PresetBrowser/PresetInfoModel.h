@@ -78,8 +78,10 @@ public:
     // The pack of this name and of the running mode's kind (factory in sound-design mode).
     std::string GetPackKey(const std::string& inName);
     std::string GetTypeKey(const std::string& inName);
-    // Writes the changes to every shown preset; false when one of them could not be written.
-    bool UpdatePresets(const SPresetInfoChanges& inChanges, bool inCharacteristicsWritten);
+    // Writes the changes to every shown preset (the comment only when it was edited and
+    // ShouldWriteComment agrees; without a favourite each keeps its mark); false when one of
+    // them could not be written.
+    bool UpdatePresets(const SPresetInfoChanges& inChanges, bool inCommentEdited, bool inCharacteristicsWritten);
     // False when a preset could not be deleted (it stays).
     bool DeleteSelectedPresets();
     // Sound-design mode, or no factory preset shown.

@@ -135,6 +135,8 @@ void BrowserCombobox::SetEmptyText(const std::string& inText)
 
 void BrowserCombobox::SetInputRestrictions(int inMaxLength, const std::string& inAllowedCharacters)
 {
+    mMaxLength = inMaxLength;
+    mAllowedCharacters = inAllowedCharacters;
     if (mTextBox)
         mTextBox->SetInputRestrictions(inMaxLength, inAllowedCharacters);
 }
@@ -171,7 +173,11 @@ void BrowserCombobox::OpenMenu()
                     if (inChoice <= 0 || static_cast<std::size_t>(inChoice) > mItems.size() || !mTextBox)
                         return;
                     mCurrentIndex = inChoice - 1;
+                    // A name chosen is one the index holds: shown as it is, not as typing would
+                    // leave it (the typing rules would make it another name).
+                    mTextBox->SetInputRestrictions(0, std::string());
                     mTextBox->SetText(mItems[static_cast<std::size_t>(mCurrentIndex)]);
+                    mTextBox->SetInputRestrictions(mMaxLength, mAllowedCharacters);
                     mTextBox->NotifyTextValidated(true);
                 });
 }

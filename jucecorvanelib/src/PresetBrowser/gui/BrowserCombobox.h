@@ -79,6 +79,9 @@ private:
     std::vector<std::string> mItems;
     std::int32_t mItemType = kItemTypeNone;
     std::int32_t mInstrumentCategory = 0;
+    // What typing may put in the text box (none until set).
+    int mMaxLength = 0;
+    std::string mAllowedCharacters;
     std::unique_ptr<PendingMenu> mMenu;
 };
 

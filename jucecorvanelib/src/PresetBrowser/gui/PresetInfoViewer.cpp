@@ -31,6 +31,11 @@ constexpr const char* kSaveAsSignal = "SaveAs";
 constexpr const char* kUserName = "User";
 constexpr const char* kReservedPack = "factory";
 constexpr int kNameLength = 32;
+constexpr int kSoundDesignerLength = 21;
+constexpr int kCommentLength = 250;
+constexpr int kTypeLength = 16;
+constexpr int kPackLength = 21;
+constexpr int kCharacteristicLength = 16;
 
 template <class Child>
 Child* FindChildAs(SmartComponent& inOwner, const std::string& inName, const std::string& inError)
@@ -139,11 +144,11 @@ void PresetInfoViewer::UpdateAfterChildrenLoading()
     mCharacteristics->RefreshLayout();
     mCharacteristics->setEnabled(false);
     mCharacteristics->AddListener(this);
-    mCharacteristics->SetItemInputRestrictions(16, valid_chars);
+    mCharacteristics->SetItemInputRestrictions(kCharacteristicLength, valid_chars);
 
-    mCommentEditor->SetInputRestrictions(250, valid_chars + extra_text_chars);
+    mCommentEditor->SetInputRestrictions(kCommentLength, valid_chars + extra_text_chars);
     mNameEditor->SetInputRestrictions(kNameLength, valid_chars);
-    mSoundDesignerEditor->SetInputRestrictions(21, valid_chars);
+    mSoundDesignerEditor->SetInputRestrictions(kSoundDesignerLength, valid_chars);
     for (TextBox* editor : {mCommentEditor, mNameEditor, mSoundDesignerEditor})
     {
         editor->SetEditable(true);
@@ -151,8 +156,8 @@ void PresetInfoViewer::UpdateAfterChildrenLoading()
         editor->mManageFocus = false;
         editor->AddListener(this);
     }
-    mTypeSelector->SetInputRestrictions(16, valid_chars);
-    mPackSelector->SetInputRestrictions(21, valid_chars);
+    mTypeSelector->SetInputRestrictions(kTypeLength, valid_chars);
+    mPackSelector->SetInputRestrictions(kPackLength, valid_chars);
     for (BrowserCombobox* selector : {mTypeSelector, mPackSelector})
     {
         selector->AddListener(this);
@@ -269,7 +274,7 @@ void PresetInfoViewer::ShowInfo(const SInfo& inInfo)
     for (BrowserCombobox* selector : {mTypeSelector, mPackSelector})
         selector->SetEmptyText(placeholder);
 
-    mNameEditor->SetText(inInfo.Get(SInfo::kName));
+    ShowField(kNameField, inInfo.Get(SInfo::kName), kNameLength, valid_chars);
     mNameEditor->OnResized();
     mNameEditor->repaint();
     if (mPlaylistsViewer)
@@ -280,18 +285,102 @@ void PresetInfoViewer::ShowInfo(const SInfo& inInfo)
         mPlaylistsViewer->UpdateItems(playlists, true, IsSeveralRowsSelected());
         mPlaylistsViewer->repaint();
     }
-    mSoundDesignerEditor->SetText(inInfo.Get(SInfo::kSoundDesigner));
+    ShowField(kSoundDesignerField, inInfo.Get(SInfo::kSoundDesigner), kSoundDesignerLength, valid_chars);
     mSoundDesignerEditor->repaint();
-    mCommentEditor->SetText(inInfo.Get(SInfo::kComment));
+    ShowField(kCommentField, inInfo.Get(SInfo::kComment), kCommentLength, valid_chars + extra_text_chars);
     if (!mShowingNewMulti)
         ShowCharacteristics(true);
 
     const int category = CategoryOfInstrument(inInfo.Get(SInfo::kInstrumentName));
     mTypeSelector->SetInstrumentCategory(category);
     mPackSelector->SetInstrumentCategory(category);
-    mTypeSelector->SetText(inInfo.Differs(SInfo::kTypeKey) ? std::string() : inInfo.Get(SInfo::kTypeName));
-    mPackSelector->SetText(inInfo.Differs(SInfo::kPackKey) ? std::string() : inInfo.Get(SInfo::kPackName));
+    ShowField(kTypeField, inInfo.Differs(SInfo::kTypeKey) ? std::string() : inInfo.Get(SInfo::kTypeName), kTypeLength,
+              valid_chars);
+    ShowField(kPackField, inInfo.Differs(SInfo::kPackKey) ? std::string() : inInfo.Get(SInfo::kPackName), kPackLength,
+              valid_chars);
     mFavoriteButton->SetToggleState(inInfo.Get(SInfo::kFavourite) == "1");
+    EnableFields(IsShownEditable());
+}
+
+TextBox* PresetInfoViewer::FieldBox(EField inField) const
+{
+    switch (inField)
+    {
+    case kNameField: return mNameEditor;
+    case kSoundDesignerField: return mSoundDesignerEditor;
+    case kCommentField: return mCommentEditor;
+    case kTypeField: return mTypeSelector->GetTextBox();
+    case kPackField: return mPackSelector->GetTextBox();
+    case kFieldCount: break;
+    }
+    return nullptr;
+}
+
+void PresetInfoViewer::ShowField(EField inField, const std::string& inText, int inMaxLength,
+                                 const std::string& inAllowed)
+{
+    TextBox* box = FieldBox(inField);
+    BrowserCombobox* selector = inField == kTypeField ? mTypeSelector : inField == kPackField ? mPackSelector : nullptr;
+    const auto show = [&] {
+        if (selector)
+            selector->SetText(inText);
+        else
+            box->SetText(inText);
+    };
+    SShownField& shown = mShown[inField];
+    shown.mStored = inText;
+    if (!box)
+    {
+        // A selector without a text box shows nothing and takes no typing.
+        shown.mShowable = false;
+        show();
+        return;
+    }
+    box->SetInputRestrictions(inMaxLength, inAllowed);
+    show();
+    shown.mShowable = box->GetCommittedText() == inText;
+    if (!shown.mShowable)
+    {
+        // Names from archives, copied files or older versions: shown whole, left as they are.
+        box->SetInputRestrictions(0, std::string());
+        show();
+    }
+}
+
+bool PresetInfoViewer::IsEdited(EField inField) const
+{
+    const SShownField& shown = mShown[inField];
+    if (!shown.mShowable)
+        return false;
+    const std::string text = FieldText(inField);
+    if (inField == kNameField)
+        return text != WithoutOneStar(shown.mStored) && text != PresetUtils::kNewMultiName;
+    return text != shown.mStored;
+}
+
+std::string PresetInfoViewer::FieldText(EField inField) const
+{
+    const TextBox* box = FieldBox(inField);
+    const std::string text = box ? box->GetCommittedText() : std::string();
+    return inField == kNameField ? WithoutOneStar(text) : text;
+}
+
+std::string PresetInfoViewer::EditedText(EField inField) const
+{
+    return IsEdited(inField) ? FieldText(inField) : std::string();
+}
+
+void PresetInfoViewer::EnableFields(bool inEditable)
+{
+    const auto enable = [&](EField inField, juce::Component& inComponent, bool inAlso) {
+        inComponent.setEnabled(inEditable && inAlso && mShown[inField].mShowable);
+    };
+    enable(kNameField, *mNameEditor, mModel.GetSelectionCount() == 1);
+    enable(kSoundDesignerField, *mSoundDesignerEditor, true);
+    enable(kCommentField, *mCommentEditor, true);
+    enable(kTypeField, *mTypeSelector, true);
+    enable(kPackField, *mPackSelector, true);
+    mCharacteristics->setEnabled(inEditable);
 }
 
 void PresetInfoViewer::ShowCharacteristics(bool inRefill)
@@ -321,16 +410,9 @@ void PresetInfoViewer::UpdateEditState()
     if (!mNameEditor)
         return;
     const bool editable = IsShownEditable();
-    if (editable)
-    {
+    if (editable && mShown[kNameField].mShowable)
         mNameEditor->SetInputRestrictions(kNameLength, valid_chars);
-        mNameEditor->setEnabled(mModel.GetSelectionCount() == 1);
-    }
-    else
-        mNameEditor->setEnabled(false);
-    for (juce::Component* component : std::vector<juce::Component*>{mCommentEditor, mTypeSelector, mPackSelector,
-                                                                    mCharacteristics, mSoundDesignerEditor})
-        component->setEnabled(editable);
+    EnableFields(editable);
     if (editable)
     {
         RefillCharacteristics();
@@ -371,10 +453,9 @@ void PresetInfoViewer::SetEditing(int inValue)
 
 // ---- edits ----------------------------------------------------------------------------------
 
-std::string PresetInfoViewer::EditedName() const
+std::string PresetInfoViewer::ResultingName() const
 {
-    const std::string name = WithoutOneStar(mNameEditor->GetCommittedText());
-    return name == PresetUtils::kNewMultiName ? mModel.GetInfo().Get(SInfo::kName) : name;
+    return IsEdited(kNameField) ? FieldText(kNameField) : mModel.GetInfo().Get(SInfo::kName);
 }
 
 std::string PresetInfoViewer::CheckEdit(const SPresetInfoChanges& inChanges) const
@@ -387,21 +468,22 @@ std::string PresetInfoViewer::CheckEdit(const SPresetInfoChanges& inChanges) con
     if (unusable(inChanges.mName))
         return "Preset Name '" + inChanges.mName + "' can not be used: at most " + std::to_string(kNameLength) +
                " letters, digits and ._- (){}[]&', not starting with a dot or made of dots and spaces only.";
-    if (unusable(inChanges.mPackName))
+    // A bank chosen from the list exists already, whatever its name.
+    if (!mPackSelector->IsCurrentItemText() && unusable(inChanges.mPackName))
         return "Bank '" + inChanges.mPackName + "' can not start with a dot or be made of dots and spaces only.";
     if (!mModel.GetController().IsSoundDesignMode() && Lower(inChanges.mPackName) == kReservedPack)
         return inChanges.mPackName + " is a reserved bank name";
     return {};
 }
 
-bool PresetInfoViewer::WouldOverwrite(const SPresetInfoChanges& inChanges)
+bool PresetInfoViewer::WouldOverwrite(const std::string& inName, const std::string& inPack)
 {
-    if (inChanges.mName.empty() || inChanges.mPackName.empty())
+    if (inName.empty() || inPack.empty())
         return false;
     PresetBrowserController& controller = mModel.GetController();
     PresetDataId candidate;
-    candidate.mName = inChanges.mName;
-    candidate.mPack = inChanges.mPackName;
+    candidate.mName = inName;
+    candidate.mPack = inPack;
     candidate.mInstrumentId = PresetUtils::GetInstrumentIdFromProductName(mModel.GetInfo().Get(SInfo::kInstrumentName));
     candidate.mFactory = controller.IsSoundDesignMode();
     if (!mPresetManager.IsPresetInDatabase(candidate))
@@ -421,14 +503,14 @@ void PresetInfoViewer::ApplyEdits()
         return;
     const SInfo& info = mModel.GetInfo();
 
+    // Only what the user changed: an empty field (one left as shown, or one the presets disagree
+    // on left empty) stays as each preset has it. The favourite is written by its own click.
     SPresetInfoChanges changes;
-    changes.mName = EditedName();
-    changes.mComment = mCommentEditor->GetCommittedText();
-    changes.mTypeName = mTypeSelector->GetShownText();
-    changes.mPackName = mPackSelector->GetShownText();
-    changes.mFavourite = mFavoriteButton->GetToggleState() ? "1" : "0";
-    changes.mSoundDesigner = mSoundDesignerEditor->GetCommittedText();
-    // An empty field (one the presets disagree on, left empty) stays as each preset has it.
+    changes.mName = EditedText(kNameField);
+    changes.mComment = FieldText(kCommentField);
+    changes.mTypeName = EditedText(kTypeField);
+    changes.mPackName = EditedText(kPackField);
+    changes.mSoundDesigner = EditedText(kSoundDesignerField);
     const std::string problem = CheckEdit(changes);
     if (!problem.empty())
     {
@@ -436,7 +518,7 @@ void PresetInfoViewer::ApplyEdits()
         ShowInfo(info);
         return;
     }
-    if (WouldOverwrite(changes))
+    if (WouldOverwrite(ResultingName(), changes.mPackName.empty() ? info.Get(SInfo::kPackName) : changes.mPackName))
     {
         ShowMessage("Overwriting", "You are trying to update to an existing preset.\nOperation not permitted.");
         ShowInfo(info);
@@ -455,23 +537,25 @@ void PresetInfoViewer::ApplyEdits()
     std::vector<std::pair<std::string, bool>> changeLog;
     for (const SmartFilledComponent::SItemInfo& change : mCharacteristics->GetChangeLog())
         changeLog.emplace_back(change.mName, change.mSelected);
-    if (!(IsSeveralRowsSelected() && changeLog.empty()))
+    const std::vector<std::string> selected = mCharacteristics->GetSelectedItems();
+    // Several presets change by the clicks logged; one takes the set shown when it was changed.
+    if (IsSeveralRowsSelected() ? !changeLog.empty() : selected != mModel.GetSelectionCharacteristics())
     {
-        mModel.ApplyCharacteristics(mCharacteristics->GetSelectedItems(), changeLog);
+        mModel.ApplyCharacteristics(selected, changeLog);
         RefillCharacteristics();
         ShowCharacteristics(false);
         characteristicsWritten = true;
     }
 
-    const bool written = mModel.UpdatePresets(changes, characteristicsWritten);
+    const bool written = mModel.UpdatePresets(changes, IsEdited(kCommentField), characteristicsWritten);
     mModel.RemoveUnusedValues();
     RefreshBrowserKeepingSelection();
     if (!written)
         ShowMessage("Update Presets", "Some of the presets could not be written: they keep their old information.");
-    if (!changes.mName.empty())
+    if (!ResultingName().empty())
     {
         mPresetManager.SetInfoEditing(true);
-        EmitComponentChanged(changes.mName);
+        EmitComponentChanged(ResultingName());
         mPresetManager.SetInfoEditing(false);
         mPresetManager.NotifyListeners(IPresetManager::kCurrentPresetChanged);
     }
@@ -538,7 +622,7 @@ void PresetInfoViewer::RequestSave(int inValue)
         Emit<void()>(kSaveSignal);
     }
     if (mPresetManager.IsInfoEditing())
-        EmitComponentChanged(EditedName());
+        EmitComponentChanged(ResultingName());
     mPresetManager.SetInfoEditing(false);
 }
 
@@ -679,9 +763,9 @@ void PresetInfoViewer::OnSlotPresetChanged(const PresetDataId&, int, int)
         if (!mNameEditor)
             return;
         // The modified marker may follow the name; an edit is checked without it.
-        mNameEditor->SetInputRestrictions(kNameLength + 1, valid_chars + "*");
-        mNameEditor->SetText(mPresetManager.GetCurrentPreset().mId.mName);
+        ShowField(kNameField, mPresetManager.GetCurrentPreset().mId.mName, kNameLength + 1, valid_chars + "*");
         mNameEditor->repaint();
+        EnableFields(IsShownEditable());
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <array>
 #include <string>
 
 namespace Corvane {
@@ -99,6 +100,24 @@ public:
 private:
     using SInfo = PresetInfoModel::SSelectionInfo;
 
+    // The fields typed into, each with the stored text it was given to show. A field whose editor
+    // cannot hold that text (characters it refuses, more than its length) shows it as is and is
+    // read-only: it is never written back from a filtered copy.
+    enum EField : std::size_t
+    {
+        kNameField,
+        kSoundDesignerField,
+        kCommentField,
+        kTypeField,
+        kPackField,
+        kFieldCount
+    };
+    struct SShownField
+    {
+        std::string mStored;
+        bool mShowable = true;
+    };
+
     // Runs a callback's body; a failure is logged and shown in the message pop-up.
     template <typename Body>
     void Guard(const char* inWhat, Body&& inBody);
@@ -116,11 +135,24 @@ private:
     bool HasFocusInside() const;
     void FocusResultList();
     bool IsSeveralRowsSelected() const;
-    std::string EditedName() const;
+    TextBox* FieldBox(EField inField) const;
+    // Shows the stored text in the field under these input limits (lifted when they would change it).
+    void ShowField(EField inField, const std::string& inText, int inMaxLength, const std::string& inAllowed);
+    // The field's text (the name without one trailing "*").
+    std::string FieldText(EField inField) const;
+    // Changed from what it was given to show; a read-only field never is. A name typed as
+    // "New Multi" stands for the shown one.
+    bool IsEdited(EField inField) const;
+    // The field's text when edited, else "" (each preset keeps its own).
+    std::string EditedText(EField inField) const;
+    // Enables the fields by the edit state and by what each could show.
+    void EnableFields(bool inEditable);
+    // The name the edit leaves: the typed one, else the shown one.
+    std::string ResultingName() const;
     // The message of the first check the edit fails, or "".
     std::string CheckEdit(const SPresetInfoChanges& inChanges) const;
-    // True when the edit would take the identity of a preset that is not being edited.
-    bool WouldOverwrite(const SPresetInfoChanges& inChanges);
+    // True when this name and pack are the identity of a preset that is not being edited.
+    bool WouldOverwrite(const std::string& inName, const std::string& inPack);
     // The results again, with the shown presets still selected.
     void RefreshBrowserKeepingSelection();
     void ShowMessage(const std::string& inTitle, const std::string& inText);
@@ -144,6 +176,7 @@ private:
     TextBox* mCommentEditor = nullptr;
     BrowserCombobox* mTypeSelector = nullptr;
     BrowserCombobox* mPackSelector = nullptr;
+    std::array<SShownField, kFieldCount> mShown;
 };
 
 } // namespace JuceCorvaneLib

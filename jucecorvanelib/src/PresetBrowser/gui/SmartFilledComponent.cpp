@@ -849,6 +849,9 @@ int SmartFilledComponent::LayoutFlow()
 
 void SmartFilledComponent::UpdateAfterChildrenLoading()
 {
+    // A style's "resize-font" is the items' business: the panel's own font would follow the
+    // panel's height, which grows with its rows, and items made after a refill would get it.
+    SetResizeFont(false);
     mItemDrawables.clear();
     for (const auto& drawable : GetDrawables())
         mItemDrawables.push_back(SmartComponent::CopyDrawable(*drawable));

@@ -10,10 +10,16 @@
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/tests/PresetBrowser/gui/BrowserScreenRig.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +57,8 @@ std::string ViewerXml(const std::string& inLeaveOut = std::string())
            textbox(V::kSoundDesignerEditorName, 20) + combobox(V::kTypeSelectorName, "Types", 60) +
            combobox(V::kPackSelectorName, "Packs", 80) +
            part(V::kCharacteristicsName, "<editablesmartfilledcomponent title='" + std::string(V::kCharacteristicsName) +
-                                             "' x='0' y='100' w='150' h='60' item-h='20'/>") +
+                                             "' x='0' y='100' w='150' h='60' item-h='20' elem-by-row='2' "
+                                             "fontsize='12' resize-font='1'/>") +
            part(V::kPlaylistsViewerName, "<smartfilledcomponent title='" + std::string(V::kPlaylistsViewerName) +
                                              "' table='Playlists' column='name' x='160' y='0' w='140' h='60' "
                                              "item-h='20'/>") +
@@ -122,9 +129,13 @@ protected:
     // The factory preset Dusk in pack Pads, indexed.
     std::string AddFactoryDusk()
     {
+        return AddPreset(true, "Pads", "Dusk", [](PresetDataId& ioId) { ioId.mType = "Bass"; });
+    }
+    std::string AddPreset(bool inFactory, const std::string& inPack, const std::string& inName,
+                          const std::function<void(PresetDataId&)>& inEdit)
+    {
         const std::string path = PresetBrowserController::GetCanonicalPath(
-            mRig.mTree.Write(mRig.mTree.Product(), true, "Pads", "Dusk", 1600000000,
-                             [](PresetDataId& ioId) { ioId.mType = "Bass"; }));
+            mRig.mTree.Write(mRig.mTree.Product(), inFactory, inPack, inName, 1600000000, inEdit));
         PresetDataId id;
         EXPECT_TRUE(ReadPresetIdFromFile(path, id));
         EXPECT_GT(Controller().UpdatePresetInDatabase(id, path, 1600000000, true), 0);
@@ -202,6 +213,111 @@ TEST_F(PresetInfoViewerTest, SeveralPresetsShowCommonValuesAndKeepTheirOwn)
     EXPECT_EQ(FileOf("Amber").mSoundDesigner, "Zed");
     EXPECT_EQ(FileOf("Coral").mSoundDesigner, "Bob");
     EXPECT_EQ(FileOf("Amber").mName, "Amber");
+}
+
+// Names from archives, other versions or copied files: more than a field takes, or characters it
+// refuses. Such a field shows the stored text whole, cannot be typed into, and an edit of another
+// field leaves it (and the file's place) as it is.
+TEST_F(PresetInfoViewerTest, FieldsTheEditorsCannotHoldAreShownWholeAndKept)
+{
+    struct SCase
+    {
+        const char* mWhat;
+        const char* mName;
+        const char* mPack;
+        const char* mDesigner;
+        const char* mType;
+        std::vector<std::string> mReadOnly;
+    };
+    const SCase cases[] = {
+        {"accents and 40 characters", "Rp Café long name, over thirty-two chars", "Rp Bänk", "José", "Bass",
+         {V::kNameEditorName, V::kSoundDesignerEditorName, V::kPackSelectorName}},
+        {"a plain name of 40 characters", "A plain ascii name of forty characters..", "Plain", "Ann", "Bass",
+         {V::kNameEditorName}},
+        {"a long bank and an accented type", "Odd", "A bank name over 21 chars", "Ann", "Überdrive",
+         {V::kPackSelectorName, V::kTypeSelectorName}},
+    };
+    for (const SCase& odd : cases)
+    {
+        SCOPED_TRACE(odd.mWhat);
+        const std::string path = AddPreset(false, odd.mPack, odd.mName, [&](PresetDataId& ioId) {
+            ioId.mSoundDesigner = odd.mDesigner;
+            ioId.mType = odd.mType;
+        });
+        Select({odd.mName});
+        const std::map<std::string, juce::Component*> fields = {
+            {V::kNameEditorName, mViewer->GetNameEditor()},
+            {V::kSoundDesignerEditorName, mViewer->GetSoundDesignerEditor()},
+            {V::kPackSelectorName, mViewer->GetPackSelector()},
+            {V::kTypeSelectorName, mViewer->GetTypeSelector()}};
+        const std::set<std::string> readOnly(odd.mReadOnly.begin(), odd.mReadOnly.end());
+        for (const auto& [name, field] : fields)
+            EXPECT_EQ(field->isEnabled(), readOnly.count(name) == 0) << name;
+        EXPECT_EQ(mViewer->GetNameEditor()->GetCommittedText(), odd.mName);
+        EXPECT_EQ(mViewer->GetSoundDesignerEditor()->GetCommittedText(), odd.mDesigner);
+        EXPECT_EQ(mViewer->GetPackSelector()->GetShownText(), odd.mPack);
+        EXPECT_EQ(mViewer->GetTypeSelector()->GetShownText(), odd.mType);
+        EXPECT_TRUE(mViewer->GetCommentEditor()->isEnabled());
+
+        Enter(*mViewer->GetCommentEditor(), "only the comment");
+        EXPECT_EQ(Shown(), "");
+        mMessage->CloseComponent(std::string());
+        PresetDataId written;
+        ASSERT_TRUE(ReadPresetIdFromFile(path, written)) << "the file moved or went: " << path;
+        EXPECT_EQ(written.mComment, "only the comment");
+        EXPECT_EQ(written.mName, odd.mName);
+        EXPECT_EQ(written.mPack, odd.mPack);
+        EXPECT_EQ(written.mSoundDesigner, odd.mDesigner);
+        EXPECT_EQ(written.mType, odd.mType);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "another file beside " << path;
+        EXPECT_EQ(Column("SELECT COUNT(*) FROM Preset_Id WHERE file_path = '" + path + "'"), "1");
+        EXPECT_EQ(Column("SELECT COUNT(*) FROM Packs WHERE name = 'Rp Bnk' OR name = 'A bank name over 21 c'"), "0");
+        // The next preset shown is editable again.
+        Select({"Blue"});
+        EXPECT_TRUE(mViewer->GetNameEditor()->isEnabled());
+        EXPECT_TRUE(mViewer->GetPackSelector()->isEnabled());
+        Enter(*mViewer->GetNameEditor(), "Blue Café and more than thirty-two");
+        EXPECT_EQ(FileOf("Blue Caf and more than thirty-tw").mName, "Blue Caf and more than thirty-tw")
+            << "what is typed still takes the field's rules";
+        Enter(*mViewer->GetNameEditor(), "Blue");
+    }
+}
+
+// A bank chosen from the selector's list is that bank, though typing could not give its name.
+TEST_F(PresetInfoViewerTest, ABankChosenFromTheListIsThatBank)
+{
+    AddPreset(false, "Rp Bänk", "Odd", {});
+    Select({"Blue"});
+    BrowserCombobox& packs = *mViewer->GetPackSelector();
+    auto presenter = std::make_shared<testsupport::gui::RecordingPresenter>();
+    packs.GetMenu().SetPresenter(presenter);
+    packs.onSmartComponentClicked(packs.GetButton(), MakeMouseEvent(*packs.GetButton(), {2.0f, 2.0f}));
+    const std::vector<std::string>& items = packs.GetItems();
+    const auto chosen = std::find(items.begin(), items.end(), "Rp Bänk");
+    ASSERT_NE(chosen, items.end()) << testing::PrintToString(items);
+    presenter->Pick(static_cast<int>(chosen - items.begin()) + 1);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(FileOf("Blue").mPack, "Rp Bänk");
+    EXPECT_NE(Controller().GetModel().mRows[static_cast<std::size_t>(Row("Blue"))].mFilePath.find("/User/Rp Bänk/Blue"),
+              std::string::npos);
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM Packs WHERE name = 'Rp Bnk'"), "0");
+}
+
+// Several presets take a comment; their own favourite marks stay.
+TEST_F(PresetInfoViewerTest, SeveralPresetsKeepTheirFavouriteMarks)
+{
+    Controller().SetFavorite({std::to_string(Controller().GetPresetKey(mRig.mPaths["Amber"]))}, true);
+    Select({"Amber", "Coral"});
+    EXPECT_FALSE(mViewer->GetFavoriteButton()->GetToggleState());
+    Enter(*mViewer->GetCommentEditor(), "both of them");
+    EXPECT_EQ(FileOf("Amber").mComment, "both of them");
+    EXPECT_EQ(FileOf("Coral").mComment, "both of them");
+    EXPECT_TRUE(FileOf("Amber").mFavorite);
+    EXPECT_FALSE(FileOf("Coral").mFavorite);
+    EXPECT_EQ(Column("SELECT favorite FROM Preset_Id WHERE name = 'Amber'"), "1");
 }
 
 TEST_F(PresetInfoViewerTest, ThePlaylistsHoldingThePresetAreListed)
@@ -385,6 +501,24 @@ TEST_F(PresetInfoViewerTest, CharacteristicsChangeByTheLogOverSeveralPresets)
     Enter(*mViewer->GetCommentEditor(), "");
     EXPECT_EQ(FileOf("Amber").mCharacteristics, std::vector<std::string>{"Wide"});
     EXPECT_EQ(FileOf("Coral").mCharacteristics, (std::vector<std::string>{"Soft", "Wide"}));
+}
+
+// The panel's items come from fills of different lengths; each shows its name in the panel's font,
+// those made once the panel had grown too.
+TEST_F(PresetInfoViewerTest, EveryCharacteristicShowsInThePanelsFont)
+{
+    const std::vector<std::string> names = {"Bright", "Dark", "Hard", "Short", "Simple", "Soft", "Wide"};
+    Controller().AddCharacteristics(names);
+    Controller().linkPresetToCharacteristics({"Dark"}, mRig.mController->GetPresetKey(mRig.mPaths["Amber"]));
+    Controller().linkPresetToCharacteristics(names, mRig.mController->GetPresetKey(mRig.mPaths["Blue"]));
+    Select({"Amber"});
+    const SmartFilledComponent& panel = *mViewer->GetCharacteristics();
+    ASSERT_GE(panel.GetItemCount(), static_cast<int>(names.size()) + 1);
+    for (int k = 0; k < panel.GetItemCount(); ++k)
+    {
+        EXPECT_EQ(panel.GetItem(k)->GetFont().getHeight(), 12.0f) << panel.GetItemText(k);
+        EXPECT_TRUE(panel.GetItem(k)->isVisible()) << panel.GetItemText(k);
+    }
 }
 
 TEST_F(PresetInfoViewerTest, NothingSelectedShowsTheEditedPresetWithItsOwnKeys)
