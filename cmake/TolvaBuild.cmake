@@ -91,7 +91,7 @@ endfunction()
 # or overload of one file meets another's; a source without it (one that must define a
 # process-wide hook, like a sanitizer's options, at global scope) is compiled on its own. A batch
 # of 0 compiles each program as one unit: every clash at once.
-set(TOLVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one translation unit")
+set(TOLVA_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one translation unit (test programs, library groups)")
 
 set(TOLVA_TEST_FRAMEWORK GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads tolva_test_child_reaper)
 
@@ -112,7 +112,7 @@ function(tolva_add_test name)
   endif()
   list(LENGTH ARG_SOURCES source_count)
   if(source_count GREATER 1)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOLVA_TEST_UNITY_BATCH})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOLVA_UNITY_BATCH})
     foreach(source IN LISTS ARG_SOURCES)
       get_filename_component(stem ${source} NAME_WE)
       get_filename_component(path ${source} ABSOLUTE)
@@ -276,6 +276,44 @@ function(tolva_assign_shared_pchs)
   endforeach()
 endfunction()
 
+# tolva_group_library_sources(<target> <source>...): a library's sources compiled several to a
+# unit, as the test programs' are, in groups that share no file-local name
+# (tools/unity-groups). The groups are read at configuration: a source that gains a file-local
+# name another member of its group has fails with a redefinition until cmake runs again. Headers
+# without an include guard of their own keep a source alone.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+function(tolva_group_library_sources target)
+  if(TOLVA_UNITY_BATCH LESS 2)
+    return()
+  endif()
+  set(paths "")
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    list(APPEND paths ${path})
+  endforeach()
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/unity-groups/unity_groups.py
+            --batch ${TOLVA_UNITY_BATCH} --alone juce_events/native/ --alone boost/archive/impl/ ${paths}
+    OUTPUT_VARIABLE assignments
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "tools/unity-groups failed for ${target}")
+  endif()
+  string(REPLACE "\n" ";" assignments "${assignments}")
+  foreach(assignment IN LISTS assignments)
+    if(assignment MATCHES "^([0-9]+) (.*)$")
+      set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target}
+                                  PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A source's own type with a member of a file-local type is fine in a source; included in a
+    # unit, g++ takes the source for a header and warns.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # tolva_area_library(<target> ALIAS <name> [SOURCES ...] [PUBLIC ...] [PRIVATE ...])
 # The static library of one area, with the alias tolva::<name>. Includes are named from the
 # repository root; which areas may include which is checked by the layering test (tools/layering),
@@ -290,6 +328,7 @@ function(tolva_area_library target)
     list(LENGTH ARG_SOURCES count)
     if(count GREATER 2)
       tolva_use_shared_pch(${target} "${TOLVA_LIBRARY_PCH}")
+      tolva_group_library_sources(${target} ${ARG_SOURCES})
     endif()
   else()
     add_library(${target} INTERFACE)
