@@ -89,13 +89,13 @@ protected:
                "item-bg-color='FF202020' item-hover-color='FF00FF00' x='0' y='0' w='300' h='20' " +
                inMore + "/></zoomablecomponent>";
     }
-    // Playlists first (name, index), then the GUI.
-    void Build(const std::vector<SPlaylistEntry>& inPlaylists)
+    // Playlists first (name, index), then the GUI; more attributes of the panel's element.
+    void Build(const std::vector<SPlaylistEntry>& inPlaylists, const std::string& inMore = "")
     {
         for (const SPlaylistEntry& playlist : inPlaylists)
             mController->SavePlaylist(playlist.mName, playlist.mIndex);
         mView.Builder().GetShared().mPresetManager = &mManager;
-        ASSERT_TRUE(mView.Build(test::ListXml() + test::PopupXml() + PanelXml())) << mView.Error();
+        ASSERT_TRUE(mView.Build(test::ListXml() + test::PopupXml() + PanelXml(inMore))) << mView.Error();
         mPanel = mView.Get<PlaylistComponent>("Playlists");
         mList = mView.Get<PresetBrowserResultList>("PRL Body");
         mPopup = mView.Get<MessagePopup>(MessagePopup::kComponentName);
@@ -353,6 +353,18 @@ TEST_F(PlaylistComponentTest, TheAddEntryNamesANewPlaylistAtTheNextIndexAndHides
     mController->SavePlaylist("Last", PresetBrowserController::kPlaylistPlaces - 1);
     mPanel->UpdatePlaylistItems(true);
     EXPECT_FALSE(mPanel->GetItem(4)->isVisible()) << "index 127 taken: no index left";
+}
+
+// A description may turn the panel's font resizing on: the panel grows with its entries, and the
+// entries made as it grows still take the described size.
+TEST_F(PlaylistComponentTest, EntriesMadeAsThePanelGrowsKeepTheDescribedFontSize)
+{
+    Build({}, "fontsize='12' resize-font='1'");
+    for (const char* name : {"One", "Two", "Three"})
+        mPanel->AddItem(name);
+    ASSERT_EQ(Labels(), (Names{"1 - One", "2 - Two", "3 - Three", "+ New playlist"}));
+    for (int k = 0; k < mPanel->GetItemCount(); ++k)
+        EXPECT_FLOAT_EQ(mPanel->GetItem(k)->GetFont().getHeight(), 12.0f) << mPanel->GetItem(k)->GetText();
 }
 
 TEST_F(PlaylistComponentTest, APlaylistMovesIntoTheFreeIndexBeforeTheEntryWhoseTopThirdItIsDroppedOn)
