@@ -347,8 +347,11 @@ void Layout::Place(bool inFillCross)
             length = std::max(length, static_cast<double>(scale) * item.minLength);
             length = std::min(length, static_cast<double>(scale) * item.maxLength);
         }
-        PlaceItem(component, pos, ClampToInt(std::trunc(length)), inFillCross ? cross : CrossSize(*component));
-        if (item.fixed)
+        const int given = ClampToInt(std::trunc(length));
+        PlaceItem(component, pos, given, inFillCross ? cross : CrossSize(*component));
+        // A fixed item, and one that sizes itself (a filter panel takes the height of its rows),
+        // keeps the length it took: the container's length is the sum of the real ones.
+        if (item.fixed || MainSize(*component) != given)
             item.length = static_cast<float>(MainSize(*component));
         if (component->GetWantedVisibility())
         {

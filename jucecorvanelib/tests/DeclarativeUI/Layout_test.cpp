@@ -132,6 +132,49 @@ TEST_F(LayoutTest, HiddenItemsTakeNoRoomAndFixedItemsKeepTheirLength)
     EXPECT_EQ(Get("b")->getHeight(), 150);
 }
 
+// An item that takes its own height whatever it is given (a filter panel sizes itself to its
+// rows): a resized container does not share its length with it, and ends where the last item ends.
+TEST_F(LayoutTest, AnItemSizingItselfKeepsItsHeightWhenTheContainerIsResized)
+{
+    struct SelfSizing : SmartComponent
+    {
+        using SmartComponent::SmartComponent;
+        void OnResized() override
+        {
+            SmartComponent::OnResized();
+            if (getHeight() != 60)
+                setSize(getWidth(), 60);
+        }
+    };
+    // A heading, a panel, a heading, a panel, as a filter column stacks them.
+    SmartComponent container("container");
+    container.setSize(100, 240);
+    Layout::LayoutAttribute attribute;
+    attribute.container = &container;
+    for (const char* name : {"a", "b", "c", "d"})
+    {
+        const bool panel = std::string(name) == "b" || std::string(name) == "d";
+        SmartComponent* child = panel ? new SelfSizing(name) : new SmartComponent(name);
+        child->setSize(100, 60);
+        container.AddSmartChild(child);
+        Layout::LayoutItem item;
+        item.component = child;
+        item.length = static_cast<float>(child->getHeight());
+        attribute.items.push_back(item);
+    }
+    Layout layout("l", attribute);
+    for (const int height : {300, 200, 240})
+    {
+        SCOPED_TRACE(height);
+        container.setSize(100, height);
+        for (int k = 1; k < 4; ++k)
+            EXPECT_EQ(container.GetChild(k)->getY(), container.GetChild(k - 1)->getBottom()) << k;
+        EXPECT_EQ(container.GetChild(1)->getHeight(), 60);
+        EXPECT_EQ(container.GetChild(3)->getHeight(), 60);
+        EXPECT_EQ(container.getHeight(), container.GetChild(3)->getBottom());
+    }
+}
+
 TEST_F(LayoutTest, AKeptHeightFollowsTheContainerAndItemsShareIt)
 {
     ASSERT_TRUE(Build(kThree, "<layout title='l' component='box' fixed-height='1'><smartcomponent title='a'/>"
