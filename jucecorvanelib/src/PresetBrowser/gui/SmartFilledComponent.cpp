@@ -331,7 +331,9 @@ void SmartFilledComponent::StyleItem(int inIndex)
     else
     {
         item->setVisible(inUse);
-        item->SetToggleState(selected);
+        // The add item's toggle says it is being named, which no selection changes.
+        if (name != GetAddItemText())
+            item->SetToggleState(selected);
         if (mData.mNotMatching == kObscureNotMatching)
         {
             const bool lit = selected || available;

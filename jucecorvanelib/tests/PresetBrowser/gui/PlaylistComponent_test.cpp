@@ -355,6 +355,32 @@ TEST_F(PlaylistComponentTest, TheAddEntryNamesANewPlaylistAtTheNextIndexAndHides
     EXPECT_FALSE(mPanel->GetItem(4)->isVisible()) << "index 127 taken: no index left";
 }
 
+// The browser refreshes and clears the panel's selection while the user names a new playlist
+// (the click on "+ New playlist" commits a search typed before it, the index's watch fires): the
+// entry stays in its naming, and Return adds the playlist under a fresh "+ New playlist".
+TEST_F(PlaylistComponentTest, ARefreshWhileANewPlaylistIsNamedKeepsTheNaming)
+{
+    Build({{"A", 0}});
+    for (const bool pressedOnly : {true, false})
+    {
+        SCOPED_TRACE(pressedOnly ? "refresh between press and release" : "refresh while typing");
+        FilterItem& add = *mPanel->GetItem(mPanel->GetItemCount() - 1);
+        const juce::MouseEvent event = MakeMouseEvent(add, {5.0f, 5.0f});
+        add.mouseDown(event);
+        if (pressedOnly)
+            mPanel->ClearSelection();
+        add.mouseUp(event);
+        ASSERT_TRUE(add.IsEditing());
+        add.GetEditor().GetEditor().insertTextAtCaret(pressedOnly ? "Gig" : "Tour");
+        if (!pressedOnly)
+            mPanel->ClearSelection();
+        ASSERT_TRUE(add.IsEditing());
+        add.textEditorReturnKeyPressed(add.GetEditor().GetEditor());
+    }
+    EXPECT_EQ(Labels(), (Names{"1 - A", "2 - Gig", "3 - Tour", "+ New playlist"}));
+    EXPECT_TRUE(mPanel->GetItem(3)->isVisible());
+}
+
 // A description may turn the panel's font resizing on: the panel grows with its entries, and the
 // entries made as it grows still take the described size.
 TEST_F(PlaylistComponentTest, EntriesMadeAsThePanelGrowsKeepTheDescribedFontSize)
