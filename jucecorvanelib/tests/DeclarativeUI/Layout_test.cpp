@@ -175,6 +175,39 @@ TEST_F(LayoutTest, AnItemSizingItselfKeepsItsHeightWhenTheContainerIsResized)
     }
 }
 
+// The component that places the container keeps the size the items gave it: resized in turn, it
+// scales that size, and the items keep their shares of it, not those of the built size.
+TEST_F(LayoutTest, AContainerGrownByItsItemsScalesFromItsNewSize)
+{
+    SmartComponent owner("owner");
+    owner.setSize(200, 600);
+    auto* container = new SmartComponent("container");
+    container->setBounds(0, 0, 200, 200);
+    container->SetResizingMode(true, false);
+    owner.AddSmartChild(container);
+    Layout::LayoutAttribute attribute;
+    attribute.container = container;
+    for (const char* name : {"a", "b"})
+    {
+        auto* child = new SmartComponent(name);
+        child->setSize(200, 100);
+        container->AddSmartChild(child);
+        Layout::LayoutItem item;
+        item.component = child;
+        item.length = 100.0f;
+        attribute.items.push_back(item);
+    }
+    Layout layout("l", attribute);
+    container->GetChild(0)->setSize(200, 150);
+    ASSERT_EQ(container->getHeight(), 250);
+
+    owner.setSize(250, 750);
+    EXPECT_NEAR(container->getHeight(), 313, 1);
+    EXPECT_NEAR(container->GetChild(0)->getHeight(), 188, 1);
+    EXPECT_NEAR(container->GetChild(1)->getHeight(), 125, 1);
+    EXPECT_EQ(container->GetChild(1)->getY(), container->GetChild(0)->getBottom());
+}
+
 TEST_F(LayoutTest, AKeptHeightFollowsTheContainerAndItemsShareIt)
 {
     ASSERT_TRUE(Build(kThree, "<layout title='l' component='box' fixed-height='1'><smartcomponent title='a'/>"
