@@ -322,6 +322,16 @@ TEST_F(PlaylistJourney, TwoPlaylistsAreMadeRenamedAndFilledByDraggingRows)
     ASSERT_TRUE(WaitFor([&] {
         return labels() == std::vector<std::string>{"1 - qjfirst", "2 - qjsecond", "+ New playlist"};
     })) << testing::PrintToString(labels());
+    // Each entry shows its label: the left half of its box (the count sits on the right) is not
+    // one colour.
+    for (int k = 0; k < panel->GetItemCount(); ++k)
+    {
+        const juce::Rectangle<int> box = entry(k);
+        EXPECT_TRUE(WaitFor([&] {
+            const std::vector<unsigned long> pixels = Pixels(box.withWidth(box.getWidth() / 2));
+            return std::any_of(pixels.begin(), pixels.end(), [&](unsigned long inPixel) { return inPixel != pixels[0]; });
+        })) << panel->GetItem(k)->GetShownText() << " shows nothing";
+    }
 
     // The edit icon shows while the pointer is on the entry.
     JCL::FilterItem& first = *panel->GetItem(0);
