@@ -6,16 +6,17 @@
 
 #include "preampprocessor/tests/ProductController.h"
 #include "preampprocessor/tests/ResultRows.h"
+#include "preampprocessor/tests/UserPresets.h"
 
-#include "jucecorvanelib/src/Preset/PresetFiles.h"
-#include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/LookAndFeel/AFont.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/Button.h"
-#include "platform/PlatformPaths.h"
+#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 #include "tests/support/gui/GuiTestSupport.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 
@@ -35,23 +36,7 @@ using namespace Steinberg;
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
 
-// A user preset of the product in the presets folder the plug-in indexes, with its channel 1
-// gain.
-void WriteUserPreset(const std::string& inPack, const std::string& inName, const std::string& inType, float inGain)
-{
-    JuceCorvaneLib::PresetData preset;
-    preset.mValues["Ch1InputGain"] = inGain;
-    JuceCorvaneLib::PresetDataId& id = preset.mId;
-    id.mName = inName;
-    id.mPack = inPack;
-    id.mType = inType;
-    id.mSoundDesigner = "Tester";
-    id.mInstrumentId = JuceCorvaneLib::PresetUtils::GetCurrentInstrumentId();
-    const std::string folder = JuceCorvaneLib::PresetUtils::GetPresetsFolder() + "/" +
-                               JuceCorvaneLib::PresetUtils::kThisProductName + "/User/" + inPack;
-    ASSERT_TRUE(Platform::CreateFolders(folder));
-    ASSERT_TRUE(JuceCorvaneLib::WritePresetFile(folder + "/" + inName, preset)) << folder;
-}
+using PluginTest::WriteUserPreset;
 
 class ControllerBrowser : public PluginTest::ProductControllerTest
 {
@@ -64,6 +49,7 @@ protected:
         WriteUserPreset("Vocals", "Warm Qxvoice", "Vocal", 0.7f);
         WriteUserPreset("Vocals", "Airy Qxvoice", "Vocal", 0.2f);
         WriteUserPreset("Drums", "Tight Qxkick", "Drum", 0.4f);
+        ASSERT_NO_FATAL_FAILURE(WriteMorePresets());
         ASSERT_NO_FATAL_FAILURE(InitializeController());
         ASSERT_TRUE(mController->GetPresetManager()->HasPresetBrowserController());
         mBrowser = &mController->GetPresetManager()->GetPresetBrowserController();
@@ -82,6 +68,14 @@ protected:
         if (mView)
             mView->release();
         ProductControllerTest::TearDown();
+    }
+
+    // Presets a fixture adds before the index is built.
+    virtual void WriteMorePresets() {}
+    template <class T>
+    T* Get(const std::string& inName)
+    {
+        return dynamic_cast<T*>(mController->GetUIBuilder(0).GetComponent(inName));
     }
 
     // A click on a button of the GUI, as JUCE delivers it.
@@ -264,6 +258,207 @@ TEST_F(ControllerBrowser, ARowClickLoadsItsPresetThroughTheToolbar)
         EXPECT_NEAR(mController->getParamNormalized(gain), click.mGain, 1e-6);
         EXPECT_EQ(field->GetText(), click.mName);
         EXPECT_EQ(mBrowser->GetModel().mCurrentEntry.mId.mName, click.mName);
+    }
+}
+
+// Pixels of the left half of an entry (its label; the count and the hover icons sit on the
+// right) that differ from its background: none when it shows no text.
+int LabelPixels(juce::Component& inEntry)
+{
+    const juce::Image image = inEntry.createComponentSnapshot(inEntry.getLocalBounds());
+    const juce::Colour background = image.getPixelAt(1, 1);
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth() / 2; ++x)
+            count += image.getPixelAt(x, y) != background ? 1 : 0;
+    return count;
+}
+
+// Whether the font draws that text (one glyph) with a glyph of its own, not the missing-glyph box.
+bool HasGlyph(const juce::Font& inFont, const std::string& inText)
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    inFont.getGlyphPositions(juce::String::fromUTF8(inText.c_str()), glyphs, offsets);
+    return glyphs.size() == 1 && glyphs[0] > 0;
+}
+
+// Two playlists named as a user names them (a click on "+ New playlist", the typed name, Return):
+// each entry shows its label, "+ New playlist" stays offered under them, the hover icons are
+// glyphs of their font; presets dropped on a playlist count in its entry, and in the playlist's
+// view a row clicked stays selected through a refresh.
+TEST_F(ControllerBrowser, NewPlaylistsShowTheirNamesTakePresetsAndKeepTheSelectedRow)
+{
+    Click("Browser Button");
+    auto* panel = Get<JuceCorvaneLib::PlaylistComponent>("Playlists Filter");
+    ASSERT_NE(panel, nullptr);
+    mSearch->SetText("qxvoice");
+    ASSERT_TRUE(RowsBecome({"Airy Qxvoice", "Warm Qxvoice"})) << testing::PrintToString(Rows());
+    ASSERT_EQ(panel->GetItemCount(), 1) << "no playlist yet";
+    // The bundle's icon font, which has the icons' glyphs.
+    const juce::String iconFont = JuceCorvaneLib::AFont::GetFont("Corvane.ttf", 12.0f).getTypefacePtr()->getName();
+    ASSERT_NE(iconFont, juce::Font(12.0f).getTypefacePtr()->getName());
+
+    const auto labels = [&] {
+        std::vector<std::string> texts;
+        for (int k = 0; k < panel->GetItemCount(); ++k)
+            texts.push_back(panel->GetItem(k)->GetShownText());
+        return texts;
+    };
+    const auto name = [&](const std::string& inName) {
+        JuceCorvaneLib::FilterItem& entry = *panel->GetItem(panel->GetItemCount() - 1);
+        const juce::MouseEvent event = testsupport::gui::MakeMouseEvent(entry, {5.0f, 5.0f});
+        entry.mouseDown(event);
+        entry.mouseUp(event);
+        ASSERT_TRUE(entry.IsEditing());
+        juce::TextEditor& editor = entry.GetEditor().GetEditor();
+        editor.insertTextAtCaret(juce::String(inName));
+        entry.textEditorReturnKeyPressed(editor);
+    };
+    const struct
+    {
+        const char* mName;
+        std::vector<std::string> mLabels;
+    } steps[] = {
+        {"Qx First", {"1 - Qx First", "+ New playlist"}},
+        {"Qx Second", {"1 - Qx First", "2 - Qx Second", "+ New playlist"}},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.mName);
+        ASSERT_NO_FATAL_FAILURE(name(step.mName));
+        mRunLoop->RunFor(50);
+        EXPECT_EQ(labels(), step.mLabels);
+        for (int k = 0; k < panel->GetItemCount(); ++k)
+        {
+            JuceCorvaneLib::FilterItem& entry = *panel->GetItem(k);
+            SCOPED_TRACE(entry.GetShownText());
+            EXPECT_TRUE(entry.isVisible());
+            EXPECT_FALSE(entry.IsEditing());
+            EXPECT_TRUE(panel->getLocalBounds().contains(entry.getBounds())) << entry.getBounds().toString();
+            EXPECT_EQ(entry.getWidth(), panel->getWidth());
+            EXPECT_GT(LabelPixels(entry), 20) << "the label is drawn";
+            if (k + 1 == panel->GetItemCount())
+                continue;
+            for (JuceCorvaneLib::Button* icon : {entry.GetDeleteButton(), entry.GetEditButton()})
+            {
+                ASSERT_NE(icon, nullptr);
+                EXPECT_EQ(icon->GetIconFont().getTypefacePtr()->getName(), iconFont) << icon->getName();
+                EXPECT_TRUE(HasGlyph(icon->GetIconFont(), icon->GetIconText())) << icon->getName();
+            }
+        }
+    }
+
+    // Both rows dragged from the list and dropped on the second playlist.
+    mList->SetSelectedRows({0, 1}, false);
+    const float rowY = static_cast<float>(mList->GetRowY(0) + mList->GetRowHeight() / 2);
+    mList->mouseDrag(testsupport::gui::MakeDragEvent(*mList, {20.0f, rowY}, {40.0f, rowY + 12.0f}));
+    ASSERT_EQ(mList->GetDraggedRows(), (std::vector<int>{0, 1}));
+    JuceCorvaneLib::FilterItem& second = *panel->GetItem(1);
+    panel->itemDropped(juce::DragAndDropTarget::SourceDetails(
+        juce::var(JuceCorvaneLib::PresetBrowserResultList::kDragDescription), mList, second.getBounds().getCentre()));
+    mList->mouseUp(testsupport::gui::MakeDragEvent(*mList, {20.0f, rowY}, {40.0f, rowY + 12.0f}));
+    EXPECT_EQ(second.GetOptionalText(), "(2)");
+
+    // The second playlist's view: its two presets, then the free places.
+    second.mouseDown(testsupport::gui::MakeMouseEvent(second, {5.0f, 5.0f}));
+    ASSERT_TRUE(mRunLoop->RunUntil([&] { return Rows().size() >= 2 && Rows()[0] == "Airy Qxvoice"; }, 5000))
+        << testing::PrintToString(Rows());
+    EXPECT_EQ(Rows()[1], "Warm Qxvoice");
+    ClickRow(1);
+    ASSERT_TRUE(mRunLoop->RunUntil([&] { return mList->GetSelectedRows() == std::vector<int>{1}; }, 5000))
+        << testing::PrintToString(mList->GetSelectedRows());
+    mBrowser->GetPresetBrowser()->UpdateResults(true, true);
+    EXPECT_EQ(mList->GetSelectedRows(), std::vector<int>{1}) << "a refresh keeps the selected row";
+    EXPECT_EQ(Rows()[1], "Warm Qxvoice");
+}
+
+// Twelve more banks, of two types: fourteen banks and more in the column.
+class ControllerFilterColumn : public ControllerBrowser
+{
+protected:
+    void WriteMorePresets() override
+    {
+        for (int k = 1; k <= 12; ++k)
+        {
+            const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+            ASSERT_NO_FATAL_FAILURE(WriteUserPreset("Qcbank " + number, "Qccolumn " + number, k % 2 ? "Bass" : "Keys", 0.5f));
+        }
+    }
+};
+
+// Each panel lies under its heading and over the next heading, whatever its number of rows: every
+// item of every panel takes the clicks at its centre (pack 6 is no type button). The column
+// scrolls up and down only, and a group the browser hides takes no room.
+TEST_F(ControllerFilterColumn, PanelsStackUnderTheirHeadingsAndEveryItemTakesItsClicks)
+{
+    Click("Browser Button");
+    auto* packs = Get<JuceCorvaneLib::SmartFilledComponent>("Packs Filter");
+    auto* filters = Get<JuceCorvaneLib::DeclarativeUI::SmartComponent>("Filters");
+    ASSERT_NE(packs, nullptr);
+    ASSERT_NE(filters, nullptr);
+    ASSERT_TRUE(mRunLoop->RunUntil([&] { return packs->GetItemCount() >= 14; }, 5000)) << packs->GetItemCount();
+
+    const struct
+    {
+        const char* mHeading;
+        const char* mText;
+        const char* mPanel;
+    } groups[] = {
+        {"Packs Heading", "BANKS", "Packs Filter"},
+        {"Types Heading", "TYPES", "Types Filter"},
+        {"Characteristics Heading", "CHARACTERISTICS", "Characteristics Filter"},
+        {"Variations Heading", "VARIATIONS", "Variations Filter"},
+        {"VariationsBottom Heading", "SYNTH VARIATIONS", "VariationsBottom Filter"},
+    };
+    // At the built size and at 125 %, as the settings menu resizes the editor.
+    for (const char* size : {"", "125%"})
+    {
+        SCOPED_TRACE(size);
+        if (*size)
+        {
+            mController->GetUIBuilder(0).SetResolution(size);
+            mRunLoop->RunFor(100);
+        }
+        EXPECT_NEAR(packs->GetItem(0)->getHeight(), *size ? 25 : 20, 1) << "the column follows the editor's size";
+        int columnBottom = 0;
+        for (const auto& group : groups)
+        {
+            SCOPED_TRACE(group.mPanel);
+            auto* heading = Get<JuceCorvaneLib::DeclarativeUI::SmartComponent>(group.mHeading);
+            auto* panel = Get<JuceCorvaneLib::SmartFilledComponent>(group.mPanel);
+            ASSERT_NE(heading, nullptr);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(heading->GetText(), group.mText);
+            // The variations panels sit with their headings in holders, which this product hides.
+            if (!heading->getParentComponent()->isVisible())
+                continue;
+            const juce::Rectangle<int> headingBounds = filters->getLocalArea(heading, heading->getLocalBounds());
+            const juce::Rectangle<int> panelBounds = filters->getLocalArea(panel, panel->getLocalBounds());
+            EXPECT_GE(headingBounds.getY(), columnBottom);
+            EXPECT_GE(panelBounds.getY(), headingBounds.getBottom());
+            columnBottom = panelBounds.getBottom();
+            for (int k = 0; k < panel->GetItemCount(); ++k)
+            {
+                JuceCorvaneLib::FilterItem* item = panel->GetItem(k);
+                const juce::Point<int> centre = filters->getLocalPoint(item, item->getLocalBounds().getCentre());
+                EXPECT_EQ(filters->getComponentAt(centre), item) << panel->GetItemText(k) << " at " << centre.toString();
+            }
+        }
+        EXPECT_EQ(filters->getHeight(), columnBottom) << "a hidden group takes no room";
+
+        for (const char* name : {"Filter Viewport", "Playlist Viewport"})
+        {
+            SCOPED_TRACE(name);
+            auto* scroller = Get<JuceCorvaneLib::ZoomableComponent>(name);
+            ASSERT_NE(scroller, nullptr);
+            juce::Viewport& viewport = scroller->GetViewport();
+            EXPECT_FALSE(viewport.isHorizontalScrollBarShown());
+            ASSERT_NE(viewport.getViewedComponent(), nullptr);
+            EXPECT_LE(viewport.getViewedComponent()->getWidth(), viewport.getMaximumVisibleWidth())
+                << "nothing hides under the vertical bar";
+        }
+        EXPECT_TRUE(Get<JuceCorvaneLib::ZoomableComponent>("Filter Viewport")->GetViewport().isVerticalScrollBarShown());
     }
 }
 

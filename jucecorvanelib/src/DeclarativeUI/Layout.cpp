@@ -285,9 +285,9 @@ void Layout::InitAfterAllGUILoaded()
     {
         const int main = static_cast<int>(std::lround(VisibleLengthSum()));
         if (mHorizontal)
-            mContainer->SetSize(main, mContainer->getHeight());
+            ResizeContainer(main, mContainer->getHeight());
         else
-            mContainer->SetSize(mContainer->getWidth(), main);
+            ResizeContainer(mContainer->getWidth(), main);
     }
     ResizeLayout(mContainer);
     Place(true);
@@ -347,8 +347,11 @@ void Layout::Place(bool inFillCross)
             length = std::max(length, static_cast<double>(scale) * item.minLength);
             length = std::min(length, static_cast<double>(scale) * item.maxLength);
         }
-        PlaceItem(component, pos, ClampToInt(std::trunc(length)), inFillCross ? cross : CrossSize(*component));
-        if (item.fixed)
+        const int given = ClampToInt(std::trunc(length));
+        PlaceItem(component, pos, given, inFillCross ? cross : CrossSize(*component));
+        // A fixed item, and one that sizes itself (a filter panel takes the height of its rows),
+        // keeps the length it took: the container's length is the sum of the real ones.
+        if (item.fixed || MainSize(*component) != given)
             item.length = static_cast<float>(MainSize(*component));
         if (component->GetWantedVisibility())
         {
@@ -454,7 +457,25 @@ void Layout::SetContainerSize(int inWidth, int inHeight)
 {
     if (!mContainer || (!mHorizontal && mFixedHeight > 0))
         return;
+    ResizeContainer(inWidth, inHeight);
+}
+
+void Layout::ResizeContainer(int inWidth, int inHeight)
+{
     mContainer->SetSize(inWidth, inHeight);
+    // The component that places the container keeps its new size: resized in turn (the editor
+    // resized), it scales the length the items gave the container, not the one it was built with.
+    for (juce::Component* up = mContainer->getParentComponent(); up; up = up->getParentComponent())
+        if (auto* owner = dynamic_cast<SmartComponent*>(up))
+            for (const SmartComponent::SChildRecord& record : owner->GetChildRecords())
+                if (record.mChild == mContainer)
+                {
+                    owner->UpdateChildRelativeBounds(mContainer,
+                                                     static_cast<int>(std::lround(record.mX * owner->getWidth())),
+                                                     static_cast<int>(std::lround(record.mY * owner->getHeight())),
+                                                     mContainer->getWidth(), mContainer->getHeight());
+                    return;
+                }
 }
 
 Layout::LayoutItem& Layout::FindItem(SmartComponent* inComponent)
@@ -490,9 +511,9 @@ void Layout::onSmartComponentResized(SmartComponent* inComponent)
         // truncated sum would shrink the container by one at every pass.
         const int main = static_cast<int>(std::lround(VisibleLengthSum()));
         if (mHorizontal)
-            mContainer->SetSize(main, mContainer->getHeight());
+            ResizeContainer(main, mContainer->getHeight());
         else
-            mContainer->SetSize(mContainer->getWidth(), main);
+            ResizeContainer(mContainer->getWidth(), main);
         return;
     }
     if (mPlacing || mResizingContainer)

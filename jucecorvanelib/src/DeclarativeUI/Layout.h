@@ -91,6 +91,8 @@ protected:
     float VisibleLengthSum() const;
     // Stops listening to everything and forgets the container and the items.
     virtual void Empty();
+    // Sizes the container, and its place in the component that places it.
+    void ResizeContainer(int inWidth, int inHeight);
 
     bool mInitialising = false;
     bool mHorizontal;

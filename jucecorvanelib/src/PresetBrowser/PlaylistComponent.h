@@ -71,8 +71,6 @@ public:
     int GetReorderTarget(juce::Point<int> inPosition);
     // The entry under the point (panel coordinates); -1 for none.
     int EntryAt(juce::Point<int> inPosition) const;
-    void SetSelectedRow(std::int32_t inRow) { mSelectedRow = inRow; }
-    std::int32_t GetCurrentPlace() const { return mCurrentPlace; }
     std::int32_t GetPlaylistToDelete() const { return mPlaylistToDelete; }
     DeclarativeUI::SmartComponent& GetDraggingLine() { return *mDraggingLine; }
     // The entries of the running flash; empty when none runs.
@@ -81,7 +79,7 @@ public:
 
     // ---- IPlaylistPanelView
     void UpdatePresetCounts() override;
-    void SetCurrentPlace(std::int32_t inPlace) override { mCurrentPlace = inPlace; }
+    void SetSelectedRow(std::int32_t inRow) override { mSelectedRow = inRow; }
     void SelectPlaylist(std::int32_t inIndex) override;
     void SetShownWithCompanion(bool inShown) override;
     std::int32_t GetSelectedPlaylist() const override { return mSelectedPlaylist; }
@@ -137,7 +135,6 @@ private:
     std::uint32_t mSlot;
     std::int32_t mSelectedPlaylist = -1;
     std::int32_t mSelectedRow = -1;
-    std::int32_t mCurrentPlace = -1;
     std::int32_t mPlaylistToDelete = -1;
     int mFlashStepsLeft = kFlashSteps;
     std::vector<bool> mFlashSet;

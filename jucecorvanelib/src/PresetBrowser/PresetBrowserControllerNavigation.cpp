@@ -336,7 +336,7 @@ void PresetBrowserController::SetCurrentResult(std::int32_t inRow)
         return;
     mModel.AssignCurrentEntry(inRow);
     if (mPlaylistsPanel && mPlaylistMode && !rows[static_cast<std::size_t>(inRow)].mFilePath.empty())
-        mPlaylistsPanel->SetCurrentPlace(inRow);
+        mPlaylistsPanel->SetSelectedRow(inRow);
 }
 
 std::int32_t PresetBrowserController::FindCurrentRow() const

@@ -627,7 +627,7 @@ void PresetBrowserController::SelectLoadableRow(std::int32_t inRow, int inStep)
             continue;
         mModel.AssignCurrentEntry(row);
         if (mPlaylistsPanel && mPlaylistMode)
-            mPlaylistsPanel->SetCurrentPlace(row);
+            mPlaylistsPanel->SetSelectedRow(row);
         return;
     }
 }

@@ -172,8 +172,9 @@ public:
     virtual void RemovePlaylistListener(IPlaylistPanelListener* inListener) = 0;
     // Recounts the filled places of each shown playlist.
     virtual void UpdatePresetCounts() = 0;
-    // The place of the shown playlist that is current; -1 for none.
-    virtual void SetCurrentPlace(std::int32_t inPlace) = 0;
+    // The row of the shown playlist that is selected (a refresh of the playlist view keeps it);
+    // -1 for none.
+    virtual void SetSelectedRow(std::int32_t inRow) = 0;
     // Highlights the line of that playlist.
     virtual void SelectPlaylist(std::int32_t inIndex) = 0;
     // Shows or hides the panel with the component shown and hidden with it.

@@ -233,6 +233,8 @@ private:
     void ShowDeleteMenu(FilterItem& inItem, const std::string& inName);
     void AskDeleteConfirmation(const std::string& inItemName, const std::string& inName);
     void ConfirmDelete();
+    // The gap between items and between rows: the padding, at least one pixel.
+    float ItemGap() const;
     int LayoutGrid(int inColumns);
     int LayoutFlow();
     bool IsPackPanel() const;

@@ -132,6 +132,82 @@ TEST_F(LayoutTest, HiddenItemsTakeNoRoomAndFixedItemsKeepTheirLength)
     EXPECT_EQ(Get("b")->getHeight(), 150);
 }
 
+// An item that takes its own height whatever it is given (a filter panel sizes itself to its
+// rows): a resized container does not share its length with it, and ends where the last item ends.
+TEST_F(LayoutTest, AnItemSizingItselfKeepsItsHeightWhenTheContainerIsResized)
+{
+    struct SelfSizing : SmartComponent
+    {
+        using SmartComponent::SmartComponent;
+        void OnResized() override
+        {
+            SmartComponent::OnResized();
+            if (getHeight() != 60)
+                setSize(getWidth(), 60);
+        }
+    };
+    // A heading, a panel, a heading, a panel, as a filter column stacks them.
+    SmartComponent container("container");
+    container.setSize(100, 240);
+    Layout::LayoutAttribute attribute;
+    attribute.container = &container;
+    for (const char* name : {"a", "b", "c", "d"})
+    {
+        const bool panel = std::string(name) == "b" || std::string(name) == "d";
+        SmartComponent* child = panel ? new SelfSizing(name) : new SmartComponent(name);
+        child->setSize(100, 60);
+        container.AddSmartChild(child);
+        Layout::LayoutItem item;
+        item.component = child;
+        item.length = static_cast<float>(child->getHeight());
+        attribute.items.push_back(item);
+    }
+    Layout layout("l", attribute);
+    for (const int height : {300, 200, 240})
+    {
+        SCOPED_TRACE(height);
+        container.setSize(100, height);
+        for (int k = 1; k < 4; ++k)
+            EXPECT_EQ(container.GetChild(k)->getY(), container.GetChild(k - 1)->getBottom()) << k;
+        EXPECT_EQ(container.GetChild(1)->getHeight(), 60);
+        EXPECT_EQ(container.GetChild(3)->getHeight(), 60);
+        EXPECT_EQ(container.getHeight(), container.GetChild(3)->getBottom());
+    }
+}
+
+// The component that places the container keeps the size the items gave it: resized in turn, it
+// scales that size, and the items keep their shares of it, not those of the built size.
+TEST_F(LayoutTest, AContainerGrownByItsItemsScalesFromItsNewSize)
+{
+    SmartComponent owner("owner");
+    owner.setSize(200, 600);
+    auto* container = new SmartComponent("container");
+    container->setBounds(0, 0, 200, 200);
+    container->SetResizingMode(true, false);
+    owner.AddSmartChild(container);
+    Layout::LayoutAttribute attribute;
+    attribute.container = container;
+    for (const char* name : {"a", "b"})
+    {
+        auto* child = new SmartComponent(name);
+        child->setSize(200, 100);
+        container->AddSmartChild(child);
+        Layout::LayoutItem item;
+        item.component = child;
+        item.length = 100.0f;
+        attribute.items.push_back(item);
+    }
+    Layout layout("l", attribute);
+    container->GetChild(0)->setSize(200, 150);
+    ASSERT_EQ(container->getHeight(), 250);
+
+    owner.setSize(250, 750);
+    EXPECT_NEAR(container->getHeight(), 313, 1);
+    EXPECT_NEAR(container->GetChild(0)->getHeight(), 188, 1);
+    EXPECT_NEAR(container->GetChild(1)->getHeight(), 125, 1);
+    EXPECT_EQ(container->GetChild(1)->getY(), container->GetChild(0)->getBottom());
+}
+
 TEST_F(LayoutTest, AKeptHeightFollowsTheContainerAndItemsShareIt)
 {
     ASSERT_TRUE(Build(kThree, "<layout title='l' component='box' fixed-height='1'><smartcomponent title='a'/>"

@@ -454,7 +454,7 @@ class FakePlaylistPanel : public FakeItemsPanel<IPlaylistPanelView>
 public:
     explicit FakePlaylistPanel(int inInstrumentId = PresetUtils::GetCurrentInstrumentId()) : mInstrumentId(inInstrumentId) {}
     void UpdatePresetCounts() override { ++mRecounts; }
-    void SetCurrentPlace(std::int32_t inPlace) override { mPlaces.push_back(inPlace); }
+    void SetSelectedRow(std::int32_t inRow) override { mPlaces.push_back(inRow); }
     void SelectPlaylist(std::int32_t inIndex) override { mSelectedPlaylists.push_back(inIndex); }
     void SetShownWithCompanion(bool inShown) override { mShownWithCompanion.push_back(inShown); }
     std::int32_t GetSelectedPlaylist() const override { return mSelectedPlaylist; }

@@ -149,13 +149,19 @@ void PlaylistComponent::SetUpNewPlaylistItem()
         return;
     const int last = static_cast<int>(mUsedCount) - 1;
     FilterItem& item = *GetItem(last);
-    if (item.IsEditing())
-        item.EndEdit();
-    SetItemText(last, kNewPlaylistText);
+    // A refresh while the user names a new playlist (a search committed by the click on the
+    // entry, the index's watch) leaves the naming to its Return or Escape.
+    const bool naming = item.GetText() == kNewPlaylistText && (item.IsEditing() || item.GetToggleState());
+    if (!naming)
+    {
+        if (item.IsEditing())
+            item.EndEdit();
+        SetItemText(last, kNewPlaylistText);
+        item.SetToggleState(false);
+    }
     item.SetStateTextColours(mData.mTextActiveColour, mData.mTextActiveColour);
     item.SetTextColourHover(mData.mTextActiveColour);
     item.SetTextJustification(juce::Justification::centredLeft);
-    item.SetToggleState(false);
     item.SetTextX(GetTextX());
     item.repaint();
 }

@@ -788,7 +788,7 @@ void PresetBrowser::OnResultRowClicked(int inRow, bool)
             mController.SetCurrentResult(inRow);
         if (mController.IsPlaylistMode() && mPlaylistPanel &&
             !(row && GetDisplayRows()[static_cast<std::size_t>(inRow)].mFilePath.empty()))
-            mPlaylistPanel->SetCurrentPlace(inRow);
+            mPlaylistPanel->SetSelectedRow(inRow);
         Emit<PathSignal>(kNewPresetSelectedSignal, mController.GetModel().mCurrentEntry.mFilePath, 0);
     });
 }
@@ -831,9 +831,9 @@ void PresetBrowser::OnPlaylistEntryMoved(int inTargetRow, int inSourceRow, bool 
         {
             const std::int32_t selected = mPlaylistPanel->GetSelectedRow();
             if (selected == inSourceRow)
-                mPlaylistPanel->SetCurrentPlace(inTargetRow);
+                mPlaylistPanel->SetSelectedRow(inTargetRow);
             else if (selected == inTargetRow)
-                mPlaylistPanel->SetCurrentPlace(inSourceRow);
+                mPlaylistPanel->SetSelectedRow(inSourceRow);
         }
         UpdateResults(true, false);
     });
@@ -878,7 +878,7 @@ void PresetBrowser::CompactPlaylist()
             mController.AddPresetToPlaylist(path, playlist, empty);
             mController.AddPresetToPlaylist(std::string(), playlist, row);
             if (selected == row)
-                mPlaylistPanel->SetCurrentPlace(empty);
+                mPlaylistPanel->SetSelectedRow(empty);
             ++empty;
         }
         UpdateResults(true, true);

@@ -205,8 +205,10 @@ void SmartFilledComponent::SetAvailableItems(const std::vector<std::string>& inN
 void SmartFilledComponent::SetItemCount(unsigned inCount)
 {
     const int height = static_cast<int>(static_cast<float>(mData.mItemHeight) * mScale);
-    juce::Font font = GetFont();
-    font.setHeight(font.getHeight() * mScale);
+    // The font as described: a description may turn the panel's font resizing on, and the
+    // panel's height follows its rows, so the resized font would grow with every row.
+    juce::Font font = mFont;
+    font.setHeight(mFont.getHeight() * mScale);
     while (mItems.size() < inCount)
     {
         auto item = std::make_unique<FilterItem>(mData.mTable + " filters button " + std::to_string(mItems.size()), false);
@@ -329,7 +331,9 @@ void SmartFilledComponent::StyleItem(int inIndex)
     else
     {
         item->setVisible(inUse);
-        item->SetToggleState(selected);
+        // The add item's toggle says it is being named, which no selection changes.
+        if (name != GetAddItemText())
+            item->SetToggleState(selected);
         if (mData.mNotMatching == kObscureNotMatching)
         {
             const bool lit = selected || available;
@@ -769,18 +773,28 @@ void SmartFilledComponent::RefreshLayout()
         return;
     mLayingOut = true;
     const int rows = mData.mColumns >= 1 ? LayoutGrid(mData.mColumns) : LayoutFlow();
-    const int height = rows > 0 ? static_cast<int>(mScale * static_cast<float>((mData.mItemHeight + mData.mPadding) * rows +
-                                                                                2 * mData.mPadding))
-                                : static_cast<int>(mScale);
+    int height = rows > 0 ? static_cast<int>(mScale * static_cast<float>((mData.mItemHeight + mData.mPadding) * rows +
+                                                                          2 * mData.mPadding))
+                          : static_cast<int>(mScale);
+    // The layouts put at least a pixel between rows (and a grid of several columns its widened
+    // gap): with a small padding the rows reach below that height, and the last ones would be cut.
+    for (unsigned k = 0; k < mUsedCount; ++k)
+        if (mItems[k]->isVisible())
+            height = std::max(height, mItems[k]->getBottom());
     setBounds(getX(), getY(), getWidth(), height);
     mLayingOut = false;
     Emit<void()>("Reorganized");
 }
 
+float SmartFilledComponent::ItemGap() const
+{
+    return std::max(1.0f, static_cast<float>(mData.mPadding) * mScale);
+}
+
 int SmartFilledComponent::LayoutGrid(int inColumns)
 {
     const int width = getWidth();
-    float gap = std::max(1.0f, static_cast<float>(mData.mPadding) * mScale);
+    float gap = ItemGap();
     const int itemWidth = static_cast<int>((static_cast<float>(width) - static_cast<float>(inColumns - 1) * gap) /
                                            static_cast<float>(inColumns));
     if (inColumns >= 2)
@@ -811,7 +825,7 @@ int SmartFilledComponent::LayoutFlow()
 {
     if (mUsedCount == 0)
         return 1;
-    const float gap = std::max(1.0f, static_cast<float>(mData.mPadding) * mScale);
+    const float gap = ItemGap();
     const float height = static_cast<float>(mData.mItemHeight) * mScale;
     const bool rounded = GetCornerSize() > 0.0f && GetCorners() != 0;
     int x = 0;

@@ -50,10 +50,10 @@ public:
             mSelectedRow = -1;
         mSelectedPlaylist = inIndex;
     }
-    void SetCurrentPlace(std::int32_t inPlace) override
+    void SetSelectedRow(std::int32_t inRow) override
     {
-        FakePlaylistPanel::SetCurrentPlace(inPlace);
-        mSelectedRow = inPlace;
+        FakePlaylistPanel::SetSelectedRow(inRow);
+        mSelectedRow = inRow;
     }
     void ClearSelection() override
     {

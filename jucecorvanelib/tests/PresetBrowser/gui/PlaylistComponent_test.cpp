@@ -89,13 +89,13 @@ protected:
                "item-bg-color='FF202020' item-hover-color='FF00FF00' x='0' y='0' w='300' h='20' " +
                inMore + "/></zoomablecomponent>";
     }
-    // Playlists first (name, index), then the GUI.
-    void Build(const std::vector<SPlaylistEntry>& inPlaylists)
+    // Playlists first (name, index), then the GUI; more attributes of the panel's element.
+    void Build(const std::vector<SPlaylistEntry>& inPlaylists, const std::string& inMore = "")
     {
         for (const SPlaylistEntry& playlist : inPlaylists)
             mController->SavePlaylist(playlist.mName, playlist.mIndex);
         mView.Builder().GetShared().mPresetManager = &mManager;
-        ASSERT_TRUE(mView.Build(test::ListXml() + test::PopupXml() + PanelXml())) << mView.Error();
+        ASSERT_TRUE(mView.Build(test::ListXml() + test::PopupXml() + PanelXml(inMore))) << mView.Error();
         mPanel = mView.Get<PlaylistComponent>("Playlists");
         mList = mView.Get<PresetBrowserResultList>("PRL Body");
         mPopup = mView.Get<MessagePopup>(MessagePopup::kComponentName);
@@ -353,6 +353,44 @@ TEST_F(PlaylistComponentTest, TheAddEntryNamesANewPlaylistAtTheNextIndexAndHides
     mController->SavePlaylist("Last", PresetBrowserController::kPlaylistPlaces - 1);
     mPanel->UpdatePlaylistItems(true);
     EXPECT_FALSE(mPanel->GetItem(4)->isVisible()) << "index 127 taken: no index left";
+}
+
+// The browser refreshes and clears the panel's selection while the user names a new playlist
+// (the click on "+ New playlist" commits a search typed before it, the index's watch fires): the
+// entry stays in its naming, and Return adds the playlist under a fresh "+ New playlist".
+TEST_F(PlaylistComponentTest, ARefreshWhileANewPlaylistIsNamedKeepsTheNaming)
+{
+    Build({{"A", 0}});
+    for (const bool pressedOnly : {true, false})
+    {
+        SCOPED_TRACE(pressedOnly ? "refresh between press and release" : "refresh while typing");
+        FilterItem& add = *mPanel->GetItem(mPanel->GetItemCount() - 1);
+        const juce::MouseEvent event = MakeMouseEvent(add, {5.0f, 5.0f});
+        add.mouseDown(event);
+        if (pressedOnly)
+            mPanel->ClearSelection();
+        add.mouseUp(event);
+        ASSERT_TRUE(add.IsEditing());
+        add.GetEditor().GetEditor().insertTextAtCaret(pressedOnly ? "Gig" : "Tour");
+        if (!pressedOnly)
+            mPanel->ClearSelection();
+        ASSERT_TRUE(add.IsEditing());
+        add.textEditorReturnKeyPressed(add.GetEditor().GetEditor());
+    }
+    EXPECT_EQ(Labels(), (Names{"1 - A", "2 - Gig", "3 - Tour", "+ New playlist"}));
+    EXPECT_TRUE(mPanel->GetItem(3)->isVisible());
+}
+
+// A description may turn the panel's font resizing on: the panel grows with its entries, and the
+// entries made as it grows still take the described size.
+TEST_F(PlaylistComponentTest, EntriesMadeAsThePanelGrowsKeepTheDescribedFontSize)
+{
+    Build({}, "fontsize='12' resize-font='1'");
+    for (const char* name : {"One", "Two", "Three"})
+        mPanel->AddItem(name);
+    ASSERT_EQ(Labels(), (Names{"1 - One", "2 - Two", "3 - Three", "+ New playlist"}));
+    for (int k = 0; k < mPanel->GetItemCount(); ++k)
+        EXPECT_FLOAT_EQ(mPanel->GetItem(k)->GetFont().getHeight(), 12.0f) << mPanel->GetItem(k)->GetText();
 }
 
 TEST_F(PlaylistComponentTest, APlaylistMovesIntoTheFreeIndexBeforeTheEntryWhoseTopThirdItIsDroppedOn)

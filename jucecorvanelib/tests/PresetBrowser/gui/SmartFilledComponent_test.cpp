@@ -96,7 +96,7 @@ protected:
                 const std::string& inColumn = "pi.pack")
     {
         XmlSnippet element("<" + std::string(Panel::kXmlType) + " title='" + inTable + "' table='" + inTable +
-                           "' column='" + inColumn + "' item-h='20' padding='4' text-color-active='" + kActive + "' " +
+                           "' column='" + inColumn + "' item-h='20' padding='" + mPadding + "' text-color-active='" + kActive + "' " +
                            inAttributes + "/>");
         Panel* panel = Panel::Create(element.Root(), inTable, mShared.mShared);
         mHost->AddSmartChild(panel);
@@ -151,8 +151,9 @@ protected:
     RecordingManager mManager;
     PresetBrowserController* mController = nullptr;
     DeclarativeUI::SmartComponent mRoot{"root"};
-    // Where Make puts its panels.
+    // Where Make puts its panels, and their padding.
     DeclarativeUI::SmartComponent* mHost = &mRoot;
+    std::string mPadding = "4";
     MinimalShared mShared;
     SignalRecorder mRecorder;
     std::unique_ptr<PresetBrowserController> mNoController;
@@ -266,6 +267,44 @@ TEST_F(SmartFilledComponentTest, GridAndFlowLayouts)
     EXPECT_GE(first.getWidth(), 40) << "at least twice as wide as high";
     EXPECT_EQ(flow->GetItemBounds(1).getX(), first.getRight() + 4);
     EXPECT_EQ(flow->GetItemBounds(2).getY(), 24) << "the third does not fit on the first row of 100";
+}
+
+// Every item lies inside its panel and takes the clicks at its centre, whatever the padding
+// (0 still puts a pixel between rows), the number of rows and the scale.
+TEST_F(SmartFilledComponentTest, ThePanelHoldsItsLastRowAtAnyPaddingAndScale)
+{
+    const struct
+    {
+        const char* mPadding;
+        const char* mLayout;
+        int mItems;
+        int mWidth;
+    } cases[] = {
+        {"0", "elem-by-row='1'", 14, 100}, {"0", "elem-by-row='1'", 30, 125}, {"0", "elem-by-row='1'", 14, 75},
+        {"0", "elem-by-row='2'", 9, 100},  {"1", "elem-by-row='1'", 14, 100}, {"4", "elem-by-row='3'", 7, 125},
+        {"0", "", 20, 100},                {"0", "", 20, 75},
+    };
+    for (const auto& each : cases)
+    {
+        mPadding = each.mPadding;
+        SmartFilledComponent* panel = Make(each.mLayout);
+        panel->setVisible(true);
+        Names names;
+        for (int k = 0; k < each.mItems; ++k)
+            names.push_back("Item " + std::to_string(k));
+        panel->UpdateItems(names, true, false);
+        // The reference width is 100: another width scales the panel.
+        panel->setSize(each.mWidth, panel->getHeight());
+        for (int k = 0; k < each.mItems; ++k)
+        {
+            SCOPED_TRACE(testing::Message() << "padding " << each.mPadding << " " << each.mLayout << " of "
+                                            << each.mItems << " at width " << each.mWidth << ", item " << k);
+            const juce::Rectangle<int> bounds = panel->GetItemBounds(k);
+            EXPECT_TRUE(panel->getLocalBounds().contains(bounds))
+                << bounds.toString() << " in " << panel->getLocalBounds().toString();
+            EXPECT_EQ(panel->getComponentAt(bounds.getCentre()), panel->GetItem(k));
+        }
+    }
 }
 
 TEST_F(SmartFilledComponentTest, BuildErrors)
