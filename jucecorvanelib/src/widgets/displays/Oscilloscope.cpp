@@ -166,7 +166,8 @@ void Oscilloscope::ParameterChanged(std::uint32_t inParamId)
         {
             const std::pair<const void*, std::uint32_t> data = GetParameterController(inParamId)->GetData();
             const std::size_t count = std::min<std::size_t>(mFrequencies.size(), data.first ? data.second / sizeof(float) : 0);
-            std::memcpy(mFrequencies.data(), data.first, count * sizeof(float));
+            if (count > 0) // an empty blob may have no storage at all
+                std::memcpy(mFrequencies.data(), data.first, count * sizeof(float));
             mFrequenciesChanged = true;
         }
     });
