@@ -575,7 +575,8 @@ bool BasicMultiPointEnvelopEditor::ApplyPointParameter(std::uint32_t inParamId)
     const bool isY = (found - mPointIndices.begin()) % 2 == 1;
     const auto slot = static_cast<std::size_t>(point);
     mXValues[slot] = ReadXParam(IdAt(mPointIndices[2 * slot]));
-    mYValues[slot] = ValueAt(mPointIndices[2 * slot + 1]);
+    // An odd list leaves the last point without a y parameter.
+    mYValues[slot] = ReadPointY(point);
     const int other = OtherEnd(point);
     if (mLinkFirstLast && isY && other >= 0 && GetYValue(other) != GetYValue(point))
     {
