@@ -61,9 +61,14 @@ template <typename Forward>
 void MouseDispatcher::ForEachSelectedTarget(const juce::MouseEvent& inEvent, Forward&& inForward)
 {
     bool lostTarget = false;
+    // A target's handling may destroy the mask, which empties the list: walk a copy, and stop
+    // once the mask went.
+    const std::vector<STarget> targets = mTargets;
     const auto serve = [&](std::int32_t inEventType) {
-        for (STarget& target : mTargets)
+        for (const STarget& target : targets)
         {
+            if (mMaskComponent == nullptr)
+                return;
             if (target.mEventType != inEventType)
                 continue;
             if (target.mComponent == nullptr)
