@@ -35,7 +35,7 @@ void MouseDispatcher::GetDispatcherTargets(const rapidxml::xml_node<char>* inNod
     actions::ForEachChildElement(inNode, [&](const actions::XmlNode& inChild) {
         const std::string name = actions::NodeName(&inChild);
         if (name != "smartcomponent")
-            throw CException("[MOUSE DISPATCHER] Unknown node " + name, kUnit, __LINE__);
+            throw CException("[MOUSE DISPATCHER] Unknown node " + name + " in " + actions::NodeName(inNode), kUnit, __LINE__);
         const std::string title = actions::GetRequiredText(&inChild, "title", inShared);
         DeclarativeUI::SmartComponent* target = actions::FindComponent(inShared, title);
         if (!target)

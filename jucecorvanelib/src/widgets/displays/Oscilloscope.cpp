@@ -76,7 +76,9 @@ Oscilloscope::Oscilloscope(const std::string& inName, DeclarativeUI::IParameterC
     SetTextColour(juce::Colour(0xFFAAAAAA));
     IParameterController* frequencies = GetParameterController(mParamIds[1]);
     if (!frequencies->IsData())
-        throw CException("[Oscilloscope] Paremeter used for frequencies data is not a data.", __FILE__, __LINE__);
+        throw CException("[Oscilloscope] Parameter used for frequencies data is not a data (" + inElement + " " + inName +
+                             ", its second parameter).",
+                         __FILE__, __LINE__);
     mFrequencies.assign(frequencies->GetData().second / sizeof(float), 0.0f);
     mPeriodScratch.reserve(mFrequencies.size());
     UpdateTexts();
