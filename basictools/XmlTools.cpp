@@ -450,16 +450,22 @@ bool WriteAll(int inFd, const std::string& inText)
 
 } // namespace
 
+namespace {
+
+std::string MissingAttributeText(const std::string& inAttributeName, const std::string& inContext)
+{
+    return (inContext.empty() ? std::string() : inContext + ": ") + "Attribute (" + inAttributeName +
+           ") required not defined";
+}
+
+} // namespace
+
 void ThrowIfAttributeMissing(const XmlAttribute* inAttribute, const char* inFileName, int inLine,
                              const std::string& inAttributeName, const std::string& inContext)
 {
     if (inAttribute)
         return;
-    std::string message;
-    if (!inContext.empty())
-        message = inContext + ": ";
-    message += "Attribute (" + inAttributeName + ") required not defined";
-    throw Corvane::CException(message, inFileName, inLine);
+    throw Corvane::CException(MissingAttributeText(inAttributeName, inContext), inFileName, inLine);
 }
 
 void CheckNode(const XmlNode* inNode, const char* inFileName, int inLine, const std::string& inNodeName,
@@ -483,6 +489,15 @@ std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& 
 {
     const XmlAttribute* attribute =
         inNode ? inNode->first_attribute(inAttributeName.c_str(), inAttributeName.size(), true) : nullptr;
+    if (!attribute && inNode)
+    {
+        // The element it is missing from, for descriptions that hold many.
+        const XmlAttribute* title = inNode->first_attribute("title", 5, true);
+        throw Corvane::CException(MissingAttributeText(inAttributeName, std::string()) + " in " +
+                                      std::string(inNode->name(), inNode->name_size()) +
+                                      (title ? " '" + GetAttributeText(title) + "'" : std::string()),
+                                  __FILE__, __LINE__);
+    }
     ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inAttributeName, std::string());
     return GetAttributeText(attribute);
 }

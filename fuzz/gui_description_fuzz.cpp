@@ -1,6 +1,8 @@
 // The GUI description reader: any description file either builds or fails with the builder's
-// error, without a crash, a hang or a leak, and what built is torn down cleanly. Every widget of
-// the framework is registered, as in the description tool.
+// error, without a crash, a hang or a leak; whatever it built (a failed build stays on screen) is
+// laid out at two sizes and at none, painted on a software image with its drawings bounded, and
+// pressed, dragged and released, then torn down cleanly. Every widget of the framework is
+// registered, as in the description tool.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -11,12 +13,17 @@
 #include "jucecorvanelib/src/widgets/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
+#include "tests/support/gui/DrawingCounter.h"
+#include "tests/support/gui/ElementExercise.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 using Corvane::JuceCorvaneLib::BasicUIBuilder;
 using Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent;
@@ -42,6 +49,42 @@ const std::string& DescriptionPath()
     return path;
 }
 
+// Far above what an element needs at these sizes, far below a loop over an attribute nobody sees.
+constexpr int kMaxDrawingsPerPaint = 40000;
+
+void PaintBounded(juce::Component& inElement)
+{
+    if (testsupport::gui::DrawingsOfPaint(inElement, kMaxDrawingsPerPaint) < 0)
+    {
+        std::fprintf(stderr, "a paint drew more than %d times\n", kMaxDrawingsPerPaint);
+        std::abort();
+    }
+}
+
+// Each top-level element laid out, painted and touched in turn; one a gesture destroyed is skipped.
+void Exercise(SmartComponent& inView)
+{
+    std::vector<juce::Component::SafePointer<juce::Component>> elements;
+    for (juce::Component* child : inView.getChildren())
+        elements.emplace_back(child);
+    for (auto& element : elements)
+    {
+        for (const juce::Rectangle<int>& bounds : testsupport::gui::ExerciseBounds())
+        {
+            if (!element)
+                break;
+            element->setBounds(bounds);
+            PaintBounded(*element);
+        }
+        if (!element)
+            continue;
+        element->setBounds(testsupport::gui::ExerciseBounds().front());
+        testsupport::gui::SendGestures(*element);
+        if (element)
+            PaintBounded(*element);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t inSize)
@@ -55,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* inData, std::size_t in
     {
         BasicUIBuilder builder(&view, 0);
         builder.BuildUI(path, "", false);
+        Exercise(view);
     }
     return 0;
 }

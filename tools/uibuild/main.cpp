@@ -1,14 +1,16 @@
-// tolva-uibuild <description.xml> [--slot <n>] [--size <w>x<h>] [--resources <folder>]
+// tolva-uibuild <description.xml>... [--slot <n>] [--size <w>x<h>] [--resources <folder>]
 //
-// Builds the description with the basic builder (parameters in memory, names read as decimal
+// Builds each description with the basic builder (parameters in memory, names read as decimal
 // ids, the general widgets, the dialogs and the preset browser's widgets registered) under a view
 // of the given size and prints one line per component: indentation, title, bounds relative to
-// the parent, and "hidden"/"disabled" when so.
-// Exit status 0 when the build succeeded, 1 when it failed (the reason on standard error), 2 for
-// a bad command line.
+// the parent, and "hidden"/"disabled" when so. With several descriptions, each one's result
+// follows a line "== <description.xml>" (its error too, on standard error).
+// Exit status 0 when every build succeeded, 1 when one failed (the reason on standard error), 2
+// for a bad command line.
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
@@ -18,11 +20,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,23 +51,55 @@ void PrintTree(const SmartComponent& inComponent, int inDepth)
 
 int Usage()
 {
-    std::cerr << "usage: tolva-uibuild <description.xml> [--slot <n>] [--size <w>x<h>] [--resources <folder>]\n";
+    std::cerr << "usage: tolva-uibuild <description.xml>... [--slot <n>] [--size <w>x<h>] [--resources <folder>]\n";
     return 2;
+}
+
+// 0 built (the tree printed), 1 refused (the reason on standard error).
+int BuildOne(const std::string& inPath, int inSlot, int inWidth, int inHeight)
+{
+    // Outlives the view, as the plug-in's does: the preset loaders hold on to it until they go.
+    Corvane::JuceCorvaneLib::IPresetManager presetManager;
+    SmartComponent view("View");
+    view.setSize(inWidth, inHeight);
+    std::unique_ptr<BasicUIBuilder> builder;
+    try
+    {
+        builder = std::make_unique<BasicUIBuilder>(&view, presetManager, inSlot);
+    }
+    catch (const std::exception& inError)
+    {
+        std::cerr << inError.what() << "\n";
+        return 1;
+    }
+    if (builder->BuildUI(inPath, "", true))
+    {
+        std::cout << view.getName() << " " << view.getBounds().toString() << "\n";
+        PrintTree(view, 1);
+        return 0;
+    }
+    std::cerr << (builder->GetLastError().empty() ? "the look-and-feel or constants section failed"
+                                                   : builder->GetLastError())
+              << "\n";
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return Usage();
-    const std::string path = argv[1];
+    std::vector<std::string> paths;
     int slot = 0;
     int width = 0;
     int height = 0;
-    for (int i = 2; i < argc; ++i)
+    for (int i = 1; i < argc; ++i)
     {
         const std::string option = argv[i];
+        if (option.rfind("--", 0) != 0)
+        {
+            paths.push_back(option);
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         const std::string value = argv[++i];
@@ -76,6 +112,8 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
+    if (paths.empty())
+        return Usage();
 
     juce::ScopedJuceInitialiser_GUI gui;
     Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
@@ -85,32 +123,14 @@ int main(int argc, char** argv)
     Corvane::JuceCorvaneLib::RegisterDialogs();
     Corvane::JuceCorvaneLib::RegisterPresetBrowserWidgets();
     int status = 0;
+    for (const std::string& path : paths)
     {
-        SmartComponent view("View");
-        view.setSize(width, height);
-        std::unique_ptr<BasicUIBuilder> builder;
-        try
+        if (paths.size() > 1)
         {
-            builder = std::make_unique<BasicUIBuilder>(&view, slot);
+            std::cout << "== " << path << std::endl;
+            std::cerr << "== " << path << std::endl;
         }
-        catch (const std::exception& inError)
-        {
-            std::cerr << inError.what() << "\n";
-            return 1;
-        }
-        if (builder->BuildUI(path, "", true))
-        {
-            std::cout << view.getName() << " " << view.getBounds().toString() << "\n";
-            PrintTree(view, 1);
-        }
-        else
-        {
-            std::cerr << (builder->GetLastError().empty() ? "the look-and-feel or constants section failed"
-                                                           : builder->GetLastError())
-                      << "\n";
-            status = 1;
-        }
-        builder.reset();
+        status = std::max(status, BuildOne(path, slot, width, height));
     }
     return status;
 }

@@ -262,7 +262,9 @@ AnimatedLayout* AnimatedLayout::Create(const XmlNode* inNode, const std::string&
             continue;
         const std::string name(child->name(), child->name_size());
         if (name != "smartcomponent")
-            throw CException("[LAYOUT] Unknown node " + name, "Create", __LINE__);
+            throw CException("[LAYOUT] Unknown node " + name + " in " + std::string(inNode->name(), inNode->name_size()) +
+                                 " " + inTitle,
+                             "Create", __LINE__);
         const XmlAttribute* title = Own(child, "title");
         const XmlAttribute* time = Own(child, "time-ms");
         const XmlAttribute* steps = Own(child, "nb-step");

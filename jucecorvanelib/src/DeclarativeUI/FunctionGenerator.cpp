@@ -49,10 +49,13 @@ FunctionGenerator::FunctionGeneratorAttributes FunctionGenerator::GetFunctionGen
     attributes.incrementTime = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "increment-time").c_str());
     attributes.functionTime = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "function-time").c_str());
     // A period holds at least two increments; no increment at all would divide by zero.
-    if (attributes.incrementTime <= 0 || attributes.incrementTime >= attributes.functionTime / 2)
-        throw CException("Invalid increment time for this action", kUnit, __LINE__);
-    attributes.type = GetFunctionType(xml_tools::GetRequiredAttributeValue(inNode, "function-type"));
     const std::string element(inNode->name(), inNode->name_size());
+    if (attributes.incrementTime <= 0 || attributes.incrementTime >= attributes.functionTime / 2)
+        throw CException("Invalid increment time for this action: " + element + " attribute increment-time " +
+                             std::to_string(attributes.incrementTime) + " must lie above 0 and below half of function-time " +
+                             std::to_string(attributes.functionTime),
+                         kUnit, __LINE__);
+    attributes.type = GetFunctionType(xml_tools::GetRequiredAttributeValue(inNode, "function-type"));
     if (const XmlAttribute* reverse = inNode->first_attribute("reverse", 0, true))
         attributes.reverse = xml_tools::StringToBool(GetAttributeText(reverse), element, "reverse");
     if (const XmlAttribute* maxTime = inNode->first_attribute("max-time", 0, true))
@@ -70,7 +73,8 @@ FunctionGenerator::FunctionGeneratorAttributes FunctionGenerator::GetFunctionGen
         const float high =
             static_cast<float>(std::atof(xml_tools::GetRequiredAttributeValue(inNode, "max-val").c_str()));
         if (!(high >= low))
-            throw CException("Invalid range : min is higher than max", kUnit, __LINE__);
+            throw CException("Invalid range : min is higher than max (" + element + " attributes min-val and max-val)", kUnit,
+                             __LINE__);
         attributes.minVal = std::max(low, 0.0f);
         attributes.maxVal = std::min(high, 1.0f);
     }

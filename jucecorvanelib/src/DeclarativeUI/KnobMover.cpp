@@ -32,8 +32,12 @@ KnobMover::KnobMoverAttribute KnobMover::GetKnobMoverAttribute(const XmlNode* in
     if (attribute.type != "show" && attribute.type != "hide")
         throw CException("Invalid type for knob mover: valid types are 'show' and 'hide'.", kUnit, __LINE__);
     // Every step divides by the step count.
+    const auto* title = inNode->first_attribute("title");
     if (attribute.nbStep <= 0)
-        throw CException("Invalid nb-step for knob mover: it must be above 0.", kUnit, __LINE__);
+        throw CException("Invalid nb-step for knob mover: it must be above 0 (" +
+                             std::string(inNode->name(), inNode->name_size()) + " " +
+                             (title ? xml_tools::GetAttributeText(title) : std::string()) + ").",
+                         kUnit, __LINE__);
     return attribute;
 }
 
@@ -94,7 +98,8 @@ void KnobMover::GetComponents(const XmlNode* inNode, SShared& inShared)
             continue;
         const std::string name(child->name(), child->name_size());
         if (name != "knob" && name != "smartcomponent")
-            throw CException("[Fake Animator] Unknown node " + name, "GetComponents", __LINE__);
+            throw CException("[Fake Animator] Unknown node " + name + " in " + std::string(inNode->name(), inNode->name_size()),
+                             "GetComponents", __LINE__);
         const std::string title =
             xml_tools::ReplaceConstants(xml_tools::GetRequiredAttributeValue(child, "title"), inShared.mStringConstants);
         SmartComponent* source = inShared.mRootView ? inShared.mRootView->FindChild(title, true) : nullptr;

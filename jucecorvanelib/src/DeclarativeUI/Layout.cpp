@@ -178,7 +178,8 @@ Layout::LayoutAttribute Layout::GetLayoutAttribute(const XmlNode* inNode, Declar
             if (name == "group" || name == "replace")
                 continue;
             if (name != "smartcomponent")
-                throw CException("[LAYOUT] Unknown node " + name, "GetLayoutAttribute", __LINE__);
+                throw CException("[LAYOUT] Unknown node " + name + " in " + std::string(inNode->name(), inNode->name_size()),
+                                 "GetLayoutAttribute", __LINE__);
             const XmlAttribute* titleAttribute = Own(child, "title");
             xml_tools::ThrowIfAttributeMissing(titleAttribute, kUnit, __LINE__, "title", std::string());
             const std::string title = xml_tools::ReplaceConstants(GetAttributeText(titleAttribute), constants);

@@ -147,6 +147,15 @@ void SmartComponent::paintOverChildren(juce::Graphics& inGraphics)
 
 void SmartComponent::Draw(juce::Graphics& inGraphics)
 {
+    DrawUnderForeground(inGraphics);
+    // The foreground colour goes over the images (the other reading fills it instead of the
+    // background; the drawings of the widgets that name it expect it on top).
+    if (!mBufferImage.isValid() && mForegroundColour != juce::Colours::transparentWhite)
+        PaintBackground(inGraphics, 0, 0, mForegroundColour, mForegroundGradient);
+}
+
+void SmartComponent::DrawUnderForeground(juce::Graphics& inGraphics)
+{
     if (mBufferImage.isValid())
     {
         inGraphics.drawImage(mBufferImage, getLocalBounds().toFloat());
@@ -183,10 +192,6 @@ void SmartComponent::Draw(juce::Graphics& inGraphics)
     {
         PaintText(inGraphics);
     }
-    // The foreground colour goes over the images (the other reading fills it instead of the
-    // background; the drawings of the widgets that name it expect it on top).
-    if (mForegroundColour != juce::Colours::transparentWhite)
-        PaintBackground(inGraphics, 0, 0, mForegroundColour, mForegroundGradient);
 }
 
 void SmartComponent::DrawHighlight(juce::Graphics& inGraphics)

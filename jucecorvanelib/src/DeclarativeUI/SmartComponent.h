@@ -104,6 +104,8 @@ public:
     void paint(juce::Graphics& inGraphics) override;
     void paintOverChildren(juce::Graphics& inGraphics) override;
     virtual void Draw(juce::Graphics& inGraphics);
+    // Draw without the foreground colour's pass, for widgets that draw in that colour themselves.
+    void DrawUnderForeground(juce::Graphics& inGraphics);
     virtual void DrawHighlight(juce::Graphics& inGraphics);
     void SetHighlighted(bool inHighlighted);
     bool IsHighlighted() const { return mHighlighted; }

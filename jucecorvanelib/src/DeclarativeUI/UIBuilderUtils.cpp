@@ -34,15 +34,31 @@ XmlAttribute* OwnAttribute(const XmlNode* inNode, const std::string& inName)
     return inNode->first_attribute(inName.c_str(), inName.size(), true);
 }
 
-double Evaluate(const XmlAttribute* inAttribute, const NumericConstants& inConstants, const std::string& inName,
-                double inMax, const std::string& inLimitPrefix)
+// "<element> '<title>'": which element of the description a refusal is about.
+std::string ElementOf(const XmlNode* inNode)
 {
-    ExpressionEvaluator evaluator(GetAttributeText(inAttribute));
-    const double result = evaluator.evaluate(inConstants);
+    const XmlAttribute* title = OwnAttribute(inNode, "title");
+    return NodeName(inNode) + (title ? " '" + GetAttributeText(title) + "'" : std::string());
+}
+
+double Evaluate(const XmlAttribute* inAttribute, const XmlNode* inNode, const NumericConstants& inConstants,
+                const std::string& inName, double inMax, const std::string& inLimitPrefix)
+{
+    double result = 0.0;
+    try
+    {
+        ExpressionEvaluator evaluator(GetAttributeText(inAttribute));
+        result = evaluator.evaluate(inConstants);
+    }
+    catch (const std::exception& inError)
+    {
+        throw CException(inLimitPrefix + ElementOf(inNode) + ": attribute " + inName + ": " + inError.what(), kUnit,
+                         __LINE__);
+    }
     // "0/0" or "1/0" would pass every later bounds check and reach integer conversions.
     if (!std::isfinite(result) || result > inMax)
         throw CException(inLimitPrefix + "attribute " + inName + " too big: " + std::to_string(result) + " (max " +
-                             std::to_string(inMax) + ")",
+                             std::to_string(inMax) + ") in " + ElementOf(inNode),
                          kUnit, __LINE__);
     return result;
 }
@@ -259,14 +275,14 @@ double GetNumberAttribute(const std::string& inName, const XmlNode* inNode, cons
                           const NumericConstants& inConstants, double inDefault, double inMax)
 {
     const XmlAttribute* attribute = GetAttribute(inName, inNode, inStyle);
-    return attribute ? Evaluate(attribute, inConstants, inName, inMax, std::string()) : inDefault;
+    return attribute ? Evaluate(attribute, inNode, inConstants, inName, inMax, std::string()) : inDefault;
 }
 
 double GetMandatoryNumberAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,
                                    const NumericConstants& inConstants, const std::string& inContext, double inMax)
 {
     const XmlAttribute* attribute = Required(inName, inNode, inStyle, inContext);
-    return Evaluate(attribute, inConstants, inName, inMax, inContext + ": ");
+    return Evaluate(attribute, inNode, inConstants, inName, inMax, inContext.empty() ? inContext : inContext + ": ");
 }
 
 std::string GetConstStringAlias(const SShared& inShared, const std::string& inName)

@@ -196,6 +196,10 @@ void GroupVoiceManager::ShowGroupMenu(std::size_t inVoice)
 void GroupVoiceManager::AssignVoice(int inVoice, Combobox& ioCombobox, int inResult)
 {
     mMenuOwner = nullptr;
+    // A voice's component went while the menu was open: the voices were dropped, and with them
+    // the groups in use a new group is chosen from.
+    if (inVoice < 0 || static_cast<std::size_t>(inVoice) >= mVoices.size())
+        return;
     int chosen = inResult - 1;
     if (chosen != mNbVoices)
         CLog::getInstance()->buildLog("gui", kLogNotice, "Assign Voice ", inVoice, " to group ", chosen);

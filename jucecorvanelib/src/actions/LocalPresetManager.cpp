@@ -428,18 +428,37 @@ bool LocalPresetManager::SavePreset(const std::string& inName, std::uint64_t inB
         Fail(kCannotCreate, "SavePreset", " Invalid preset name " + inName);
         return false;
     }
+    return WritePreset(mUserFolder + "/" + inName + "." + mExtension, inName, inBlock, inCheckExisting);
+}
+
+bool LocalPresetManager::OverwritePreset(std::uint64_t inIndex, std::uint64_t inBlock)
+{
+    mLastError = kNoError;
+    const std::uint64_t factory = mFactoryPresets.size();
+    if (inIndex < factory || inIndex >= factory + mUserPresets.size())
+    {
+        Fail(kFileNotFound, "OverwritePreset", " Not a user preset.");
+        return false;
+    }
+    // The listed name may hold its subfolder: the file is the entry's own, the name the one shown.
+    const std::string path = mUserFolder + "/" + mUserPresets[inIndex - factory] + "." + mExtension;
+    return WritePreset(path, GetPresetNameFromIdx(inIndex), inBlock, false);
+}
+
+bool LocalPresetManager::WritePreset(const std::string& inPath, const std::string& inShownName, std::uint64_t inBlock,
+                                     bool inCheckExisting)
+{
     if (!InitParamIdsFromTarget(inBlock))
         return false;
-    const std::string path = mUserFolder + "/" + inName + "." + mExtension;
     try
     {
         std::error_code error;
         if (mUserFolder.empty() || (fs::create_directories(mUserFolder, error), error))
         {
-            Fail(kCannotCreate, "SavePreset", " Failed to save preset " + path);
+            Fail(kCannotCreate, "SavePreset", " Failed to save preset " + inPath);
             return false;
         }
-        if (inCheckExisting && fs::exists(fs::symlink_status(path, error)))
+        if (inCheckExisting && fs::exists(fs::symlink_status(inPath, error)))
         {
             mLoadSaveParamIds.clear();
             mLastError = kAlreadyExisting;
@@ -464,20 +483,20 @@ bool LocalPresetManager::SavePreset(const std::string& inName, std::uint64_t inB
             values.push_back(std::move(value));
         }
         mLoadSaveParamIds.clear();
-        if (!localpreset::WriteUserPresetFile(path, values))
+        if (!localpreset::WriteUserPresetFile(inPath, values))
         {
-            Fail(kCannotCreate, "SavePreset", " Failed to save preset " + path);
+            Fail(kCannotCreate, "SavePreset", " Failed to save preset " + inPath);
             return false;
         }
     }
     catch (const std::exception& exception)
     {
         mLoadSaveParamIds.clear();
-        Fail(kCannotWrite, "SavePreset", "[XML] Error on write preset file " + path + " : " + exception.what());
+        Fail(kCannotWrite, "SavePreset", "[XML] Error on write preset file " + inPath + " : " + exception.what());
         return false;
     }
     ScanPresets();
-    SetParamData(inBlock, inName);
+    SetParamData(inBlock, inShownName);
     return true;
 }
 

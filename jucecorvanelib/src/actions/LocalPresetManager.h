@@ -73,6 +73,8 @@ public:
     std::string GetPresetPathFromIdx(std::uint64_t inIndex);
     bool LoadPreset(std::uint64_t inIndex, std::uint64_t inBlock);
     bool SavePreset(const std::string& inName, std::uint64_t inBlock, bool inCheckExisting);
+    // Writes the block's values over the user preset at that index (in a subfolder too).
+    bool OverwritePreset(std::uint64_t inIndex, std::uint64_t inBlock);
     bool RemovePreset(std::uint64_t inIndex);
     std::string GetLastErrorText() const;
     std::uint32_t GetLastError() const { return mLastError; }
@@ -97,6 +99,8 @@ public:
 private:
     std::string FolderOf(std::uint64_t inIndex) const;
     bool InitParamIdsFromTarget(std::uint64_t inBlock);
+    bool WritePreset(const std::string& inPath, const std::string& inShownName, std::uint64_t inBlock,
+                     bool inCheckExisting);
     void AddEntryParamIds(const SControlledEntry& inEntry);
     void ScanFolder(const std::string& inFolder, std::vector<std::string>& ioList, const std::string& inPrefix);
     void Fail(EError inError, const char* inOperation, const std::string& inText);

@@ -35,7 +35,7 @@ void MouseDispatcher::GetDispatcherTargets(const rapidxml::xml_node<char>* inNod
     actions::ForEachChildElement(inNode, [&](const actions::XmlNode& inChild) {
         const std::string name = actions::NodeName(&inChild);
         if (name != "smartcomponent")
-            throw CException("[MOUSE DISPATCHER] Unknown node " + name, kUnit, __LINE__);
+            throw CException("[MOUSE DISPATCHER] Unknown node " + name + " in " + actions::NodeName(inNode), kUnit, __LINE__);
         const std::string title = actions::GetRequiredText(&inChild, "title", inShared);
         DeclarativeUI::SmartComponent* target = actions::FindComponent(inShared, title);
         if (!target)
@@ -61,9 +61,14 @@ template <typename Forward>
 void MouseDispatcher::ForEachSelectedTarget(const juce::MouseEvent& inEvent, Forward&& inForward)
 {
     bool lostTarget = false;
+    // A target's handling may destroy the mask, which empties the list: walk a copy, and stop
+    // once the mask went.
+    const std::vector<STarget> targets = mTargets;
     const auto serve = [&](std::int32_t inEventType) {
-        for (STarget& target : mTargets)
+        for (const STarget& target : targets)
         {
+            if (mMaskComponent == nullptr)
+                return;
             if (target.mEventType != inEventType)
                 continue;
             if (target.mComponent == nullptr)

@@ -200,9 +200,12 @@ BasicCurveEditor::SAttributes BasicCurveEditor::ReadAttributes(const rapidxml::x
 {
     const int gap = LeadingInteger(inNode, Names::kGapSize);
     // Pixels kept between points: a gap no editor holds overflows the points' bounds.
+    const auto* title = inNode->first_attribute("title");
     if (gap < 0 || gap > kMaxGapSize)
-        throw CException(std::string("curve editor: attribute ") + Names::kGapSize + " " + std::to_string(gap) +
-                             " is outside 0 .. " + std::to_string(kMaxGapSize),
+        throw CException(std::string(inNode->name(), inNode->name_size()) + " " +
+                             (title ? std::string(title->value(), title->value_size()) : std::string()) +
+                             ": curve editor: attribute " +
+                             Names::kGapSize + " " + std::to_string(gap) + " is outside 0 .. " + std::to_string(kMaxGapSize),
                          __FILE__, __LINE__);
     return {LeadingInteger(inNode, Names::kSeqXAxisConstraint) == 1, LeadingInteger(inNode, Names::kFirstXAxisFixed) == 1,
             LeadingInteger(inNode, Names::kLastXAxisFixed) == 1, gap};

@@ -170,14 +170,14 @@ void BasicMultiPointEnvelopEditor::BuildParamIndexTables()
     for (int i = 0; i < 2 * mMaxPoints && i < count; ++i)
         mPointIndices.push_back(i);
     if (mPointIndices.size() < 4)
-        throw std::logic_error("BasicMultiPointEnvelopEditor needs at least 2 points");
+        throw std::logic_error("BasicMultiPointEnvelopEditor needs at least 2 points (" + getName().toStdString() + ": max-points and the parameter list)");
     mTensionIndices.clear();
     if (!mHasTension)
         return;
     for (int k = 0; k < mMaxPoints - 1 && 2 * mMaxPoints + k < count; ++k)
         mTensionIndices.push_back(2 * mMaxPoints + k);
     if (mTensionIndices.empty())
-        throw std::logic_error("BasicMultiPointEnvelopEditor needs at least 1 segment");
+        throw std::logic_error("BasicMultiPointEnvelopEditor needs at least 1 segment (" + getName().toStdString() + ": max-points and the parameter list)");
 }
 
 std::uint32_t BasicMultiPointEnvelopEditor::IdAt(int inIndex) const
@@ -575,7 +575,8 @@ bool BasicMultiPointEnvelopEditor::ApplyPointParameter(std::uint32_t inParamId)
     const bool isY = (found - mPointIndices.begin()) % 2 == 1;
     const auto slot = static_cast<std::size_t>(point);
     mXValues[slot] = ReadXParam(IdAt(mPointIndices[2 * slot]));
-    mYValues[slot] = ValueAt(mPointIndices[2 * slot + 1]);
+    // An odd list leaves the last point without a y parameter.
+    mYValues[slot] = ReadPointY(point);
     const int other = OtherEnd(point);
     if (mLinkFirstLast && isY && other >= 0 && GetYValue(other) != GetYValue(point))
     {

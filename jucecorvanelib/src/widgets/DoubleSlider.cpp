@@ -28,7 +28,8 @@ DoubleSlider::DoubleSlider(const std::string& inName, const SSliderAttribute& in
     // Checked here rather than at the press that would switch to the parameter.
     for (const std::uint32_t id : inParamIds)
         if (!OffsetFits(id))
-            throw CException("The slider attribute discrete-value-offset can be used only for discrete parameters.",
+            throw CException("The slider attribute discrete-value-offset can be used only for discrete parameters (" +
+                                 inName + ").",
                              kUnit, __LINE__);
     SetParamIndex(0);
 }

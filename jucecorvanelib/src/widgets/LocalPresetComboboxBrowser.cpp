@@ -184,7 +184,7 @@ void LocalPresetComboboxBrowser::OnMenuResult(int inResult, bool inDeleteRequest
             ShowError();
     }
     else if (inResult == inIds.mSave)
-        SavePreset(mCurrentPresetName, false);
+        OverwriteSelected();
     else if (inResult == inIds.mSaveAs && mSavePopup)
     {
         mSavePopup->OpenComponent({});
@@ -264,9 +264,23 @@ void LocalPresetComboboxBrowser::OnPresetNameChanged(std::uint64_t inTarget, con
         return;
     widgetlog::GuardedFor(*this, "OnPresetNameChanged", [&] {
         mCurrentPresetName = inName;
-        mSelectedIndex = FindPresetIndex(inName);
+        if (!SelectedEntryShows(inName))
+            mSelectedIndex = FindPresetIndex(inName);
         ShowName();
     });
+}
+
+bool LocalPresetComboboxBrowser::SelectedEntryShows(const std::string& inName) const
+{
+    // Entries of two subfolders may show the same name: the selected one is kept.
+    if (!mManager || mSelectedIndex < 0)
+        return false;
+    const auto index = static_cast<std::size_t>(mSelectedIndex);
+    const std::vector<std::string>& factory = mManager->mFactoryPresets;
+    const std::vector<std::string>& user = mManager->mUserPresets;
+    if (index >= factory.size() + user.size())
+        return false;
+    return ShownNameOf(index < factory.size() ? factory[index] : user[index - factory.size()]) == inName;
 }
 
 std::int32_t LocalPresetComboboxBrowser::FindPresetIndex(const std::string& inName) const
@@ -292,10 +306,15 @@ void LocalPresetComboboxBrowser::UnselectPreset()
     UpdateDisplayedName();
 }
 
-bool LocalPresetComboboxBrowser::SavePreset(const std::string& inName, bool inRefuseExisting)
+void LocalPresetComboboxBrowser::ClearNameEditor()
 {
     if (mNameEditor)
         mNameEditor->SetText(std::string());
+}
+
+bool LocalPresetComboboxBrowser::SavePreset(const std::string& inName, bool inRefuseExisting)
+{
+    ClearNameEditor();
     if (!mManager)
         return false;
     if (!mManager->SavePreset(inName, mTargetIndex, inRefuseExisting))
@@ -309,6 +328,22 @@ bool LocalPresetComboboxBrowser::SavePreset(const std::string& inName, bool inRe
         mSelectedIndex = static_cast<std::int32_t>(mManager->mFactoryPresets.size() + (found - user.begin()));
     UpdateDisplayedName();
     return true;
+}
+
+void LocalPresetComboboxBrowser::OverwriteSelected()
+{
+    ClearNameEditor();
+    if (mSelectedIndex < 0 || !mManager)
+        return;
+    // The selected entry's own file: the shown name alone loses its subfolder.
+    const std::int32_t selected = mSelectedIndex;
+    if (!mManager->OverwritePreset(static_cast<std::uint64_t>(selected), mTargetIndex))
+    {
+        ShowError();
+        return;
+    }
+    mSelectedIndex = selected;
+    UpdateDisplayedName();
 }
 
 void LocalPresetComboboxBrowser::onSmartComponentClicked(SmartComponent* inComponent, const juce::MouseEvent&)

@@ -84,6 +84,8 @@ public:
                       bool inSelected);
     // False, with the manager's error shown, when the manager refuses.
     bool SavePreset(const std::string& inName, bool inRefuseExisting);
+    void OverwriteSelected();
+    void ClearNameEditor();
     // The message pop-up's "Ok" of a delete question: removes the entry asked for.
     bool ConfirmDelete();
     void ShowError();
@@ -111,6 +113,7 @@ private:
     void AskDeleteConfirmation();
     // The combined index of the first factory, else user, preset shown under that name; -1.
     std::int32_t FindPresetIndex(const std::string& inName) const;
+    bool SelectedEntryShows(const std::string& inName) const;
     void ShowName();
 
     std::string mCurrentPresetName;

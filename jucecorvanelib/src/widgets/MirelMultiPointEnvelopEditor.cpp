@@ -246,12 +246,12 @@ MirelMultiPointEnvelopEditor::MirelMultiPointEnvelopEditor(const std::string& in
     const std::size_t points = static_cast<std::size_t>(std::min<std::uint64_t>(inMaxPoints, listed));
     mPointParamIds.assign(inParamIds.begin(), inParamIds.begin() + static_cast<std::ptrdiff_t>(points));
     if (mPointParamIds.size() < 2)
-        throw std::logic_error("MirelMultiPointEnvelopEditor needs at least 2 points");
+        throw std::logic_error("MirelMultiPointEnvelopEditor needs at least 2 points (" + getName().toStdString() + ": max-points and the parameter list)");
     std::copy_if(inParamIds.begin() + static_cast<std::ptrdiff_t>(points), inParamIds.end() - 1,
                  std::back_inserter(mSegmentParamIds),
                  [inLastActiveParamId](std::uint32_t inId) { return inId != inLastActiveParamId; });
     if (mSegmentParamIds.empty())
-        throw std::logic_error("MirelMultiPointEnvelopEditor needs at least 1 segment");
+        throw std::logic_error("MirelMultiPointEnvelopEditor needs at least 1 segment (" + getName().toStdString() + ": max-points and the parameter list)");
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
     for (std::size_t k = 0; k < mSegmentParamIds.size(); ++k)
     {

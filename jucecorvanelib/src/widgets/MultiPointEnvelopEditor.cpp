@@ -74,9 +74,9 @@ void MultiPointEnvelopEditor::ReadAttributes(const DeclarativeUI::ParametersAttr
     if (ids.size() > pointCount + 1)
         mTensionParamIds.assign(ids.begin() + static_cast<long>(pointCount), ids.end() - 1);
     if (mPointParamIds.size() < 2)
-        throw std::logic_error("MultiPointEnvelopEditor needs at least 2 points");
+        throw std::logic_error("MultiPointEnvelopEditor needs at least 2 points (" + getName().toStdString() + ": max-points and the parameter list)");
     if (mTensionParamIds.empty())
-        throw std::logic_error("MultiPointEnvelopEditor needs at least 1 segment");
+        throw std::logic_error("MultiPointEnvelopEditor needs at least 1 segment (" + getName().toStdString() + ": max-points and the parameter list)");
     if (const auto* width = inNode->first_attribute(Names::kCursorWidth))
         mCursorWidth = std::atoi(width->value());
     if (const auto* rate = inNode->first_attribute(Names::kCursorRate))

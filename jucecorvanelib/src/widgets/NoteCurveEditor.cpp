@@ -74,7 +74,8 @@ void NoteCurveEditor::ReadAttributes(const rapidxml::xml_node<char>* inNode, Dec
                                Names::kSendToProcessor, inNode, style, ioShared.mConstants, 1.0, Utils::kMaxFloat)) > 0;
     const std::size_t needed = kNotes + (mSendToProcessor ? 2 : 1);
     if (mParamIds.size() < needed)
-        throw CException("Note curve editor - Wrong number of parameters", __FILE__, __LINE__);
+        throw CException("Note curve editor - Wrong number of parameters (" + getName().toStdString() + ")", __FILE__,
+                         __LINE__);
     mNoteParamIds.assign(mParamIds.begin(), mParamIds.begin() + kNotes);
     mDataParamId = mParamIds[kNotes];
     if (mSendToProcessor)

@@ -193,14 +193,16 @@ void QuimboWaveDrawer::mouseDoubleClick(const juce::MouseEvent& inEvent)
     widgetlog::Guarded(getName().toStdString(), "mouseDoubleClick", [&] {
         if (mInert || !mBuilt || mSliderCount < 1)
             return;
+        // JUCE sends the double click after the release: its resets are gestures of their own.
         if (inEvent.mods.isShiftDown())
-        {
             for (const std::uint32_t id : mParamIds)
                 Write(id, GetParameterController(id)->GetDefaultValue());
-            return;
+        else
+        {
+            const std::uint32_t id = mParamIds[static_cast<std::size_t>(GetNearestSliderIndex(inEvent.x, inEvent.y))];
+            Write(id, GetParameterController(id)->GetDefaultValue());
         }
-        const std::uint32_t id = mParamIds[static_cast<std::size_t>(GetNearestSliderIndex(inEvent.x, inEvent.y))];
-        Write(id, GetParameterController(id)->GetDefaultValue());
+        mEdits.EndAll();
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "basictools/CTiming.h"
 #include "basictools/XmlTools.h"
-#include "jucecorvanelib/src/DeclarativeUI/ExpressionEvaluator.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
@@ -29,11 +29,12 @@ ResizableCornerComponent* ResizableCornerComponent::Create(rapidxml::xml_node<ch
         const auto* attribute = inNode->first_attribute(inName);
         return attribute ? xml_tools::GetAttributeText(attribute) : std::string();
     };
+    namespace Utils = DeclarativeUI::UIBuilderUtils;
     auto number = [&](const char* inName) {
-        const std::string expression = text(inName);
-        return expression.empty()
+        return text(inName).empty()
                    ? 0
-                   : static_cast<int>(DeclarativeUI::ExpressionEvaluator(expression).evaluate(inShared.mConstants));
+                   : Utils::ToInt(Utils::GetNumberAttribute(inName, inNode, nullptr, inShared.mConstants, 0.0, Utils::kMaxInt),
+                                  inName);
     };
     const std::string mode = text("mode");
     const int minWidth = number("min-width");

@@ -80,7 +80,8 @@ std::int32_t ReadFrameCount(const std::string& inImage, SliderStyle inStyle, con
     }
     const std::optional<int> fromName = widgetattributes::FrameCountInName(inImage);
     if (!fromName && inStyle == kRotaryKnob)
-        throw CException("Attribute (image-nb) required not defined", __FILE__, __LINE__);
+        throw CException(std::string("Attribute (image-nb) required not defined for element ") + inNode->name(), __FILE__,
+                         __LINE__);
     return fromName.value_or(0);
 }
 
@@ -259,7 +260,8 @@ bool Slider::OffsetFits(std::uint32_t inParamId)
 void Slider::ReadDiscreteValues(float inContinuous, const char* inUnit)
 {
     if (!OffsetFits(CurrentParamId()))
-        throw CException("The slider attribute discrete-value-offset can be used only for discrete parameters.",
+        throw CException("The slider attribute discrete-value-offset can be used only for discrete parameters (" +
+                             getName().toStdString() + ").",
                          inUnit, __LINE__);
     IParameterController* controller = CurrentController();
     mNbDiscreteValues =

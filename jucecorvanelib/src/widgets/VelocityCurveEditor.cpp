@@ -23,7 +23,9 @@ const std::vector<std::uint32_t>& CheckedVelocityIds(const std::vector<std::uint
     if (inParamIds.size() <= kCountPosition)
         throw CException("Velocity curve editor - Wrong number of parameters", __FILE__, __LINE__);
     if ((inParamIds.size() - kCountPosition - 1) % 2 != 0)
-        throw CException("Velocity curve editor - Wrong number of curve parameters", __FILE__, __LINE__);
+        throw CException("Velocity curve editor - Wrong number of curve parameters (velocitycurveeditor: an odd count of "
+                         "point parameters)",
+                         __FILE__, __LINE__);
     return inParamIds;
 }
 

@@ -135,7 +135,8 @@ void VocalFilterComponentXY::mouseDrag(const juce::MouseEvent& inEvent)
 
 void VocalFilterComponentXY::Draw(juce::Graphics& inGraphics)
 {
-    SmartComponent::Draw(inGraphics);
+    // "fg-color" is the circle's and the dot's: filled over the pad, it would hide both.
+    DrawUnderForeground(inGraphics);
     const float width = static_cast<float>(getWidth());
     const float height = static_cast<float>(getHeight());
     // Without a built height there is nothing to scale from: drawn at the built size.

@@ -96,7 +96,7 @@ void VuMeter::SetImages(const std::string& inFgPath, int inImageCount, const std
     if (!inFgPath.empty())
     {
         if (inImageCount <= 1 && !LoadImage(kFgKey, inFgPath, true))
-            throw CException("Can't find image " + inFgPath + " for vumeter " + name, kUnit, __LINE__);
+            throw CException("Can't find image " + inFgPath + " for vumeter " + name + " (attribute fg-image)", kUnit, __LINE__);
         if (inImageCount >= 2 && !LoadImageStrip(kFgKey, inFgPath))
             throw CException("Can't find image strip " + inFgPath + " for vumeter " + name, kUnit, __LINE__);
     }
@@ -121,7 +121,7 @@ void VuMeter::SetImages(const std::string& inFgPath, int inImageCount, const std
         return;
     }
     if (inImageCount < 2 || !LoadImageStrip(kPeakKey, peakPath))
-        throw CException("Can't find image " + peakPath + " for vumeter " + name, kUnit, __LINE__);
+        throw CException("Can't find image " + peakPath + " for vumeter " + name + " (attribute peak-image)", kUnit, __LINE__);
     mPeakSegments.assign(static_cast<std::size_t>(inImageCount - 1), {});
     float total = 0.0f;
     for (int k = inImageCount - 2; k >= 0; --k)

@@ -132,7 +132,8 @@ float ReadRequiredDecimal(const char* inName, const rapidxml::xml_node<char>* in
 {
     const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
     if (!attribute)
-        throw CException(std::string("Attribute (") + inName + ") required not defined", __FILE__, __LINE__);
+        throw CException(std::string("Attribute (") + inName + ") required not defined for slider " + inSliderName,
+                         __FILE__, __LINE__);
     const std::string text = xml_tools::GetAttributeText(attribute);
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);

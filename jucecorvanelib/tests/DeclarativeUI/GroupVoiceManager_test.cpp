@@ -275,6 +275,18 @@ TEST_F(GroupVoiceManagerTest, AnswersAfterTheManagerOrTheComboboxWent)
     mBuilder.reset();
     EXPECT_EQ(mPresenter->mDismissed, 1);
     mPresenter->Pick(2);
+
+    // Another voice went while the menu was open: the voices are gone, so no group is free to
+    // take and none is copied over.
+    NewBuilder();
+    BuildManager({1, 1, 2, 2});
+    Click("C0");
+    DUI::SmartComponent* button = Component("B1");
+    ASSERT_TRUE(mView->ReleaseSmartChild(button));
+    delete button;
+    mPresenter->Pick(5);
+    EXPECT_TRUE(mManager.mLoadingCalls.empty());
+    EXPECT_EQ(Value(1), 0.375f) << "voice 0 stays in group 1";
 }
 
 // One edit button destroyed empties the voices: the manager goes without touching the others.

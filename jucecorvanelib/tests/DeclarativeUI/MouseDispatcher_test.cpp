@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,6 +178,36 @@ TEST_F(MouseDispatcherTest, OutlivesItsComponents)
     ASSERT_TRUE(mView->ReleaseSmartChild(mask));
     delete mask;
     EXPECT_THAT(Action<MouseDispatcher>("md")->GetTargets(), IsEmpty());
+}
+
+// The mask destroyed by a target's handling of a forwarded press: the other targets hear nothing.
+TEST_F(MouseDispatcherTest, AMaskDestroyedWhileForwardingEndsTheWalk)
+{
+    class MaskDestroyer : public TargetRecorder
+    {
+    public:
+        std::function<void()> mOnDown;
+        void onSmartComponentMouseDown(DUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override
+        {
+            TargetRecorder::onSmartComponentMouseDown(inComponent, inEvent);
+            if (mOnDown)
+                std::exchange(mOnDown, nullptr)();
+        }
+    };
+    BuildFour();
+    MaskDestroyer destroyer;
+    destroyer.mOnDown = [&] {
+        DUI::SmartComponent* mask = Component("M");
+        ASSERT_TRUE(mView->ReleaseSmartChild(mask));
+        delete mask;
+    };
+    Component("T2")->AddListener(&destroyer);
+    MouseDispatcher& dispatcher = *Action<MouseDispatcher>("md");
+    const juce::MouseEvent press = Event(juce::ModifierKeys::leftButtonModifier);
+    dispatcher.onSmartComponentClicked(nullptr, press);
+    EXPECT_THAT(mRecorder.mEvents, ElementsAre("T2.down"));
+    EXPECT_THAT(dispatcher.GetTargets(), IsEmpty());
+    Component("T2")->RemoveListener(&destroyer);
 }
 
 } // namespace

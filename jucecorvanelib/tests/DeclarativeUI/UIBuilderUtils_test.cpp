@@ -91,7 +91,7 @@ TEST(UIBuilderUtilsReaders, NumbersAreExpressionsBelowTheLimit)
         {"1/0", U::kMaxFloat, 0.0, "attribute w too big: inf"},
         {"-1/0", U::kMaxInt, 0.0, "attribute w too big: -inf"},
         {"", U::kMaxInt, 0.0, "Unexpected end of expression"},
-        {"TEXT", U::kMaxInt, 0.0, "Unknown character in expression TEXT"},
+        {"TEXT", U::kMaxInt, 0.0, "e: attribute w: Unknown character in expression TEXT"},
     };
     const std::map<std::string, double> constants{{"PW", 300.0}};
     for (const SCase& c : cases)
@@ -114,8 +114,9 @@ TEST(UIBuilderUtilsReaders, NumbersAreExpressionsBelowTheLimit)
     EXPECT_THAT(ErrorOf([&] { U::GetMandatoryNumberAttribute("w", none.Root(), nullptr, constants, "k", 1.0); }),
                 HasSubstr("k: Attribute (w) required not defined"));
     XmlSnippet big("<e w='3'/>");
+    // Without a context the text starts with the attribute, and ends with the element.
     EXPECT_THAT(ErrorOf([&] { U::GetMandatoryNumberAttribute("w", big.Root(), nullptr, constants, "", 1.0); }),
-                HasSubstr(": attribute w too big: 3.000000 (max 1.000000)"));
+                ::testing::StartsWith("attribute w too big: 3.000000 (max 1.000000) in e"));
 }
 
 TEST(UIBuilderUtilsReaders, BooleansAreZeroOrOneAlsoThroughNumericConstants)

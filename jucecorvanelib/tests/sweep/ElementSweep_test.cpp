@@ -1,8 +1,9 @@
 // Every element of the component factory and every action of the action factory, built from
 // descriptions with hostile attribute values, laid out, painted, pressed, dragged, wheeled and
 // notified, then destroyed. A case either refuses the description or runs clean (the sanitizers
-// watch) with a bounded amount of drawing per paint. The element list is the factories' own, so
-// a new row joins without an edit here.
+// watch) with a bounded amount of drawing per paint. The same table then goes headless through
+// the description tool. The element list is the factories' own, so a new row joins without an
+// edit here.
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
@@ -19,15 +20,20 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/DrawingCounter.h"
+#include "tests/support/gui/ElementExercise.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,8 +48,6 @@ namespace {
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::InMemoryParameterTable;
-using testsupport::gui::MakeDragEvent;
-using testsupport::gui::MakeMouseEvent;
 
 constexpr const char* kTitle = "swept";
 
@@ -385,30 +389,41 @@ Attributes UsualAttributesOf(const std::string& inName, Attributes inCommon)
 // The gestures sent to an element and to each of its direct children.
 constexpr int kGestures = 7;
 
-void SendGestures(juce::Component& inComponent)
+// One case of the table: the view's components and actions, and the component touched.
+struct SCase
 {
-    const juce::Point<float> centre = inComponent.getLocalBounds().getCentre().toFloat();
-    const juce::Point<float> moved = centre + juce::Point<float>(17.0f, -11.0f);
-    const juce::ModifierKeys left = juce::ModifierKeys::leftButtonModifier;
-    const juce::ModifierKeys right = juce::ModifierKeys::rightButtonModifier;
-    juce::Component::SafePointer<juce::Component> alive(&inComponent);
-    const auto step = [&](auto inGesture) {
-        if (alive)
-            inGesture();
-    };
-    step([&] { inComponent.mouseDown(MakeMouseEvent(inComponent, centre, left)); });
-    step([&] { inComponent.mouseDrag(MakeDragEvent(inComponent, centre, moved, left)); });
-    step([&] { inComponent.mouseUp(MakeDragEvent(inComponent, centre, moved, juce::ModifierKeys())); });
-    step([&] { inComponent.mouseDown(MakeMouseEvent(inComponent, centre, left, 2)); });
-    step([&] { inComponent.mouseDoubleClick(MakeMouseEvent(inComponent, centre, left, 2)); });
-    step([&] { inComponent.mouseUp(MakeMouseEvent(inComponent, centre, juce::ModifierKeys(), 2)); });
-    step([&] {
-        juce::MouseWheelDetails wheel{};
-        wheel.deltaY = 0.5f;
-        inComponent.mouseWheelMove(MakeMouseEvent(inComponent, centre, juce::ModifierKeys()), wheel);
-    });
-    step([&] { inComponent.mouseDown(MakeMouseEvent(inComponent, centre, right)); });
-    step([&] { inComponent.mouseUp(MakeMouseEvent(inComponent, centre, juce::ModifierKeys())); });
+    std::string mComponents;
+    std::string mActions;
+    std::string mTarget;
+};
+
+std::string DescriptionText(const SCase& inCase)
+{
+    return "<rootnode><components x='0' y='0' w='400' h='300'>" + inCase.mComponents + "</components><actions>" +
+           inCase.mActions + "</actions></rootnode>";
+}
+
+// An element alone in the view, touched itself.
+SCase ComponentCase(const std::string& inElement, const SHostile& inValue)
+{
+    return {Element(inElement,
+                    UsualAttributesOf(inElement, {{"title", kTitle}, {"x", "10"}, {"y", "10"}, {"w", "180"}, {"h", "120"},
+                                                  {"param", std::to_string(kFirstContinuous)}, {kEntries, kUsualEntries}}),
+                    inValue),
+            "", kTitle};
+}
+
+// An action over two plain components; the first one is touched.
+SCase ActionCase(const std::string& inAction, const SHostile& inValue)
+{
+    return {"<smartcomponent title='target' x='10' y='10' w='180' h='120'/>"
+            "<smartcomponent title='other' x='200' y='10' w='180' h='120'/>",
+            Element(inAction,
+                    UsualAttributesOf(inAction, {{"title", kTitle}, {"component", "target"}, {"src", "target"},
+                                                 {"dest", "other"}, {"param", std::to_string(kFirstContinuous)},
+                                                 {kEntries, kUsualEntries}}),
+                    inValue),
+            "target"};
 }
 
 // One description built, laid out, painted, touched and destroyed.
@@ -446,12 +461,11 @@ public:
         mView.reset();
     }
 
-    bool Build(const std::string& inComponents, const std::string& inActions)
+    bool Build(const SCase& inCase)
     {
         const std::string path = mDir / "gui/Main_gui.xml";
         juce::File(path).getParentDirectory().createDirectory();
-        std::ofstream(path) << "<rootnode><components x='0' y='0' w='400' h='300'>" << inComponents
-                            << "</components><actions>" << inActions << "</actions></rootnode>";
+        std::ofstream(path) << DescriptionText(inCase);
         return mBuilder->BuildUI(path, "", false);
     }
 
@@ -462,8 +476,7 @@ public:
     void LayOutAndPaint(juce::Component& inTarget, const std::string& inLabel)
     {
         juce::Component::SafePointer<juce::Component> target(&inTarget);
-        for (const juce::Rectangle<int> bounds : {juce::Rectangle<int>(10, 10, 180, 120),
-                                                   juce::Rectangle<int>(0, 0, 400, 300), juce::Rectangle<int>()})
+        for (const juce::Rectangle<int>& bounds : testsupport::gui::ExerciseBounds())
         {
             if (!target)
                 return;
@@ -472,7 +485,7 @@ public:
                                              << " draws more than " << kMaxDrawingsPerPaint << " times";
         }
         if (target)
-            target->setBounds(10, 10, 180, 120);
+            target->setBounds(testsupport::gui::ExerciseBounds().front());
     }
 
     void Touch(juce::Component& inTarget)
@@ -481,10 +494,10 @@ public:
         std::vector<juce::Component::SafePointer<juce::Component>> children;
         for (juce::Component* child : inTarget.getChildren())
             children.emplace_back(child);
-        SendGestures(inTarget);
+        testsupport::gui::SendGestures(inTarget);
         for (auto& child : children)
             if (child && child->getWidth() > 0 && child->getHeight() > 0)
-                SendGestures(*child);
+                testsupport::gui::SendGestures(*child);
         InMemoryParameterTable& table = mBuilder->GetParameterTable();
         for (std::uint32_t id = kFirstContinuous; id <= kLastContinuous; ++id)
             table.SetValueFromOutside(id, 0.75f);
@@ -541,18 +554,72 @@ struct SOutcome
 {
     int mBuilt = 0;
     int mRefused = 0;
+    bool mPlainBuilt = false;
 };
+
+// Whether the text holds the word: bounded by what cannot continue an attribute's name.
+bool HoldsWord(const std::string& inText, const std::string& inWord)
+{
+    const auto continues = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+    };
+    for (std::size_t at = inText.find(inWord); at != std::string::npos; at = inText.find(inWord, at + 1))
+    {
+        const std::size_t end = at + inWord.size();
+        if ((at == 0 || !continues(inText[at - 1])) && (end == inText.size() || !continues(inText[end])))
+            return true;
+    }
+    return false;
+}
+
+// The builder's error without the description's path before it and the source places in it.
+std::string ReasonOf(std::string inError)
+{
+    if (const std::size_t reason = inError.find(".xml : "); reason != std::string::npos)
+        inError.erase(0, reason + 7);
+    for (std::size_t line = inError.find("::Line "); line != std::string::npos; line = inError.find("::Line "))
+    {
+        const std::size_t open = std::min(inError.rfind('(', line), line);
+        const std::size_t close = inError.find(')', line);
+        inError.erase(open, close == std::string::npos ? std::string::npos : close + 1 - open);
+    }
+    return inError;
+}
+
+// A refusal of a hostile value the usual description builds with must say which element and
+// which attribute: the element's name or title, and one of the attributes the value set (the
+// parameter list for the list cases).
+void ExpectRefusalNamesElementAndAttribute(const std::string& inError, const std::string& inElement,
+                                           const SHostile& inValue)
+{
+    const std::string reason = ReasonOf(inError);
+    std::string lower = reason;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool element = HoldsWord(lower, inElement) || HoldsWord(reason, kTitle);
+    // A hostile attribute, one of the element's usual ones, or one the text calls an attribute.
+    bool attribute = (inValue.mList != EList::kFull && lower.find("param") != std::string::npos) ||
+                     lower.find("attribute (") != std::string::npos;
+    for (const auto& [name, value] : inValue.mAttributes)
+        attribute = attribute || HoldsWord(reason, name);
+    for (const auto& [name, value] : UsualAttributesOf(inElement, {}))
+        attribute = attribute || HoldsWord(reason, name);
+    for (std::size_t at = lower.find("attribute "); at != std::string::npos && !attribute;
+         at = lower.find("attribute ", at + 1))
+        attribute = at + 10 < lower.size() && std::isalpha(static_cast<unsigned char>(lower[at + 10])) != 0;
+    EXPECT_TRUE(element && attribute) << inElement << " with " << inValue.mName
+                                      << ": the refusal does not name the element and the attribute: " << reason;
+}
 
 // Builds one case; refusals must come as the builder's error, which names the element.
 // Whatever the build left is laid out, painted and touched (a failed build stays on screen).
-void SweepOne(const std::string& inElement, const SHostile& inValue, const std::string& inComponents,
-              const std::string& inActions, const std::string& inTarget, SOutcome& ioOutcome)
+void SweepOne(const std::string& inElement, const SHostile& inValue, const SCase& inCase, SOutcome& ioOutcome)
 {
     SCOPED_TRACE(inElement + " with " + inValue.mName);
     // Named before it runs: a sanitizer report ends the program.
     std::cout << "[sweep] case " << inElement << " with " << inValue.mName << std::endl;
     SweptView view;
-    const bool built = view.Build(inComponents, inActions);
+    const bool built = view.Build(inCase);
     if (built)
         ++ioOutcome.mBuilt;
     else
@@ -562,13 +629,17 @@ void SweepOne(const std::string& inElement, const SHostile& inValue, const std::
         std::cout << "[sweep] refused: " << view.Error() << std::endl;
         if (inValue.mName == "plain" && BuiltOnlyWithMore().count(inElement) == 0)
             ADD_FAILURE() << inElement << " refuses its usual description: " << view.Error();
+        else if (ioOutcome.mPlainBuilt)
+            ExpectRefusalNamesElementAndAttribute(view.Error(), inElement, inValue);
     }
-    if (juce::Component* target = view.Find(inTarget))
+    if (inValue.mName == "plain")
+        ioOutcome.mPlainBuilt = built;
+    if (juce::Component* target = view.Find(inCase.mTarget))
     {
         view.LayOutAndPaint(*target, inElement + " with " + inValue.mName);
-        if (juce::Component* again = view.Find(inTarget))
+        if (juce::Component* again = view.Find(inCase.mTarget))
             view.Touch(*again);
-        if (juce::Component* again = view.Find(inTarget))
+        if (juce::Component* again = view.Find(inCase.mTarget))
             view.LayOutAndPaint(*again, inElement + " with " + inValue.mName + " after the gestures");
     }
 }
@@ -589,21 +660,63 @@ protected:
     }
 };
 
-TEST_P(ElementSweep, SurvivesHostileDescriptionsAndGestures)
+using CaseOf = SCase (*)(const std::string&, const SHostile&);
+
+void Sweep(const std::string& inElement, CaseOf inCaseOf)
 {
-    const std::string& element = GetParam();
     const std::vector<SHostile> values = HostileValues();
     SOutcome outcome;
     for (const SHostile& value : values)
+        SweepOne(inElement, value, inCaseOf(inElement, value), outcome);
+    Report(inElement, values.size(), outcome);
+}
+
+std::string Contents(const std::string& inPath)
+{
+    std::ifstream file(inPath);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The same cases built headless by the description tool, in one process: each builds or is
+// refused with the builder's error (status 0 or 1, every case reached); a sanitizer report ends
+// the process with a status of its own.
+void BuildHeadless(const std::string& inElement, CaseOf inCaseOf)
+{
+    testsupport::TempDir folder;
+    const auto options = [](const char* inVariable) {
+        const char* given = std::getenv(inVariable);
+        return std::string(inVariable) + "='" + (given ? std::string(given) + ":" : std::string()) + "exitcode=3' ";
+    };
+    std::string command = options("ASAN_OPTIONS") + options("UBSAN_OPTIONS") + TOLVA_UIBUILD_PROGRAM;
+    const std::vector<SHostile> values = HostileValues();
+    for (std::size_t index = 0; index < values.size(); ++index)
     {
-        const std::string components = Element(
-            element,
-            UsualAttributesOf(element, {{"title", kTitle}, {"x", "10"}, {"y", "10"}, {"w", "180"}, {"h", "120"},
-                                        {"param", std::to_string(kFirstContinuous)}, {kEntries, kUsualEntries}}),
-            value);
-        SweepOne(element, value, components, "", kTitle, outcome);
+        const std::string path = folder / ("case" + std::to_string(index) + ".xml");
+        std::ofstream(path) << DescriptionText(inCaseOf(inElement, values[index]));
+        command += " " + path;
     }
-    Report(element, values.size(), outcome);
+    const std::string out = folder / "out.txt";
+    const std::string err = folder / "err.txt";
+    command += " --size 400x300 > " + out + " 2> " + err;
+    const int status = std::system(command.c_str());
+    const std::string errors = Contents(err);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_LE(WEXITSTATUS(status), 1) << errors;
+    const std::string printed = Contents(out);
+    std::size_t reached = 0;
+    for (std::size_t at = printed.find("== "); at != std::string::npos; at = printed.find("\n== ", at + 1))
+        ++reached;
+    EXPECT_EQ(reached, values.size()) << errors;
+}
+
+TEST_P(ElementSweep, SurvivesHostileDescriptionsAndGestures)
+{
+    Sweep(GetParam(), ComponentCase);
+}
+
+TEST_P(ElementSweep, BuildsHeadlessThroughTheDescriptionTool)
+{
+    BuildHeadless(GetParam(), ComponentCase);
 }
 
 INSTANTIATE_TEST_SUITE_P(Components, ElementSweep, ::testing::ValuesIn(ComponentNames()), TestNameOf());
@@ -612,25 +725,14 @@ class ActionSweep : public ElementSweep
 {
 };
 
-// An action over two plain components; the first one is touched.
 TEST_P(ActionSweep, SurvivesHostileDescriptionsAndGestures)
 {
-    const std::string& action = GetParam();
-    const std::vector<SHostile> values = HostileValues();
-    SOutcome outcome;
-    const std::string components = "<smartcomponent title='target' x='10' y='10' w='180' h='120'/>"
-                                   "<smartcomponent title='other' x='200' y='10' w='180' h='120'/>";
-    for (const SHostile& value : values)
-    {
-        const std::string actions =
-            Element(action,
-                    UsualAttributesOf(action, {{"title", kTitle}, {"component", "target"}, {"src", "target"},
-                                               {"dest", "other"}, {"param", std::to_string(kFirstContinuous)},
-                                               {kEntries, kUsualEntries}}),
-                    value);
-        SweepOne(action, value, components, actions, "target", outcome);
-    }
-    Report(action, values.size(), outcome);
+    Sweep(GetParam(), ActionCase);
+}
+
+TEST_P(ActionSweep, BuildsHeadlessThroughTheDescriptionTool)
+{
+    BuildHeadless(GetParam(), ActionCase);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ActionSweep, ::testing::ValuesIn(ActionNames()), TestNameOf());

@@ -155,6 +155,25 @@ TEST(BasicMultiPointEnvelopEditor, ParameterTablesAndTheirRefusals)
     }
 }
 
+TEST(BasicMultiPointEnvelopEditor, AnOddPointListLeavesTheLastPointsHeightAlone)
+{
+    // Three points, five parameters: the last point has an x and no y.
+    NamedParameters parameters;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        parameters.Add(name, 0.25f);
+    testsupport::gui::XmlSnippet xml("<multisegment segment-color='FF00FF00' max-points='3' has-tension='0'>" +
+                                     parameters.list + "</multisegment>");
+    std::unique_ptr<Editor> editor(Editor::Create(xml.Root(), "env", parameters.shared.mShared));
+    editor->setBounds(0, 0, 400, 264);
+    editor->InitAfterBuild();
+    ASSERT_EQ(editor->GetNbPoints(), 3);
+    const float height = editor->GetYValue(2);
+    parameters.Set("e", 0.75f);
+    EXPECT_EQ(editor->GetYValue(2), height) << "read from no parameter";
+    parameters.Set("d", 0.5f);
+    EXPECT_EQ(editor->GetYValue(1), 0.5f);
+}
+
 TEST(BasicMultiPointEnvelopEditor, EditedPointAndCoordinatesAreLimitedAndWrittenBack)
 {
     SegmentRig rig;

@@ -170,7 +170,7 @@ TEST_F(DoubleSliderTest, CreationChecks)
     // The second parameter is checked at creation, not at the press that would switch to it.
     EXPECT_THAT(CreateError("<double_knob discrete-value-offset='1'><multiple_params param='9'/>"
                             "<multiple_params param='7'/></double_knob>"),
-                HasSubstr("The slider attribute discrete-value-offset can be used only for discrete parameters."));
+                HasSubstr("The slider attribute discrete-value-offset can be used only for discrete parameters (d)."));
     EXPECT_THAT(CreateError(Xml("style='kVerticalFader' image='/nowhere/cap.png'")),
                 HasSubstr("Can't find image /nowhere/cap.png for double slider d"));
     EXPECT_THAT(CreateError(Xml("image='/nowhere/strip_4.png'")),

@@ -375,23 +375,25 @@ TEST(Histogram, DrawsBarsLocksAndTheNeutralLine)
 
 TEST(Histogram, MendedFaults)
 {
-    // A "shift" that is not a number is refused naming element and attribute.
-    displaytest::ExpectInChild([] {
-        MinimalShared shared;
-        shared.AddParameter(kFirstParam, "Bar0");
-        shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) { return kFirstParam; };
-        XmlSnippet snippet(R"(<histogram bars-count="1" shift="half" param="Bar0"/>)");
-        try
-        {
-            std::unique_ptr<Histogram> refused(Histogram::Create(snippet.Root(), "h", shared.mShared));
-        }
-        catch (const std::exception& inError)
-        {
-            const std::string text = inError.what();
-            return text.find("histogram") != std::string::npos && text.find("shift") != std::string::npos;
-        }
-        return false;
-    });
+    // A "shift" that is not a finite number is refused naming element and attribute (it is
+    // added to every bar's value).
+    for (const std::string shift : {"half", "nan", "inf", "-inf", "1e99"})
+        displaytest::ExpectInChild([shift] {
+            MinimalShared shared;
+            shared.AddParameter(kFirstParam, "Bar0");
+            shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) { return kFirstParam; };
+            XmlSnippet snippet("<histogram bars-count=\"1\" shift=\"" + shift + "\" param=\"Bar0\"/>");
+            try
+            {
+                std::unique_ptr<Histogram> refused(Histogram::Create(snippet.Root(), "h", shared.mShared));
+            }
+            catch (const std::exception& inError)
+            {
+                const std::string text = inError.what();
+                return text.find("histogram") != std::string::npos && text.find("shift") != std::string::npos;
+            }
+            return false;
+        });
     // A component of no size has no bar under the pointer (no division by its width).
     displaytest::ExpectInChild([] {
         HistogramRig rig;

@@ -348,6 +348,33 @@ TEST_F(LocalPresetBrowserTest, SaveOverwritesTheSelectedUserPreset)
         << "saving clears the name editor";
 }
 
+TEST_F(LocalPresetBrowserTest, SaveOverwritesTheSelectedSubfolderPresetAmongSameNamedOnes)
+{
+    WritePresets();
+    const std::string keys = PresetFile("User", {"0.150000", "0.160000"});
+    WriteFile(User() / "Keys/Soft.lpr", keys);
+    WriteFile(User() / "Pads/Soft.lpr", PresetFile("User", {"0.250000", "0.260000"}));
+    ASSERT_TRUE(Build(With(kBrowser, "") + SavePopup() + kMessagePopup, With(kManager, "show-subfolders='1'")))
+        << mBuilder->GetLastError();
+    EXPECT_EQ(OpenMenu(), "#Presets 1:*Bright 2:*Dark 3:*Warm | 4:*Mine! 5:*Yours! #Keys 6:*Soft! #Pads 7:*Soft! "
+                          "| 8:Save- 9:Save As");
+    mPresenter->Pick(7);
+    ASSERT_FLOAT_EQ(Value(kGain), 0.25f);
+    mBuilder->GetParameterTable().SetValueFromOutside(kGain, 0.125f);
+    Choose(8);
+    EXPECT_FALSE(mPopup->isVisible()) << mPopup->GetMessage()->GetText();
+    const std::string saved = test::ReadFile((User() / "Pads/Soft.lpr").string());
+    EXPECT_NE(saved.find("\"0.125000\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"0.260000\""), std::string::npos) << saved;
+    EXPECT_FALSE(fs::exists(User() / "Soft.lpr")) << "no new preset at the top";
+    EXPECT_EQ(test::ReadFile((User() / "Keys/Soft.lpr").string()), keys);
+    EXPECT_EQ(mBrowser->GetSelectedIndex(), 6) << "the entry saved, not the first one showing its name";
+    EXPECT_EQ(NameParam(), "Soft");
+    EXPECT_EQ(OpenMenu(), "#Presets 1:*Bright 2:*Dark 3:*Warm | 4:*Mine! 5:*Yours! #Keys 6:*Soft! #Pads 7:*Soft!+ "
+                          "| 8:Save 9:Save As");
+    mPresenter->Pick(0);
+}
+
 TEST_F(LocalPresetBrowserTest, SaveAsTakesTheTypedNameAndShowsTheManagersRefusals)
 {
     WritePresets();

@@ -169,7 +169,8 @@ TEST(MirelMultiPointEnvelopEditor, ParameterListsAreCutOrRefused)
         }
         catch (const std::logic_error& inError)
         {
-            EXPECT_EQ(std::string(inError.what()), std::string("MirelMultiPointEnvelopEditor ") + c.mError);
+            EXPECT_EQ(std::string(inError.what()),
+                      std::string("MirelMultiPointEnvelopEditor ") + c.mError + " (mirel: max-points and the parameter list)");
         }
     }
 }

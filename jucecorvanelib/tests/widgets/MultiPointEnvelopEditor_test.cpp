@@ -143,7 +143,8 @@ TEST(MultiPointEnvelopEditor, CreateSplitsTheParameterListAndRefusesShortOnes)
         }
         catch (const std::logic_error& inError)
         {
-            EXPECT_STREQ(inError.what(), c.mError) << c.mMaxPoints << "/" << c.mParamCount;
+            EXPECT_EQ(std::string(inError.what()), std::string(c.mError) + " (env: max-points and the parameter list)")
+                << c.mMaxPoints << "/" << c.mParamCount;
         }
     }
 }

@@ -363,6 +363,13 @@ TEST(Oscilloscope, MendedFaults)
         rig.scope->timerCallback();
         return std::fabs(rig.scope->GetPeriodSeconds() - 0.01f) < 1e-6f; // 200 Hz and the kept 100 Hz
     });
+    // A frequencies value of no bytes: nothing to copy, and no null storage handed to memcpy.
+    displaytest::ExpectInChild([] {
+        ScopeRig<Oscilloscope> rig(std::vector<float>{});
+        rig.scope->ParameterChanged(kFrequenciesParam);
+        rig.scope->timerCallback();
+        return true;
+    });
     // Elapsed time past 2^32 ns (4.3 s) still reads forward.
     displaytest::ExpectInChild([] {
         ScopeRig<Oscilloscope> rig;

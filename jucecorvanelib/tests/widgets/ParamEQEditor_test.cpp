@@ -330,8 +330,8 @@ TEST(ParamEQ, MendedFaults)
     ParamEQ::ParamEQAttribute noFrequencyLines;
     noFrequencyLines.mFreqLines = -1;
     displaytest::ExpectInChild(refused({}, 14, "param-eq lonely"));
-    displaytest::ExpectInChild(refused(noGainLines, 18, "mDBLines must be greater than 0"));
-    displaytest::ExpectInChild(refused(noFrequencyLines, 18, "mNumGridLines must be greater than 0"));
+    displaytest::ExpectInChild(refused(noGainLines, 18, "dB-lines must be greater than 0"));
+    displaytest::ExpectInChild(refused(noFrequencyLines, 18, "freq-lines must be greater than 0"));
     // Built with no height: finite line widths, a paint that works.
     displaytest::ExpectInChild([] {
         EqRig rig;

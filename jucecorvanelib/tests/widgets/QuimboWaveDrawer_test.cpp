@@ -144,6 +144,33 @@ TEST(QuimboWaveDrawer, SweepsAndCommandLock)
     widgettest::ExpectEditsBalanced(fixture.shared.mTable);
 }
 
+// JUCE's order: press, release, press, release, then the double click.
+TEST(QuimboWaveDrawer, ADoubleClickInJucesOrderLeavesNoGestureOpen)
+{
+    const juce::ModifierKeys shift = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier;
+    struct SCase
+    {
+        const char* mName;
+        juce::ModifierKeys mMods;
+        std::uint32_t mReset; // a parameter the double click sets back to its default
+    };
+    for (const SCase& c : {SCase{"one slider", juce::ModifierKeys::leftButtonModifier, 1}, SCase{"shift: all", shift, 9}})
+    {
+        SCOPED_TRACE(c.mName);
+        DrawerFixture fixture("nb-sliders=\"9\"", Params(9));
+        fixture.Build();
+        QuimboWaveDrawer& drawer = *fixture.drawer;
+        for (int click = 1; click <= 2; ++click)
+        {
+            drawer.mouseDown(MakeMouseEvent(drawer, {0.0f, 50.0f}, c.mMods, click));
+            drawer.mouseUp(MakeMouseEvent(drawer, {0.0f, 50.0f}, juce::ModifierKeys(), click));
+        }
+        drawer.mouseDoubleClick(MakeMouseEvent(drawer, {0.0f, 50.0f}, c.mMods, 2));
+        EXPECT_EQ(fixture.LastWrite(c.mReset), 0.25f);
+        widgettest::ExpectEditsBalanced(fixture.shared.mTable);
+    }
+}
+
 } // namespace
 
 } // namespace QuimboWaveDrawer_test

@@ -189,7 +189,7 @@ TEST_F(SliderTest, StylesAndTheirErrors)
         {"mapping-max='2'", "Attribute (mapping-min) required not defined"},
         {"mapping-precision='16'", "Attribute (mapping-precision) of slider s must lie in -1..15: 16"},
         {"mapping-precision-finetune='-2'", "Attribute (mapping-precision-finetune) of slider s must lie in -1..15: -2"},
-        {"discrete-value-offset='3'", "The slider attribute discrete-value-offset can be used only for discrete parameters."},
+        {"discrete-value-offset='3'", "The slider attribute discrete-value-offset can be used only for discrete parameters (s)."},
         {"circular='yes'", "circular"},
     };
     for (const SCase& test : cases)

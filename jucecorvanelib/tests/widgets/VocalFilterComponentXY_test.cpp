@@ -135,6 +135,28 @@ TEST(VocalFilterComponentXY, DrawsTheCircleThroughTheDotScaledWithTheBuiltHeight
     EXPECT_EQ(p.Fills().back().mBounds.getWidth(), 48.0f);
 }
 
+TEST(VocalFilterComponentXY, TheForegroundColourDrawsTheCircleAndDotOnly)
+{
+    Pad p;
+    ASSERT_TRUE(p.built) << p.view.Error();
+    const auto render = [&](float inX, float inY) {
+        p.Table().SetValueFromOutside(kX, inX);
+        p.Table().SetValueFromOutside(kY, inY);
+        juce::Image image(juce::Image::ARGB, 200, 200, true, juce::SoftwareImageType());
+        juce::Graphics graphics(image);
+        p.pad->Draw(graphics);
+        return image;
+    };
+    // The dot at (30, 170), then at (100, 30) with a circle that no longer reaches (30, 170).
+    const juce::Image low = render(0.1f, 0.1f);
+    EXPECT_EQ(low.getPixelAt(2, 2).getAlpha(), 0) << "outside the circle the pad shows through";
+    EXPECT_GE(low.getPixelAt(30, 170).getAlpha(), 200) << "the dot";
+    EXPECT_GT(low.getPixelAt(30, 170).getBlue(), low.getPixelAt(30, 170).getRed());
+    const juce::Image high = render(0.5f, 0.9f);
+    EXPECT_EQ(high.getPixelAt(30, 170).getAlpha(), 0) << "the dot moved";
+    EXPECT_GE(high.getPixelAt(100, 30).getAlpha(), 200);
+}
+
 TEST(VocalFilterComponentXY, AHiddenPadIgnoresChangesAndCatchesUpWhenShown)
 {
     Pad p;

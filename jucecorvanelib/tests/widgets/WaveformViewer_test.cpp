@@ -111,6 +111,20 @@ TEST_F(WaveformViewerTest, WidthsFollowDurationsWithSeparators)
     EXPECT_EQ(PixelAt(picture, 250, 20).getAlpha(), 0) << "a stroke spans the levels only";
 }
 
+TEST_F(WaveformViewerTest, AShareRoundedToNothingLeavesNoStaleBounds)
+{
+    TempDir folder;
+    audiotest::WriteWav(folder / "a.wav", 0.05);
+    audiotest::WriteWav(folder / "b.wav", 60.0);
+    mViewer.FileChanged(folder.Path());
+    ASSERT_TRUE(LoadFully(mViewer));
+    mViewer.setSize(4000, 100);
+    ASSERT_EQ(BoundsOf(mViewer, 0), juce::Rectangle<int>(0, 0, 3, 100));
+    mViewer.setSize(400, 100);
+    EXPECT_TRUE(BoundsOf(mViewer, 0).isEmpty()) << BoundsOf(mViewer, 0).toString();
+    EXPECT_EQ(BoundsOf(mViewer, 1), juce::Rectangle<int>(0, 0, 399, 100));
+}
+
 TEST_F(WaveformViewerTest, SamePathIgnoredAndEmptyPathClears)
 {
     mViewer.FileChanged(mFolder.Path());

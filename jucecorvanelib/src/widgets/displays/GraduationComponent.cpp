@@ -57,13 +57,26 @@ GraduationComponent* GraduationComponent::Create(rapidxml::xml_node<char>* inNod
     namespace Utils = DeclarativeUI::UIBuilderUtils;
     const Utils::XmlNode* style = Utils::GetNodeStyle(inNode, ioShared);
     auto find = [&](const char* inName) { return Utils::GetAttribute(inName, inNode, style); };
+    // A value refused names the element and the attribute.
+    auto named = [&](const char* inName, auto inRead) {
+        try
+        {
+            return inRead();
+        }
+        catch (const std::exception& inError)
+        {
+            throw CException("graduation " + inTitle + ": attribute " + inName + ": " + inError.what(), __FILE__,
+                             __LINE__);
+        }
+    };
     auto toInt = [&](const char* inName, int inDefault) {
         const auto* attribute = find(inName);
-        return attribute ? Utils::ToInt(std::trunc(Evaluate(attribute, ioShared)), inName) : inDefault;
+        return attribute ? named(inName, [&] { return Utils::ToInt(std::trunc(Evaluate(attribute, ioShared)), inName); })
+                         : inDefault;
     };
     auto toFloat = [&](const char* inName, float inDefault) {
         const auto* attribute = find(inName);
-        return attribute ? static_cast<float>(Evaluate(attribute, ioShared)) : inDefault;
+        return attribute ? named(inName, [&] { return static_cast<float>(Evaluate(attribute, ioShared)); }) : inDefault;
     };
 
     const int padding = toInt(Names::kPadding, 0);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -92,10 +93,13 @@ Histogram* Histogram::Create(rapidxml::xml_node<char>* inNode, const std::string
         }
         catch (const std::exception&)
         {
-            throw CException(std::string(Names::kHistogramElement) + " " + inTitle + ": attribute " + Names::kShift +
-                                 " is not a number: " + attribute->value(),
-                             __FILE__, __LINE__);
+            shift = std::numeric_limits<float>::quiet_NaN();
         }
+        // Every bar's value is shifted: NaN or infinity would be written for all of them.
+        if (!std::isfinite(shift))
+            throw CException(std::string(Names::kHistogramElement) + " " + inTitle + ": attribute " + Names::kShift +
+                                 " is not a finite number: " + attribute->value(),
+                             __FILE__, __LINE__);
     }
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, ioShared);
     return std::make_unique<Histogram>(inTitle, ioShared.mParamControllerGenerator, DisplayParamIds(params, inNode),

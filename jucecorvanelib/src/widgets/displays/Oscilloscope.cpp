@@ -76,7 +76,9 @@ Oscilloscope::Oscilloscope(const std::string& inName, DeclarativeUI::IParameterC
     SetTextColour(juce::Colour(0xFFAAAAAA));
     IParameterController* frequencies = GetParameterController(mParamIds[1]);
     if (!frequencies->IsData())
-        throw CException("[Oscilloscope] Paremeter used for frequencies data is not a data.", __FILE__, __LINE__);
+        throw CException("[Oscilloscope] Parameter used for frequencies data is not a data (" + inElement + " " + inName +
+                             ", its second parameter).",
+                         __FILE__, __LINE__);
     mFrequencies.assign(frequencies->GetData().second / sizeof(float), 0.0f);
     mPeriodScratch.reserve(mFrequencies.size());
     UpdateTexts();
@@ -166,7 +168,8 @@ void Oscilloscope::ParameterChanged(std::uint32_t inParamId)
         {
             const std::pair<const void*, std::uint32_t> data = GetParameterController(inParamId)->GetData();
             const std::size_t count = std::min<std::size_t>(mFrequencies.size(), data.first ? data.second / sizeof(float) : 0);
-            std::memcpy(mFrequencies.data(), data.first, count * sizeof(float));
+            if (count > 0) // an empty blob may have no storage at all
+                std::memcpy(mFrequencies.data(), data.first, count * sizeof(float));
             mFrequenciesChanged = true;
         }
     });

@@ -139,10 +139,12 @@ ParamEQ::ParamEQ(const std::string& inName, const ParamEQAttribute& inAttribute,
     RequireParamCount(mParamIds, kRequiredParamCount, Names::kParamEqElement, inName);
     SetClickOnMouseDown(true);
     if (mNumGridLines <= 0)
-        throw std::runtime_error("mNumGridLines must be greater than 0. ParamEQEditor");
+        throw std::runtime_error(std::string(Names::kParamEqElement) + " " + inName + ": attribute " + Names::kFreqLines +
+                                 " must be greater than 0");
     // The gain grid divides by it as the frequency grid does by its count.
     if (mDBLines <= 0)
-        throw std::runtime_error("mDBLines must be greater than 0. ParamEQEditor");
+        throw std::runtime_error(std::string(Names::kParamEqElement) + " " + inName + ": attribute " + Names::kDbLines +
+                                 " must be greater than 0");
 
     for (int band = 0; band < kBandCount; ++band)
     {

@@ -2,7 +2,6 @@
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
-#include "jucecorvanelib/src/DeclarativeUI/ExpressionEvaluator.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
@@ -38,10 +37,9 @@ Spinner* Spinner::Create(rapidxml::xml_node<char>* inNode, const std::string& in
     bool spinning = true;
     if (const auto* attribute = Utils::GetAttribute(Names::kSpinning, inNode, style))
         spinning = xml_tools::StringToBool(attribute->value(), inTitle, Names::kSpinning);
-    const auto* period = Utils::GetAttribute(Names::kPeriod, inNode, style);
-    xml_tools::ThrowIfAttributeMissing(period, __FILE__, __LINE__, Names::kPeriod, std::string());
-    DeclarativeUI::ExpressionEvaluator evaluator(period->value());
-    auto spinner = std::make_unique<Spinner>(inTitle, static_cast<float>(evaluator.evaluate(ioShared.mConstants)));
+    const double period = Utils::GetMandatoryNumberAttribute(Names::kPeriod, inNode, style, ioShared.mConstants,
+                                                             std::string(), Utils::kMaxFloat);
+    auto spinner = std::make_unique<Spinner>(inTitle, static_cast<float>(period));
     spinner->SetSpinning(spinning);
     return spinner.release();
 }

@@ -234,12 +234,10 @@ void WaveformViewer::OnResized()
     int x = 0;
     for (const auto& waveform : mWaveforms)
     {
+        // A share below a pixel leaves the waveform empty, not where an earlier layout put it.
         const int width = static_cast<int>(getWidth() * (waveform->GetTotalLength() / total));
-        if (width > 0)
-        {
-            waveform->setBounds(x, 0, width, getHeight());
-            x += width;
-        }
+        waveform->setBounds(x, 0, std::max(0, width), getHeight());
+        x += std::max(0, width);
     }
 }
 

@@ -137,7 +137,7 @@ PexaNoteCurveEditor::PexaNoteCurveEditor(const std::string& inName,
       mGridColour(inForeground)
 {
     if (inParamIds.size() != kParamCount)
-        throw CException("Note curve editor - Wrong number of parameters", __FILE__, __LINE__);
+        throw CException("Note curve editor - Wrong number of parameters (" + inName + ")", __FILE__, __LINE__);
     mNoteParamIds.assign(inParamIds.begin(), inParamIds.begin() + kNotes);
     mGuiDataParamId = inParamIds[kNotes];
     mNoteCurveParamId = inParamIds[kNotes + 1];

@@ -37,7 +37,8 @@ int ImageSlider::ReadFrameCount(const char* inAttribute, const std::string& inPa
     {
         const std::optional<int> fromName = widgetattributes::FrameCountInName(inPath);
         if (!fromName)
-            throw CException(std::string("Attribute (") + inAttribute + ") required not defined", __FILE__, __LINE__);
+            throw CException(std::string("Attribute (") + inAttribute + ") required not defined for slider " + inSliderName,
+                             __FILE__, __LINE__);
         count = *fromName;
     }
     // The frame choice divides the value range by the count.
