@@ -5,6 +5,7 @@
 
 #include "preampprocessor/tests/PluginTestSupport.h"
 #include "preampprocessor/tests/TestHostProgram.h"
+#include "tests/support/ProcessTree.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
@@ -165,6 +166,9 @@ std::string ScanRenderAndSessionFailure()
         return "connected to the X server before any editor";
     if (ChildPageFaults() != childFaults)
         return "started a child process before any editor";
+    for (const char* library : {"libwebkit2gtk", "libgtk-3", "libjavascriptcoregtk"})
+        if (testsupport::IsMapped(library))
+            return std::string("mapped ") + library + " without a web page";
 
     // The editor's creation sets the toolkit up: both show, so the checks above can see them.
     PluginHost host;
@@ -202,15 +206,16 @@ TEST(PluginHeadless, ScanRenderAndSessionStateTouchNoDisplayUntilTheEditorIsCrea
 
 // The libraries of the editor and of features a scan does not use load with their first call: a
 // scan in a process of its own (the test host program, which loads none of these itself) maps
-// neither OpenGL and the X11 libraries, nor fonts, images, ALSA or POCO. (The codecs are left out
-// here: the test host reads audio files with them.)
+// neither OpenGL and the X11 libraries, nor GTK and WebKit, fonts, images, ALSA or POCO. (The
+// codecs are left out here: the test host reads audio files with them.)
 TEST(PluginHeadless, AScanLoadsNeitherTheEditorsLibrariesNorThoseOfUnusedFeatures)
 {
     const auto [status, output] = RunTestHost(BundlePath(), "--list", "LD_DEBUG=files ");
     ASSERT_EQ(status, 0) << output;
     ASSERT_NE(output.find("libTolvaProcessor.so"), std::string::npos) << "the loader's report is missing:\n" << output;
     for (const char* library : {"libGL.so", "libGLX", "libX11.so", "libxcb.so", "libfreetype.so", "libpng16.so",
-                                "libjpeg.so", "libasound.so", "libPocoFoundation.so"})
+                                "libjpeg.so", "libasound.so", "libPocoFoundation.so", "libgtk-3.so", "libwebkit2gtk",
+                                "libjavascriptcoregtk"})
         EXPECT_EQ(output.find(library), std::string::npos) << library << " was loaded:\n" << output;
 }
 

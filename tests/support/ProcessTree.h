@@ -70,12 +70,27 @@ inline std::vector<long> DescendantProcesses()
     return descendants;
 }
 
-// True when the process is gone or has ended and waits to be reaped.
+// True when the process is gone or has ended and waits to be reaped. A first thread that ended
+// while others run shows the zombie's state too: those others count.
 inline bool ProcessEnded(long inPid)
 {
     long parent = 0;
     char state = 0;
-    return !ReadProcessStat(inPid, parent, state) || state == 'Z' || state == 'X';
+    if (!ReadProcessStat(inPid, parent, state))
+        return true;
+    if (state != 'Z' && state != 'X')
+        return false;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/task", inPid);
+    DIR* tasks = opendir(path);
+    if (tasks == nullptr)
+        return true;
+    int running = 0;
+    while (const dirent* entry = readdir(tasks))
+        if (entry->d_name[0] != '.' && std::strtol(entry->d_name, nullptr, 10) != inPid)
+            ++running;
+    closedir(tasks);
+    return running == 0;
 }
 
 // Whether a file whose path holds inName (a library's) is mapped into this program.
