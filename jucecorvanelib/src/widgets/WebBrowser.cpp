@@ -3,12 +3,13 @@
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
-#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <mutex>
+#include <utility>
 
-#include <pthread.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -16,43 +17,6 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 
 namespace {
-
-// JUCE forks the page's process from the thread that makes the browser and runs GTK in that copy
-// of the host. The copy must not outlive the host (its pipe reader spins once the host is gone)
-// and must not run the host's exit handlers when it ends (the host's static objects torn down a
-// second time, its buffered output written twice). Forks of other threads are left alone.
-class PageProcessFork
-{
-public:
-    PageProcessFork()
-    {
-        static std::once_flag registered;
-        std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, &InChild); });
-        sParent = getpid();
-        sForkingThread = pthread_self();
-        sActive.store(true, std::memory_order_release);
-    }
-    ~PageProcessFork() { sActive.store(false, std::memory_order_release); }
-    PageProcessFork(const PageProcessFork&) = delete;
-    PageProcessFork& operator=(const PageProcessFork&) = delete;
-
-private:
-    static void InChild()
-    {
-        if (!sActive.load(std::memory_order_acquire) || !pthread_equal(pthread_self(), sForkingThread))
-            return;
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != sParent) // the host ended before the line above
-            _exit(0);
-        // Registered last, so it runs first: nothing of the host's runs at the child's exit.
-        std::atexit(&EndNow);
-    }
-    static void EndNow() { _exit(0); }
-
-    static inline std::atomic<bool> sActive{false};
-    static inline pthread_t sForkingThread{};
-    static inline pid_t sParent = 0;
-};
 
 bool HasScheme(const std::string& inUrl, const char* inScheme)
 {
@@ -69,7 +33,79 @@ constexpr const char* kBlankPage = "about:blank";
 
 } // namespace
 
-CorvaneWebBrowserComponent::CorvaneWebBrowserComponent(WebBrowser* inOwner)
+PageProcessLaunch::PageProcessLaunch()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        pthread_atfork(nullptr, nullptr, &InChild);
+        // JUCE opens GTK and WebKit in the host too and closes them when it shuts down, while
+        // threads they started there still run their code: they stay loaded for the process's life.
+        for (const char* library : {"libgtk-3.so", "libwebkit2gtk-4.0.so"})
+            dlopen(library, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    });
+    if (pipe2(sPidPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        sPidPipe[0] = sPidPipe[1] = -1;
+    sParent = getpid();
+    sForkingThread = pthread_self();
+    sActive.store(true, std::memory_order_release);
+    mWatch = std::thread([this] { Watch(); });
+}
+
+PageProcessLaunch::~PageProcessLaunch()
+{
+    sActive.store(false, std::memory_order_release);
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mDone = true;
+    }
+    mDoneChanged.notify_one();
+    mWatch.join();
+    for (int& end : sPidPipe)
+        if (end >= 0)
+            close(std::exchange(end, -1));
+}
+
+void PageProcessLaunch::SetStartLimit(int inMs)
+{
+    sStartLimitMs.store(inMs);
+}
+
+void PageProcessLaunch::Watch()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (mDoneChanged.wait_for(lock, std::chrono::milliseconds(sStartLimitMs.load()), [this] { return mDone; }))
+        return;
+    pid_t child = 0;
+    if (sPidPipe[0] >= 0 && read(sPidPipe[0], &child, sizeof child) == static_cast<ssize_t>(sizeof child))
+    {
+        CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page's process ", static_cast<long>(child),
+                                      " did not show its window within ", sStartLimitMs.load(), " ms: ended");
+        kill(child, SIGKILL);
+    }
+}
+
+void PageProcessLaunch::InChild()
+{
+    if (!sActive.load(std::memory_order_acquire) || !pthread_equal(pthread_self(), sForkingThread))
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != sParent) // the host ended before the line above
+        _exit(0);
+    const pid_t self = getpid();
+    if (write(sPidPipe[1], &self, sizeof self) != static_cast<ssize_t>(sizeof self))
+        _exit(0);
+    close(sPidPipe[0]);
+    close(sPidPipe[1]);
+    // Registered last, so it runs first: nothing of the host's runs at the child's exit.
+    std::atexit(&EndNow);
+}
+
+void PageProcessLaunch::EndNow()
+{
+    _exit(0);
+}
+
+CorvaneWebBrowserComponent::CorvaneWebBrowserComponent(WebBrowser* inOwner, const PageProcessLaunch&)
     : juce::WebBrowserComponent(juce::WebBrowserComponent::Options{}), mOwner(inOwner)
 {
 }
@@ -145,10 +181,7 @@ void WebBrowser::Show()
 {
     if (mPageView || mPlaceholder)
         return;
-    {
-        const PageProcessFork fork;
-        mPageView = std::make_unique<CorvaneWebBrowserComponent>(this);
-    }
+    mPageView = std::make_unique<CorvaneWebBrowserComponent>(this);
     if (mPageView->IsRunning())
     {
         mPageView->setOpaque(false);

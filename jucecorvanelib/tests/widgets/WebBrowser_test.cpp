@@ -4,6 +4,7 @@
 
 #include "basictools/tests/TestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/UrlOpener.h"
+#include "tests/support/FakeXServer.h"
 #include "tests/support/ProcessTree.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -82,6 +83,29 @@ TEST(WebBrowser, APageViewThatCannotStartIsLoggedAndLeavesThePlaceholder)
     EXPECT_EQ(fixture.browser.GetPlaceholder(), nullptr);
     EXPECT_EQ(fixture.browser.getNumChildComponents(), 0);
     EXPECT_TRUE(fixture.recorder.Events().empty()) << "no page loaded";
+}
+
+// An X server that never answers holds the page's process in its start, and JUCE waits for the
+// process's window without a limit: the process is ended after the start limit, and the element
+// goes on with its placeholder.
+TEST(WebBrowser, APageProcessThatHangsInItsStartIsEndedAndLeavesThePlaceholder)
+{
+    WebFixture fixture;
+    fixture.browser.SetUrl("https://example.org/manual/page.html");
+    {
+        // Only the page's process meets the server.
+        const testsupport::FakeXServer server(testsupport::FakeXServer::EAnswer::kSilence);
+        PageProcessLaunch::SetStartLimit(300);
+        fixture.browser.setVisible(true);
+        PageProcessLaunch::SetStartLimit(10000);
+        EXPECT_GE(server.Connections(), 1) << "the page's process did not get as far as the X server";
+    }
+    EXPECT_EQ(fixture.browser.GetPageView(), nullptr);
+    ASSERT_NE(fixture.browser.GetPlaceholder(), nullptr);
+    EXPECT_EQ(fixture.browser.GetPlaceholder()->getText(), "example.org");
+    EXPECT_TRUE(fixture.log.Contains("did not show its window within 300 ms: ended")) << fixture.log.Text();
+    EXPECT_TRUE(fixture.log.Contains("[WebBrowser] The page view of web did not start"));
+    EXPECT_TRUE(PumpMessages(5000, NoProcessLeft));
 }
 
 // The placeholder's click opens the page in the system browser, as any element's url does; no

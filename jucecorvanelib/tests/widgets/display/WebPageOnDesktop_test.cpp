@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -273,6 +274,32 @@ TEST(WebPageOnDesktop, ThePageProcessEndsWithTheHost)
         processes.push_back(pid);
     ASSERT_FALSE(processes.empty());
     EXPECT_TRUE(PumpMessages(kPageMs, [&] { return AllEnded(processes); }));
+}
+
+// A plug-in's JUCE shuts down with its last instance, which closes the GTK and WebKit that it
+// opened in the host for the first page; threads those libraries started in the host run on, so
+// the libraries stay. Run in a program of its own, whose JUCE may shut down.
+TEST(WebPageOnDesktop, GtkAndWebKitStayLoadedWhenJuceShutsDown)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                Pages pages;
+                PageWindow page(pages.Url("first.html"));
+                if (!page.built || !page.Shows(kFirstColour))
+                    std::_Exit(1);
+            }
+            juce::shutdownJuce_GUI();
+            for (const char* library : {"libwebkit2gtk", "libgtk-3"})
+                if (!testsupport::IsMapped(library))
+                {
+                    std::cerr << library << " was unloaded" << std::endl;
+                    std::_Exit(2);
+                }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
