@@ -163,7 +163,7 @@ void WebBrowser::ShowUrl()
 {
     if (mPageView && !GetUrl().empty())
     {
-        // The toolkit runs a javascript: address in the page shown without asking first.
+        // A description is outside input: what may not load never reaches the page's process.
         if (CorvaneWebBrowserComponent::IsLoadable(GetUrl()))
             mPageView->goToURL(ToJuceString(GetUrl()));
         else
@@ -192,7 +192,7 @@ void WebBrowser::Show()
     }
     mPageView.reset();
     CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page view of ", getName().toStdString(),
-                                  " did not start (WebKit or the display is missing): showing ", GetUrl(),
+                                  " did not start (no WebKit, or no display that answers): showing ", GetUrl(),
                                   " as a link");
     mPlaceholder = std::make_unique<juce::Label>(getName() + "_page");
     mPlaceholder->setOpaque(false);

@@ -191,6 +191,9 @@ TEST(WebPageOnDesktop, ShowsALocalPageFollowsItsLinksAndRefusesOtherSchemes)
     ASSERT_TRUE(page.Announced(pages.Url("first.html")));
     EXPECT_TRUE(page.Shows(kFirstColour));
     EXPECT_EQ(page.recorder.Events().front(), "newurl(" + pages.Url("first.html") + ")");
+
+    page.browser->setSize(180, 140);
+    EXPECT_EQ(page.browser->GetPageView()->getBounds(), juce::Rectangle<int>(0, 0, 180, 140));
 }
 
 // The element's end takes the page's process and WebKit's own with it, and none of the host's
