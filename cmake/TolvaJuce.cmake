@@ -20,6 +20,8 @@ find_package(PkgConfig REQUIRED)
 # GLOBAL: the targets are linked from folders other than the one that first includes this file.
 pkg_check_modules(TOLVA_JUCE_CORE_DEPS REQUIRED IMPORTED_TARGET GLOBAL zlib)
 pkg_check_modules(TOLVA_JUCE_GUI_DEPS REQUIRED IMPORTED_TARGET GLOBAL freetype2 libpng libjpeg gl)
+# Only the headers: JUCE opens GTK and WebKit itself when the first web browser component is made.
+pkg_check_modules(TOLVA_JUCE_WEB_HEADERS REQUIRED IMPORTED_TARGET GLOBAL gtk+-x11-3.0 webkit2gtk-4.0)
 pkg_check_modules(TOLVA_JUCE_AUDIO_DEPS REQUIRED IMPORTED_TARGET GLOBAL flac vorbis vorbisenc vorbisfile ogg alsa)
 
 # The configuration every translation unit including a JUCE header must agree on: PUBLIC.
@@ -29,7 +31,6 @@ set(tolva_juce_definitions
   JUCE_STANDALONE_APPLICATION=0
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_REPORT_APP_USAGE=0
-  JUCE_WEB_BROWSER=0
   JUCE_USE_CURL=0
   JUCE_MODAL_LOOPS_PERMITTED=0
   JUCE_STRICT_REFCOUNTEDPOINTER=1
@@ -91,6 +92,11 @@ add_library(tolva::juce_audio ALIAS tolva_juce_audio)
 # their headers are needed here.
 target_link_libraries(tolva_juce_core PUBLIC PkgConfig::TOLVA_JUCE_CORE_DEPS Threads::Threads ${CMAKE_DL_LIBS} rt)
 target_link_libraries(tolva_juce_gui PUBLIC tolva_juce_core PkgConfig::TOLVA_JUCE_GUI_DEPS)
+# The web browser component, whose browser runs in a child process (GTK and WebKit), is built
+# with the GUI modules; nothing but juce_gui_extra's own source sees their headers.
+target_compile_definitions(tolva_juce_gui PUBLIC JUCE_WEB_BROWSER=1)
+set_source_files_properties(${TOLVA_JUCE_MODULES_DIR}/juce_gui_extra/juce_gui_extra.cpp PROPERTIES
+  INCLUDE_DIRECTORIES "${TOLVA_JUCE_WEB_HEADERS_INCLUDE_DIRS}")
 target_link_libraries(tolva_juce_audio PUBLIC tolva_juce_gui PkgConfig::TOLVA_JUCE_AUDIO_DEPS)
 target_compile_definitions(tolva_juce_audio PUBLIC ${tolva_juce_audio_definitions})
 # The ALSA sequencer client under which MIDI output ports open bears the product's name, not JUCE's.

@@ -5,24 +5,20 @@
 
 #include "preampprocessor/tests/PluginTestSupport.h"
 #include "preampprocessor/tests/TestHostProgram.h"
+#include "tests/support/FakeXServer.h"
+#include "tests/support/ProcessTree.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
 
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 
 namespace {
@@ -33,76 +29,6 @@ using namespace PluginTest;
 using Vst3TestHost::PluginHost;
 
 namespace {
-
-// An X server that counts the clients that connect and hangs up on each at once, so that the
-// client's connection fails instead of waiting for a reply. DISPLAY names it while it lives.
-class CountingXServer
-{
-public:
-    CountingXServer()
-    {
-        // X clients try the abstract socket of the display number first; take a free number.
-        for (int display = 4000 + static_cast<int>(getpid() % 1000); mSocket < 0 && display < 6000; ++display)
-        {
-            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const std::string path = "/tmp/.X11-unix/X" + std::to_string(display);
-            std::memcpy(address.sun_path + 1, path.data(), path.size());
-            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-            if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, 16) == 0)
-            {
-                mSocket = fd;
-                mDisplay = ":" + std::to_string(display);
-            }
-            else if (fd >= 0)
-                close(fd);
-        }
-        if (mSocket < 0)
-            throw std::runtime_error("no free display number for the counting X server");
-        if (const char* display = std::getenv("DISPLAY"))
-            mFormerDisplay = display;
-        setenv("DISPLAY", mDisplay.c_str(), 1);
-        mThread = std::thread([this] { Serve(); });
-    }
-
-    ~CountingXServer()
-    {
-        mStop = true;
-        mThread.join();
-        close(mSocket);
-        if (mFormerDisplay.empty())
-            unsetenv("DISPLAY");
-        else
-            setenv("DISPLAY", mFormerDisplay.c_str(), 1);
-    }
-
-    int Connections() const { return mConnections; }
-
-private:
-    void Serve()
-    {
-        while (!mStop)
-        {
-            pollfd waiting{mSocket, POLLIN, 0};
-            if (poll(&waiting, 1, 20) <= 0)
-                continue;
-            const int client = accept4(mSocket, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0)
-            {
-                ++mConnections;
-                close(client);
-            }
-        }
-    }
-
-    int mSocket = -1;
-    std::string mDisplay;
-    std::string mFormerDisplay;
-    std::atomic<bool> mStop{false};
-    std::atomic<int> mConnections{0};
-    std::thread mThread;
-};
 
 // Every child process this process has waited for faulted pages in: the sum grows with each.
 // Children still running or left unwaited (JUCE gives up on gsettings after 200 ms) are reaped
@@ -134,7 +60,7 @@ void RenderNoise(PluginHost& ioHost)
 // The scenario below, or the first of its checks that failed.
 std::string ScanRenderAndSessionFailure()
 {
-    CountingXServer server;
+    testsupport::FakeXServer server(testsupport::FakeXServer::EAnswer::kHangUp);
     testsupport::TempDir folder;
     const std::string state = folder.Path() + "/session";
     const long childFaults = ChildPageFaults();
@@ -165,6 +91,9 @@ std::string ScanRenderAndSessionFailure()
         return "connected to the X server before any editor";
     if (ChildPageFaults() != childFaults)
         return "started a child process before any editor";
+    for (const char* library : {"libwebkit2gtk", "libgtk-3", "libjavascriptcoregtk"})
+        if (testsupport::IsMapped(library))
+            return std::string("mapped ") + library + " without a web page";
 
     // The editor's creation sets the toolkit up: both show, so the checks above can see them.
     PluginHost host;
@@ -202,15 +131,16 @@ TEST(PluginHeadless, ScanRenderAndSessionStateTouchNoDisplayUntilTheEditorIsCrea
 
 // The libraries of the editor and of features a scan does not use load with their first call: a
 // scan in a process of its own (the test host program, which loads none of these itself) maps
-// neither OpenGL and the X11 libraries, nor fonts, images, ALSA or POCO. (The codecs are left out
-// here: the test host reads audio files with them.)
+// neither OpenGL and the X11 libraries, nor GTK and WebKit, fonts, images, ALSA or POCO. (The
+// codecs are left out here: the test host reads audio files with them.)
 TEST(PluginHeadless, AScanLoadsNeitherTheEditorsLibrariesNorThoseOfUnusedFeatures)
 {
     const auto [status, output] = RunTestHost(BundlePath(), "--list", "LD_DEBUG=files ");
     ASSERT_EQ(status, 0) << output;
     ASSERT_NE(output.find("libTolvaProcessor.so"), std::string::npos) << "the loader's report is missing:\n" << output;
     for (const char* library : {"libGL.so", "libGLX", "libX11.so", "libxcb.so", "libfreetype.so", "libpng16.so",
-                                "libjpeg.so", "libasound.so", "libPocoFoundation.so"})
+                                "libjpeg.so", "libasound.so", "libPocoFoundation.so", "libgtk-3.so", "libwebkit2gtk",
+                                "libjavascriptcoregtk"})
         EXPECT_EQ(output.find(library), std::string::npos) << library << " was loaded:\n" << output;
 }
 

@@ -2,10 +2,18 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+
+#include <pthread.h>
+#include <sys/types.h>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -14,9 +22,68 @@ namespace DeclarativeUI {
 struct SShared;
 }
 
-// "webbrowser": the page of the element's "url". No page is embedded in the editor: while
-// visible, a placeholder shows the page's host name, and a click opens the page in the system
-// browser (https only) after announcing it on "newurl".
+class WebBrowser;
+
+// One start of a page's process. JUCE forks it from the thread that makes the browser, runs GTK in
+// that copy of the host and waits for its window without a limit. The copy must not outlive the
+// host (its pipe reader spins once the host is gone), must not run the host's exit handlers when it
+// ends (the host's static objects torn down a second time), and is ended when its window does not
+// come within the start limit (an X server that does not answer), so that the host goes on. Forks
+// of other threads are left alone.
+class PageProcessLaunch
+{
+public:
+    PageProcessLaunch();
+    ~PageProcessLaunch();
+    PageProcessLaunch(const PageProcessLaunch&) = delete;
+    PageProcessLaunch& operator=(const PageProcessLaunch&) = delete;
+
+    // 10 s unless a test says otherwise.
+    static void SetStartLimit(int inMs);
+
+private:
+    void Watch();
+    static void InChild();
+    static void EndNow();
+
+    std::mutex mMutex;
+    std::condition_variable mDoneChanged;
+    bool mDone = false;
+    std::thread mWatch;
+
+    static inline std::atomic<bool> sActive{false};
+    static inline std::atomic<int> sStartLimitMs{10000};
+    static inline pthread_t sForkingThread{};
+    static inline pid_t sParent = 0;
+    // The child writes its pid here for the watch.
+    static inline int sPidPipe[2] = {-1, -1};
+};
+
+// The page of a "webbrowser" element: JUCE's browser, whose page runs in a child process (GTK and
+// WebKit, opened when the first one is made). Only https pages and local files load; each load
+// is announced through the owner's "newurl".
+class CorvaneWebBrowserComponent : public juce::WebBrowserComponent
+{
+public:
+    // The launch lives until the component is made, its process started or given up.
+    explicit CorvaneWebBrowserComponent(WebBrowser* inOwner, const PageProcessLaunch& inLaunch = PageProcessLaunch());
+
+    // False when the browser's process did not start (no WebKit, no display): nothing shows.
+    bool IsRunning() const { return getNumChildComponents() > 0; }
+
+    bool pageAboutToLoad(const juce::String& inUrl) override;
+    bool pageLoadHadNetworkError(const juce::String& inError) override;
+
+    // The schemes a page may load: https, and file for pages that come with the product.
+    static bool IsLoadable(const std::string& inUrl);
+
+private:
+    WebBrowser* mOwner;
+};
+
+// "webbrowser": the page of the element's "url", in a page view that lives while the element is
+// visible. When the page view cannot start, a placeholder shows the page's host name instead, and
+// a click opens the page in the system browser (https only).
 class WebBrowser : public DeclarativeUI::SmartComponent
 {
 public:
@@ -30,15 +97,22 @@ public:
     void UpdateAfterChildrenLoading() override;
     void OnResized() override;
     void SetUrl(const std::string& inUrl) override;
-    void mouseDown(const juce::MouseEvent& inEvent) override;
 
-    // The host name the placeholder shows; null while hidden.
-    const juce::Label* GetPageView() const { return mPageView.get(); }
+    // Null while hidden or when the page view could not start.
+    const CorvaneWebBrowserComponent* GetPageView() const { return mPageView.get(); }
+    // The host name shown when the page view could not start; null otherwise.
+    const juce::Label* GetPlaceholder() const { return mPlaceholder.get(); }
 
 private:
-    void ShowUrl();
+    friend class CorvaneWebBrowserComponent;
 
-    std::unique_ptr<juce::Label> mPageView;
+    void Show();
+    void Hide();
+    void ShowUrl();
+    void AnnounceLoad(const std::string& inUrl);
+
+    std::unique_ptr<CorvaneWebBrowserComponent> mPageView;
+    std::unique_ptr<juce::Label> mPlaceholder;
     boost::signals2::signal<void(const std::string&)>* mNewUrl = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "preampprocessor/tests/PluginTestSupport.h"
 #include "preampprocessor/tests/RecordingHandler.h"
 #include "preampprocessor/tests/display/EditorInput.h"
+#include "tests/support/ProcessTree.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
@@ -96,6 +97,9 @@ TEST_F(PluginEditor, OpensIntoTheHostWindowAndReopensWithTheGuiBuiltOnce)
     ASSERT_TRUE(Drawn(editor, host));
     ExpectWindowsAtViewSize(editor);
     EXPECT_EQ(editor.GetView()->canResize(), kResultFalse);
+    // The product's editor holds no web page: the browser's toolkit stays out of the host.
+    for (const char* library : {"libwebkit2gtk", "libgtk-3", "libjavascriptcoregtk"})
+        EXPECT_FALSE(testsupport::IsMapped(library)) << library;
 
     // The first size fits the screen.
     Display* display = editor.GetDisplay();

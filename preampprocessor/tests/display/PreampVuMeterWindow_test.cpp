@@ -5,12 +5,9 @@
 
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
+#include "tests/support/gui/ScreenReader.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <gtest/gtest.h>
-// X's event-type macro hides juce::KeyPress.
-#undef KeyPress
 
 #include <cstdlib>
 #include <memory>
@@ -27,6 +24,7 @@ using Corvane::Preamp::PreampVuMeter;
 using testsupport::gui::MinimalShared;
 using testsupport::gui::PumpMessages;
 using testsupport::gui::RenderComponent;
+using testsupport::gui::ScreenReader;
 using testsupport::gui::XmlSnippet;
 
 // An opaque window, so that every pixel on the screen is one the component painted.
@@ -35,44 +33,6 @@ class MeterWindow : public DeclarativeUI::SmartComponent
 public:
     MeterWindow() : SmartComponent("meter window") { setOpaque(true); }
     void paint(juce::Graphics& ioGraphics) override { ioGraphics.fillAll(juce::Colours::white); }
-};
-
-// What the X server shows of a window, read through a connection of our own.
-class ScreenReader
-{
-public:
-    ScreenReader() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~ScreenReader()
-    {
-        if (mDisplay)
-            XCloseDisplay(mDisplay);
-    }
-    bool IsOpen() const { return mDisplay != nullptr; }
-
-    juce::Image Grab(juce::Component& inWindow)
-    {
-        const auto window = reinterpret_cast<::Window>(inWindow.getPeer()->getNativeHandle());
-        const int width = inWindow.getWidth();
-        const int height = inWindow.getHeight();
-        juce::Image image(juce::Image::RGB, width, height, true, juce::SoftwareImageType());
-        XImage* shot = XGetImage(mDisplay, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                 AllPlanes, ZPixmap);
-        if (shot == nullptr)
-            return {};
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const unsigned long pixel = XGetPixel(shot, x, y);
-                image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>((pixel & shot->red_mask) >> 16),
-                                                    static_cast<juce::uint8>((pixel & shot->green_mask) >> 8),
-                                                    static_cast<juce::uint8>(pixel & shot->blue_mask)));
-            }
-        XDestroyImage(shot);
-        return image;
-    }
-
-private:
-    Display* mDisplay;
 };
 
 // The largest difference of one colour channel between the two images, and how many pixels
