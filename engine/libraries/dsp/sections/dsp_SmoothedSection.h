@@ -39,14 +39,22 @@ DSP_LANES_INLINE V glidingStep(ClosedGlide<V, inNumCoefficients, inClosedGlide>&
         if (inAtRest)
             return Form::step(ioCoefficients, ioStates, inX);
         ioGlide.mPower = ioGlide.mPower * ioGlide.mDecay;
-        V coefficients[inNumCoefficients];
-        staticFor<inNumCoefficients>([&](auto j) {
-            if constexpr (Form::kGlides[j])
-                coefficients[j] = glideAfter(ioGlide.mOffsets[j], inTargets[j], ioGlide.mPower);
-            else
-                coefficients[j] = ioCoefficients[j];
-        });
-        return Form::step(coefficients, ioStates, inX);
+        // Each coefficient computed where the step uses it: computed all first, they outnumbered
+        // the registers beside the other runners of a loop and were spilled.
+        struct Glided
+        {
+            const V* mOffsets;
+            const V* mTargets;
+            const V* mFirst;
+            V mPower;
+
+            DSP_LANES_INLINE V operator[](int inIndex) const
+            {
+                return Form::kGlides[inIndex] ? glideAfter(mOffsets[inIndex], mTargets[inIndex], mPower)
+                                              : mFirst[inIndex];
+            }
+        };
+        return Form::step(Glided{ioGlide.mOffsets, inTargets, ioCoefficients, ioGlide.mPower}, ioStates, inX);
     }
     else
     {
