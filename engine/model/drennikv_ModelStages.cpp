@@ -521,7 +521,7 @@ public:
         mLevel = dsp::gatherLanes<V>([&](int k) { return inCoefficients.mChannel[k].mNoiseLevel; });
     }
 
-    DSP_LANES_INLINE V step(V inX) { return inX + dsp::gatherLanes<V>([&](int k) { return mNoise[k]->next(); }) * mLevel; }
+    DSP_LANES_INLINE V step(V inX) { return inX + dsp::NoiseSource::nextOfLanes<V>(mNoise) * mLevel; }
 
     void store() {}
 

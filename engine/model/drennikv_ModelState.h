@@ -65,7 +65,8 @@ struct ModelState
     // mEqualiserLaneImage, laid out as the wavefront kernels of the engine's level keep them
     // between blocks (StageKernels::mEqualiserToSections), and not in mChannels.
     std::uint8_t mEqualiserInImage;
-    double mEqualiserLaneImage[kEqualiserLaneImageSize];
+    // At a 64-byte boundary, as the kernels' whole-register moves need (dsp::loadLanes).
+    alignas(64) double mEqualiserLaneImage[kEqualiserLaneImageSize];
     double mEffectMix;
     double mEqMix[kNumModelChannels];
     dsp::SmoothedMatrix mInputMatrix;

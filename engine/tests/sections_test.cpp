@@ -363,13 +363,38 @@ TEST(NoiseSource, FollowsTheMmixGenerator)
     EXPECT_EQ(noise.mState, 1442695040888963407ULL);
     EXPECT_DOUBLE_EQ(noise.next(), -0.7966024794064138);
 
-    // The conversion of the state rounds as a direct conversion does, also with the top bit set.
+    // The conversion of the state rounds as a direct conversion does, also with the top bit set,
+    // on one value and on every lane of a pair.
     std::mt19937_64 generator(11);
     for (int i = 0; i < 10000; ++i)
     {
         const std::uint64_t value = generator() | (i % 2 == 0 ? 0x8000000000000000ULL : 0);
+        const std::uint64_t other = i % 3 == 0 ? value >> 32 : generator();
         EXPECT_EQ(dsp::NoiseSource::toDouble(value), static_cast<double>(value));
+        const dsp::Double2 pair =
+            dsp::NoiseSource::toDoubleLanes<dsp::Double2>(dsp::NoiseSource::Bits<dsp::Double2>{value, other});
+        EXPECT_EQ(pair[0], static_cast<double>(value));
+        EXPECT_EQ(pair[1], static_cast<double>(other));
     }
+}
+
+TEST(NoiseSource, GivesEachSourcesValuesInTheLanesOfAPair)
+{
+    dsp::NoiseSource left;
+    dsp::NoiseSource right;
+    left.seed(3);
+    right.seed(0xfedcba9876543210ULL);
+    dsp::NoiseSource leftAlone = left;
+    dsp::NoiseSource rightAlone = right;
+    dsp::NoiseSource* const sources[2] = {&left, &right};
+    for (int i = 0; i < 64; ++i)
+    {
+        const dsp::Double2 pair = dsp::NoiseSource::nextOfLanes<dsp::Double2>(sources);
+        EXPECT_EQ(pair[0], leftAlone.next());
+        EXPECT_EQ(pair[1], rightAlone.next());
+    }
+    EXPECT_EQ(left.mState, leftAlone.mState);
+    EXPECT_EQ(right.mState, rightAlone.mState);
 }
 
 TEST(FirstOrderFilter, FiltersWithItsFixedCoefficients)

@@ -292,29 +292,7 @@ private:
     template <typename Alpha>
     DSP_LANES_INLINE W advance(W inX, Alpha inAlpha)
     {
-        if constexpr (kClosedGlide)
-        {
-            if (mAtRest)
-                return BiquadForm::step(mCoefficients, mStates, inX);
-            this->mPower = this->mPower * this->mDecay;
-            W coefficients[kNumCoefficients];
-            staticFor<kNumCoefficients>([&](auto j) {
-                if constexpr (BiquadForm::kGlides[j])
-                    coefficients[j] = glideAfter(this->mOffsets[j], mTargets[j], this->mPower);
-                else
-                    coefficients[j] = mCoefficients[j];
-            });
-            return BiquadForm::step(coefficients, mStates, inX);
-        }
-        else
-        {
-            if (!mAtRest)
-                staticFor<kNumCoefficients>([&](auto j) {
-                    if constexpr (BiquadForm::kGlides[j])
-                        mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * inAlpha;
-                });
-            return BiquadForm::step(mCoefficients, mStates, inX);
-        }
+        return glidingStep<BiquadForm>(*this, mCoefficients, mTargets, mAtRest, inAlpha, mStates, inX);
     }
 
     DSP_LANES_INLINE Double2 stepActive(Double2 inX, Mask inActive)

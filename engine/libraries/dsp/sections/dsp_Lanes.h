@@ -68,19 +68,19 @@ DSP_LANES_INLINE V splatLanes(double inValue)
     return gatherLanes<V>([&](int) { return inValue; });
 }
 
-// A value of V from consecutive doubles, and back, at any alignment of theirs.
+// A value of V from consecutive doubles, and back, at a boundary of V's size: whole-register
+// moves. The compiler splits a copy through unaligned vectors into halves, and a register
+// loaded at once from halves just stored waits for them to reach the cache.
 template <typename V>
 DSP_LANES_INLINE V loadLanes(const double* inValues)
 {
-    typedef double Unaligned __attribute__((vector_size(sizeof(V)), aligned(alignof(double))));
-    return *reinterpret_cast<const Unaligned*>(inValues);
+    return *reinterpret_cast<const V*>(__builtin_assume_aligned(inValues, sizeof(V)));
 }
 
 template <typename V>
 DSP_LANES_INLINE void storeLanes(double* outValues, V inValue)
 {
-    typedef double Unaligned __attribute__((vector_size(sizeof(V)), aligned(alignof(double))));
-    *reinterpret_cast<Unaligned*>(outValues) = inValue;
+    *reinterpret_cast<V*>(__builtin_assume_aligned(outValues, sizeof(V))) = inValue;
 }
 
 // The comparison result of two values of V: bool, or a vector of 64-bit masks.

@@ -16,6 +16,8 @@ namespace dsp
 // v) is the one to fuse: it comes last in a sum, and a difference computes it first on its own.
 // One operation then lies between that value and the state instead of two, a shorter recursion.
 // Without contraction the results are those of the plain formulas, except where a form says so.
+// The coefficients come from anything indexed as an array of V: values, or ones computed where
+// the step uses them (see glidingStep).
 
 // First order, transposed direct form II: coefficients b0, b1, a0, a1 (a0 = 1 is kept, not used).
 struct FirstOrderForm
@@ -28,8 +30,8 @@ struct FirstOrderForm
     static constexpr int kInBiquad[kNumCoefficients] = {0, 1, 3, 4};
 
     // y = b0 x + s; s = b1 x - a1 y.
-    template <typename V>
-    DSP_LANES_INLINE static V step(const V* inC, V* ioS, V inX)
+    template <typename V, typename Coefficients>
+    DSP_LANES_INLINE static V step(const Coefficients& inC, V* ioS, V inX)
     {
         const V y = inC[0] * inX + ioS[0];
         const V a1y = inC[3] * y;
@@ -48,8 +50,8 @@ struct BiquadForm
     static constexpr int kInBiquad[kNumCoefficients] = {0, 1, 2, 3, 4, 5};
 
     // y = b0 x + s1; s1 = s2 + b1 x - a1 y; s2 = b2 x - a2 y.
-    template <typename V>
-    DSP_LANES_INLINE static V step(const V* inC, V* ioS, V inX)
+    template <typename V, typename Coefficients>
+    DSP_LANES_INLINE static V step(const Coefficients& inC, V* ioS, V inX)
     {
         const V y = inC[0] * inX + ioS[0];
         ioS[0] = ioS[1] + inC[1] * inX - inC[4] * y;
@@ -71,8 +73,8 @@ struct SvfForm
     // v = x + xPrev - 2 s2; s1' = s1 + c1 s1 + c0 v; s2' = s2 + c3 s1 + c2 v;
     // y = c4 x + c5 s1' + c6 s2'. The terms in v come last, which rounds differently from
     // adding them first.
-    template <typename V>
-    DSP_LANES_INLINE static V step(const V* inC, V* ioS, V inX)
+    template <typename V, typename Coefficients>
+    DSP_LANES_INLINE static V step(const Coefficients& inC, V* ioS, V inX)
     {
         const V v = inX + ioS[0] - 2.0 * ioS[2];
         const V s1 = ioS[1] + inC[1] * ioS[1] + inC[0] * v;

@@ -24,6 +24,49 @@ struct ClosedGlide<V, inNumCoefficients, true>
     V mOffsets[inNumCoefficients];
 };
 
+// One sample of a section of Form on lanes V whose coefficients glide towards inTargets: step by
+// step by inAlpha (a double, or a value per lane), carried in ioCoefficients; or in closed form
+// from ioGlide's offsets and power, ioCoefficients (the block's first) left as they are. A glide
+// at rest is skipped.
+template <typename Form, typename V, int inNumCoefficients, bool inClosedGlide, typename Alpha>
+DSP_LANES_INLINE V glidingStep(ClosedGlide<V, inNumCoefficients, inClosedGlide>& ioGlide, V* ioCoefficients,
+                               const V* inTargets, bool inAtRest, Alpha inAlpha, V* ioStates, V inX)
+{
+    // Each branch as the compiler is known to schedule it well: the step by step one with a
+    // single call of the form's step.
+    if constexpr (inClosedGlide)
+    {
+        if (inAtRest)
+            return Form::step(ioCoefficients, ioStates, inX);
+        ioGlide.mPower = ioGlide.mPower * ioGlide.mDecay;
+        // Each coefficient computed where the step uses it: computed all first, they outnumbered
+        // the registers beside the other runners of a loop and were spilled.
+        struct Glided
+        {
+            const V* mOffsets;
+            const V* mTargets;
+            const V* mFirst;
+            V mPower;
+
+            DSP_LANES_INLINE V operator[](int inIndex) const
+            {
+                return Form::kGlides[inIndex] ? glideAfter(mOffsets[inIndex], mTargets[inIndex], mPower)
+                                              : mFirst[inIndex];
+            }
+        };
+        return Form::step(Glided{ioGlide.mOffsets, inTargets, ioCoefficients, ioGlide.mPower}, ioStates, inX);
+    }
+    else
+    {
+        if (!inAtRest)
+            staticFor<inNumCoefficients>([&](auto j) {
+                if constexpr (Form::kGlides[j])
+                    ioCoefficients[j] = ioCoefficients[j] + (inTargets[j] - ioCoefficients[j]) * inAlpha;
+            });
+        return Form::step(ioCoefficients, ioStates, inX);
+    }
+}
+
 // A filter section whose coefficients glide towards a target record by a fixed fraction of the
 // remaining distance per sample, smoothing before use: c = c + (t - c) alpha. A set snap flag
 // (every reset sets it) makes the next block start at the targets. Form is one of the forms of
@@ -91,27 +134,7 @@ struct SmoothedSection
 
         DSP_LANES_INLINE V step(V inX)
         {
-            if constexpr (inClosedGlide)
-            {
-                if (mAtRest)
-                    return Form::step(mCoefficients, mStates, inX);
-                this->mPower = this->mPower * this->mDecay;
-                V coefficients[kNumCoefficients];
-                staticFor<kNumCoefficients>([&](auto j) {
-                    coefficients[j] = Form::kGlides[j] ? glideAfter(this->mOffsets[j], mTargets[j], this->mPower)
-                                                       : mCoefficients[j];
-                });
-                return Form::step(coefficients, mStates, inX);
-            }
-            else
-            {
-                if (!mAtRest)
-                    staticFor<kNumCoefficients>([&](auto j) {
-                        if constexpr (Form::kGlides[j])
-                            mCoefficients[j] = mCoefficients[j] + (mTargets[j] - mCoefficients[j]) * mAlpha;
-                    });
-                return Form::step(mCoefficients, mStates, inX);
-            }
+            return glidingStep<Form>(*this, mCoefficients, mTargets, mAtRest, mAlpha, mStates, inX);
         }
 
         DSP_LANES_INLINE void store()
