@@ -254,7 +254,7 @@ TEST(XmlAttributes, MissingAttributeMessages)
     EXPECT_EQ(xml_tools::GetRequiredAttributeValue(n, "X"), "big");
     EXPECT_EQ(xml_tools::GetRequiredAttributeValue(n, "x"), "");
     EXPECT_THAT(ExpectThrowMessage([&] { xml_tools::GetRequiredAttributeValue(n, "Y"); }),
-                StartsWith("Attribute (Y) required not defined("));
+                StartsWith("Attribute (Y) required not defined in n("));
 }
 
 TEST(XmlNodes, MissingNodeMessages)

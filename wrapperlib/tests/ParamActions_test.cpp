@@ -268,11 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"<param_info_modifier src=\"Mode\" dest=\"Gain\"><child name=\"A\"/><param name=\"B\"/>"
                                 "</param_info_modifier>",
                                 "[DISCRETE PARAM CONVERTER] Unknown node param"},
-                    FailureCase{"<param_info_modifier dest=\"Gain\"/>", "Attribute (src) required not defined"},
-                    FailureCase{"<param_info_modifier src=\"Mode\"/>", "Attribute (dest) required not defined"},
+                    FailureCase{"<param_info_modifier dest=\"Gain\"/>", "Attribute (src) required not defined in param_info_modifier"},
+                    FailureCase{"<param_info_modifier src=\"Mode\"/>", "Attribute (dest) required not defined in param_info_modifier"},
                     FailureCase{"<param_info_modifier src=\"Mode\" dest=\"Gain\"><child defaultvalnorm=\"1\"/>"
                                 "</param_info_modifier>",
-                                "Attribute (name) required not defined"}));
+                                "Attribute (name) required not defined in child"}));
 
 TEST_F(ParamActions, InfoModifierWithAnUnknownSourceIsNotCreated)
 {
@@ -439,8 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "</param_linked>",
                     "ParamLinked must be used with internal parameters only"},
         FailureCase{"<param_linked link=\"Link\"></param_linked>", "[ParamLinked] Found no parameters to link "},
-        FailureCase{"<param_linked><param name=\"MemberA\"/></param_linked>", "Attribute (link) required not defined"},
-        FailureCase{"<param_linked link=\"Link\"><param/></param_linked>", "Attribute (name) required not defined"}));
+        FailureCase{"<param_linked><param name=\"MemberA\"/></param_linked>", "Attribute (link) required not defined in param_linked"},
+        FailureCase{"<param_linked link=\"Link\"><param/></param_linked>", "Attribute (name) required not defined in param"}));
 
 // A member that names nothing makes attaching fail; the parameters attached before it are left.
 TEST_F(ParamActions, LinkedWithAnUnknownMemberLeavesNoListenerBehind)
@@ -573,11 +573,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"<param_reseter src=\"Mode\"><child name=\"A\"/><child name=\"B\"/><child name=\"C\"/>"
                     "<child name=\"A\"/></param_reseter>",
                     "[ParamReseter] Number of child:  4 != Numbers of param values: 3"},
-        FailureCase{"<param_reseter><child name=\"A\"/></param_reseter>", "Attribute (src) required not defined"},
-        FailureCase{"<param_reseter src=\"Mode\"><child/></param_reseter>", "Attribute (name) required not defined"},
+        FailureCase{"<param_reseter><child name=\"A\"/></param_reseter>", "Attribute (src) required not defined in param_reseter"},
+        FailureCase{"<param_reseter src=\"Mode\"><child/></param_reseter>", "Attribute (name) required not defined in child"},
         FailureCase{"<param_reseter src=\"Mode\"><child name=\"A\"><param/></child><child name=\"B\"/>"
                     "<child name=\"C\"/></param_reseter>",
-                    "Attribute (name) required not defined"}));
+                    "Attribute (name) required not defined in param"}));
 
 } // namespace ParamActions_test
 } // namespace
