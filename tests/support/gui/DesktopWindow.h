@@ -36,7 +36,8 @@ public:
     }
     ~DesktopWindow() override
     {
-        removeChildComponent(&mView.View());
+        // The view may have been closed already, as the editor's closing does.
+        removeAllChildren();
         removeFromDesktop();
     }
 
