@@ -146,6 +146,23 @@ void EditorJourney::MoveTo(juce::Point<int> inPoint)
     mMouse->MoveToPixel(inPoint.x, inPoint.y);
 }
 
+void EditorJourney::Hover(const std::string& inTitle)
+{
+    const juce::Rectangle<int> bounds = BoundsOf(inTitle);
+    MoveTo(bounds.getTopLeft() - juce::Point<int>(2, 2));
+    // JUCE shows no tooltip on the spot of the last press, which outlives the editor that took it.
+    int originX = 0;
+    int originY = 0;
+    mEditor->GetWindowOrigin(originX, originY);
+    const juce::Point<int> lastPress =
+        juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownPosition().roundToInt() -
+        juce::Point<int>(originX, originY);
+    juce::Point<int> rest = bounds.getCentre();
+    if (rest == lastPress)
+        rest += juce::Point<int>(1, 0);
+    MoveTo(rest);
+}
+
 void EditorJourney::Click(juce::Point<int> inPoint, unsigned int inButton)
 {
     MoveTo(inPoint);

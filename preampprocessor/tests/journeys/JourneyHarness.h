@@ -103,12 +103,8 @@ protected:
     }
     // The pointer comes from outside the control, as a hand's would: one resting on the spot
     // already (left there by an earlier editor) sends no motion, and nothing would notice it.
-    void Hover(const std::string& inTitle)
-    {
-        const juce::Rectangle<int> bounds = BoundsOf(inTitle);
-        MoveTo(bounds.getTopLeft() - juce::Point<int>(2, 2));
-        MoveTo(bounds.getCentre());
-    }
+    // It rests at the centre, or a pixel beside it where the pointer last went down.
+    void Hover(const std::string& inTitle);
     // Clicks a pop-up menu item once it shows, as a hand does: onto it, then the click once the
     // menu has lit it; false when none with that text came or it never lit.
     bool ClickMenuItem(const std::string& inText);
