@@ -1,5 +1,6 @@
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
 
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "jucecorvanelib/src/widgets/EditorTooltipWindow.h"
@@ -26,6 +27,8 @@ PrivateHome::PrivateHome()
       mData("XDG_DATA_HOME", mFolder / "data"),
       mCache("XDG_CACHE_HOME", mFolder / "cache")
 {
+    // The product's resources read the data folder once: remade under this home, not an earlier journey's.
+    Corvane::Resources::deleteInstance();
 }
 
 std::string FileText(const std::string& inPath)
