@@ -70,6 +70,12 @@ void PageProcessLaunch::SetStartLimit(int inMs)
     sStartLimitMs.store(inMs);
 }
 
+bool PageProcessLaunch::EndedAHungStart()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mEndedAHungStart;
+}
+
 void PageProcessLaunch::Watch()
 {
     std::unique_lock<std::mutex> lock(mMutex);
@@ -81,6 +87,7 @@ void PageProcessLaunch::Watch()
         CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page's process ", static_cast<long>(child),
                                       " did not show its window within ", sStartLimitMs.load(), " ms: ended");
         kill(child, SIGKILL);
+        mEndedAHungStart = true;
     }
 }
 
@@ -126,14 +133,21 @@ bool CorvaneWebBrowserComponent::pageAboutToLoad(const juce::String& inUrl)
         LogRefused(url);
         return false;
     }
+    mLoading = true;
     if (mOwner)
         mOwner->AnnounceLoad(url);
     return true;
 }
 
+void CorvaneWebBrowserComponent::pageFinishedLoading(const juce::String&)
+{
+    mLoading = false;
+}
+
 bool CorvaneWebBrowserComponent::pageLoadHadNetworkError(const juce::String& inError)
 {
     CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] Page load failed: ", inError.toStdString());
+    mLoading = false;
     return false; // no error page of the toolkit's
 }
 
@@ -181,7 +195,16 @@ void WebBrowser::Show()
 {
     if (mPageView || mPlaceholder)
         return;
-    mPageView = std::make_unique<CorvaneWebBrowserComponent>(this);
+    // A fork can copy a lock that another of the host's threads held (an allocator's): that copy
+    // hangs in its start, and a second fork rarely meets the same lock.
+    for (int start = 0; start < 2; ++start)
+    {
+        mPageView.reset();
+        PageProcessLaunch launch;
+        mPageView = std::make_unique<CorvaneWebBrowserComponent>(this, launch);
+        if (mPageView->IsRunning() || !launch.EndedAHungStart())
+            break;
+    }
     if (mPageView->IsRunning())
     {
         mPageView->setOpaque(false);

@@ -40,6 +40,8 @@ public:
 
     // 10 s unless a test says otherwise.
     static void SetStartLimit(int inMs);
+    // True once the watch has ended a process that did not show its window in time.
+    bool EndedAHungStart();
 
 private:
     void Watch();
@@ -49,6 +51,7 @@ private:
     std::mutex mMutex;
     std::condition_variable mDoneChanged;
     bool mDone = false;
+    bool mEndedAHungStart = false;
     std::thread mWatch;
 
     static inline std::atomic<bool> sActive{false};
@@ -72,13 +75,18 @@ public:
     bool IsRunning() const { return getNumChildComponents() > 0; }
 
     bool pageAboutToLoad(const juce::String& inUrl) override;
+    void pageFinishedLoading(const juce::String& inUrl) override;
     bool pageLoadHadNetworkError(const juce::String& inError) override;
+    // From a load's start until its process reports the end. JUCE's browser that goes while a report
+    // of its process waits for the message thread waits for it without end.
+    bool IsLoading() const { return mLoading; }
 
     // The schemes a page may load: https, and file for pages that come with the product.
     static bool IsLoadable(const std::string& inUrl);
 
 private:
     WebBrowser* mOwner;
+    bool mLoading = false;
 };
 
 // "webbrowser": the page of the element's "url", in a page view that lives while the element is

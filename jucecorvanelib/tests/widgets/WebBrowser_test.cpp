@@ -86,8 +86,8 @@ TEST(WebBrowser, APageViewThatCannotStartIsLoggedAndLeavesThePlaceholder)
 }
 
 // An X server that never answers holds the page's process in its start, and JUCE waits for the
-// process's window without a limit: the process is ended after the start limit, and the element
-// goes on with its placeholder.
+// process's window without a limit: the process is ended after the start limit, started once
+// more, and then the element goes on with its placeholder.
 TEST(WebBrowser, APageProcessThatHangsInItsStartIsEndedAndLeavesThePlaceholder)
 {
     WebFixture fixture;
@@ -103,7 +103,12 @@ TEST(WebBrowser, APageProcessThatHangsInItsStartIsEndedAndLeavesThePlaceholder)
     EXPECT_EQ(fixture.browser.GetPageView(), nullptr);
     ASSERT_NE(fixture.browser.GetPlaceholder(), nullptr);
     EXPECT_EQ(fixture.browser.GetPlaceholder()->getText(), "example.org");
-    EXPECT_TRUE(fixture.log.Contains("did not show its window within 300 ms: ended")) << fixture.log.Text();
+    const std::string text = fixture.log.Text();
+    std::size_t ended = 0;
+    for (std::size_t at = text.find("did not show its window within 300 ms: ended"); at != std::string::npos;
+         at = text.find("did not show its window within 300 ms: ended", at + 1))
+        ++ended;
+    EXPECT_EQ(ended, 2u) << "one start, then one more, both ended: " << text;
     EXPECT_TRUE(fixture.log.Contains("[WebBrowser] The page view of web did not start"));
     EXPECT_TRUE(PumpMessages(5000, NoProcessLeft));
 }

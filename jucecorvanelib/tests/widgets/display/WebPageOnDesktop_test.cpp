@@ -81,9 +81,14 @@ struct PageWindow
         const juce::Image shot = screen.Grab(window);
         return shot.isValid() ? shot.getPixelAt(120, 85) : juce::Colour();
     }
+    // The page's colour at its centre, its load reported finished: an element that goes while its
+    // process still reports meets a wait of JUCE's without end.
     bool Shows(juce::Colour inColour)
     {
         return PumpMessages(kPageMs, [&] {
+            const CorvaneWebBrowserComponent* view = browser ? browser->GetPageView() : nullptr;
+            if (view && view->IsLoading())
+                return false;
             const juce::Colour shown = PageCentre();
             return std::abs(shown.getRed() - inColour.getRed()) <= 8 &&
                    std::abs(shown.getGreen() - inColour.getGreen()) <= 8 &&
