@@ -152,7 +152,7 @@ struct SmoothedSection
             : mAlpha(inAlpha), mAtRest(true)
         {
             static_assert(!inClosedGlide, "a glide in closed form takes its powers");
-            gather(ioSections, inTargets);
+            gather(ioSections, inTargets, inAlpha);
         }
 
         DSP_LANES_INLINE Runner(SmoothedSection* const* ioSections, const double* const* inTargets,
@@ -160,7 +160,7 @@ struct SmoothedSection
             : mAlpha(inGlide.alpha()), mAtRest(true)
         {
             static_assert(inClosedGlide, "a glide step by step takes its alpha");
-            gather(ioSections, inTargets);
+            gather(ioSections, inTargets, inGlide.alpha());
             this->mPowers = inGlide.at(0);
             staticFor<kNumCoefficients>([&](auto j) { this->mOffsets[j] = mCoefficients[j] - mTargets[j]; });
         }
@@ -187,7 +187,8 @@ struct SmoothedSection
         }
 
     private:
-        DSP_LANES_INLINE void gather(SmoothedSection* const* ioSections, const double* const* inTargets)
+        DSP_LANES_INLINE void gather(SmoothedSection* const* ioSections, const double* const* inTargets,
+                                     double inAlpha)
         {
             for (int k = 0; k < kLanes; ++k)
             {
@@ -198,7 +199,7 @@ struct SmoothedSection
                 mTargets[j] = gatherLanes<V>([&](int k) { return inTargets[k][j]; });
                 mCoefficients[j] = gatherLanes<V>([&](int k) { return ioSections[k]->mCoefficients[j]; });
                 if constexpr (Form::kGlides[j])
-                    mAtRest = mAtRest && glideIsAtRest(mCoefficients[j], mTargets[j], mAlpha);
+                    mAtRest = mAtRest && glideIsAtRest(mCoefficients[j], mTargets[j], inAlpha);
             });
             staticFor<kNumStates>(
                 [&](auto j) { mStates[j] = gatherLanes<V>([&](int k) { return ioSections[k]->mStates[j]; }); });
