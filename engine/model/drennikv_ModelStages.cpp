@@ -526,16 +526,18 @@ void transformer(const Lanes<V>& inLanes, int inCount)
     dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, preFilter, flux);
 }
 
-// The circuit, then the transformer in place: a loop each. In one loop the chain of operations
-// from a sample's input to its output was longer than the processor keeps in flight across
-// samples, and the recursions overlapped less than they do within each stage.
+// The circuit, and the transformer one sample behind it, in one loop: in step with it the chain
+// of operations from a sample's input to its output was longer than the processor keeps in
+// flight, and each stage ran better in a loop of its own; a sample behind, the transformer's
+// work overlaps the circuit's.
 template <typename V>
 void circuitAndTransformer(const Lanes<V>& inLanes, int inCount)
 {
-    circuit(inLanes, inCount);
-    Lanes<V> inPlace = inLanes;
-    std::copy(inLanes.mOut, inLanes.mOut + dsp::kLaneCount<V>, inPlace.mIn);
-    transformer(inPlace, inCount);
+    CircuitRunner<V> circuit(inLanes);
+    auto preFilter = transformerPreFilter(inLanes);
+    TransformerFluxRunner<V> flux(inLanes);
+    dsp::LaggingRunners<V, decltype(preFilter), decltype(flux)> transformer(preFilter, flux);
+    dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, circuit, transformer);
 }
 
 // The noise floor added to each channel: keeps the recursive sections off subnormal values on
