@@ -8,37 +8,39 @@
 namespace dsp
 {
 
-// The powers (1 - alpha)^n of a glide in closed form, from n = kMaxSteps down to n = -kMaxLag, each
-// twice over: the powers of a runner's lanes at step n start at at(n), lane pair k holding
-// (1 - alpha)^(n - k) (section k of a wavefront starts k steps late). Read from memory at each
-// step, they take no register from one sample to the next, nor a multiplication; a table fixed
-// at compile time costs nothing per block. A runner takes at most kMaxSteps steps in a run.
+// The powers (1 - alpha)^n of a glide in closed form for the steps n = 0 to kMaxSteps of a run:
+// at(n) holds for each pair of lanes k up to kMaxLag (1 - alpha)^(n - k), the power of section k
+// of a wavefront, which starts k steps late, in one aligned register's worth. Read from memory at
+// each step, they take no register from one sample to the next, nor a multiplication; a table
+// fixed at compile time costs nothing per block. A runner takes at most kMaxSteps steps in a run.
 class GlidePowers
 {
 public:
     static constexpr int kMaxSteps = 64;
-    static constexpr int kMaxLag = 3;
+    static constexpr int kMaxLag = 1;
+    static constexpr int kLanes = 2 * (kMaxLag + 1);
 
     constexpr explicit GlidePowers(double inAlpha) : mAlpha(inAlpha), mPowers()
     {
         // The same products, in the same order, as one multiplication by 1 - alpha per step.
+        double powers[kMaxLag + kMaxSteps + 1] = {};
         double power = 1.0;
         for (int n = 0; n <= kMaxSteps; ++n, power *= 1.0 - inAlpha)
-            mPowers[2 * (kMaxSteps - n)] = mPowers[2 * (kMaxSteps - n) + 1] = power;
+            powers[kMaxLag + n] = power;
         power = 1.0;
         for (int n = 1; n <= kMaxLag; ++n)
-        {
-            power /= 1.0 - inAlpha;
-            mPowers[2 * (kMaxSteps + n)] = mPowers[2 * (kMaxSteps + n) + 1] = power;
-        }
+            powers[kMaxLag - n] = power /= 1.0 - inAlpha;
+        for (int n = 0; n <= kMaxSteps; ++n)
+            for (int l = 0; l < kLanes; ++l)
+                mPowers[n * kLanes + l] = powers[kMaxLag + n - l / 2];
     }
 
     constexpr double alpha() const { return mAlpha; }
-    constexpr const double* at(int inStep) const { return mPowers + 2 * (kMaxSteps - inStep); }
+    constexpr const double* at(int inStep) const { return mPowers + inStep * kLanes; }
 
 private:
     double mAlpha;
-    double mPowers[2 * (kMaxSteps + kMaxLag + 1)];
+    alignas(kLanes * sizeof(double)) double mPowers[(kMaxSteps + 1) * kLanes];
 };
 
 // What a runner gliding in closed form (glideAfter) holds besides: where its lanes' powers of the
@@ -52,6 +54,8 @@ struct ClosedGlide
 template <typename V, int inNumCoefficients>
 struct ClosedGlide<V, inNumCoefficients, true>
 {
+    static_assert(kLaneCount<V> <= GlidePowers::kLanes, "the powers fill the lanes");
+
     const double* mPowers;
     V mOffsets[inNumCoefficients];
 
@@ -78,7 +82,7 @@ DSP_LANES_INLINE V glidingStep(ClosedGlide<V, inNumCoefficients, inClosedGlide>&
     {
         if (inAtRest)
             return Form::step(ioCoefficients, ioStates, inX);
-        ioGlide.mPowers -= 2;
+        ioGlide.mPowers += GlidePowers::kLanes;
         // Each coefficient computed where the step uses it: computed all first, they outnumbered
         // the registers beside the other runners of a loop and were spilled.
         struct Glided
