@@ -21,6 +21,9 @@ namespace
 // Depth to which the circuit's negative excess is let through to its side chain.
 constexpr double kCircuitExcessFloor = -0.08;
 
+// The equaliser's glide with its powers, for the cascades and the kernels that glide in closed form.
+constexpr dsp::GlidePowers kEqualiserGlide(kEqualiserSmoothing);
+
 // The channels that a stage runs together: one lane of V per channel.
 template <typename V>
 struct Lanes
@@ -50,12 +53,12 @@ Lanes<V> makeLanes(const double* const* inChannels, double* const* outChannels, 
 }
 
 // The runner of one smoothed section in every lane, towards the targets given per lane, its
-// coefficients gliding in closed form where inClosedGlide is set. Always inlined, as the runners
-// are: the state-variable section's was left out of line, built for the baseline, and called from
-// the wider kernels in every block.
-template <bool inClosedGlide = false, typename V, typename Section, typename TargetOf>
+// coefficients gliding by inGlide: an alpha, or a dsp::GlidePowers where inClosedGlide is set.
+// Always inlined, as the runners are: the state-variable section's was left out of line, built
+// for the baseline, and called from the wider kernels in every block.
+template <bool inClosedGlide = false, typename V, typename Section, typename TargetOf, typename Glide>
 DSP_LANES_INLINE typename Section::template Runner<V, inClosedGlide>
-smoothedRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection, TargetOf inTargetOf, double inAlpha)
+smoothedRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection, TargetOf inTargetOf, const Glide& inGlide)
 {
     Section* sections[dsp::kLaneCount<V>];
     const double* targets[dsp::kLaneCount<V>];
@@ -64,17 +67,27 @@ smoothedRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection, Target
         sections[k] = &(inLanes.mStates[k]->*inSection);
         targets[k] = inTargetOf(k);
     }
-    return typename Section::template Runner<V, inClosedGlide>(sections, targets, inAlpha);
+    return typename Section::template Runner<V, inClosedGlide>(sections, targets, inGlide);
 }
 
 // The same for a section whose target has the same name in the channel record.
-template <bool inClosedGlide = false, typename V, typename Section, typename Target>
+template <bool inClosedGlide = false, typename V, typename Section, typename Target, typename Glide>
 DSP_LANES_INLINE typename Section::template Runner<V, inClosedGlide>
 channelRunner(const Lanes<V>& inLanes, Section ChannelState::*inSection, Target ChannelCoefficients::*inTarget,
-              double inAlpha)
+              const Glide& inGlide)
 {
     return smoothedRunner<inClosedGlide>(
-        inLanes, inSection, [&](int k) -> const double* { return inLanes.mTargets[k]->*inTarget; }, inAlpha);
+        inLanes, inSection, [&](int k) -> const double* { return inLanes.mTargets[k]->*inTarget; }, inGlide);
+}
+
+// The equaliser's glide as the runners of kernels with registers W take it (see channelRunner).
+template <typename W>
+constexpr const auto& equaliserGlide()
+{
+    if constexpr (dsp::kGlidesInClosedForm<W>)
+        return kEqualiserGlide;
+    else
+        return kEqualiserSmoothing;
 }
 
 template <typename V>
@@ -135,36 +148,36 @@ auto tupleSlice(const Tuple& inTuple, std::integer_sequence<int, I...>)
 // Cascade inCascade of a tuple of sections cut into runs of inWidth, with its part of the lane
 // image from inImage on.
 template <int inWidth, int inCascade, typename Tuple>
-auto cascadeSetupOf(const Tuple& inSections, double inAlpha, double* inImage, bool inFromImage)
+auto cascadeSetupOf(const Tuple& inSections, double* inImage, bool inFromImage)
 {
     constexpr int kFrom = inCascade * inWidth;
     constexpr int kLeft = static_cast<int>(std::tuple_size_v<Tuple>) - kFrom;
     constexpr int kSize = kLeft < inWidth ? kLeft : inWidth;
-    return dsp::makeCascadeSetup(tupleSlice<kFrom>(inSections, std::make_integer_sequence<int, kSize>()), inAlpha,
-                                 inImage, inFromImage);
+    return dsp::makeCascadeSetup(tupleSlice<kFrom>(inSections, std::make_integer_sequence<int, kSize>()),
+                                 kEqualiserGlide, inImage, inFromImage);
 }
 
 template <typename W, int inWidth, typename Tuple, int... C>
-DSP_LANES_INLINE auto cascadesOf(const Tuple& inSections, double inAlpha, double*& ioImage, bool inFromImage,
+DSP_LANES_INLINE auto cascadesOf(const Tuple& inSections, double*& ioImage, bool inFromImage,
                                  std::integer_sequence<int, C...>)
 {
-    using Cascades = std::tuple<typename decltype(cascadeSetupOf<inWidth, C>(inSections, inAlpha, ioImage,
-                                                                            inFromImage))::template Cascade<W>...>;
+    using Cascades = std::tuple<
+        typename decltype(cascadeSetupOf<inWidth, C>(inSections, ioImage, inFromImage))::template Cascade<W>...>;
     // Every cascade of W takes as much of the image.
     constexpr int kImageSize = std::tuple_element_t<0, Cascades>::kLaneImageSize;
     double* const image = ioImage;
     ioImage += kImageSize * static_cast<int>(sizeof...(C));
-    return Cascades(cascadeSetupOf<inWidth, C>(inSections, inAlpha, image + kImageSize * C, inFromImage)...);
+    return Cascades(cascadeSetupOf<inWidth, C>(inSections, image + kImageSize * C, inFromImage)...);
 }
 
-// A cascade of W's width for each run of sections of a tuple, one register each, each with the
-// next part of the lane image ioImage (advanced past them).
+// A cascade of W's width for each run of sections of a tuple, one register each, gliding as the
+// equaliser does, each with the next part of the lane image ioImage (advanced past them).
 template <typename W, typename Tuple>
-DSP_LANES_INLINE auto cascadesOf(const Tuple& inSections, double inAlpha, double*& ioImage, bool inFromImage)
+DSP_LANES_INLINE auto cascadesOf(const Tuple& inSections, double*& ioImage, bool inFromImage)
 {
     constexpr int kWidth = dsp::kLaneCount<W> / 2;
     constexpr int kCount = static_cast<int>(std::tuple_size_v<Tuple>);
-    return cascadesOf<W, kWidth>(inSections, inAlpha, ioImage, inFromImage,
+    return cascadesOf<W, kWidth>(inSections, ioImage, inFromImage,
                                  std::make_integer_sequence<int, (kCount + kWidth - 1) / kWidth>());
 }
 
@@ -232,8 +245,8 @@ DSP_LANES_INLINE void useEqualiserCascades(const Lanes<dsp::Double2>& inLanes, M
                         pair(&ChannelState::mHighPassShelf, &ChannelCoefficients::mHighPassShelf),
                         dsp::LanePair<dsp::FixedLane>{dsp::cascadeLane(left.mEqLowPass),
                                                       dsp::cascadeLane(right.mEqLowPass)});
-    auto front = cascadesOf<W>(cascadedOf<W>(frontSections), kEqualiserSmoothing, image, fromImage);
-    auto back = cascadesOf<W>(cascadedOf<W>(backSections), kEqualiserSmoothing, image, fromImage);
+    auto front = cascadesOf<W>(cascadedOf<W>(frontSections), image, fromImage);
+    auto back = cascadesOf<W>(cascadedOf<W>(backSections), image, fromImage);
     using Front = decltype(front);
     using Back = decltype(back);
     static_assert(laneImageSize<Front>(std::make_index_sequence<std::tuple_size_v<Front>>())
@@ -268,7 +281,7 @@ struct SeriesRunner
 // The runner of the leading section of a run (see leadingSections) on both channels' lanes,
 // gliding as the cascades of W do, or one that passes its input where the run has none.
 template <typename W, typename Leads>
-DSP_LANES_INLINE auto leadingRunner(const Leads& inLeads, double inAlpha)
+DSP_LANES_INLINE auto leadingRunner(const Leads& inLeads)
 {
     if constexpr (std::tuple_size_v<Leads> == 0)
     {
@@ -281,7 +294,7 @@ DSP_LANES_INLINE auto leadingRunner(const Leads& inLeads, double inAlpha)
         Section* sections[2] = {pair[0].mSection, pair[1].mSection};
         const double* targets[2] = {pair[0].mTargets, pair[1].mTargets};
         return typename Section::template Runner<dsp::Double2, dsp::kGlidesInClosedForm<W>>(sections, targets,
-                                                                                            inAlpha);
+                                                                                            equaliserGlide<W>());
     }
 }
 
@@ -319,22 +332,39 @@ DSP_LANES_INLINE void runCascadesInPairs(const double* const* inRows, double* co
         runCascadesInPairs<I + 2>(inRows, outRows, inCount, ioCascades, ioFirst, ioLast);
 }
 
-// The same sections as a wavefront in registers W, each loop taking the sections before the clip
-// or those after the state-variable section (the leading ones of each in the first loop, in lanes
-// of their own); the cascades stay in the lane image for the next block.
+// The same sections as a wavefront in registers W, the leading ones of each run in the first loop
+// of the run, in lanes of their own; the cascades stay in the lane image for the next block.
+// Stepping their glides, the 512-bit kernels take the sections before the clip and those after
+// the state-variable section in loops of their own. Gliding in closed form, the narrower ones
+// hold more: the front's first two cascades in one loop, its third with the clip, the
+// state-variable section and the back in the other. A loop of a single cascade waited on its
+// recursions' latency with the processor's units mostly idle.
 template <typename W>
 DSP_LANES_INLINE void equaliserCascade(const Lanes<dsp::Double2>& inLanes, int inCount, ModelState& ioState)
 {
     auto run = [&](auto& ioFront, auto& ioBack, const auto& inFrontLeads, const auto& inBackLeads) DSP_LANES_LAMBDA {
-        auto frontLead = leadingRunner<W>(inFrontLeads, kEqualiserSmoothing);
+        auto frontLead = leadingRunner<W>(inFrontLeads);
         auto clip = clipRunner(inLanes, &ChannelState::mEqClip);
         auto highPassSvf = channelRunner<dsp::kGlidesInClosedForm<W>>(
-            inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf, kEqualiserSmoothing);
-        auto backLead = leadingRunner<W>(inBackLeads, kEqualiserSmoothing);
-        SeriesRunner<decltype(highPassSvf), decltype(backLead)> backFirst{highPassSvf, backLead};
-        PassRunner pass;
-        runCascadesInPairs(inLanes.mIn, inLanes.mOut, inCount, ioFront, frontLead, clip);
-        runCascadesInPairs(inLanes.mOut, inLanes.mOut, inCount, ioBack, backFirst, pass);
+            inLanes, &ChannelState::mHighPassSvf, &ChannelCoefficients::mHighPassSvf, equaliserGlide<W>());
+        auto backLead = leadingRunner<W>(inBackLeads);
+        if constexpr (dsp::kGlidesInClosedForm<W>)
+        {
+            static_assert(std::tuple_size_v<std::decay_t<decltype(ioFront)>> == 3
+                              && std::tuple_size_v<std::decay_t<decltype(ioBack)>> == 1,
+                          "the front takes three cascades, the back one");
+            dsp::runLanes<dsp::Double2>(inLanes.mIn, inLanes.mOut, inCount, frontLead, std::get<0>(ioFront),
+                                        std::get<1>(ioFront));
+            dsp::runLanes<dsp::Double2>(inLanes.mOut, inLanes.mOut, inCount, std::get<2>(ioFront), clip, highPassSvf,
+                                        backLead, std::get<0>(ioBack));
+        }
+        else
+        {
+            SeriesRunner<decltype(highPassSvf), decltype(backLead)> backFirst{highPassSvf, backLead};
+            PassRunner pass;
+            runCascadesInPairs(inLanes.mIn, inLanes.mOut, inCount, ioFront, frontLead, clip);
+            runCascadesInPairs(inLanes.mOut, inLanes.mOut, inCount, ioBack, backFirst, pass);
+        }
     };
     useEqualiserCascades<W>(inLanes, ioState, run);
     ioState.mEqualiserInImage = 1;
@@ -496,16 +526,18 @@ void transformer(const Lanes<V>& inLanes, int inCount)
     dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, preFilter, flux);
 }
 
-// The circuit, then the transformer in place: a loop each. In one loop the chain of operations
-// from a sample's input to its output was longer than the processor keeps in flight across
-// samples, and the recursions overlapped less than they do within each stage.
+// The circuit, and the transformer one sample behind it, in one loop: in step with it the chain
+// of operations from a sample's input to its output was longer than the processor keeps in
+// flight, and each stage ran better in a loop of its own; a sample behind, the transformer's
+// work overlaps the circuit's.
 template <typename V>
 void circuitAndTransformer(const Lanes<V>& inLanes, int inCount)
 {
-    circuit(inLanes, inCount);
-    Lanes<V> inPlace = inLanes;
-    std::copy(inLanes.mOut, inLanes.mOut + dsp::kLaneCount<V>, inPlace.mIn);
-    transformer(inPlace, inCount);
+    CircuitRunner<V> circuit(inLanes);
+    auto preFilter = transformerPreFilter(inLanes);
+    TransformerFluxRunner<V> flux(inLanes);
+    dsp::LaggingRunners<V, decltype(preFilter), decltype(flux)> transformer(preFilter, flux);
+    dsp::runLanes<V>(inLanes.mIn, inLanes.mOut, inCount, circuit, transformer);
 }
 
 // The noise floor added to each channel: keeps the recursive sections off subnormal values on
@@ -707,10 +739,19 @@ void sectionsHoldTheEqualiser(const ModelCoefficients&, ModelState&)
 {
 }
 
+// In runs as long as the glides' powers reach (as blocks one after the other).
 DRENNIKV_AVX2_KERNEL void equaliserAvx2(DRENNIKV_EQUALISER_ARGUMENTS)
 {
-    equaliserCascade<dsp::Double4>(pairLanes(inChannels, outChannels, inCoefficients, ioState), inNumSamples,
-                                   ioState);
+    constexpr int kMaxRun = dsp::GlidePowers::kMaxSteps - dsp::GlidePowers::kMaxLag;
+    int done = 0;
+    do
+    {
+        const double* in[2] = {inChannels[0] + done, inChannels[1] + done};
+        double* out[2] = {outChannels[0] + done, outChannels[1] + done};
+        const int count = std::min(kMaxRun, inNumSamples - done);
+        equaliserCascade<dsp::Double4>(pairLanes(in, out, inCoefficients, ioState), count, ioState);
+        done += count;
+    } while (done < inNumSamples);
 }
 
 DRENNIKV_AVX2_KERNEL void equaliserImageToSectionsAvx2(const ModelCoefficients& inCoefficients, ModelState& ioState)

@@ -211,6 +211,7 @@ TEST(SmoothedSections, PairedLanesMatchSeparateRunsBitForBit)
 template <typename Section>
 void expectClosedGlideFollowsTheSteps(const double (&inTargets)[2][2][Section::kNumCoefficients])
 {
+    static constexpr dsp::GlidePowers kGlide(0.005);
     std::mt19937 generator(5);
     std::uniform_real_distribution<double> noise(-0.5, 0.5);
     Section stepped[2], closed[2];
@@ -237,7 +238,7 @@ void expectClosedGlideFollowsTheSteps(const double (&inTargets)[2][2][Section::k
             Section* steppedSections[2] = {&stepped[0], &stepped[1]};
             Section* closedSections[2] = {&closed[0], &closed[1]};
             typename Section::template Runner<dsp::Double2> steppedRunner(steppedSections, targets, 0.005);
-            typename Section::template Runner<dsp::Double2, true> closedRunner(closedSections, targets, 0.005);
+            typename Section::template Runner<dsp::Double2, true> closedRunner(closedSections, targets, kGlide);
             dsp::runLanes<dsp::Double2>(in, outStepped, count, steppedRunner);
             dsp::runLanes<dsp::Double2>(in, outClosed, count, closedRunner);
             for (int c = 0; c < 2; ++c)

@@ -188,6 +188,40 @@ TEST_P(SimdLevels, HandTheSectionsOnToAnotherLevel)
                      runSetting(setting, SimdLevel::kScalar));
 }
 
+// The equaliser's kernels on blocks longer than the chain passes, gliding: a kernel whose glide
+// covers a limited run must split a longer block, not read past what it holds.
+TEST_P(SimdLevels, EqualiserTakesBlocksLongerThanTheChains)
+{
+    constexpr int kLength = 150;
+    drennikv::DrennikVPrivateEngine engine;
+    engine.setSampleRate(48000);
+    for (const auto& [id, value] : kEveryStage)
+        engine.setParameter(id, value);
+    std::vector<std::vector<double>> input(2, std::vector<double>(kLength));
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kLength; ++i)
+            input[c][i] = 0.5 * std::sin(0.07 * (c + 1) * i);
+    std::vector<std::vector<double>> outputs[2];
+    const SimdLevel levels[2] = {GetParam(), SimdLevel::kScalar};
+    for (int run = 0; run < 2; ++run)
+    {
+        auto state = makeState(48000);
+        const drennikv::StageKernels& kernels = drennikv::stageKernels(levels[run]);
+        for (int block = 0; block < 3; ++block)
+        {
+            // Every band's targets move at each block.
+            engine.setParameter(Ids::kCh1PresenceGain, 0.2f + 0.3f * block);
+            engine.setParameter(Ids::kCh2LowShelfGain, 0.8f - 0.3f * block);
+            outputs[run].push_back(std::vector<double>(kLength));
+            outputs[run].push_back(std::vector<double>(kLength));
+            const double* in[2] = {input[0].data(), input[1].data()};
+            double* out[2] = {outputs[run][2 * block].data(), outputs[run][2 * block + 1].data()};
+            kernels.mEqualiserPair(in, out, kLength, engine.currentBlock(), *state);
+        }
+    }
+    expectSameOutput(outputs[0], outputs[1]);
+}
+
 INSTANTIATE_TEST_SUITE_P(, SimdLevels, ::testing::Values(SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512),
                          [](const auto& inInfo) { return std::string(core::simdLevelName(inInfo.param)); });
 

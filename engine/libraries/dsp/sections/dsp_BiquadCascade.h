@@ -61,8 +61,9 @@ constexpr bool kGlidesInClosedForm = kLaneCount<W> < 8;
 template <typename W, typename... Lanes>
 class BiquadCascade;
 
-// What a cascade is built from: its sections, their glide per sample, and its part of the lane
-// image, from which it loads where that holds it (mFromImage; see BiquadCascade::store).
+// What a cascade is built from: its sections, their glide per sample (its alpha, and its powers
+// for a glide in closed form), and its part of the lane image, from which it loads where that
+// holds it (mFromImage; see BiquadCascade::store).
 // A tuple of cascades constructed from these builds each in place: a cascade's registers are too
 // many to copy in every block.
 template <typename... Lanes>
@@ -72,16 +73,16 @@ struct CascadeSetup
     using Cascade = BiquadCascade<W, Lanes...>;
 
     std::tuple<LanePair<Lanes>...> mSections;
-    double mAlpha;
+    const GlidePowers* mGlide;
     double* mImage;
     bool mFromImage;
 };
 
 template <typename... Lanes>
-CascadeSetup<Lanes...> makeCascadeSetup(const std::tuple<LanePair<Lanes>...>& inSections, double inAlpha,
-                                        double* ioImage, bool inFromImage)
+CascadeSetup<Lanes...> makeCascadeSetup(const std::tuple<LanePair<Lanes>...>& inSections,
+                                        const GlidePowers& inGlide, double* ioImage, bool inFromImage)
 {
-    return {inSections, inAlpha, ioImage, inFromImage};
+    return {inSections, &inGlide, ioImage, inFromImage};
 }
 
 // Up to S biquad sections in series (the section types of a tuple of LanePairs) on two channels
@@ -110,8 +111,8 @@ public:
     // The cascade of the sections, with its coefficients and states from the lane image where
     // it holds them, else gathered from the sections. The targets are gathered in every block.
     DSP_LANES_INLINE explicit BiquadCascade(const CascadeSetup<Lanes...>& inSetup)
-        : mSections(inSetup.mSections), mAlpha(inSetup.mAlpha), mAtRest(true), mImage(inSetup.mImage), mOutput(),
-          mSectionOf()
+        : mSections(inSetup.mSections), mAlpha(inSetup.mGlide->alpha()), mAtRest(true), mImage(inSetup.mImage),
+          mOutput(), mSectionOf()
     {
         if (inSetup.mFromImage)
             loadImage();
@@ -127,7 +128,7 @@ public:
             mSectionOf[l] = l / 2;
         if constexpr (kClosedGlide)
             if (!mAtRest)
-                startGlides();
+                startGlides(*inSetup.mGlide);
     }
 
     DSP_LANES_INLINE Double2 step(Double2 inX) { return output(mOutput = advance(shiftIn(inX), mAlpha)); }
@@ -166,7 +167,7 @@ public:
                 staticFor<kNumCoefficients>([&](auto j) {
                     if constexpr (BiquadForm::kGlides[j])
                         mCoefficients[j] =
-                            glideAfter(this->mOffsets[j], mTargets[j], W{} + this->mPower[2 * kSkew]);
+                            glideAfter(this->mOffsets[j], mTargets[j], W{} + this->mPowers[2 * kSkew]);
                 });
         for (int j = 0; j < kNumCoefficients; ++j)
             storeLanes(mImage + j * kLaneCount<W>, mCoefficients[j]);
@@ -226,19 +227,12 @@ private:
     }
 
     // The glides from the block's first coefficients; section k starts k steps late, its power
-    // (1 - alpha)^-k (its steps before the block's first sample go unused).
-    DSP_LANES_INLINE void startGlides()
+    // before the first step (1 - alpha)^-k (its steps before the block's first sample go unused).
+    DSP_LANES_INLINE void startGlides(const GlidePowers& inGlide)
     {
+        static_assert(kSkew <= GlidePowers::kMaxLag, "the powers reach the last section");
         staticFor<kNumCoefficients>([&](auto j) { this->mOffsets[j] = mCoefficients[j] - mTargets[j]; });
-        this->mDecay = W{} + (1.0 - mAlpha);
-        const double rise = 1.0 / (1.0 - mAlpha);
-        double power = 1.0;
-        for (int l = 0; l < kLaneCount<W>; l += 2)
-        {
-            this->mPower[l] = power;
-            this->mPower[l + 1] = power;
-            power *= rise;
-        }
+        this->mPowers = inGlide.at(0);
     }
 
     // Where coefficient inBiquad of BiquadForm sits in Form, or -1 for a zero.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -212,6 +213,67 @@ DSP_LANES_INLINE V stepSections(Runner& ioRunner, V inX)
     else
         return ioRunner.step(inX);
 }
+
+// Runners in series one sample behind those before them in a loop (a wavefront of two steps,
+// see RunnerSkew): their work on a sample needs nothing of the step in which the sample comes,
+// so the processor overlaps it with the work before, where in step with it a sample's whole
+// chain of operations had to be in flight at once.
+template <typename V, typename... Runners>
+class LaggingRunners
+{
+public:
+    static constexpr int kSkew = 1;
+
+    DSP_LANES_INLINE explicit LaggingRunners(Runners&... ioRunners) : mRunners(ioRunners...), mHeld() {}
+
+    DSP_LANES_INLINE V step(V inX)
+    {
+        const V y = stepRunners(mHeld);
+        mHeld = inX;
+        return y;
+    }
+
+    DSP_LANES_INLINE V stepWithin(V inX, int inIndex, int inCount)
+    {
+        const V y = inIndex - 1 >= 0 && inIndex - 1 < inCount ? stepRunners(mHeld) : inX;
+        if (inIndex >= 0 && inIndex < inCount)
+            mHeld = inX;
+        return y;
+    }
+
+    // Section 0 takes the sample in, section 1 runs the runners on the one before.
+    template <int inFirst, int inLast>
+    DSP_LANES_INLINE V stepSections(V inX)
+    {
+        V y = inX;
+        if constexpr (inFirst <= 1 && inLast >= 1)
+            y = stepRunners(mHeld);
+        if constexpr (inFirst <= 0 && inLast >= 0)
+            mHeld = inX;
+        return y;
+    }
+
+    DSP_LANES_INLINE void store()
+    {
+        std::apply([](auto&... ioRunner) DSP_LANES_LAMBDA { (ioRunner.store(), ...); }, mRunners);
+    }
+
+private:
+    DSP_LANES_INLINE V stepRunners(V inX)
+    {
+        return stepRunners(inX, std::index_sequence_for<Runners...>());
+    }
+
+    template <std::size_t... I>
+    DSP_LANES_INLINE V stepRunners(V inX, std::index_sequence<I...>)
+    {
+        ((inX = std::get<I>(mRunners).step(inX)), ...);
+        return inX;
+    }
+
+    std::tuple<Runners&...> mRunners;
+    V mHeld;
+};
 
 namespace detail
 {

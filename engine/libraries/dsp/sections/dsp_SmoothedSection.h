@@ -8,8 +8,43 @@
 namespace dsp
 {
 
-// What a runner gliding in closed form (glideAfter) holds besides: each lane's (1 - alpha)^n after
-// the n steps it has taken, the factor of one step, and the offsets of the block's first
+// The powers (1 - alpha)^n of a glide in closed form for the steps n = 0 to kMaxSteps of a run:
+// at(n) holds for each pair of lanes k up to kMaxLag (1 - alpha)^(n - k), the power of section k
+// of a wavefront, which starts k steps late, in one aligned register's worth. Read from memory at
+// each step, they take no register from one sample to the next, nor a multiplication; a table
+// fixed at compile time costs nothing per block. A runner takes at most kMaxSteps steps in a run.
+class GlidePowers
+{
+public:
+    static constexpr int kMaxSteps = 64;
+    static constexpr int kMaxLag = 1;
+    static constexpr int kLanes = 2 * (kMaxLag + 1);
+
+    constexpr explicit GlidePowers(double inAlpha) : mAlpha(inAlpha), mPowers()
+    {
+        // The same products, in the same order, as one multiplication by 1 - alpha per step.
+        double powers[kMaxLag + kMaxSteps + 1] = {};
+        double power = 1.0;
+        for (int n = 0; n <= kMaxSteps; ++n, power *= 1.0 - inAlpha)
+            powers[kMaxLag + n] = power;
+        power = 1.0;
+        for (int n = 1; n <= kMaxLag; ++n)
+            powers[kMaxLag - n] = power /= 1.0 - inAlpha;
+        for (int n = 0; n <= kMaxSteps; ++n)
+            for (int l = 0; l < kLanes; ++l)
+                mPowers[n * kLanes + l] = powers[kMaxLag + n - l / 2];
+    }
+
+    constexpr double alpha() const { return mAlpha; }
+    constexpr const double* at(int inStep) const { return mPowers + inStep * kLanes; }
+
+private:
+    double mAlpha;
+    alignas(kLanes * sizeof(double)) double mPowers[(kMaxSteps + 1) * kLanes];
+};
+
+// What a runner gliding in closed form (glideAfter) holds besides: where its lanes' powers of the
+// glide after the steps it has taken are (see GlidePowers), and the offsets of the block's first
 // coefficients from their targets. Nothing for a runner that glides step by step.
 template <typename V, int inNumCoefficients, bool inClosedGlide>
 struct ClosedGlide
@@ -19,14 +54,23 @@ struct ClosedGlide
 template <typename V, int inNumCoefficients>
 struct ClosedGlide<V, inNumCoefficients, true>
 {
-    V mPower;
-    V mDecay;
+    static_assert(kLaneCount<V> <= GlidePowers::kLanes, "the powers fill the lanes");
+
+    const double* mPowers;
     V mOffsets[inNumCoefficients];
+
+    // The lanes' powers after the steps taken.
+    DSP_LANES_INLINE V power() const
+    {
+        V power;
+        __builtin_memcpy(&power, mPowers, sizeof(V));
+        return power;
+    }
 };
 
 // One sample of a section of Form on lanes V whose coefficients glide towards inTargets: step by
 // step by inAlpha (a double, or a value per lane), carried in ioCoefficients; or in closed form
-// from ioGlide's offsets and power, ioCoefficients (the block's first) left as they are. A glide
+// from ioGlide's offsets and powers, ioCoefficients (the block's first) left as they are. A glide
 // at rest is skipped.
 template <typename Form, typename V, int inNumCoefficients, bool inClosedGlide, typename Alpha>
 DSP_LANES_INLINE V glidingStep(ClosedGlide<V, inNumCoefficients, inClosedGlide>& ioGlide, V* ioCoefficients,
@@ -38,7 +82,7 @@ DSP_LANES_INLINE V glidingStep(ClosedGlide<V, inNumCoefficients, inClosedGlide>&
     {
         if (inAtRest)
             return Form::step(ioCoefficients, ioStates, inX);
-        ioGlide.mPower = ioGlide.mPower * ioGlide.mDecay;
+        ioGlide.mPowers += GlidePowers::kLanes;
         // Each coefficient computed where the step uses it: computed all first, they outnumbered
         // the registers beside the other runners of a loop and were spilled.
         struct Glided
@@ -54,7 +98,7 @@ DSP_LANES_INLINE V glidingStep(ClosedGlide<V, inNumCoefficients, inClosedGlide>&
                                               : mFirst[inIndex];
             }
         };
-        return Form::step(Glided{ioGlide.mOffsets, inTargets, ioCoefficients, ioGlide.mPower}, ioStates, inX);
+        return Form::step(Glided{ioGlide.mOffsets, inTargets, ioCoefficients, ioGlide.power()}, ioStates, inX);
     }
     else
     {
@@ -101,7 +145,7 @@ struct SmoothedSection
 
     // One block's work on one section per lane, held in locals (see runLanes). With
     // inClosedGlide the coefficients glide in closed form (glideAfter), for the kernels whose
-    // registers cannot hold them from one sample to the next.
+    // registers cannot hold them from one sample to the next, with powers from a table.
     template <typename V, bool inClosedGlide = false>
     class Runner : private ClosedGlide<V, Form::kNumCoefficients, inClosedGlide>
     {
@@ -110,6 +154,45 @@ struct SmoothedSection
 
         DSP_LANES_INLINE Runner(SmoothedSection* const* ioSections, const double* const* inTargets, double inAlpha)
             : mAlpha(inAlpha), mAtRest(true)
+        {
+            static_assert(!inClosedGlide, "a glide in closed form takes its powers");
+            gather(ioSections, inTargets, inAlpha);
+        }
+
+        DSP_LANES_INLINE Runner(SmoothedSection* const* ioSections, const double* const* inTargets,
+                                const GlidePowers& inGlide)
+            : mAlpha(inGlide.alpha()), mAtRest(true)
+        {
+            static_assert(inClosedGlide, "a glide step by step takes its alpha");
+            gather(ioSections, inTargets, inGlide.alpha());
+            this->mPowers = inGlide.at(0);
+            staticFor<kNumCoefficients>([&](auto j) { this->mOffsets[j] = mCoefficients[j] - mTargets[j]; });
+        }
+
+        DSP_LANES_INLINE V step(V inX)
+        {
+            return glidingStep<Form>(*this, mCoefficients, mTargets, mAtRest, mAlpha, mStates, inX);
+        }
+
+        DSP_LANES_INLINE void store()
+        {
+            if constexpr (inClosedGlide)
+                if (!mAtRest)
+                    staticFor<kNumCoefficients>([&](auto j) {
+                        if constexpr (Form::kGlides[j])
+                            mCoefficients[j] = glideAfter(this->mOffsets[j], mTargets[j], this->power());
+                    });
+            for (int k = 0; k < kLanes; ++k)
+            {
+                staticFor<kNumCoefficients>(
+                    [&](auto j) { mSections[k]->mCoefficients[j] = laneOf(mCoefficients[j], k); });
+                staticFor<kNumStates>([&](auto j) { mSections[k]->mStates[j] = laneOf(mStates[j], k); });
+            }
+        }
+
+    private:
+        DSP_LANES_INLINE void gather(SmoothedSection* const* ioSections, const double* const* inTargets,
+                                     double inAlpha)
         {
             for (int k = 0; k < kLanes; ++k)
             {
@@ -124,36 +207,8 @@ struct SmoothedSection
             });
             staticFor<kNumStates>(
                 [&](auto j) { mStates[j] = gatherLanes<V>([&](int k) { return ioSections[k]->mStates[j]; }); });
-            if constexpr (inClosedGlide)
-            {
-                this->mPower = splatLanes<V>(1.0);
-                this->mDecay = splatLanes<V>(1.0 - inAlpha);
-                staticFor<kNumCoefficients>([&](auto j) { this->mOffsets[j] = mCoefficients[j] - mTargets[j]; });
-            }
         }
 
-        DSP_LANES_INLINE V step(V inX)
-        {
-            return glidingStep<Form>(*this, mCoefficients, mTargets, mAtRest, mAlpha, mStates, inX);
-        }
-
-        DSP_LANES_INLINE void store()
-        {
-            if constexpr (inClosedGlide)
-                if (!mAtRest)
-                    staticFor<kNumCoefficients>([&](auto j) {
-                        if constexpr (Form::kGlides[j])
-                            mCoefficients[j] = glideAfter(this->mOffsets[j], mTargets[j], this->mPower);
-                    });
-            for (int k = 0; k < kLanes; ++k)
-            {
-                staticFor<kNumCoefficients>(
-                    [&](auto j) { mSections[k]->mCoefficients[j] = laneOf(mCoefficients[j], k); });
-                staticFor<kNumStates>([&](auto j) { mSections[k]->mStates[j] = laneOf(mStates[j], k); });
-            }
-        }
-
-    private:
         SmoothedSection* mSections[kLanes];
         double mAlpha;
         // A glide at rest stays at rest: the block skips it.
