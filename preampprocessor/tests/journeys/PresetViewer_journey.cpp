@@ -31,7 +31,7 @@ namespace PresetViewer_journey {
 using Journeys::EditorJourney;
 namespace JCL = Corvane::JuceCorvaneLib;
 
-// Names no other journey gives: the program keeps one presets folder for all its tests.
+// Names no other journey gives, so that a row is found by its name alone.
 constexpr const char* kOddName = "Rp Café long name, over thirty-two chars";
 constexpr const char* kOddBank = "Rp Bänk";
 constexpr const char* kOddDesigner = "José";
