@@ -96,21 +96,43 @@ def local_names(text):
         if m:
             names.add("#" + m.group(1))
     code = "\n".join(line for line in code_of(text).splitlines() if not line.lstrip().startswith("#"))
-    scopes = []  # "anon", "named" or "other" for each open brace
+    scopes = []  # "anon", "named", "enum" (an unscoped one's enumerators) or "other" for each open brace
     statement = []
+    # In the enumerator list of an unscoped enum of an anonymous namespace: the depth of brackets in
+    # its initialisers, and whether the next name is an enumerator's.
+    enum_depth, enumerator_next = 0, False
     for token in TOKEN.findall(code):
-        at_namespace_scope = all(s != "other" for s in scopes)
+        if scopes and scopes[-1] == "enum":
+            if token in "([{":
+                enum_depth += 1
+            elif token in ")]" or (token == "}" and enum_depth > 0):
+                enum_depth -= 1
+            elif token == "}":
+                scopes.pop()
+            elif token == "," and enum_depth == 0:
+                enumerator_next = True
+            elif enumerator_next and re.match(r"[A-Za-z_]\w*$", token):
+                names.add(token)
+                enumerator_next = False
+            continue
+        at_namespace_scope = all(s in ("anon", "named") for s in scopes)
         if token == "{":
             if statement[:1] == ["namespace"] and len(statement) == 1:
                 scopes.append("anon")
             elif statement[:1] == ["namespace"] or statement[:2] == ["extern", '""']:
                 scopes.append("named")
             else:
-                if at_namespace_scope and ("anon" in scopes or "static" in statement[:3]):
+                local = at_namespace_scope and ("anon" in scopes or "static" in statement[:3])
+                if local:
                     name = declared_name(statement)
                     if name:
                         names.add(name)
-                scopes.append("other")
+                # Enumerators of an unscoped enum are names of the enclosing namespace.
+                if local and statement[:1] == ["enum"] and statement[1:2] not in (["class"], ["struct"]):
+                    scopes.append("enum")
+                    enum_depth, enumerator_next = 0, True
+                else:
+                    scopes.append("other")
             statement = []
         elif token == "}":
             if scopes:

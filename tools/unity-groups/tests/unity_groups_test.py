@@ -43,6 +43,15 @@ CASES = [
      '#define LOCAL_LIMIT 4\nint A() { return LOCAL_LIMIT; }',
      '#define LOCAL_LIMIT 5\nint B() { return LOCAL_LIMIT; }',
      False),
+    ('an enumerator of an unscoped enum against a constant',
+     'namespace { enum EPosition : int { kStart, kEnd = (1, 2), kLast }; }\nint A() { return kEnd + kLast; }',
+     'namespace { constexpr int kLast = 8; }\nint B() { return kLast; }',
+     False),
+    ('enumerators of a scoped enum, and of an unscoped enum in a class',
+     'namespace { enum class EPosition { kStart, kEnd }; struct S { enum { kLast = 1 }; }; }\n'
+     'int A() { return static_cast<int>(EPosition::kEnd) + S::kLast; }',
+     'namespace { constexpr int kEnd = 8; constexpr int kLast = 9; }\nint B() { return kEnd + kLast; }',
+     True),
     ('different names, the same alias to the same namespace, members and locals of the same name',
      'namespace Names = outer::inner;\nnamespace { constexpr int kA = 1; }\n'
      'struct S { static constexpr int kShared = 1; int F(); };\nint S::F() { static int kept = 0; return kept + kA; }',
