@@ -138,16 +138,21 @@ function(tolva_add_test name)
 endfunction()
 
 # tolva_add_tests_from_glob(<prefix> <dir> LIBS ... [LABELS ...] [OWN_PROGRAM <stem>...]
-#                           [PROGRAM <variable>])
+#                           [SUBFOLDERS <folder>...] [PROGRAM <variable>])
 # The <dir>/*_test.cpp files as one test program, named <prefix>_<dir below tests/>_tests
 # (<prefix>_tests for the tests folder itself), whose name PROGRAM receives. A sanitizer build of
 # a GUI test program is a few hundred megabytes, nearly all of it the libraries: one program per
-# folder keeps the build trees small and links once. A file that changes the whole process
-# (sanitizer options, a global test environment) is named in OWN_PROGRAM and becomes the program
-# <prefix>_<file stem> of its own.
+# folder keeps the build trees small and links once; the tests of the SUBFOLDERS of <dir> (their
+# paths below it) join that program. A file that changes the whole process (sanitizer options, a
+# global test environment) is named in OWN_PROGRAM and becomes the program <prefix>_<file stem>
+# of its own.
 function(tolva_add_tests_from_glob prefix dir)
-  cmake_parse_arguments(ARG "" "PROGRAM" "LIBS;LABELS;OWN_PROGRAM" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROGRAM" "LIBS;LABELS;OWN_PROGRAM;SUBFOLDERS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  foreach(subfolder IN LISTS ARG_SUBFOLDERS)
+    file(GLOB subfolder_sources CONFIGURE_DEPENDS ${dir}/${subfolder}/*_test.cpp)
+    list(APPEND test_sources ${subfolder_sources})
+  endforeach()
   set(shared_sources "")
   foreach(source IN LISTS test_sources)
     get_filename_component(stem ${source} NAME_WE)

@@ -5,7 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "jucecorvanelib/src/widgets/displays/WaveformSource.h"
-#include "jucecorvanelib/tests/widgets/CraftedAudioFiles.h"
+#include "jucecorvanelib/tests/widgets/displays/CraftedAudioFiles.h"
 
 #include <vector>
 

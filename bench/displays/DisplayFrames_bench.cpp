@@ -12,7 +12,7 @@
 #include "jucecorvanelib/src/widgets/displays/OpenGLOscilloscope.h"
 #include "jucecorvanelib/src/widgets/displays/Oscilloscope.h"
 #include "jucecorvanelib/src/widgets/displays/ParamEQEditor.h"
-#include "jucecorvanelib/src/widgets/ostrum1/DeprecatedParamEq.h"
+#include "jucecorvanelib/src/widgets/displays/older_products/DeprecatedParamEq.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "tests/support/AllocationCounter.h"
 #include "wrapperlib/src/Contents/AudioSampleRingBuffer.h"

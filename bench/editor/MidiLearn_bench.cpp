@@ -12,7 +12,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
-#include "jucecorvanelib/src/widgets/ParamMidiAssignDialog.h"
+#include "jucecorvanelib/src/widgets/midi/ParamMidiAssignDialog.h"
 #include "preampprocessor/tests/ProductController.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"

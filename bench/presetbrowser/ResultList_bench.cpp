@@ -6,7 +6,7 @@
 // controller's 10,000 rows handed to the list.
 #include "bench/support/PresetBenchTree.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
-#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 
 #include <benchmark/benchmark.h>
 

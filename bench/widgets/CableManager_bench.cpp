@@ -9,8 +9,8 @@
 #include "bench/support/WidgetDragBench.h"
 #include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
-#include "jucecorvanelib/src/widgets/CableJacks.h"
-#include "jucecorvanelib/src/widgets/CableManager.h"
+#include "jucecorvanelib/src/widgets/controls/CableJacks.h"
+#include "jucecorvanelib/src/widgets/controls/CableManager.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

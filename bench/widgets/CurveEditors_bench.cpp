@@ -9,9 +9,9 @@
 
 #include "bench/support/EditorDragStage.h"
 #include "bench/support/GuiBenchmarkMain.h"
-#include "jucecorvanelib/src/widgets/ADSREnvelope.h"
-#include "jucecorvanelib/src/widgets/CurveSmallView.h"
-#include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/curves/ADSREnvelope.h"
+#include "jucecorvanelib/src/widgets/curves/CurveSmallView.h"
+#include "jucecorvanelib/src/widgets/curves/VelocityCurveEditor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

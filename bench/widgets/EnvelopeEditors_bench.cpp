@@ -10,8 +10,8 @@
 #include "bench/support/EditorDragStage.h"
 #include "bench/support/GuiBenchmarkMain.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
-#include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/curves/MultiPointEnvelopEditor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -5,7 +5,7 @@
 //     (budget: under 5 ms).
 
 #include "basictools/logger/CLog.h"
-#include "jucecorvanelib/src/widgets/LoggerOutputView.h"
+#include "jucecorvanelib/src/widgets/general/LoggerOutputView.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -6,7 +6,7 @@
 #include "bench/support/GuiBenchmarkMain.h"
 #include "bench/support/WidgetDragBench.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
-#include "jucecorvanelib/src/widgets/PianoRoll.h"
+#include "jucecorvanelib/src/widgets/controls/PianoRoll.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

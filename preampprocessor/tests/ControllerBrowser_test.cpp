@@ -15,8 +15,8 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 #include "tests/support/gui/GuiTestSupport.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 

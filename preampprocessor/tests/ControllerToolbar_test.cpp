@@ -18,7 +18,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 #include "platform/PlatformPaths.h"
 #include "tests/support/gui/GuiTestSupport.h"
 #include "tests/support/gui/RecordingChooser.h"

@@ -10,7 +10,7 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 #include "preampprocessor/src/controller/PreampUIBuilder.h"
 #include "tools/vst3-testhost/RunLoop.h"
 #include "tests/support/gui/GuiTestSupport.h"

@@ -13,9 +13,9 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
-#include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

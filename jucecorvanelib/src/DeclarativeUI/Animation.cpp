@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
-#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/DebugToolbar.h"
+#include "jucecorvanelib/src/widgets/general/DebugToolbar.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {

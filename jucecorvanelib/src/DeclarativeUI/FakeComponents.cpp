@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/DeclarativeUI/FakeComponents.h"
 
-#include "jucecorvanelib/src/widgets/Slider.h"
+#include "jucecorvanelib/src/widgets/general/Slider.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {

@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/FakeComponents.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/Slider.h"
+#include "jucecorvanelib/src/widgets/general/Slider.h"
 
 #include <algorithm>
 #include <cstdlib>

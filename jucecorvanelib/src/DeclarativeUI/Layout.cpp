@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucecorvanelib/src/widgets/TabbedGroup.h"
+#include "jucecorvanelib/src/widgets/general/TabbedGroup.h"
 
 #include <algorithm>
 #include <climits>

@@ -12,9 +12,9 @@
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
-#include "jucecorvanelib/src/widgets/AboutPanel.h"
-#include "jucecorvanelib/src/widgets/MessageManager.h"
-#include "jucecorvanelib/src/widgets/Tooltip.h"
+#include "jucecorvanelib/src/widgets/general/AboutPanel.h"
+#include "jucecorvanelib/src/widgets/general/MessageManager.h"
+#include "jucecorvanelib/src/widgets/general/Tooltip.h"
 #include "platform/PlatformPaths.h"
 
 #include <fstream>

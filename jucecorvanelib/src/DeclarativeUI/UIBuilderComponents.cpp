@@ -9,7 +9,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucecorvanelib/src/widgets/Tooltip.h"
+#include "jucecorvanelib/src/widgets/general/Tooltip.h"
 
 #include <algorithm>
 #include <array>

@@ -9,10 +9,10 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
-#include "jucecorvanelib/src/widgets/ColorSelector.h"
-#include "jucecorvanelib/src/widgets/MessageManager.h"
-#include "jucecorvanelib/src/widgets/ParamMidiAssignDialog.h"
-#include "jucecorvanelib/src/widgets/Tooltip.h"
+#include "jucecorvanelib/src/widgets/general/ColorSelector.h"
+#include "jucecorvanelib/src/widgets/general/MessageManager.h"
+#include "jucecorvanelib/src/widgets/general/Tooltip.h"
+#include "jucecorvanelib/src/widgets/midi/ParamMidiAssignDialog.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
-#include "jucecorvanelib/src/widgets/EditorTooltipWindow.h"
+#include "jucecorvanelib/src/widgets/general/EditorTooltipWindow.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ItemGrid.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserViews.h"
-#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 
 #include <rapidxml/rapidxml.hpp>
 

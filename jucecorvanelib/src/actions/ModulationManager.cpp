@@ -9,8 +9,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/actions/ActionAttributes.h"
-#include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 
 #include <algorithm>
 #include <cmath>

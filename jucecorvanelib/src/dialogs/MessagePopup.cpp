@@ -2,7 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
-#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 
 #include <algorithm>
 #include <stdexcept>

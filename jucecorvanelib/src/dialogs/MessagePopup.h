@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/general/ATopLevelComponent.h"
 
 #include <rapidxml/rapidxml.hpp>
 

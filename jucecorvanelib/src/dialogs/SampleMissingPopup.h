@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/general/ATopLevelComponent.h"
 #include "wrapperlib/src/Contents/AudioSample.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -12,7 +12,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/Slots.h"
 #include "jucecorvanelib/src/DeclarativeUI/ItemGrid.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"

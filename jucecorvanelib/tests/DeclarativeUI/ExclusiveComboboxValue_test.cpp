@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
 
-#include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/widgets/general/Combobox.h"
 #include "jucecorvanelib/tests/DeclarativeUI/ActionsTestRig.h"
 
 #include <gmock/gmock.h>

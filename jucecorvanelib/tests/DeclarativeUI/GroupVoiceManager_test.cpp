@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/actions/GroupVoiceManager.h"
 
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/Combobox.h"
 #include "jucecorvanelib/tests/DeclarativeUI/ActionsTestRig.h"
 #include "jucecorvanelib/tests/DeclarativeUI/FlagPresetManager.h"
 #include "tests/support/gui/RecordingPresenter.h"

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "basictools/CException.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

@@ -1,8 +1,8 @@
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"

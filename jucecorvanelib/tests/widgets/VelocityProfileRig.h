@@ -2,10 +2,10 @@
 
 // A velocity-curve profile browser built in a temporary HOME, with helpers for profile files.
 #include "basictools/Resources.h"
-#include "jucecorvanelib/src/widgets/BrowsableVelocityEditor.h"
-#include "jucecorvanelib/src/widgets/CurveEditorRegistration.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
-#include "jucecorvanelib/src/widgets/ostrum1/DeprecatedVelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/curves/BrowsableVelocityEditor.h"
+#include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"
+#include "jucecorvanelib/src/widgets/curves/older_products/DeprecatedVelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "jucecorvanelib/tests/PresetBrowser/DatabaseTestSupport.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

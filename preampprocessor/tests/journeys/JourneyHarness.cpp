@@ -3,7 +3,7 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
-#include "jucecorvanelib/src/widgets/EditorTooltipWindow.h"
+#include "jucecorvanelib/src/widgets/general/EditorTooltipWindow.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/VST3/JucedBaseView.h"

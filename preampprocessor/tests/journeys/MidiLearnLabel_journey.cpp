@@ -5,7 +5,7 @@
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
-#include "jucecorvanelib/src/widgets/ParamMidiAssignDialog.h"
+#include "jucecorvanelib/src/widgets/midi/ParamMidiAssignDialog.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 namespace {

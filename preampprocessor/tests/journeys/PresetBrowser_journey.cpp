@@ -16,7 +16,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 #include "tests/support/gui/RecordingChooser.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 

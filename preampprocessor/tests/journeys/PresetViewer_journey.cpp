@@ -15,8 +15,8 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "platform/PlatformPaths.h"
 
 #include <algorithm>

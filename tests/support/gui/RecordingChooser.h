@@ -2,7 +2,7 @@
 
 // A file chooser for tests: keeps the requests a dialog would show and answers the pending one as
 // the user would.
-#include "jucecorvanelib/src/widgets/FileChooserSeam.h"
+#include "jucecorvanelib/src/widgets/general/FileChooserSeam.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,8 +2,8 @@
 
 // A menu presenter for tests: keeps the menu a click would show, where it would show, and the
 // function that takes the user's choice.
-#include "jucecorvanelib/src/widgets/Combobox.h"
-#include "jucecorvanelib/src/widgets/LocalPresetPopupItem.h"
+#include "jucecorvanelib/src/widgets/controls/LocalPresetPopupItem.h"
+#include "jucecorvanelib/src/widgets/general/Combobox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

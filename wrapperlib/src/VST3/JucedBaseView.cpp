@@ -1,7 +1,7 @@
 #include "wrapperlib/src/VST3/JucedBaseView.h"
 
-#include "jucecorvanelib/src/widgets/ParamMidiAssignDialog.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/midi/ParamMidiAssignDialog.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "wrapperlib/src/VST3/BaseController.h"

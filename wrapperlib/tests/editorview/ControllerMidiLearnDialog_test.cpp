@@ -4,7 +4,7 @@
 
 #include "wrapperlib/tests/editorview/EditorViewProduct.h"
 
-#include "jucecorvanelib/src/widgets/ParamMidiAssignDialog.h"
+#include "jucecorvanelib/src/widgets/midi/ParamMidiAssignDialog.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/Params/ChangeReason.h"

@@ -6,7 +6,7 @@
 
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "wrapperlib/src/GUI/SamplesManager.h"

@@ -6,8 +6,8 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetPopupMenu.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
-#include "jucecorvanelib/src/widgets/Combobox.h"
-#include "jucecorvanelib/src/widgets/FileChooserSeam.h"
+#include "jucecorvanelib/src/widgets/general/Combobox.h"
+#include "jucecorvanelib/src/widgets/general/FileChooserSeam.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
-#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>

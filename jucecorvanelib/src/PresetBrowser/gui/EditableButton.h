@@ -1,9 +1,9 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/MouseEnterGroup.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/ComponentFlasher.h"
-#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/src/widgets/controls/ComponentFlasher.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/TextBox.h"
 
 #include <memory>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
-#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 
 #include <algorithm>
 #include <stdexcept>

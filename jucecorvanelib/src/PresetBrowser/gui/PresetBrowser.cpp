@@ -9,10 +9,10 @@
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
-#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/TextBox.h"
+#include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 
 #include <algorithm>
 #include <stdexcept>

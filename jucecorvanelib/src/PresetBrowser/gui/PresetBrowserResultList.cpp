@@ -8,8 +8,8 @@
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -10,9 +10,9 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/TextBox.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,8 +7,8 @@
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 
 #include <limits>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
-#include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/widgets/general/Combobox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

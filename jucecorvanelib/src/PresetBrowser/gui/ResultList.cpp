@@ -2,11 +2,11 @@
 
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
-#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/Combobox.h"
+#include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 
 #include <algorithm>
 #include <climits>

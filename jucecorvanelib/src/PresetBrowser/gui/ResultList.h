@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/ResultListStyle.h"
+#include "jucecorvanelib/src/widgets/general/ResultListStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>

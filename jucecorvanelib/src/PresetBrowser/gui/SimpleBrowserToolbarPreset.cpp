@@ -4,8 +4,8 @@
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
-#include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 
 #include <memory>
 

@@ -12,9 +12,9 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/general/Combobox.h"
 
 #include <algorithm>
 #include <cstdio>

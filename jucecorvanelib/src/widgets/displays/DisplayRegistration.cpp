@@ -13,7 +13,7 @@
 #include "jucecorvanelib/src/widgets/displays/WaveformDisplay.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformViewer.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
-#include "jucecorvanelib/src/widgets/ostrum1/DeprecatedParamEq.h"
+#include "jucecorvanelib/src/widgets/displays/older_products/DeprecatedParamEq.h"
 
 #include <memory>
 

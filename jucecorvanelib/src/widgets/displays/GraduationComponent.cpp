@@ -6,8 +6,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/Slider.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/EditBrackets.h"
+#include "jucecorvanelib/src/widgets/general/EditBrackets.h"
 
 #include <boost/signals2/signal.hpp>
 #include <juce_events/juce_events.h>

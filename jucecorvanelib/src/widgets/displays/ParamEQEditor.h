@@ -2,9 +2,9 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/DraggablePoint.h"
-#include "jucecorvanelib/src/widgets/EditBrackets.h"
+#include "jucecorvanelib/src/widgets/curves/DraggablePoint.h"
 #include "jucecorvanelib/src/widgets/displays/EqualiserTables.h"
+#include "jucecorvanelib/src/widgets/general/EditBrackets.h"
 
 #include <rapidxml/rapidxml.hpp>
 

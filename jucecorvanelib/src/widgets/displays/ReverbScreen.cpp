@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
-#include "jucecorvanelib/src/widgets/Tooltip.h"
+#include "jucecorvanelib/src/widgets/general/Tooltip.h"
 
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"

@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucecorvanelib/src/widgets/Tooltip.h"
+#include "jucecorvanelib/src/widgets/general/Tooltip.h"
 #include "jucecorvanelib/src/widgets/sliders/ImageSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/ImageTextSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderCreation.h"

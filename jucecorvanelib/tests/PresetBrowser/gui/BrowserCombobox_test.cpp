@@ -1,9 +1,9 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserCombobox.h"
 
 #include "basictools/CException.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/Combobox.h"
-#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/Combobox.h"
+#include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"

@@ -6,8 +6,8 @@
 #include "jucecorvanelib/tests/PresetBrowser/DatabaseTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/PresetBrowser/SqliteLibrary.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
-#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/Preset/PresetExchange.h"
-#include "jucecorvanelib/src/widgets/ButtonControlled.h"
+#include "jucecorvanelib/src/widgets/general/ButtonControlled.h"
 #include "jucecorvanelib/tests/Preset/RunningProduct.h"
 #include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
 #include "tests/support/gui/RecordingChooser.h"

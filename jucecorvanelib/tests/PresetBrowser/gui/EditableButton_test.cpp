@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
 
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"

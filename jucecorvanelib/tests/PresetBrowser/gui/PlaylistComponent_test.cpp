@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "jucecorvanelib/tests/PresetBrowser/gui/ResultListTestSupport.h"
 #include "tests/support/gui/BuiltView.h"

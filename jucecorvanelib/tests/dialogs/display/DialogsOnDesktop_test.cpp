@@ -4,7 +4,7 @@
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 
 #include "../SampleMissingPopupFixture.h"
 #include "tests/support/gui/BuiltView.h"

@@ -1,7 +1,7 @@
 // The cable manager on a real desktop: runs with an X server only (ctest label "needs-display").
-#include "jucecorvanelib/src/widgets/CableJacks.h"
-#include "jucecorvanelib/src/widgets/CableManager.h"
-#include "jucecorvanelib/src/widgets/ControlRegistration.h"
+#include "jucecorvanelib/src/widgets/controls/CableJacks.h"
+#include "jucecorvanelib/src/widgets/controls/CableManager.h"
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

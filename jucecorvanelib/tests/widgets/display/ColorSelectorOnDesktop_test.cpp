@@ -1,6 +1,6 @@
 // The colour selector window on a real desktop: runs with an X server only (ctest label
 // "needs-display", Xvfb).
-#include "jucecorvanelib/src/widgets/ColorSelector.h"
+#include "jucecorvanelib/src/widgets/general/ColorSelector.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"

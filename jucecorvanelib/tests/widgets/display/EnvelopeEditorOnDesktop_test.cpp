@@ -1,7 +1,7 @@
 // Runs with an X server only (ctest label "needs-display"): a real pointer bends a segment by
 // dragging its handle up; the drag moves the pointer without bounds and the release puts it back
 // on the handle.
-#include "jucecorvanelib/src/widgets/MultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/curves/MultiPointEnvelopEditor.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "tests/support/gui/FakePointer.h"

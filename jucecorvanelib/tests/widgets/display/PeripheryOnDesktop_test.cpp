@@ -1,6 +1,6 @@
 // The image keyboard and the file navigator on a real desktop (label "needs-display", Xvfb).
-#include "jucecorvanelib/src/widgets/FileNavigator.h"
-#include "jucecorvanelib/src/widgets/Keyboard.h"
+#include "jucecorvanelib/src/widgets/general/FileNavigator.h"
+#include "jucecorvanelib/src/widgets/general/Keyboard.h"
 
 #include "../EditGestureCheck.h"
 #include "DesktopRoot.h"

@@ -1,8 +1,8 @@
 // Runs with an X server only (ctest label "needs-display"): a real pointer, moved by XTest, paints
 // one stroke across three faders of a window through the window's own hit test, and the value
 // editor of a text slider closes when a click lands elsewhere and when it loses the focus.
-#include "jucecorvanelib/src/widgets/ClickAndDragSelector.h"
-#include "jucecorvanelib/src/widgets/Slider.h"
+#include "jucecorvanelib/src/widgets/general/ClickAndDragSelector.h"
+#include "jucecorvanelib/src/widgets/general/Slider.h"
 
 #include "tests/support/gui/FakePointer.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

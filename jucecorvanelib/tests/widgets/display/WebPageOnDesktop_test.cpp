@@ -2,8 +2,8 @@
 // the browser's own process in the element, their links followed and announced, and that
 // process ended with the element, whichever way the element ends. A program of its own: the
 // process forks from it.
-#include "jucecorvanelib/src/widgets/WebBrowser.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/general/WebBrowser.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 
 #include "tests/support/ProcessTree.h"
 #include "tests/support/TempDir.h"

@@ -1,9 +1,9 @@
 // Widgets on a real desktop: runs with an X server only (ctest label "needs-display", Xvfb).
-#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/Combobox.h"
-#include "jucecorvanelib/src/widgets/TextBox.h"
-#include "jucecorvanelib/src/widgets/Tooltip.h"
+#include "jucecorvanelib/src/widgets/general/ATopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/Combobox.h"
+#include "jucecorvanelib/src/widgets/general/TextBox.h"
+#include "jucecorvanelib/src/widgets/general/Tooltip.h"
 
 #include "DesktopRoot.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

@@ -3,9 +3,9 @@
 // (LIBGL_ALWAYS_SOFTWARE=1) under Xvfb.
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
-#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
-#include "jucecorvanelib/src/widgets/BlurableComponent.h"
-#include "jucecorvanelib/src/widgets/OpenGLSlider.h"
+#include "jucecorvanelib/src/widgets/general/ATopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/general/BlurableComponent.h"
+#include "jucecorvanelib/src/widgets/controls/OpenGLSlider.h"
 #include "jucecorvanelib/tests/widgets/ColourPatch.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 

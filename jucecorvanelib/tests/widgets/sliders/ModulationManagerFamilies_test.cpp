@@ -3,7 +3,7 @@
 // plain drag then edits the bound amount.
 #include "jucecorvanelib/src/actions/ModulationManager.h"
 
-#include "jucecorvanelib/src/widgets/ControlRegistration.h"
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "jucecorvanelib/src/widgets/sliders/families/DoubleAndModulation.h"
 #include "jucecorvanelib/src/widgets/sliders/families/DoubleModulationFader.h"

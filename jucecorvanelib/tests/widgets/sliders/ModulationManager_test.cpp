@@ -2,7 +2,7 @@
 // modulable buttons.
 #include "jucecorvanelib/src/actions/ModulationManager.h"
 
-#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
 #include "jucecorvanelib/tests/DeclarativeUI/ActionsTestRig.h"

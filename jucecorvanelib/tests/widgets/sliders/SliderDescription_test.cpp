@@ -1,9 +1,9 @@
 // A GUI description with one slider of each built family on each view, built headlessly by the
 // real UI builder with the sliders' row registered; a button driving a slider's slot.
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/Led.h"
-#include "jucecorvanelib/src/widgets/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/Led.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Constrained.h"
 #include "jucecorvanelib/src/widgets/sliders/families/CustomReset.h"

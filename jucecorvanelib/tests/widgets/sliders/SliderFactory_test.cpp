@@ -3,7 +3,7 @@
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
-#include "jucecorvanelib/src/widgets/Tooltip.h"
+#include "jucecorvanelib/src/widgets/general/Tooltip.h"
 #include "jucecorvanelib/src/widgets/sliders/ImageSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/ImageTextSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftBar.h"

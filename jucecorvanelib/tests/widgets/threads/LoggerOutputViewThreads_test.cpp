@@ -1,5 +1,5 @@
 // A logging thread against views that come and go on a busy message thread.
-#include "jucecorvanelib/src/widgets/LoggerOutputView.h"
+#include "jucecorvanelib/src/widgets/general/LoggerOutputView.h"
 
 #include "tests/support/gui/GuiTestEnvironment.h"
 

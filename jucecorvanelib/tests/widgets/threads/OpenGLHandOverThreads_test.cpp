@@ -1,8 +1,8 @@
 // What the message thread hands the OpenGL render pass, for ThreadSanitizer: a render thread
 // takes frames while the message thread starts, changes and ends blurs, resizes, and moves a
 // knob's parameter.
-#include "jucecorvanelib/src/widgets/BlurableComponent.h"
-#include "jucecorvanelib/src/widgets/OpenGLSlider.h"
+#include "jucecorvanelib/src/widgets/controls/OpenGLSlider.h"
+#include "jucecorvanelib/src/widgets/general/BlurableComponent.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

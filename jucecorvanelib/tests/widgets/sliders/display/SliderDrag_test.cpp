@@ -1,7 +1,7 @@
 // Runs with an X server only (ctest label "needs-display"): a real pointer, moved by XTest, drags
 // a slider in a window, the text slider closes when the click lands elsewhere, and a knob under the
 // pointer takes its hover mask.
-#include "jucecorvanelib/src/widgets/Slider.h"
+#include "jucecorvanelib/src/widgets/general/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
 

@@ -1,0 +1,273 @@
+#include "jucecorvanelib/src/widgets/general/WebBrowser.h"
+
+#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
+#include "jucecorvanelib/src/widgets/WidgetLog.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <utility>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+
+namespace {
+
+bool HasScheme(const std::string& inUrl, const char* inScheme)
+{
+    return juce::URL(ToJuceString(inUrl)).getScheme().equalsIgnoreCase(inScheme);
+}
+
+void LogRefused(const std::string& inUrl)
+{
+    CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] Refused url ", inUrl, ": only https and file pages load");
+}
+
+// The page the browser's process shows before it is sent anywhere.
+constexpr const char* kBlankPage = "about:blank";
+
+} // namespace
+
+PageProcessLaunch::PageProcessLaunch()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        pthread_atfork(nullptr, nullptr, &InChild);
+        // JUCE opens GTK and WebKit in the host too and closes them when it shuts down, while
+        // threads they started there still run their code: they stay loaded for the process's life.
+        for (const char* library : {"libgtk-3.so", "libwebkit2gtk-4.0.so"})
+            dlopen(library, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    });
+    if (pipe2(sPidPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        sPidPipe[0] = sPidPipe[1] = -1;
+    sParent = getpid();
+    sForkingThread = pthread_self();
+    sActive.store(true, std::memory_order_release);
+    mWatch = std::thread([this] { Watch(); });
+}
+
+PageProcessLaunch::~PageProcessLaunch()
+{
+    sActive.store(false, std::memory_order_release);
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mDone = true;
+    }
+    mDoneChanged.notify_one();
+    mWatch.join();
+    for (int& end : sPidPipe)
+        if (end >= 0)
+            close(std::exchange(end, -1));
+}
+
+void PageProcessLaunch::SetStartLimit(int inMs)
+{
+    sStartLimitMs.store(inMs);
+}
+
+bool PageProcessLaunch::EndedAHungStart()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mEndedAHungStart;
+}
+
+void PageProcessLaunch::Watch()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (mDoneChanged.wait_for(lock, std::chrono::milliseconds(sStartLimitMs.load()), [this] { return mDone; }))
+        return;
+    pid_t child = 0;
+    if (sPidPipe[0] >= 0 && read(sPidPipe[0], &child, sizeof child) == static_cast<ssize_t>(sizeof child))
+    {
+        CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page's process ", static_cast<long>(child),
+                                      " did not show its window within ", sStartLimitMs.load(), " ms: ended");
+        kill(child, SIGKILL);
+        mEndedAHungStart = true;
+    }
+}
+
+void PageProcessLaunch::InChild()
+{
+    if (!sActive.load(std::memory_order_acquire) || !pthread_equal(pthread_self(), sForkingThread))
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != sParent) // the host ended before the line above
+        _exit(0);
+    const pid_t self = getpid();
+    if (write(sPidPipe[1], &self, sizeof self) != static_cast<ssize_t>(sizeof self))
+        _exit(0);
+    close(sPidPipe[0]);
+    close(sPidPipe[1]);
+    // Registered last, so it runs first: nothing of the host's runs at the child's exit.
+    std::atexit(&EndNow);
+}
+
+void PageProcessLaunch::EndNow()
+{
+    _exit(0);
+}
+
+CorvaneWebBrowserComponent::CorvaneWebBrowserComponent(WebBrowser* inOwner, const PageProcessLaunch&)
+    : juce::WebBrowserComponent(juce::WebBrowserComponent::Options{}), mOwner(inOwner)
+{
+}
+
+bool CorvaneWebBrowserComponent::IsLoadable(const std::string& inUrl)
+{
+    return HasScheme(inUrl, "https") || HasScheme(inUrl, "file");
+}
+
+bool CorvaneWebBrowserComponent::pageAboutToLoad(const juce::String& inUrl)
+{
+    const std::string url = inUrl.toStdString();
+    if (url == kBlankPage)
+        return true;
+    CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] Trying to load url ", url);
+    if (!IsLoadable(url))
+    {
+        LogRefused(url);
+        return false;
+    }
+    mLoading = true;
+    if (mOwner)
+        mOwner->AnnounceLoad(url);
+    return true;
+}
+
+void CorvaneWebBrowserComponent::pageFinishedLoading(const juce::String&)
+{
+    mLoading = false;
+}
+
+bool CorvaneWebBrowserComponent::pageLoadHadNetworkError(const juce::String& inError)
+{
+    CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] Page load failed: ", inError.toStdString());
+    mLoading = false;
+    return false; // no error page of the toolkit's
+}
+
+WebBrowser::WebBrowser(const std::string& inName) : SmartComponent(inName)
+{
+    SetBackgroundColour(juce::Colours::white);
+    SetText("Loading...");
+    mNewUrl = RegisterSignal<void(const std::string&)>("newurl");
+}
+
+WebBrowser::~WebBrowser()
+{
+    Hide();
+}
+
+WebBrowser* WebBrowser::Create(rapidxml::xml_node<char>*, const std::string& inTitle, DeclarativeUI::SShared&)
+{
+    return new WebBrowser(inTitle);
+}
+
+void WebBrowser::AnnounceLoad(const std::string& inUrl)
+{
+    widgetlog::Guarded(getName().toStdString(), "newurl", [&] { (*mNewUrl)(inUrl); });
+}
+
+void WebBrowser::ShowUrl()
+{
+    if (mPageView && !GetUrl().empty())
+    {
+        // A description is outside input: what may not load never reaches the page's process.
+        if (CorvaneWebBrowserComponent::IsLoadable(GetUrl()))
+            mPageView->goToURL(ToJuceString(GetUrl()));
+        else
+            LogRefused(GetUrl());
+        mPageView->repaint();
+    }
+    if (mPlaceholder)
+    {
+        mPlaceholder->setText(juce::URL(ToJuceString(GetUrl())).getDomain(), juce::dontSendNotification);
+        mPlaceholder->repaint();
+    }
+}
+
+void WebBrowser::Show()
+{
+    if (mPageView || mPlaceholder)
+        return;
+    // A fork can copy a lock that another of the host's threads held (an allocator's): that copy
+    // hangs in its start, and a second fork rarely meets the same lock.
+    for (int start = 0; start < 2; ++start)
+    {
+        mPageView.reset();
+        PageProcessLaunch launch;
+        mPageView = std::make_unique<CorvaneWebBrowserComponent>(this, launch);
+        if (mPageView->IsRunning() || !launch.EndedAHungStart())
+            break;
+    }
+    if (mPageView->IsRunning())
+    {
+        mPageView->setOpaque(false);
+        mPageView->setBounds(getLocalBounds());
+        addAndMakeVisible(mPageView.get(), -1);
+        ShowUrl();
+        return;
+    }
+    mPageView.reset();
+    CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page view of ", getName().toStdString(),
+                                  " did not start (no WebKit, or no display that answers): showing ", GetUrl(),
+                                  " as a link");
+    mPlaceholder = std::make_unique<juce::Label>(getName() + "_page");
+    mPlaceholder->setOpaque(false);
+    mPlaceholder->setJustificationType(juce::Justification::centred);
+    mPlaceholder->setColour(juce::Label::textColourId, juce::Colours::black);
+    // Clicks belong to the element, which opens the page.
+    mPlaceholder->setInterceptsMouseClicks(false, false);
+    mPlaceholder->setBounds(getLocalBounds());
+    addAndMakeVisible(mPlaceholder.get(), -1);
+    ShowUrl();
+}
+
+void WebBrowser::Hide()
+{
+    if (mPageView)
+        removeChildComponent(mPageView.get());
+    if (mPlaceholder)
+        removeChildComponent(mPlaceholder.get());
+    // The page view's end waits for its process to end.
+    mPageView.reset();
+    mPlaceholder.reset();
+}
+
+void WebBrowser::visibilityChanged()
+{
+    widgetlog::Guarded(getName().toStdString(), "visibilityChanged", [&] {
+        if (isVisible())
+            Show();
+        else
+            Hide();
+    });
+}
+
+void WebBrowser::UpdateAfterChildrenLoading()
+{
+    ShowUrl();
+}
+
+void WebBrowser::OnResized()
+{
+    SmartComponent::OnResized();
+    if (mPageView)
+        mPageView->setBounds(getLocalBounds());
+    if (mPlaceholder)
+        mPlaceholder->setBounds(getLocalBounds());
+}
+
+void WebBrowser::SetUrl(const std::string& inUrl)
+{
+    SmartComponent::SetUrl(inUrl);
+    ShowUrl();
+}
+
+} // namespace JuceCorvaneLib
+} // namespace Corvane
