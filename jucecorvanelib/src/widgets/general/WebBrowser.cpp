@@ -49,6 +49,10 @@ PageProcessLaunch::PageProcessLaunch()
     sForkingThread = pthread_self();
     sActive.store(true, std::memory_order_release);
     mWatch = std::thread([this] { Watch(); });
+    // The fork follows at once: a watch still starting (allocating its stack and its state) could
+    // hold a lock of the allocator that the child copies and then waits for without end.
+    std::unique_lock<std::mutex> lock(mMutex);
+    mStateChanged.wait(lock, [this] { return mWatching; });
 }
 
 PageProcessLaunch::~PageProcessLaunch()
@@ -58,7 +62,7 @@ PageProcessLaunch::~PageProcessLaunch()
         const std::lock_guard<std::mutex> lock(mMutex);
         mDone = true;
     }
-    mDoneChanged.notify_one();
+    mStateChanged.notify_one();
     mWatch.join();
     for (int& end : sPidPipe)
         if (end >= 0)
@@ -79,7 +83,9 @@ bool PageProcessLaunch::EndedAHungStart()
 void PageProcessLaunch::Watch()
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    if (mDoneChanged.wait_for(lock, std::chrono::milliseconds(sStartLimitMs.load()), [this] { return mDone; }))
+    mWatching = true;
+    mStateChanged.notify_one();
+    if (mStateChanged.wait_for(lock, std::chrono::milliseconds(sStartLimitMs.load()), [this] { return mDone; }))
         return;
     pid_t child = 0;
     if (sPidPipe[0] >= 0 && read(sPidPipe[0], &child, sizeof child) == static_cast<ssize_t>(sizeof child))

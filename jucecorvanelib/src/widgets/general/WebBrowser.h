@@ -49,8 +49,9 @@ private:
     static void EndNow();
 
     std::mutex mMutex;
-    std::condition_variable mDoneChanged;
+    std::condition_variable mStateChanged;
     bool mDone = false;
+    bool mWatching = false;
     bool mEndedAHungStart = false;
     std::thread mWatch;
 
