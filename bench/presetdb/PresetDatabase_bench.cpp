@@ -5,8 +5,8 @@
 #include "bench/support/PresetBenchTree.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PlaylistComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 

@@ -9,11 +9,11 @@
 #include "preampprocessor/tests/UserPresets.h"
 
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
-#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PlaylistComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetLoader.h"
 
 #include <cstddef>
@@ -24,7 +25,7 @@ struct FileToImport;
 // modified flag and slot, the listeners and their notifications, load and save between records and
 // parameters (through the installed parameter wrapper), slot editing, the browser's model and the
 // deferred loader. Message thread, except the notifications, which may be sent from any thread.
-class IPresetManager
+class IPresetManager : public IBrowserPresetManager
 {
 public:
     struct SPresetState
@@ -67,12 +68,12 @@ public:
     virtual void SetPresetLoading(bool inLoading, int inSlot);
     virtual void UpdatePresetModeParam(int inSlot);
     virtual void SetCurrentPreset(const PresetData& inPreset, int inSlot);
-    virtual bool Preload(const PresetData& inPreset, int inSlot);
-    virtual bool Load(const PresetData& inPreset, int inSlot);
+    bool Preload(const PresetData& inPreset, int inSlot) override;
+    bool Load(const PresetData& inPreset, int inSlot) override;
     virtual bool Save(const PresetData& inPreset, int inSlot);
-    virtual bool ConvertSingleToMulti();
+    bool ConvertSingleToMulti() override;
     virtual bool ConvertMultiToSingle(int inSlot);
-    virtual void SetCurrentSlot(int inSlot);
+    void SetCurrentSlot(int inSlot) override;
     virtual void ConvertCurrentEditedPresetFromSingleToMulti(bool inCopyFirstChildToAll);
     virtual void ConvertCurrentEditedPresetFromMultiToSingle();
     virtual bool SaveSlotAsSinglePresetFile(std::string& outPresetName, int inSlot);
@@ -82,7 +83,7 @@ public:
     virtual bool CanImportSysex();
     virtual bool GetPreferenceValue(const std::string& inName, float& outValue);
     virtual void SetPreferenceValue(const std::string& inName, float inValue);
-    virtual std::string TranslateParamName(const std::string& inName);
+    std::string TranslateParamName(const std::string& inName) override;
     virtual void GetAdditionalFilesToExport(PresetData& ioPreset, std::vector<FileToExport>& ioFiles);
     // The default imports no extra file: it empties the list.
     virtual void ImportAdditionalFiles(PresetData& ioPreset, std::vector<FileToImport>& ioFiles);
@@ -99,22 +100,22 @@ public:
 
     // ---- the edited preset
     const SPresetState& GetState() const { return mState; }
-    const PresetData& GetCurrentPreset() const { return mState.mPreset; }
+    const PresetData& GetCurrentPreset() const override { return mState.mPreset; }
     bool IsModified() const { return mState.mModified; }
     int GetCurrentSlot() const { return mCurrentSlot; }
     bool IsApplyingPreset() const { return mApplyingPreset; }
-    void SetCurrentPresetId(const PresetDataId& inId, bool inAsPatchyardSingle);
+    void SetCurrentPresetId(const PresetDataId& inId, bool inAsPatchyardSingle) override;
     const std::string& GetPresetsFolder() const { return mPresetsFolder; }
     void SetPresetsFolder(const std::string& inFolder) { mPresetsFolder = inFolder; }
     IPresetParamWrapper* GetPresetParamWrapper() { return mPresetParamWrapper.get(); }
-    PresetLoader& GetPresetLoader() { return mPresetLoader; }
+    PresetLoader& GetPresetLoader() override { return mPresetLoader; }
     // Set while the information panel changes a preset's information: no preset is loaded then.
     bool IsInfoEditing() const { return mInfoEditing; }
     void SetInfoEditing(bool inEditing) { mInfoEditing = inEditing; }
 
     // ---- the browser's model
     bool HasPresetBrowserController() const { return mPresetBrowserController != nullptr; }
-    PresetBrowserController& GetPresetBrowserController();
+    PresetBrowserController& GetPresetBrowserController() override;
     void SetPresetBrowserController(std::unique_ptr<PresetBrowserController> inController);
     // The browser's model over the preset index at inDatabasePath, for the products named; the
     // caller hands it to SetPresetBrowserController.
@@ -163,7 +164,7 @@ public:
     void SetSlotChildName(const std::string& inName, int inSlot, int inIndex);
     void SetCurrentSlotChildren(const std::vector<PresetDataId>& inChildren);
     void NotifyPresetEdited(int inSlot, int inIndex);
-    void MarkSlotModified(int inSlot);
+    void MarkSlotModified(int inSlot) override;
     bool CopyChild(int inSourceChild, int inTargetChild);
     bool ResetChild(int inChild);
     PresetData GetChildAsSinglePreset(const PresetDataId& inId, int inChild);

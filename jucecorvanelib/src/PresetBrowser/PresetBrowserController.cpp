@@ -41,7 +41,8 @@ std::uint64_t NowInSeconds()
 
 } // namespace
 
-PresetBrowserController::PresetBrowserController(const std::string& inDatabasePath, IPresetManager* inPresetManager,
+PresetBrowserController::PresetBrowserController(const std::string& inDatabasePath,
+                                                 IBrowserPresetManager* inPresetManager,
                                                  const std::vector<std::string>& inProductNames)
     : mPresetManager(inPresetManager)
     , mModel(inDatabasePath, inProductNames)

@@ -26,7 +26,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
-class IPresetManager;
+class IBrowserPresetManager;
 
 // (name, index) of one playlist of the controller's instrument.
 struct SPlaylistEntry
@@ -102,7 +102,7 @@ public:
 
     // Opens the index (DatabaseError when it cannot be opened) and starts its update unless
     // another instance runs one.
-    PresetBrowserController(const std::string& inDatabasePath, IPresetManager* inPresetManager,
+    PresetBrowserController(const std::string& inDatabasePath, IBrowserPresetManager* inPresetManager,
                             const std::vector<std::string>& inProductNames);
     ~PresetBrowserController() override;
 
@@ -605,7 +605,7 @@ private:
     IFilterPanelView* CategoryVariationsPanel() const;
     std::int32_t StepCurrentEntry(int inStep);
 
-    IPresetManager* mPresetManager;
+    IBrowserPresetManager* mPresetManager;
     PresetBrowserModel mModel;
     bool mSoundDesignMode = false;
     bool mShowPairedInstruments = false;

@@ -6,8 +6,9 @@
 
 #include "basictools/CTiming.h"
 #include "basictools/logger/CLog.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetLoader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -456,7 +457,7 @@ bool PresetBrowserController::SelectPresetViaCC(std::int32_t inRow)
 
 namespace {
 
-const PresetData& EditedPreset(IPresetManager* inManager)
+const PresetData& EditedPreset(IBrowserPresetManager* inManager)
 {
     static const PresetData none;
     return inManager ? inManager->GetCurrentPreset() : none;

@@ -5,9 +5,9 @@
 
 #include "basictools/CTiming.h"
 #include "basictools/logger/CLog.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPresetManager.h"
 
 #include <algorithm>
 #include <array>

@@ -4,10 +4,10 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/Resources.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPresetManager.h"
 
 #include <cerrno>
 #include <charconv>

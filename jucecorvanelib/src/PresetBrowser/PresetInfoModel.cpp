@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoModel.h"
 
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ void PresetInfoModel::SSelectionInfo::Merge(EField inField, const std::string& i
     mDiffers.set(inField);
 }
 
-PresetInfoModel::PresetInfoModel(IPresetManager& inManager) : mController(&inManager.GetPresetBrowserController()) {}
+PresetInfoModel::PresetInfoModel(IBrowserPresetManager& inManager) : mController(&inManager.GetPresetBrowserController()) {}
 
 void PresetInfoModel::LoadSelection(const std::vector<int>& inRows)
 {

@@ -12,7 +12,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
-class IPresetManager;
+class IBrowserPresetManager;
 class PresetBrowserController;
 struct SPresetInfoChanges;
 
@@ -56,7 +56,7 @@ public:
     };
 
     // Throws the manager's error when it has no browser controller.
-    explicit PresetInfoModel(IPresetManager& inManager);
+    explicit PresetInfoModel(IBrowserPresetManager& inManager);
 
     // The presets of these result rows; rows outside the results are skipped. Nothing changes for
     // no row or no results.

@@ -1,9 +1,9 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetLoader.h"
 
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPresetManager.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -11,7 +11,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
-PresetLoader::PresetLoader(IPresetManager& inPresetManager) : mPresetManager(inPresetManager) {}
+PresetLoader::PresetLoader(IBrowserPresetManager& inPresetManager) : mPresetManager(inPresetManager) {}
 
 PresetLoader::~PresetLoader()
 {

@@ -10,7 +10,7 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
-class IPresetManager;
+class IBrowserPresetManager;
 
 // Loads a preset once the audio side is ready: polls the manager's Preload every 20 ms until it
 // answers true (at most 599 times, then loads anyway) and then calls its Load. Message thread only.
@@ -21,7 +21,7 @@ public:
     // The step at which the load goes ahead without a successful preload.
     static constexpr std::uint64_t kMaxWaitSteps = 600;
 
-    explicit PresetLoader(IPresetManager& inPresetManager);
+    explicit PresetLoader(IBrowserPresetManager& inPresetManager);
     ~PresetLoader() override;
     PresetLoader(const PresetLoader&) = delete;
     PresetLoader& operator=(const PresetLoader&) = delete;
@@ -66,7 +66,7 @@ private:
     // The version check and the slot placement of the preset read from its file.
     int CheckAndPlace(int inSlot, int inHotswappedSlot, int inRunningInstrument);
 
-    IPresetManager& mPresetManager;
+    IBrowserPresetManager& mPresetManager;
     PresetData mPendingPreset;
     std::uint32_t mSlot = 0;
     std::string mPendingPath;

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/PlaylistComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/PlaylistComponent.h"
 
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"

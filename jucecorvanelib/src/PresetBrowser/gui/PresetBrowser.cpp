@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"

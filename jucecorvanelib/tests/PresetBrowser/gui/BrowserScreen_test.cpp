@@ -5,7 +5,7 @@
 
 #include "jucecorvanelib/tests/PresetBrowser/DatabaseTestSupport.h"
 
-#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "tests/support/gui/GuiTestSupport.h"

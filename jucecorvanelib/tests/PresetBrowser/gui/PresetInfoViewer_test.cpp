@@ -2,9 +2,9 @@
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/TextBox.h"

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
