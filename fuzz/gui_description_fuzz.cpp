@@ -9,9 +9,12 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/actions/ActionRegistration.h"
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/midi/MidiWidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "tests/support/gui/DrawingCounter.h"
 #include "tests/support/gui/ElementExercise.h"
@@ -39,6 +42,9 @@ const std::string& DescriptionPath()
         static const auto* gui = new juce::ScopedJuceInitialiser_GUI();
         (void)gui;
         Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
+        Corvane::JuceCorvaneLib::RegisterControlsAndCables();
+        Corvane::JuceCorvaneLib::RegisterMidiWidgets();
+        Corvane::JuceCorvaneLib::RegisterActions();
         Corvane::JuceCorvaneLib::RegisterSliders();
         Corvane::JuceCorvaneLib::RegisterDisplays();
         Corvane::JuceCorvaneLib::RegisterCurveEditors();

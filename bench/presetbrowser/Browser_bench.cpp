@@ -18,9 +18,12 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
+#include "jucecorvanelib/src/actions/ActionRegistration.h"
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/midi/MidiWidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "tests/support/gui/GuiTestSupport.h"
 #include "tools/gui-render/ProductGui.h"
@@ -47,6 +50,9 @@ struct SBrowserStage
     SBrowserStage()
     {
         RegisterGeneralWidgets();
+        RegisterControlsAndCables();
+        RegisterMidiWidgets();
+        RegisterActions();
         RegisterSliders();
         RegisterDisplays();
         RegisterCurveEditors();

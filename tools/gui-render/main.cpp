@@ -7,9 +7,12 @@
 // reading on their -20 .. +3 dB scale (the needles stand still until a first value arrives);
 // --about shows the about panel open, --browser the preset browser (over an empty index). Exit
 // status 0 on success, 1 on failure (the reason on standard error), 2 for a bad command line.
+#include "jucecorvanelib/src/actions/ActionRegistration.h"
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/midi/MidiWidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "tools/gui-render/ProductGui.h"
 
@@ -67,6 +70,9 @@ int main(int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI gui;
     Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
+    Corvane::JuceCorvaneLib::RegisterControlsAndCables();
+    Corvane::JuceCorvaneLib::RegisterMidiWidgets();
+    Corvane::JuceCorvaneLib::RegisterActions();
     Corvane::JuceCorvaneLib::RegisterSliders();
     Corvane::JuceCorvaneLib::RegisterDisplays();
     Corvane::JuceCorvaneLib::RegisterCurveEditors();

@@ -12,10 +12,13 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/actions/ActionRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/midi/MidiWidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -117,6 +120,9 @@ int main(int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI gui;
     Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
+    Corvane::JuceCorvaneLib::RegisterControlsAndCables();
+    Corvane::JuceCorvaneLib::RegisterMidiWidgets();
+    Corvane::JuceCorvaneLib::RegisterActions();
     Corvane::JuceCorvaneLib::RegisterSliders();
     Corvane::JuceCorvaneLib::RegisterDisplays();
     Corvane::JuceCorvaneLib::RegisterCurveEditors();

@@ -8,19 +8,6 @@
 #include "jucecorvanelib/src/DeclarativeUI/Layout.h"
 #include "jucecorvanelib/src/DeclarativeUI/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
-#include "jucecorvanelib/src/actions/DataDispatcher.h"
-#include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
-#include "jucecorvanelib/src/actions/GroupVoiceManager.h"
-#include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
-#include "jucecorvanelib/src/actions/LocalPresetManager.h"
-#include "jucecorvanelib/src/actions/ModulationManager.h"
-#include "jucecorvanelib/src/actions/MouseDispatcher.h"
-#include "jucecorvanelib/src/actions/MultiComponentListener.h"
-#include "jucecorvanelib/src/actions/ParamBlockSelector.h"
-#include "jucecorvanelib/src/actions/ParamCopier.h"
-#include "jucecorvanelib/src/actions/Positionner.h"
-#include "jucecorvanelib/src/actions/SignalDispatcher.h"
-#include "jucecorvanelib/src/actions/ViewLinked.h"
 
 #include <algorithm>
 
@@ -45,32 +32,6 @@ ActionFactory::ActionFactory()
                   inRequest.mBuilder.BuildMultiConnection(inRequest.mNode);
                   return std::unique_ptr<ISmartComponentListener>();
               }});
-    // The actions that route mouse events and signals between components.
-    Register({10, {"mouse_dispatcher"}, {}, false, ActionCreatedBy<MouseDispatcher>()});
-    Register({11, {"signal_dispatcher"}, {}, false, ActionCreatedBy<SignalDispatcher>()});
-    Register({12, {"positionner"}, {}, false, ActionCreatedBy<Positionner>()});
-    Register({13, {"multicomponentlistener"}, {}, false, ActionCreatedBy<MultiComponentListener>()});
-    Register({25, {"linkedcompparamdispatcher"}, {}, false, ActionCreatedBy<LinkedComponentParamDispatcher>()});
-    Register({28, {"exclusive_combobox"}, {}, false, ActionCreatedBy<ExclusiveComboboxValue>()});
-    // The actions that read and write parameters; the linked views and the voice-group manager
-    // also work with the builder's preset manager.
-    Register({7, {"view_linked"}, {}, false, [](const SActionRequest& inRequest) {
-                  return std::unique_ptr<ISmartComponentListener>(ViewLinked::CreateFromNode(
-                      inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager, inRequest.mShared));
-              }});
-    Register({8, {"view_linked_controlled"}, {}, false, [](const SActionRequest& inRequest) {
-                  return std::unique_ptr<ISmartComponentListener>(ViewLinkedControlled::CreateFromNode(
-                      inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager, inRequest.mShared));
-              }});
-    Register({20, {"groupvoicemanager"}, {}, false, [](const SActionRequest& inRequest) {
-                  return std::unique_ptr<ISmartComponentListener>(GroupVoiceManager::Create(
-                      inRequest.mNode, inRequest.mTitle, inRequest.mShared.mPresetManager, inRequest.mShared));
-              }});
-    Register({22, {"data_dispatcher"}, {}, false, ActionCreatedBy<DataDispatcher>()});
-    Register({26, {"param_copier"}, {}, false, ActionCreatedBy<ParamCopier>()});
-    Register({29, {"modulationmanager"}, {}, false, ActionCreatedBy<ModulationManager>()});
-    Register({30, {"localpresetmanager"}, {}, false, ActionCreatedBy<LocalPresetManager>()});
-    Register({31, {"param_block_selector"}, {}, false, ActionCreatedBy<ParamBlockSelector>()});
     // The layouts and animations of the framework itself.
     Register({14, {"animation"}, {}, false, ActionOnComponentCreatedBy<Animation>(), true});
     Register({15, {"knob-mover"}, {}, false, ActionOnComponentCreatedBy<KnobMover>(), true});
@@ -84,14 +45,6 @@ ActionFactory::ActionFactory()
     Register({18, {"component-animator"}, {}, false, ActionCreatedBy<ComponentAnimator>()});
     Register({19, {"ms-component-animator"}, {}, false, ActionCreatedBy<MultipleStepComponentAnimator>()});
     Register({21, {"function-generator"}, {}, false, ActionCreatedBy<FunctionGenerator>()});
-    Register({23, {"discrete_signal_converter"}, {}, false, [](const SActionRequest& inRequest) {
-                  return std::unique_ptr<ISmartComponentListener>(
-                      inRequest.mBuilder.BuildDiscreteConverter(inRequest.mNode, inRequest.mTitle, false));
-              }});
-    Register({24, {"discrete_param_converter"}, {}, false, [](const SActionRequest& inRequest) {
-                  return std::unique_ptr<ISmartComponentListener>(
-                      inRequest.mBuilder.BuildDiscreteConverter(inRequest.mNode, inRequest.mTitle, true));
-              }});
 }
 
 void ActionFactory::Register(SActionFactoryRow inRow)

@@ -36,7 +36,8 @@ struct SActionRequest
 //
 //   ActionFactory::Get().Register({16, {"layout"}, {}, false, ActionCreatedBy<Layout>(), false, true});
 //
-// Rows 2 and 3 ("connect", "multi_connect") belong to the table itself.
+// The connections (rows 2 and 3) and the framework's own layouts and animations (14 to 19 and
+// 21) belong to the table itself.
 struct SActionFactoryRow
 {
     using Creator = std::function<std::unique_ptr<ISmartComponentListener>(const SActionRequest&)>;

@@ -115,9 +115,6 @@ public:
     bool BuildConnection(XmlNode* inNode);
     // "multi_connect": one signal of every listed source to a slot of every listed destination.
     bool BuildMultiConnection(XmlNode* inNode);
-    // "discrete_signal_converter" / "discrete_param_converter" (inParamForm): the converter,
-    // wired from "src"/"signal" and to "dest"/"slot" when given; null when its factory made none.
-    ISmartComponentListener* BuildDiscreteConverter(XmlNode* inNode, const std::string& inTitle, bool inParamForm);
     // Wires a tabbed group's buttons and pages ("controller" children, arrays allowed) and shows
     // its "default" page; does nothing for other actions.
     void BuildTabbedGroupConnections(ISmartComponentListener* inAction, XmlNode* inNode, const std::string& inTitle);

@@ -8,7 +8,6 @@
 #include "jucecorvanelib/src/DeclarativeUI/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucecorvanelib/src/actions/DiscreteSignalConverter.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/TabbedGroup.h"
 
@@ -267,51 +266,6 @@ bool UIBuilder::BuildMultiConnection(XmlNode* inNode)
         }
     }
     return true;
-}
-
-ISmartComponentListener* UIBuilder::BuildDiscreteConverter(XmlNode* inNode, const std::string& inTitle,
-                                                            bool inParamForm)
-{
-    std::unique_ptr<DiscreteSignalConverter> converter(
-        inParamForm ? DiscreteParamConverter::Create(inNode, inTitle, mShared)
-                    : DiscreteSignalConverter::Create(inNode, inTitle, mShared));
-    if (!converter)
-        return nullptr;
-    const XmlAttribute* source = inNode->first_attribute("src", 0, true);
-    const XmlAttribute* signal = inNode->first_attribute("signal", 0, true);
-    if ((source == nullptr) != (signal == nullptr))
-        throw CException("[discrete converter] can't have attribute src without attribute signal.", kUnit, __LINE__);
-    if (source)
-    {
-        const std::string signalName = xml_tools::ReplaceConstants(Value(signal), mShared.mStringConstants);
-        const std::string sourceName = xml_tools::ReplaceConstants(Value(source), mShared.mStringConstants);
-        Signals* signals = FindSignalSource(sourceName);
-        if (!signals)
-            throw CException("Connector src (" + sourceName + ") not found on component or listener", kUnit,
-                             __LINE__);
-        if (!converter->ConnectInputSignal(*signals, signalName))
-            throw CException("Cannot connect signal " + signalName + " from component  (" + sourceName +
-                                 ") to discrete converter (" + inTitle + ")",
-                             kUnit, __LINE__);
-    }
-    const XmlAttribute* destination = inNode->first_attribute("dest", 0, true);
-    const XmlAttribute* slot = inNode->first_attribute("slot", 0, true);
-    if ((destination == nullptr) != (slot == nullptr))
-        throw CException("[discrete converter] can't have attribute dest without attribute slot.", kUnit, __LINE__);
-    if (destination)
-    {
-        const std::string slotName = xml_tools::ReplaceConstants(Value(slot), mShared.mStringConstants);
-        const std::string destinationName = xml_tools::ReplaceConstants(Value(destination), mShared.mStringConstants);
-        Slots* slots = FindSlotDestination(destinationName);
-        if (!slots)
-            throw CException("Connector dest (" + destinationName + ") not found on component or listener", kUnit,
-                             __LINE__);
-        if (!converter->ConnectOutputSlot(*slots, slotName))
-            throw CException("Cannot connect discrete converter (" + inTitle + ") to slot " + slotName +
-                                 " for component (" + destinationName + ")",
-                             kUnit, __LINE__);
-    }
-    return converter.release();
 }
 
 } // namespace DeclarativeUI

@@ -10,11 +10,13 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/actions/ActionRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"
-#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/midi/MidiWidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "basictools/Resources.h"
 
@@ -519,6 +521,8 @@ void RegisterEveryElement()
 {
     RegisterGeneralWidgets();
     RegisterControlsAndCables();
+    RegisterMidiWidgets();
+    RegisterActions();
     RegisterCurveEditors();
     RegisterDisplays();
     RegisterSliders();

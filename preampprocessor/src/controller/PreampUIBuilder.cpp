@@ -1,10 +1,13 @@
 #include "preampprocessor/src/controller/PreampUIBuilder.h"
 
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/actions/ActionRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/midi/MidiWidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "preampprocessor/src/controller/PreampVuMeter.h"
 
@@ -25,6 +28,9 @@ PreampUIBuilder::PreampUIBuilder(WrapperLib::IParamManager& inParamManager,
     static std::once_flag registered;
     std::call_once(registered, [] {
         JuceCorvaneLib::RegisterGeneralWidgets();
+        JuceCorvaneLib::RegisterControlsAndCables();
+        JuceCorvaneLib::RegisterMidiWidgets();
+        JuceCorvaneLib::RegisterActions();
         JuceCorvaneLib::RegisterSliders();
         JuceCorvaneLib::RegisterDisplays();
         JuceCorvaneLib::RegisterCurveEditors();

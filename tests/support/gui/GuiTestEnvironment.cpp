@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
+#include "jucecorvanelib/src/actions/ActionRegistration.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +26,8 @@ using namespace Corvane::JuceCorvaneLib;
 void GuiEnvironment::SetUp()
 {
     mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    // Every build of a test may use the description's actions, as every build of the product can.
+    RegisterActions();
 }
 
 void GuiEnvironment::TearDown()

@@ -3,14 +3,17 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
-#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
+#include "jucecorvanelib/src/actions/ActionRegistration.h"
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
-#include "jucecorvanelib/src/widgets/sliders/ISlider.h"
-#include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "jucecorvanelib/src/widgets/general/ButtonControlled.h"
 #include "jucecorvanelib/src/widgets/general/EditorTooltipWindow.h"
 #include "jucecorvanelib/src/widgets/general/Led.h"
+#include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/midi/MidiWidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/midi/ParamMidiAssignDialog.h"
+#include "jucecorvanelib/src/widgets/sliders/ISlider.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "preampprocessor/src/controller/PreampVuMeter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -72,6 +75,9 @@ protected:
     {
         testsupport::gui::ResetFrameworkState();
         Corvane::JuceCorvaneLib::RegisterGeneralWidgets();
+        Corvane::JuceCorvaneLib::RegisterControlsAndCables();
+        Corvane::JuceCorvaneLib::RegisterMidiWidgets();
+        Corvane::JuceCorvaneLib::RegisterActions();
         Corvane::JuceCorvaneLib::RegisterSliders();
         Corvane::JuceCorvaneLib::RegisterDisplays();
         ArtFolder::Get();

@@ -13,8 +13,6 @@
 #include "jucecorvanelib/src/widgets/general/ClickAndDragSelector.h"
 #include "jucecorvanelib/src/widgets/general/Combobox.h"
 #include "jucecorvanelib/src/widgets/general/ComboboxCustom.h"
-#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
-#include "jucecorvanelib/src/widgets/midi/CorvaneToolbarMidiConfig.h"
 #include "jucecorvanelib/src/widgets/general/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/general/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/general/FileNavigator.h"
@@ -109,7 +107,6 @@ std::unique_ptr<ISmartComponentListener> CreateSlidingTabbedGroup(const SActionR
 
 void RegisterGeneralWidgets()
 {
-    RegisterControlsAndCables();
     ActionFactory& actions = ActionFactory::Get();
     actions.Register({4, {"tabbed_group"}, {}, false, CreateTabbedGroup});
     actions.Register({5, {"resizable_tabbed_group"}, {}, false, CreateResizableTabbedGroup});
@@ -148,12 +145,6 @@ void RegisterGeneralWidgets()
                           auto view = std::make_unique<LoggerOutputView>(inRequest.mTitle);
                           view->RegisterAsLoggerOutput();
                           return std::unique_ptr<SmartComponent>(std::move(view));
-                      }});
-    factory.Register({50, {"toolbar_midiconfig"}, {}, ESlotRule::kPlaceholderInSlotView, true,
-                      [](const SComponentRequest& inRequest) {
-                          return std::unique_ptr<SmartComponent>(CorvaneToolbarMidiConfig::Create(
-                              inRequest.mNode, inRequest.mTitle, *inRequest.mShared.mPresetManager,
-                              inRequest.mShared.mMidiAssignmentManager, inRequest.mShared));
                       }});
     factory.Register({55, {"window"}, {}, ESlotRule::kAnySlot, true, CreatedBy<AWindow>()});
     factory.Register({56, {"toplevel"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {

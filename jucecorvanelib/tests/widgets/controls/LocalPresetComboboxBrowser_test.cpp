@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/controls/LocalPresetPopupMenu.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/TextBox.h"
@@ -96,6 +97,7 @@ protected:
     {
         testsupport::gui::ResetFrameworkState();
         RegisterGeneralWidgets();
+        RegisterControlsAndCables();
         RegisterDialogs();
     }
     void TearDown() override

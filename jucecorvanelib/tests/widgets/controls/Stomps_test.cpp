@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/controls/Stomps.h"
 
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "tests/support/gui/BuiltView.h"
@@ -56,6 +57,7 @@ struct Chain
     explicit Chain(const std::string& inXml, std::vector<int> inStart = {0, 1, 2})
     {
         RegisterGeneralWidgets();
+        RegisterControlsAndCables();
         for (std::uint32_t s = 1; s <= inStart.size(); ++s)
             Add(s, kEffects, static_cast<float>(inStart[s - 1]) / (kEffects - 1));
         Add(kStart, 2, 0.0f);

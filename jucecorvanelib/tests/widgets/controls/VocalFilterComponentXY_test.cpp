@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/controls/VocalFilterComponentXY.h"
 
+#include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
@@ -32,6 +33,7 @@ struct Pad
     explicit Pad(int inWidth = 200, int inHeight = 200, int inParams = 2)
     {
         RegisterGeneralWidgets();
+        RegisterControlsAndCables();
         view.View().setVisible(true); // a pad follows its parameters only while shown
         for (std::uint32_t id : {kX, kY, kChild})
         {

@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/midi/MidiWidgetRegistration.h"
 #include "tests/support/CraftedXml.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/BuiltView.h"
@@ -114,6 +115,7 @@ protected:
     {
         testsupport::gui::ResetFrameworkState();
         RegisterGeneralWidgets();
+        RegisterMidiWidgets();
         RegisterDialogs();
         Build(Description("xml"));
     }
@@ -372,6 +374,7 @@ TEST(ToolbarMidiConfigBuild, MissingPopupsFailTheBuild)
 {
     testsupport::gui::ResetFrameworkState();
     RegisterGeneralWidgets();
+    RegisterMidiWidgets();
     RegisterDialogs();
     const std::pair<std::string, const char*> cases[] = {
         {Description("", false, true), "Mandatory component midiconfig save popup not found"},
@@ -400,6 +403,7 @@ TEST(ToolbarMidiConfigLife, ButtonsDeletedBeforeTheToolbarAreForgotten)
 {
     testsupport::gui::ResetFrameworkState();
     RegisterGeneralWidgets();
+    RegisterMidiWidgets();
     RegisterDialogs();
     auto view = std::make_unique<BuiltView>();
     ASSERT_TRUE(view->Build(std::string(kSavePopup) + kMessagePopup + Description("", false, false))) << view->Error();
