@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 
 #include "basictools/XmlTools.h"
-#include "jucecorvanelib/src/dialogs/NameValidation.h"
+#include "jucecorvanelib/src/dialogs/checks/NameValidation.h"
 #include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/dialogs/NameValidation.h"
+#include "jucecorvanelib/src/dialogs/checks/NameValidation.h"
 
 #include "basictools/HeaderConstants.h"
 
