@@ -32,14 +32,9 @@ using DeclarativeUI::ActionCreatedBy;
 using DeclarativeUI::ActionFactory;
 using DeclarativeUI::ISmartComponentListener;
 using DeclarativeUI::SActionRequest;
-using XmlAttribute = rapidxml::xml_attribute<char>;
+using xml_tools::XmlAttribute;
 
 constexpr const char* kUnit = "src/actions/ActionRegistration";
-
-std::string Value(const XmlAttribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
 
 // "discrete_signal_converter" / "discrete_param_converter" (inParamForm): the converter, wired
 // from "src"/"signal" and to "dest"/"slot" when given; null when its factory made none.
@@ -59,8 +54,8 @@ std::unique_ptr<ISmartComponentListener> CreateConnectedConverter(const SActionR
         throw CException("[discrete converter] can't have attribute src without attribute signal.", kUnit, __LINE__);
     if (source)
     {
-        const std::string signalName = xml_tools::ReplaceConstants(Value(signal), constants);
-        const std::string sourceName = xml_tools::ReplaceConstants(Value(source), constants);
+        const std::string signalName = xml_tools::ReplaceConstants(xml_tools::GetAttributeText(signal), constants);
+        const std::string sourceName = xml_tools::ReplaceConstants(xml_tools::GetAttributeText(source), constants);
         DeclarativeUI::Signals* signals = inRequest.mBuilder.FindSignalSource(sourceName);
         if (!signals)
             throw CException("Connector src (" + sourceName + ") not found on component or listener", kUnit,
@@ -76,8 +71,8 @@ std::unique_ptr<ISmartComponentListener> CreateConnectedConverter(const SActionR
         throw CException("[discrete converter] can't have attribute dest without attribute slot.", kUnit, __LINE__);
     if (destination)
     {
-        const std::string slotName = xml_tools::ReplaceConstants(Value(slot), constants);
-        const std::string destinationName = xml_tools::ReplaceConstants(Value(destination), constants);
+        const std::string slotName = xml_tools::ReplaceConstants(xml_tools::GetAttributeText(slot), constants);
+        const std::string destinationName = xml_tools::ReplaceConstants(xml_tools::GetAttributeText(destination), constants);
         DeclarativeUI::Slots* slots = inRequest.mBuilder.FindSlotDestination(destinationName);
         if (!slots)
             throw CException("Connector dest (" + destinationName + ") not found on component or listener", kUnit,
