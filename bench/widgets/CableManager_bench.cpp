@@ -7,7 +7,7 @@
 
 #include "bench/support/GuiBenchmarkMain.h"
 #include "bench/support/WidgetDragBench.h"
-#include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
+#include "jucecorvanelib/src/DeclarativeUI/AnimationClock.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/widgets/controls/CableJacks.h"
 #include "jucecorvanelib/src/widgets/controls/CableManager.h"

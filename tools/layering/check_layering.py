@@ -4,7 +4,9 @@
 usage: check_layering.py <source root> [<layers file>]
 Reads every `#include "<path>"` of the .h/.cpp files below the areas listed in the layers file
 (default: layers.txt beside this script) and prints each forbidden edge as
-`<file>:<line>: <from area> -> <to area> (<included path>)`.
+`<file>:<line>: <from area> -> <to area> (<included path>)`. The allowed edges themselves must
+go one way: a layers file in which two areas allow each other, or several allow one another in a
+circle, is refused.
 """
 import os
 import re
@@ -41,7 +43,35 @@ def read_layers(path):
             else:
                 raise LayersError(f'{path}:{number}: cannot read "{raw.strip()}"')
     prefixes.sort(key=lambda item: len(item[0]), reverse=True)
+    cycle = find_cycle(allowed)
+    if cycle:
+        kind = 'a two-way pair' if len(cycle) == 3 else 'a cycle'
+        raise LayersError(f'{path}: {kind} of areas: {" -> ".join(cycle)}; edges must go one way')
     return prefixes, close_over(allowed)
+
+
+def find_cycle(allowed):
+    """The first cycle of the allow edges as a path that ends where it starts, or None."""
+    done = set()
+    for start in sorted(allowed):
+        if start in done:
+            continue
+        path = [start]
+        on_path = {start}
+        pending = [iter(sorted(allowed[start]))]
+        while pending:
+            target = next(pending[-1], None)
+            if target is None:
+                pending.pop()
+                done.add(path[-1])
+                on_path.discard(path.pop())
+            elif target in on_path:
+                return path[path.index(target):] + [target]
+            elif target not in done:
+                path.append(target)
+                on_path.add(target)
+                pending.append(iter(sorted(allowed[target])))
+    return None
 
 
 def close_over(allowed):

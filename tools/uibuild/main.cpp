@@ -8,8 +8,8 @@
 // Exit status 0 when every build succeeded, 1 when one failed (the reason on standard error), 2
 // for a bad command line.
 #include "basictools/Resources.h"
-#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/actions/ActionRegistration.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/IBuilderRequests.h"
+
 #include <rapidxml/rapidxml.hpp>
 
 #include <functional>
@@ -15,7 +17,6 @@ namespace DeclarativeUI {
 
 class ISmartComponentListener;
 class SmartComponent;
-class UIBuilder;
 struct SShared;
 
 struct SActionRequest
@@ -24,7 +25,7 @@ struct SActionRequest
     std::string mName; // element name
     std::string mTitle;
     SShared& mShared;
-    UIBuilder& mBuilder;
+    IBuilderRequests& mBuilder;
     // The component named by "component" when the row asks for one (mNeedsComponent).
     SmartComponent* mComponent = nullptr;
 };
@@ -36,8 +37,8 @@ struct SActionRequest
 //
 //   ActionFactory::Get().Register({16, {"layout"}, {}, false, ActionCreatedBy<Layout>(), false, true});
 //
-// The connections (rows 2 and 3) and the framework's own layouts and animations (14 to 19 and
-// 21) belong to the table itself.
+// The connections (rows 2 and 3) and the builder's own layouts and animations (14 to 19 and 21)
+// are entered by the builder (RegisterBuilderElements).
 struct SActionFactoryRow
 {
     using Creator = std::function<std::unique_ptr<ISmartComponentListener>(const SActionRequest&)>;

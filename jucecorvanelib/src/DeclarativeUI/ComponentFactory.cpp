@@ -4,7 +4,6 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentMouseGroup.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentOver.h"
-#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include <algorithm>
 

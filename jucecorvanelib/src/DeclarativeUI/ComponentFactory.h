@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/IBuilderRequests.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -16,7 +17,6 @@ namespace JuceCorvaneLib {
 namespace DeclarativeUI {
 
 class SmartComponent;
-class UIBuilder;
 
 // What a component factory row receives: the element, its title (constants substituted) and
 // the build it belongs to.
@@ -26,7 +26,7 @@ struct SComponentRequest
     std::string mName; // element name
     std::string mTitle;
     SShared& mShared;
-    UIBuilder& mBuilder;
+    IBuilderRequests& mBuilder;
 };
 
 struct SCreatedComponent
@@ -94,7 +94,7 @@ public:
 
     void Register(SComponentFactoryRow inRow);
     void Unregister(int inRow);
-    // What a slot view of the older product (UIBuilder::IsOlderProductSlotView) builds for the
+    // What a slot view of the older product (IBuilderRequests::IsOlderProductSlotView) builds for the
     // row instead of its class: the older class (children as the row says), or, for an empty
     // creator, a plain placeholder without children.
     void RegisterOlderProductVariant(int inRow, SComponentFactoryRow::Creator inCreate);

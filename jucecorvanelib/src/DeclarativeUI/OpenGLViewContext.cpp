@@ -2,6 +2,7 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -25,7 +26,23 @@ public:
     }
 };
 
+std::atomic<bool>& OpenGLAllowed()
+{
+    static std::atomic<bool> allowed{false};
+    return allowed;
+}
+
 } // namespace
+
+void OpenGLViewContext::SetOpenGLAllowed(bool inAllowed)
+{
+    OpenGLAllowed() = inAllowed;
+}
+
+bool OpenGLViewContext::IsOpenGLAllowed()
+{
+    return OpenGLAllowed();
+}
 
 OpenGLViewContext::OpenGLViewContext(const juce::Component* inOwner, std::unique_ptr<IClipTarget> inTarget)
     : mOwner(inOwner), mTarget(inTarget ? std::move(inTarget) : std::make_unique<GLClipTarget>())

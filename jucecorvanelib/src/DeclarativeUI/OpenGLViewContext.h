@@ -31,6 +31,10 @@ public:
         virtual void SetViewport(const juce::Rectangle<int>& inPixels) = 0;
     };
 
+    // Process-wide switch: OpenGL contexts are made only while it is on.
+    static void SetOpenGLAllowed(bool inAllowed);
+    static bool IsOpenGLAllowed();
+
     // The owner's size gives the clip of an empty stack; null target: the current GL context.
     explicit OpenGLViewContext(const juce::Component* inOwner, std::unique_ptr<IClipTarget> inTarget = nullptr);
     virtual ~OpenGLViewContext();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/general/ATopLevelComponent.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,8 +1,8 @@
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 
 #include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/dialogs/checks/NameValidation.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // label "needs-display", Xvfb). Its items and answers are tested headless through a recording
 // presenter; here the combo box keeps its own presenter.
 #include "jucecorvanelib/src/actions/GroupVoiceManager.h"
-#include "jucecorvanelib/tests/DeclarativeUI/ActionsTestRig.h"
+#include "jucecorvanelib/tests/actions/ActionsTestRig.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 

@@ -1,8 +1,8 @@
 // The root view on a real display (ctest label "needs-display"): its OpenGL context in a base
 // view with Mesa's software renderer under Xvfb, and the screen choice of the resolutions.
-#include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
-#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
-#include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/BaseView.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/ViewComp.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
@@ -75,7 +75,7 @@ public:
 TEST(ViewCompGL, TakesAContextInItsBaseViewAndCompilesTheShaders)
 {
     testsupport::gui::ResetFrameworkState();
-    ViewComp::SetOpenGLAllowed(true);
+    OpenGLViewContext::SetOpenGLAllowed(true);
     {
         ShaderView view;
         BaseView base(nullptr, &view);
@@ -96,7 +96,7 @@ TEST(ViewCompGL, TakesAContextInItsBaseViewAndCompilesTheShaders)
         base.removeFromDesktop();
         base.removeChildComponent(&view);
     }
-    ViewComp::SetOpenGLAllowed(false);
+    OpenGLViewContext::SetOpenGLAllowed(false);
 }
 
 // Reads the sample count of its context in each frame.
@@ -123,7 +123,7 @@ public:
 TEST(ViewCompGL, AMultisampledContextStillDrawsFrames)
 {
     testsupport::gui::ResetFrameworkState();
-    ViewComp::SetOpenGLAllowed(true);
+    OpenGLViewContext::SetOpenGLAllowed(true);
     {
         SampleCountingView view;
         BaseView base(nullptr, &view);
@@ -141,7 +141,7 @@ TEST(ViewCompGL, AMultisampledContextStillDrawsFrames)
         base.removeFromDesktop();
         base.removeChildComponent(&view);
     }
-    ViewComp::SetOpenGLAllowed(false);
+    OpenGLViewContext::SetOpenGLAllowed(false);
 }
 
 TEST(ViewCompGL, TheScreenChoiceReadsTheRealDisplay)

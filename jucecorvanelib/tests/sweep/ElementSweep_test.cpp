@@ -4,10 +4,12 @@
 // watch) with a bounded amount of drawing per paint. The same table then goes headless through
 // the description tool. The element list is the factories' own, so a new row joins without an
 // edit here.
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
-#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/BuilderRegistration.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/actions/ActionRegistration.h"
@@ -18,7 +20,6 @@
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/midi/MidiWidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
-#include "basictools/Resources.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/DrawingCounter.h"
@@ -519,6 +520,7 @@ private:
 
 void RegisterEveryElement()
 {
+    DeclarativeUI::RegisterBuilderElements();
     RegisterGeneralWidgets();
     RegisterControlsAndCables();
     RegisterMidiWidgets();

@@ -2,9 +2,9 @@
 
 // A view built by a BasicUIBuilder from a description snippet written into a temporary resources
 // folder, as the editor builds its GUI. Register the element rows the snippet needs first.
-#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
-#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestSupport.h"
 

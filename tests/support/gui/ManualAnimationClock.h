@@ -2,7 +2,7 @@
 
 // The animation clock held still for a test and moved by hand; the real clock comes back with
 // the object's end.
-#include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
+#include "jucecorvanelib/src/DeclarativeUI/AnimationClock.h"
 
 #include <chrono>
 

@@ -49,6 +49,24 @@ class LayeringCheck(unittest.TestCase):
                 self.add_line(relative, line)
                 self.assertEqual(self.run_check(), (1, [expected]))
 
+    def test_edges_that_run_back_are_refused_with_the_areas_named(self):
+        cases = [
+            # the interface allowed back to its implementation, which allows it
+            ('allow model_iface -> model', 'a two-way pair of areas: model_iface -> model -> model_iface'),
+            # the lowest area allowed up to the top: base -> gui -> model_iface -> base
+            ('allow base -> gui', 'a cycle of areas: base -> gui -> model_iface -> base'),
+            ('allow gui -> gui', 'a cycle of areas: gui -> gui'),
+        ]
+        for line, expected in cases:
+            with self.subTest(line=line):
+                shutil.rmtree(self.tree)
+                shutil.copytree(FIXTURE, self.tree)
+                self.add_line('layers.txt', line)
+                result = subprocess.run([sys.executable, SCRIPT, self.tree, os.path.join(self.tree, 'layers.txt')],
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(expected, result.stderr)
+
     def test_unknown_area_in_the_table_is_an_error(self):
         self.add_line('layers.txt', 'allow gui -> nowhere')
         code, _ = self.run_check()

@@ -5,9 +5,9 @@
 
 #include "basictools/ModulePath.h"
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
 #include "wrapperlib/src/GUI/SamplesManager.h"

@@ -6,11 +6,11 @@
 
 #include "basictools/Resources.h"
 #include "basictools/XmlTools.h"
-#include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
 #include "jucecorvanelib/src/DeclarativeUI/SignalConnector.h"
-#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/BaseView.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/UIBuilder.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/JucedBaseView.h"
 
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/midi/ParamMidiAssignDialog.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/Params/WrapperLog.h"

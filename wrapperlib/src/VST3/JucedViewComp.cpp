@@ -1,8 +1,8 @@
 #include "wrapperlib/src/VST3/JucedViewComp.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/UIBuilder.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "wrapperlib/src/VST2/NKSHostNotifier.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/JucedBaseView.h"

@@ -2,7 +2,12 @@
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/DeclarativeUI/IBuilderRequests.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/SignalConnector.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -10,11 +15,6 @@
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/ButtonControlled.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
-#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/DeclarativeUI/SignalConnector.h"
-#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
-#include "jucecorvanelib/src/Preset/PresetFiles.h"
 
 #include <algorithm>
 #include <filesystem>

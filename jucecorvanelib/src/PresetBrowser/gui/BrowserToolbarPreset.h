@@ -29,7 +29,7 @@ class PresetBrowser;
 class PresetBrowserController;
 namespace DeclarativeUI {
 struct SShared;
-class UIBuilder;
+class IBuilderRequests;
 }
 
 // The bar above the preset browser: the edited preset's name (with the modified marker) on its
@@ -138,7 +138,7 @@ public:
                                                         int inInstrumentFilter);
     void SetChooserPresenter(std::shared_ptr<IFileChooserPresenter> inPresenter);
     void SetClock(Clock inClock);
-    void SetUIBuilder(DeclarativeUI::UIBuilder* inBuilder) { mUIBuilder = inBuilder; }
+    void SetUIBuilder(DeclarativeUI::IBuilderRequests* inBuilder) { mUIBuilder = inBuilder; }
     const juce::File& GetLastFolder() const { return mLastFolder; }
     void SetLastFolder(const juce::File& inFolder) { mLastFolder = inFolder; }
 
@@ -260,7 +260,7 @@ private:
     PendingFileChooser mChooser;
     Clock mClock;
     juce::File mLastFolder;
-    DeclarativeUI::UIBuilder* mUIBuilder = nullptr;
+    DeclarativeUI::IBuilderRequests* mUIBuilder = nullptr;
 };
 
 } // namespace JuceCorvaneLib

@@ -1,9 +1,9 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
 
 #include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {

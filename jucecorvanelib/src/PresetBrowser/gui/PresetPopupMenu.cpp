@@ -2,9 +2,9 @@
 
 #include "basictools/CTiming.h"
 #include "basictools/logger/CLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <algorithm>
 

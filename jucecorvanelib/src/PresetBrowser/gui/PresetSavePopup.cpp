@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/HeaderConstants.h"
 #include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -10,7 +11,6 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/TextBox.h"
 

@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
 
 #include "basictools/HeaderConstants.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/widgets/controls/CorvaneXYController.h"
 
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {

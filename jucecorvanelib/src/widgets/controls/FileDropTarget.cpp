@@ -3,8 +3,8 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/controls/LocalPresetPopupItem.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/controls/LocalPresetPopupMenu.h"
 

@@ -1,8 +1,8 @@
 #include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 
 #include <algorithm>

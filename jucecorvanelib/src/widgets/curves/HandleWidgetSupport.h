@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>

@@ -1,14 +1,14 @@
 #include "jucecorvanelib/src/widgets/curves/IMultiPointEnvelopeEditor.h"
 
-#include "basictools/XmlTools.h"
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
-#include "jucecorvanelib/src/widgets/curves/EnvelopeCurve.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/curves/EnvelopeCurve.h"
 
 #include <algorithm>
 #include <cmath>

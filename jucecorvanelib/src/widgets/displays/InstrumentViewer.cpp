@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/displays/InstrumentViewer.h"
 
 #include "basictools/XmlTools.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 
 #include <algorithm>

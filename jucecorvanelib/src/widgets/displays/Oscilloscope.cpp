@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/displays/Oscilloscope.h"
 
 #include "basictools/CException.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "wrapperlib/src/Contents/AudioSampleRingBuffer.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/widgets/general/Tooltip.h"
 
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include <memory>
 

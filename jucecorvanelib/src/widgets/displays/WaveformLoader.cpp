@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/displays/WaveformLoader.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformSource.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformThumbnail.h"
 

@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/displays/WaveformViewer.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 
 #include <boost/filesystem.hpp>

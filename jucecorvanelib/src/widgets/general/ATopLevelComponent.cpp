@@ -3,7 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {

@@ -1,8 +1,6 @@
 #include "jucecorvanelib/src/widgets/general/BlurableComponent.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
-#include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 #include "jucecorvanelib/src/LookAndFeel/OpenGLHelpers.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -94,7 +92,7 @@ BlurableComponent::SBlurFrame BlurableComponent::TakeFrame() const
 
 bool BlurableComponent::IsDrawnByOpenGL() const
 {
-    return mRenderContext != nullptr && DeclarativeUI::ViewComp::IsOpenGLAllowed();
+    return mRenderContext != nullptr && OpenGLViewContext::IsOpenGLAllowed();
 }
 
 void BlurableComponent::Draw(juce::Graphics& inGraphics)

@@ -1,8 +1,8 @@
 #include "jucecorvanelib/src/widgets/general/EditorTooltipWindow.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {

@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/LoggerOutputView.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {

@@ -2,10 +2,10 @@
 
 #include "basictools/CException.h"
 #include "basictools/logger/CLog.h"
-#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "jucecorvanelib/src/widgets/general/OpenGLRenderedSmartComponent.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/ACachedComponentImage.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <utility>
 

@@ -2,10 +2,10 @@
 
 #include "basictools/CTiming.h"
 #include "basictools/XmlTools.h"
-#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "jucecorvanelib/src/widgets/general/ResizableTabbedGroup.h"
 
 #include "basictools/XmlTools.h"
+#include "jucecorvanelib/src/DeclarativeUI/IBuilderRequests.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/widgets/WidgetAttributes.h"
 
@@ -44,7 +44,7 @@ void ResizableTabbedGroupBase::ApplyResizeRule()
     mBaseComponent->setSize(width, height);
 }
 
-void ResizableTabbedGroupBase::ReadAttributes(rapidxml::xml_node<char>* inNode, DeclarativeUI::UIBuilder& inBuilder)
+void ResizableTabbedGroupBase::ReadAttributes(rapidxml::xml_node<char>* inNode, DeclarativeUI::IBuilderRequests& inBuilder)
 {
     const DeclarativeUI::SShared& shared = inBuilder.GetShared();
     const double kMax = DeclarativeUI::UIBuilderUtils::kMaxInt;

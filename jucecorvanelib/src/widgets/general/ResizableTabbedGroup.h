@@ -8,7 +8,7 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 
 namespace DeclarativeUI {
-class UIBuilder;
+class IBuilderRequests;
 }
 
 // Keeps a base component sized to the page that is shown: its width and/or height become the
@@ -27,7 +27,7 @@ public:
     void SetResizeFlags(std::int32_t inFlags) { mResizeFlags = inFlags; }
     void ResizeBase(DeclarativeUI::SmartComponent* inPage);
     // "base-component", "base-w", "base-h", "resize-flags" of the element itself.
-    void ReadAttributes(rapidxml::xml_node<char>* inNode, DeclarativeUI::UIBuilder& inBuilder);
+    void ReadAttributes(rapidxml::xml_node<char>* inNode, DeclarativeUI::IBuilderRequests& inBuilder);
 
     DeclarativeUI::SmartComponent* GetBaseComponent() const { return mBaseComponent; }
     DeclarativeUI::SmartComponent* GetCurrentPage() const { return mCurrentPage; }

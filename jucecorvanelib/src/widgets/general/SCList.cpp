@@ -2,8 +2,8 @@
 
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/general/EditBrackets.h"
 
 #include <boost/signals2/signal.hpp>

@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/WebBrowser.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
 
 #include <chrono>
 #include <csignal>

@@ -2,9 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
-#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/widgets/general/ATopLevelComponent.h"
-#include "jucecorvanelib/src/widgets/general/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/general/AWindow.h"
 #include "jucecorvanelib/src/widgets/general/BlurableComponent.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
@@ -13,7 +11,6 @@
 #include "jucecorvanelib/src/widgets/general/ClickAndDragSelector.h"
 #include "jucecorvanelib/src/widgets/general/Combobox.h"
 #include "jucecorvanelib/src/widgets/general/ComboboxCustom.h"
-#include "jucecorvanelib/src/widgets/general/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/general/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/general/FileNavigator.h"
 #include "jucecorvanelib/src/widgets/general/Keyboard.h"
@@ -133,7 +130,6 @@ void RegisterGeneralWidgets()
                               inRequest.mNode, inRequest.mTitle, inRequest.mShared.mMidiAssignmentManager, inRequest.mShared));
                       }});
     factory.Register({24, {"paramtext"}, {}, ESlotRule::kAnySlot, true, CreatedBy<ParamTextDisplay>()});
-    factory.Register({27, {"cpumeter"}, {}, ESlotRule::kAnySlot, true, CreatedBy<CpuMeter>()});
     factory.Register({28, {"vumeter"}, {}, ESlotRule::kAnySlot, true, CreatedBy<VuMeter>()});
     factory.Register({29, {"textbox", "data_message_textbox"}, {}, ESlotRule::kAnySlot, true, CreatedBy<TextBox>()});
     factory.Register({30, {"file_navigator"}, {}, ESlotRule::kAnySlot, true, CreatedBy<FileNavigator>()});
@@ -150,10 +146,6 @@ void RegisterGeneralWidgets()
     factory.Register({56, {"toplevel"}, {}, ESlotRule::kAnySlot, true, [](const SComponentRequest& inRequest) {
                           return std::unique_ptr<SmartComponent>(
                               ATopLevelComponent::Create(inRequest.mNode, inRequest.mTitle));
-                      }});
-    factory.Register({57, {"aboutpanel"}, {}, ESlotRule::kPlaceholderInSlotView, true,
-                      [](const SComponentRequest& inRequest) {
-                          return std::unique_ptr<SmartComponent>(new AboutPanel(inRequest.mTitle));
                       }});
     factory.Register({58, {"statusbar"}, {}, ESlotRule::kAnySlot, true, CreatedBy<StatusBar>()});
     factory.Register({59, {"resizablecornercomponent"}, {}, ESlotRule::kAnySlot, true,

@@ -4,8 +4,8 @@
 // clock is fixed.
 #include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/Preset/PresetExchange.h"
 #include "jucecorvanelib/src/widgets/general/ButtonControlled.h"
 #include "jucecorvanelib/tests/Preset/RunningProduct.h"

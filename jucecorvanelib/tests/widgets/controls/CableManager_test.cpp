@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/widgets/controls/CableManager.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/AnimatedLayout.h"
+#include "jucecorvanelib/src/DeclarativeUI/AnimationClock.h"
 #include "jucecorvanelib/src/widgets/controls/CableJacks.h"
 #include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "tests/support/AllocationCounter.h"

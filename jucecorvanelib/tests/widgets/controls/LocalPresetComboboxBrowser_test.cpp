@@ -6,9 +6,9 @@
 
 #include "jucecorvanelib/src/widgets/controls/LocalPresetComboboxBrowser.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/actions/LocalPresetManager.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"

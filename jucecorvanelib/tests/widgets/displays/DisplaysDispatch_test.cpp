@@ -1,8 +1,8 @@
 // One oscilloscope, OpenGL oscilloscope, histogram and equaliser display, built through the UI
 // builder from a description.
-#include "jucecorvanelib/src/DeclarativeUI/BasicUIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentOver.h"
+#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/Histogram.h"
 #include "jucecorvanelib/src/widgets/displays/OpenGLOscilloscope.h"

@@ -8,7 +8,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/DoubleAndModulation.h"
 #include "jucecorvanelib/src/widgets/sliders/families/DoubleModulationFader.h"
 #include "jucecorvanelib/src/widgets/sliders/families/ModulationFader.h"
-#include "jucecorvanelib/tests/DeclarativeUI/ActionsTestRig.h"
+#include "jucecorvanelib/tests/actions/ActionsTestRig.h"
 #include "jucecorvanelib/tests/widgets/sliders/SliderTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "jucecorvanelib/src/widgets/sliders/families/Modulation.h"
-#include "jucecorvanelib/tests/DeclarativeUI/ActionsTestRig.h"
+#include "jucecorvanelib/tests/actions/ActionsTestRig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/widgets/curves/older_products/DeprecatedBasicCurveEditor.h"
 
-#include "jucecorvanelib/src/widgets/WidgetLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 
 #include <algorithm>
 
