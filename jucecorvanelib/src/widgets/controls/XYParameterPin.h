@@ -1,7 +1,6 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/AnimationClock.h"
-#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/general/EditBrackets.h"
