@@ -2,6 +2,7 @@
 // the noise source, against the recurrences and figures that define them.
 
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_Order2LowPassNaive.h"
+#include "engine/libraries/dsp/sections/dsp_BiquadCascade.h"
 #include "engine/libraries/dsp/sections/dsp_ClipRunner.h"
 #include "engine/libraries/dsp/sections/dsp_GainRamp.h"
 #include "engine/libraries/dsp/sections/dsp_NoiseSource.h"
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -265,6 +268,102 @@ TEST(SmoothedSection, ClosedFormGlideFollowsTheStepsOverEveryBlockLength)
                                    {-0.05, -0.2, 0.1, -0.2, 1.0, 0.0, 0.0}},
                                   {{-0.1, -0.3, 0.2, -0.3, 0.7, 0.1, 0.3}, {-0.07, -0.22, 0.12, -0.25, 0.9, 0.3, 0.0}}};
     expectClosedGlideFollowsTheSteps<dsp::SmoothedSvf>(svfs);
+}
+
+template <std::size_t>
+using BiquadLane = dsp::GlidingLane<dsp::BiquadForm>;
+
+// A cascade of biquads as a wavefront in W (as many sections as W holds pairs of lanes) against
+// the same sections run one after the other, each on its own, gliding as the cascade does: over
+// blocks of every length from 1 to 32 (shorter than the wavefront's skew too), snapped, then
+// gliding towards other targets from the tenth block and again from the twentieth. The cascade
+// hands its coefficients and states from block to block through its lane image and back into
+// its sections at the end. A lane shifted into the wrong section, a ragged step that moved a
+// section without a sample, or a glide counted from the wrong step shows as a difference far
+// above rounding; the arithmetic being the same, there is none at all.
+template <typename W, std::size_t... K>
+void expectCascadeFollowsItsSections(std::index_sequence<K...>)
+{
+    static constexpr dsp::GlidePowers kGlide(0.005);
+    constexpr bool kClosed = dsp::kGlidesInClosedForm<W>;
+    constexpr int kSections = static_cast<int>(sizeof...(K));
+    using Cascade = dsp::BiquadCascade<W, BiquadLane<K>...>;
+    const double targetSets[3][2][6] = {{{0.2, 0.3, 0.1, 1.0, -0.5, 0.2}, {0.9, -1.2, 0.4, 1.0, -1.1, 0.3}},
+                                        {{1.1, -0.4, 0.3, 1.0, -0.9, 0.25}, {0.5, 0.2, -0.1, 1.0, 0.3, 0.1}},
+                                        {{0.7, 0.1, -0.2, 1.0, -0.3, 0.15}, {1.3, -0.8, 0.2, 1.0, -0.6, 0.05}}};
+    // Each section of each channel its own targets, the sets' rows in turn.
+    auto targetsOf = [&](int inSet, int inSection, int inChannel) {
+        return targetSets[inSet][(inSection + inChannel) % 2];
+    };
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<double> noise(-0.5, 0.5);
+    dsp::SmoothedBiquad wave[kSections][2], alone[kSections][2];
+    for (int k = 0; k < kSections; ++k)
+        for (int c = 0; c < 2; ++c)
+        {
+            wave[k][c].reset();
+            alone[k][c].reset();
+        }
+    alignas(64) double image[Cascade::kLaneImageSize];
+    double largest = 0.0;
+    int block = 0;
+    for (int count = 1; count <= 32; ++count, ++block)
+    {
+        const int set = block < 10 ? 0 : block < 20 ? 1 : 2;
+        double input[2][32], waveOut[2][32], aloneOut[2][32];
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < 2; ++c)
+                input[c][i] = aloneOut[c][i] = noise(generator);
+        const double* in[2] = {input[0], input[1]};
+        double* outWave[2] = {waveOut[0], waveOut[1]};
+        double* outAlone[2] = {aloneOut[0], aloneOut[1]};
+
+        const auto sections = std::make_tuple(dsp::LanePair<BiquadLane<K>>{
+            dsp::cascadeLane(wave[K][0], targetsOf(set, K, 0)), dsp::cascadeLane(wave[K][1], targetsOf(set, K, 1))}...);
+        Cascade cascade(dsp::makeCascadeSetup(sections, kGlide, image, block > 0));
+        dsp::runLanes<dsp::Double2>(in, outWave, count, cascade);
+        cascade.store();
+        if (count == 32)
+            cascade.storeSections();
+
+        for (int k = 0; k < kSections; ++k)
+        {
+            dsp::SmoothedBiquad* sectionPair[2] = {&alone[k][0], &alone[k][1]};
+            const double* targets[2] = {targetsOf(set, k, 0), targetsOf(set, k, 1)};
+            if constexpr (kClosed)
+            {
+                dsp::SmoothedBiquad::Runner<dsp::Double2, true> runner(sectionPair, targets, kGlide);
+                dsp::runLanes<dsp::Double2>(outAlone, outAlone, count, runner);
+            }
+            else
+            {
+                dsp::SmoothedBiquad::Runner<dsp::Double2> runner(sectionPair, targets, kGlide.alpha());
+                dsp::runLanes<dsp::Double2>(outAlone, outAlone, count, runner);
+            }
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < count; ++i)
+                largest = std::max(largest, std::fabs(waveOut[c][i] - aloneOut[c][i]));
+    }
+    EXPECT_EQ(largest, 0.0);
+    for (int k = 0; k < kSections; ++k)
+        for (int c = 0; c < 2; ++c)
+        {
+            for (int j = 0; j < dsp::SmoothedBiquad::kNumCoefficients; ++j)
+                EXPECT_EQ(wave[k][c].mCoefficients[j], alone[k][c].mCoefficients[j]) << "section " << k;
+            for (int j = 0; j < dsp::SmoothedBiquad::kNumStates; ++j)
+                EXPECT_EQ(wave[k][c].mStates[j], alone[k][c].mStates[j]) << "section " << k;
+        }
+    // The glide has moved: the last block's coefficients lie between two sets of targets.
+    EXPECT_NE(alone[0][0].mCoefficients[0], targetSets[1][0][0]);
+}
+
+// Each lane type the kernels run cascades in: a 256-bit register (gliding in closed form, as
+// those kernels do) and a 512-bit one (step by step).
+TEST(BiquadCascade, WavefrontFollowsItsSectionsRunOneAfterAnother)
+{
+    expectCascadeFollowsItsSections<dsp::Double4>(std::make_index_sequence<2>());
+    expectCascadeFollowsItsSections<dsp::Double8>(std::make_index_sequence<4>());
 }
 
 TEST(ClipRunner, LimitsEachLaneToItsLimitsRoundedToSinglePrecision)
