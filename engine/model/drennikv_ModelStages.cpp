@@ -332,22 +332,13 @@ DSP_LANES_INLINE void runCascadesInPairs(const double* const* inRows, double* co
         runCascadesInPairs<I + 2>(inRows, outRows, inCount, ioCascades, ioFirst, ioLast);
 }
 
-// The front's cascades from I + J on, then ioRest, in one loop over the output rows.
-template <int I, typename Cascades, int... J, typename... Rest>
-DSP_LANES_INLINE void runCascadesThen(double* const* ioRows, int inCount, Cascades& ioCascades,
-                                      std::integer_sequence<int, J...>, Rest&... ioRest)
-{
-    dsp::runLanes<dsp::Double2>(ioRows, ioRows, inCount, std::get<I + J>(ioCascades)..., ioRest...);
-}
-
 // The same sections as a wavefront in registers W, the leading ones of each run in the first loop
 // of the run, in lanes of their own; the cascades stay in the lane image for the next block.
 // Stepping their glides, the 512-bit kernels take the sections before the clip and those after
-// the state-variable section in loops of their own. Gliding in closed form, the 256-bit ones
-// hold more: the front's first two cascades in one loop, the rest of the front (none where a
-// cascade takes four sections) with the clip, the state-variable section and the back in the
-// other. A loop of a single cascade waited on its recursions' latency with the processor's units
-// mostly idle.
+// the state-variable section in loops of their own. Gliding in closed form, the narrower ones
+// hold more: the front's first two cascades in one loop, its third with the clip, the
+// state-variable section and the back in the other. A loop of a single cascade waited on its
+// recursions' latency with the processor's units mostly idle.
 template <typename W>
 DSP_LANES_INLINE void equaliserCascade(const Lanes<dsp::Double2>& inLanes, int inCount, ModelState& ioState)
 {
@@ -359,13 +350,13 @@ DSP_LANES_INLINE void equaliserCascade(const Lanes<dsp::Double2>& inLanes, int i
         auto backLead = leadingRunner<W>(inBackLeads);
         if constexpr (dsp::kGlidesInClosedForm<W>)
         {
-            constexpr int kFront = static_cast<int>(std::tuple_size_v<std::decay_t<decltype(ioFront)>>);
-            static_assert(kFront >= 2 && std::tuple_size_v<std::decay_t<decltype(ioBack)>> == 1,
-                          "the front takes two cascades or more, the back one");
+            static_assert(std::tuple_size_v<std::decay_t<decltype(ioFront)>> == 3
+                              && std::tuple_size_v<std::decay_t<decltype(ioBack)>> == 1,
+                          "the front takes three cascades, the back one");
             dsp::runLanes<dsp::Double2>(inLanes.mIn, inLanes.mOut, inCount, frontLead, std::get<0>(ioFront),
                                         std::get<1>(ioFront));
-            runCascadesThen<2>(inLanes.mOut, inCount, ioFront, std::make_integer_sequence<int, kFront - 2>(), clip,
-                               highPassSvf, backLead, std::get<0>(ioBack));
+            dsp::runLanes<dsp::Double2>(inLanes.mOut, inLanes.mOut, inCount, std::get<2>(ioFront), clip, highPassSvf,
+                                        backLead, std::get<0>(ioBack));
         }
         else
         {
@@ -758,14 +749,14 @@ DRENNIKV_AVX2_KERNEL void equaliserAvx2(DRENNIKV_EQUALISER_ARGUMENTS)
         const double* in[2] = {inChannels[0] + done, inChannels[1] + done};
         double* out[2] = {outChannels[0] + done, outChannels[1] + done};
         const int count = std::min(kMaxRun, inNumSamples - done);
-        equaliserCascade<dsp::Double4x2>(pairLanes(in, out, inCoefficients, ioState), count, ioState);
+        equaliserCascade<dsp::Double4>(pairLanes(in, out, inCoefficients, ioState), count, ioState);
         done += count;
     } while (done < inNumSamples);
 }
 
 DRENNIKV_AVX2_KERNEL void equaliserImageToSectionsAvx2(const ModelCoefficients& inCoefficients, ModelState& ioState)
 {
-    equaliserImageToSections<dsp::Double4x2>(inCoefficients, ioState);
+    equaliserImageToSections<dsp::Double4>(inCoefficients, ioState);
 }
 
 // Eight lanes, four sections deep: the 32 registers hold two such cascades in one loop.

@@ -358,12 +358,11 @@ void expectCascadeFollowsItsSections(std::index_sequence<K...>)
     EXPECT_NE(alone[0][0].mCoefficients[0], targetSets[1][0][0]);
 }
 
-// Each lane type the kernels run cascades in: a 256-bit register, a pair of them (gliding in
-// closed form, as those kernels do) and a 512-bit one (step by step).
+// Each lane type the kernels run cascades in: a 256-bit register (gliding in closed form, as
+// those kernels do) and a 512-bit one (step by step).
 TEST(BiquadCascade, WavefrontFollowsItsSectionsRunOneAfterAnother)
 {
     expectCascadeFollowsItsSections<dsp::Double4>(std::make_index_sequence<2>());
-    expectCascadeFollowsItsSections<dsp::Double4x2>(std::make_index_sequence<4>());
     expectCascadeFollowsItsSections<dsp::Double8>(std::make_index_sequence<4>());
 }
 

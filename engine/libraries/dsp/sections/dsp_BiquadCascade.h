@@ -6,7 +6,6 @@
 
 #include <array>
 #include <tuple>
-#include <type_traits>
 
 namespace dsp
 {
@@ -53,11 +52,11 @@ template <typename Lane>
 using LanePair = std::array<Lane, 2>;
 
 // How the sections in registers W glide: step by step in the 512-bit kernels, whose 32 registers
-// hold two cascades' coefficients and targets; in closed form (glideAfter) in the others, whose
-// 16 held them only by spilling, and whose loops then carry from sample to sample only the
+// hold two cascades' coefficients and targets; in closed form (glideAfter) in the narrower ones,
+// whose 16 held them only by spilling, and whose loops then carry from sample to sample only the
 // states, the last outputs and each lane's power of the glide.
 template <typename W>
-constexpr bool kGlidesInClosedForm = !std::is_same_v<W, Double8>;
+constexpr bool kGlidesInClosedForm = kLaneCount<W> < 8;
 
 template <typename W, typename... Lanes>
 class BiquadCascade;
@@ -87,13 +86,13 @@ CascadeSetup<Lanes...> makeCascadeSetup(const std::tuple<LanePair<Lanes>...>& in
 }
 
 // Up to S biquad sections in series (the section types of a tuple of LanePairs) on two channels
-// (the lanes of a Double2), as a wavefront in one vector W of 2 S lanes, or a VectorPair of two
-// registers (see shiftPairIn): lane 2 k + c holds section k of channel c, and at step t section
-// k works on sample t - k, taking what section k - 1 gave at step t - 1. The sections' recursions
-// then run side by side instead of one after the other, each with the arithmetic of BiquadForm on
-// its own lane (a first-order section as a biquad, kInBiquad); the output lags the input by one
-// step per section after the first, whose ragged ends runLanes runs through stepWithin.
-// Coefficients glide by alpha per sample, step by step or in closed form (kGlidesInClosedForm).
+// (the lanes of a Double2), as a wavefront in one vector W of 2 S lanes: lane 2 k + c holds
+// section k of channel c, and at step t section k works on sample t - k, taking what section
+// k - 1 gave at step t - 1. The sections' recursions then run side by side instead of one after
+// the other, each with the arithmetic of BiquadForm on its own lane (a first-order section as a
+// biquad, kInBiquad); the output lags the input by one step per section after the first, whose
+// ragged ends runLanes runs through stepWithin. Coefficients glide by alpha per sample, step by step
+// or in closed form (kGlidesInClosedForm).
 template <typename W, typename... Lanes>
 class BiquadCascade : private ClosedGlide<W, BiquadForm::kNumCoefficients, kGlidesInClosedForm<W>>
 {
@@ -113,7 +112,7 @@ public:
     // it holds them, else gathered from the sections. The targets are gathered in every block.
     DSP_LANES_INLINE explicit BiquadCascade(const CascadeSetup<Lanes...>& inSetup)
         : mSections(inSetup.mSections), mAlpha(inSetup.mGlide->alpha()), mAtRest(true), mImage(inSetup.mImage),
-          mOutput(), mSectionOf(gatherLanes<Mask>([](auto inLane) DSP_LANES_LAMBDA { return inLane / 2LL; }))
+          mOutput(), mSectionOf()
     {
         if (inSetup.mFromImage)
             loadImage();
@@ -125,6 +124,8 @@ public:
             if constexpr (BiquadForm::kGlides[j])
                 mAtRest = mAtRest && glideIsAtRest(mCoefficients[j], mTargets[j], mAlpha);
         });
+        for (int l = 0; l < kLaneCount<W>; ++l)
+            mSectionOf[l] = l / 2;
         if constexpr (kClosedGlide)
             if (!mAtRest)
                 startGlides(*inSetup.mGlide);
@@ -153,7 +154,7 @@ public:
         if constexpr (inFirst <= 0 && inLast >= kNumSections - 1)
             return step(inX);
         else
-            return stepActive(inX, sectionsMask<inFirst, inLast>());
+            return stepActive(inX, sectionsMask<inFirst, inLast>(kLanes));
     }
 
     // The block's end: coefficients and states into the lane image, whole registers, for the
@@ -191,14 +192,12 @@ public:
 
 private:
     using Mask = LaneMask<W>;
+    static constexpr auto kLanes = std::make_integer_sequence<int, kLaneCount<W>>();
 
-    // A value from inValueOf(section, channel) per lane, the section at compile time.
-    template <typename ValueOf>
-    DSP_LANES_INLINE static W gatherSections(ValueOf inValueOf)
+    template <typename ValueOf, int... L>
+    DSP_LANES_INLINE static W gatherSections(ValueOf inValueOf, std::integer_sequence<int, L...>)
     {
-        return gatherLanes<W>([&](auto inLane) DSP_LANES_LAMBDA {
-            return inValueOf(std::integral_constant<int, decltype(inLane)::value / 2>(), inLane % 2);
-        });
+        return W{inValueOf(std::integral_constant<int, L / 2>(), L % 2)...};
     }
 
     DSP_LANES_INLINE void loadImage()
@@ -222,7 +221,8 @@ private:
                         if constexpr (j < std::decay_t<decltype(std::get<k>(mSections)[c])>::SectionForm::kNumStates)
                             return std::get<k>(mSections)[c].states()[j];
                     return 0.0;
-                });
+                },
+                kLanes);
         });
     }
 
@@ -265,12 +265,21 @@ private:
                     else
                         return inValueOf(lane, std::integral_constant<int, f>());
                 }
-            });
+            },
+            kLanes);
     }
 
     // The input of each section: the block's sample for the first, what the one before gave at
-    // the last step for the others.
-    DSP_LANES_INLINE W shiftIn(Double2 inX) const { return shiftPairIn(mOutput, inX); }
+    // the last step for the others. One two-source permutation.
+    DSP_LANES_INLINE W shiftIn(Double2 inX) const { return shiftIn(inX, kLanes); }
+
+    template <int... L>
+    DSP_LANES_INLINE W shiftIn(Double2 inX, std::integer_sequence<int, L...>) const
+    {
+        // The sample widened with zeros: a 128-bit move, without a round trip through memory.
+        const W first{(L < 2 ? inX[L % 2] : 0.0)...};
+        return __builtin_shufflevector(mOutput, first, (L < 2 ? kLaneCount<W> + L : L - 2)...);
+    }
 
     // One step of every lane, gliding by inAlpha (a double, or a value per lane) where the glide
     // goes step by step.
@@ -285,21 +294,22 @@ private:
         W states[kNumStates];
         for (int j = 0; j < kNumStates; ++j)
             states[j] = mStates[j];
-        mOutput = advance(shiftIn(inX), selectLanes(inActive, W{} + mAlpha, W{}));
+        mOutput = advance(shiftIn(inX), inActive ? W{} + mAlpha : W{});
         for (int j = 0; j < kNumStates; ++j)
-            mStates[j] = selectLanes(inActive, mStates[j], states[j]);
+            mStates[j] = inActive ? mStates[j] : states[j];
         return output(mOutput);
     }
 
-    template <int inFirst, int inLast>
-    DSP_LANES_INLINE static Mask sectionsMask()
+    template <int inFirst, int inLast, int... L>
+    DSP_LANES_INLINE static Mask sectionsMask(std::integer_sequence<int, L...>)
     {
-        return gatherLanes<Mask>([](auto inLane) DSP_LANES_LAMBDA {
-            return inLane / 2 >= inFirst && inLane / 2 <= inLast ? -1LL : 0LL;
-        });
+        return Mask{(L / 2 >= inFirst && L / 2 <= inLast ? -1LL : 0LL)...};
     }
 
-    DSP_LANES_INLINE static Double2 output(W inOutput) { return lanePair<2 * kSkew>(inOutput); }
+    DSP_LANES_INLINE static Double2 output(W inOutput)
+    {
+        return __builtin_shufflevector(inOutput, inOutput, 2 * kSkew, 2 * kSkew + 1);
+    }
 
     std::tuple<LanePair<Lanes>...> mSections;
     double mAlpha;

@@ -38,72 +38,7 @@ typedef double Double2 __attribute__((vector_size(16)));
 typedef double Double4 __attribute__((vector_size(32)));
 typedef double Double8 __attribute__((vector_size(64)));
 
-// Two registers' worth of lanes as one value, each operation done on both halves: g++ 12 compiles
-// a vector type wider than the target's registers (a Double8 without AVX-512) to scalar code,
-// where two vectors of the registers' width stay packed. The masks of comparisons pair alike.
-template <typename V>
-struct VectorPair
-{
-    V mLow;
-    V mHigh;
-
-    DSP_LANES_INLINE auto operator[](int inLane) const
-    {
-        constexpr int kHalf = static_cast<int>(sizeof(V) / sizeof(mLow[0]));
-        return inLane < kHalf ? mLow[inLane] : mHigh[inLane - kHalf];
-    }
-};
-
-// Eight lanes in two 256-bit registers, for the kernels with 16 of them.
-using Double4x2 = VectorPair<Double4>;
-
-template <typename V>
-struct IsVectorPair : std::false_type
-{
-};
-
-template <typename V>
-struct IsVectorPair<VectorPair<V>> : std::true_type
-{
-};
-
-template <typename V>
-DSP_LANES_INLINE VectorPair<V> makeVectorPair(V inLow, V inHigh)
-{
-    return {inLow, inHigh};
-}
-
-// The operators of a pair, with another pair or with a number on either side.
-#define DSP_VECTOR_PAIR_OPERATOR(op)                                                                             \
-    template <typename V>                                                                                        \
-    DSP_LANES_INLINE auto operator op(VectorPair<V> inA, VectorPair<V> inB)                                      \
-    {                                                                                                            \
-        return makeVectorPair(inA.mLow op inB.mLow, inA.mHigh op inB.mHigh);                                     \
-    }                                                                                                            \
-    template <typename V, typename S, typename = std::enable_if_t<std::is_arithmetic_v<S>>>                      \
-    DSP_LANES_INLINE auto operator op(VectorPair<V> inA, S inB)                                                  \
-    {                                                                                                            \
-        return makeVectorPair(inA.mLow op inB, inA.mHigh op inB);                                                \
-    }                                                                                                            \
-    template <typename V, typename S, typename = std::enable_if_t<std::is_arithmetic_v<S>>>                      \
-    DSP_LANES_INLINE auto operator op(S inA, VectorPair<V> inB)                                                  \
-    {                                                                                                            \
-        return makeVectorPair(inA op inB.mLow, inA op inB.mHigh);                                                \
-    }
-
-DSP_VECTOR_PAIR_OPERATOR(+)
-DSP_VECTOR_PAIR_OPERATOR(-)
-DSP_VECTOR_PAIR_OPERATOR(*)
-DSP_VECTOR_PAIR_OPERATOR(&)
-DSP_VECTOR_PAIR_OPERATOR(==)
-DSP_VECTOR_PAIR_OPERATOR(<)
-DSP_VECTOR_PAIR_OPERATOR(<=)
-DSP_VECTOR_PAIR_OPERATOR(>)
-DSP_VECTOR_PAIR_OPERATOR(>=)
-
-#undef DSP_VECTOR_PAIR_OPERATOR
-
-// How many channels a value of V (double, one of the vectors or a pair of them) carries.
+// How many channels a value of V (double or one of the vectors) carries.
 template <typename V>
 constexpr int kLaneCount = static_cast<int>(sizeof(V) / sizeof(double));
 
@@ -113,32 +48,19 @@ namespace detail
 template <typename V, typename ValueOf, int... K>
 DSP_LANES_INLINE V gatherLanes(ValueOf& inValueOf, std::integer_sequence<int, K...>)
 {
-    return V{inValueOf(std::integral_constant<int, K>())...};
+    return V{inValueOf(K)...};
 }
 
 } // namespace detail
 
-// A value from one double per lane, given by inValueOf(lane); the lane comes as a
-// std::integral_constant, for a caller that needs it at compile time.
+// A value from one double per lane, given by inValueOf(lane).
 template <typename V, typename ValueOf>
 DSP_LANES_INLINE V gatherLanes(ValueOf inValueOf)
 {
     if constexpr (kLaneCount<V> == 1)
-    {
-        return inValueOf(std::integral_constant<int, 0>());
-    }
-    else if constexpr (IsVectorPair<V>::value)
-    {
-        using Half = decltype(V().mLow);
-        auto highOf = [&](auto inLane) DSP_LANES_LAMBDA {
-            return inValueOf(std::integral_constant<int, decltype(inLane)::value + kLaneCount<Half>>());
-        };
-        return {gatherLanes<Half>(inValueOf), gatherLanes<Half>(highOf)};
-    }
+        return inValueOf(0);
     else
-    {
         return detail::gatherLanes<V>(inValueOf, std::make_integer_sequence<int, kLaneCount<V>>());
-    }
 }
 
 template <typename V>
@@ -150,34 +72,16 @@ DSP_LANES_INLINE V splatLanes(double inValue)
 // A value of V from consecutive doubles, and back, at a boundary of V's size: whole-register
 // moves. The compiler splits a copy through unaligned vectors into halves, and a register
 // loaded at once from halves just stored waits for them to reach the cache.
-// A pair, copied whole, went through the stack in 128-bit pieces: it moves half by half.
 template <typename V>
 DSP_LANES_INLINE V loadLanes(const double* inValues)
 {
-    if constexpr (IsVectorPair<V>::value)
-    {
-        using Half = decltype(V().mLow);
-        return {loadLanes<Half>(inValues), loadLanes<Half>(inValues + kLaneCount<Half>)};
-    }
-    else
-    {
-        return *reinterpret_cast<const V*>(__builtin_assume_aligned(inValues, sizeof(V)));
-    }
+    return *reinterpret_cast<const V*>(__builtin_assume_aligned(inValues, sizeof(V)));
 }
 
 template <typename V>
 DSP_LANES_INLINE void storeLanes(double* outValues, V inValue)
 {
-    if constexpr (IsVectorPair<V>::value)
-    {
-        using Half = decltype(V().mLow);
-        storeLanes(outValues, inValue.mLow);
-        storeLanes(outValues + kLaneCount<Half>, inValue.mHigh);
-    }
-    else
-    {
-        *reinterpret_cast<V*>(__builtin_assume_aligned(outValues, sizeof(V))) = inValue;
-    }
+    *reinterpret_cast<V*>(__builtin_assume_aligned(outValues, sizeof(V))) = inValue;
 }
 
 // The comparison result of two values of V: bool, or a vector of 64-bit masks.
@@ -245,25 +149,6 @@ DSP_LANES_INLINE bool allLanes(Mask inCondition)
         return allLanes(detail::andOfHalves(inCondition, std::make_integer_sequence<int, kLanes / 2>()));
 }
 
-template <typename Mask>
-DSP_LANES_INLINE bool allLanes(VectorPair<Mask> inCondition)
-{
-    return allLanes(inCondition.mLow & inCondition.mHigh);
-}
-
-// inA in the lanes where inMask holds, inB in the others.
-template <typename Mask, typename V>
-DSP_LANES_INLINE V selectLanes(Mask inMask, V inA, V inB)
-{
-    return inMask ? inA : inB;
-}
-
-template <typename Mask, typename V>
-DSP_LANES_INLINE VectorPair<V> selectLanes(VectorPair<Mask> inMask, VectorPair<V> inA, VectorPair<V> inB)
-{
-    return {selectLanes(inMask.mLow, inA.mLow, inB.mLow), selectLanes(inMask.mHigh, inA.mHigh, inB.mHigh)};
-}
-
 // Whether one glide step c + (t - c) a leaves c as it is in every lane. It then does so for good:
 // the step is a function of c and t alone, so a glide that has come to rest (within one step of
 // its target, where the step rounds away) can be skipped without changing the result.
@@ -291,62 +176,6 @@ DSP_LANES_INLINE double laneOf(V inValue, int inLane)
         return inValue;
     else
         return inValue[inLane];
-}
-
-namespace detail
-{
-
-template <typename V, int... L>
-DSP_LANES_INLINE V shiftPairIn(V inValue, Double2 inLow, std::integer_sequence<int, L...>)
-{
-    // The pair widened with zeros: a 128-bit move, without a round trip through memory.
-    const V low{(L < 2 ? inLow[L % 2] : 0.0)...};
-    return __builtin_shufflevector(inValue, low, (L < 2 ? kLaneCount<V> + L : L - 2)...);
-}
-
-// The top pair of inBelow under all but the top pair of inValue: one two-source permutation.
-template <typename V, int... L>
-DSP_LANES_INLINE V shiftPairAcross(V inBelow, V inValue, std::integer_sequence<int, L...>)
-{
-    return __builtin_shufflevector(inBelow, inValue, (L + kLaneCount<V> - 2)...);
-}
-
-} // namespace detail
-
-// Every pair of lanes moved up to the next, the lowest taking inLow and the top one dropped: the
-// step of a wavefront (see dsp_BiquadCascade.h). In a vector pair, the low half's top pair moves
-// into the high half.
-template <typename V>
-DSP_LANES_INLINE V shiftPairIn(V inValue, Double2 inLow)
-{
-    if constexpr (IsVectorPair<V>::value)
-    {
-        using Half = decltype(inValue.mLow);
-        constexpr auto kHalfLanes = std::make_integer_sequence<int, kLaneCount<Half>>();
-        return {shiftPairIn(inValue.mLow, inLow), detail::shiftPairAcross(inValue.mLow, inValue.mHigh, kHalfLanes)};
-    }
-    else
-    {
-        return detail::shiftPairIn(inValue, inLow, std::make_integer_sequence<int, kLaneCount<V>>());
-    }
-}
-
-// Lanes inFirst and inFirst + 1 (inFirst even).
-template <int inFirst, typename V>
-DSP_LANES_INLINE Double2 lanePair(V inValue)
-{
-    if constexpr (IsVectorPair<V>::value)
-    {
-        constexpr int kHalf = kLaneCount<decltype(inValue.mLow)>;
-        if constexpr (inFirst < kHalf)
-            return lanePair<inFirst>(inValue.mLow);
-        else
-            return lanePair<inFirst - kHalf>(inValue.mHigh);
-    }
-    else
-    {
-        return __builtin_shufflevector(inValue, inValue, inFirst, inFirst + 1);
-    }
 }
 
 // A runner whose output lags its input by kSkew steps (a wavefront, see dsp_BiquadCascade.h).

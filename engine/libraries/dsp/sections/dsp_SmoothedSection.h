@@ -17,8 +17,7 @@ class GlidePowers
 {
 public:
     static constexpr int kMaxSteps = 64;
-    // The last section of a wavefront of four, in a pair of 256-bit registers.
-    static constexpr int kMaxLag = 3;
+    static constexpr int kMaxLag = 1;
     static constexpr int kLanes = 2 * (kMaxLag + 1);
 
     constexpr explicit GlidePowers(double inAlpha) : mAlpha(inAlpha), mPowers()
@@ -61,7 +60,12 @@ struct ClosedGlide<V, inNumCoefficients, true>
     V mOffsets[inNumCoefficients];
 
     // The lanes' powers after the steps taken.
-    DSP_LANES_INLINE V power() const { return loadLanes<V>(mPowers); }
+    DSP_LANES_INLINE V power() const
+    {
+        V power;
+        __builtin_memcpy(&power, mPowers, sizeof(V));
+        return power;
+    }
 };
 
 // One sample of a section of Form on lanes V whose coefficients glide towards inTargets: step by
