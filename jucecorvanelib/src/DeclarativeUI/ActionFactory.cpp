@@ -1,6 +1,5 @@
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 
-
 #include <algorithm>
 
 namespace Corvane {
