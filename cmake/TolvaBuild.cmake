@@ -93,7 +93,29 @@ endfunction()
 # of 0 compiles each program as one unit: every clash at once.
 set(TOLVA_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one translation unit (test programs, library groups)")
 
-set(TOLVA_TEST_FRAMEWORK GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads tolva_test_child_reaper)
+set(TOLVA_TEST_FRAMEWORK GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads tolva_test_child_reaper
+    tolva_test_private_home)
+
+# tolva_add_command_test(NAME <name> COMMAND ... [<add_test options>])
+# A test that runs a command rather than a GoogleTest program (which makes its own private home,
+# tests/support/PrivateHome.cpp): it runs with a home and XDG folders of its own in the build
+# tree, so that no test reads or writes those of the person who runs the suite.
+function(tolva_add_command_test)
+  cmake_parse_arguments(ARG "" "NAME" "" ${ARGN})
+  # Passed on one by one: an argument may hold a list (a -D option of a cmake -P script).
+  set(arguments "")
+  math(EXPR last "${ARGC} - 1")
+  foreach(index RANGE ${last})
+    string(REPLACE ";" "\\;" argument "${ARGV${index}}")
+    list(APPEND arguments "${argument}")
+  endforeach()
+  add_test(${arguments})
+  set(home ${CMAKE_BINARY_DIR}/test-homes/${ARG_NAME})
+  file(MAKE_DIRECTORY ${home})
+  set_property(TEST ${ARG_NAME} APPEND PROPERTY ENVIRONMENT
+    HOME=${home} XDG_CONFIG_HOME=${home}/.config XDG_DATA_HOME=${home}/.local/share
+    XDG_CACHE_HOME=${home}/.cache XDG_STATE_HOME=${home}/.local/state)
+endfunction()
 
 # tolva_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
 # One GoogleTest program; each test case becomes one ctest entry. Programs labelled "tsan" (or
