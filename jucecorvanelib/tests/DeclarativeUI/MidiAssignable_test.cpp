@@ -306,6 +306,29 @@ TEST_F(MidiAssignableTest, TheLabelFollowsItsOwnersSizeAndARebindingHidesIt)
     EXPECT_TRUE(label->isVisible());
 }
 
+// Given a new owner, the label follows that one alone: the old owner's resizing and end are no
+// longer its business.
+TEST_F(MidiAssignableTest, ANewOwnerIsTheOneFollowed)
+{
+    auto knob = std::make_unique<Knob>(&mFixture.mTable, kLearnable);
+    auto first = std::make_unique<SmartComponent>("first");
+    SmartComponent second("second");
+    first->setSize(60, 40);
+    second.setSize(80, 50);
+    knob->SetMidiLearnCallbacks(&mManager, first.get());
+    knob->SetMidiLearnCallbacks(&mManager, &second);
+    MidiAssignable& assignable = knob->Assignable();
+    SmartComponent* label = assignable.GetLabel();
+    ASSERT_NE(label, nullptr);
+
+    first->setSize(100, 100);
+    first.reset();
+    second.setSize(120, 60);
+    EXPECT_EQ(label->getBounds(), juce::Rectangle<int>(0, 45, 120, 15)) << "the new owner's bottom edge";
+    assignable.SetMidiAssignMode(true);
+    EXPECT_EQ(assignable.GetAssignOverlayColour().getARGB(), 0x7F8A2BE2u) << "the owner is still known";
+}
+
 } // namespace
 
 } // namespace MidiAssignable_test

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layering check over a small fixture tree: clean, then with forbidden includes added."""
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -10,6 +11,13 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, '..', 'check_layering.py')
 FIXTURE = os.path.join(HERE, 'fixture')
+# A runaway script fails its case within these instead of taking the machine's memory and time.
+TIME_LIMIT_S = 20
+MEMORY_LIMIT_BYTES = 256 << 20
+
+
+def limit_memory():
+    resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT_BYTES, MEMORY_LIMIT_BYTES))
 
 
 class LayeringCheck(unittest.TestCase):
@@ -21,9 +29,12 @@ class LayeringCheck(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.root)
 
+    def run_script(self):
+        return subprocess.run([sys.executable, SCRIPT, self.tree, os.path.join(self.tree, 'layers.txt')],
+                              capture_output=True, text=True, timeout=TIME_LIMIT_S, preexec_fn=limit_memory)
+
     def run_check(self):
-        result = subprocess.run([sys.executable, SCRIPT, self.tree, os.path.join(self.tree, 'layers.txt')],
-                                capture_output=True, text=True)
+        result = self.run_script()
         return result.returncode, result.stdout.splitlines()
 
     def add_line(self, relative, line):
@@ -62,8 +73,7 @@ class LayeringCheck(unittest.TestCase):
                 shutil.rmtree(self.tree)
                 shutil.copytree(FIXTURE, self.tree)
                 self.add_line('layers.txt', line)
-                result = subprocess.run([sys.executable, SCRIPT, self.tree, os.path.join(self.tree, 'layers.txt')],
-                                        capture_output=True, text=True)
+                result = self.run_script()
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(expected, result.stderr)
 

@@ -215,6 +215,26 @@ TEST_F(PresetInfoViewerTest, SeveralPresetsShowCommonValuesAndKeepTheirOwn)
     EXPECT_EQ(FileOf("Amber").mName, "Amber");
 }
 
+// A field the user left as shown is not written: what the file holds stays, though the index
+// still shows an older value (the file was changed elsewhere since it was read).
+TEST_F(PresetInfoViewerTest, AFieldLeftAsShownKeepsWhatTheFileHolds)
+{
+    mRig.mTree.Write(mRig.mTree.Product(), false, "Leads", "Blue", 1600000000, [](PresetDataId& ioId) {
+        ioId.mType = "Bass";
+        ioId.mSoundDesigner = "Eve";
+    });
+    Select({"Blue"});
+    ASSERT_EQ(mViewer->GetSoundDesignerEditor()->GetCommittedText(), "Ann");
+    ASSERT_EQ(mViewer->GetTypeSelector()->GetShownText(), "Keys");
+
+    Enter(*mViewer->GetCommentEditor(), "only the comment");
+    EXPECT_EQ(Shown(), "");
+    const PresetDataId written = FileOf("Blue");
+    EXPECT_EQ(written.mComment, "only the comment");
+    EXPECT_EQ(written.mSoundDesigner, "Eve");
+    EXPECT_EQ(written.mType, "Bass");
+}
+
 // Names from archives, other versions or copied files: more than a field takes, or characters it
 // refuses. Such a field shows the stored text whole, cannot be typed into, and an edit of another
 // field leaves it (and the file's place) as it is.

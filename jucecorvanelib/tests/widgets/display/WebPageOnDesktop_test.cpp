@@ -16,13 +16,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/prctl.h>
 
 namespace {
 namespace WebPageOnDesktop_test {
@@ -160,6 +167,55 @@ std::vector<long> RunningDescendants()
     return running;
 }
 
+// A death test reads its host's pipe until every copy of it is closed, and a process that
+// outlives the host holds one: that wait has no end of its own. Past the bound every process
+// below this program is ended (the host's orphans come here while this lives), which ends the
+// wait, and Passed() says so.
+class DeathTestBound
+{
+public:
+    explicit DeathTestBound(int inMs)
+    {
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        mWatch = std::thread([this, inMs] { Watch(inMs); });
+    }
+    ~DeathTestBound()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mDone = true;
+        }
+        mChanged.notify_one();
+        mWatch.join();
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+    bool Passed()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return mPassed;
+    }
+
+private:
+    void Watch(int inMs)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mChanged.wait_for(lock, std::chrono::milliseconds(inMs), [this] { return mDone; }))
+            return;
+        mPassed = true;
+        for (long pid : testsupport::DescendantProcesses())
+            kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mDone = false;
+    bool mPassed = false;
+    std::thread mWatch;
+};
+
+// The host of a death test shows a page within kPageMs; it has ended well before this.
+constexpr int kHostMs = 2 * kPageMs;
+
 TEST(WebPageOnDesktop, ShowsALocalPageFollowsItsLinksAndRefusesOtherSchemes)
 {
     Pages pages;
@@ -253,6 +309,7 @@ TEST(WebPageOnDesktop, ThePageProcessEndsWithTheHost)
         setenv(kRecord, (*dir / "processes").c_str(), 1);
     }
     const std::string record = std::getenv(kRecord);
+    DeathTestBound bound(kHostMs);
     EXPECT_EXIT(
         {
             std::vector<long> processes;
@@ -275,6 +332,7 @@ TEST(WebPageOnDesktop, ThePageProcessEndsWithTheHost)
             std::_Exit(1);
         },
         testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(bound.Passed()) << "the host's processes were still running after " << kHostMs << " ms";
     unsetenv(kRecord);
     std::vector<long> processes;
     std::ifstream file(record);
@@ -290,6 +348,7 @@ TEST(WebPageOnDesktop, ThePageProcessEndsWithTheHost)
 TEST(WebPageOnDesktop, GtkAndWebKitStayLoadedWhenJuceShutsDown)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DeathTestBound bound(kHostMs);
     EXPECT_EXIT(
         {
             {
@@ -308,6 +367,7 @@ TEST(WebPageOnDesktop, GtkAndWebKitStayLoadedWhenJuceShutsDown)
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(bound.Passed()) << "the host's processes were still running after " << kHostMs << " ms";
 }
 
 } // namespace

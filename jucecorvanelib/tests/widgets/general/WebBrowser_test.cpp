@@ -156,6 +156,10 @@ TEST(WebBrowser, OnlyHttpsAndFilePagesLoadAndEachIsAnnounced)
                           {"data:text/html,<p>x</p>", false},
                           {"ftp://example.org/a", false},
                           {"mailto:someone@example.org", false},
+                          // Schemes of their own that only begin like an allowed one.
+                          {"https+x://example.org/a", false},
+                          {"httpsx://example.org/a", false},
+                          {"files:///usr/share/doc/page.html", false},
                           {"example.org/a", false},
                           {"", false}};
     WebFixture fixture;
