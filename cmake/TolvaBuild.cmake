@@ -118,7 +118,7 @@ function(tolva_add_command_test)
 endfunction()
 
 # tolva_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
-# One GoogleTest program; each test case becomes one ctest entry. Programs labelled "tsan" (or
+# One GoogleTest program; each of its test suites becomes a ctest entry (tolva_discover_test_groups). Programs labelled "tsan" (or
 # "needs-display-tsan": discovered tests keep one label only) are also collected in the target
 # tolva_tsan_tests for the ThreadSanitizer run.
 function(tolva_add_test name)
@@ -127,7 +127,7 @@ function(tolva_add_test name)
   # Tests may reach any header of the tree; the layering rules hold for the product's sources.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${TOLVA_TEST_FRAMEWORK})
-  # Every test case runs in a process of its own: a position-dependent program spares the loader
+  # Every test suite runs in a process of its own: a position-dependent program spares the loader
   # millions of relocations at each start (the sanitizers' metadata). ThreadSanitizer needs PIE.
   if(NOT TOLVA_SANITIZE STREQUAL "thread")
     target_link_options(${name} PRIVATE -no-pie)
@@ -147,16 +147,45 @@ function(tolva_add_test name)
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "${ARG_LABELS}")
+  tolva_discover_test_groups(${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY} LABELS ${ARG_LABELS})
   if("tsan" IN_LIST ARG_LABELS OR "needs-display-tsan" IN_LIST ARG_LABELS)
     if(NOT TARGET tolva_tsan_tests)
       add_custom_target(tolva_tsan_tests)
     endif()
     add_dependencies(tolva_tsan_tests ${name})
   endif()
+endfunction()
+
+# tolva_discover_test_groups(<program> [SUFFIX <s>] [WORKING_DIRECTORY <dir>] [LABELS ...]
+#                            [ENVIRONMENT <name>=<value>...])
+# Once <program> is linked, its tests become ctest entries: one per test suite, a large suite in
+# parts of at most TOLVA_TEST_GROUP_SIZE tests, each part one process (tools/test-groups says why).
+# An entry is named for its suite, with <s> appended.
+set(TOLVA_TEST_GROUP_SIZE 20 CACHE STRING "Most tests of one suite that one test process runs")
+function(tolva_discover_test_groups program)
+  cmake_parse_arguments(ARG "" "SUFFIX;WORKING_DIRECTORY" "LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set(options "")
+  foreach(label IN LISTS ARG_LABELS)
+    list(APPEND options --label ${label})
+  endforeach()
+  foreach(variable IN LISTS ARG_ENVIRONMENT)
+    list(APPEND options --environment ${variable})
+  endforeach()
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${program}${ARG_SUFFIX}_groups.cmake)
+  add_custom_command(TARGET ${program} POST_BUILD
+    BYPRODUCTS ${tests_file}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/test-groups/test_groups.py
+            --program $<TARGET_FILE:${program}> --out ${tests_file} --working-directory ${ARG_WORKING_DIRECTORY}
+            --suffix "${ARG_SUFFIX}" --largest ${TOLVA_TEST_GROUP_SIZE} ${options}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}${ARG_SUFFIX}_groups_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n"
+    "  add_test(${program}${ARG_SUFFIX}_NOT_BUILT ${program}${ARG_SUFFIX}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # tolva_add_tests_from_glob(<prefix> <dir> LIBS ... [LABELS ...] [OWN_PROGRAM <stem>...]

@@ -1,4 +1,4 @@
-// Linked into every test program: the program runs with a home and XDG folders of its own, made
+// Linked into every test program: the program runs with a home folder of its own, made
 // before any other static initialiser and removed at exit, so that no test reads or writes the
 // presets, preferences or MIDI configurations of the person who runs the suite, and programs that
 // ctest runs side by side never share one.
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -53,10 +54,9 @@ __attribute__((constructor(101))) void MakePrivateHome()
     std::atexit(RemoveFolder);
     setenv(kMarker, pattern.c_str(), 1);
     setenv("HOME", pattern.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (pattern + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (pattern + "/.local/share").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (pattern + "/.cache").c_str(), 1);
-    setenv("XDG_STATE_HOME", (pattern + "/.local/state").c_str(), 1);
+    // The XDG folders fall back to ones inside HOME, and follow a test that moves HOME.
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        unsetenv(variable);
 }
 
 } // namespace
