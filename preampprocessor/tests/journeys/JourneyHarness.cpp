@@ -304,7 +304,6 @@ bool EditorJourney::SendController(int inController, int inChannel, double inVal
 
 bool EditorJourney::WaitFor(const std::function<bool()>& inDone, int inMaxMs)
 {
-    // Only the host's loop runs: X events that Xlib holds already are the plug-in's to hand over.
     return mLoop->RunUntil(inDone, inMaxMs);
 }
 
