@@ -85,6 +85,17 @@ protected:
         return true;
     }
 
+    // Runs inWork on the message thread (components belong to it) and waits for it, with a bound.
+    bool OnMessageThread(const std::function<void()>& inWork)
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        MessageThread::Post([done, inWork] {
+            inWork();
+            *done = true;
+        });
+        return Until([&] { return done->load(); }, 5000);
+    }
+
     Steinberg::IPtr<Vst3TestHost::RunLoop> mLoop;
 };
 
@@ -99,17 +110,16 @@ TEST_P(QueuedWindowEvents, AMoveReadIntoXlibsQueueDuringADispatchReachesTheWindo
     testsupport::gui::PointerRestorer restorer;
     Display* pointer = XOpenDisplay(nullptr);
     ASSERT_NE(pointer, nullptr);
-    // Components belong to the message thread.
     std::unique_ptr<MoveCounter> window;
     ::Window handle = 0;
-    MessageThread::RunAndWait([&] {
+    ASSERT_TRUE(OnMessageThread([&] {
         window = std::make_unique<MoveCounter>();
         window->setBounds(100, 100, 200, 100);
         window->setOpaque(true);
         window->addToDesktop(juce::ComponentPeer::windowIsTemporary);
         window->setVisible(true);
         handle = reinterpret_cast<::Window>(window->getPeer()->getNativeHandle());
-    });
+    }));
     const auto viewable = [&] {
         XWindowAttributes attributes{};
         return XGetWindowAttributes(pointer, handle, &attributes) && attributes.map_state == IsViewable;
@@ -133,7 +143,7 @@ TEST_P(QueuedWindowEvents, AMoveReadIntoXlibsQueueDuringADispatchReachesTheWindo
         });
         EXPECT_TRUE(Until([&] { return window->mMoves > moves; }, 1000)) << "the move never arrived";
     }
-    MessageThread::RunAndWait([&] { window.reset(); });
+    EXPECT_TRUE(OnMessageThread([&] { window.reset(); }));
     XCloseDisplay(pointer);
 }
 
