@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -327,8 +328,8 @@ TEST_F(ControllerBrowser, NewPlaylistsShowTheirNamesTakePresetsAndKeepTheSelecte
     {
         SCOPED_TRACE(step.mName);
         ASSERT_NO_FATAL_FAILURE(name(step.mName));
-        mRunLoop->RunFor(50);
-        EXPECT_EQ(labels(), step.mLabels);
+        EXPECT_TRUE(mRunLoop->RunUntil([&] { return labels() == step.mLabels; }, 5000))
+            << testing::PrintToString(labels());
         for (int k = 0; k < panel->GetItemCount(); ++k)
         {
             JuceCorvaneLib::FilterItem& entry = *panel->GetItem(k);
@@ -416,11 +417,11 @@ TEST_F(ControllerFilterColumn, PanelsStackUnderTheirHeadingsAndEveryItemTakesIts
     {
         SCOPED_TRACE(size);
         if (*size)
-        {
             mController->GetUIBuilder(0).SetResolution(size);
-            mRunLoop->RunFor(100);
-        }
-        EXPECT_NEAR(packs->GetItem(0)->getHeight(), *size ? 25 : 20, 1) << "the column follows the editor's size";
+        const int itemHeight = *size ? 25 : 20;
+        const auto followed = [&] { return std::abs(packs->GetItem(0)->getHeight() - itemHeight) <= 1; };
+        EXPECT_TRUE(mRunLoop->RunUntil(followed, 5000))
+            << "the column follows the editor's size: " << packs->GetItem(0)->getHeight();
         int columnBottom = 0;
         for (const auto& group : groups)
         {

@@ -31,13 +31,21 @@ using namespace Corvane;
 using namespace Corvane::WrapperLib;
 using JuceCorvaneLib::DisplayInfo;
 
+// A host's frame. By default it takes every size without a word; it may tell the view the size
+// its window got (onSize), which differs from the asked one by mGivenDelta, and answer mAnswer.
 class RecordingFrame final : public IPlugFrame
 {
 public:
-    tresult PLUGIN_API resizeView(IPlugView*, ViewRect* inRect) override
+    tresult PLUGIN_API resizeView(IPlugView* inView, ViewRect* inRect) override
     {
         mRects.push_back(*inRect);
-        return kResultTrue;
+        if (mTellsView)
+        {
+            ViewRect given(0, 0, inRect->getWidth() + mGivenDelta.getWidth(),
+                           inRect->getHeight() + mGivenDelta.getHeight());
+            inView->onSize(&given);
+        }
+        return mAnswer;
     }
     tresult PLUGIN_API queryInterface(const TUID, void** outObj) override
     {
@@ -48,6 +56,9 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
     std::vector<ViewRect> mRects;
+    bool mTellsView = false;
+    ViewRect mGivenDelta;
+    tresult mAnswer = kResultTrue;
 };
 
 struct Resolution
@@ -156,6 +167,56 @@ TEST_F(ControllerEditor, TheGuiSizeParameterSizesTheOpenView)
         EXPECT_EQ(size.getHeight(), r.mHeight) << r.mName;
     }
     view->release();
+}
+
+// "GUI Size" asks the host once for the item's size. The editor takes it when the host gives it;
+// a host that refuses, or gives its window another size, leaves the editor at its size and the
+// parameter back at the item it shows.
+TEST_F(ControllerEditor, TheHostsAnswerToAGuiSizeDecidesTheSizeAndTheParameter)
+{
+    std::uint32_t guiSize = 0;
+    ASSERT_TRUE(mController->GetParamDescProxy().GetParamIdByName(0, "GUI Size", guiSize));
+    struct Case
+    {
+        const char* mHost;
+        bool mTellsView;
+        ViewRect mGivenDelta;
+        tresult mAnswer;
+        bool mTaken;
+    };
+    const Case cases[] = {
+        {"takes it and tells the view", true, ViewRect(), kResultTrue, true},
+        {"takes it without a word", false, ViewRect(), kResultTrue, true},
+        {"refuses", false, ViewRect(), kResultFalse, false},
+        {"gives another height", true, ViewRect(0, 0, 0, -20), kResultFalse, false},
+        {"gives another width", true, ViewRect(0, 0, -20, 0), kResultFalse, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mHost);
+        IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        RecordingFrame frame;
+        frame.mTellsView = c.mTellsView;
+        frame.mGivenDelta = c.mGivenDelta;
+        frame.mAnswer = c.mAnswer;
+        view->setFrame(&frame);
+        mController->SetParamFromX(ChangeReason::kController, guiSize, ParamValue(1.0f));
+        ASSERT_FALSE(frame.mRects.empty()) << "the host was not asked";
+        EXPECT_EQ(frame.mRects.front().getWidth(), 1200);
+        EXPECT_EQ(frame.mRects.front().getHeight(), 660);
+        const ViewRect size = SizeOf(view);
+        EXPECT_EQ(size.getWidth(), c.mTaken ? 1200 : 800);
+        EXPECT_EQ(size.getHeight(), c.mTaken ? 660 : 440);
+        EXPECT_EQ(mController->GetUIBuilder(0).GetCurrentResolution(), c.mTaken ? "150%" : "100%");
+        EXPECT_FLOAT_EQ(mController->GetVstParameterValue(guiSize), c.mTaken ? 1.0f : 0.0f);
+        if (c.mTaken)
+            EXPECT_EQ(frame.mRects.size(), 1u) << "a size the host gave was asked again";
+        // Back to 100 % for the next host.
+        view->setFrame(nullptr);
+        mController->SetParamFromX(ChangeReason::kController, guiSize, ParamValue(0.0f));
+        view->release();
+    }
 }
 
 TEST_F(ControllerEditor, ANewInstanceOpensAtTheChosenSize)

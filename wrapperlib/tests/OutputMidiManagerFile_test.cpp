@@ -302,9 +302,16 @@ TEST_F(OutputMidiManagerFileTest, DeepOrLargeControllerFilesAreRefusedByEveryRea
         mManager.GetControllerNames(names);
         EXPECT_TRUE(names.empty()) << path;
     }
-    test::LogCapture log;
-    EXPECT_THROW(mManager.LoadFromString(deepText, NameToId), XmlRefused);
-    EXPECT_EQ(log.Count("[XML] <xml string> refused: nested deeper than 256 levels"), 1u);
+    // A description given as text has the controller file's bounds, not the reader's defaults.
+    const std::pair<std::string, std::string> texts[] = {
+        {deepText, "nested deeper than 256 levels"},
+        {PadWith(std::string((8u << 20) + 1, ' ')), "larger than 8388608 bytes"}};
+    for (const auto& [text, reason] : texts)
+    {
+        test::LogCapture log;
+        EXPECT_THROW(mManager.LoadFromString(text, NameToId), XmlRefused) << reason;
+        EXPECT_EQ(log.Count("[XML] <xml string> refused: " + reason), 1u);
+    }
 }
 
 } // namespace

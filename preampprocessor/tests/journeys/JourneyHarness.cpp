@@ -11,8 +11,6 @@
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
-#include <X11/Xatom.h>
-
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -66,7 +64,6 @@ void EditorJourney::SetUp()
     ASSERT_TRUE(mEditor->Open()) << mEditor->GetLastError();
     ASSERT_TRUE(mEditor->WaitUntilDrawn([&](int inMs) { mLoop->RunFor(inMs); }, kWaitMs));
     ASSERT_TRUE(Settle());
-    mWakeAtom = XInternAtom(mEditor->GetDisplay(), "TOLVA_TEST_WAKE", False);
     mMouse = std::make_unique<PluginTest::FakeMouse>(*mEditor, PluginTest::InputTakenBy(*mLoop));
     mKeys = std::make_unique<PluginTest::FakeKeys>(*mEditor, PluginTest::InputTakenBy(*mLoop));
 }
@@ -307,39 +304,12 @@ bool EditorJourney::SendController(int inController, int inChannel, double inVal
 
 bool EditorJourney::WaitFor(const std::function<bool()>& inDone, int inMaxMs)
 {
-    constexpr int kWakeEveryMs = 20;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(inMaxMs);
-    for (;;)
-    {
-        if (mLoop->RunUntil(inDone, kWakeEveryMs))
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        WakeJuceConnection();
-    }
+    return mLoop->RunUntil(inDone, inMaxMs);
 }
 
 bool EditorJourney::Settle()
 {
     return mLoop->RunUntilEveryTimerFired(kWaitMs);
-}
-
-void EditorJourney::WakeJuceConnection() const
-{
-    if (!mEditor || !mEditor->GetDisplay())
-        return;
-    Display* display = mEditor->GetDisplay();
-    const unsigned char stamp = 0;
-    // A window that JUCE has just destroyed on the server is no fatal error.
-    XSync(display, False);
-    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    juce::Desktop& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (juce::ComponentPeer* peer = desktop.getComponent(i)->getPeer())
-            XChangeProperty(display, reinterpret_cast<::Window>(peer->getNativeHandle()), mWakeAtom, XA_CARDINAL, 8,
-                            PropModeReplace, &stamp, 1);
-    XSync(display, False);
-    XSetErrorHandler(previous);
 }
 
 } // namespace Journeys

@@ -129,7 +129,8 @@ protected:
     // A controller change through the test host's MIDI input (bus 0): false when the
     // controller maps it to nothing.
     bool SendController(int inController, int inChannel, double inValue);
-    // Runs the host's loop until inDone answers true; false after inMaxMs.
+    // Runs the host's loop until inDone answers true; false after inMaxMs. Nothing wakes JUCE's X
+    // connection meanwhile: events Xlib holds reach the editor only as they would in a host.
     bool WaitFor(const std::function<bool()>& inDone, int inMaxMs = kWaitMs);
     // Until what the plug-in had been handed has been served (its timers fired once more).
     bool Settle();
@@ -139,10 +140,6 @@ protected:
     const PrivateHome& Home() const { return mHome; }
 
 private:
-    // Puts fresh bytes on JUCE's X connection: events an Xlib call with a reply had moved into
-    // Xlib's own queue are read then (see tests/support/gui/FakePointer.h).
-    void WakeJuceConnection() const;
-
     PrivateHome mHome;
     Steinberg::IPtr<Vst3TestHost::RunLoop> mLoop;
     std::unique_ptr<Vst3TestHost::TestHostContext> mContext;
@@ -150,7 +147,6 @@ private:
     std::unique_ptr<Vst3TestHost::EditorWindow> mEditor;
     std::unique_ptr<PluginTest::FakeMouse> mMouse;
     std::unique_ptr<PluginTest::FakeKeys> mKeys;
-    unsigned long mWakeAtom = 0;
 };
 
 } // namespace Journeys

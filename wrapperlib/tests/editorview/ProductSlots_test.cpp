@@ -12,13 +12,16 @@
 #include "jucecorvanelib/src/Preset/PresetExtraFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
+#include "jucecorvanelib/tests/Preset/RunningProduct.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 #include "wrapperlib/src/Contents/AudioSample.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/JucedViewComp.h"
@@ -28,6 +31,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 namespace ProductSlots_test {
@@ -103,6 +107,7 @@ protected:
                                     PartSources(),
                                 Internal("SlotChoice1", SlotChoiceItems()) + Internal("SlotChoice2", SlotChoiceItems()) +
                                     Internal("MacroAssignIndex") +
+                                    Internal("EngineLoading", "", "defaultvalnorm=\"0\" ignoreonload=\"1\"") +
                                     Internal("Macro Name 1", "", "datasize=\"32\" is_macro_name_param=\"1\"")));
         // Each family offers the slot product's "Drive"; a page without target takes it.
         std::string families;
@@ -432,6 +437,45 @@ TEST_F(ProductSlotsTest, ANewProductResetsTheOnePageSourcesOfItsPart)
     mController->SetParamFromX(ChangeReason::kController, Id(0, "Part1Cutoff"), ParamValue(0.75f));
     mController->SetSlotChoice(1, kWithoutGui);
     EXPECT_FLOAT_EQ(Value(0, "Part1Cutoff"), 0.75f);
+}
+
+// A restored state brings its part's sources along with its products: the product change it
+// causes resets none of them, so what shows a source (a control, a hardware controller's display)
+// goes from the session's value straight to the state's.
+TEST_F(ProductSlotsTest, ARestoredStateKeepsThePartSourcesItBrings)
+{
+    struct Recorder final : IParamListener
+    {
+        void OnParamChanged(std::uint32_t, const ParamValue& inValue, std::uint32_t) override
+        {
+            mValues.push_back(inValue.GetFloat());
+        }
+        std::vector<float> mValues;
+    } shown;
+    const std::uint32_t source = Id(0, "Part1Cutoff");
+    mController->SetParamFromX(ChangeReason::kController, source, ParamValue(0.5f));
+    BaseParameter* parameter = mController->GetBaseParameter(source);
+    ASSERT_NE(parameter, nullptr);
+    parameter->AddListener(shown);
+
+    JuceCorvaneLib::PresetData record;
+    record.mId.mName = "Layered";
+    record.mId.mPack = "User";
+    record.mId.mInstrumentId = PresetUtils::kPresetHostRow;
+    JuceCorvaneLib::PresetDataId child;
+    child.mInstrumentId = static_cast<std::int32_t>(kWithoutGui);
+    record.mChildren.push_back(child);
+    record.mValues["Part1Cutoff"] = 0.75f;
+    {
+        JuceCorvaneLib::test::ScopedRunningProduct host(PresetUtils::kPresetHostRow);
+        ASSERT_EQ(mController->setStateFromPresetData(record, true, false), Steinberg::kResultOk);
+    }
+    parameter->RemoveListener(shown);
+    EXPECT_TRUE(HasParameter(1, "Tone")) << "the state's product is in slot 1";
+    EXPECT_FLOAT_EQ(Value(0, "Part1Cutoff"), 0.75f);
+    ASSERT_FALSE(shown.mValues.empty());
+    for (float value : shown.mValues)
+        EXPECT_FLOAT_EQ(value, 0.75f) << "the source showed another value than the state's";
 }
 
 // A mapped parameter of a part reaches the audio component from the user's edits and from preset
