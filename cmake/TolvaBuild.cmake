@@ -33,11 +33,11 @@ endif()
 if(TOLVA_SANITIZE STREQUAL "address")
   add_compile_options(-g1)
 endif()
-# The ThreadSanitizer tree is optimised only as far as its checks need (-O1, as the sanitizer's
-# own guide builds) and keeps functions and lines: -O2 with full debug information nearly doubled
-# its compile time for nothing its reports use. The fuzzing tree below does the same.
+# The ThreadSanitizer tree is optimised only as far as its checks need and keeps functions and
+# lines: -O2 with full debug information nearly doubled its compile time for nothing its reports
+# use, and -Og compiles a quarter faster than -O1 while its few tests run as fast.
 if(TOLVA_SANITIZE STREQUAL "thread")
-  add_compile_options(-O1 -g1)
+  add_compile_options(-Og -g1)
 endif()
 
 # Most of a source's compile time is parsing the standard library, JUCE and GoogleTest headers:
@@ -90,8 +90,21 @@ endfunction()
 # test file keeps its own code in `namespace { namespace <file stem> {`, so that no helper, constant
 # or overload of one file meets another's; a source without it (one that must define a
 # process-wide hook, like a sanitizer's options, at global scope) is compiled on its own. A batch
-# of 0 compiles each program as one unit: every clash at once.
-set(TOLVA_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one translation unit (test programs, library groups)")
+# of 0 compiles each program as one unit: every clash at once. Sixteen to a unit cost a third less
+# than eight did; a unit then takes about 1.5 GB to compile under the sanitizers.
+set(TOLVA_UNITY_BATCH 16 CACHE STRING "Sources compiled together in one translation unit (test programs, library groups)")
+
+# As many compiles and links at once as the memory holds (2 GB each), however many cores ninja
+# is given: on a machine with many cores and little memory, the sanitizer trees' units would
+# otherwise run it out of memory.
+cmake_host_system_information(RESULT tolva_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR tolva_memory_jobs "${tolva_memory_mb} / 2048")
+if(tolva_memory_jobs LESS 1)
+  set(tolva_memory_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS tolva_compile=${tolva_memory_jobs} tolva_link=${tolva_memory_jobs})
+set(CMAKE_JOB_POOL_COMPILE tolva_compile)
+set(CMAKE_JOB_POOL_LINK tolva_link)
 
 set(TOLVA_TEST_FRAMEWORK GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads tolva_test_child_reaper
     tolva_test_private_home)
