@@ -91,14 +91,15 @@ endfunction()
 # or overload of one file meets another's; a source without it (one that must define a
 # process-wide hook, like a sanitizer's options, at global scope) is compiled on its own. A batch
 # of 0 compiles each program as one unit: every clash at once. Sixteen to a unit cost a third less
-# than eight did; a unit then takes about 1.5 GB to compile under the sanitizers.
-set(TOLVA_UNITY_BATCH 16 CACHE STRING "Sources compiled together in one translation unit (test programs, library groups)")
+# than eight did, and 32 a seventh less than sixteen; a unit then takes about 2 GB to compile
+# under the sanitizers.
+set(TOLVA_UNITY_BATCH 32 CACHE STRING "Sources compiled together in one translation unit (test programs, library groups)")
 
-# As many compiles and links at once as the memory holds (2 GB each), however many cores ninja
+# As many compiles and links at once as the memory holds (2.5 GB each), however many cores ninja
 # is given: on a machine with many cores and little memory, the sanitizer trees' units would
 # otherwise run it out of memory.
 cmake_host_system_information(RESULT tolva_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
-math(EXPR tolva_memory_jobs "${tolva_memory_mb} / 2048")
+math(EXPR tolva_memory_jobs "${tolva_memory_mb} / 2560")
 if(tolva_memory_jobs LESS 1)
   set(tolva_memory_jobs 1)
 endif()

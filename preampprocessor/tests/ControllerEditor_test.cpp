@@ -211,7 +211,9 @@ TEST_F(ControllerEditor, TheHostsAnswerToAGuiSizeDecidesTheSizeAndTheParameter)
         EXPECT_EQ(mController->GetUIBuilder(0).GetCurrentResolution(), c.mTaken ? "150%" : "100%");
         EXPECT_FLOAT_EQ(mController->GetVstParameterValue(guiSize), c.mTaken ? 1.0f : 0.0f);
         if (c.mTaken)
+        {
             EXPECT_EQ(frame.mRects.size(), 1u) << "a size the host gave was asked again";
+        }
         // Back to 100 % for the next host.
         view->setFrame(nullptr);
         mController->SetParamFromX(ChangeReason::kController, guiSize, ParamValue(0.0f));

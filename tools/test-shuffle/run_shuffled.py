@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs every GoogleTest program of a build folder once, whole, with its tests shuffled and
-repeated twice in one process, as ctest never does (it starts one process per test): a test that
-leans on another's leftovers, or leaves process-wide state behind, fails here.
+repeated twice in one process, as ctest never does (it starts one process per suite and runs its
+tests in order): a test that leans on another's leftovers, or leaves process-wide state behind,
+fails here.
 
   run_shuffled.py --build build/asan [--label REGEX | --exclude-label REGEX]
                   [--jobs N] [--seed S] [program-name-regex]
