@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 #include "tests/support/gui/RecordingChooser.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
@@ -232,6 +233,20 @@ TEST_F(PresetJourney, SaveAsWithATypedNameIsFoundByTypingPartOfIt)
         << testing::PrintToString(Rows());
 }
 
+// The search field's X empties it and the list shows what an empty search shows: every preset.
+TEST_F(PresetJourney, TheSearchFieldsXClearsTheFilter)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    const std::vector<std::string> all = Rows();
+    ASSERT_GE(all.size(), 2u);
+    TypeInto(BoundsOf("searchbar").getCentre(), "qjal");
+    ASSERT_TRUE(WaitFor([&] { return Rows() == std::vector<std::string>{"Qjalpha"}; }))
+        << testing::PrintToString(Rows());
+    Click("clear_searchbar_button");
+    EXPECT_TRUE(WaitFor([&] { return Rows() == all; })) << testing::PrintToString(Rows());
+    EXPECT_EQ(Get<JCL::TextBox>("searchbar")->GetEditorText(), "");
+}
+
 // Thirteen banks more: fourteen and more in the column.
 class FilterColumnJourney : public PresetJourney
 {
@@ -276,6 +291,18 @@ TEST_F(FilterColumnJourney, AClickOnABankInALongColumnListsThatBank)
         Click(ShownItem(*packs, item).getCentre());
         EXPECT_TRUE(WaitFor([&] { return packs->GetSelectedItems().empty(); }));
     }
+}
+
+// Results past the list's height: a vertical bar, and none across, as nothing lies beside.
+TEST_F(FilterColumnJourney, TheResultsScrollDownButNotAcross)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    auto* scroll = Get<JCL::ZoomableComponent>("PRL Scroll");
+    ASSERT_NE(scroll, nullptr);
+    juce::Viewport& view = scroll->GetViewport();
+    ASSERT_TRUE(WaitFor([&] { return view.getVerticalScrollBar().isVisible(); }));
+    EXPECT_FALSE(view.getHorizontalScrollBar().isVisible());
+    EXPECT_EQ(view.getViewPositionX(), 0);
 }
 
 // Two presets of their own: a program running every journey keeps one index.
@@ -333,10 +360,21 @@ TEST_F(PlaylistJourney, TwoPlaylistsAreMadeRenamedAndFilledByDraggingRows)
         })) << panel->GetItem(k)->GetShownText() << " shows nothing";
     }
 
-    // The edit icon shows while the pointer is on the entry.
+    // The edit and delete icons show while the pointer is on the entry, each its glyph: a box
+    // of more than one colour.
     JCL::FilterItem& first = *panel->GetItem(0);
     MoveTo(entry(0).getCentre());
     ASSERT_TRUE(WaitFor([&] { return first.GetEditButton() && first.GetEditButton()->isShowing(); }));
+    for (juce::Component* icon : {static_cast<juce::Component*>(first.GetEditButton()),
+                                  static_cast<juce::Component*>(first.GetDeleteButton())})
+    {
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(WaitFor([&] {
+            const std::vector<unsigned long> pixels = Pixels(BoundsInWindow(*icon));
+            return std::count_if(pixels.begin(), pixels.end(),
+                                 [&](unsigned long inPixel) { return inPixel != pixels[0]; }) >= 10;
+        })) << icon->getName() << " draws no glyph";
+    }
     Click(BoundsInWindow(*first.GetEditButton()).getCentre());
     ASSERT_TRUE(WaitFor([&] { return first.IsEditing(); }));
     Keys().FocusView();

@@ -304,7 +304,9 @@ std::unique_ptr<Button> EditableButton::MakeIconButton(const std::string& inSuff
     ButtonIconAttributes attributes;
     attributes.mIconText = inGlyph;
     attributes.mIconFontName = mIconFontName;
-    attributes.mIconFontSize = mIconFontSize;
+    // A share of the icon's own width (which follows the row's height): the row's size is a
+    // share of the row's width, far too small or large for a glyph in a square of the height.
+    attributes.mIconFontSize = kIconGlyphShare;
     attributes.mMarginBefore = mMarginBefore;
     attributes.mMarginAfter = mMarginAfter;
     attributes.mVerticalIcon = mVerticalIcon;

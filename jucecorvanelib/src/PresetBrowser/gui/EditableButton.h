@@ -27,6 +27,8 @@ public:
     // Glyphs of the product's icon font.
     static constexpr const char* kDeleteGlyph = "\xEE\xA4\x85"; // U+E905
     static constexpr const char* kEditGlyph = "\xEE\xA4\x87";   // U+E907
+    // The delete and edit glyphs' height, as a share of their square's side.
+    static constexpr float kIconGlyphShare = 0.8f;
     // One built-in label too long for a button, shown in its short form.
     static constexpr const char* kLongInstrumentName = "Tolva-Pre Vintage Preamp";
     static constexpr const char* kShortInstrumentName = "Tolva-Pre";
