@@ -233,6 +233,36 @@ TEST_F(PresetJourney, SaveAsWithATypedNameIsFoundByTypingPartOfIt)
         << testing::PrintToString(Rows());
 }
 
+// The Save As pop-up is opaque, over the meters and over the open browser, with the pointer on
+// it too: its margin beside the captions is its own colour only.
+TEST_F(PresetJourney, TheSaveAsPopupHidesWhatLiesUnderIt)
+{
+    for (const bool browserOpen : {false, true})
+    {
+        SCOPED_TRACE(browserOpen);
+        if (browserOpen)
+        {
+            ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+        }
+        ASSERT_TRUE(ChooseInSettings({"Save As..."}));
+        juce::Component* popup = Find("PresetSavePopup");
+        ASSERT_TRUE(WaitFor([&] { return popup->isShowing(); }));
+        const juce::Rectangle<int> shown = BoundsInWindow(*popup);
+        const int margin = shown.getWidth() * 3 / 100;
+        const juce::Rectangle<int> strip(shown.getX() + 1, shown.getY() + shown.getHeight() / 8, margin,
+                                         shown.getHeight() * 3 / 4);
+        const auto plain = [&] {
+            const std::vector<unsigned long> pixels = Pixels(strip);
+            return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(),
+                                                  [](unsigned long inPixel) { return inPixel == 0x1c1d20ul; });
+        };
+        MoveTo(strip.getCentre());
+        EXPECT_TRUE(WaitFor(plain, 400)) << std::hex << Pixels(strip).front();
+        Click("Save Buttons Cancel");
+        ASSERT_TRUE(WaitFor([&] { return !popup->isShowing(); }));
+    }
+}
+
 // The search field's X empties it and the list shows what an empty search shows: every preset.
 TEST_F(PresetJourney, TheSearchFieldsXClearsTheFilter)
 {
