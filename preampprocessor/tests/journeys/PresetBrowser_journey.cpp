@@ -438,6 +438,47 @@ TEST_F(PlaylistJourney, TwoPlaylistsAreMadeRenamedAndFilledByDraggingRows)
     EXPECT_EQ(presetsOf(1), std::vector<std::string>{"Qjlista"});
 }
 
+// The last playlist deleted: its entry reads "+ New playlist" again, with no count and no icons
+// drawn at its right.
+TEST_F(PlaylistJourney, AfterTheLastPlaylistIsDeletedTheNewEntryShowsNoCount)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    auto* panel = Get<JCL::PlaylistComponent>("Playlists Filter");
+    ASSERT_NE(panel, nullptr);
+    const auto entry = [&](int inEntry) { return BoundsInWindow(*panel->GetItem(inEntry)); };
+    JCL::FilterItem& add = *panel->GetItem(panel->GetItemCount() - 1);
+    Click(entry(panel->GetItemCount() - 1).getCentre());
+    ASSERT_TRUE(WaitFor([&] { return add.IsEditing(); }));
+    Keys().FocusView();
+    Keys().Type("qjonly");
+    Keys().Press(XK_Return);
+    ASSERT_TRUE(WaitFor([&] { return panel->GetItemCount() >= 2 && panel->GetItem(0)->GetShownText() == "1 - qjonly"; }));
+
+    JCL::FilterItem& only = *panel->GetItem(0);
+    // Onto the entry from outside: the pointer rests where the naming began.
+    MoveTo(entry(0).getCentre().translated(0, 3 * entry(0).getHeight()));
+    Settle();
+    MoveTo(entry(0).getCentre());
+    ASSERT_TRUE(WaitFor([&] { return only.GetDeleteButton() && only.GetDeleteButton()->isShowing(); }));
+    Click(BoundsInWindow(*only.GetDeleteButton()).getCentre());
+    ASSERT_TRUE(WaitFor([&] { return MessageShown().rfind("Delete Playlist", 0) == 0; })) << MessageShown();
+    Click("MessagePopup Buttons 1");
+    ASSERT_TRUE(WaitFor([&] { return Index().GetPlaylists().empty(); }));
+
+    JCL::FilterItem& first = *panel->GetItem(0);
+    EXPECT_TRUE(WaitFor([&] { return first.isVisible() && first.GetShownText() == "+ New playlist"; }))
+        << first.GetShownText();
+    EXPECT_EQ(first.GetOptionalText(), "");
+    MoveTo(entry(0).getCentre());
+    const juce::Rectangle<int> box = entry(0);
+    const juce::Rectangle<int> right = box.withTrimmedLeft(box.getWidth() * 2 / 3).reduced(1);
+    EXPECT_TRUE(WaitFor([&] {
+        const std::vector<unsigned long> pixels = Pixels(right);
+        return !pixels.empty() &&
+               std::all_of(pixels.begin(), pixels.end(), [&](unsigned long inPixel) { return inPixel == pixels[0]; });
+    })) << "something is drawn right of the label";
+}
+
 // A bank of two presets of its own.
 class ExchangeJourney : public PresetJourney
 {

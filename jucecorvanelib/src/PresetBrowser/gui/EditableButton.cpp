@@ -360,6 +360,15 @@ void EditableButton::AddOptionalText(const std::string& inText)
     OnResized();
 }
 
+void EditableButton::RemoveIconsAndOptionalText()
+{
+    mFlasher.reset();
+    mOptionalText.reset();
+    mDeleteButton.reset();
+    mEditButton.reset();
+    OnResized();
+}
+
 void EditableButton::SetOptionalText(const std::string& inText)
 {
     if (mOptionalText)

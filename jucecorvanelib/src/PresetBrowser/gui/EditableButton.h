@@ -55,6 +55,8 @@ public:
     void AddDeleteButton();
     void AddEditButton();
     void AddOptionalText(const std::string& inText);
+    // Back to a plain entry: no icons, no optional text.
+    void RemoveIconsAndOptionalText();
     void SetOptionalText(const std::string& inText);
     std::string GetOptionalText() const;
     Button* GetDeleteButton() const { return mDeleteButton.get(); }
