@@ -438,6 +438,53 @@ TEST_F(PlaylistJourney, TwoPlaylistsAreMadeRenamedAndFilledByDraggingRows)
     EXPECT_EQ(presetsOf(1), std::vector<std::string>{"Qjlista"});
 }
 
+// A row pressed and left quickly, the pointer past the next row when the drag begins: the row
+// pressed is the one dragged, sorted favourites first too.
+TEST_F(PlaylistJourney, TheRowPressedIsTheRowDragged)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    auto* panel = Get<JCL::PlaylistComponent>("Playlists Filter");
+    auto* list = Get<JCL::PresetBrowserResultList>("PRL Body");
+    ASSERT_TRUE(panel && list);
+    Click("PRL Header Fav Button");
+    TypeInto(BoundsOf("searchbar").getCentre(), "qjlist");
+    ASSERT_TRUE(WaitFor([&] { return Rows() == std::vector<std::string>{"Qjlista", "Qjlistb"}; }))
+        << testing::PrintToString(Rows());
+    JCL::FilterItem& add = *panel->GetItem(panel->GetItemCount() - 1);
+    Click(BoundsInWindow(add).getCentre());
+    ASSERT_TRUE(WaitFor([&] { return add.IsEditing(); }));
+    Keys().FocusView();
+    Keys().Type("qjtarget");
+    Keys().Press(XK_Return);
+    ASSERT_TRUE(WaitFor([&] { return panel->GetItemCount() >= 2 && panel->GetItem(0)->GetShownText() == "1 - qjtarget"; }));
+
+    const juce::Rectangle<int> shownList = BoundsInWindow(*list);
+    const juce::Point<int> from(shownList.getX() + 40, shownList.getY() + list->GetRowY(0) + list->GetRowHeight() / 2);
+    const juce::Point<int> to = BoundsInWindow(*panel->GetItem(0)).getCentre();
+    const auto apart = mLastPress + std::chrono::milliseconds(juce::MouseEvent::getDoubleClickTimeout() + 50);
+    WaitFor([&] { return std::chrono::steady_clock::now() >= apart; });
+    MoveTo(from);
+    Press();
+    Settle();
+    // One step a row down: the drag starts there.
+    MoveTo(from + juce::Point<int>(0, list->GetRowHeight()));
+    for (int step = 1; step <= 10; ++step)
+    {
+        Settle();
+        MoveTo(from + (to - from) * step / 10);
+    }
+    Settle();
+    Release();
+    Settle();
+    ASSERT_TRUE(WaitFor([&] { return panel->GetItem(0)->GetOptionalText() == "(1)"; }))
+        << panel->GetItem(0)->GetOptionalText();
+    std::vector<std::string> names;
+    for (const JCL::SPlaylistPlace& place : Index().GetPlaylistPresets(0))
+        if (!place.mFilePath.empty())
+            names.push_back(Index().GetPresetByFilePath(place.mFilePath).mName);
+    EXPECT_EQ(names, std::vector<std::string>{"Qjlista"});
+}
+
 // The last playlist deleted: its entry reads "+ New playlist" again, with no count and no icons
 // drawn at its right.
 TEST_F(PlaylistJourney, AfterTheLastPlaylistIsDeletedTheNewEntryShowsNoCount)
