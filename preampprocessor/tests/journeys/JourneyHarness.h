@@ -133,12 +133,16 @@ protected:
     bool WaitFor(const std::function<bool()>& inDone, int inMaxMs = kWaitMs);
     // Until what the plug-in had been handed has been served (its timers fired once more).
     bool Settle();
+    // The editor closed and opened again in the same instance, as a host does.
+    void ReopenEditor();
 
     Vst3TestHost::EditorWindow& Editor() { return *mEditor; }
     PluginTest::ProductController& Controller() { return *mController; }
     const PrivateHome& Home() const { return mHome; }
 
 private:
+    void OpenEditor();
+    void CloseEditor();
     // Puts fresh bytes on JUCE's X connection: events an Xlib call with a reply had moved into
     // Xlib's own queue are read then (see tests/support/gui/FakePointer.h).
     void WakeJuceConnection() const;

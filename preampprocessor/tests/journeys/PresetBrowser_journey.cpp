@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 #include "tests/support/gui/RecordingChooser.h"
@@ -261,6 +262,18 @@ TEST_F(PresetJourney, TheSaveAsPopupHidesWhatLiesUnderIt)
         Click("Save Buttons Cancel");
         ASSERT_TRUE(WaitFor([&] { return !popup->isShowing(); }));
     }
+}
+
+// The editor closed with the browser open and opened again: the browser is still open, its
+// button lit, as the rest of the editor stays as it was.
+TEST_F(PresetJourney, TheBrowserOpenAtACloseIsOpenAtTheReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    ASSERT_NO_FATAL_FAILURE(ReopenEditor());
+    EXPECT_TRUE(WaitFor([&] { return Find("Browser")->isShowing() && !Rows().empty(); }));
+    auto* button = Get<JCL::Button>("Browser Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->GetToggleState());
 }
 
 // The search field's X empties it and the list shows what an empty search shows: every preset.
