@@ -1052,6 +1052,12 @@ juce::File BrowserToolbarPreset::ExportStart(const std::string& inName, const st
 void BrowserToolbarPreset::ExportEditedPreset(const SSettingsMenu& inState)
 {
     const PresetData& edited = mPresetManager.GetCurrentPreset();
+    // The archive keeps presets by bank and name: without them it would hold nothing.
+    if (edited.mId.mName.empty() || edited.mId.mPack.empty())
+    {
+        ShowError("The sound being edited is no preset yet: save it as one, then export it.");
+        return;
+    }
     const std::string name =
         PresetUtils::GetInstrumentName(static_cast<unsigned>(edited.GetSingleInstrumentId())) + "_Preset_" +
         edited.mId.mName + "_" + inState.mTimeStamp;

@@ -138,7 +138,9 @@ std::string CorvaneToolbarMidiConfig::GetFilePattern() const
 
 bool CorvaneToolbarMidiConfig::HasCurrentUserConfig() const
 {
-    return mManager.ConfigExists(mManager.GetCurrentConfigName());
+    // The writer takes an empty name for "all of them".
+    const std::string current = mManager.GetCurrentConfigName();
+    return !current.empty() && mManager.ConfigExists(current);
 }
 
 juce::PopupMenu CorvaneToolbarMidiConfig::BuildMenu() const

@@ -478,6 +478,16 @@ TEST_F(ToolbarSettingsMenu, ExportOfTheEditedPresetHoldsItWhole)
     EXPECT_TRUE(playlists.mPlaylists.empty());
 }
 
+// The start sound has neither bank nor name: an archive of it would hold no preset.
+TEST_F(ToolbarSettingsMenu, ExportOfASoundThatIsNoPresetYetSaysSoAndAsksForNoFile)
+{
+    mManager.SetEdited(PresetData());
+    Choose(BrowserToolbarPreset::kExportPresetItem);
+    EXPECT_TRUE(mChooser->mRequests.empty());
+    EXPECT_EQ(PopupTitle(), "Error");
+    EXPECT_EQ(PopupMessage(), "The sound being edited is no preset yet: save it as one, then export it.");
+}
+
 TEST_F(ToolbarSettingsMenu, BankExportTakesTheReadablePresetsTheModeAllows)
 {
     Add(true, "Amber");

@@ -187,6 +187,12 @@ TEST_F(ToolbarMidiConfigTest, TheMenuOffersWhatTheStoredConfigurationsAllow)
     Manager().SetCurrentConfig("Nowhere");
     EXPECT_EQ(Menu()[3], (SItem{4, "Export Current Config", false, false}))
         << "no stored current configuration: nothing to export";
+    // A nameless copy made before a learn edit: its name would ask the writer for every one.
+    Store("");
+    Manager().SetCurrentConfig("");
+    ASSERT_TRUE(Manager().ConfigExists(""));
+    EXPECT_EQ(Menu()[3], (SItem{4, "Export Current Config", false, false}))
+        << "a nameless current configuration: an export would write them all";
 }
 
 TEST_F(ToolbarMidiConfigTest, SavingChecksTheNameThroughThePopups)
