@@ -6,6 +6,7 @@
 
 #include "preampprocessor/tests/UserPresets.h"
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
+#include "tools/factory-presets/FactoryPresetGenerator.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -262,6 +263,30 @@ TEST_F(PresetJourney, TheSaveAsPopupHidesWhatLiesUnderIt)
         Click("Save Buttons Cancel");
         ASSERT_TRUE(WaitFor([&] { return !popup->isShowing(); }));
     }
+}
+
+// The factory presets installed: the product starts on the first, its init preset.
+class FactoryJourney : public PresetJourney
+{
+protected:
+    void WriteMorePresets() override
+    {
+        std::error_code error;
+        std::filesystem::copy(TOLVA_FACTORY_PRESETS, JCL::PresetUtils::GetPresetsFolder(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              error);
+        ASSERT_FALSE(error) << error.message();
+    }
+};
+
+// A fresh start: the browser opens on the init preset, and the information panel shows it.
+TEST_F(FactoryJourney, TheInfoPanelShowsTheInitPresetWhenTheBrowserOpens)
+{
+    const std::string init = factorypresets::FactoryPresetTable().front().mName;
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    auto* name = Get<JCL::TextBox>("Preset Name Editor");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return name->GetEditorText() == init; })) << name->GetEditorText();
 }
 
 // The editor closed with the browser open and opened again: the browser is still open, its
