@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -274,6 +277,67 @@ TEST_F(OutputMidiManagerTest, MessagesLeaveInOrderAtLeastOneMillisecondApartWith
         }
     }
     EXPECT_FALSE(mFake.mPacer->mCallerThreadPaused.load());
+}
+
+// A port whose first send waits for the test: the messages pushed meanwhile wait in the queue.
+class HeldPort final : public IMidiOutputPort
+{
+public:
+    void Send(const std::vector<std::uint8_t>& inBytes) override
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        mEntered = true;
+        mChanged.notify_all();
+        mChanged.wait(lock, [this] { return mReleased; });
+        mSent.push_back(inBytes.front());
+    }
+    bool WaitEntered()
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        return mChanged.wait_for(lock, std::chrono::seconds(5), [this] { return mEntered; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mReleased = true;
+        mChanged.notify_all();
+    }
+    std::vector<std::uint8_t> Sent()
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mSent;
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    bool mEntered = false;
+    bool mReleased = false;
+    std::vector<std::uint8_t> mSent;
+};
+
+// More messages than a second of the pace while the port is busy: the oldest waiting ones go, the
+// latest are sent, so a flush (at terminate, under the controller's lock) stays bounded.
+TEST(OutputMidiQueue, PastASecondOfWaitingMessagesTheOldestAreDropped)
+{
+    auto clock = std::make_shared<test::FakeMidiClock>();
+    auto pacer = std::make_shared<test::FakeMidiPacer>(clock);
+    auto port = std::make_shared<HeldPort>();
+    MidiSendQueue queue(clock, pacer);
+    const std::size_t extra = 25;
+    const std::size_t pushed = 1 + MidiSendQueue::kMaxWaiting + extra;
+    queue.Push(port, {0});
+    ASSERT_TRUE(port->WaitEntered());
+    for (std::size_t i = 1; i < pushed; ++i)
+        queue.Push(port, {static_cast<std::uint8_t>(i % 256)});
+    EXPECT_EQ(queue.GetDropped(), extra);
+    port->Release();
+    queue.Flush();
+    const std::vector<std::uint8_t> sent = port->Sent();
+    ASSERT_EQ(sent.size(), 1 + MidiSendQueue::kMaxWaiting);
+    EXPECT_EQ(sent.front(), 0);
+    EXPECT_EQ(sent[1], static_cast<std::uint8_t>((1 + extra) % 256)) << "the oldest waiting went first";
+    EXPECT_EQ(sent.back(), static_cast<std::uint8_t>((pushed - 1) % 256));
 }
 
 TEST(OutputMidiManagerText, MessagesPrintAsLowercaseHexBytes)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -454,10 +455,19 @@ bool IPresetManager::Import(const std::string& inArchive, std::vector<PresetData
     };
     const bool result =
         JuceCorvaneLib::Import(inArchive, ioPresets, outPlaylists, onPreset, GetAdditionalFilesFolders());
+    std::vector<std::string> archivedNames;
+    for (const PresetData& preset : ioPresets)
+        archivedNames.push_back(preset.mId.mName);
     const bool placed = outPlaylists.mPlaylists.empty() ||
-                        GetPresetBrowserController().PrepareImportedPlaylists(ioPresets, outPlaylists.mPlaylists);
+                        GetPresetBrowserController().PrepareImportedPlaylists(ioPresets, outPlaylists.mPlaylists,
+                                                                                 IsSoundDesignMode());
     outAdded = AddPresetsToDataBase(ioPresets, outPlaylists);
     outAdded.mNoPlaylistPlace = !placed;
+    // Taken names are changed twice over: for the playlists first, then for the browser.
+    if (ioPresets.size() == archivedNames.size())
+        for (std::size_t i = 0; i < ioPresets.size(); ++i)
+            if (ioPresets[i].mId.mName != archivedNames[i])
+                outAdded.mRenamed.emplace_back(archivedNames[i], ioPresets[i].mId.mName);
     return result;
 }
 
@@ -494,6 +504,14 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
     SImportCounts added;
     if (ioPresets.empty())
         return added;
+    // Where the archive's playlist entries look for each preset: its place as the archive names it.
+    const auto placeOf = [](const PresetDataId& inId) {
+        return PresetUtils::GetPresetFilePath(
+            inId, PresetUtils::GetProductName(static_cast<unsigned>(inId.mInstrumentId)));
+    };
+    std::vector<std::string> archived;
+    for (const PresetData& preset : ioPresets)
+        archived.push_back(placeOf(preset.mId));
     // The lookups below find what the files will be written over: presets of the kind this mode
     // writes, whatever the archive says they were.
     for (PresetData& preset : ioPresets)
@@ -504,15 +522,28 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
         std::any_of(ioPresets.begin(), ioPresets.end(),
                     [this](const PresetData& inPreset) { return IsPresetInDatabase(inPreset.mId); }))
         pack = GetUniquePackName(pack);
-    for (PresetData& preset : ioPresets)
+    added.mPack = pack;
+    std::map<std::string, std::string> placed;
+    for (std::size_t i = 0; i < ioPresets.size(); ++i)
     {
+        PresetData& preset = ioPresets[i];
         preset.mId.mPack = pack;
+        // The save pop-up's rule: a name the folder scan would skip, or that names no file of its
+        // own, is not written.
+        if (!PresetUtils::IsUsableFileName(preset.mId.mName) || !PresetUtils::IsValidPathComponent(preset.mId.mName) ||
+            !PresetUtils::IsUsableFileName(pack) || !PresetUtils::IsValidPathComponent(pack))
+        {
+            PRESET_LOG_AT(kLogError, "AddPresetsToDataBase", "Import : refused name ", preset.mId.ToString());
+            added.mRefused.push_back(preset.mId.mName);
+            continue;
+        }
         // A name the browser lists already, in any pack, is made unique: two rows never look the same.
         if (mPresetBrowserController && mPresetBrowserController->PresetNameExists(preset.mId.mName))
             preset.mId.mName = GetUniquePresetName(preset.mId.mName);
         if (SavePresetFileAndUpdatePresetList(preset, 0))
         {
             ++added.mPresets;
+            placed[archived[i]] = placeOf(preset.mId);
             if (preset.mId.mSoundDesigner.empty() || preset.mId.mType.empty())
                 added.mUnlisted.push_back(preset.mId.mName);
         }
@@ -527,15 +558,18 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
         ++added.mPlaylists;
         for (const SPresetInfo& entry : playlist.mPresets)
         {
+            // An entry follows its preset to where it was written.
+            const auto moved = placed.find(entry.mPresetPath);
+            const std::string relativePath = moved == placed.end() ? entry.mPresetPath : moved->second;
             // Entries come from the archive: only paths below the presets root are followed.
-            const std::filesystem::path relative(entry.mPresetPath);
+            const std::filesystem::path relative(relativePath);
             const bool below = !relative.empty() && relative.is_relative() &&
                                std::none_of(relative.begin(), relative.end(),
                                             [](const std::filesystem::path& inPart) { return inPart == ".."; });
-            const std::string path = mPresetsFolder + "/" + entry.mPresetPath;
+            const std::string path = mPresetsFolder + "/" + relativePath;
             if (!below)
                 PRESET_LOG_AT(kLogError, "AddPresetsToDataBase", "Import : preset path outside the presets folder ",
-                              entry.mPresetPath, " for playlist ", playlist.mName);
+                              relativePath, " for playlist ", playlist.mName);
             else if (std::ifstream(path).is_open())
                 controller.AddPresetToPlaylist(path, playlist.mIndex, entry.mIndex);
             else

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Corvane {
@@ -135,6 +136,12 @@ public:
         bool mNoPlaylistPlace = false;
         // Entered presets without a sound designer or a type: the browser's queries never list them.
         std::vector<std::string> mUnlisted;
+        // The bank the presets went to.
+        std::string mPack;
+        // Names taken already, as (archive's name, name given).
+        std::vector<std::pair<std::string, std::string>> mRenamed;
+        // Names that cannot name a preset file (as the save pop-up refuses them): not entered.
+        std::vector<std::string> mRefused;
     };
     // Reads the archive (its extra files through ImportAdditionalFiles), prepares its playlists and
     // enters presets and playlists; outAdded counts what was entered. Errors of the archive reader

@@ -228,7 +228,10 @@ public:
     int GetPlaylistPresetCount(std::int32_t inIndex);
     std::int32_t GetPlaylistEndIndex(std::int32_t inIndex);
     std::int32_t GetNewPlaylistIndex();
-    bool PrepareImportedPlaylists(std::vector<PresetData>& ioPresets, std::vector<SPlaylistInfo>& ioPlaylists);
+    // Gives the playlists free places and renames presets whose identity is taken, with the kind
+    // (factory or user) they will be written as; entries follow the renamed presets.
+    bool PrepareImportedPlaylists(std::vector<PresetData>& ioPresets, std::vector<SPlaylistInfo>& ioPlaylists,
+                                  bool inWrittenAsFactory);
     // Writes the playlist file and recounts the panel, unless the update task is pending (then
     // the file is written once when the task is collected).
     void OnPlaylistsChanged();

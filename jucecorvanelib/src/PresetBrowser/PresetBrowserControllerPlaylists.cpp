@@ -185,7 +185,7 @@ std::int32_t PresetBrowserController::GetNewPlaylistIndex()
 }
 
 bool PresetBrowserController::PrepareImportedPlaylists(std::vector<PresetData>& ioPresets,
-                                                       std::vector<SPlaylistInfo>& ioPlaylists)
+                                                       std::vector<SPlaylistInfo>& ioPlaylists, bool inWrittenAsFactory)
 {
     if (ioPlaylists.empty())
         return true;
@@ -210,18 +210,17 @@ bool PresetBrowserController::PrepareImportedPlaylists(std::vector<PresetData>& 
     for (PresetData& preset : ioPresets)
     {
         PresetDataId& id = preset.mId;
-        if (GetPresetFilePath(id).empty())
-            continue;
         const std::string product = PresetUtils::GetProductName(static_cast<unsigned>(id.mInstrumentId));
+        // Entries name the preset as the archive does; the file it may clash with is of the kind
+        // it is written as.
         const std::string oldPath = PresetUtils::GetPresetFilePath(id, product);
+        id.mFactory = inWrittenAsFactory;
         const std::string imported = id.mName;
-        for (int i = 1;; ++i)
-        {
+        for (int i = 1; !GetPresetFilePath(id).empty(); ++i)
             id.mName = imported + "_" + std::to_string(i);
-            if (GetPresetFilePath(id).empty())
-                break;
-        }
         const std::string newPath = PresetUtils::GetPresetFilePath(id, product);
+        if (newPath == oldPath)
+            continue;
         for (SPlaylistInfo& playlist : ioPlaylists)
             for (SPresetInfo& entry : playlist.mPresets)
                 if (entry.mPresetPath == oldPath)

@@ -148,7 +148,7 @@ TEST_F(PresetBrowserPlaylists, ImportFindsFreeIndexesAndNewNames)
     std::vector<SPlaylistInfo> playlists(3);
     playlists[0].mPresets.push_back(SPresetInfo{0, oldPath});
 
-    EXPECT_TRUE(mController->PrepareImportedPlaylists(presets, playlists));
+    EXPECT_TRUE(mController->PrepareImportedPlaylists(presets, playlists, false));
     EXPECT_EQ(playlists[0].mIndex, 2);
     EXPECT_EQ(playlists[1].mIndex, 3);
     EXPECT_EQ(playlists[2].mIndex, 4);
@@ -162,7 +162,7 @@ TEST_F(PresetBrowserPlaylists, ImportFindsFreeIndexesAndNewNames)
         mController->GetModel().GetDatabase().execute("INSERT INTO Playlists (name, idx, instrument_id) VALUES (?, ?, ?)",
                                                       {"Full", index, mController->GetInstrumentId()});
     DatabaseLog log;
-    EXPECT_FALSE(mController->PrepareImportedPlaylists(presets, playlists));
+    EXPECT_FALSE(mController->PrepareImportedPlaylists(presets, playlists, false));
     EXPECT_TRUE(presets.empty());
     EXPECT_TRUE(playlists.empty());
     EXPECT_TRUE(log.Contains("[Import Playlist] Not enough space to import playlist")) << log.Text();

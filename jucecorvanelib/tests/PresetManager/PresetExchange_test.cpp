@@ -389,7 +389,8 @@ TEST_F(PresetExchange, HostileArchivesWriteNothingOutsideTheirFolders)
     std::vector<PresetData> bad = hostilePresets;
     IPresetManager::SImportCounts added = mManager.AddPresetsToDataBase(bad, playlists);
     EXPECT_EQ(added.mPresets, 1u);
-    EXPECT_TRUE(Logged("Import : could not save to file "));
+    EXPECT_EQ(added.mRefused, std::vector<std::string>{"../../escape"});
+    EXPECT_TRUE(Logged("Import : refused name "));
     EXPECT_TRUE(Logged("Import : preset path outside the presets folder ../../escape for playlist Evil"));
     EXPECT_TRUE(Logged("Import : preset path outside the presets folder /etc/passwd for playlist Evil"));
     EXPECT_FALSE(fs::exists(mTree.Root() + "/escape"));

@@ -58,6 +58,11 @@ void EditorJourney::SetUp()
     mContext = std::make_unique<Vst3TestHost::TestHostContext>("journeys", mLoop);
     mController = owned(new PluginTest::ProductController);
     ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+}
+
+void EditorJourney::OpenEditor()
+{
     Vst3TestHost::EditorWindow::Options options;
     options.mFrameRunLoop = mLoop.get();
     mEditor = std::make_unique<Vst3TestHost::EditorWindow>(*mController, options);
@@ -68,13 +73,25 @@ void EditorJourney::SetUp()
     mKeys = std::make_unique<PluginTest::FakeKeys>(*mEditor, PluginTest::InputTakenBy(*mLoop));
 }
 
-void EditorJourney::TearDown()
+void EditorJourney::CloseEditor()
 {
     mKeys.reset();
     mMouse.reset();
     if (mEditor)
         mEditor->Close();
     mEditor.reset();
+}
+
+void EditorJourney::ReopenEditor()
+{
+    CloseEditor();
+    ASSERT_TRUE(Settle());
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+}
+
+void EditorJourney::TearDown()
+{
+    CloseEditor();
     if (mController)
         mController->terminate();
     mController = nullptr;

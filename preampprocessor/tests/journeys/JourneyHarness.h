@@ -134,12 +134,17 @@ protected:
     bool WaitFor(const std::function<bool()>& inDone, int inMaxMs = kWaitMs);
     // Until what the plug-in had been handed has been served (its timers fired once more).
     bool Settle();
+    // The editor closed and opened again in the same instance, as a host does.
+    void ReopenEditor();
 
     Vst3TestHost::EditorWindow& Editor() { return *mEditor; }
     PluginTest::ProductController& Controller() { return *mController; }
     const PrivateHome& Home() const { return mHome; }
 
 private:
+    void OpenEditor();
+    void CloseEditor();
+
     PrivateHome mHome;
     Steinberg::IPtr<Vst3TestHost::RunLoop> mLoop;
     std::unique_ptr<Vst3TestHost::TestHostContext> mContext;

@@ -6,6 +6,7 @@
 
 #include "preampprocessor/tests/UserPresets.h"
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
+#include "tools/factory-presets/FactoryPresetGenerator.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -16,6 +17,8 @@
 #include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 #include "tests/support/gui/RecordingChooser.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
@@ -232,6 +235,86 @@ TEST_F(PresetJourney, SaveAsWithATypedNameIsFoundByTypingPartOfIt)
         << testing::PrintToString(Rows());
 }
 
+// The Save As pop-up is opaque, over the meters and over the open browser, with the pointer on
+// it too: its margin beside the captions is its own colour only.
+TEST_F(PresetJourney, TheSaveAsPopupHidesWhatLiesUnderIt)
+{
+    for (const bool browserOpen : {false, true})
+    {
+        SCOPED_TRACE(browserOpen);
+        if (browserOpen)
+        {
+            ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+        }
+        ASSERT_TRUE(ChooseInSettings({"Save As..."}));
+        juce::Component* popup = Find("PresetSavePopup");
+        ASSERT_TRUE(WaitFor([&] { return popup->isShowing(); }));
+        const juce::Rectangle<int> shown = BoundsInWindow(*popup);
+        const int margin = shown.getWidth() * 3 / 100;
+        const juce::Rectangle<int> strip(shown.getX() + 1, shown.getY() + shown.getHeight() / 8, margin,
+                                         shown.getHeight() * 3 / 4);
+        const auto plain = [&] {
+            const std::vector<unsigned long> pixels = Pixels(strip);
+            return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(),
+                                                  [](unsigned long inPixel) { return inPixel == 0x1c1d20ul; });
+        };
+        MoveTo(strip.getCentre());
+        EXPECT_TRUE(WaitFor(plain, 400)) << std::hex << Pixels(strip).front();
+        Click("Save Buttons Cancel");
+        ASSERT_TRUE(WaitFor([&] { return !popup->isShowing(); }));
+    }
+}
+
+// The factory presets installed: the product starts on the first, its init preset.
+class FactoryJourney : public PresetJourney
+{
+protected:
+    void WriteMorePresets() override
+    {
+        std::error_code error;
+        std::filesystem::copy(TOLVA_FACTORY_PRESETS, JCL::PresetUtils::GetPresetsFolder(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              error);
+        ASSERT_FALSE(error) << error.message();
+    }
+};
+
+// A fresh start: the browser opens on the init preset, and the information panel shows it.
+TEST_F(FactoryJourney, TheInfoPanelShowsTheInitPresetWhenTheBrowserOpens)
+{
+    const std::string init = factorypresets::FactoryPresetTable().front().mName;
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    auto* name = Get<JCL::TextBox>("Preset Name Editor");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return name->GetEditorText() == init; })) << name->GetEditorText();
+}
+
+// The editor closed with the browser open and opened again: the browser is still open, its
+// button lit, as the rest of the editor stays as it was.
+TEST_F(PresetJourney, TheBrowserOpenAtACloseIsOpenAtTheReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    ASSERT_NO_FATAL_FAILURE(ReopenEditor());
+    EXPECT_TRUE(WaitFor([&] { return Find("Browser")->isShowing() && !Rows().empty(); }));
+    auto* button = Get<JCL::Button>("Browser Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->GetToggleState());
+}
+
+// The search field's X empties it and the list shows what an empty search shows: every preset.
+TEST_F(PresetJourney, TheSearchFieldsXClearsTheFilter)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    const std::vector<std::string> all = Rows();
+    ASSERT_GE(all.size(), 2u);
+    TypeInto(BoundsOf("searchbar").getCentre(), "qjal");
+    ASSERT_TRUE(WaitFor([&] { return Rows() == std::vector<std::string>{"Qjalpha"}; }))
+        << testing::PrintToString(Rows());
+    Click("clear_searchbar_button");
+    EXPECT_TRUE(WaitFor([&] { return Rows() == all; })) << testing::PrintToString(Rows());
+    EXPECT_EQ(Get<JCL::TextBox>("searchbar")->GetEditorText(), "");
+}
+
 // Thirteen banks more: fourteen and more in the column.
 class FilterColumnJourney : public PresetJourney
 {
@@ -276,6 +359,18 @@ TEST_F(FilterColumnJourney, AClickOnABankInALongColumnListsThatBank)
         Click(ShownItem(*packs, item).getCentre());
         EXPECT_TRUE(WaitFor([&] { return packs->GetSelectedItems().empty(); }));
     }
+}
+
+// Results past the list's height: a vertical bar, and none across, as nothing lies beside.
+TEST_F(FilterColumnJourney, TheResultsScrollDownButNotAcross)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    auto* scroll = Get<JCL::ZoomableComponent>("PRL Scroll");
+    ASSERT_NE(scroll, nullptr);
+    juce::Viewport& view = scroll->GetViewport();
+    ASSERT_TRUE(WaitFor([&] { return view.getVerticalScrollBar().isVisible(); }));
+    EXPECT_FALSE(view.getHorizontalScrollBar().isVisible());
+    EXPECT_EQ(view.getViewPositionX(), 0);
 }
 
 // Two presets of their own: a program running every journey keeps one index.
@@ -333,10 +428,21 @@ TEST_F(PlaylistJourney, TwoPlaylistsAreMadeRenamedAndFilledByDraggingRows)
         })) << panel->GetItem(k)->GetShownText() << " shows nothing";
     }
 
-    // The edit icon shows while the pointer is on the entry.
+    // The edit and delete icons show while the pointer is on the entry, each its glyph: a box
+    // of more than one colour.
     JCL::FilterItem& first = *panel->GetItem(0);
     MoveTo(entry(0).getCentre());
     ASSERT_TRUE(WaitFor([&] { return first.GetEditButton() && first.GetEditButton()->isShowing(); }));
+    for (juce::Component* icon : {static_cast<juce::Component*>(first.GetEditButton()),
+                                  static_cast<juce::Component*>(first.GetDeleteButton())})
+    {
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(WaitFor([&] {
+            const std::vector<unsigned long> pixels = Pixels(BoundsInWindow(*icon));
+            return std::count_if(pixels.begin(), pixels.end(),
+                                 [&](unsigned long inPixel) { return inPixel != pixels[0]; }) >= 10;
+        })) << icon->getName() << " draws no glyph";
+    }
     Click(BoundsInWindow(*first.GetEditButton()).getCentre());
     ASSERT_TRUE(WaitFor([&] { return first.IsEditing(); }));
     Keys().FocusView();
@@ -368,6 +474,94 @@ TEST_F(PlaylistJourney, TwoPlaylistsAreMadeRenamedAndFilledByDraggingRows)
     };
     EXPECT_EQ(presetsOf(0), std::vector<std::string>{"Qjlistb"});
     EXPECT_EQ(presetsOf(1), std::vector<std::string>{"Qjlista"});
+}
+
+// A row pressed and left quickly, the pointer past the next row when the drag begins: the row
+// pressed is the one dragged, sorted favourites first too.
+TEST_F(PlaylistJourney, TheRowPressedIsTheRowDragged)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    auto* panel = Get<JCL::PlaylistComponent>("Playlists Filter");
+    auto* list = Get<JCL::PresetBrowserResultList>("PRL Body");
+    ASSERT_TRUE(panel && list);
+    Click("PRL Header Fav Button");
+    TypeInto(BoundsOf("searchbar").getCentre(), "qjlist");
+    ASSERT_TRUE(WaitFor([&] { return Rows() == std::vector<std::string>{"Qjlista", "Qjlistb"}; }))
+        << testing::PrintToString(Rows());
+    JCL::FilterItem& add = *panel->GetItem(panel->GetItemCount() - 1);
+    Click(BoundsInWindow(add).getCentre());
+    ASSERT_TRUE(WaitFor([&] { return add.IsEditing(); }));
+    Keys().FocusView();
+    Keys().Type("qjtarget");
+    Keys().Press(XK_Return);
+    ASSERT_TRUE(WaitFor([&] { return panel->GetItemCount() >= 2 && panel->GetItem(0)->GetShownText() == "1 - qjtarget"; }));
+
+    const juce::Rectangle<int> shownList = BoundsInWindow(*list);
+    const juce::Point<int> from(shownList.getX() + 40, shownList.getY() + list->GetRowY(0) + list->GetRowHeight() / 2);
+    const juce::Point<int> to = BoundsInWindow(*panel->GetItem(0)).getCentre();
+    const auto apart = mLastPress + std::chrono::milliseconds(juce::MouseEvent::getDoubleClickTimeout() + 50);
+    WaitFor([&] { return std::chrono::steady_clock::now() >= apart; });
+    MoveTo(from);
+    Press();
+    Settle();
+    // One step a row down: the drag starts there.
+    MoveTo(from + juce::Point<int>(0, list->GetRowHeight()));
+    for (int step = 1; step <= 10; ++step)
+    {
+        Settle();
+        MoveTo(from + (to - from) * step / 10);
+    }
+    Settle();
+    Release();
+    Settle();
+    ASSERT_TRUE(WaitFor([&] { return panel->GetItem(0)->GetOptionalText() == "(1)"; }))
+        << panel->GetItem(0)->GetOptionalText();
+    std::vector<std::string> names;
+    for (const JCL::SPlaylistPlace& place : Index().GetPlaylistPresets(0))
+        if (!place.mFilePath.empty())
+            names.push_back(Index().GetPresetByFilePath(place.mFilePath).mName);
+    EXPECT_EQ(names, std::vector<std::string>{"Qjlista"});
+}
+
+// The last playlist deleted: its entry reads "+ New playlist" again, with no count and no icons
+// drawn at its right.
+TEST_F(PlaylistJourney, AfterTheLastPlaylistIsDeletedTheNewEntryShowsNoCount)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    auto* panel = Get<JCL::PlaylistComponent>("Playlists Filter");
+    ASSERT_NE(panel, nullptr);
+    const auto entry = [&](int inEntry) { return BoundsInWindow(*panel->GetItem(inEntry)); };
+    JCL::FilterItem& add = *panel->GetItem(panel->GetItemCount() - 1);
+    Click(entry(panel->GetItemCount() - 1).getCentre());
+    ASSERT_TRUE(WaitFor([&] { return add.IsEditing(); }));
+    Keys().FocusView();
+    Keys().Type("qjonly");
+    Keys().Press(XK_Return);
+    ASSERT_TRUE(WaitFor([&] { return panel->GetItemCount() >= 2 && panel->GetItem(0)->GetShownText() == "1 - qjonly"; }));
+
+    JCL::FilterItem& only = *panel->GetItem(0);
+    // Onto the entry from outside: the pointer rests where the naming began.
+    MoveTo(entry(0).getCentre().translated(0, 3 * entry(0).getHeight()));
+    Settle();
+    MoveTo(entry(0).getCentre());
+    ASSERT_TRUE(WaitFor([&] { return only.GetDeleteButton() && only.GetDeleteButton()->isShowing(); }));
+    Click(BoundsInWindow(*only.GetDeleteButton()).getCentre());
+    ASSERT_TRUE(WaitFor([&] { return MessageShown().rfind("Delete Playlist", 0) == 0; })) << MessageShown();
+    Click("MessagePopup Buttons 1");
+    ASSERT_TRUE(WaitFor([&] { return Index().GetPlaylists().empty(); }));
+
+    JCL::FilterItem& first = *panel->GetItem(0);
+    EXPECT_TRUE(WaitFor([&] { return first.isVisible() && first.GetShownText() == "+ New playlist"; }))
+        << first.GetShownText();
+    EXPECT_EQ(first.GetOptionalText(), "");
+    MoveTo(entry(0).getCentre());
+    const juce::Rectangle<int> box = entry(0);
+    const juce::Rectangle<int> right = box.withTrimmedLeft(box.getWidth() * 2 / 3).reduced(1);
+    EXPECT_TRUE(WaitFor([&] {
+        const std::vector<unsigned long> pixels = Pixels(right);
+        return !pixels.empty() &&
+               std::all_of(pixels.begin(), pixels.end(), [&](unsigned long inPixel) { return inPixel == pixels[0]; });
+    })) << "something is drawn right of the label";
 }
 
 // A bank of two presets of its own.

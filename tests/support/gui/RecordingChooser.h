@@ -21,6 +21,11 @@ public:
         mRequests.push_back(inRequest);
         mOnResult = std::move(inOnResult);
     }
+    void ConfirmOverwrite(juce::Component&, const juce::File& inFile, std::function<void(bool)> inOnAnswer) override
+    {
+        mOverwriteQuestions.push_back(inFile);
+        mOnOverwrite = std::move(inOnAnswer);
+    }
     void Dismiss(juce::Component&) override { ++mDismissed; }
     bool IsPending() const { return static_cast<bool>(mOnResult); }
     // juce::File(): cancelled.
@@ -32,7 +37,18 @@ public:
             onResult(inFile);
     }
 
+    // Answers the pending overwrite question.
+    void AnswerOverwrite(bool inReplace)
+    {
+        auto onAnswer = std::move(mOnOverwrite);
+        mOnOverwrite = nullptr;
+        if (onAnswer)
+            onAnswer(inReplace);
+    }
+
     std::vector<Corvane::JuceCorvaneLib::SFileChooserRequest> mRequests;
+    std::vector<juce::File> mOverwriteQuestions;
+    std::function<void(bool)> mOnOverwrite;
     std::function<void(const juce::File&)> mOnResult;
     int mDismissed = 0;
 };

@@ -25,11 +25,23 @@ void MidiSendQueue::Push(std::shared_ptr<IMidiOutputPort> inPort, std::vector<st
 {
     {
         std::lock_guard<std::mutex> lock(mLock);
+        if (mItems.size() >= kMaxWaiting)
+        {
+            if (mDropped++ == 0)
+                wlog::Log("midi", kLogWarning, "OutputMidiManager: more messages than the pace sends, the oldest dropped");
+            mItems.pop_front();
+        }
         mItems.push_back(SItem{std::move(inPort), std::move(inBytes)});
         if (!mThread.joinable())
             mThread = std::thread([this] { Run(); });
     }
     mWake.notify_one();
+}
+
+std::size_t MidiSendQueue::GetDropped() const
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    return mDropped;
 }
 
 void MidiSendQueue::Flush()

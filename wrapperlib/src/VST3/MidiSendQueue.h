@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/MidiOutputPorts.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -21,6 +22,9 @@ class MidiSendQueue
 {
 public:
     static constexpr std::int64_t kSpacingNs = 1000000;
+    // A second of output at the pace: past it the oldest waiting message goes, as later values
+    // supersede it, and a flush never waits longer than that.
+    static constexpr std::size_t kMaxWaiting = 1000;
 
     MidiSendQueue(std::shared_ptr<IMidiClock> inClock, std::shared_ptr<IMidiPacer> inPacer);
     // Sends what is queued, then stops.
@@ -30,6 +34,8 @@ public:
     MidiSendQueue& operator=(const MidiSendQueue&) = delete;
 
     void Push(std::shared_ptr<IMidiOutputPort> inPort, std::vector<std::uint8_t> inBytes);
+    // Messages dropped because kMaxWaiting were waiting.
+    std::size_t GetDropped() const;
     // Returns once every message pushed before the call was sent.
     void Flush();
 
@@ -45,12 +51,13 @@ private:
 
     std::shared_ptr<IMidiClock> mClock;
     std::shared_ptr<IMidiPacer> mPacer;
-    std::mutex mLock;
+    mutable std::mutex mLock;
     std::condition_variable mWake;
     std::condition_variable mDrained;
     std::deque<SItem> mItems;
     bool mSending = false;
     bool mStop = false;
+    std::size_t mDropped = 0;
     // Sender thread only.
     bool mSentAny = false;
     std::int64_t mLastSentNs = 0;

@@ -78,6 +78,40 @@ bool IsExistingAbsolutePath(const std::string& inPath)
     return std::filesystem::path(inPath).is_absolute() && std::filesystem::exists(inPath, error) && !error;
 }
 
+std::string Listed(const std::vector<std::string>& inNames)
+{
+    std::string text;
+    for (const std::string& name : inNames)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+std::string RefusedText(const std::vector<std::string>& inNames)
+{
+    return " Names that cannot name a preset file (empty, only dots and spaces, starting with a dot, or holding "
+           "a slash) were left out: " +
+           Listed(inNames) + ".";
+}
+
+// What an import did, where it put the presets and what it changed on the way.
+std::string ImportedText(const IPresetManager::SImportCounts& inAdded)
+{
+    std::string text = inAdded.mPresets == 0 ? "Presets imported successfully."
+                                             : "Presets imported successfully into the bank \"" + inAdded.mPack + "\".";
+    if (!inAdded.mRenamed.empty())
+    {
+        std::vector<std::string> renamed;
+        for (const auto& [from, to] : inAdded.mRenamed)
+            renamed.push_back(from + " as " + to);
+        text += " Names the browser lists already were changed: " + Listed(renamed) + ".";
+    }
+    if (!inAdded.mRefused.empty())
+        text += RefusedText(inAdded.mRefused);
+    if (!inAdded.mUnlisted.empty())
+        text += " Without a sound designer or a type, the browser does not list: " + Listed(inAdded.mUnlisted) + ".";
+    return text;
+}
+
 } // namespace
 
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetManager& inPresetManager,
@@ -1018,6 +1052,12 @@ juce::File BrowserToolbarPreset::ExportStart(const std::string& inName, const st
 void BrowserToolbarPreset::ExportEditedPreset(const SSettingsMenu& inState)
 {
     const PresetData& edited = mPresetManager.GetCurrentPreset();
+    // The archive keeps presets by bank and name: without them it would hold nothing.
+    if (edited.mId.mName.empty() || edited.mId.mPack.empty())
+    {
+        ShowError("The sound being edited is no preset yet: save it as one, then export it.");
+        return;
+    }
     const std::string name =
         PresetUtils::GetInstrumentName(static_cast<unsigned>(edited.GetSingleInstrumentId())) + "_Preset_" +
         edited.mId.mName + "_" + inState.mTimeStamp;
@@ -1026,10 +1066,9 @@ void BrowserToolbarPreset::ExportEditedPreset(const SSettingsMenu& inState)
                                 ExportStart(name, inState.mExportPattern), inState.mExportPattern};
     static const std::string kError = "An error occured while exporting the preset(s).";
     ChooseAndRun("Export Preset", "Exporting , please wait . . .", std::move(request), kError,
-                 [this, patterns = inState.mExportPattern](const juce::File& inFile) {
+                 [this](const juce::File& inFile) {
                      // The whole preset, whatever part this toolbar stands for.
-                     ExportToFile(WithRequestedExtension(inFile, patterns), {mPresetManager.GetCurrentPreset()},
-                                  SPlaylists(), kError);
+                     ExportToFile(inFile, {mPresetManager.GetCurrentPreset()}, SPlaylists(), kError);
                  });
 }
 
@@ -1045,8 +1084,7 @@ void BrowserToolbarPreset::ExportAllPlaylists(const SSettingsMenu& inState)
                      std::vector<PresetData> presets;
                      SPlaylists playlists;
                      CollectPlaylistsForExport(Controller(), presets, playlists.mPlaylists);
-                     ExportToFile(WithRequestedExtension(inFile, "*.playlist"), std::move(presets), playlists,
-                                  kError);
+                     ExportToFile(inFile, std::move(presets), playlists, kError);
                  });
 }
 
@@ -1091,9 +1129,9 @@ void BrowserToolbarPreset::ExportBank(const SSettingsMenu& inState, const std::s
     static const std::string kError = "An error occured while exporting the bank.";
     const int instruments = inState.mInstrumentFilter;
     ChooseAndRun("Export Bank", "Exporting, please wait . . .", std::move(request), kError,
-                 [this, inBank, instruments, patterns = inState.mExportPattern](const juce::File& inFile) {
-                     ExportToFile(WithRequestedExtension(inFile, patterns),
-                                  CollectBankForExport(mPresetManager, inBank, instruments), SPlaylists(), kError);
+                 [this, inBank, instruments](const juce::File& inFile) {
+                     ExportToFile(inFile, CollectBankForExport(mPresetManager, inBank, instruments), SPlaylists(),
+                                  kError);
                  });
 }
 
@@ -1171,17 +1209,15 @@ void BrowserToolbarPreset::ImportFile(const juce::File& inFile)
         // Success is what was added, not what the reader answered.
         if (added.mPresets == 0 && added.mPlaylists == 0)
         {
-            ShowError(added.mNoPlaylistPlace ? "No free playlist place is left for the playlists of " + path
-                                             : "The file holds no preset to import: " + path);
+            if (added.mNoPlaylistPlace)
+                ShowError("No free playlist place is left for the playlists of " + path);
+            else if (!added.mRefused.empty())
+                ShowError("Nothing was imported from " + path + "." + RefusedText(added.mRefused));
+            else
+                ShowError("The file holds no preset to import: " + path);
             return;
         }
-        if (!added.mUnlisted.empty())
-        {
-            message = "Presets imported. Without a sound designer or a type, the browser does not list: ";
-            for (std::size_t i = 0; i < added.mUnlisted.size(); ++i)
-                message += (i == 0 ? "" : ", ") + added.mUnlisted[i];
-            message += ".";
-        }
+        message = ImportedText(added);
     }
     MessagePopup* popup = mMessagePopup.getComponent();
     if (popup)

@@ -304,7 +304,9 @@ std::unique_ptr<Button> EditableButton::MakeIconButton(const std::string& inSuff
     ButtonIconAttributes attributes;
     attributes.mIconText = inGlyph;
     attributes.mIconFontName = mIconFontName;
-    attributes.mIconFontSize = mIconFontSize;
+    // A share of the icon's own width (which follows the row's height): the row's size is a
+    // share of the row's width, far too small or large for a glyph in a square of the height.
+    attributes.mIconFontSize = kIconGlyphShare;
     attributes.mMarginBefore = mMarginBefore;
     attributes.mMarginAfter = mMarginAfter;
     attributes.mVerticalIcon = mVerticalIcon;
@@ -355,6 +357,15 @@ void EditableButton::AddOptionalText(const std::string& inText)
     mFlasher = std::make_unique<ComponentFlasher>("flash-box-opt-" + getName().toStdString(),
                                                   ComponentFlasherAttributes(20, 200, 600));
     mFlasher->AddComponent(mOptionalText.get(), ComponentFlasher::TextColor, mTextColourOn);
+    OnResized();
+}
+
+void EditableButton::RemoveIconsAndOptionalText()
+{
+    mFlasher.reset();
+    mOptionalText.reset();
+    mDeleteButton.reset();
+    mEditButton.reset();
     OnResized();
 }
 

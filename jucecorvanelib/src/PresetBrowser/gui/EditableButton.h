@@ -27,6 +27,8 @@ public:
     // Glyphs of the product's icon font.
     static constexpr const char* kDeleteGlyph = "\xEE\xA4\x85"; // U+E905
     static constexpr const char* kEditGlyph = "\xEE\xA4\x87";   // U+E907
+    // The delete and edit glyphs' height, as a share of their square's side.
+    static constexpr float kIconGlyphShare = 0.8f;
     // One built-in label too long for a button, shown in its short form.
     static constexpr const char* kLongInstrumentName = "Tolva-Pre Vintage Preamp";
     static constexpr const char* kShortInstrumentName = "Tolva-Pre";
@@ -53,6 +55,8 @@ public:
     void AddDeleteButton();
     void AddEditButton();
     void AddOptionalText(const std::string& inText);
+    // Back to a plain entry: no icons, no optional text.
+    void RemoveIconsAndOptionalText();
     void SetOptionalText(const std::string& inText);
     std::string GetOptionalText() const;
     Button* GetDeleteButton() const { return mDeleteButton.get(); }

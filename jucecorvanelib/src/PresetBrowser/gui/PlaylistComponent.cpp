@@ -158,6 +158,9 @@ void PlaylistComponent::SetUpNewPlaylistItem()
             item.EndEdit();
         SetItemText(last, kNewPlaylistText);
         item.SetToggleState(false);
+        // The entry may have been a playlist's: it keeps none of its parts.
+        item.RemoveIconsAndOptionalText();
+        item.SetDraggable(false, std::string());
     }
     item.SetStateTextColours(mData.mTextActiveColour, mData.mTextActiveColour);
     item.SetTextColourHover(mData.mTextActiveColour);

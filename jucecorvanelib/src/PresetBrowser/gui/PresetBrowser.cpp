@@ -199,7 +199,14 @@ void PresetBrowser::RegisterSignalsAndSlots()
     RegisterSignal<PathSignal>(kNewPresetToDisplaySignal);
     RegisterSignal<void(int)>(kSetInstrumentCategoriesSignal);
     RegisterSignal<void(int)>(kHotswapSignal);
-    RegisterSlot<void()>("UpdateResult", [this] { Guard("UpdateResult", [&] { mController.SetPlaylistMode(false); }); });
+    RegisterSlot<void()>("UpdateResult", [this] {
+        Guard("UpdateResult", [&] {
+            mController.SetPlaylistMode(false);
+            // After the refresh the information shows the selection: the edited preset's row
+            // when the browser opens.
+            Emit<PathSignal>(kNewPresetToDisplaySignal, std::string(), 0);
+        });
+    });
     RegisterSlot<void(int)>("SwitchInstrumentCategories", [this](int inCategory) {
         Guard("SwitchInstrumentCategories", [&] { mController.SetInstrumentCategory(inCategory); });
     });

@@ -261,7 +261,8 @@ void PresetBrowserResultList::mouseDrag(const juce::MouseEvent& inEvent)
             return;
         }
         if (getWidth() <= 0 || inEvent.getDistanceFromDragStart() < kDragThreshold ||
-            !juce::DragAndDropContainer::findParentDragContainerFor(this) || !IsRow(GetRowAt(inEvent.y)))
+            !juce::DragAndDropContainer::findParentDragContainerFor(this) ||
+            !IsRow(GetRowAt(inEvent.getMouseDownY())))
             return;
         StartDrag(inEvent);
     });
@@ -276,7 +277,8 @@ void PresetBrowserResultList::RestoreDraggedRow()
 
 void PresetBrowserResultList::StartDrag(const juce::MouseEvent& inEvent)
 {
-    const int row = GetRowAt(inEvent.y);
+    // The row pressed: by the time the drag starts the pointer may have left it.
+    const int row = GetRowAt(inEvent.getMouseDownY());
     mDragging = true;
     const std::vector<int> selection = mSelectedRows;
     if (inEvent.mods.isCommandDown())

@@ -50,6 +50,17 @@ void SmartSearchBar::NotifyTextChanged()
     widgetlog::Guarded(getName().toStdString(), "NotifyTextChanged", [this] { Emit<void()>(kSearchChangedSignal); });
 }
 
+void SmartSearchBar::SetText(const std::string& inText)
+{
+    const std::string shown = GetEditorText();
+    const std::string committed = GetCommittedText();
+    TextBox::SetText(inText);
+    // The search is what the field shows: replacing uncommitted typing changes it, though the
+    // committed text stays.
+    if (GetCommittedText() == committed && GetEditorText() != shown)
+        EmitSearchChanged();
+}
+
 void SmartSearchBar::timerCallback()
 {
     widgetlog::Guarded(getName().toStdString(), "timerCallback", [this] { EmitSearchChanged(); });

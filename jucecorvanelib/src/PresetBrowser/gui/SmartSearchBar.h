@@ -32,6 +32,7 @@ public:
     bool keyPressed(const juce::KeyPress& inKey) override;
     bool keyPressed(const juce::KeyPress& inKey, juce::Component* inOrigin) override;
     void NotifyTextChanged() override;
+    void SetText(const std::string& inText) override;
     void timerCallback() override;
 
     void SetRefreshDelay(int inMilliseconds) { mRefreshDelayMs = inMilliseconds; }

@@ -38,6 +38,28 @@ void JuceFileChooserPresenter::Show(juce::Component&, const SFileChooserRequest&
     });
 }
 
+void JuceFileChooserPresenter::ConfirmOverwrite(juce::Component& inOwner, const juce::File& inFile,
+                                                std::function<void(bool)> inOnAnswer)
+{
+    auto* question = new juce::AlertWindow(
+        "File exists", "The file " + inFile.getFullPathName() + " already exists. Do you want to replace it?",
+        juce::MessageBoxIconType::WarningIcon, &inOwner);
+    question->addButton("Replace", 1, juce::KeyPress(juce::KeyPress::returnKey));
+    question->addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));
+    mQuestion = question;
+    // JUCE deletes the window once it is answered (or deleted: the answer is then "no").
+    question->enterModalState(
+        true,
+        juce::ModalCallbackFunction::create([onAnswer = std::move(inOnAnswer)](int inButton) { onAnswer(inButton == 1); }),
+        true);
+}
+
+void JuceFileChooserPresenter::Dismiss(juce::Component&)
+{
+    mChooser.reset();
+    delete mQuestion.getComponent();
+}
+
 PendingFileChooser::PendingFileChooser(juce::Component& inOwner)
     : mOwner(inOwner), mPresenter(std::make_shared<JuceFileChooserPresenter>()), mAlive(std::make_shared<bool>(true))
 {
@@ -60,12 +82,34 @@ void PendingFileChooser::Show(const SFileChooserRequest& inRequest, std::functio
     const std::weak_ptr<bool> alive = mAlive;
     const std::string owner = mOwner.getName().toStdString();
     mShown = true;
-    mPresenter->Show(mOwner, inRequest, [this, alive, owner, onResult = std::move(inOnResult)](const juce::File& inFile) {
-        if (alive.expired())
-            return;
-        mShown = false;
-        widgetlog::Guarded(owner, "file chooser result", [&] { onResult(inFile); });
-    });
+    const bool save = inRequest.mKind == SFileChooserRequest::kSave;
+    mPresenter->Show(mOwner, inRequest,
+                     [this, alive, owner, save, patterns = inRequest.mPatterns,
+                      onResult = std::move(inOnResult)](const juce::File& inFile) mutable {
+                         if (alive.expired())
+                             return;
+                         const juce::File written =
+                             save && inFile != juce::File() ? WithRequestedExtension(inFile, patterns) : inFile;
+                         // The dialog warned about the name it was given, not about the one the
+                         // extension makes.
+                         if (written == inFile || !written.exists())
+                         {
+                             mShown = false;
+                             widgetlog::Guarded(owner, "file chooser result", [&] { onResult(written); });
+                             return;
+                         }
+                         widgetlog::Guarded(owner, "overwrite question", [&] {
+                             mPresenter->ConfirmOverwrite(
+                                 mOwner, written,
+                                 [this, alive, owner, written, onResult = std::move(onResult)](bool inReplace) {
+                                     if (alive.expired())
+                                         return;
+                                     mShown = false;
+                                     widgetlog::Guarded(owner, "file chooser result",
+                                                        [&] { onResult(inReplace ? written : juce::File()); });
+                                 });
+                         });
+                     });
 }
 
 } // namespace JuceCorvaneLib

@@ -42,6 +42,9 @@ public:
     virtual ~IFileChooserPresenter() = default;
     virtual void Show(juce::Component& inOwner, const SFileChooserRequest& inRequest,
                       std::function<void(const juce::File&)> inOnResult) = 0;
+    // Asks whether an existing file may be replaced; true answers yes.
+    virtual void ConfirmOverwrite(juce::Component& inOwner, const juce::File& inFile,
+                                  std::function<void(bool)> inOnAnswer) = 0;
     // Closes the dialog the owner still shows when the owner goes; its answer is then dropped.
     virtual void Dismiss(juce::Component&) {}
 };
@@ -53,11 +56,15 @@ public:
     explicit JuceFileChooserPresenter(bool inNative = true) : mNative(inNative) {}
     void Show(juce::Component& inOwner, const SFileChooserRequest& inRequest,
               std::function<void(const juce::File&)> inOnResult) override;
-    void Dismiss(juce::Component&) override { mChooser.reset(); }
+    void ConfirmOverwrite(juce::Component& inOwner, const juce::File& inFile,
+                          std::function<void(bool)> inOnAnswer) override;
+    void Dismiss(juce::Component&) override;
 
 private:
     bool mNative;
     std::unique_ptr<juce::FileChooser> mChooser;
+    // The overwrite question while it shows (JUCE owns it), closed with its owner.
+    juce::Component::SafePointer<juce::AlertWindow> mQuestion;
 };
 
 // The owner's side of the chooser seam: one dialog at a time, its answer delivered only while this
@@ -72,7 +79,9 @@ public:
 
     // Null puts the default (JUCE's native chooser) back.
     void SetPresenter(std::shared_ptr<IFileChooserPresenter> inPresenter);
-    // inOnResult runs once with the answer, guarded, unless this object is gone.
+    // inOnResult runs once with the answer, guarded, unless this object is gone. A file to save
+    // comes with the request's extension (WithRequestedExtension); when adding it names an existing
+    // file the dialog did not warn about, the user is asked first, and a "no" answers juce::File().
     void Show(const SFileChooserRequest& inRequest, std::function<void(const juce::File&)> inOnResult);
     bool IsShown() const { return mShown; }
     const std::shared_ptr<IFileChooserPresenter>& GetPresenter() const { return mPresenter; }

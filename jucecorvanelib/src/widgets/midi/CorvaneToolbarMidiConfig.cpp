@@ -138,7 +138,9 @@ std::string CorvaneToolbarMidiConfig::GetFilePattern() const
 
 bool CorvaneToolbarMidiConfig::HasCurrentUserConfig() const
 {
-    return mManager.ConfigExists(mManager.GetCurrentConfigName());
+    // The writer takes an empty name for "all of them".
+    const std::string current = mManager.GetCurrentConfigName();
+    return !current.empty() && mManager.ConfigExists(current);
 }
 
 juce::PopupMenu CorvaneToolbarMidiConfig::BuildMenu() const
@@ -293,13 +295,13 @@ void CorvaneToolbarMidiConfig::Export()
     SFileChooserRequest request{SFileChooserRequest::kSave, "Export MIDI Configuration", DefaultExchangeFolder(),
                                 GetFilePattern()};
     const juce::Component::SafePointer<CorvaneToolbarMidiConfig> safe(this);
-    mChooser.Show(request, [safe, patterns = request.mPatterns](const juce::File& inFile) {
+    mChooser.Show(request, [safe](const juce::File& inFile) {
         if (!safe || inFile == juce::File())
             return;
         // Written to a temporary file renamed over the old one: a failed write keeps it. The file
         // carries the extension the import's chooser lists.
         safe->Guard("export", [&] {
-            safe->mManager.SaveMIDIConfigs(WithRequestedExtension(inFile, patterns).getFullPathName().toStdString(),
+            safe->mManager.SaveMIDIConfigs(inFile.getFullPathName().toStdString(),
                                            safe->mManager.GetCurrentConfigName());
         });
     });

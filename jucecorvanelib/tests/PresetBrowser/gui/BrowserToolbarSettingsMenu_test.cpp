@@ -366,7 +366,9 @@ TEST_F(ToolbarSettingsMenu, ImportOfAnArchiveSucceedsAndItsOkSignalsIt)
     Choose(3);
     mChooser->Answer(archive);
     EXPECT_EQ(PopupTitle(), "Import");
-    EXPECT_EQ(PopupMessage(), "Presets imported successfully.");
+    // One's own export cannot overwrite its preset: where it went is said.
+    EXPECT_EQ(PopupMessage(), "Presets imported successfully into the bank \"Pads_1\". Names the browser lists "
+                              "already were changed: Blue as Blue_1.");
     EXPECT_EQ(mToolbar->GetLastFolder(), archive.getParentDirectory());
     EXPECT_EQ(Rows().size(), 4u);
     ClickPopupButton(0);
@@ -474,6 +476,16 @@ TEST_F(ToolbarSettingsMenu, ExportOfTheEditedPresetHoldsItWhole)
     EXPECT_EQ(presets[0].mId.mPack, "Pads");
     EXPECT_EQ(presets[0].mValues, edited.mValues);
     EXPECT_TRUE(playlists.mPlaylists.empty());
+}
+
+// The start sound has neither bank nor name: an archive of it would hold no preset.
+TEST_F(ToolbarSettingsMenu, ExportOfASoundThatIsNoPresetYetSaysSoAndAsksForNoFile)
+{
+    mManager.SetEdited(PresetData());
+    Choose(BrowserToolbarPreset::kExportPresetItem);
+    EXPECT_TRUE(mChooser->mRequests.empty());
+    EXPECT_EQ(PopupTitle(), "Error");
+    EXPECT_EQ(PopupMessage(), "The sound being edited is no preset yet: save it as one, then export it.");
 }
 
 TEST_F(ToolbarSettingsMenu, BankExportTakesTheReadablePresetsTheModeAllows)
@@ -636,7 +648,8 @@ TEST_F(ToolbarSettingsMenu, APlaylistImportWithoutAFreePlaceSaysWhyAndAddsNothin
     mController->DeletePlaylist(7);
     Choose(BrowserToolbarPreset::kImportItem);
     mChooser->Answer(archive);
-    EXPECT_EQ(PopupMessage(), "Presets imported successfully.");
+    EXPECT_EQ(PopupMessage(), "Presets imported successfully into the bank \"Pads\". Names the browser lists "
+                              "already were changed: Blue as Blue_1.");
     EXPECT_EQ(Rows().size(), 4u);
     const std::vector<SPlaylistEntry> after = mController->GetPlaylists();
     EXPECT_TRUE(std::any_of(after.begin(), after.end(),
@@ -736,6 +749,141 @@ TEST_F(ToolbarSettingsMenu, ThePresetHostingProductsToolbarShowsItsNameAsTextAnd
             EXPECT_TRUE(preset->GetForegroundColour().isTransparent()) << "no disabled tint: it reads as text";
         }
     }
+}
+
+// A name typed without the extension names another file once the extension is added: the user is
+// asked before that file is replaced, and a "no" leaves it whole. A name with its extension was
+// the dialog's own to warn about.
+TEST_F(ToolbarSettingsMenu, AnExportAsksBeforeTheAddedExtensionReplacesAFile)
+{
+    BrowserToolbarPreset* toolbar = MakeToolbar("extension='tolvapresets'", 0, std::size(test::kToolbarButtons));
+    toolbar->InitAfterBuild();
+    toolbar->SetChooserPresenter(mChooser);
+    const juce::File folder(mFolder.Path());
+    toolbar->SetLastFolder(folder);
+    const struct
+    {
+        int mId;
+        const char* mExtension;
+    } cases[] = {{BrowserToolbarPreset::kExportPresetItem, ".tolvapresets"},
+                 {BrowserToolbarPreset::kFirstBankItem, ".tolvapresets"},
+                 {BrowserToolbarPreset::kExportPlaylistsItem, ".playlist"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mId);
+        const juce::File existing = folder.getChildFile(juce::String("kept") + c.mExtension);
+        for (const bool replace : {false, true})
+        {
+            ASSERT_TRUE(existing.replaceWithText("old"));
+            OpenMenu(toolbar);
+            mPresenter->Pick(c.mId);
+            mChooser->Answer(folder.getChildFile("kept"));
+            ASSERT_FALSE(mChooser->mOverwriteQuestions.empty());
+            EXPECT_EQ(mChooser->mOverwriteQuestions.back(), existing);
+            EXPECT_EQ(existing.loadFileAsString(), "old") << "written before the answer";
+            mChooser->mOverwriteQuestions.clear();
+            mChooser->AnswerOverwrite(replace);
+            EXPECT_EQ(existing.loadFileAsString() == "old", !replace) << replace;
+            EXPECT_FALSE(mPopup->isVisible());
+        }
+        OpenMenu(toolbar);
+        mPresenter->Pick(c.mId);
+        mChooser->Answer(existing);
+        EXPECT_TRUE(mChooser->mOverwriteQuestions.empty());
+        EXPECT_FALSE(mPopup->isVisible());
+    }
+}
+
+// Names the folder scan skips (a leading dot) or that name no file of their own are not written:
+// the save pop-up's rule. The message says which were left out, and where the others went.
+TEST_F(ToolbarSettingsMenu, AnImportLeavesOutNamesNoPresetFileCanHaveAndSaysSo)
+{
+    const auto preset = [&](const std::string& inPack, const std::string& inName) {
+        PresetData data;
+        EXPECT_TRUE(ReadPresetFile(mPaths.at("Blue"), data, false, false));
+        data.mId.mPack = inPack;
+        data.mId.mName = inName;
+        return data;
+    };
+    const juce::File archive = juce::File(mFolder.Path()).getChildFile("odd.tlv");
+    const std::string path = archive.getFullPathName().toStdString();
+    const std::string why =
+        " Names that cannot name a preset file (empty, only dots and spaces, starting with a dot, or holding a "
+        "slash) were left out: ";
+    const struct
+    {
+        std::vector<PresetData> mPresets;
+        const char* mTitle;
+        std::string mMessage;
+        std::vector<std::string> mRows;
+    } cases[] = {
+        {{preset("Odd", ".x"), preset("Odd", "Fine")},
+         "Import",
+         "Presets imported successfully into the bank \"Odd\"." + why + ".x.",
+         {"Amber", "Blue", "Coral", "Fine"}},
+        {{preset("Odd", ".hidden"), preset("Odd", ".."), preset("Odd", "a/b")},
+         "Error",
+         "Nothing was imported from " + path + "." + why + ".., .hidden, a/b.",
+         {"Amber", "Blue", "Coral", "Fine"}},
+        {{preset(".bank", "Other")}, "Error", "Nothing was imported from " + path + "." + why + "Other.",
+         {"Amber", "Blue", "Coral", "Fine"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mMessage);
+        std::vector<PresetData> presets = c.mPresets;
+        ASSERT_TRUE(JuceCorvaneLib::Export(path, presets, SPlaylists(), {}));
+        Choose(BrowserToolbarPreset::kImportItem);
+        mChooser->Answer(archive);
+        EXPECT_EQ(PopupTitle(), c.mTitle);
+        EXPECT_EQ(PopupMessage(), c.mMessage);
+        ClickPopupButton(0);
+        mBrowser->UpdateResults(true, false);
+        EXPECT_EQ(Rows(), c.mRows);
+    }
+    // Nothing lies in the folders that a rebuilt index would not list.
+    const fs::path user = fs::path(mTree.Root()) / mTree.Product() / "User";
+    EXPECT_TRUE(fs::exists(user / "Odd/Fine"));
+    for (const char* odd : {"Odd/.x", "Odd/.hidden", ".bank"})
+        EXPECT_FALSE(fs::exists(user / odd)) << odd;
+}
+
+// A playlist entry follows its preset to the place it was written: a user preset whatever kind
+// the archive gave it, renamed when its name is taken.
+TEST_F(ToolbarSettingsMenu, ImportedPlaylistEntriesFollowTheirPresetsWhereverTheyAreWritten)
+{
+    const std::string product = mTree.Product();
+    const auto preset = [&](bool inFactory, const std::string& inName) {
+        PresetData data;
+        EXPECT_TRUE(ReadPresetFile(mPaths.at("Blue"), data, false, false));
+        data.mId.mFactory = inFactory;
+        data.mId.mPack = "Playlist";
+        data.mId.mName = inName;
+        return data;
+    };
+    std::vector<PresetData> presets{preset(true, "Fact"), preset(true, "Blue"), preset(false, "Amber")};
+    SPlaylistInfo live;
+    live.mIndex = 0;
+    live.mName = "Live";
+    int position = 0;
+    for (const PresetData& p : presets)
+        live.mPresets.push_back(SPresetInfo{position++, PresetUtils::GetPresetFilePath(p.mId, product)});
+    SPlaylists playlists;
+    playlists.mPlaylists.push_back(live);
+    const juce::File archive = juce::File(mFolder.Path()).getChildFile("set.playlist");
+    ASSERT_TRUE(JuceCorvaneLib::Export(archive.getFullPathName().toStdString(), presets, playlists, {}));
+
+    Choose(BrowserToolbarPreset::kImportItem);
+    mChooser->Answer(archive);
+    EXPECT_EQ(PopupTitle(), "Import");
+    const std::vector<SPlaylistEntry> lists = mController->GetPlaylists();
+    ASSERT_EQ(lists.size(), 1u);
+    std::vector<std::string> entries;
+    for (const SPlaylistPlace& place : mController->GetPlaylistPresets(lists[0].mIndex))
+        if (!place.mFilePath.empty())
+            entries.push_back(fs::path(place.mFilePath).lexically_relative(mTree.Root()).string());
+    EXPECT_EQ(entries, (std::vector<std::string>{product + "/User/Playlist/Fact", product + "/User/Playlist/Blue_1",
+                                                 product + "/User/Playlist/Amber_1"}));
 }
 
 } // namespace BrowserToolbarSettingsMenu_test

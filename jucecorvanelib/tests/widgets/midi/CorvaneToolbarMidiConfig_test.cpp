@@ -21,6 +21,7 @@
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 #include "tests/support/gui/QuietMidiManager.h"
+#include "tests/support/gui/RecordingChooser.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
 using testsupport::gui::BuiltView;
 using testsupport::gui::MakeMouseEvent;
+using testsupport::gui::RecordingChooser;
 using testsupport::gui::ScopedGuiLog;
 
 constexpr const char* kToolbar = "<toolbar_midiconfig title='Midi Toolbar' x='0' y='0' w='100' h='20' %EXT%>"
@@ -93,19 +95,6 @@ public:
     }
     juce::PopupMenu mMenu;
     std::function<void(int)> mAnswer;
-};
-
-class RecordingChooser : public IFileChooserPresenter
-{
-public:
-    void Show(juce::Component&, const SFileChooserRequest& inRequest,
-              std::function<void(const juce::File&)> inOnResult) override
-    {
-        mRequest = inRequest;
-        mAnswer = std::move(inOnResult);
-    }
-    SFileChooserRequest mRequest;
-    std::function<void(const juce::File&)> mAnswer;
 };
 
 class ToolbarMidiConfigTest : public ::testing::Test
@@ -198,6 +187,12 @@ TEST_F(ToolbarMidiConfigTest, TheMenuOffersWhatTheStoredConfigurationsAllow)
     Manager().SetCurrentConfig("Nowhere");
     EXPECT_EQ(Menu()[3], (SItem{4, "Export Current Config", false, false}))
         << "no stored current configuration: nothing to export";
+    // A nameless copy made before a learn edit: its name would ask the writer for every one.
+    Store("");
+    Manager().SetCurrentConfig("");
+    ASSERT_TRUE(Manager().ConfigExists(""));
+    EXPECT_EQ(Menu()[3], (SItem{4, "Export Current Config", false, false}))
+        << "a nameless current configuration: an export would write them all";
 }
 
 TEST_F(ToolbarMidiConfigTest, SavingChecksTheNameThroughThePopups)
@@ -298,19 +293,19 @@ TEST_F(ToolbarMidiConfigTest, ExportThenImportGivesTheSameSlots)
     std::ofstream(path) << "old contents";
 
     Choose(CorvaneToolbarMidiConfig::kExportItem);
-    EXPECT_EQ(mChooser->mRequest.mKind, SFileChooserRequest::kSave);
-    EXPECT_EQ(mChooser->mRequest.mTitle, "Export MIDI Configuration");
-    EXPECT_EQ(mChooser->mRequest.mPatterns, "*.xml");
-    mChooser->mAnswer(juce::File(path));
+    EXPECT_EQ(mChooser->mRequests.back().mKind, SFileChooserRequest::kSave);
+    EXPECT_EQ(mChooser->mRequests.back().mTitle, "Export MIDI Configuration");
+    EXPECT_EQ(mChooser->mRequests.back().mPatterns, "*.xml");
+    mChooser->Answer(juce::File(path));
     ASSERT_TRUE(juce::File(path).existsAsFile());
     EXPECT_NE(juce::File(path).loadFileAsString(), "old contents");
 
     Manager().DeleteConfig("Live");
     ASSERT_FALSE(Manager().ConfigExists("Live"));
     Choose(CorvaneToolbarMidiConfig::kImportItem);
-    EXPECT_EQ(mChooser->mRequest.mKind, SFileChooserRequest::kOpen);
-    EXPECT_EQ(mChooser->mRequest.mTitle, "Import MIDI Configuration File ");
-    mChooser->mAnswer(juce::File(path));
+    EXPECT_EQ(mChooser->mRequests.back().mKind, SFileChooserRequest::kOpen);
+    EXPECT_EQ(mChooser->mRequests.back().mTitle, "Import MIDI Configuration File ");
+    mChooser->Answer(juce::File(path));
     ASSERT_TRUE(Manager().ConfigExists("Live"));
     const MidiAssignmentConfig& after = Manager().GetConfig("Live");
     for (std::int32_t i = 0; i < MidiAssignmentConfig::kNbAssignableControllers; ++i)
@@ -324,7 +319,27 @@ TEST_F(ToolbarMidiConfigTest, ExportThenImportGivesTheSameSlots)
 
     // A dismissed chooser does nothing.
     Choose(CorvaneToolbarMidiConfig::kImportItem);
-    mChooser->mAnswer(juce::File());
+    mChooser->Answer(juce::File());
+}
+
+// A name typed without the extension names another file once it is added: asked about first.
+TEST_F(ToolbarMidiConfigTest, AnExportAsksBeforeTheAddedExtensionReplacesAFile)
+{
+    testsupport::TempDir dir;
+    Store("Live");
+    Manager().SetCurrentConfig("Live");
+    const juce::File existing(dir / "live.xml");
+    for (const bool replace : {false, true})
+    {
+        ASSERT_TRUE(existing.replaceWithText("old contents"));
+        Choose(CorvaneToolbarMidiConfig::kExportItem);
+        mChooser->Answer(juce::File(dir / "live"));
+        ASSERT_EQ(mChooser->mOverwriteQuestions, std::vector<juce::File>{existing});
+        EXPECT_EQ(existing.loadFileAsString(), "old contents") << "written before the answer";
+        mChooser->mOverwriteQuestions.clear();
+        mChooser->AnswerOverwrite(replace);
+        EXPECT_EQ(existing.loadFileAsString() == "old contents", !replace) << replace;
+    }
 }
 
 TEST_F(ToolbarMidiConfigTest, ImportsThatAreTruncatedHugeOrDeeplyNestedAreRefused)
@@ -335,7 +350,7 @@ TEST_F(ToolbarMidiConfigTest, ImportsThatAreTruncatedHugeOrDeeplyNestedAreRefuse
     Assign(10, 7);
     Choose(CorvaneToolbarMidiConfig::kExportItem);
     const std::string good = dir / "good.xml";
-    mChooser->mAnswer(juce::File(good));
+    mChooser->Answer(juce::File(good));
     const std::string text = juce::File(good).loadFileAsString().toStdString();
     ASSERT_FALSE(text.empty());
 
@@ -357,7 +372,7 @@ TEST_F(ToolbarMidiConfigTest, ImportsThatAreTruncatedHugeOrDeeplyNestedAreRefuse
         std::ofstream(path, std::ios::binary) << contents;
         ScopedGuiLog log;
         Choose(CorvaneToolbarMidiConfig::kImportItem);
-        mChooser->mAnswer(juce::File(path));
+        mChooser->Answer(juce::File(path));
         EXPECT_FALSE(Manager().ConfigExists("Live")) << name;
     }
 }
