@@ -133,8 +133,8 @@ void PageProcessLaunch::InChild()
     close(sPidPipe[1]);
     // Registered last, so it runs first: nothing of the host's runs at the child's exit.
     std::atexit(&EndNow);
-    // JUCE ends a page's process that does not quit at once with SIGTERM and waits for an exit:
-    // one that a signal ended it would wait for without end.
+    // JUCE ends a page's process that does not quit at once with SIGTERM, then waits for an exit:
+    // a process that the signal ended instead would keep it waiting without end.
     struct sigaction end{};
     end.sa_handler = &EndOnSignal;
     sigaction(SIGTERM, &end, nullptr);
