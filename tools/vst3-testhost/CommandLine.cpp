@@ -210,6 +210,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--no-run-loop", &Options::mRunLoop, false}, {"--no-controller", &Options::mController, false},
     {"--list", &Options::mListOnly, true},       {"--show-messages", &Options::mShowMessages, true},
     {"--check", &Options::mCheck, true},       {"--refusing-run-loop", &Options::mRunLoopRefuses, true},
+    {"--xlib-error-handler", &Options::mXlibErrorHandler, true},
 };
 
 struct RealOption
@@ -240,6 +241,8 @@ constexpr IntegerOption kIntegerOptions[] = {
     {"--max-block", &Options::mMaxBlockSize, 1, kLargestBlockSize, "--max-block needs a size from 1 to 1048576"},
     {"--pump-ms", &Options::mPumpMs, 0, 600000, "--pump-ms needs a duration from 0 to 600000 milliseconds"},
     {"--editor-cycles", &Options::mEditorCycles, 1, 10000, "--editor-cycles needs a count from 1 to 10000"},
+    {"--editor-open-ms", &Options::mEditorOpenMs, 0, 600000,
+     "--editor-open-ms needs a duration from 0 to 600000 milliseconds"},
 };
 
 template <typename Table>
@@ -400,7 +403,13 @@ std::string UsageText()
            "                         window's event dispatch, the plug-in terminated and its module\n"
            "                         unloaded there, the loop dispatching on; aborts when the plug-in\n"
            "                         leaves a handler or timer registered. With --no-run-loop the run\n"
-           "                         loop comes through the editor's frame only\n";
+           "                         loop comes through the editor's frame only; a child process of the\n"
+           "                         host left after the unload fails the cycle\n"
+           "  --editor-open-ms MS    in the editor cycles, the loop's time with the editor drawn before\n"
+           "                         the close (default 0)\n"
+           "  --xlib-error-handler   in the editor cycles, X errors go to Xlib's own handler, which ends\n"
+           "                         the host with status 1, as in hosts that install none: the handler\n"
+           "                         is put back after each step of the plug-in's\n";
 }
 
 }  // namespace Vst3TestHost

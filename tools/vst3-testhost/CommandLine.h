@@ -70,6 +70,8 @@ struct CommandLineOptions
     bool mShowMessages = false;
     int mPumpMs = 200;
     int mEditorCycles = 0;  // editor open/close cycles instead of rendering
+    bool mXlibErrorHandler = false;  // the cycles keep Xlib's own handler of X errors
+    int mEditorOpenMs = 0;  // how long each cycle's editor stays open once drawn
     bool mHelp = false;
 };
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Vst3TestHost
 {
@@ -26,10 +27,18 @@ struct EditorCloseCycleOptions
     // What a user does in the drawn editor before the window manager closes it; the loop is the
     // one that serves the window and the plug-in.
     std::function<void(EditorWindow&, PluginHost&, RunLoop&)> mWhileOpen;
+    // X errors go to Xlib's own handler (it ends the program), put back after each of the
+    // plug-in's steps in case the plug-in installed one; false: whatever handler is installed.
+    bool mXlibErrorHandler = false;
 };
 
-// Needs an X display. False with outError when the plug-in cannot be opened, shows no editor or
-// the close is not handled in time.
+// Needs an X display. False with outError when the plug-in cannot be opened, shows no editor,
+// the close is not handled in time or a child process of this program is left after the unload.
 bool RunEditorCloseCycle(const std::string& inBundle, const EditorCloseCycleOptions& inOptions, std::string& outError);
+
+// The child processes of this program still running, and those ended but not waited for that
+// are copies of it (forked, never another program: a page's process, say). A program a library
+// started and did not wait for (JUCE's gsettings) is not counted.
+std::vector<long> ChildProcessesLeft();
 
 }  // namespace Vst3TestHost

@@ -5,6 +5,7 @@
 #include "tools/vst3-testhost/EditorCloseCycle.h"
 #include "tools/vst3-testhost/Meters.h"
 #include "tools/vst3-testhost/PluginHost.h"
+#include "tools/vst3-testhost/RunLoop.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
 #include "tools/vst3-testhost/Validator.h"
 
@@ -167,12 +168,19 @@ int RunEditorCycles(const CommandLineOptions& inOptions)
     {
         EditorCloseCycleOptions cycleOptions;
         cycleOptions.mLoopThroughContext = inOptions.mRunLoop;
+        cycleOptions.mXlibErrorHandler = inOptions.mXlibErrorHandler;
+        if (inOptions.mEditorOpenMs > 0)
+            cycleOptions.mWhileOpen = [&](EditorWindow&, PluginHost&, RunLoop& inLoop) {
+                inLoop.RunFor(inOptions.mEditorOpenMs);
+            };
         cycleOptions.mRequest =
             cycle % 2 == 1 ? EditorWindow::CloseRequest::kDeleteWindow : EditorWindow::CloseRequest::kUnmap;
         std::string error;
         if (!RunEditorCloseCycle(inOptions.mBundle, cycleOptions, error))
             return Failure("editor cycle " + std::to_string(cycle) + ": " + error);
         std::printf("editor cycle %d: closed, module unloaded, nothing left registered\n", cycle);
+        // Before the next cycle: a plug-in that forks (a page's process) copies what is unwritten.
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 
 #include "basictools/Resources.h"
+#include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 
 #include <png.h>
@@ -23,6 +24,51 @@ void ReplaceAll(std::string& ioText, const std::string& inFrom, const std::strin
 {
     for (std::size_t at = ioText.find(inFrom); at != std::string::npos; at = ioText.find(inFrom, at + inTo.size()))
         ioText.replace(at, inFrom.size(), inTo);
+}
+
+juce::String FromUtf8(const char* inText, std::size_t inSize)
+{
+    return juce::String::fromUTF8(inText, static_cast<int>(inSize));
+}
+
+// The guarded reader has bounded the depth, so descending once per level is safe here.
+std::unique_ptr<juce::XmlElement> ToJuceXml(const rapidxml::xml_node<char>& inNode)
+{
+    auto element = std::make_unique<juce::XmlElement>(FromUtf8(inNode.name(), inNode.name_size()));
+    for (const rapidxml::xml_attribute<char>* attribute = inNode.first_attribute(); attribute;
+         attribute = attribute->next_attribute())
+        element->setAttribute(FromUtf8(attribute->name(), attribute->name_size()),
+                              FromUtf8(attribute->value(), attribute->value_size()));
+    for (const rapidxml::xml_node<char>* child = inNode.first_node(); child; child = child->next_sibling())
+    {
+        if (child->type() == rapidxml::node_element)
+            element->addChildElement(ToJuceXml(*child).release());
+        else if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata)
+            element->addTextElement(FromUtf8(child->value(), child->value_size()));
+    }
+    return element;
+}
+
+// JUCE's own XML parser descends once per level without a bound, so an SVG file is read by the
+// guarded reader and only its tree is handed to JUCE.
+std::unique_ptr<juce::Drawable> ReadSvg(const std::string& inPath)
+{
+    std::unique_ptr<xml_tools::XmlDocument> document;
+    std::string buffer;
+    try
+    {
+        if (!ReadXml(inPath, document, buffer, false))
+            return nullptr;
+    }
+    catch (const rapidxml::parse_error& error)
+    {
+        CLog::getInstance()->buildLog("gui", kLogError, "drawable image ", inPath, " is not valid XML: ", error.what());
+        return nullptr;
+    }
+    const xml_tools::XmlNode* root = document->first_node();
+    if (!root || std::string(root->name(), root->name_size()) != "svg")
+        return nullptr;
+    return juce::Drawable::createFromSVG(*ToJuceXml(*root));
 }
 
 // Every read is checked against the bytes that are really there.
@@ -446,7 +492,14 @@ std::unique_ptr<juce::Drawable> CorvaneImageManager::ReadDrawable(const std::str
     std::unique_ptr<juce::Drawable> drawable;
     const juce::File file(inResolvedPath);
     if (juce::File::isAbsolutePath(inResolvedPath) && file.existsAsFile())
-        drawable = juce::Drawable::createFromImageFile(file);
+    {
+        // Bitmaps first, as JUCE does; whatever is not one may be an SVG.
+        const juce::Image image = juce::ImageFileFormat::loadFrom(file);
+        if (image.isValid())
+            drawable = std::make_unique<juce::DrawableImage>(image);
+        else
+            drawable = ReadSvg(inResolvedPath);
+    }
     mLoadingTimeMs += Now() - start;
     return drawable;
 }

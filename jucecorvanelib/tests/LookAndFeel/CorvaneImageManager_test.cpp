@@ -293,6 +293,64 @@ TEST_F(ImageManagerTest, DrawablesAreMadeOnceAndMissingOnesAreLogged)
     EXPECT_EQ(Manager().GetLoadingTimeMs() - before, 15);
 }
 
+// An icon's SVG drawn into a 10x10 image; the colour at its centre.
+juce::Colour DrawnCentre(juce::Drawable& inDrawable)
+{
+    juce::Image image(juce::Image::ARGB, 10, 10, true);
+    juce::Graphics g(image);
+    inDrawable.drawWithin(g, {0.0f, 0.0f, 10.0f, 10.0f}, juce::RectanglePlacement::stretchToFit, 1.0f);
+    return image.getPixelAt(5, 5);
+}
+
+// Menu icons come from files a description names: an SVG nested far deeper than any icon once
+// overflowed the stack of JUCE's XML parser. Nested groups, styles and bitmaps still draw.
+TEST_F(ImageManagerTest, SvgIconsAreReadWithinBoundsAndStillDraw)
+{
+    ScopedGuiLog log;
+    const std::string open = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)";
+    std::string deep = open;
+    for (int level = 0; level < 300000; ++level)
+        deep += "<g>";
+    deep += R"(<rect width="10" height="10" fill="red"/>)";
+    for (int level = 0; level < 300000; ++level)
+        deep += "</g>";
+    deep += "</svg>";
+    WriteBytes(mFolder / "deep.svg", deep);
+    EXPECT_EQ(Manager().GetDrawable("deep.svg"), nullptr);
+    EXPECT_TRUE(log.Contains("nested deeper than"));
+    EXPECT_TRUE(log.Contains("drawable image was not found : deep.svg"));
+
+    WriteBytes(mFolder / "broken.svg", open + "<g><rect></g></svg>");
+    EXPECT_EQ(Manager().GetDrawable("broken.svg"), nullptr);
+    EXPECT_TRUE(log.Contains("broken.svg is not valid XML"));
+    WriteBytes(mFolder / "notsvg.svg", "<html><body/></html>");
+    EXPECT_EQ(Manager().GetDrawable("notsvg.svg"), nullptr);
+
+    const struct
+    {
+        const char* mName;
+        std::string mBody;
+        juce::Colour mCentre;
+    } drawn[] = {
+        {"grouped.svg", R"x(<g transform="translate(0,0)"><g fill="#00ff00"><rect x="0" y="0" width="10" height="10"/></g></g>)x",
+         juce::Colours::lime},
+        {"styled.svg", R"(<style>.a { fill: #0000ff; }</style><rect class="a" width="10" height="10"/>)",
+         juce::Colours::blue},
+        {"entity.svg", R"(<rect width="10" height="10" style="fill:&#x23;ff0000"/>)", juce::Colours::red},
+    };
+    for (const auto& icon : drawn)
+    {
+        WriteBytes(mFolder / icon.mName, open + icon.mBody + "</svg>");
+        juce::Drawable* drawable = Manager().GetDrawable(icon.mName);
+        ASSERT_NE(drawable, nullptr) << icon.mName;
+        EXPECT_EQ(DrawnCentre(*drawable), icon.mCentre) << icon.mName;
+    }
+    WriteImageFile(mFolder / "bitmap.png", 10, 10, juce::Colours::red);
+    juce::Drawable* bitmap = Manager().GetDrawable("bitmap.png");
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(DrawnCentre(*bitmap), juce::Colours::red);
+}
+
 } // namespace
 
 } // namespace CorvaneImageManager_test

@@ -32,8 +32,8 @@ void MappingPresetHook::OnCurrentPresetChanged()
 
 bool MappingPresetHook::SelectHardwarePart(std::uint32_t, std::uint32_t, std::string&)
 {
-    // The preset browser has no part selection for the hardware's buttons yet: a release only
-    // refreshes, as without a browser.
+    // The tab buttons pick a part of a two-processor product; this one hosts one, so a release
+    // only refreshes, as without a browser.
     return false;
 }
 

@@ -52,12 +52,13 @@ JucedBaseView::JucedBaseView(BaseController* inController, const ViewRect& inRec
 JucedBaseView::~JucedBaseView()
 {
     CatchAndLogOnMessageThread("destructor", [&] {
-        // The host released the view without removing it first.
-        if (isOnDesktop())
-            removeFromDesktop();
+        // The view leaves first: what it embeds from other processes lets go while the window
+        // that holds it is still there. Then the host released the view without removing it.
         if (JucedViewComp* view = GetJucedView())
             if (view->GetBaseView() == this)
                 view->SetParentView(nullptr);
+        if (isOnDesktop())
+            removeFromDesktop();
         SetView(nullptr);
     });
     // Released without removed().

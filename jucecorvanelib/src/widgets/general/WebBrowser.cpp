@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Corvane {
@@ -30,6 +31,14 @@ void LogRefused(const std::string& inUrl)
 
 // The page the browser's process shows before it is sent anywhere.
 constexpr const char* kBlankPage = "about:blank";
+
+// Looked at without reaping, so that JUCE's own wait for it still finds it.
+bool HasEnded(pid_t inProcess)
+{
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(inProcess), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == inProcess;
+}
 
 } // namespace
 
@@ -80,6 +89,20 @@ bool PageProcessLaunch::EndedAHungStart()
     return mEndedAHungStart;
 }
 
+pid_t PageProcessLaunch::TakeChild()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mEndedAHungStart ? 0 : ReadChild();
+}
+
+pid_t PageProcessLaunch::ReadChild()
+{
+    pid_t child = 0;
+    if (sPidPipe[0] >= 0 && read(sPidPipe[0], &child, sizeof child) == static_cast<ssize_t>(sizeof child))
+        return child;
+    return 0;
+}
+
 void PageProcessLaunch::Watch()
 {
     std::unique_lock<std::mutex> lock(mMutex);
@@ -87,8 +110,7 @@ void PageProcessLaunch::Watch()
     mStateChanged.notify_one();
     if (mStateChanged.wait_for(lock, std::chrono::milliseconds(sStartLimitMs.load()), [this] { return mDone; }))
         return;
-    pid_t child = 0;
-    if (sPidPipe[0] >= 0 && read(sPidPipe[0], &child, sizeof child) == static_cast<ssize_t>(sizeof child))
+    if (const pid_t child = ReadChild())
     {
         CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page's process ", static_cast<long>(child),
                                       " did not show its window within ", sStartLimitMs.load(), " ms: ended");
@@ -111,9 +133,19 @@ void PageProcessLaunch::InChild()
     close(sPidPipe[1]);
     // Registered last, so it runs first: nothing of the host's runs at the child's exit.
     std::atexit(&EndNow);
+    // JUCE ends a page's process that does not quit at once with SIGTERM, then waits for an exit:
+    // a process that the signal ended instead would keep it waiting without end.
+    struct sigaction end{};
+    end.sa_handler = &EndOnSignal;
+    sigaction(SIGTERM, &end, nullptr);
 }
 
 void PageProcessLaunch::EndNow()
+{
+    _exit(0);
+}
+
+void PageProcessLaunch::EndOnSignal(int)
 {
     _exit(0);
 }
@@ -157,15 +189,39 @@ bool CorvaneWebBrowserComponent::pageLoadHadNetworkError(const juce::String& inE
     return false; // no error page of the toolkit's
 }
 
+// Follows the element's parents and their window: the page view ends while the host's window
+// that it is embedded in still exists.
+class WebBrowser::WindowWatch : public juce::ComponentMovementWatcher
+{
+public:
+    explicit WindowWatch(WebBrowser& inOwner) : juce::ComponentMovementWatcher(&inOwner), mOwner(inOwner) {}
+
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
+    void componentMovedOrResized(bool, bool) override {}
+    void componentPeerChanged() override { Refresh("window"); }
+    void componentVisibilityChanged() override { Refresh("parent shown or hidden"); }
+
+private:
+    void Refresh(const char* inWhat)
+    {
+        widgetlog::Guarded(mOwner.getName().toStdString(), inWhat, [&] { mOwner.Refresh(); });
+    }
+
+    WebBrowser& mOwner;
+};
+
 WebBrowser::WebBrowser(const std::string& inName) : SmartComponent(inName)
 {
     SetBackgroundColour(juce::Colours::white);
     SetText("Loading...");
     mNewUrl = RegisterSignal<void(const std::string&)>("newurl");
+    mWindowWatch = std::make_unique<WindowWatch>(*this);
 }
 
 WebBrowser::~WebBrowser()
 {
+    mWindowWatch.reset();
     Hide();
 }
 
@@ -197,10 +253,35 @@ void WebBrowser::ShowUrl()
     }
 }
 
+bool WebBrowser::ShouldShow() const
+{
+    if (!isVisible())
+        return false;
+    for (const juce::Component* parent = getParentComponent(); parent; parent = parent->getParentComponent())
+        if (!parent->isVisible())
+            return false;
+    return getParentComponent() == nullptr || getPeer() != nullptr;
+}
+
+void WebBrowser::Refresh()
+{
+    if (ShouldShow())
+        Show();
+    else
+        Hide();
+}
+
 void WebBrowser::Show()
 {
-    if (mPageView || mPlaceholder)
+    // The builder gives the address after the element is placed.
+    if (mPageView || mPlaceholder || GetUrl().empty())
         return;
+    if (!CorvaneWebBrowserComponent::IsLoadable(GetUrl()))
+    {
+        LogRefused(GetUrl());
+        ShowPlaceholder();
+        return;
+    }
     // A fork can copy a lock that another of the host's threads held (an allocator's): that copy
     // hangs in its start, and a second fork rarely meets the same lock.
     for (int start = 0; start < 2; ++start)
@@ -208,6 +289,7 @@ void WebBrowser::Show()
         mPageView.reset();
         PageProcessLaunch launch;
         mPageView = std::make_unique<CorvaneWebBrowserComponent>(this, launch);
+        mPageProcess = launch.TakeChild();
         if (mPageView->IsRunning() || !launch.EndedAHungStart())
             break;
     }
@@ -220,9 +302,16 @@ void WebBrowser::Show()
         return;
     }
     mPageView.reset();
+    mPageProcess = 0;
+    mStartFailed = true;
     CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page view of ", getName().toStdString(),
                                   " did not start (no WebKit, or no display that answers): showing ", GetUrl(),
                                   " as a link");
+    ShowPlaceholder();
+}
+
+void WebBrowser::ShowPlaceholder()
+{
     mPlaceholder = std::make_unique<juce::Label>(getName() + "_page");
     mPlaceholder->setOpaque(false);
     mPlaceholder->setJustificationType(juce::Justification::centred);
@@ -236,23 +325,36 @@ void WebBrowser::Show()
 
 void WebBrowser::Hide()
 {
-    if (mPageView)
-        removeChildComponent(mPageView.get());
+    EndPageView();
     if (mPlaceholder)
         removeChildComponent(mPlaceholder.get());
-    // The page view's end waits for its process to end.
-    mPageView.reset();
     mPlaceholder.reset();
+    mStartFailed = false;
+}
+
+void WebBrowser::EndPageView()
+{
+    if (!mPageView)
+        return;
+    // Out of the window first: JUCE lets go of its embedding while the window is still there.
+    removeChildComponent(mPageView.get());
+    if (mPageProcess > 0 && HasEnded(mPageProcess))
+    {
+        // JUCE's reader of a process that has gone never ends, and the page view's end waits for it.
+        CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page's process ", static_cast<long>(mPageProcess),
+                                      " of ", getName().toStdString(), " ended on its own: its page view is left");
+        waitpid(mPageProcess, nullptr, WNOHANG);
+        static_cast<void>(mPageView.release());
+    }
+    // Otherwise the page view's end asks its process to quit and waits for it (JUCE ends it with
+    // SIGTERM after 1.5 s).
+    mPageView.reset();
+    mPageProcess = 0;
 }
 
 void WebBrowser::visibilityChanged()
 {
-    widgetlog::Guarded(getName().toStdString(), "visibilityChanged", [&] {
-        if (isVisible())
-            Show();
-        else
-            Hide();
-    });
+    widgetlog::Guarded(getName().toStdString(), "visibilityChanged", [&] { Refresh(); });
 }
 
 void WebBrowser::UpdateAfterChildrenLoading()
@@ -272,7 +374,13 @@ void WebBrowser::OnResized()
 void WebBrowser::SetUrl(const std::string& inUrl)
 {
     SmartComponent::SetUrl(inUrl);
-    ShowUrl();
+    // A placeholder for a refused address gives way to a page that may load.
+    if (mPlaceholder && !mStartFailed && CorvaneWebBrowserComponent::IsLoadable(inUrl))
+        Hide();
+    if (!mPageView && !mPlaceholder)
+        Refresh();
+    else
+        ShowUrl();
 }
 
 } // namespace JuceCorvaneLib

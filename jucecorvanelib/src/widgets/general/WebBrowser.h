@@ -42,11 +42,16 @@ public:
     static void SetStartLimit(int inMs);
     // True once the watch has ended a process that did not show its window in time.
     bool EndedAHungStart();
+    // The started process, 0 when none was started (or the watch has ended it).
+    pid_t TakeChild();
 
 private:
     void Watch();
     static void InChild();
     static void EndNow();
+    static void EndOnSignal(int);
+
+    pid_t ReadChild();
 
     std::mutex mMutex;
     std::condition_variable mStateChanged;
@@ -90,9 +95,12 @@ private:
     bool mLoading = false;
 };
 
-// "webbrowser": the page of the element's "url", in a page view that lives while the element is
-// visible. When the page view cannot start, a placeholder shows the page's host name instead, and
-// a click opens the page in the system browser (https only).
+// "webbrowser": the page of the element's "url", in a page view that lives while the element
+// shows: visible itself, its parents visible and their window on the desktop (an element without
+// a parent needs no window). The page's window is embedded in the host's, so the view ends while
+// that window is still there: when the editor hides its view or leaves the host's window. A
+// placeholder shows the page's host name instead of an address that may not load or of a page
+// view that cannot start, and a click on it opens the page in the system browser (https only).
 class WebBrowser : public DeclarativeUI::SmartComponent
 {
 public:
@@ -115,13 +123,23 @@ public:
 private:
     friend class CorvaneWebBrowserComponent;
 
+    class WindowWatch;
+
+    bool ShouldShow() const;
+    void Refresh();
     void Show();
+    void ShowPlaceholder();
     void Hide();
+    void EndPageView();
     void ShowUrl();
     void AnnounceLoad(const std::string& inUrl);
 
     std::unique_ptr<CorvaneWebBrowserComponent> mPageView;
+    pid_t mPageProcess = 0;
     std::unique_ptr<juce::Label> mPlaceholder;
+    // The placeholder stands for a page view that did not start, not for a refused address.
+    bool mStartFailed = false;
+    std::unique_ptr<WindowWatch> mWindowWatch;
     boost::signals2::signal<void(const std::string&)>* mNewUrl = nullptr;
 };
 

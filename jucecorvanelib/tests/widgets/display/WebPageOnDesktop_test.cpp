@@ -257,6 +257,39 @@ TEST(WebPageOnDesktop, ShowsALocalPageFollowsItsLinksAndRefusesOtherSchemes)
     EXPECT_EQ(page.browser->GetPageView()->getBounds(), juce::Rectangle<int>(0, 0, 180, 140));
 }
 
+// An address that may not load starts no page process: the placeholder shows its host at once.
+// Given a page that loads later, the element shows it.
+TEST(WebPageOnDesktop, ARefusedAddressStartsNoPageProcess)
+{
+    struct Case
+    {
+        const char* mUrl;
+        const char* mShown;
+    };
+    const Case cases[] = {{"http://example.org/manual.html", "example.org"}, {"javascript:alert(1)", "javascript"}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mUrl);
+        ScopedGuiLog log;
+        Pages pages;
+        PageWindow page(test.mUrl);
+        ASSERT_TRUE(page.built) << page.window.Error();
+        EXPECT_EQ(page.browser->GetPageView(), nullptr);
+        ASSERT_NE(page.browser->GetPlaceholder(), nullptr);
+        EXPECT_EQ(page.browser->GetPlaceholder()->getText(), test.mShown);
+        EXPECT_TRUE(log.Contains(std::string("[WebBrowser] Refused url ") + test.mUrl)) << log.Text();
+        EXPECT_FALSE(log.Contains("did not start")) << log.Text();
+        EXPECT_TRUE(RunningDescendants().empty());
+
+        page.browser->SetUrl(pages.Url("first.html"));
+        EXPECT_EQ(page.browser->GetPlaceholder(), nullptr);
+        ASSERT_NE(page.browser->GetPageView(), nullptr);
+        EXPECT_TRUE(page.Shows(kFirstColour));
+        page.browser->setVisible(false);
+        EXPECT_TRUE(PumpMessages(kPageMs, [] { return RunningDescendants().empty(); }));
+    }
+}
+
 // The element's end takes the page's process and WebKit's own with it, and none of the host's
 // exit handlers runs in them. Hiding ends them too, and showing again starts new ones on the same
 // page.
@@ -293,6 +326,41 @@ TEST(WebPageOnDesktop, ThePageProcessesEndWithTheElement)
         EXPECT_TRUE(PumpMessages(kPageMs, [] { return RunningDescendants().empty(); }));
     }
     EXPECT_EQ(exits.Text(), "");
+}
+
+// A page process that ended on its own (killed, crashed) leaves JUCE's reader of it looping for
+// ever, and the page view's end would wait for that reader: the element ends without it, says
+// so, and leaves no process to reap. Run in a host of its own, which the bound ends if it hangs.
+TEST(WebPageOnDesktop, APageProcessThatEndedOnItsOwnDoesNotHoldTheElementsEnd)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DeathTestBound bound(kHostMs);
+    EXPECT_EXIT(
+        {
+            ScopedGuiLog log;
+            Pages pages;
+            PageWindow page(pages.Url("first.html"));
+            if (!page.built || !page.Shows(kFirstColour))
+                std::_Exit(1);
+            std::vector<long> pageProcesses;
+            for (long pid : RunningDescendants())
+                if (testsupport::ProcessParents()[pid] == static_cast<long>(getpid()))
+                    pageProcesses.push_back(pid);
+            for (long pid : pageProcesses)
+                kill(static_cast<pid_t>(pid), SIGKILL);
+            if (pageProcesses.empty() || !PumpMessages(kPageMs, [] { return RunningDescendants().empty(); }))
+                std::_Exit(2);
+            page.browser->setVisible(false);
+            if (!log.Contains("ended on its own: its page view is left"))
+                std::_Exit(3);
+            // Reaped: no entry of it is left.
+            for (long pid : pageProcesses)
+                if (std::filesystem::exists("/proc/" + std::to_string(pid)))
+                    std::_Exit(4);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(bound.Passed()) << "the element's end waited for the page's reader";
 }
 
 // A host that ends without closing the editor (quit, crash) takes the page's process with it.
