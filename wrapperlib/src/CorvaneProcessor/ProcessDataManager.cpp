@@ -77,6 +77,8 @@ struct ProcessDataManager::Slot
     // processor as their nearest step (ParamSteps.h), or 0.
     std::vector<std::int32_t> mHostToProcessor;
     std::vector<std::uint32_t> mHostStepItems;
+    // The reverse of mHostToProcessor: processor parameter id -> host-visible index or -1.
+    std::vector<std::int32_t> mProcessorToHost;
 };
 
 ProcessDataManager::ProcessDataManager(PlugInsManager& inPlugIns, IParametersModifier& inModifier)
@@ -137,6 +139,7 @@ void ProcessDataManager::AttachSlots()
 
         std::vector<std::int32_t> hostToProcessor;
         std::vector<std::uint32_t> hostStepItems;
+        std::vector<std::int32_t> processorToHost;
         if (handler && proxy.IsSlotMapped(slotIndex))
         {
             try
@@ -159,6 +162,15 @@ void ProcessDataManager::AttachSlots()
                 hostToProcessor.clear();
                 hostStepItems.clear();
             }
+            for (std::size_t index = 0; index < hostToProcessor.size(); ++index)
+            {
+                const std::int32_t processorParamId = hostToProcessor[index];
+                if (processorParamId < 0)
+                    continue;
+                if (processorToHost.size() <= static_cast<std::size_t>(processorParamId))
+                    processorToHost.resize(static_cast<std::size_t>(processorParamId) + 1, -1);
+                processorToHost[static_cast<std::size_t>(processorParamId)] = static_cast<std::int32_t>(index);
+            }
         }
 
         slot.mFeedbackCount = handler ? handler->GetInfo().mNumFeedbacks : 0;
@@ -173,6 +185,7 @@ void ProcessDataManager::AttachSlots()
             handler->RunExclusive([&] {
                 slot.mHostToProcessor.swap(hostToProcessor);
                 slot.mHostStepItems.swap(hostStepItems);
+                slot.mProcessorToHost.swap(processorToHost);
             });
             handler->SetFeedbackRecords(records.data(), static_cast<std::uint32_t>(records.size()));
         }
@@ -180,6 +193,7 @@ void ProcessDataManager::AttachSlots()
         {
             slot.mHostToProcessor.swap(hostToProcessor);
             slot.mHostStepItems.swap(hostStepItems);
+            slot.mProcessorToHost.swap(processorToHost);
         }
     }
 }
@@ -507,9 +521,25 @@ void ProcessDataManager::ProcessMidiEventInSlots(std::uint32_t inSlot, const Hos
         slot.mDropped.fetch_add(dropped, std::memory_order_relaxed);
 }
 
-void ProcessDataManager::CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData)
+void ProcessDataManager::CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData,
+                                        HostOutputChanges* ioHostChanges)
 {
     Slot& slot = *mSlots[inSlot];
+    // The processor's own changes of host-visible parameters are the host's business too.
+    for (std::uint32_t i = 0; ioHostChanges && inSlotData.mOutParamChanges && i < inSlotData.mNumOutParamChanges; ++i)
+    {
+        const Processor::ParamChange& change = inSlotData.mOutParamChanges[i];
+        if (change.mId >= slot.mProcessorToHost.size() || slot.mProcessorToHost[change.mId] < 0)
+            continue;
+        if (ioHostChanges->mCount >= ioHostChanges->mCapacity)
+        {
+            slot.mDropped.fetch_add(1, std::memory_order_relaxed);
+            continue;
+        }
+        const auto index = static_cast<std::uint32_t>(slot.mProcessorToHost[change.mId]);
+        ioHostChanges->mChanges[ioHostChanges->mCount++] =
+            Processor::ParamChange{inSlot * kParamIdsPerSlot + index, 0, change.mValue};
+    }
     Queues* queues = slot.mQueues.load(std::memory_order_acquire);
     if (!queues)
     {

@@ -145,8 +145,10 @@ public:
     void ProcessMidiEventInSlots(std::uint32_t inSlot, const HostProcessData& inHost,
                                  Processor::ProcessData_V3& ioSlotData);
     // After processing: output changes and data into the output rings, the call's data blocks into
-    // the return ring.
-    void CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData);
+    // the return ring; the output changes of host-visible parameters also into ioHostChanges
+    // (global ids) when given.
+    void CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData,
+                        HostOutputChanges* ioHostChanges);
 
     // --- Queries
 
