@@ -58,8 +58,24 @@ void EditorJourney::SetUp()
     PluginTest::UseBundleResourcesAndScreen();
     mLoop = owned(new Vst3TestHost::RunLoop());
     mContext = std::make_unique<Vst3TestHost::TestHostContext>("journeys", mLoop);
+    OpenInstance({});
+}
+
+void EditorJourney::TearDown()
+{
+    CloseInstance();
+    Corvane::JuceCorvaneLib::DisplayInfo::SetProvider({});
+}
+
+void EditorJourney::OpenInstance(const std::function<void()>& inRestore)
+{
     mController = owned(new PluginTest::ProductController);
     ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
+    ASSERT_NO_FATAL_FAILURE(AttachComponent());
+    if (inRestore)
+    {
+        ASSERT_NO_FATAL_FAILURE(inRestore());
+    }
     Vst3TestHost::EditorWindow::Options options;
     options.mFrameRunLoop = mLoop.get();
     mEditor = std::make_unique<Vst3TestHost::EditorWindow>(*mController, options);
@@ -71,17 +87,23 @@ void EditorJourney::SetUp()
     mKeys = std::make_unique<PluginTest::FakeKeys>(*mEditor, PluginTest::InputTakenBy(*mLoop));
 }
 
-void EditorJourney::TearDown()
+void EditorJourney::CloseInstance()
 {
     mKeys.reset();
     mMouse.reset();
     if (mEditor)
         mEditor->Close();
     mEditor.reset();
+    DetachComponent();
     if (mController)
         mController->terminate();
     mController = nullptr;
-    Corvane::JuceCorvaneLib::DisplayInfo::SetProvider({});
+}
+
+void EditorJourney::ReopenInstance(const std::function<void()>& inRestore)
+{
+    CloseInstance();
+    OpenInstance(inRestore);
 }
 
 juce::Component* EditorJourney::Find(const std::string& inTitle) const

@@ -79,6 +79,8 @@ struct ProcessDataManager::Slot
     std::vector<std::uint32_t> mHostStepItems;
     // The reverse of mHostToProcessor: processor parameter id -> host-visible index or -1.
     std::vector<std::int32_t> mProcessorToHost;
+    // The processor parameter of the slot's "PresetLoading", or -1.
+    std::int32_t mPresetLoadingId = -1;
 };
 
 ProcessDataManager::ProcessDataManager(PlugInsManager& inPlugIns, IParametersModifier& inModifier)
@@ -140,6 +142,14 @@ void ProcessDataManager::AttachSlots()
         std::vector<std::int32_t> hostToProcessor;
         std::vector<std::uint32_t> hostStepItems;
         std::vector<std::int32_t> processorToHost;
+        std::int32_t presetLoadingId = -1;
+        std::uint32_t presetLoading = 0;
+        if (handler && mModifier.GetInternalParamId(IParametersModifier::kPresetLoadingIndex, presetLoading, slotIndex))
+        {
+            const ParamDescriptor& descriptor = mModifier.GetDescriptor(presetLoading);
+            if (descriptor.mHasProcessorParam && descriptor.mProcessorIndex == processorId)
+                presetLoadingId = descriptor.mProcessorParamId;
+        }
         if (handler && proxy.IsSlotMapped(slotIndex))
         {
             try
@@ -186,6 +196,7 @@ void ProcessDataManager::AttachSlots()
                 slot.mHostToProcessor.swap(hostToProcessor);
                 slot.mHostStepItems.swap(hostStepItems);
                 slot.mProcessorToHost.swap(processorToHost);
+                slot.mPresetLoadingId = presetLoadingId;
             });
             handler->SetFeedbackRecords(records.data(), static_cast<std::uint32_t>(records.size()));
         }
@@ -194,6 +205,7 @@ void ProcessDataManager::AttachSlots()
             slot.mHostToProcessor.swap(hostToProcessor);
             slot.mHostStepItems.swap(hostStepItems);
             slot.mProcessorToHost.swap(processorToHost);
+            slot.mPresetLoadingId = presetLoadingId;
         }
     }
 }
@@ -392,6 +404,7 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
     ValuePacket value;
     while (count < kMaxParamChangesPerCall && queues->mParamIn.Pop(value))
         queues->mChanges[count++] = Processor::ParamChange{value.mProcessorParamId, 0, value.mValue};
+    const std::uint32_t queued = count;
 
     // Host automation of this slot's parameters, with processor ids; a stepped parameter's value
     // as its nearest step.
@@ -459,6 +472,7 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
     }
     if (mMidiRouter)
         mMidiRouter->EndMidiRouting();
+    MoveLoadEndAfterHostChanges(slot, *queues, queued, count);
     ioSlotData.mParamChanges = queues->mChanges.data();
     ioSlotData.mNumParamChanges = count;
 
@@ -519,6 +533,31 @@ void ProcessDataManager::ProcessMidiEventInSlots(std::uint32_t inSlot, const Hos
     ioSlotData.mNumMidiEvents = count;
     if (dropped > 0)
         slot.mDropped.fetch_add(dropped, std::memory_order_relaxed);
+}
+
+void ProcessDataManager::MoveLoadEndAfterHostChanges(const Slot& inSlot, Queues& ioQueues, std::uint32_t inQueued,
+                                                     std::uint32_t inCount)
+{
+    if (inSlot.mPresetLoadingId < 0 || inQueued == inCount)
+        return;
+    const auto loading = static_cast<std::uint32_t>(inSlot.mPresetLoadingId);
+    // The controller ends a preset load right after it performed the preset's values; the host
+    // hands them over in this call, after the controller's own values. The end goes after them,
+    // so that the processor takes the whole preset as one load (no linked channel mirrors it).
+    for (std::uint32_t i = inQueued; i-- > 0;)
+    {
+        const Processor::ParamChange change = ioQueues.mChanges[i];
+        if (change.mId != loading)
+            continue;
+        if (change.mValue == 1.f)
+            return; // a load still under way
+        std::uint32_t lastOffset = 0;
+        for (std::uint32_t k = inQueued; k < inCount; ++k)
+            lastOffset = std::max(lastOffset, ioQueues.mChanges[k].mSampleOffset);
+        std::move(ioQueues.mChanges.begin() + i + 1, ioQueues.mChanges.begin() + inCount, ioQueues.mChanges.begin() + i);
+        ioQueues.mChanges[inCount - 1] = Processor::ParamChange{change.mId, lastOffset, change.mValue};
+        return;
+    }
 }
 
 void ProcessDataManager::CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData,

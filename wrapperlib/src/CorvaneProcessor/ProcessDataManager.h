@@ -166,6 +166,10 @@ private:
     // Message thread: the slot's rings and lists, made at the first call.
     static Queues& QueuesOf(Slot& ioSlot);
     void QueueValue(Slot& ioSlot, const ValuePacket& inValue);
+    // Audio thread: the end of a preset load among the controller's values of the call (the
+    // first inQueued of inCount changes) moved after the host's changes.
+    static void MoveLoadEndAfterHostChanges(const Slot& inSlot, Queues& ioQueues, std::uint32_t inQueued,
+                                            std::uint32_t inCount);
     void QueueData(Slot& ioSlot, const DataInPacket& inData);
     void MoveOverflowIntoRings(Slot& ioSlot);
     void FreeReturnedData(Slot& ioSlot);

@@ -56,7 +56,6 @@ bool MarksPresetModified(const ParamDescriptor& inDescriptor)
     return (inDescriptor.mFlags & kSaved) != 0 && !inDescriptor.HasFlag(ParamFlags::kNotSetModified);
 }
 
-constexpr const char* kAaxWrapperHost = "Corvane AAX Wrapper";
 // Preset loads set their values with the reason of initialisation.
 constexpr std::uint32_t kPresetLoadReason = ChangeReason::kInitialisation;
 constexpr std::uint32_t kPresetLoadEditsBeforePause = 51;
@@ -313,7 +312,10 @@ bool BaseController::ForwardChange(std::uint32_t inReason, std::uint32_t inParam
 {
     if (!InternalParamIds::IsInternalParam(inParamId) && inSlotFound && inSlot == 0)
     {
-        if (mHostApplicationName == kAaxWrapperHost && mIsLoadingState)
+        // Any host, not only the maker's AAX wrapper: it has given the component its own state,
+        // and edits sent back while the controller restores would reach the processor outside a
+        // load (linked channels would mirror them) and the host's automation.
+        if (mIsLoadingState)
         {
             wlog::Log(kMessageCategory, kLogNotice, "do not process any vst parameter during the state loading");
             return true;

@@ -110,7 +110,7 @@ FUnknown* BaseProcessor::CreateInstance(const FUID& inControllerClassId)
     return nullptr;
 }
 
-BaseProcessor::BaseProcessor(const FUID& inControllerClassId)
+BaseProcessor::BaseProcessor(const FUID& inControllerClassId, const std::string& inProductName)
     : mPlugIns(*this), mData(mPlugIns, *this), mMixer(mPlugIns, mData)
 {
     LogHandler::Init();
@@ -118,8 +118,8 @@ BaseProcessor::BaseProcessor(const FUID& inControllerClassId)
     setControllerClass(inControllerClassId);
     mData.SetMidiRouter(this);
     mStateHooks = PresetStateHooks();
-    // The parameter description is named after the module's own file.
-    const std::string product = Resources::getInstance()->GetProductName();
+    // The parameter description is named after the product, by default the module's own file.
+    const std::string product = inProductName.empty() ? Resources::getInstance()->GetProductName() : inProductName;
     if (!product.empty())
         mDescriptionFileName = product + ".xml";
 }

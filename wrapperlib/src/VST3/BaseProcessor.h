@@ -90,7 +90,9 @@ public:
     // The factory's creation function: a new component with one reference, null on failure.
     static Steinberg::FUnknown* CreateInstance(const Steinberg::FUID& inControllerClassId);
 
-    explicit BaseProcessor(const Steinberg::FUID& inControllerClassId);
+    // inProductName names the parameter description ("<name>.xml"); empty: the module's file name,
+    // as a plug-in's component is.
+    explicit BaseProcessor(const Steinberg::FUID& inControllerClassId, const std::string& inProductName = {});
     ~BaseProcessor() override;
 
     // --- IPluginBase
@@ -231,6 +233,8 @@ private:
     // A preset record into the component's own parameters, as a session state is applied
     // (BaseProcessorState.cpp).
     void ApplyPresetRecord(const JuceCorvaneLib::PresetData& inRecord);
+    // "PresetLoading" of every slot's processor, in order with the values around it.
+    void SetPresetLoading(float inValue);
 
     // MIDI assignments (BaseProcessorMidi.cpp). Message thread: the configuration files at
     // initialize; the MIDI values among the internal ones (false: a record refused); the other
