@@ -12,15 +12,40 @@ using DeclarativeUI::SmartComponent;
 namespace {
 
 constexpr const char* kName = "EditorTooltipWindow";
+constexpr int kRefreshMs = 50;
 
 } // namespace
 
 EditorTooltipWindow::EditorTooltipWindow(juce::Component& inEditor, int inDelayMs)
     : juce::TooltipWindow(&inEditor, inDelayMs), mEditor(inEditor)
 {
+    mRefresh.startTimer(kRefreshMs);
 }
 
-EditorTooltipWindow::~EditorTooltipWindow() = default;
+EditorTooltipWindow::~EditorTooltipWindow()
+{
+    mRefresh.stopTimer();
+}
+
+void EditorTooltipWindow::RefreshShownTip()
+{
+    widgetlog::Guarded(kName, "RefreshShownTip", [&] {
+        if (!isVisible())
+            return;
+        SmartComponent* control = dynamic_cast<SmartComponent*>(mShownFor.getComponent());
+        const juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
+        if (!control)
+            control = SmartOf(mouse.getComponentUnderMouse());
+        if (!control)
+            return;
+        const juce::String tip = juce::String::fromUTF8(TipOf(*control).c_str());
+        if (tip.isEmpty() || tip == mShown)
+            return;
+        mShown = tip;
+        mShownFor = control;
+        displayTip(mouse.getScreenPosition().roundToInt(), mShown);
+    });
+}
 
 std::string EditorTooltipWindow::TipOf(SmartComponent& inComponent)
 {
