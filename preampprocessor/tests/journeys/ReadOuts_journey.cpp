@@ -74,5 +74,26 @@ TEST_F(ReadOutsJourney, TheTooltipOnShowFollowsAClickOrAResetAtOnce)
     }
 }
 
+// The read-outs name things as a musician does, and a switched frequency reads with its unit.
+TEST_F(ReadOutsJourney, ReadOutsUseTheMusiciansNamesAndUnits)
+{
+    const struct
+    {
+        const char* mControl;
+        const char* mReads;
+    } cases[] = {
+        {"Ch1 Presence Freq", "Presence Freq: 3200 Hz"}, {"Ch1 LowShelf Freq", "Low Shelf Freq: 110 Hz"},
+        {"Ch1 HighPass Freq", "High-Pass Freq: 160 Hz"}, {"Ch1 LowShelf Gain", "Ch.1: Low Shelf Gain: "},
+        {"Ch1 HighShelf Gain", "Ch.1: High Shelf Gain: "},  {"Vumeter Calibration", "VU Meter Calibration: -18 dBFS"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mControl);
+        Hover(c.mControl);
+        EXPECT_TRUE(WaitFor([&] { return ShownTooltipText().find(c.mReads) != std::string::npos; }))
+            << "reads \"" << ShownTooltipText() << "\"";
+    }
+}
+
 } // namespace ReadOuts_journey
 } // namespace
