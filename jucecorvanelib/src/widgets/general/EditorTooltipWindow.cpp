@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/EditorTooltipWindow.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 
@@ -13,6 +14,15 @@ namespace {
 
 constexpr const char* kName = "EditorTooltipWindow";
 constexpr int kRefreshMs = 50;
+
+// In learn mode a click on a control opens the learn dialog beside it, and its labels show the
+// assignments: no tip of the control covers them.
+bool IsLearning(SmartComponent& inComponent)
+{
+    auto* bound = dynamic_cast<DeclarativeUI::IViewControlled*>(&inComponent);
+    MidiAssignable* midi = bound ? bound->GetMidiAssignable() : nullptr;
+    return midi && midi->IsInAssignMode();
+}
 
 } // namespace
 
@@ -66,7 +76,7 @@ SmartComponent* EditorTooltipWindow::SmartOf(juce::Component* inComponent) const
     // A child without a tip of its own (a knob's controller label) shows its owner's.
     for (juce::Component* c = inComponent; c && c != &mEditor; c = c->getParentComponent())
         if (auto* smart = dynamic_cast<SmartComponent*>(c); smart && !TipOf(*smart).empty())
-            return smart;
+            return IsLearning(*smart) ? nullptr : smart;
     return nullptr;
 }
 
