@@ -67,6 +67,7 @@ public:
     juce::Font getPopupMenuFont() override { return mPopupMenuFont; }
 
     // Tooltips in the menus' typeface, one line per line of the tip, centred.
+    // The text height the widest tip's 400 pixels are meant for.
     static constexpr float kTooltipFontHeight = 14.0f;
     juce::TextLayout LayoutTooltip(const juce::String& inText, juce::Colour inColour) const;
     juce::Rectangle<int> getTooltipBounds(const juce::String& inText, juce::Point<int> inScreenPos,

@@ -63,7 +63,7 @@ TEST_F(GuiSizeJourney, TheSettingsMenuResizesTheEditorAndTheHostWindowFollows)
     }
 }
 
-TEST_F(GuiSizeJourney, TooltipsGrowWithTheGuiSizeAndWrapNoLoneWord)
+TEST_F(GuiSizeJourney, MenusAndTooltipsReadAtEachGuiSizeAndWrapNoLoneWord)
 {
     const auto tipHeight = [&](const std::string& inControl) {
         Hover(inControl);
@@ -71,7 +71,10 @@ TEST_F(GuiSizeJourney, TooltipsGrowWithTheGuiSizeAndWrapNoLoneWord)
         const juce::TooltipWindow* tip = ShownTooltip();
         return tip ? tip->getHeight() : 0;
     };
+    // Menus and tips read at 100 % as text of a usual size does.
+    EXPECT_GE(Corvane::JuceCorvaneLib::ALookAndFeel::getInstance()->getPopupMenuFont().getHeight(), 13.0f);
     const int atFull = tipHeight("Ch1 Input Gain");
+    EXPECT_GE(atFull, 18) << "the tip's text is smaller than the menus'";
     // The calibration's tip has two lines of text, the first one long.
     Hover("Vumeter Calibration");
     ASSERT_TRUE(WaitFor([&] { return ShownTooltipText().find("VU Meter") != std::string::npos; }));
