@@ -62,6 +62,10 @@ public:
     // A popup-menu font built afresh from the settings, so repeated calls never compound a scale.
     juce::Font GetBasePopupMenuFont() const;
     void SetPopupMenuFont(const juce::Font& inFont) { mPopupMenuFont = inFont; }
+    // The GUI size as a factor of 100 % (the resolution's name), for what is drawn at a fixed
+    // size at 100 % (the learn labels).
+    void SetGuiSize(float inFactor) { mGuiSize = inFactor; }
+    float GetGuiSize() const { return mGuiSize; }
     int GetPopupMenuItemHeight() const { return mPopupMenuItemHeight; }
 
     juce::Font getPopupMenuFont() override { return mPopupMenuFont; }
@@ -77,6 +81,7 @@ public:
 private:
     std::string mPopupMenuFontFile = kDefaultPopupMenuFont;
     int mPopupMenuItemHeight = kDefaultPopupMenuItemHeight;
+    float mGuiSize = 1.0f;
     juce::Font mPopupMenuFont;
 };
 

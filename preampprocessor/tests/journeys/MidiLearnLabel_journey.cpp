@@ -2,11 +2,12 @@
 // on the host's MIDI input; the knob's label then shows the controller and its channel along the
 // knob's bottom edge, where the user reads it. A switch's label lies along the switch's edge.
 // The learn dialog a click opens is covered by no tooltip and stops saying "Learning..." once the
-// controller is learnt.
+// controller is learnt. The labels grow with the GUI size.
 
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/midi/ParamMidiAssignDialog.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
@@ -135,6 +136,29 @@ TEST_F(MidiLearnLabelJourney, TheLearnDialogIsLeftUncoveredAndStopsLearningOnceA
                                      TextOf(*FindPart(*Find("Ch1 Presence Freq"), "MidiCCLabel")) == "30[1]"; }));
     ASSERT_NE(watched.getComponent(), nullptr);
     EXPECT_TRUE(WaitFor([&] { return !learning(); })) << "\"Learning...\" stays after the assignment";
+}
+
+TEST_F(MidiLearnLabelJourney, AtALargerGuiSizeTheLabelsAndTheirTextGrowWithTheControls)
+{
+    Click("Toolbar_Settings_Button");
+    ASSERT_TRUE(ClickMenuItem("Resize Window"));
+    ASSERT_TRUE(ClickMenuItem("150%"));
+    ASSERT_TRUE(WaitFor([&] { return WindowSize().getWidth() == 1200; }));
+    Click("MIDI Learn");
+    ASSERT_TRUE(WaitFor([&] { return Value("MIDI Assign") > 0.5; })) << "learn mode did not start";
+    ASSERT_TRUE(Settle());
+    for (const char* control : {"Ch1 Input Gain", "Ch1 Phase Reverse"})
+    {
+        SCOPED_TRACE(control);
+        auto* label = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent*>(
+            FindPart(*Find(control), "MidiCCLabel"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return label->isShowing(); }));
+        const juce::Rectangle<int> owner = BoundsInWindow(*Find(control));
+        const int height = juce::roundToInt(MidiAssignable::kLabelHeight * 1.5f);
+        EXPECT_EQ(BoundsInWindow(*label), owner.withTrimmedTop(owner.getHeight() - height));
+        EXPECT_NEAR(label->GetFont().getHeight(), MidiAssignable::kLabelFontHeight * 1.5f, 0.01f);
+    }
 }
 
 } // namespace MidiLearnLabel_journey
