@@ -16,6 +16,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -597,6 +598,145 @@ TEST(PluginSessionCheck, TheStepDefaultsOfTheBundleAreSteps)
                 EXPECT_GT(parameter.mStepCount, 0) << name;
                 EXPECT_NEAR(KeptByHost(parameter.mDefault, parameter.mStepCount), parameter.mDefault, 1e-6) << name;
             }
+}
+
+// ---- What the processor changes on its own: a linked channel follows, mid/side ends the link
+
+namespace {
+
+// The values of a state by host parameter id.
+std::map<Vst::ParamID, float> ValuesOfState(const std::string& inState)
+{
+    std::istringstream stream(inState);
+    Corvane::JuceCorvaneLib::PresetData record;
+    Corvane::JuceCorvaneLib::DeserializePreset(stream, record);
+    std::map<Vst::ParamID, float> values;
+    for (const auto& [name, value] : record.mValues)
+    {
+        std::uint32_t id = 0;
+        try
+        {
+            id = ContentIds::Of(name);
+        }
+        catch (const std::runtime_error&)
+        {
+            continue;
+        }
+        if (!Corvane::WrapperLib::InternalParamIds::IsInternalParam(id))
+            values[id] = value;
+    }
+    return values;
+}
+
+// Every parameter of the component's state as that state, the controller's state and the
+// controller's value have it: all three the same.
+void ExpectTheThreeViewsAgree(PluginHost& ioHost, const char* inWhen)
+{
+    SCOPED_TRACE(inWhen);
+    const auto component = ValuesOfState(StateOf(ioHost.GetComponent()));
+    const auto controller = ValuesOfState(StateOf(ioHost.GetController()));
+    ASSERT_FALSE(component.empty());
+    for (const auto& [id, saved] : component)
+    {
+        const double shown = ioHost.GetController()->getParamNormalized(id);
+        EXPECT_NEAR(saved, shown, 1e-6) << "parameter " << id << ": the component saves what the controller does not show";
+        const auto kept = controller.find(id);
+        ASSERT_NE(kept, controller.end()) << "parameter " << id << " is not in the controller's state";
+        EXPECT_NEAR(kept->second, shown, 1e-6) << "parameter " << id << ": the controller saves what it does not show";
+    }
+}
+
+struct ProcessorChangeCase
+{
+    const char* mWhat;
+    // Set by the host in this order, a few blocks apart.
+    std::vector<std::pair<const char*, double>> mSet;
+    // What the processor made of it, the partners included.
+    std::vector<std::pair<const char*, double>> mExpected;
+};
+
+} // namespace
+
+// The host sets parameters through the component's parameter changes; the processor's own
+// changes come back to it as output changes, and both states, the controller and the audio of a
+// session restored into a new instance hold what played.
+TEST(PluginSessionState, TheProcessorsOwnChangesReachTheHostBothStatesAndARestoredSession)
+{
+    const ProcessorChangeCase cases[] = {
+        {"linked, channel 2's gain turned",
+         {{"StereoLink", 1.0}, {"Ch2InputGain", 0.8}},
+         {{"Ch1InputGain", 0.8}, {"Ch2InputGain", 0.8}}},
+        {"linked, channel 2's presence frequency stepped",
+         {{"StereoLink", 1.0}, {"Ch2PresenceFreq", 0.2}},
+         {{"Ch1PresenceFreq", 0.2}, {"Ch2PresenceFreq", 0.2}}},
+        {"the link switched on copies channel 1",
+         {{"Ch1InputGain", 0.3}, {"Ch1LowShelfGain", 0.9}, {"StereoLink", 1.0}},
+         {{"Ch2InputGain", 0.3}, {"Ch2LowShelfGain", 0.9}}},
+        {"mid/side switches the link off",
+         {{"StereoLink", 1.0}, {"Ch1InputGain", 0.7}, {"StereoMode", 1.0}},
+         {{"StereoLink", 0.0}, {"StereoMode", 1.0}, {"Ch2InputGain", 0.7}}},
+    };
+    for (const ProcessorChangeCase& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        PluginHost saved;
+        ASSERT_TRUE(saved.Open(BundlePath(), Config())) << saved.GetLastError();
+        // As a host plays its automation: each value to the component in a block and to the
+        // controller at that time, and the output changes the component reports kept.
+        std::vector<Vst3TestHost::AutomationPoint> reported;
+        for (const auto& [name, value] : c.mSet)
+        {
+            Vst3TestHost::RenderRequest request;
+            request.mInput = Noise(2, 8 * kProcessorBlock);
+            request.mBlockSizes = {kProcessorBlock};
+            request.mAutomation = {{0, ContentIds::Of(name), value}};
+            ASSERT_EQ(saved.GetController()->setParamNormalized(ContentIds::Of(name), value), kResultOk) << name;
+            const Vst3TestHost::RenderResult result = saved.Render(request);
+            ASSERT_TRUE(result.mCompleted) << result.mError;
+            reported.insert(reported.end(), result.mOutputParameterChanges.begin(), result.mOutputParameterChanges.end());
+            // The value pump's messages reach the controller through the host's loop.
+            saved.PumpMessages(200);
+        }
+        for (const auto& [name, value] : c.mExpected)
+        {
+            const Vst::ParamID id = ContentIds::Of(name);
+            EXPECT_NEAR(saved.GetController()->getParamNormalized(id), value, 1e-6) << name;
+            const bool setByTheHost = std::any_of(c.mSet.begin(), c.mSet.end(), [&](const auto& inSet) {
+                return ContentIds::Of(inSet.first) == id && std::abs(inSet.second - value) < 1e-6;
+            });
+            if (setByTheHost)
+                continue;
+            // The host hears of what the processor did: the last output change of the partner.
+            double last = -1.0;
+            for (const auto& change : reported)
+                if (change.mId == id)
+                    last = change.mValue;
+            EXPECT_NEAR(last, value, 1e-6) << name << ": no output change told the host";
+        }
+        ExpectTheThreeViewsAgree(saved, "saved");
+
+        const std::string component = StateOf(saved.GetComponent());
+        const std::string controller = StateOf(saved.GetController());
+        saved.Stop();
+        ASSERT_TRUE(saved.Start());
+        const auto reference = RenderNoise(saved);
+
+        PluginHost restored;
+        ASSERT_TRUE(restored.Load(BundlePath()) && restored.Initialize()) << restored.GetLastError();
+        ASSERT_EQ(restored.GetComponent()->setState(StreamOf(component)), kResultOk);
+        ASSERT_EQ(restored.GetController()->setComponentState(StreamOf(component)), kResultOk);
+        ASSERT_EQ(restored.GetController()->setState(StreamOf(controller)), kResultOk);
+        ASSERT_TRUE(restored.PumpUntilServed());
+        ASSERT_TRUE(restored.Configure(Config()) && restored.Start()) << restored.GetLastError();
+        EXPECT_LT(LargestDifference(reference, RenderNoise(restored)), 1.0e-4f) << "the restored session plays otherwise";
+        // What the restore made the processor report has come back by then.
+        restored.PumpMessages(200);
+        ExpectTheThreeViewsAgree(restored, "restored");
+        for (const auto& parameter : saved.GetParameters())
+            EXPECT_NEAR(restored.GetController()->getParamNormalized(parameter.mId),
+                        saved.GetController()->getParamNormalized(parameter.mId), 1e-6)
+                << parameter.mTitle << " shows otherwise after the restore";
+    }
 }
 
 } // namespace PluginSession_test

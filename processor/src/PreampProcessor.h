@@ -127,6 +127,7 @@ public:
         if (inId < kNumEngineParameters && inId != kStereoLinkId && inId != kStereoModeId)
         {
             mEngine->setParameter(static_cast<int>(inId), inValue);
+            RefreshQueuedReports(inId);
             return queued;
         }
         switch (inId)
@@ -329,6 +330,17 @@ protected:
         float readBack = 0.f;
         GetParameter(inPartner, &readBack);
         return QueueChange(inPartner, readBack);
+    }
+
+    // A partner mirrored earlier in this period and then set itself (both channels' values in one
+    // block) is reported with the value it ends with: the report must not undo the later change.
+    void RefreshQueuedReports(uint32_t inId)
+    {
+        float value = 0.f;
+        GetParameter(inId, &value);
+        for (uint64_t i = 0; i < mNumOutputParamChanges; ++i)
+            if (mOutputParamChanges[i].mId == inId)
+                mOutputParamChanges[i].mValue = value;
     }
 
     bool QueueChange(uint32_t inId, float inValue)

@@ -197,6 +197,21 @@ TEST_F(ProcessorStereoLink, LinkedChangeMirrorsToThePartnerAndReportsOnlyThePart
     EXPECT_EQ(Get(kCh2InputGain), 0.7f);
 }
 
+// Both channels set between two reads (a preset or automation of both lanes in one block): the
+// reports say what each parameter ends with, so that whoever applies them in order ends where the
+// engine is.
+TEST_F(ProcessorStereoLink, BothChannelsSetBetweenTwoReadsReportTheValuesTheyEndWith)
+{
+    ASSERT_TRUE(mProcessor->SetParameter(kStereoLink, 1.f));
+    DrainChanges();
+
+    ASSERT_TRUE(mProcessor->SetParameter(kCh1InputGain, 0.55f));
+    ASSERT_TRUE(mProcessor->SetParameter(kCh2InputGain, 0.3f));
+    EXPECT_EQ(DrainChanges(), (Changes{{kCh2InputGain, 0.3f}, {kCh1InputGain, 0.3f}}));
+    EXPECT_EQ(Get(kCh1InputGain), 0.3f);
+    EXPECT_EQ(Get(kCh2InputGain), 0.3f);
+}
+
 TEST_F(ProcessorStereoLink, WhileAPresetLoadsOnlyTheEqSwitchOfChannelOneMirrors)
 {
     ASSERT_TRUE(mProcessor->SetParameter(kStereoLink, 1.f));

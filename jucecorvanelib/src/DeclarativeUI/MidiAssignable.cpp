@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 
+#include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
+
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -44,7 +46,6 @@ void MidiAssignable::CreateLabel(IParameterController* inController)
     {
         mLabel = std::make_unique<DeclarativeUI::SmartComponent>("MidiCCLabel");
         FitLabelToOwner();
-        mLabel->UpdateFontRatio(mLabel->GetFont().withHeight(kLabelFontHeight));
         mLabel->setColour(juce::Label::textColourId, juce::Colour(0xFF000000));
         mLabel->setInterceptsMouseClicks(false, false);
         mLabel->juce::Component::setVisible(false);
@@ -92,7 +93,12 @@ void MidiAssignable::SetMidiAssignMode(bool inOn)
         return;
     mMidiAssignMode = inOn;
     if (mLabel)
+    {
+        // Fitted again: the GUI size may have changed since the owner was last resized.
+        if (inOn)
+            FitLabelToOwner();
         mLabel->juce::Component::setVisible(inOn);
+    }
     RepaintOwner();
 }
 
@@ -172,8 +178,13 @@ bool MidiAssignable::IsHighlighted() const
 
 void MidiAssignable::FitLabelToOwner()
 {
-    if (mLabel && mOwner)
-        mLabel->setBounds(0, mOwner->getHeight() - kLabelHeight, mOwner->getWidth(), kLabelHeight);
+    if (!mLabel || !mOwner)
+        return;
+    // The label and its text grow with the GUI size, as the control does.
+    const float size = ALookAndFeel::getInstance()->GetGuiSize();
+    const int height = juce::roundToInt(static_cast<float>(kLabelHeight) * size);
+    mLabel->setBounds(0, mOwner->getHeight() - height, mOwner->getWidth(), height);
+    mLabel->UpdateFontRatio(mLabel->GetFont().withHeight(kLabelFontHeight * size));
 }
 
 void MidiAssignable::componentMovedOrResized(juce::Component&, bool, bool inWasResized)

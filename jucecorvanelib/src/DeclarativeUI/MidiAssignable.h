@@ -24,6 +24,7 @@ class SmartComponent;
 class MidiAssignable : private juce::ComponentListener
 {
 public:
+    // At 100 %: both grow with the GUI size.
     static constexpr int kLabelHeight = 15;
     static constexpr float kLabelFontHeight = 10.0f;
 

@@ -139,11 +139,15 @@ juce::Font ALookAndFeel::GetBasePopupMenuFont() const
 juce::TextLayout ALookAndFeel::LayoutTooltip(const juce::String& inText, juce::Colour inColour) const
 {
     constexpr float kMaxWidth = 400.0f;
+    // The tips are in the menus' font, which the GUI size scales.
+    const float scale = mPopupMenuFont.getHeight() / kTooltipFontHeight;
     juce::AttributedString text;
     text.setJustification(juce::Justification::centred);
-    text.append(inText, GetBasePopupMenuFont().withHeight(kTooltipFontHeight), inColour);
+    text.append(inText, mPopupMenuFont, inColour);
+    // Lines wrap only past the widest tip: balancing the lengths of a tip of several lines would
+    // send a lone word of its longest one onto a line of its own.
     juce::TextLayout layout;
-    layout.createLayoutWithBalancedLineLengths(text, kMaxWidth);
+    layout.createLayout(text, kMaxWidth * scale);
     return layout;
 }
 

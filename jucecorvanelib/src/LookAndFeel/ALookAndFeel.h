@@ -62,11 +62,16 @@ public:
     // A popup-menu font built afresh from the settings, so repeated calls never compound a scale.
     juce::Font GetBasePopupMenuFont() const;
     void SetPopupMenuFont(const juce::Font& inFont) { mPopupMenuFont = inFont; }
+    // The GUI size as a factor of 100 % (the resolution's name), for what is drawn at a fixed
+    // size at 100 % (the learn labels).
+    void SetGuiSize(float inFactor) { mGuiSize = inFactor; }
+    float GetGuiSize() const { return mGuiSize; }
     int GetPopupMenuItemHeight() const { return mPopupMenuItemHeight; }
 
     juce::Font getPopupMenuFont() override { return mPopupMenuFont; }
 
     // Tooltips in the menus' typeface, one line per line of the tip, centred.
+    // The text height the widest tip's 400 pixels are meant for.
     static constexpr float kTooltipFontHeight = 14.0f;
     juce::TextLayout LayoutTooltip(const juce::String& inText, juce::Colour inColour) const;
     juce::Rectangle<int> getTooltipBounds(const juce::String& inText, juce::Point<int> inScreenPos,
@@ -76,6 +81,7 @@ public:
 private:
     std::string mPopupMenuFontFile = kDefaultPopupMenuFont;
     int mPopupMenuItemHeight = kDefaultPopupMenuItemHeight;
+    float mGuiSize = 1.0f;
     juce::Font mPopupMenuFont;
 };
 

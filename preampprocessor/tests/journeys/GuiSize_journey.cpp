@@ -1,8 +1,12 @@
 // "Resize Window" in the settings menu: 100 % to 150 % and back, chosen with the pointer; the
 // host window follows the editor, which draws all of it, and the controls are where the larger
-// layout puts them.
+// layout puts them. The tooltips grow with it and keep one line per line of their text.
 
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
+
+#include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
+
+#include <algorithm>
 
 namespace {
 namespace GuiSize_journey {
@@ -57,6 +61,37 @@ TEST_F(GuiSizeJourney, TheSettingsMenuResizesTheEditorAndTheHostWindowFollows)
         const double scale = step.mWidth / 800.0;
         EXPECT_EQ(BoundsOf("Ch2 Input Gain"), (knobAtStart.toDouble() * scale).toNearestInt());
     }
+}
+
+TEST_F(GuiSizeJourney, MenusAndTooltipsReadAtEachGuiSizeAndWrapNoLoneWord)
+{
+    const auto tipHeight = [&](const std::string& inControl) {
+        Hover(inControl);
+        EXPECT_TRUE(WaitFor([&] { return !ShownTooltipText().empty(); })) << "no tooltip over " << inControl;
+        const juce::TooltipWindow* tip = ShownTooltip();
+        return tip ? tip->getHeight() : 0;
+    };
+    // Menus and tips read at 100 % as text of a usual size does.
+    EXPECT_GE(Corvane::JuceCorvaneLib::ALookAndFeel::getInstance()->getPopupMenuFont().getHeight(), 13.0f);
+    const int atFull = tipHeight("Ch1 Input Gain");
+    EXPECT_GE(atFull, 18) << "the tip's text is smaller than the menus'";
+    // The calibration's tip has two lines of text, the first one long.
+    Hover("Vumeter Calibration");
+    ASSERT_TRUE(WaitFor([&] { return ShownTooltipText().find("VU Meter") != std::string::npos; }));
+    const std::string text = ShownTooltipText();
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(Corvane::JuceCorvaneLib::ALookAndFeel::getInstance()
+                  ->LayoutTooltip(juce::String::fromUTF8(text.c_str()), juce::Colours::black)
+                  .getNumLines(),
+              lines)
+        << "\"" << text << "\" does not keep one line per line";
+
+    Click("Toolbar_Settings_Button");
+    ASSERT_TRUE(ClickMenuItem("Resize Window"));
+    ASSERT_TRUE(ClickMenuItem("150%"));
+    ASSERT_TRUE(WaitFor([&] { return WindowSize().getWidth() == 1200; }));
+    const int atLarge = tipHeight("Ch1 Input Gain");
+    EXPECT_NEAR(atLarge, atFull * 1.5, 3.0) << "tooltip " << atFull << " px high at 100 %, " << atLarge << " at 150 %";
 }
 
 } // namespace GuiSize_journey

@@ -56,8 +56,24 @@ void EditorJourney::SetUp()
     PluginTest::UseBundleResourcesAndScreen();
     mLoop = owned(new Vst3TestHost::RunLoop());
     mContext = std::make_unique<Vst3TestHost::TestHostContext>("journeys", mLoop);
+    OpenInstance({});
+}
+
+void EditorJourney::TearDown()
+{
+    CloseInstance();
+    Corvane::JuceCorvaneLib::DisplayInfo::SetProvider({});
+}
+
+void EditorJourney::OpenInstance(const std::function<void()>& inRestore)
+{
     mController = owned(new PluginTest::ProductController);
     ASSERT_EQ(mController->initialize(mContext.get()), kResultOk);
+    ASSERT_NO_FATAL_FAILURE(AttachComponent());
+    if (inRestore)
+    {
+        ASSERT_NO_FATAL_FAILURE(inRestore());
+    }
     ASSERT_NO_FATAL_FAILURE(OpenEditor());
 }
 
@@ -89,13 +105,19 @@ void EditorJourney::ReopenEditor()
     ASSERT_NO_FATAL_FAILURE(OpenEditor());
 }
 
-void EditorJourney::TearDown()
+void EditorJourney::CloseInstance()
 {
     CloseEditor();
+    DetachComponent();
     if (mController)
         mController->terminate();
     mController = nullptr;
-    Corvane::JuceCorvaneLib::DisplayInfo::SetProvider({});
+}
+
+void EditorJourney::ReopenInstance(const std::function<void()>& inRestore)
+{
+    CloseInstance();
+    OpenInstance(inRestore);
 }
 
 juce::Component* EditorJourney::Find(const std::string& inTitle) const

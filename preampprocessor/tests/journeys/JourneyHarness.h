@@ -140,8 +140,21 @@ protected:
     Vst3TestHost::EditorWindow& Editor() { return *mEditor; }
     PluginTest::ProductController& Controller() { return *mController; }
     const PrivateHome& Home() const { return mHome; }
+    Vst3TestHost::RunLoop& Loop() { return *mLoop; }
+    Vst3TestHost::TestHostContext& Context() { return *mContext; }
+
+    // A new instance in place of this one, as a host reopens a project: the editor closed, the
+    // components ended, a new controller made and initialised (and a component attached), then
+    // inRestore (a host restores the states there) and the editor opened.
+    void ReopenInstance(const std::function<void()>& inRestore);
+    // A journey that plays attaches an audio component after the controller is initialised, and
+    // detaches it before the controller ends.
+    virtual void AttachComponent() {}
+    virtual void DetachComponent() {}
 
 private:
+    void OpenInstance(const std::function<void()>& inRestore);
+    void CloseInstance();
     void OpenEditor();
     void CloseEditor();
 

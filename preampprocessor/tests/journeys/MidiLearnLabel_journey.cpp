@@ -1,12 +1,17 @@
 // MIDI learn as a user does it: the header's learn switch, a click on a knob, a controller moved
 // on the host's MIDI input; the knob's label then shows the controller and its channel along the
 // knob's bottom edge, where the user reads it. A switch's label lies along the switch's edge.
+// The learn dialog a click opens is covered by no tooltip and stops saying "Learning..." once the
+// controller is learnt. The labels grow with the GUI size.
 
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/midi/ParamMidiAssignDialog.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+
+#include <functional>
 
 namespace {
 namespace MidiLearnLabel_journey {
@@ -47,6 +52,26 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return Pixels(StripOf(inControl)) != inBefore; })) << "nothing drawn in the label";
     }
 
+    // The learn dialog on show, null when none shows.
+    static Corvane::JuceCorvaneLib::ParamMidiAssignDialog* ShownDialog()
+    {
+        std::function<Corvane::JuceCorvaneLib::ParamMidiAssignDialog*(juce::Component&)> find =
+            [&](juce::Component& inComponent) -> Corvane::JuceCorvaneLib::ParamMidiAssignDialog* {
+            if (auto* dialog = dynamic_cast<Corvane::JuceCorvaneLib::ParamMidiAssignDialog*>(&inComponent);
+                dialog && dialog->isShowing())
+                return dialog;
+            for (juce::Component* child : inComponent.getChildren())
+                if (auto* found = find(*child))
+                    return found;
+            return nullptr;
+        };
+        juce::Desktop& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* found = find(*desktop.getComponent(i)))
+                return found;
+        return nullptr;
+    }
+
     juce::Rectangle<int> StripOf(const std::string& inControl)
     {
         const juce::Rectangle<int> owner = BoundsOf(inControl);
@@ -80,6 +105,60 @@ TEST_F(MidiLearnLabelJourney, ALearntControllerShowsInTheKnobsLabelAlongItsBotto
     juce::Component* label = FindPart(*Find("Ch1 Input Gain"), "MidiCCLabel");
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(WaitFor([&] { return !label->isShowing(); }));
+}
+
+TEST_F(MidiLearnLabelJourney, TheLearnDialogIsLeftUncoveredAndStopsLearningOnceAssigned)
+{
+    Click("MIDI Learn");
+    ASSERT_TRUE(WaitFor([&] { return Value("MIDI Assign") > 0.5; })) << "learn mode did not start";
+    ASSERT_TRUE(Settle());
+    Click("Ch1 Presence Freq");
+    Corvane::JuceCorvaneLib::ParamMidiAssignDialog* dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = ShownDialog()) != nullptr; })) << "no learn dialog";
+    const juce::Component::SafePointer<juce::Component> watched(dialog);
+    std::function<bool(juce::Component&)> learningIn = [&](juce::Component& inComponent) {
+        if (auto* text = dynamic_cast<juce::Label*>(&inComponent); text && text->getText() == "Learning...")
+            return text->isShowing();
+        for (juce::Component* child : inComponent.getChildren())
+            if (learningIn(*child))
+                return true;
+        return false;
+    };
+    const auto learning = [&] { return watched != nullptr && learningIn(*watched); };
+    EXPECT_TRUE(WaitFor(learning)) << "the dialog does not say it is learning";
+    // A control without a controller: the dialog learns. The pointer rests on the knob beside it,
+    // and no tip opens over the dialog, at the press or later.
+    EXPECT_FALSE(WaitFor([&] { return ShownTooltip() != nullptr; }, 1500))
+        << "a tooltip shows over the learn dialog: \"" << ShownTooltipText() << "\"";
+
+    ASSERT_TRUE(SendController(30, 0, 0.5)) << "the host's MIDI input reaches no parameter";
+    ASSERT_TRUE(WaitFor([&] { return FindPart(*Find("Ch1 Presence Freq"), "MidiCCLabel") &&
+                                     TextOf(*FindPart(*Find("Ch1 Presence Freq"), "MidiCCLabel")) == "30[1]"; }));
+    ASSERT_NE(watched.getComponent(), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return !learning(); })) << "\"Learning...\" stays after the assignment";
+}
+
+TEST_F(MidiLearnLabelJourney, AtALargerGuiSizeTheLabelsAndTheirTextGrowWithTheControls)
+{
+    Click("Toolbar_Settings_Button");
+    ASSERT_TRUE(ClickMenuItem("Resize Window"));
+    ASSERT_TRUE(ClickMenuItem("150%"));
+    ASSERT_TRUE(WaitFor([&] { return WindowSize().getWidth() == 1200; }));
+    Click("MIDI Learn");
+    ASSERT_TRUE(WaitFor([&] { return Value("MIDI Assign") > 0.5; })) << "learn mode did not start";
+    ASSERT_TRUE(Settle());
+    for (const char* control : {"Ch1 Input Gain", "Ch1 Phase Reverse"})
+    {
+        SCOPED_TRACE(control);
+        auto* label = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent*>(
+            FindPart(*Find(control), "MidiCCLabel"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return label->isShowing(); }));
+        const juce::Rectangle<int> owner = BoundsInWindow(*Find(control));
+        const int height = juce::roundToInt(MidiAssignable::kLabelHeight * 1.5f);
+        EXPECT_EQ(BoundsInWindow(*label), owner.withTrimmedTop(owner.getHeight() - height));
+        EXPECT_NEAR(label->GetFont().getHeight(), MidiAssignable::kLabelFontHeight * 1.5f, 0.01f);
+    }
 }
 
 } // namespace MidiLearnLabel_journey

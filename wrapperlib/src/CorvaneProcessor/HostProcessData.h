@@ -19,6 +19,16 @@ struct HostTimeInfo
     bool mMusicalPositionValid = false;
 };
 
+// Where the processors' own changes of host-visible parameters go during one call (a linked
+// channel, the link switched off): mId is the global parameter id, mValue the normalised value.
+// Entries beyond mCapacity are dropped.
+struct HostOutputChanges
+{
+    Processor::ParamChange* mChanges = nullptr;
+    std::uint32_t mCapacity = 0;
+    std::uint32_t mCount = 0;
+};
+
 // One host processing call as the VST3 layer hands it to the mixer. Offsets are sample
 // positions inside this call.
 struct HostProcessData
@@ -36,6 +46,8 @@ struct HostProcessData
     const Processor::MidiPacket* mMidiEvents = nullptr;
     std::uint32_t mNumMidiEvents = 0;
     HostTimeInfo mTimeInfo;
+    // Null: the processors' changes reach only the controller (through the value pump).
+    HostOutputChanges* mOutputChanges = nullptr;
 };
 
 } // namespace WrapperLib

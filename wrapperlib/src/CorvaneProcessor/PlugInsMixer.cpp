@@ -208,7 +208,7 @@ PlugInsMixer::EResult PlugInsMixer::ProcessPart(const HostProcessData& inHost)
         mData.SetUpCorvaneProcessData(slot, inHost, data);
         mData.ProcessMidiEventInSlots(slot, inHost, data);
         const bool processed = handler->ProcessLocked(data);
-        mData.CollectOutputs(slot, data);
+        mData.CollectOutputs(slot, data, inHost.mOutputChanges);
         failed = failed || !processed;
 
         if (!isFirst && processed && numSamples > 0)

@@ -77,6 +77,10 @@ struct ProcessDataManager::Slot
     // processor as their nearest step (ParamSteps.h), or 0.
     std::vector<std::int32_t> mHostToProcessor;
     std::vector<std::uint32_t> mHostStepItems;
+    // The reverse of mHostToProcessor: processor parameter id -> host-visible index or -1.
+    std::vector<std::int32_t> mProcessorToHost;
+    // The processor parameter of the slot's "PresetLoading", or -1.
+    std::int32_t mPresetLoadingId = -1;
 };
 
 ProcessDataManager::ProcessDataManager(PlugInsManager& inPlugIns, IParametersModifier& inModifier)
@@ -137,6 +141,15 @@ void ProcessDataManager::AttachSlots()
 
         std::vector<std::int32_t> hostToProcessor;
         std::vector<std::uint32_t> hostStepItems;
+        std::vector<std::int32_t> processorToHost;
+        std::int32_t presetLoadingId = -1;
+        std::uint32_t presetLoading = 0;
+        if (handler && mModifier.GetInternalParamId(IParametersModifier::kPresetLoadingIndex, presetLoading, slotIndex))
+        {
+            const ParamDescriptor& descriptor = mModifier.GetDescriptor(presetLoading);
+            if (descriptor.mHasProcessorParam && descriptor.mProcessorIndex == processorId)
+                presetLoadingId = descriptor.mProcessorParamId;
+        }
         if (handler && proxy.IsSlotMapped(slotIndex))
         {
             try
@@ -159,6 +172,15 @@ void ProcessDataManager::AttachSlots()
                 hostToProcessor.clear();
                 hostStepItems.clear();
             }
+            for (std::size_t index = 0; index < hostToProcessor.size(); ++index)
+            {
+                const std::int32_t processorParamId = hostToProcessor[index];
+                if (processorParamId < 0)
+                    continue;
+                if (processorToHost.size() <= static_cast<std::size_t>(processorParamId))
+                    processorToHost.resize(static_cast<std::size_t>(processorParamId) + 1, -1);
+                processorToHost[static_cast<std::size_t>(processorParamId)] = static_cast<std::int32_t>(index);
+            }
         }
 
         slot.mFeedbackCount = handler ? handler->GetInfo().mNumFeedbacks : 0;
@@ -173,6 +195,8 @@ void ProcessDataManager::AttachSlots()
             handler->RunExclusive([&] {
                 slot.mHostToProcessor.swap(hostToProcessor);
                 slot.mHostStepItems.swap(hostStepItems);
+                slot.mProcessorToHost.swap(processorToHost);
+                slot.mPresetLoadingId = presetLoadingId;
             });
             handler->SetFeedbackRecords(records.data(), static_cast<std::uint32_t>(records.size()));
         }
@@ -180,6 +204,8 @@ void ProcessDataManager::AttachSlots()
         {
             slot.mHostToProcessor.swap(hostToProcessor);
             slot.mHostStepItems.swap(hostStepItems);
+            slot.mProcessorToHost.swap(processorToHost);
+            slot.mPresetLoadingId = presetLoadingId;
         }
     }
 }
@@ -378,6 +404,7 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
     ValuePacket value;
     while (count < kMaxParamChangesPerCall && queues->mParamIn.Pop(value))
         queues->mChanges[count++] = Processor::ParamChange{value.mProcessorParamId, 0, value.mValue};
+    const std::uint32_t queued = count;
 
     // Host automation of this slot's parameters, with processor ids; a stepped parameter's value
     // as its nearest step.
@@ -445,6 +472,7 @@ void ProcessDataManager::SetUpCorvaneProcessData(std::uint32_t inSlot, const Hos
     }
     if (mMidiRouter)
         mMidiRouter->EndMidiRouting();
+    MoveLoadEndAfterHostChanges(slot, *queues, queued, count);
     ioSlotData.mParamChanges = queues->mChanges.data();
     ioSlotData.mNumParamChanges = count;
 
@@ -507,9 +535,50 @@ void ProcessDataManager::ProcessMidiEventInSlots(std::uint32_t inSlot, const Hos
         slot.mDropped.fetch_add(dropped, std::memory_order_relaxed);
 }
 
-void ProcessDataManager::CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData)
+void ProcessDataManager::MoveLoadEndAfterHostChanges(const Slot& inSlot, Queues& ioQueues, std::uint32_t inQueued,
+                                                     std::uint32_t inCount)
+{
+    if (inSlot.mPresetLoadingId < 0 || inQueued == inCount)
+        return;
+    const auto loading = static_cast<std::uint32_t>(inSlot.mPresetLoadingId);
+    // The controller ends a preset load right after it performed the preset's values; the host
+    // hands them over in this call, after the controller's own values. The end goes after them,
+    // so that the processor takes the whole preset as one load (no linked channel mirrors it).
+    for (std::uint32_t i = inQueued; i-- > 0;)
+    {
+        const Processor::ParamChange change = ioQueues.mChanges[i];
+        if (change.mId != loading)
+            continue;
+        if (change.mValue == 1.f)
+            return; // a load still under way
+        std::uint32_t lastOffset = 0;
+        for (std::uint32_t k = inQueued; k < inCount; ++k)
+            lastOffset = std::max(lastOffset, ioQueues.mChanges[k].mSampleOffset);
+        std::move(ioQueues.mChanges.begin() + i + 1, ioQueues.mChanges.begin() + inCount, ioQueues.mChanges.begin() + i);
+        ioQueues.mChanges[inCount - 1] = Processor::ParamChange{change.mId, lastOffset, change.mValue};
+        return;
+    }
+}
+
+void ProcessDataManager::CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData,
+                                        HostOutputChanges* ioHostChanges)
 {
     Slot& slot = *mSlots[inSlot];
+    // The processor's own changes of host-visible parameters are the host's business too.
+    for (std::uint32_t i = 0; ioHostChanges && inSlotData.mOutParamChanges && i < inSlotData.mNumOutParamChanges; ++i)
+    {
+        const Processor::ParamChange& change = inSlotData.mOutParamChanges[i];
+        if (change.mId >= slot.mProcessorToHost.size() || slot.mProcessorToHost[change.mId] < 0)
+            continue;
+        if (ioHostChanges->mCount >= ioHostChanges->mCapacity)
+        {
+            slot.mDropped.fetch_add(1, std::memory_order_relaxed);
+            continue;
+        }
+        const auto index = static_cast<std::uint32_t>(slot.mProcessorToHost[change.mId]);
+        ioHostChanges->mChanges[ioHostChanges->mCount++] =
+            Processor::ParamChange{inSlot * kParamIdsPerSlot + index, 0, change.mValue};
+    }
     Queues* queues = slot.mQueues.load(std::memory_order_acquire);
     if (!queues)
     {

@@ -145,8 +145,10 @@ public:
     void ProcessMidiEventInSlots(std::uint32_t inSlot, const HostProcessData& inHost,
                                  Processor::ProcessData_V3& ioSlotData);
     // After processing: output changes and data into the output rings, the call's data blocks into
-    // the return ring.
-    void CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData);
+    // the return ring; the output changes of host-visible parameters also into ioHostChanges
+    // (global ids) when given.
+    void CollectOutputs(std::uint32_t inSlot, const Processor::ProcessData_V3& inSlotData,
+                        HostOutputChanges* ioHostChanges);
 
     // --- Queries
 
@@ -164,6 +166,10 @@ private:
     // Message thread: the slot's rings and lists, made at the first call.
     static Queues& QueuesOf(Slot& ioSlot);
     void QueueValue(Slot& ioSlot, const ValuePacket& inValue);
+    // Audio thread: the end of a preset load among the controller's values of the call (the
+    // first inQueued of inCount changes) moved after the host's changes.
+    static void MoveLoadEndAfterHostChanges(const Slot& inSlot, Queues& ioQueues, std::uint32_t inQueued,
+                                            std::uint32_t inCount);
     void QueueData(Slot& ioSlot, const DataInPacket& inData);
     void MoveOverflowIntoRings(Slot& ioSlot);
     void FreeReturnedData(Slot& ioSlot);

@@ -29,6 +29,16 @@ constexpr const char* kCategory = "gui";
 constexpr std::uint32_t kAssignmentRecordSize = JuceCorvaneLib::MidiAssignmentChangedInfo::kByteSize;
 
 // Mapping and macro assignment follow the parameters a mapping may drive.
+// An item that is a number alone ("3200"), which reads with the parameter's unit.
+bool IsBareNumber(const std::string& inText)
+{
+    if (inText.empty())
+        return false;
+    char* end = nullptr;
+    std::strtod(inText.c_str(), &end);
+    return end == inText.c_str() + inText.size();
+}
+
 bool FollowsMapping(const ParamDescriptor& inDescriptor)
 {
     return inDescriptor.mMappable || inDescriptor.IsAutomatable();
@@ -230,7 +240,10 @@ std::string JucedGuiParamController::GetValueText()
     const int count = GetNbDiscreteValues();
     const int index = GetDiscreteIndex();
     if (index < count)
-        return mDescriptor->mItems[static_cast<std::size_t>(index)];
+    {
+        const std::string& item = mDescriptor->mItems[static_cast<std::size_t>(index)];
+        return IsBareNumber(item) && !GetUnitText().empty() ? item + " " + GetUnitText() : item;
+    }
     if (mListener == nullptr)
         return {};
     const std::string text = mListener->GetParamValueAsString(mOwnParamId);

@@ -24,7 +24,7 @@ class PresetManager : public JuceCorvaneLib::IPresetManager
 public:
     // Reserved parameters, by their index in the reserved tables.
     static constexpr std::uint32_t kVstPresetLoadingIndex = 1;
-    static constexpr std::uint32_t kPresetLoadingIndex = 4;
+    static constexpr std::uint32_t kPresetLoadingIndex = IParametersModifier::kPresetLoadingIndex;
     static constexpr std::uint32_t kBuildNumberIndex = 5;
     static constexpr std::uint32_t kPresetModeIndex = 6;
     static constexpr std::uint32_t kEngineLoadingIndex = 7;

@@ -53,6 +53,8 @@ public:
     static std::array<std::string, 3> GetMidiPreferencesCandidates(const std::string& inProgramDataFolder,
                                                                    const std::string& inProductName);
 
+    // The entry of "PresetLoading" in the reserved internal table.
+    static constexpr uint32_t kPresetLoadingIndex = 4;
     // False for an index or slot out of range (outId untouched) and for an unresolved entry.
     bool GetInternalParamId(uint32_t inIndex, uint32_t& outId, uint32_t inSlot) const;
     bool GetVstParamId(uint32_t inIndex, uint32_t& outId, uint32_t inSlot) const;

@@ -448,8 +448,9 @@ private:
     Steinberg::tresult ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper);
     // While a controller tab is held: the change's per-part transfer switches follow the held tabs.
     void UpdateSlotTransferParams(std::uint32_t inParamId);
+    // inChanged: the change gave the parameter another value than it had.
     bool ForwardChange(std::uint32_t inReason, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
-                       const ParamValue& inValue, bool inSlotFound, std::uint32_t inSlot);
+                       const ParamValue& inValue, bool inChanged, bool inSlotFound, std::uint32_t inSlot);
     // The parameter's value before a change, as the parameter model holds it: what the
     // preset-modified test of SetParamFromX compares with.
     ParamValue ValueBeforeChange(std::uint32_t inReason, std::uint32_t inParamId, BaseParameter& inParam,
@@ -484,6 +485,17 @@ private:
         float mValue = 0.0f;
     };
     std::unordered_map<std::uint32_t, ModelValue> mModelValues;
+    // The host's edit gestures the GUI opened, by host parameter id: the host hears the begin
+    // with the first change, and the end only when it heard a begin, so that each gesture it
+    // sees is begin, one or more performs, end. Ids the host does not list open none.
+    struct HostGesture
+    {
+        int mDepth = 0;
+        bool mBegun = false;
+    };
+    std::unordered_map<std::uint32_t, HostGesture> mHostGestures;
+    // The host's performEdit, after the begin of an open gesture it has not heard yet.
+    Steinberg::tresult PerformHostEdit(std::uint32_t inParamId, float inValue);
     Steinberg::IPtr<Steinberg::Vst::IAttributeList> mMessageAttributes;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     bool mMappingIdentitySent = false;

@@ -56,7 +56,6 @@ bool MarksPresetModified(const ParamDescriptor& inDescriptor)
     return (inDescriptor.mFlags & kSaved) != 0 && !inDescriptor.HasFlag(ParamFlags::kNotSetModified);
 }
 
-constexpr const char* kAaxWrapperHost = "Corvane AAX Wrapper";
 // Preset loads set their values with the reason of initialisation.
 constexpr std::uint32_t kPresetLoadReason = ChangeReason::kInitialisation;
 constexpr std::uint32_t kPresetLoadEditsBeforePause = 51;
@@ -171,7 +170,8 @@ void BaseController::SetParamDefault(std::uint32_t inParamId, float inDefault)
 void BaseController::BeginEdit(std::uint32_t inReason, std::uint32_t inParamId)
 {
     Lock lock(mLock);
-    beginEdit(inParamId);
+    if (getParameterObject(inParamId))
+        ++mHostGestures[inParamId].mDepth;
     if (!GetDescriptor(inParamId).mMappable)
         return;
     std::vector<std::uint32_t> targets;
@@ -184,7 +184,14 @@ void BaseController::BeginEdit(std::uint32_t inReason, std::uint32_t inParamId)
 void BaseController::EndEdit(std::uint32_t inReason, std::uint32_t inParamId)
 {
     Lock lock(mLock);
-    endEdit(inParamId);
+    const auto gesture = mHostGestures.find(inParamId);
+    if (gesture != mHostGestures.end() && --gesture->second.mDepth <= 0)
+    {
+        const bool begun = gesture->second.mBegun;
+        mHostGestures.erase(gesture);
+        if (begun)
+            endEdit(inParamId);
+    }
     if (!GetDescriptor(inParamId).mMappable)
         return;
     std::vector<std::uint32_t> targets;
@@ -228,6 +235,7 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
         param->NotifyListenersWithValue(inValue, inReason);
         return false;
     }
+    const bool changed = param->GetValue() != inValue;
     param->SetValue(inValue, inReason);
     if (hostParam && inValue.IsFloat())
         mModelValues[inParamId] = ModelValue{mSession.load(), param->GetValue().GetFloat()};
@@ -259,7 +267,18 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
         SavePreferenceParameters(static_cast<std::int32_t>(inParamId));
     if (!IsForwardingReason(inReason) || !mIsInitialized)
         return true;
-    return ForwardChange(inReason, inParamId, d, inValue, slotFound, slot);
+    return ForwardChange(inReason, inParamId, d, inValue, changed, slotFound, slot);
+}
+
+tresult BaseController::PerformHostEdit(std::uint32_t inParamId, float inValue)
+{
+    const auto gesture = mHostGestures.find(inParamId);
+    if (gesture != mHostGestures.end() && !gesture->second.mBegun)
+    {
+        gesture->second.mBegun = true;
+        beginEdit(inParamId);
+    }
+    return performEdit(inParamId, inValue);
 }
 
 void BaseController::PauseForHost()
@@ -309,11 +328,19 @@ ParamValue BaseController::ValueBeforeChange(std::uint32_t inReason, std::uint32
 }
 
 bool BaseController::ForwardChange(std::uint32_t inReason, std::uint32_t inParamId, const ParamDescriptor& inDescriptor,
-                                   const ParamValue& inValue, bool inSlotFound, std::uint32_t inSlot)
+                                   const ParamValue& inValue, bool inChanged, bool inSlotFound, std::uint32_t inSlot)
 {
     if (!InternalParamIds::IsInternalParam(inParamId) && inSlotFound && inSlot == 0)
     {
-        if (mHostApplicationName == kAaxWrapperHost && mIsLoadingState)
+        // An edit that leaves the value as it is tells the host nothing. A restored state or a
+        // preset would otherwise send back what the component already holds, and linked
+        // channels would mirror it into each other.
+        if (!inChanged)
+            return true;
+        // Any host, not only the maker's AAX wrapper: it has given the component its own state,
+        // and edits sent back while the controller restores would reach the processor outside a
+        // load (linked channels would mirror them) and the host's automation.
+        if (mIsLoadingState)
         {
             wlog::Log(kMessageCategory, kLogNotice, "do not process any vst parameter during the state loading");
             return true;
@@ -332,7 +359,7 @@ bool BaseController::ForwardChange(std::uint32_t inReason, std::uint32_t inParam
         }
         wlog::Log(kParametersCategory, kLogInfo, "send vst ", inParamId, " (", inDescriptor.mName, ") to host ",
                   inValue.GetFloat());
-        if (performEdit(inParamId, inValue.GetFloat()) != kResultOk)
+        if (PerformHostEdit(inParamId, inValue.GetFloat()) != kResultOk)
         {
             wlog::Log(kMessageCategory, kLogWarning, "could not send vst param perform edit : id ", inParamId,
                       " name ", inDescriptor.mName);

@@ -110,7 +110,7 @@ FUnknown* BaseProcessor::CreateInstance(const FUID& inControllerClassId)
     return nullptr;
 }
 
-BaseProcessor::BaseProcessor(const FUID& inControllerClassId)
+BaseProcessor::BaseProcessor(const FUID& inControllerClassId, const std::string& inProductName)
     : mPlugIns(*this), mData(mPlugIns, *this), mMixer(mPlugIns, mData)
 {
     LogHandler::Init();
@@ -118,8 +118,8 @@ BaseProcessor::BaseProcessor(const FUID& inControllerClassId)
     setControllerClass(inControllerClassId);
     mData.SetMidiRouter(this);
     mStateHooks = PresetStateHooks();
-    // The parameter description is named after the module's own file.
-    const std::string product = Resources::getInstance()->GetProductName();
+    // The parameter description is named after the product, by default the module's own file.
+    const std::string product = inProductName.empty() ? Resources::getInstance()->GetProductName() : inProductName;
     if (!product.empty())
         mDescriptionFileName = product + ".xml";
 }
@@ -369,6 +369,7 @@ tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
         // never sets up processing, and the audio thread must not meet fresh pages.
         mParamChanges.resize(kMaxParamChangesPerCall);
         mMidiEvents.resize(kMaxMidiEventsPerCall);
+        mOutputChanges.resize(kMaxOutputChangesPerCall);
         mProcessMode = inSetup.processMode;
         if (!mMixer.SetUpProcessing(static_cast<float>(inSetup.sampleRate)))
         {
@@ -513,7 +514,11 @@ tresult PLUGIN_API BaseProcessor::process(ProcessData& ioData)
             time.mMusicalPosition = context->projectTimeMusic;
         }
 
-        switch (mMixer.Process(host))
+        HostOutputChanges outputChanges{mOutputChanges.data(), static_cast<std::uint32_t>(mOutputChanges.size()), 0};
+        host.mOutputChanges = &outputChanges;
+        const PlugInsMixer::EResult result = mMixer.Process(host);
+        PassOutputChanges(outputChanges, ioData.outputParameterChanges);
+        switch (result)
         {
         case PlugInsMixer::EResult::kProcessed:
         case PlugInsMixer::EResult::kEmpty:
@@ -617,6 +622,20 @@ std::uint32_t BaseProcessor::CollectMidiEvents(IEventList* inEvents)
         mMidiEvents[count++] = packet;
     }
     return count;
+}
+
+void BaseProcessor::PassOutputChanges(const HostOutputChanges& inChanges, IParameterChanges* outHostChanges)
+{
+    for (std::uint32_t i = 0; i < inChanges.mCount; ++i)
+    {
+        const Processor::ParamChange& change = inChanges.mChanges[i];
+        // What the processor plays is what the component's state saves and what the host shows.
+        StoreHostValue(change.mId, change.mValue);
+        int32 index = 0;
+        IParamValueQueue* queue = outHostChanges ? outHostChanges->addParameterData(change.mId, index) : nullptr;
+        if (queue)
+            queue->addPoint(0, change.mValue, index);
+    }
 }
 
 void BaseProcessor::StoreHostValue(std::uint32_t inParamId, float inValue)

@@ -52,6 +52,10 @@ namespace WrapperLib {
 // - Output silence flags are never set: the output is one block late, so an input flagged silent
 //   says nothing about it. Input channels flagged silent are read as silence.
 // - A failing call is logged once per processing run; the count follows at the next stop.
+// - The processors' own changes of host-visible parameters (a linked channel following the other,
+//   the link switched off by mid/side) go into the component's values and, as output parameter
+//   changes, to the host, which forwards them to the edit controller and to its automation: the
+//   saved state holds what plays. The controller reports no edit of its own for them.
 //
 // MIDI assignments. The component is its own MIDI assignment manager (the base), edited on the
 // message thread: from the configuration files at initialize, from the edit controller's records
@@ -71,6 +75,8 @@ public:
     static constexpr std::uint32_t kMaxChannels = 2;
     static constexpr std::uint32_t kMaxParamChangesPerCall = ProcessDataManager::kMaxParamChangesPerCall;
     static constexpr std::uint32_t kMaxMidiEventsPerCall = ProcessDataManager::kMaxMidiEventsPerCall;
+    // The processors' own changes of host-visible parameters passed to the host in one call.
+    static constexpr std::uint32_t kMaxOutputChangesPerCall = 512;
     static constexpr std::uint32_t kReasonController = 2;
 
     // The session-state seam: the component's preset record by default (PresetStateHooks);
@@ -84,7 +90,9 @@ public:
     // The factory's creation function: a new component with one reference, null on failure.
     static Steinberg::FUnknown* CreateInstance(const Steinberg::FUID& inControllerClassId);
 
-    explicit BaseProcessor(const Steinberg::FUID& inControllerClassId);
+    // inProductName names the parameter description ("<name>.xml"); empty: the module's file name,
+    // as a plug-in's component is.
+    explicit BaseProcessor(const Steinberg::FUID& inControllerClassId, const std::string& inProductName = {});
     ~BaseProcessor() override;
 
     // --- IPluginBase
@@ -209,6 +217,10 @@ private:
     std::uint32_t CollectParameterChanges(Steinberg::Vst::IParameterChanges* inChanges);
     std::uint32_t CollectMidiEvents(Steinberg::Vst::IEventList* inEvents);
     void StoreHostValue(std::uint32_t inParamId, float inValue);
+    // The processors' own changes of host-visible parameters: into the value store and, when the
+    // host gives a list, to the host, which forwards them to the edit controller and its
+    // automation.
+    void PassOutputChanges(const HostOutputChanges& inChanges, Steinberg::Vst::IParameterChanges* outHostChanges);
     // The value of an internal parameter id, or null (logged) when no slot holds it.
     ParamValue* FindInternalValue(std::uint32_t inParamId);
     void LogProcessFailure(const char* inText, const char* inWhat);
@@ -221,6 +233,8 @@ private:
     // A preset record into the component's own parameters, as a session state is applied
     // (BaseProcessorState.cpp).
     void ApplyPresetRecord(const JuceCorvaneLib::PresetData& inRecord);
+    // "PresetLoading" of every slot's processor, in order with the values around it.
+    void SetPresetLoading(float inValue);
 
     // MIDI assignments (BaseProcessorMidi.cpp). Message thread: the configuration files at
     // initialize; the MIDI values among the internal ones (false: a record refused); the other
@@ -265,6 +279,7 @@ private:
     // neither changes nor events.
     std::vector<Processor::ParamChange> mParamChanges;
     std::vector<Processor::MidiPacket> mMidiEvents;
+    std::vector<Processor::ParamChange> mOutputChanges;
     std::atomic<bool> mProcessFailureLogged{false};
     std::atomic<std::uint32_t> mProcessFailures{0};
 };

@@ -65,7 +65,20 @@ void BaseProcessor::ApplyPresetRecord(const JuceCorvaneLib::PresetData& inRecord
     PresetManager manager(*this, nullptr);
     PresetParamWrapper& wrapper = manager.GetParamWrapper();
     wrapper.BeginStateRestore();
+    // The state loads as one, as a preset does: linked channels do not mirror its values.
+    SetPresetLoading(1.0f);
     wrapper.ApplyPresetData(inRecord, 0);
+    SetPresetLoading(0.0f);
+}
+
+void BaseProcessor::SetPresetLoading(float inValue)
+{
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        std::uint32_t id = kInvalidParamId;
+        if (GetInternalParamId(PresetManager::kPresetLoadingIndex, id, slot))
+            SetInternalValue(id, sizeof inValue, &inValue, kReasonController);
+    }
 }
 
 void BaseProcessor::AnswerStateSynchronisation(std::uint32_t inParamId, const void* inData, std::uint32_t inSize)

@@ -167,6 +167,7 @@ void UIBuilder::SetResolution(const std::string& inName)
     juce::Font font = ALookAndFeel::getInstance()->GetBasePopupMenuFont();
     font.setHeight(font.getHeight() * mShared.mScale);
     ALookAndFeel::getInstance()->SetPopupMenuFont(font);
+    ALookAndFeel::getInstance()->SetGuiSize(static_cast<float>(percent) / 100.0f);
 }
 
 void UIBuilder::RequestResolution(const std::string& inName)

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/EditorTooltipWindow.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 
@@ -12,15 +13,49 @@ using DeclarativeUI::SmartComponent;
 namespace {
 
 constexpr const char* kName = "EditorTooltipWindow";
+constexpr int kRefreshMs = 50;
+
+// In learn mode a click on a control opens the learn dialog beside it, and its labels show the
+// assignments: no tip of the control covers them.
+bool IsLearning(SmartComponent& inComponent)
+{
+    auto* bound = dynamic_cast<DeclarativeUI::IViewControlled*>(&inComponent);
+    MidiAssignable* midi = bound ? bound->GetMidiAssignable() : nullptr;
+    return midi && midi->IsInAssignMode();
+}
 
 } // namespace
 
 EditorTooltipWindow::EditorTooltipWindow(juce::Component& inEditor, int inDelayMs)
     : juce::TooltipWindow(&inEditor, inDelayMs), mEditor(inEditor)
 {
+    mRefresh.startTimer(kRefreshMs);
 }
 
-EditorTooltipWindow::~EditorTooltipWindow() = default;
+EditorTooltipWindow::~EditorTooltipWindow()
+{
+    mRefresh.stopTimer();
+}
+
+void EditorTooltipWindow::RefreshShownTip()
+{
+    widgetlog::Guarded(kName, "RefreshShownTip", [&] {
+        if (!isVisible())
+            return;
+        SmartComponent* control = dynamic_cast<SmartComponent*>(mShownFor.getComponent());
+        const juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
+        if (!control)
+            control = SmartOf(mouse.getComponentUnderMouse());
+        if (!control)
+            return;
+        const juce::String tip = juce::String::fromUTF8(TipOf(*control).c_str());
+        if (tip.isEmpty() || tip == mShown)
+            return;
+        mShown = tip;
+        mShownFor = control;
+        displayTip(mouse.getScreenPosition().roundToInt(), mShown);
+    });
+}
 
 std::string EditorTooltipWindow::TipOf(SmartComponent& inComponent)
 {
@@ -41,7 +76,7 @@ SmartComponent* EditorTooltipWindow::SmartOf(juce::Component* inComponent) const
     // A child without a tip of its own (a knob's controller label) shows its owner's.
     for (juce::Component* c = inComponent; c && c != &mEditor; c = c->getParentComponent())
         if (auto* smart = dynamic_cast<SmartComponent*>(c); smart && !TipOf(*smart).empty())
-            return smart;
+            return IsLearning(*smart) ? nullptr : smart;
     return nullptr;
 }
 

@@ -15,7 +15,8 @@ class SmartComponent;
 // "tooltip" text of the description for the control under the mouse and, for a control bound to
 // a parameter whose parameter tooltip is on, its value ("Ch.1: Input Gain: -50.0 dB"). The value
 // follows the control while it is pressed, dragged or wheeled, at once, and stays readable after
-// the release until the mouse goes to something else.
+// the release until the mouse goes to something else; a tip on show follows the value whatever
+// changes it (a click, a reset, the host), within a tenth of a second.
 class EditorTooltipWindow : public juce::TooltipWindow
 {
 public:
@@ -39,6 +40,19 @@ public:
     void mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseWheelDetails& inWheel) override;
 
 private:
+    // The window is the tooltip's own timer already: the refresh has one of its own.
+    class Refresh final : public juce::Timer
+    {
+    public:
+        explicit Refresh(EditorTooltipWindow& inOwner) : mOwner(inOwner) {}
+        void timerCallback() override { mOwner.RefreshShownTip(); }
+
+    private:
+        EditorTooltipWindow& mOwner;
+    };
+
+    // The tip on show, again when the value of its control changed since.
+    void RefreshShownTip();
 
     // The editor's smart component at or above the component (null: none, or outside the editor).
     DeclarativeUI::SmartComponent* SmartOf(juce::Component* inComponent) const;
@@ -52,6 +66,7 @@ private:
     // The control whose value a gesture showed (the tip stays while the mouse is on it).
     juce::Component::SafePointer<juce::Component> mShownFor;
     juce::String mShown;
+    Refresh mRefresh{*this};
 };
 
 } // namespace JuceCorvaneLib

@@ -158,6 +158,8 @@ void ParamMidiAssignDialog::UpdateContent()
 {
     mParamNameLabel->setText(mManager.GetParamName(mParamId), juce::dontSendNotification);
     mManager.GetMIDICCAssigned(static_cast<std::int32_t>(mParamId), mController, mChannel);
+    // Learning goes on only while the parameter has no controller.
+    mLearningLabel->setVisible(mController == -1);
     if (mController != -1)
     {
         mStatusLabel->setText("ASSIGNED TO:", juce::dontSendNotification);
