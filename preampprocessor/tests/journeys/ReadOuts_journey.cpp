@@ -70,7 +70,9 @@ TEST_F(ReadOutsJourney, TheTooltipOnShowFollowsAClickOrAResetAtOnce)
         EXPECT_TRUE(WaitFor([&] { return ShownTooltipText() == TipNow(c.mControl); }, kReadOutMs))
             << "shows \"" << ShownTooltipText() << "\" where the control holds \"" << TipNow(c.mControl) << "\"";
         if (c.mAct == Act::kClick)
+        {
             EXPECT_NE(ShownTooltipText(), before);
+        }
     }
 }
 
