@@ -365,9 +365,9 @@ TEST_F(ProductGuiTest, TooltipsShowTheDescriptionsTextAndAKnobsValueWhileItIsWor
     ASSERT_NE(gain, nullptr);
     gui->SetValueFromHost(gui->IdOf("Ch1InputGain"), 0.5f);
     EXPECT_EQ(tipOf("Ch1 Input Gain"), "Input gain of the preamplifier\nCh.1: Input Gain: -50.0 dB");
-    EXPECT_EQ(tipOf("Ch2 Presence Freq"), "Presence frequency\nCh.2: Presence Freq: 3200");
+    EXPECT_EQ(tipOf("Ch2 Presence Freq"), "Presence frequency\nCh.2: Presence Freq: 3200 Hz");
     EXPECT_EQ(tipOf("Vumeter Calibration"),
-              "Meter calibration: the level in dBFS that reads 0 VU\nVumeter Calibration: -18 dBFS");
+              "Meter calibration: the level in dBFS that reads 0 VU\nVU Meter Calibration: -18 dBFS");
     EXPECT_EQ(tipOf("Ch1 Clip"), "Clip: the output reached full scale");
     EXPECT_EQ(tipOf("Browser Button"), "Preset browser: open or close it");
     EXPECT_EQ(tipOf("Channel 1"), "");
