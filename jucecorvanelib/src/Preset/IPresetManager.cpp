@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -504,12 +505,13 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
         std::any_of(ioPresets.begin(), ioPresets.end(),
                     [this](const PresetData& inPreset) { return IsPresetInDatabase(inPreset.mId); }))
         pack = GetUniquePackName(pack);
+    std::map<std::string, int> nextNumbers;
     for (PresetData& preset : ioPresets)
     {
         preset.mId.mPack = pack;
         // A name the browser lists already, in any pack, is made unique: two rows never look the same.
         if (mPresetBrowserController && mPresetBrowserController->PresetNameExists(preset.mId.mName))
-            preset.mId.mName = GetUniquePresetName(preset.mId.mName);
+            preset.mId.mName = GetUniquePresetName(preset.mId.mName, nextNumbers[preset.mId.mName]);
         if (SavePresetFileAndUpdatePresetList(preset, 0))
         {
             ++added.mPresets;
@@ -563,15 +565,16 @@ bool IPresetManager::ReadPresetFromDatabase(const PresetDataId& inId, PresetData
 
 namespace {
 
-// inName without its number suffix, or inName + "_" + N with the first N that exists() refuses.
+// inName without its number suffix, or inName + "_" + N with the first N from ioNext on that
+// exists() refuses; ioNext ends past that N.
 template <class Exists>
-std::string UniqueName(const std::string& inName, bool inHasController, Exists exists)
+std::string UniqueName(const std::string& inName, bool inHasController, Exists exists, int& ioNext)
 {
     std::string candidate = PresetUtils::RemoveNumberSuffix(inName);
     if (!inHasController)
         return candidate;
-    for (int number = 1; exists(candidate); ++number)
-        candidate = inName + "_" + std::to_string(number);
+    for (ioNext = std::max(ioNext, 1); exists(candidate); ++ioNext)
+        candidate = inName + "_" + std::to_string(ioNext);
     return candidate;
 }
 
@@ -579,15 +582,24 @@ std::string UniqueName(const std::string& inName, bool inHasController, Exists e
 
 std::string IPresetManager::GetUniquePackName(const std::string& inName)
 {
-    return UniqueName(inName, mPresetBrowserController != nullptr,
-                      [this](const std::string& inCandidate) { return mPresetBrowserController->PackExists(inCandidate); });
+    int first = 1;
+    return UniqueName(
+        inName, mPresetBrowserController != nullptr,
+        [this](const std::string& inCandidate) { return mPresetBrowserController->PackExists(inCandidate); }, first);
 }
 
 std::string IPresetManager::GetUniquePresetName(const std::string& inName)
 {
-    return UniqueName(inName, mPresetBrowserController != nullptr, [this](const std::string& inCandidate) {
-        return mPresetBrowserController->PresetNameExists(inCandidate);
-    });
+    int first = 1;
+    return GetUniquePresetName(inName, first);
+}
+
+std::string IPresetManager::GetUniquePresetName(const std::string& inName, int& ioNextNumber)
+{
+    return UniqueName(
+        inName, mPresetBrowserController != nullptr,
+        [this](const std::string& inCandidate) { return mPresetBrowserController->PresetNameExists(inCandidate); },
+        ioNextNumber);
 }
 
 // ---- slot editing

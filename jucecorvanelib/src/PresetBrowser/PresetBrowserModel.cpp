@@ -90,6 +90,9 @@ constexpr const char* kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_pack_variation` ON `Preset_Id` (pack, instrument_variation_key_id)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_type` ON `Preset_Id` (type)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_variation` ON `Preset_Id` (instrument_variation_key_id)",
+    // Import probes a name per try when it makes names unique.
+    "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_name` ON `Preset_Id` (name)",
+    "CREATE INDEX IF NOT EXISTS `idx_Packs_name` ON `Packs` (name)",
     // The presets of a characteristic straight from the index, without reading the link rows.
     "DROP INDEX IF EXISTS `idx_Preset_Characteristics_characteristic`",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Characteristics_characteristic_preset` ON `Preset_Characteristics` "
