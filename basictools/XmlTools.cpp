@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <sys/stat.h>
@@ -19,6 +18,52 @@
 namespace Corvane {
 
 namespace {
+
+// A file opened for reading without waiting, then looked at: a FIFO or device in a file's place
+// never blocks its reader.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const std::string& inPath)
+        : mFd(::open(inPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
+    {
+        struct stat info;
+        if (mFd >= 0 && ::fstat(mFd, &info) == 0)
+        {
+            mRegular = S_ISREG(info.st_mode);
+            mSize = static_cast<std::uint64_t>(info.st_size);
+        }
+    }
+    ~ReadOnlyFile()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool IsOpen() const { return mFd >= 0; }
+    bool IsRegular() const { return mRegular; }
+    std::uint64_t Size() const { return mSize; }
+
+    // Up to inCount bytes; 0 at the end or on a fault.
+    std::size_t Read(char* outBytes, std::size_t inCount)
+    {
+        for (;;)
+        {
+            const ssize_t count = ::read(mFd, outBytes, inCount);
+            if (count >= 0)
+                return static_cast<std::size_t>(count);
+            if (errno != EINTR)
+                return 0;
+        }
+    }
+
+private:
+    int mFd;
+    bool mRegular = false;
+    std::uint64_t mSize = 0;
+};
 
 class DepthScanner
 {
@@ -231,22 +276,22 @@ XmlDepthScan ScanXmlDepth(const char* inText, std::size_t inSize, int inStopAbov
 bool ReadXml(const std::string& inPath, std::unique_ptr<rapidxml::xml_document<char>>& ioDocument,
              std::string& ioBuffer, bool inFullParse, const XmlLimits& inLimits)
 {
-    std::ifstream file(inPath, std::ios::in | std::ios::binary);
-    if (!file.is_open())
+    ReadOnlyFile file(inPath);
+    if (!file.IsOpen())
         return false;
-    struct stat info;
-    if (::stat(inPath.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > inLimits.mMaxBytes)
+    if (!file.IsRegular())
+        Refuse(inPath, "not a regular file");
+    if (file.Size() > inLimits.mMaxBytes)
         Refuse(inPath, TooLarge(inLimits));
-    // Read in pieces: a device or a growing file is bounded as well.
+    // Read in pieces: a file that grows while it is read is bounded as well.
     const std::size_t start = ioBuffer.size();
     char piece[16 * 1024];
-    while (file.read(piece, sizeof piece) || file.gcount() > 0)
+    while (const std::size_t count = file.Read(piece, sizeof piece))
     {
-        ioBuffer.append(piece, static_cast<std::size_t>(file.gcount()));
+        ioBuffer.append(piece, count);
         if (ioBuffer.size() - start > inLimits.mMaxBytes)
             Refuse(inPath, TooLarge(inLimits));
     }
-    file.close();
     if (ioBuffer.empty())
         return false;
     if (!ioDocument)
@@ -627,12 +672,19 @@ bool XmlFileHolds(const std::string& inPath, const std::unique_ptr<XmlDocument>&
     if (!inDocument)
         return false;
     const std::string text = PrintDocument(*inDocument);
-    std::ifstream file(inPath, std::ios::binary);
-    if (!file)
+    Corvane::ReadOnlyFile file(inPath);
+    if (!file.IsRegular() || file.Size() != text.size())
         return false;
     std::string held(text.size() + 1, '\0');
-    file.read(&held[0], static_cast<std::streamsize>(held.size()));
-    return static_cast<std::size_t>(file.gcount()) == text.size() && held.compare(0, text.size(), text) == 0;
+    std::size_t filled = 0;
+    while (filled < held.size())
+    {
+        const std::size_t count = file.Read(&held[filled], held.size() - filled);
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    return filled == text.size() && held.compare(0, text.size(), text) == 0;
 }
 
 bool WriteXmlFile(const std::string& inPath, const std::unique_ptr<XmlDocument>& inDocument)
