@@ -1,6 +1,7 @@
 #include "basictools/XmlTools.h"
 
 #include "basictools/CException.h"
+#include "basictools/ReadOnlyFile.h"
 #include "basictools/logger/CLog.h"
 
 #include <utf8cpp/utf8.h>
@@ -12,58 +13,11 @@
 #include <fcntl.h>
 #include <iterator>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Corvane {
 
 namespace {
-
-// A file opened for reading without waiting, then looked at: a FIFO or device in a file's place
-// never blocks its reader.
-class ReadOnlyFile
-{
-public:
-    explicit ReadOnlyFile(const std::string& inPath)
-        : mFd(::open(inPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
-    {
-        struct stat info;
-        if (mFd >= 0 && ::fstat(mFd, &info) == 0)
-        {
-            mRegular = S_ISREG(info.st_mode);
-            mSize = static_cast<std::uint64_t>(info.st_size);
-        }
-    }
-    ~ReadOnlyFile()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    bool IsOpen() const { return mFd >= 0; }
-    bool IsRegular() const { return mRegular; }
-    std::uint64_t Size() const { return mSize; }
-
-    // Up to inCount bytes; 0 at the end or on a fault.
-    std::size_t Read(char* outBytes, std::size_t inCount)
-    {
-        for (;;)
-        {
-            const ssize_t count = ::read(mFd, outBytes, inCount);
-            if (count >= 0)
-                return static_cast<std::size_t>(count);
-            if (errno != EINTR)
-                return 0;
-        }
-    }
-
-private:
-    int mFd;
-    bool mRegular = false;
-    std::uint64_t mSize = 0;
-};
 
 class DepthScanner
 {
