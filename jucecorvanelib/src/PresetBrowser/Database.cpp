@@ -204,9 +204,24 @@ void Database::SetStatementLimit(std::uint32_t inMilliseconds)
     mStatementLimitMs = inMilliseconds;
 }
 
+namespace {
+
+std::int64_t SteadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void Database::Interrupt()
+{
+    mStatementDeadline.store(std::numeric_limits<std::int64_t>::min());
+}
+
 int Database::OnProgress(void* inDatabase)
 {
-    return std::chrono::steady_clock::now() > static_cast<Database*>(inDatabase)->mStatementDeadline ? 1 : 0;
+    return SteadyNowNs() > static_cast<Database*>(inDatabase)->mStatementDeadline.load() ? 1 : 0;
 }
 
 bool Database::NoticeEnabled()
@@ -323,11 +338,11 @@ int Database::RunStatement(sqlite3_stmt* inStatement, const std::string& inSql, 
     // A statement run from a row callback has a bound of its own; the outer one's runs on after it.
     struct SDeadline
     {
-        std::chrono::steady_clock::time_point& mDeadline;
-        const std::chrono::steady_clock::time_point mOuter;
-        ~SDeadline() { mDeadline = mOuter; }
-    } deadline{mStatementDeadline, mStatementDeadline};
-    mStatementDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mStatementLimitMs);
+        std::atomic<std::int64_t>& mDeadline;
+        const std::int64_t mOuter;
+        ~SDeadline() { mDeadline.store(mOuter); }
+    } deadline{mStatementDeadline, mStatementDeadline.load()};
+    mStatementDeadline.store(SteadyNowNs() + std::int64_t{mStatementLimitMs} * 1000000);
 
     int retries = 0;
     bool delivered = false;

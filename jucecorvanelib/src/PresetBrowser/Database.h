@@ -2,9 +2,11 @@
 
 #include "jucecorvanelib/src/PresetBrowser/SqliteLibrary.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -124,6 +126,8 @@ public:
     void SetBusyTimeout(std::uint32_t inMilliseconds);
     // The time one statement may run (kStatementLimitMs unless set), row callbacks included.
     void SetStatementLimit(std::uint32_t inMilliseconds);
+    // From any thread: the statement running now stops (SQLITE_INTERRUPT); the next one runs.
+    void Interrupt();
 
     // Runs a text of one or more statements; the values are bound to the "?" of its first
     // statement. A busy statement is retried alone, kBusyRetries times after kBusyRetryDelayMs.
@@ -176,8 +180,9 @@ private:
     std::string mPath;
     std::uint32_t mBusyTimeoutMs;
     std::uint32_t mStatementLimitMs = kStatementLimitMs;
-    // When the statement running now is stopped; read by SQLite's progress handler.
-    std::chrono::steady_clock::time_point mStatementDeadline = std::chrono::steady_clock::time_point::max();
+    // When the statement running now is stopped (steady clock, nanoseconds); read by SQLite's
+    // progress handler, brought forward by Interrupt from any thread.
+    std::atomic<std::int64_t> mStatementDeadline{std::numeric_limits<std::int64_t>::max()};
     // Statements of one connection must not interleave; a row callback may run statements too.
     std::recursive_mutex mMutex;
     std::unordered_map<std::string, SCachedStatement> mCache;

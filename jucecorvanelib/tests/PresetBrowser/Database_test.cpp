@@ -413,6 +413,38 @@ TEST_F(DatabaseTest, AStatementStopsAtItsTimeBound)
         ::testing::ExitedWithCode(0), "");
 }
 
+// Another thread stops the statement running now, long before its own bound, and the next
+// statement runs as usual.
+TEST_F(DatabaseTest, InterruptStopsTheRunningStatementOnly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = PathOf("db.db3");
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            Database database(path, 1000);
+            std::atomic<bool> started{false};
+            std::thread stopper([&] {
+                while (!started.load())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                database.Interrupt();
+            });
+            const auto start = std::chrono::steady_clock::now();
+            const int code = database.execute("SELECT 1", {}, [&](const DatabaseRow&) { started.store(true); });
+            const int endless = database.execute(kEndlessQuery);
+            const auto spent = std::chrono::steady_clock::now() - start;
+            stopper.join();
+            std::string one;
+            const bool next = database.executeForText("SELECT 1", one) == 0 && one == "1";
+            std::_Exit(code == 0 && endless == SQLITE_INTERRUPT && next &&
+                               spent < std::chrono::milliseconds(Database::kStatementLimitMs / 2)
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(DatabasePure, CurrentTimestampIsWholeSeconds)
 {
     const auto before = std::chrono::duration_cast<std::chrono::seconds>(
