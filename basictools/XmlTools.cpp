@@ -1,6 +1,7 @@
 #include "basictools/XmlTools.h"
 
 #include "basictools/CException.h"
+#include "basictools/ReadOnlyFile.h"
 #include "basictools/logger/CLog.h"
 
 #include <utf8cpp/utf8.h>
@@ -10,10 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Corvane {
@@ -231,22 +230,22 @@ XmlDepthScan ScanXmlDepth(const char* inText, std::size_t inSize, int inStopAbov
 bool ReadXml(const std::string& inPath, std::unique_ptr<rapidxml::xml_document<char>>& ioDocument,
              std::string& ioBuffer, bool inFullParse, const XmlLimits& inLimits)
 {
-    std::ifstream file(inPath, std::ios::in | std::ios::binary);
-    if (!file.is_open())
+    ReadOnlyFile file(inPath);
+    if (!file.IsOpen())
         return false;
-    struct stat info;
-    if (::stat(inPath.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > inLimits.mMaxBytes)
+    if (!file.IsRegular())
+        Refuse(inPath, "not a regular file");
+    if (file.Size() > inLimits.mMaxBytes)
         Refuse(inPath, TooLarge(inLimits));
-    // Read in pieces: a device or a growing file is bounded as well.
+    // Read in pieces: a file that grows while it is read is bounded as well.
     const std::size_t start = ioBuffer.size();
     char piece[16 * 1024];
-    while (file.read(piece, sizeof piece) || file.gcount() > 0)
+    while (const std::size_t count = file.Read(piece, sizeof piece))
     {
-        ioBuffer.append(piece, static_cast<std::size_t>(file.gcount()));
+        ioBuffer.append(piece, count);
         if (ioBuffer.size() - start > inLimits.mMaxBytes)
             Refuse(inPath, TooLarge(inLimits));
     }
-    file.close();
     if (ioBuffer.empty())
         return false;
     if (!ioDocument)
@@ -627,12 +626,19 @@ bool XmlFileHolds(const std::string& inPath, const std::unique_ptr<XmlDocument>&
     if (!inDocument)
         return false;
     const std::string text = PrintDocument(*inDocument);
-    std::ifstream file(inPath, std::ios::binary);
-    if (!file)
+    Corvane::ReadOnlyFile file(inPath);
+    if (!file.IsRegular() || file.Size() != text.size())
         return false;
     std::string held(text.size() + 1, '\0');
-    file.read(&held[0], static_cast<std::streamsize>(held.size()));
-    return static_cast<std::size_t>(file.gcount()) == text.size() && held.compare(0, text.size(), text) == 0;
+    std::size_t filled = 0;
+    while (filled < held.size())
+    {
+        const std::size_t count = file.Read(&held[filled], held.size() - filled);
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    return filled == text.size() && held.compare(0, text.size(), text) == 0;
 }
 
 bool WriteXmlFile(const std::string& inPath, const std::unique_ptr<XmlDocument>& inDocument)

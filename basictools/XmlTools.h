@@ -42,9 +42,10 @@ struct XmlDepthScan
 XmlDepthScan ScanXmlDepth(const char* inText, std::size_t inSize, int inStopAbove);
 
 // Reads the file's bytes, appended to ioBuffer, and parses them in place into ioDocument (which
-// keeps pointers into ioBuffer). False when the file cannot be opened or is empty. A file over
-// inLimits is logged with its path and reason and throws XmlRefused, read no further than the
-// size bound and never parsed; RapidXml's parse_error passes through.
+// keeps pointers into ioBuffer). False when the file cannot be opened or is empty. What is no
+// regular file (a FIFO, a device, a folder) and a file over inLimits are logged with the path and
+// reason and throw XmlRefused, read no further than the size bound and never parsed; RapidXml's
+// parse_error passes through.
 bool ReadXml(const std::string& inPath, std::unique_ptr<rapidxml::xml_document<char>>& ioDocument,
              std::string& ioBuffer, bool inFullParse, const XmlLimits& inLimits = XmlLimits());
 

@@ -9,8 +9,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 namespace XmlTools_test {
@@ -500,11 +505,44 @@ TEST_F(XmlBounds, LargeFilesAreRefusedUnread)
     EXPECT_EQ(Refusal(path, {207, 256}), "");
 }
 
-TEST_F(XmlBounds, AStreamIsReadNoFurtherThanTheBound)
+// inWork's result, waited for at most ten seconds; a reader still blocked in a FIFO's open is then
+// let go by a writer that comes and goes, so that a failing case ends too.
+template <class Work>
+auto WithinBound(Work inWork, const std::string& inFifo, bool& outBlocked)
 {
-    const std::uint64_t before = testsupport::BytesReadByProcess();
-    EXPECT_EQ(Refusal("/dev/zero", {100000, 256}), "larger than 100000 bytes");
-    EXPECT_LT(testsupport::BytesReadByProcess() - before, 100000u + 64u * 1024u);
+    auto result = std::async(std::launch::async, inWork);
+    outBlocked = result.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    if (outBlocked)
+        ::close(::open(inFifo.c_str(), O_WRONLY | O_NONBLOCK));
+    return result.get();
+}
+
+// What lies in a file's place and is none is refused unread, and a FIFO with no writer does not
+// block the reader.
+TEST_F(XmlBounds, OnlyRegularFilesAreRead)
+{
+    const std::string fifo = mDir / "midi.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, mDir.Path()})
+    {
+        const std::uint64_t before = testsupport::BytesReadByProcess();
+        bool blocked = false;
+        EXPECT_EQ(WithinBound([&] { return Refusal(path); }, fifo, blocked), "not a regular file") << path;
+        EXPECT_FALSE(blocked) << path;
+        EXPECT_LT(testsupport::BytesReadByProcess() - before, 64u * 1024u) << path;
+        EXPECT_EQ(mSink.LinesContaining("[XML] " + path + " refused: not a regular file").size(), 1u) << path;
+    }
+}
+
+TEST_F(XmlBounds, TheFileToBeReplacedIsComparedOnlyWhenRegular)
+{
+    auto document = std::make_unique<XmlDocument>();
+    xml_tools::InitDocument(document);
+    const std::string fifo = mDir / "list.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    bool blocked = false;
+    EXPECT_FALSE(WithinBound([&] { return xml_tools::XmlFileHolds(fifo, document); }, fifo, blocked));
+    EXPECT_FALSE(blocked);
 }
 
 TEST_F(XmlBounds, TextInMemoryHasTheSameBounds)

@@ -218,7 +218,7 @@ std::string UpdateManager::GetOutputFileFromUrl(const std::string& inUrl) const
     for (const char c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\')
             return std::string();
-    return (boost::filesystem::path(mDownloadDirectory) / name).string();
+    return (boost::filesystem::path(mDownloadDirectory) / kPackagesFolder / name).string();
 }
 
 bool UpdateManager::SetDownloadDirectory(const std::string& inFolder)
@@ -332,12 +332,21 @@ bool UpdateManager::LaunchDownload(const ProductKey& inAlias, int inFlags)
         return false;
     }
 
+    // The product's own folder, and the download folder itself when the user has none yet. A
+    // link in the own folder's place could lead the files to the user's.
     const boost::filesystem::path folder = boost::filesystem::path(installer.GetFile()).parent_path();
     try
     {
-        if (!folder.empty() && !boost::filesystem::exists(folder) && boost::filesystem::is_directory(folder.parent_path()))
+        if (boost::filesystem::is_symlink(folder))
         {
-            if (!boost::filesystem::create_directory(folder))
+            Log(kLogError, "Download dir '", folder.string(), "' is a symbolic link, not used.");
+            installer.SetStatus(kDownloadError);
+            return false;
+        }
+        if (!boost::filesystem::exists(folder) && boost::filesystem::is_directory(folder.parent_path().parent_path()))
+        {
+            boost::filesystem::create_directories(folder);
+            if (!boost::filesystem::is_directory(folder))
             {
                 Log(kLogError, "Can't create download dir '", folder.string(), "'.");
                 return false;

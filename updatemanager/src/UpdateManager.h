@@ -78,6 +78,9 @@ public:
     void AddHeader(const std::string& inName, const std::string& inValue) { mHeaders[inName] = inValue; }
     void SetHeaders(const std::map<std::string, std::string>& inHeaders) { mHeaders = inHeaders; }
     void ClearHeaders() { mHeaders.clear(); }
+    // The user's download folder. Packages go into a folder of the product's own in it
+    // (kPackagesFolder): what the user keeps there is never written, replaced or deleted.
+    static constexpr const char* kPackagesFolder = "Corvane updates";
     bool SetDownloadDirectory(const std::string& inFolder);
     const std::string& GetDownloadDirectory() const { return mDownloadDirectory; }
 
@@ -118,8 +121,8 @@ public:
     bool UpdateScannerFile();
     const std::string& GetScannerFile() const { return mScannerFile; }
 
-    // The installer's path in the download folder: the URL's last path segment, without query or
-    // fragment; "" when that is no usable file name.
+    // The installer's path in the product's folder under the download folder: the URL's last path
+    // segment, without query or fragment; "" when that is no usable file name.
     std::string GetOutputFileFromUrl(const std::string& inUrl) const;
 
 private:

@@ -130,7 +130,7 @@ TEST_F(AliasesTest, NewerDefinitionReplacesTheFile)
     EXPECT_EQ(updatertest::ReadFile(path), newer);
     EXPECT_EQ(updatertest::ReadFile(path + "_backup"), current);
     EXPECT_EQ(manager->GetScannerFile(), path);
-    EXPECT_FALSE(fs::exists(mFolder / "Downloads/scanner-new.json.confirm"));
+    EXPECT_FALSE(fs::exists(mFolder / "Downloads/Corvane updates/scanner-new.json.confirm"));
     EXPECT_FALSE(manager->GetProductOptional(UM::ProductKey("scanner-file", "soft")).has_value());
     // The engine reads the new definition's aliases at its next update.
     manager->Update();
@@ -155,7 +155,7 @@ TEST_F(AliasesTest, NothingNewerOrUnusable)
     EXPECT_FALSE(manager->UpdateScannerFile());
     EXPECT_EQ(updatertest::ReadFile(path), current);
     EXPECT_FALSE(fs::exists(path + "_backup"));
-    EXPECT_TRUE(fs::exists(mFolder / "Downloads/scanner-new.json"));
+    EXPECT_TRUE(fs::exists(mFolder / "Downloads/Corvane updates/scanner-new.json"));
     EXPECT_FALSE(manager->GetProductOptional(UM::ProductKey("scanner-file", "soft")).has_value());
 
     // Offline: nothing is asked.

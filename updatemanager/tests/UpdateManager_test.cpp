@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -105,6 +106,7 @@ protected:
     FixtureServer mServer;
     testsupport::TempDir mFolder;
     std::string mDownloads = mFolder / "Downloads";
+    std::string mPackages = mDownloads + "/Corvane updates";
     const UM::ProductKey mKey{"A", "soft"};
 };
 
@@ -120,14 +122,14 @@ TEST_F(UpdateManagerTest, DownloadAndInstallRoad)
 
     manager->AddProduct("A", "soft", "1.0");
     EXPECT_EQ(Status(*manager, "A"), UM::kUpdateNeeded);
-    EXPECT_EQ(manager->GetProduct(mKey).mInstaller.GetFile(), mDownloads + "/tolva.zip");
+    EXPECT_EQ(manager->GetProduct(mKey).mInstaller.GetFile(), mPackages + "/tolva.zip");
     EXPECT_FALSE(manager->LaunchInstall(mKey, false, "", ""));
 
     ASSERT_TRUE(manager->LaunchDownload(mKey, 0));
     EXPECT_EQ(Status(*manager, "A"), UM::kDownloadInProgress);
     EXPECT_FALSE(manager->SetDownloadDirectory(mFolder / "elsewhere"));
     ASSERT_TRUE(Pump(*manager, [&] { return Status(*manager, "A") == UM::kInstallerAvailable; }));
-    EXPECT_TRUE(fs::exists(mDownloads + "/tolva.zip.confirm"));
+    EXPECT_TRUE(fs::exists(mPackages + "/tolva.zip.confirm"));
 
     const std::string target = mFolder / "Applications";
     ASSERT_TRUE(manager->LaunchInstall(mKey, false, "--quiet", target));
@@ -163,7 +165,7 @@ TEST_F(UpdateManagerTest, StatusRulesAndRefusals)
     ASSERT_TRUE(manager->LaunchDownload(mKey, UM::UpdateManager::kRestart));
     // Available (7) for one pass, then recomputed from the versions.
     EXPECT_TRUE(Pump(*manager, [&] { return Status(*manager, "A") == UM::kUpToDate; }));
-    EXPECT_TRUE(fs::exists(mDownloads + "/tolva.zip.confirm"));
+    EXPECT_TRUE(fs::exists(mPackages + "/tolva.zip.confirm"));
 
     // Offline: no request, no latest version, status 0.
     auto offline = Manager();
@@ -180,8 +182,8 @@ TEST_F(UpdateManagerTest, StatusRulesAndRefusals)
 
 TEST_F(UpdateManagerTest, PartialFileOfAKilledProcessIsResumed)
 {
-    fs::create_directories(mDownloads);
-    updatertest::WriteFile(mDownloads + "/tolva.zip", mZip.substr(0, 100));
+    fs::create_directories(mPackages);
+    updatertest::WriteFile(mPackages + "/tolva.zip", mZip.substr(0, 100));
     auto manager = Manager();
     manager->AddProduct("A", "soft", "1.0");
     EXPECT_EQ(Status(*manager, "A"), UM::kDownloadPaused);
@@ -190,12 +192,12 @@ TEST_F(UpdateManagerTest, PartialFileOfAKilledProcessIsResumed)
     ASSERT_TRUE(Pump(*manager, [&] { return Status(*manager, "A") == UM::kInstallerAvailable; }));
     const auto log = mServer.WaitForLog(2);
     EXPECT_EQ(log.back().get<std::string>("headers.Range"), "bytes=100-");
-    EXPECT_EQ(updatertest::ReadFile(mDownloads + "/tolva.zip"), mZip);
+    EXPECT_EQ(updatertest::ReadFile(mPackages + "/tolva.zip"), mZip);
 
     // Cancel deletes the files and starts over.
     EXPECT_TRUE(manager->CancelDownload(mKey));
-    EXPECT_FALSE(fs::exists(mDownloads + "/tolva.zip"));
-    EXPECT_FALSE(fs::exists(mDownloads + "/tolva.zip.confirm"));
+    EXPECT_FALSE(fs::exists(mPackages + "/tolva.zip"));
+    EXPECT_FALSE(fs::exists(mPackages + "/tolva.zip.confirm"));
     EXPECT_EQ(Status(*manager, "A"), UM::kUpdateNeeded);
 }
 
@@ -206,7 +208,7 @@ TEST_F(UpdateManagerTest, BadDownloadsEndInError)
     manager->AddProduct("A", "soft", "1.0");
     ASSERT_TRUE(manager->LaunchDownload(mKey, 0));
     ASSERT_TRUE(Pump(*manager, [&] { return Status(*manager, "A") == UM::kDownloadError; }));
-    EXPECT_FALSE(fs::exists(mDownloads + "/tolva.zip.confirm"));
+    EXPECT_FALSE(fs::exists(mPackages + "/tolva.zip.confirm"));
 }
 
 TEST_F(UpdateManagerTest, SequentialDownloadsWaitTheirTurn)
@@ -232,9 +234,9 @@ TEST_F(UpdateManagerTest, OutputFileNames)
         const char* mUrl;
         std::string mFile;
     } cases[] = {
-        {"https://h/dl/tolva.zip?token=1#x", mDownloads + "/tolva.zip"},
-        {"tolva.zip", mDownloads + "/tolva.zip"},
-        {"https://h/dl/Tolva%20Pre.zip", mDownloads + "/Tolva%20Pre.zip"},
+        {"https://h/dl/tolva.zip?token=1#x", mPackages + "/tolva.zip"},
+        {"tolva.zip", mPackages + "/tolva.zip"},
+        {"https://h/dl/Tolva%20Pre.zip", mPackages + "/Tolva%20Pre.zip"},
         {"https://h/dl/", ""},
         {"https://h/dl/.", ""},
         {"https://h/dl/..", ""},
@@ -254,6 +256,41 @@ TEST_F(UpdateManagerTest, OutputFileNames)
     fs::create_directories(mDownloads);
     EXPECT_TRUE(manager->CancelDownload(mKey));
     EXPECT_TRUE(fs::exists(mDownloads));
+}
+
+// Files the user keeps in Downloads, with the names of the server's package and of the package's
+// member: downloading, installing and cancelling leave every one of them as it was.
+TEST_F(UpdateManagerTest, TheUsersFilesInDownloadsAreNeverTouched)
+{
+    auto userFiles = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(mDownloads))
+            if (entry.path().string().rfind(mPackages, 0) != 0 && entry.is_regular_file())
+                files[entry.path().string()] = updatertest::ReadFile(entry.path().string());
+        return files;
+    };
+    fs::create_directories(mDownloads + "/Tolva");
+    updatertest::WriteFile(mDownloads + "/photos.zip", "the user's photos");
+    updatertest::WriteFile(mDownloads + "/notes.txt", "the user's notes");
+    updatertest::WriteFile(mDownloads + "/Tolva/readme.txt", "the user's readme");
+    const auto before = userFiles();
+    mZip = ZipBytes("notes.txt", "the server's notes");
+    mServer.AddFile("photos.zip", mZip);
+    Serve({"A"}, mServer.Url("/dl/photos.zip"));
+
+    auto manager = Manager();
+    manager->AddProduct("A", "soft", "1.0");
+    EXPECT_EQ(manager->GetProduct(mKey).mInstaller.GetFile(), mPackages + "/photos.zip");
+    EXPECT_TRUE(manager->LaunchDownload(mKey, 0));
+    EXPECT_TRUE(Pump(*manager, [&] {
+        return Status(*manager, "A") == UM::kInstallerAvailable || Status(*manager, "A") == UM::kDownloadError;
+    }));
+    // The package installs into the folder it lies in.
+    if (Status(*manager, "A") == UM::kInstallerAvailable && manager->LaunchInstall(mKey, false, "--quiet", ""))
+        EXPECT_TRUE(Pump(*manager, [&] { return fs::exists(mPackages + "/notes.txt"); }));
+    EXPECT_EQ(updatertest::ReadFile(mPackages + "/notes.txt"), "the server's notes");
+    manager->CancelDownload(mKey);
+    EXPECT_EQ(userFiles(), before);
 }
 
 } // namespace UpdateManager_test

@@ -5,6 +5,7 @@
 #include "wrapperlib/tests/LogCapture.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Timing.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,43 @@ INSTANTIATE_TEST_SUITE_P(
                       "</rootnode>",
                       "[XML] Error on parse preferences file ", 1},
         MalformedCase{"<rootnode><gui name=\"G\"/></rootnode>", "[XML] Error on parse preferences file ", 0}));
+
+// A file of many records: each record costs what it costs alone, and the count is bounded.
+std::string ManyRecords(std::size_t inCount)
+{
+    std::string text = std::string(kHeader) + "<rootnode>\n";
+    for (std::size_t i = 0; i < inCount; ++i)
+        text += "<param name=\"P" + std::to_string(i) + "\" value=\"0.5\"/>\n";
+    return text + "</rootnode>\n";
+}
+
+TEST_F(PreferencesFile, ManyRecordsCostWhatAFileOfTheSameSizeCosts)
+{
+    const std::string crafted = ManyRecords(20000);
+    const std::string head = std::string(kHeader) + "<rootnode><param name=\"D\" data=\"";
+    const std::string tail = "\"/></rootnode>\n";
+    const std::string clean = head + std::string((crafted.size() - head.size() - tail.size()) / 4 * 4, 'Q') + tail;
+
+    WriteFile(mPath, clean);
+    const double cleanMs = testsupport::MillisecondsOf([&] { EXPECT_TRUE(mPrefs.Load()); });
+    WriteFile(mPath, crafted);
+    LogCapture log;
+    const double craftedMs = testsupport::MillisecondsOf([&] { EXPECT_TRUE(mPrefs.Load()); });
+    EXPECT_LE(craftedMs, testsupport::CraftedBoundMs(cleanMs)) << "the clean file took " << cleanMs << " ms";
+}
+
+TEST_F(PreferencesFile, RecordsPastTheBoundAreSkippedAndLogged)
+{
+    for (const std::size_t count : {std::size_t(4096), std::size_t(4097)})
+    {
+        WriteFile(mPath, ManyRecords(count));
+        LogCapture log;
+        ASSERT_TRUE(mPrefs.Load());
+        EXPECT_EQ(mPrefs.GetParamValues().size(), 4096u) << count;
+        EXPECT_EQ(mPrefs.GetParamValues().back().mName, "P4095") << count;
+        EXPECT_EQ(log.Count(" [ Load ]  More than 4096 records, the rest skipped"), count > 4096 ? 1u : 0u) << count;
+    }
+}
 
 TEST_F(PreferencesFile, MissingFileIsRefused)
 {

@@ -7,12 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -229,6 +234,25 @@ TEST_F(SlotMidiPreferences, ReloadingOrEmptyingASlotReplacesItsTargets)
     Bind(1, -1);
     EXPECT_EQ(Targets("VST3_CtrlModWheel"), (std::vector<uint32_t>{Id(2, 10)}));
     EXPECT_EQ(Targets("Panic"), (std::vector<uint32_t>{Id(2, 11)}));
+}
+
+// A FIFO in the first candidate's place, as anyone may make in the user's folder: it is passed
+// over at once and the next file that is one is read. Should the load block, a writer that comes
+// and goes lets it go after the bound.
+TEST_F(SlotMidiPreferences, AFifoInACandidatesPlaceIsPassedWithoutWaiting)
+{
+    const std::string fifo =
+        IParametersModifier::GetMidiPreferencesCandidates(sProgramData, ProductName(kPlainInstrument))[0];
+    std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto load = std::async(std::launch::async, [this] { Bind(2, kPlainInstrument); });
+    const bool blocked = load.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    if (blocked)
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    load.get();
+    std::filesystem::remove(fifo);
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(Targets("VST3_PitchBend"), (std::vector<uint32_t>{Id(2, 2)}));
 }
 
 TEST_F(SlotMidiPreferences, WithoutAnyFileOnlySameNameTargetsRemain)

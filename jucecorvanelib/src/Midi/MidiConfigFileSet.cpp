@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Midi/MidiConfigFileSet.h"
 
+#include "basictools/ReadOnlyFile.h"
 #include "jucecorvanelib/src/Midi/MidiLog.h"
 
 #include "platform/PlatformPaths.h"
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -15,8 +15,7 @@ namespace MidiConfigFileSet {
 
 bool CanOpen(const std::string& inPath)
 {
-    std::ifstream file(inPath, std::ios::in | std::ios::binary);
-    return !inPath.empty() && file.is_open();
+    return !inPath.empty() && Corvane::IsReadableRegularFile(inPath);
 }
 
 std::string FindControllerFile(const std::string& inFolder)

@@ -524,6 +524,7 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
         pack = GetUniquePackName(pack);
     added.mPack = pack;
     std::map<std::string, std::string> placed;
+    std::map<std::string, int> nextNumbers;
     for (std::size_t i = 0; i < ioPresets.size(); ++i)
     {
         PresetData& preset = ioPresets[i];
@@ -539,7 +540,7 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
         }
         // A name the browser lists already, in any pack, is made unique: two rows never look the same.
         if (mPresetBrowserController && mPresetBrowserController->PresetNameExists(preset.mId.mName))
-            preset.mId.mName = GetUniquePresetName(preset.mId.mName);
+            preset.mId.mName = GetUniquePresetName(preset.mId.mName, nextNumbers[preset.mId.mName]);
         if (SavePresetFileAndUpdatePresetList(preset, 0))
         {
             ++added.mPresets;
@@ -597,15 +598,16 @@ bool IPresetManager::ReadPresetFromDatabase(const PresetDataId& inId, PresetData
 
 namespace {
 
-// inName without its number suffix, or inName + "_" + N with the first N that exists() refuses.
+// inName without its number suffix, or inName + "_" + N with the first N from ioNext on that
+// exists() refuses; ioNext ends past that N.
 template <class Exists>
-std::string UniqueName(const std::string& inName, bool inHasController, Exists exists)
+std::string UniqueName(const std::string& inName, bool inHasController, Exists exists, int& ioNext)
 {
     std::string candidate = PresetUtils::RemoveNumberSuffix(inName);
     if (!inHasController)
         return candidate;
-    for (int number = 1; exists(candidate); ++number)
-        candidate = inName + "_" + std::to_string(number);
+    for (ioNext = std::max(ioNext, 1); exists(candidate); ++ioNext)
+        candidate = inName + "_" + std::to_string(ioNext);
     return candidate;
 }
 
@@ -613,15 +615,24 @@ std::string UniqueName(const std::string& inName, bool inHasController, Exists e
 
 std::string IPresetManager::GetUniquePackName(const std::string& inName)
 {
-    return UniqueName(inName, mPresetBrowserController != nullptr,
-                      [this](const std::string& inCandidate) { return mPresetBrowserController->PackExists(inCandidate); });
+    int first = 1;
+    return UniqueName(
+        inName, mPresetBrowserController != nullptr,
+        [this](const std::string& inCandidate) { return mPresetBrowserController->PackExists(inCandidate); }, first);
 }
 
 std::string IPresetManager::GetUniquePresetName(const std::string& inName)
 {
-    return UniqueName(inName, mPresetBrowserController != nullptr, [this](const std::string& inCandidate) {
-        return mPresetBrowserController->PresetNameExists(inCandidate);
-    });
+    int first = 1;
+    return GetUniquePresetName(inName, first);
+}
+
+std::string IPresetManager::GetUniquePresetName(const std::string& inName, int& ioNextNumber)
+{
+    return UniqueName(
+        inName, mPresetBrowserController != nullptr,
+        [this](const std::string& inCandidate) { return mPresetBrowserController->PresetNameExists(inCandidate); },
+        ioNextNumber);
 }
 
 // ---- slot editing

@@ -162,6 +162,10 @@ public:
     }
     std::string GetUniquePackName(const std::string& inName);
     std::string GetUniquePresetName(const std::string& inName);
+    // The same, trying numbers from ioNextNumber on (1 when it is below) and leaving it past the
+    // one given: an import of many presets of one name probes each number once, as no name it
+    // has taken becomes free again.
+    std::string GetUniquePresetName(const std::string& inName, int& ioNextNumber);
 
     // ---- slot editing
     const PresetDataId& GetCurrentSlotPresetId() const;

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 
+#include "basictools/ReadOnlyFile.h"
 #include "jucecorvanelib/src/Preset/PresetDataSerialization.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -266,6 +267,13 @@ bool WritePresetFile(const std::string& inPath, const PresetData& inPreset)
 
 bool ReadPresetFile(const std::string& inPath, PresetData& ioPreset, bool inCheckLocation, bool inRenameTypes)
 {
+    // Looked at without waiting first: a FIFO or device in a preset's place would block the read.
+    const Corvane::ReadOnlyFile probe(inPath);
+    if (probe.IsOpen() && !probe.IsRegular())
+    {
+        PRESET_LOG_AT(kLogError, "ReadPresetFile", "Could not read preset. Not a regular file: ", Quoted(inPath));
+        return false;
+    }
     std::ifstream file(inPath, std::ios::in | std::ios::binary);
     if (!file.is_open())
     {

@@ -134,6 +134,7 @@ void Database::openDatabase(const std::string& inPath, std::uint32_t inBusyTimeo
     }
     mConnection = connection;
     SetBusyTimeout(inBusyTimeoutMs);
+    api.sqlite3_progress_handler(connection, 1000, &Database::OnProgress, this);
 
     std::string mode;
     if (executeForText("PRAGMA journal_mode", mode) == SQLITE_OK && mode != "wal" && mode != "WAL")
@@ -195,6 +196,32 @@ void Database::SetBusyTimeout(std::uint32_t inMilliseconds)
     mBusyTimeoutMs = inMilliseconds;
     if (IsUsable())
         mLibrary->Api().sqlite3_busy_timeout(mConnection, static_cast<int>(inMilliseconds));
+}
+
+void Database::SetStatementLimit(std::uint32_t inMilliseconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mStatementLimitMs = inMilliseconds;
+}
+
+namespace {
+
+std::int64_t SteadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void Database::Interrupt()
+{
+    mStatementDeadline.store(std::numeric_limits<std::int64_t>::min());
+}
+
+int Database::OnProgress(void* inDatabase)
+{
+    return SteadyNowNs() > static_cast<Database*>(inDatabase)->mStatementDeadline.load() ? 1 : 0;
 }
 
 bool Database::NoticeEnabled()
@@ -308,6 +335,15 @@ int Database::RunStatement(sqlite3_stmt* inStatement, const std::string& inSql, 
     if (NoticeEnabled())
         Log(kLogNotice, "[execute] ", ExpandedSql(inStatement, inSql));
 
+    // A statement run from a row callback has a bound of its own; the outer one's runs on after it.
+    struct SDeadline
+    {
+        std::atomic<std::int64_t>& mDeadline;
+        const std::int64_t mOuter;
+        ~SDeadline() { mDeadline.store(mOuter); }
+    } deadline{mStatementDeadline, mStatementDeadline.load()};
+    mStatementDeadline.store(SteadyNowNs() + std::int64_t{mStatementLimitMs} * 1000000);
+
     int retries = 0;
     bool delivered = false;
     int code = SQLITE_OK;
@@ -346,6 +382,8 @@ int Database::RunStatement(sqlite3_stmt* inStatement, const std::string& inSql, 
             ExpandedSql(inStatement, inSql));
         return code;
     }
+    if (code == SQLITE_INTERRUPT)
+        Log(kLogError, "[execute] stopped after ", mStatementLimitMs, " ms");
     LogFailure(code, ExpandedSql(inStatement, inSql));
     return code;
 }

@@ -2,8 +2,11 @@
 
 #include "jucecorvanelib/src/PresetBrowser/SqliteLibrary.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -94,6 +97,9 @@ public:
     static constexpr int kUnusable = 57005;
     static constexpr int kBusyRetries = 3;
     static constexpr int kBusyRetryDelayMs = 50;
+    // No statement of ours runs this long; one that does (a trigger or view a file brought, a
+    // damaged file) is stopped with SQLITE_INTERRUPT.
+    static constexpr std::uint32_t kStatementLimitMs = 10000;
 
     // Loads the library (SqliteLibrary::Load), opens or creates the file in WAL mode and rebuilds
     // it when it is damaged. Throws DatabaseError when the file cannot be opened.
@@ -118,6 +124,10 @@ public:
     // when the database could not be emptied (for example while another connection writes).
     bool ReCreateDatabase();
     void SetBusyTimeout(std::uint32_t inMilliseconds);
+    // The time one statement may run (kStatementLimitMs unless set), row callbacks included.
+    void SetStatementLimit(std::uint32_t inMilliseconds);
+    // From any thread: the statement running now stops (SQLITE_INTERRUPT); the next one runs.
+    void Interrupt();
 
     // Runs a text of one or more statements; the values are bound to the "?" of its first
     // statement. A busy statement is retried alone, kBusyRetries times after kBusyRetryDelayMs.
@@ -163,11 +173,16 @@ private:
     std::string ExpandedSql(sqlite3_stmt* inStatement, const std::string& inFallback);
     void LogFailure(int inCode, const std::string& inSql);
     bool NoticeEnabled();
+    static int OnProgress(void* inDatabase);
 
     std::shared_ptr<const SqliteLibrary> mLibrary;
     sqlite3* mConnection = nullptr;
     std::string mPath;
     std::uint32_t mBusyTimeoutMs;
+    std::uint32_t mStatementLimitMs = kStatementLimitMs;
+    // When the statement running now is stopped (steady clock, nanoseconds); read by SQLite's
+    // progress handler, brought forward by Interrupt from any thread.
+    std::atomic<std::int64_t> mStatementDeadline{std::numeric_limits<std::int64_t>::max()};
     // Statements of one connection must not interleave; a row callback may run statements too.
     std::recursive_mutex mMutex;
     std::unordered_map<std::string, SCachedStatement> mCache;

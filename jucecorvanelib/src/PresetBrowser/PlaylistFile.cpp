@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 
+#include "basictools/ReadOnlyFile.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -13,7 +14,6 @@
 #include <charconv>
 #include <cerrno>
 #include <sys/stat.h>
-#include <fstream>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -73,12 +73,6 @@ std::string RenameOldProductVersions(std::string inPath)
                                       name + std::to_string(rename.second.second));
     }
     return inPath;
-}
-
-bool IsReadable(const std::string& inPath)
-{
-    std::ifstream file(inPath, std::ios::binary);
-    return file.is_open();
 }
 
 } // namespace
@@ -279,7 +273,7 @@ void PlaylistFile::CleaningPlaylistDB(PresetBrowserController* inController, con
                     playlist.mIndex, "] on db not found on file : Delete");
                 inController->RemovePresetFromPlaylist(place.mFilePath, playlist.mIndex);
             }
-            else if (!IsReadable(place.mFilePath))
+            else if (!Corvane::IsReadableRegularFile(place.mFilePath))
             {
                 Log("preset", kLogError, "[Playlist Cleaning] Preset ", place.mFilePath, " [playlist idx:",
                     playlist.mIndex, "] on db not found filesystem : Delete");
@@ -307,7 +301,7 @@ bool PlaylistFile::LoadFromFileIntoDB(PresetBrowserController* inController, con
                 continue;
             }
             const std::string full = presets + "/" + entry.mPresetPath;
-            if (!IsReadable(full))
+            if (!Corvane::IsReadableRegularFile(full))
             {
                 Log("preset", kLogError, "[Playlist] Preset ", full, " not found on filesystem for playlist ",
                     playlist.mName);

@@ -104,6 +104,14 @@ void PresetBrowserController::StopUpdate()
     {
         mStopUpdate.store(true);
         mHandshake.notify_all();
+        // A long statement of the task stops now; the task sees the stop before its next one.
+        {
+            std::lock_guard<std::mutex> lock(mTaskDatabaseMutex);
+            if (mTaskDatabase)
+                mTaskDatabase->Interrupt();
+        }
+        if (mUpdateTask.wait_for(std::chrono::seconds(kStopWaitSeconds)) != std::future_status::ready)
+            Log(kLogError, "Database update still running ", kStopWaitSeconds, " s after it was asked to stop");
         try
         {
             mUpdateTask.get();
@@ -144,11 +152,15 @@ void PresetBrowserController::RunUpdateTask()
             PresetBrowserController& mOwner;
             ~SConnectionScope()
             {
+                std::lock_guard<std::mutex> lock(mOwner.mTaskDatabaseMutex);
                 mOwner.mTaskThread = std::thread::id();
                 mOwner.mTaskDatabase = nullptr;
             }
         } scope{*this};
-        mTaskDatabase = &database;
+        {
+            std::lock_guard<std::mutex> lock(mTaskDatabaseMutex);
+            mTaskDatabase = &database;
+        }
         mTaskThread = std::this_thread::get_id();
         WaitAtUpdateGate();
         populateDatabase();

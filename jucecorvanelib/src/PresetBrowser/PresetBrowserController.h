@@ -89,6 +89,8 @@ public:
     static constexpr int kCursorTimer = 1;
     static constexpr int kWatchPeriodWhileUpdatingMs = 100;
     static constexpr int kWatchPeriodMs = 5000;
+    // A stopped update ends within this in every case we know; past it the wait is logged.
+    static constexpr int kStopWaitSeconds = 2;
     // An update marker younger than this belongs to another running instance.
     static constexpr std::uint64_t kUpdateMarkerLifetimeSeconds = 120;
     static constexpr int kPlaylistPlaces = 128;
@@ -653,6 +655,8 @@ private:
     // The thread running the update task and its own connection, read only on that thread.
     std::atomic<std::thread::id> mTaskThread{};
     Database* mTaskDatabase = nullptr;
+    // Held while the task's connection comes or goes and while a stop interrupts it.
+    std::mutex mTaskDatabaseMutex;
     int mInstrumentId;
     bool mIsEffect;
     // Used by the update task only: the rows found at its start, by path, and the unreadable

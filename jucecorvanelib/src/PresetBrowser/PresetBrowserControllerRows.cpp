@@ -509,11 +509,22 @@ void PresetBrowserController::DeletePresetRows(std::int64_t inKey)
 
 bool PresetBrowserController::DeletePreset(std::int64_t inKey, const std::string& inPath)
 {
+    // The path comes from the index file, which anyone may have written: only a file below the
+    // presets folder is ever removed.
+    const std::string root = GetCanonicalPath(mModel.GetPresetRootFolder());
+    const std::string path = GetCanonicalPath(inPath);
+    if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
+        path[root.size()] != '/')
+    {
+        Log("preset", kLogError, "DeletePreset: preset ", inKey, " lies outside the presets folder, not removed: ",
+            inPath);
+        return false;
+    }
     DatabaseTransaction transaction(Db());
     if (inKey != 0)
         DeletePresetRows(inKey);
     boost::system::error_code error;
-    fs::remove(inPath, error);
+    fs::remove(path, error);
     if (error)
     {
         // The transaction rolls back: the rows stay with the file.

@@ -4,6 +4,9 @@
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 
+#include <string>
+#include <vector>
+
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -90,6 +93,9 @@ constexpr const char* kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_pack_variation` ON `Preset_Id` (pack, instrument_variation_key_id)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_type` ON `Preset_Id` (type)",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_variation` ON `Preset_Id` (instrument_variation_key_id)",
+    // Import probes a name per try when it makes names unique.
+    "CREATE INDEX IF NOT EXISTS `idx_Preset_Id_name` ON `Preset_Id` (name)",
+    "CREATE INDEX IF NOT EXISTS `idx_Packs_name` ON `Packs` (name)",
     // The presets of a characteristic straight from the index, without reading the link rows.
     "DROP INDEX IF EXISTS `idx_Preset_Characteristics_characteristic`",
     "CREATE INDEX IF NOT EXISTS `idx_Preset_Characteristics_characteristic_preset` ON `Preset_Characteristics` "
@@ -100,6 +106,28 @@ template <typename... Parts>
 void Log(ELogLevel inLevel, const Parts&... inParts)
 {
     CLog::getInstance()->buildLog(kCategory, inLevel, inParts...);
+}
+
+// The tables of a database as SQLite keeps their statements, in name order.
+std::vector<std::string> SchemaOf(Database& inDatabase)
+{
+    std::vector<std::string> schema;
+    inDatabase.executeForList("SELECT name || ' ' || COALESCE(sql, '') FROM sqlite_master WHERE type = 'table' "
+                              "ORDER BY name",
+                              schema);
+    return schema;
+}
+
+// What our statements make, read back from a database in memory of the same library.
+const std::vector<std::string>& OurSchema()
+{
+    static const std::vector<std::string> schema = [] {
+        Database memory(":memory:", 0, false);
+        for (const STableStatement& table : kTables)
+            memory.execute(table.mStatement);
+        return SchemaOf(memory);
+    }();
+    return schema;
 }
 
 } // namespace
@@ -125,7 +153,23 @@ PresetBrowserModel::PresetBrowserModel(const std::string& inDatabasePath,
         }
         mDatabase.SetBusyTimeout(kBusyTimeoutMs);
     }
-    const std::uint64_t tables = mDatabase.executeForCount("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'");
+    std::uint64_t tables = mDatabase.executeForCount("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'");
+    // We make no view or trigger, and a file's would run whatever they hold at every scan; a file
+    // of our version holds exactly our tables. Any other is emptied and made anew.
+    const bool foreign =
+        mDatabase.executeForCount("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger')") != 0 ||
+        (version == kSchemaVersion && tables != 0 && SchemaOf(mDatabase) != OurSchema());
+    if (foreign && mDatabase.IsUsable())
+    {
+        Log(kLogError, "The preset database ", inDatabasePath, " holds a schema of another making: rebuilt");
+        if (!mDatabase.ReCreateDatabase())
+        {
+            Log(kLogError, "Cannot empty the preset database ", inDatabasePath, ": left as it is");
+            return;
+        }
+        mDatabase.SetBusyTimeout(kBusyTimeoutMs);
+        tables = 0;
+    }
     if (tables == 0)
         CreateTables();
     else if (version < kSchemaVersion)

@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +102,25 @@ TEST_F(PresetFilesTest, SaveReadAndOverwrite)
     preset.mId.mFactory = true;
     ASSERT_TRUE(SaveToFile(preset, ProductFolder()));
     EXPECT_TRUE(fs::exists(PresetsRoot() + "/Tolva-Pre/Factory/Basics/Init"));
+}
+
+// A FIFO where a preset should be (a playlist or index may name any path) is refused at once;
+// should the read block, a writer that comes and goes lets it go after the bound.
+TEST_F(PresetFilesTest, APresetPathThatIsAFifoIsRefusedWithoutWaiting)
+{
+    const std::string fifo = PresetsRoot() + "/Tolva-Pre/User/Basics/Pipe";
+    fs::create_directories(fs::path(fifo).parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] {
+        PresetData preset;
+        return ReadPresetFile(fifo, preset, true, true);
+    });
+    const bool blocked = read.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    if (blocked)
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    EXPECT_FALSE(read.get());
+    EXPECT_FALSE(blocked);
+    EXPECT_TRUE(Logged("Could not read preset. Not a regular file: \"" + fifo + "\""));
 }
 
 TEST_F(PresetFilesTest, ReadBackToleratesOnlySmallDifferences)

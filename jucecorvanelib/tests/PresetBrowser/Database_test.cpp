@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <chrono>
 #include <thread>
@@ -385,6 +386,63 @@ TEST_F(DatabaseTest, TransactionThatCannotBeginReportsIt)
     EXPECT_FALSE(refused.IsOpen());
     EXPECT_FALSE(refused.commit());
     EXPECT_TRUE(log.Contains("BEGIN IMMEDIATE")) << log.Text();
+}
+
+// A query with no end, as a trigger of a crafted file may run; the first is taken from it.
+constexpr const char* kEndlessQuery =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT COUNT(*) FROM n";
+
+// Every statement stops at its bound with SQLITE_INTERRUPT, and the connection serves the next
+// one. Run in a child whose alarm ends it should the statement never return.
+TEST_F(DatabaseTest, AStatementStopsAtItsTimeBound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = PathOf("db.db3");
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            Database database(path, 1000);
+            database.SetStatementLimit(200);
+            const auto start = std::chrono::steady_clock::now();
+            const int code = database.execute(kEndlessQuery);
+            const auto spent = std::chrono::steady_clock::now() - start;
+            std::string one;
+            const bool next = database.executeForText("SELECT 1", one) == 0 && one == "1";
+            std::_Exit(code == SQLITE_INTERRUPT && spent < std::chrono::seconds(10) && next ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Another thread stops the statement running now, long before its own bound, and the next
+// statement runs as usual.
+TEST_F(DatabaseTest, InterruptStopsTheRunningStatementOnly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = PathOf("db.db3");
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            Database database(path, 1000);
+            std::atomic<bool> started{false};
+            std::thread stopper([&] {
+                while (!started.load())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                database.Interrupt();
+            });
+            const auto start = std::chrono::steady_clock::now();
+            const int code = database.execute("SELECT 1", {}, [&](const DatabaseRow&) { started.store(true); });
+            const int endless = database.execute(kEndlessQuery);
+            const auto spent = std::chrono::steady_clock::now() - start;
+            stopper.join();
+            std::string one;
+            const bool next = database.executeForText("SELECT 1", one) == 0 && one == "1";
+            std::_Exit(code == 0 && endless == SQLITE_INTERRUPT && next &&
+                               spent < std::chrono::milliseconds(Database::kStatementLimitMs / 2)
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DatabasePure, CurrentTimestampIsWholeSeconds)

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -117,6 +119,56 @@ TEST(PresetBrowserModel, SchemaVersionRule)
         {
             EXPECT_EQ(database.executeForCount("SELECT COUNT(*) FROM Legacy"), 1u) << "data kept";
         }
+    }
+}
+
+// A file whose schema we did not make: a trigger or view at any version, or tables other than
+// ours at our version. The file is made anew before any of its statements runs, so the status
+// exchange of every start returns at once. Run in a child whose alarm ends it should it hang.
+TEST(PresetBrowserModel, AFileOfAnotherSchemaIsRebuiltBeforeItRunsAnything)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT COUNT(*) FROM n";
+    const struct
+    {
+        const char* mName;
+        std::string mStatements;
+        int mVersion;
+    } cases[] = {
+        {"trigger at a status write", std::string("CREATE TRIGGER t BEFORE INSERT ON Status BEGIN ") + endless + "; END",
+         20},
+        {"trigger of a newer version", std::string("CREATE TRIGGER t BEFORE UPDATE ON Status BEGIN ") + endless + "; END",
+         21},
+        {"view", "CREATE VIEW v AS SELECT 1", 0},
+        {"a column missing", "DROP TABLE Status; CREATE TABLE Status (name TEXT PRIMARY KEY, value TEXT)", 20},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        testsupport::TempDir folder;
+        const std::string path = folder / "db.db3";
+        {
+            PresetBrowserModel model(path, {});
+            std::string value = "1";
+            std::uint64_t stamp = 0;
+            ASSERT_EQ(model.ExchangeStatus("DBUpdate", value, stamp, 1), 0);
+            ASSERT_EQ(model.GetDatabase().execute(c.mStatements), 0);
+            model.GetDatabase().SetUserVersion(c.mVersion);
+        }
+        EXPECT_EXIT(
+            {
+                ::alarm(20);
+                PresetBrowserModel model(path, {});
+                std::string value = "1";
+                std::uint64_t stamp = 0;
+                const bool exchanged = model.ExchangeStatus("DBUpdate", value, stamp, 1) == 0 && value.empty();
+                const bool ours = model.GetDatabase().executeForCount(
+                                      "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger', 'view')") == 0 &&
+                                  Tables(model.GetDatabase()) == kTableNames &&
+                                  model.GetDatabase().GetUserVersion() == 20;
+                std::_Exit(exchanged && ours ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 }
 

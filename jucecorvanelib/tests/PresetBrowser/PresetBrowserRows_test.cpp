@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <unistd.h>
@@ -171,6 +172,29 @@ TEST_F(PresetBrowserRows, FileThatCannotBeDeletedKeepsItsRows)
     EXPECT_FALSE(mController->DeletePresetByKey(key));
     EXPECT_TRUE(log.Contains("Failed to remove preset " + std::to_string(key) + " with error : ")) << log.Text();
     EXPECT_EQ(mController->GetPresetCount(), 1u);
+}
+
+// Rows of a crafted index naming files elsewhere, directly or through "..": deleting their pack
+// removes none of those files.
+TEST_F(PresetBrowserRows, APacksRowsNamingFilesOutsideThePresetsFolderDeleteNothingThere)
+{
+    testsupport::TempDir home;
+    const std::string notes = home / "notes.txt";
+    test::WriteFile(notes, "the user's notes");
+    const std::string escaping =
+        mTree.Root() + "/../" + std::filesystem::path(mTree.Root()).filename().string() + "-notes.txt";
+    test::WriteFile(escaping, "beside the presets");
+    const std::string inside = mTree.Write(mTree.Product(), false, "Pack", "Inside");
+    mController->UpdatePresetInDatabase(Identity("Notes", "Pack"), notes, 0, true);
+    mController->UpdatePresetInDatabase(Identity("Beside", "Pack"), escaping, 0, true);
+    mController->UpdatePresetInDatabase(Identity("Inside", "Pack"), inside, 0, true);
+    DatabaseLog log;
+    mController->DeletePackPresets("Pack", PresetUtils::GetCurrentInstrumentId());
+    EXPECT_EQ(test::ReadFile(notes), "the user's notes");
+    EXPECT_EQ(test::ReadFile(escaping), "beside the presets");
+    EXPECT_FALSE(std::filesystem::exists(inside)) << "the pack's own preset goes";
+    EXPECT_EQ(log.LinesContaining("lies outside the presets folder, not removed").size(), 2u) << log.Text();
+    std::filesystem::remove(escaping);
 }
 
 TEST_F(PresetBrowserRows, FactoryAndUserTwinsAreToldApart)

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/tests/Preset/PresetTestSupport.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "jucecorvanelib/tests/PresetManager/FakePresetParams.h"
+#include "tests/support/Timing.h"
 #include "ziptool/src/ZipFile.h"
 
 #include <gtest/gtest.h>
@@ -542,6 +543,33 @@ TEST_F(PresetExchange, UniqueNamesAndNumberSuffixes)
     EXPECT_EQ(mManager.GetUniquePackName("Pads"), "Pads");
     EXPECT_EQ(mManager.GetUniquePresetName("One"), "One_1");
     EXPECT_EQ(mManager.GetUniquePresetName("Two_4"), "Two_4_1");
+}
+
+// Each preset of an import whose names all match costs what a preset of distinct names costs:
+// the unique name is not found by probing every number taken so far. CPU time, as the files
+// written make the wall time the disk's.
+TEST_F(PresetExchange, AnImportOfManyPresetsOfOneNameCostsWhatDistinctNamesCost)
+{
+    constexpr int kCount = 512;
+    AttachController();
+    // The archive's packs differ; the import puts every preset into the first one's.
+    auto import = [this](const std::string& inPack, bool inOneName) {
+        std::vector<PresetData> presets;
+        for (int i = 0; i < kCount; ++i)
+            presets.push_back(Preset(inPack + std::to_string(i), inOneName ? "Lead" : "Lead " + std::to_string(i)));
+        SImported imported;
+        const double ms = testsupport::CpuMillisecondsOf([&] { imported = ExportAndImport(presets); });
+        EXPECT_TRUE(imported.mRead);
+        EXPECT_EQ(imported.mAdded.mPresets, static_cast<std::size_t>(kCount)) << inPack;
+        std::set<std::string> names;
+        for (const PresetData& preset : imported.mPresets)
+            names.insert(preset.mId.mName);
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(kCount)) << inPack;
+        return ms;
+    };
+    const double distinct = import("Distinct", false);
+    const double oneName = import("Same", true);
+    EXPECT_LE(oneName, testsupport::CraftedBoundMs(distinct)) << "distinct names took " << distinct << " ms of CPU";
 }
 
 } // namespace

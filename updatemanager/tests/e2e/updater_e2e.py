@@ -304,7 +304,8 @@ class Scenario:
         check(not os.path.exists(self.record), "the product was started")
 
     def downloads(self, *parts):
-        return os.path.join(self.home, "Downloads", *parts)
+        """A path in the updater's own folder under the user's Downloads."""
+        return os.path.join(self.home, "Downloads", "Corvane updates", *parts)
 
     def close(self):
         if self.process and self.process.poll() is None:

@@ -78,7 +78,8 @@ protected:
         return std::make_unique<TestWindow>("tolva", mServer.BaseUrl(), false);
     }
 
-    std::string Downloads() const { return mHome / "Downloads"; }
+    // The updater's own folder under the user's Downloads, where its packages lie.
+    std::string Downloads() const { return mHome / "Downloads/Corvane updates"; }
 
     // A package and its confirm file left in Downloads by an earlier run.
     void Keep(const std::string& inName, const std::string& inBytes, const std::string& inConfirmedChecksum) const

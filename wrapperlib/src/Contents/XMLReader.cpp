@@ -1,16 +1,16 @@
 #include "wrapperlib/src/Contents/XMLReader.h"
 
+#include "basictools/ReadOnlyFile.h"
 #include "basictools/XmlTools.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
 #include <cstring>
-#include <fstream>
 
 using Corvane::WrapperLib::wlog::LogAt;
 
 XMLReader::XMLReader(const std::string& inPath)
 {
-    if (!std::ifstream(inPath).is_open())
+    if (!Corvane::IsReadableRegularFile(inPath))
     {
         LogAt("gui", kLogError, __FILE__, __LINE__, "XMLReader", " File not found : ", inPath);
         return;

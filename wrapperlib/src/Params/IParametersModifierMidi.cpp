@@ -1,10 +1,10 @@
 #include "wrapperlib/src/Params/IParametersModifier.h"
 
+#include "basictools/ReadOnlyFile.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Midi/MidiConfigManager.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 
-#include <fstream>
 #include <stdexcept>
 
 namespace Corvane::WrapperLib {
@@ -42,7 +42,7 @@ void IParametersModifier::LoadMidiPreferences(uint32_t inSlot, const std::string
     for (const std::string& path :
          GetMidiPreferencesCandidates(Resources::getInstance()->GetProgramDataPath(), inProductName))
     {
-        if (!std::ifstream(path).is_open())
+        if (!Corvane::IsReadableRegularFile(path))
             continue;
         configs.LoadUserMIDIConfigs(path, JuceCorvaneLib::MidiConfigManager::ECountBound::kReadUpToBound);
         break;

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
 
+#include "basictools/ReadOnlyFile.h"
 #include "basictools/HeaderConstants.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 
 namespace Corvane::WrapperLib {
@@ -118,7 +118,7 @@ bool ParamMappingMgr::LoadConfig()
 
 bool ParamMappingMgr::LoadConfigFile(const std::string& inPath)
 {
-    if (!std::ifstream(inPath).is_open())
+    if (!Corvane::IsReadableRegularFile(inPath))
     {
         MAPPING_LOG(kLogInfo, "LoadConfig", " No param mapping file : ", inPath);
         return false;

@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kFileName = "plugin.pref.xml";
 constexpr const char* kMakerFolder = "Corvane/";
+// A product keeps a few dozen preferences; a file of more was not written by it.
+constexpr std::size_t kMaxRecords = 4096;
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -118,13 +120,15 @@ void AppendElement(rapidxml::xml_document<char>& inDocument, rapidxml::xml_node<
     inRoot->append_node(node);
 }
 
+// The record of inName through the list's index, else one appended and indexed.
 template <typename Record>
-Record* FindRecord(std::vector<Record>& inRecords, const std::string& inName)
+Record& RecordOf(std::vector<Record>& ioRecords, std::unordered_map<std::string, std::size_t>& ioIndex,
+                 const std::string& inName)
 {
-    for (auto& record : inRecords)
-        if (record.mName == inName)
-            return &record;
-    return nullptr;
+    const auto [place, added] = ioIndex.emplace(inName, ioRecords.size());
+    if (added)
+        ioRecords.push_back(Record{inName, {}});
+    return ioRecords[place->second];
 }
 
 } // namespace
@@ -135,10 +139,7 @@ Preferences::~Preferences() = default;
 
 void Preferences::SetValue(const std::string& inName, float inValue)
 {
-    if (auto* record = FindRecord(mParamValues, inName))
-        record->mValue = inValue;
-    else
-        mParamValues.push_back({inName, inValue});
+    RecordOf(mParamValues, mValueIndex, inName).mValue = inValue;
 }
 
 void Preferences::SetData(const std::string& inName, const void* inBytes, int64_t inByteCount)
@@ -149,11 +150,7 @@ void Preferences::SetData(const std::string& inName, const void* inBytes, int64_
         return;
     }
     const auto* bytes = static_cast<const uint8_t*>(inBytes);
-    std::vector<uint8_t> copy(bytes, bytes + inByteCount);
-    if (auto* record = FindRecord(mParamData, inName))
-        record->mData = std::move(copy);
-    else
-        mParamData.push_back({inName, std::move(copy)});
+    RecordOf(mParamData, mDataIndex, inName).mData.assign(bytes, bytes + inByteCount);
 }
 
 bool Preferences::GetValue(const std::string& inName, float& outValue) const
@@ -174,6 +171,8 @@ void Preferences::Clear()
 {
     mParamValues.clear();
     mParamData.clear();
+    mValueIndex.clear();
+    mDataIndex.clear();
     mGuiValues.clear();
 }
 
@@ -239,10 +238,17 @@ bool Preferences::Load()
             return false;
         }
 
+        std::size_t records = 0;
         for (auto* node = root->first_node(); node != nullptr; node = node->next_sibling())
         {
             if (node->type() != rapidxml::node_element)
                 continue;
+            if (++records > kMaxRecords)
+            {
+                wlog::LogAt("Preferences ", kLogError, __FILE__, __LINE__, "Load", " More than ", kMaxRecords,
+                            " records, the rest skipped");
+                break;
+            }
             auto* nameAttribute = node->first_attribute("name");
             xml_tools::ThrowIfAttributeMissing(nameAttribute, __FILE__, __LINE__, "name", "");
             const std::string name = nameAttribute->value();

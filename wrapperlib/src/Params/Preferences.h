@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane::WrapperLib {
@@ -56,6 +57,9 @@ private:
 
     std::vector<SParamValue> mParamValues;
     std::vector<SParamData> mParamData;
+    // Where each name's record lies in the list: a file of many records loads in linear time.
+    std::unordered_map<std::string, std::size_t> mValueIndex;
+    std::unordered_map<std::string, std::size_t> mDataIndex;
     std::map<std::string, float> mGuiValues;
     std::string mFilePath;
 };

@@ -4,6 +4,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
+#include "basictools/ReadOnlyFile.h"
 #include "basictools/Resources.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
@@ -161,7 +162,7 @@ bool UIBuilder::BuildUI(const std::string& inGuiFilePath, const std::string& inP
     mProductName = inProductName;
     bool result = false;
 
-    if (!std::ifstream(inGuiFilePath).is_open())
+    if (!Corvane::IsReadableRegularFile(inGuiFilePath))
     {
         mLastError = "[XML] File not existing " + inGuiFilePath;
         LogLocated("gui", kLogError, __LINE__, "BuildUI", mLastError);

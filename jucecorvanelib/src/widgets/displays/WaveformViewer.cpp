@@ -170,9 +170,20 @@ void WaveformViewer::AddFolder(const std::string& inPath)
     try
     {
         std::vector<boost::filesystem::path> files;
-        for (boost::filesystem::directory_iterator entry(inPath), end; entry != end; ++entry)
-            if (!boost::filesystem::is_directory(entry->status()))
+        boost::system::error_code listing;
+        for (boost::filesystem::directory_iterator entry(inPath), end; entry != end; entry.increment(listing))
+        {
+            // An entry that cannot be looked at (a link loop) costs only itself.
+            boost::system::error_code error;
+            const boost::filesystem::file_status status = entry->status(error);
+            if (error && error != boost::system::errc::no_such_file_or_directory)
+                WIDGET_LOG_AT("gui", kLogError, "FileChanged", "skipped ", entry->path().string(), ": ",
+                              error.message());
+            else if (!boost::filesystem::is_directory(status))
                 files.push_back(entry->path());
+        }
+        if (listing)
+            WIDGET_LOG_AT("gui", kLogError, "FileChanged", "listing of ", inPath, " stopped: ", listing.message());
         // By name, so that a folder always shows in the same order.
         std::sort(files.begin(), files.end());
         for (const boost::filesystem::path& file : files)

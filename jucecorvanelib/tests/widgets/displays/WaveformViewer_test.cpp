@@ -15,6 +15,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -268,6 +269,25 @@ TEST_F(WaveformViewerTest, FileSystemErrorsAreLoggedAndLeaveTheViewerUsable)
         EXPECT_EQ(mViewer.GetWaveforms().size(), 2u);
     }
     std::filesystem::permissions(scratch / "closed", std::filesystem::perms::owner_all);
+}
+
+// An entry that cannot be looked at (a link loop, a link to nothing) costs only itself: every
+// good file of its folder shows.
+TEST_F(WaveformViewerTest, ABadEntryInAFolderCostsOnlyItself)
+{
+    TempDir folder;
+    for (int i = 0; i < 12; ++i)
+        audiotest::WriteWav(folder / ("take" + std::to_string(10 + i) + ".wav"), 0.1);
+    std::filesystem::create_symlink(folder / "loop-b.wav", folder / "loop-a.wav");
+    std::filesystem::create_symlink(folder / "loop-a.wav", folder / "loop-b.wav");
+    std::filesystem::create_symlink(folder / "gone.wav", folder / "dangling.wav");
+    ScopedGuiLog log;
+    mViewer.FileChanged(folder.Path());
+    ASSERT_TRUE(LoadFully(mViewer));
+    const std::vector<std::string> names = Names(mViewer);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("take", 0) == 0; }),
+              12);
+    EXPECT_TRUE(log.Contains("loop-a.wav")) << "the entry is named in the log";
 }
 
 // A source whose sample data waits for the test: the header reads at once, a read past it
