@@ -238,9 +238,9 @@ def step(index, count):
 
 
 # The bands drawn: (name, frequency title, gain title, frequencies; None for the fixed high shelf).
-BANDS = [("high", None, "Ch.1: HighShelf Gain", None),
+BANDS = [("high", None, "Ch.1: High Shelf Gain", None),
          ("presence", "Ch.1: Presence Freq", "Ch.1: Presence Gain", PRESENCE_FREQS),
-         ("low", "Ch.1: LowShelf Freq", "Ch.1: LowShelf Gain", LOW_SHELF_FREQS)]
+         ("low", "Ch.1: Low Shelf Freq", "Ch.1: Low Shelf Gain", LOW_SHELF_FREQS)]
 
 # The extreme settings of the tests with their prototypes, by (band, frequency, gain in dB).
 BAND_PROTOTYPES = {
@@ -354,7 +354,7 @@ def measure(plugin, quick, jobs):
     for setting in bands:
         later(setting, band_parameters(setting), sweep.signal)
     for index in range(len(HIGH_PASS_FREQS)):
-        later(("hp", index), {"Ch.1: Enable HighPass": 1.0, "Ch.1: HighPass Freq": step(index, 4)}, sweep.signal)
+        later(("hp", index), {"Ch.1: Enable High-Pass": 1.0, "Ch.1: High-Pass Freq": step(index, 4)}, sweep.signal)
     drives = [1.0] if quick else [0.5, 0.75, 1.0]
     for circuit in (0.0, 1.0):
         for drive in drives:
@@ -363,7 +363,7 @@ def measure(plugin, quick, jobs):
     levels = [-30.0, -10.0] if quick else list(np.arange(-40.0, 1.0, 2.5))
     for calibration in range(3):
         for level in levels:
-            later(("vu", calibration, level), {"Vumeter Calibration": step(calibration, 3)},
+            later(("vu", calibration, level), {"VU Meter Calibration": step(calibration, 3)},
                   "sine:1000:%.6f" % db_gain(level), 1.0, meter="Ch1OutputVumeter")
     pool.shutdown(wait=True)
     results = {key: future.result() for key, future in results.items()}
