@@ -4,6 +4,7 @@
 // the real component). Under ThreadSanitizer this also checks the order of the two locks.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
+#include "tools/vst3-testhost/StateStream.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -29,14 +30,7 @@ std::string StateOf(Vst::IEditController* inController)
     return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
 }
 
-IPtr<MemoryStream> StreamOf(const std::string& inBytes)
-{
-    IPtr<MemoryStream> stream = owned(new MemoryStream);
-    int32 written = 0;
-    stream->write(const_cast<char*>(inBytes.data()), static_cast<int32>(inBytes.size()), &written);
-    stream->seek(0, IBStream::kIBSeekSet, nullptr);
-    return stream;
-}
+using Vst3TestHost::StreamOf;
 
 std::size_t MeterMessages(const std::vector<ReceivedMessage>& inMessages)
 {

@@ -3,6 +3,7 @@
 // messages it sends, with a recording peer and component handler.
 
 #include "PluginTestSupport.h"
+#include "tools/vst3-testhost/StateStream.h"
 
 #include "basictools/Resources.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
@@ -581,14 +582,7 @@ std::string StateOf(Vst::IEditController& inController)
     return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
 }
 
-IPtr<MemoryStream> StreamOf(const std::string& inBytes)
-{
-    IPtr<MemoryStream> stream = owned(new MemoryStream);
-    int32 written = 0;
-    stream->write(const_cast<char*>(inBytes.data()), static_cast<int32>(inBytes.size()), &written);
-    stream->seek(0, IBStream::kIBSeekSet, nullptr);
-    return stream;
-}
+using Vst3TestHost::StreamOf;
 
 std::uint32_t SyncId(TestController& inController)
 {

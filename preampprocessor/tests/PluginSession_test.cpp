@@ -4,6 +4,7 @@
 // without a host run loop.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
+#include "tools/vst3-testhost/StateStream.h"
 #include "preampprocessor/tests/TestHostProgram.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "tools/vst3-testhost/Validator.h"
@@ -300,14 +301,7 @@ std::string StateOf(StateOwner* inOwner)
     return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
 }
 
-IPtr<MemoryStream> StreamOf(const std::string& inBytes)
-{
-    IPtr<MemoryStream> stream = owned(new MemoryStream);
-    int32 written = 0;
-    stream->write(const_cast<char*>(inBytes.data()), static_cast<int32>(inBytes.size()), &written);
-    stream->seek(0, IBStream::kIBSeekSet, nullptr);
-    return stream;
-}
+using Vst3TestHost::StreamOf;
 
 using Settings = std::vector<std::pair<const char*, double>>;
 

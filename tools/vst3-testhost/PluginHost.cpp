@@ -1,4 +1,5 @@
 #include "tools/vst3-testhost/PluginHost.h"
+#include "tools/vst3-testhost/StateStream.h"
 
 #include "base/source/fstring.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -416,15 +417,6 @@ bool ReadFileBytes(const std::string& inPath, std::string& outBytes)
         return false;
     outBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
-}
-
-IPtr<MemoryStream> StreamOf(const std::string& inBytes)
-{
-    IPtr<MemoryStream> stream = owned(new MemoryStream);
-    int32 written = 0;
-    stream->write(const_cast<char*>(inBytes.data()), static_cast<int32>(inBytes.size()), &written);
-    stream->seek(0, IBStream::kIBSeekSet, nullptr);
-    return stream;
 }
 
 }  // namespace

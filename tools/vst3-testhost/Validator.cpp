@@ -1,4 +1,5 @@
 #include "tools/vst3-testhost/Validator.h"
+#include "tools/vst3-testhost/StateStream.h"
 
 #include "pluginterfaces/vst/ivstunits.h"
 #include "public.sdk/source/common/memorystream.h"
@@ -31,15 +32,6 @@ bool ReadState(StateOwner* inOwner, std::string& outBytes, tresult& outResult)
         return false;
     outBytes.assign(stream->getData(), static_cast<std::size_t>(stream->getSize()));
     return true;
-}
-
-IPtr<MemoryStream> StreamOf(const std::string& inBytes)
-{
-    IPtr<MemoryStream> stream = owned(new MemoryStream);
-    int32 written = 0;
-    stream->write(const_cast<char*>(inBytes.data()), static_cast<int32>(inBytes.size()), &written);
-    stream->seek(0, IBStream::kIBSeekSet, nullptr);
-    return stream;
 }
 
 std::map<Vst::ParamID, Vst::ParamValue> Values(Vst::IEditController& inController)

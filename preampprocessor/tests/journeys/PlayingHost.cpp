@@ -1,4 +1,5 @@
 #include "preampprocessor/tests/journeys/PlayingHost.h"
+#include "tools/vst3-testhost/StateStream.h"
 
 #include "basictools/Resources.h"
 #include "tools/vst3-testhost/HostObject.h"
@@ -27,14 +28,7 @@ std::string StateOf(IPtr<MemoryStream> inStream)
     return std::string(inStream->getData(), static_cast<std::size_t>(inStream->getSize()));
 }
 
-IPtr<MemoryStream> StreamOf(const std::string& inBytes)
-{
-    IPtr<MemoryStream> stream = owned(new MemoryStream);
-    int32 written = 0;
-    stream->write(const_cast<char*>(inBytes.data()), static_cast<int32>(inBytes.size()), &written);
-    stream->seek(0, IBStream::kIBSeekSet, nullptr);
-    return stream;
-}
+using Vst3TestHost::StreamOf;
 
 } // namespace
 
