@@ -9,7 +9,11 @@ endif()
 
 set(TOLVA_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (ASan + UBSan) or 'thread'")
 if(TOLVA_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Undefined behaviour traps where it happens and AddressSanitizer reports the trap with its stack
+  # (handle_sigill): the runtime's per-check source records would more than double every object
+  # and add millions of relocations to each test program's start.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                      -fsanitize-undefined-trap-on-error)
   add_link_options(-fsanitize=address,undefined)
 elseif(TOLVA_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
@@ -172,10 +176,10 @@ endfunction()
 
 # tolva_discover_test_groups(<program> [SUFFIX <s>] [WORKING_DIRECTORY <dir>] [LABELS ...]
 #                            [ENVIRONMENT <name>=<value>...])
-# Once <program> is linked, its tests become ctest entries: one per test suite, a large suite in
-# parts of at most TOLVA_TEST_GROUP_SIZE tests, each part one process (tools/test-groups says why).
-# An entry is named for its suite, with <s> appended.
-set(TOLVA_TEST_GROUP_SIZE 20 CACHE STRING "Most tests of one suite that one test process runs")
+# Once <program> is linked, its tests become ctest entries of at most TOLVA_TEST_GROUP_SIZE tests
+# each, one process apiece: a large suite in parts, small suites that follow each other together
+# (tools/test-groups says why). An entry is named for its (first) suite, with <s> appended.
+set(TOLVA_TEST_GROUP_SIZE 20 CACHE STRING "Most tests one test process runs")
 function(tolva_discover_test_groups program)
   cmake_parse_arguments(ARG "" "SUFFIX;WORKING_DIRECTORY" "LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_WORKING_DIRECTORY)

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Lists a GoogleTest program's tests after it is linked and writes the ctest file that runs them:
-one entry per test suite (a large suite split in parts of at most --largest tests), each one
-process. A test program under a sanitizer costs a few tenths of a CPU second to start and end
-(its globals registered, its leak check at exit), more than most tests take: one process per
-suite spends that once per suite instead of once per test.
+one entry per test suite (a large suite split in parts of at most --largest tests, small suites
+that follow each other packed into one entry of at most as many), each one process. A test
+program under a sanitizer costs a few tenths of a CPU second to start and end (its globals
+registered, its leak check at exit), more than most tests take: one process per group of suites
+spends that once per group instead of once per test.
 
   test_groups.py --program P --out FILE --working-directory DIR [--suffix S] [--label L]...
                  [--environment NAME=VALUE]... [--largest N] [--timeout SECONDS]
@@ -43,6 +44,31 @@ def quoted(text):
     return f"[{'=' * level}[{text}]{'=' * level}]"
 
 
+def groups(suites, largest):
+    """(name, filter) of each process: a suite of more than `largest` tests in parts of at most
+    that many; suites smaller than that, one after another, together while they fit."""
+    packed = []
+
+    def flush():
+        if packed:
+            names = [suite for suite, _ in packed]
+            name = names[0] if len(names) == 1 else f"{names[0]}+{len(names) - 1}"
+            yield name, ":".join(f"{suite}.*" for suite in names)
+            packed.clear()
+
+    for suite, tests in suites.items():
+        if len(tests) > largest:
+            yield from flush()
+            parts = [tests[start:start + largest] for start in range(0, len(tests), largest)]
+            for index, part in enumerate(parts, 1):
+                yield f"{suite}.part{index}of{len(parts)}", ":".join(f"{suite}.{test}" for test in part)
+            continue
+        if sum(len(tests) for _, tests in packed) + len(tests) > largest:
+            yield from flush()
+        packed.append((suite, tests))
+    yield from flush()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -56,24 +82,18 @@ def main():
     arguments = parser.parse_args()
 
     lines = []
-    for suite, tests in list_suites(arguments.program, arguments.working_directory, arguments.timeout).items():
-        parts = [tests[start:start + arguments.largest] for start in range(0, len(tests), arguments.largest)]
-        for index, part in enumerate(parts, 1):
-            name = suite if len(parts) == 1 else f"{suite}.part{index}of{len(parts)}"
-            name += arguments.suffix
-            if len(parts) == 1:
-                pattern = f"{suite}.*"
-            else:
-                pattern = ":".join(f"{suite}.{test}" for test in part)
-            lines.append(f"add_test({quoted(name)} {quoted(arguments.program)} {quoted('--gtest_filter=' + pattern)})")
-            properties = [f"WORKING_DIRECTORY {quoted(arguments.working_directory)}",
-                          # Every test of the part skipped: nothing passed.
-                          f"SKIP_REGULAR_EXPRESSION {quoted(r'[[]  PASSED  []] 0 tests')}"]
-            if arguments.label:
-                properties.append(f"LABELS {quoted(';'.join(arguments.label))}")
-            if arguments.environment:
-                properties.append(f"ENVIRONMENT {quoted(';'.join(arguments.environment))}")
-            lines.append(f"set_tests_properties({quoted(name)} PROPERTIES {' '.join(properties)})")
+    for name, pattern in groups(list_suites(arguments.program, arguments.working_directory, arguments.timeout),
+                                arguments.largest):
+        name += arguments.suffix
+        lines.append(f"add_test({quoted(name)} {quoted(arguments.program)} {quoted('--gtest_filter=' + pattern)})")
+        properties = [f"WORKING_DIRECTORY {quoted(arguments.working_directory)}",
+                      # Every test of the part skipped: nothing passed.
+                      f"SKIP_REGULAR_EXPRESSION {quoted(r'[[]  PASSED  []] 0 tests')}"]
+        if arguments.label:
+            properties.append(f"LABELS {quoted(';'.join(arguments.label))}")
+        if arguments.environment:
+            properties.append(f"ENVIRONMENT {quoted(';'.join(arguments.environment))}")
+        lines.append(f"set_tests_properties({quoted(name)} PROPERTIES {' '.join(properties)})")
     with open(arguments.out, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
 
