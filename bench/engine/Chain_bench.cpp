@@ -1,9 +1,11 @@
-// The whole preamp model, stereo, every stage on and parameters moving, at each instruction-set
-// level this processor has (BM_EngineStereo/<level>/<rate>, levels as core::SimdLevel: 0 scalar,
-// 1 SSE2, 2 AVX2, 3 AVX-512), against a plain cascade of as many biquad sections as the chain
-// has, in the same run. The counter "xRealTime" is how many times faster than real time each
-// runs; "overScalar" is a level's time over the scalar level's at the same rate; the ratio of
-// an engine's time to the cascade's is the chain's cost over the plain cascade.
+// The whole preamp model, stereo, every stage on, at each instruction-set level this processor
+// has (BM_EngineStereo<case>/<level>/<rate>, levels as core::SimdLevel: 0 scalar, 1 SSE2, 2 AVX2,
+// 3 AVX-512), in two cases: Gliding, a parameter change every 16 blocks, and Settled, no change
+// for a second before the timed blocks nor during them. Against a plain cascade of as many biquad
+// sections as the chain has, with fixed coefficients, in the same run. The counter "xRealTime"
+// is how many times faster than real time each runs; "overScalar" is a level's time over the scalar level's in the same case at the same
+// rate; "overCascade" an engine's time over the cascade's at its rate, the chain's cost over the
+// plain cascade.
 
 #include "engine/model/drennikv_ModelEngine.h"
 
@@ -40,6 +42,7 @@ void setAudioRate(benchmark::State& ioState, int inSampleRate, std::int64_t inBl
                                                        benchmark::Counter::kIsRate);
 }
 
+template <bool inGliding>
 void BM_EngineStereo(benchmark::State& ioState)
 {
     const auto level = static_cast<core::SimdLevel>(ioState.range(0));
@@ -74,16 +77,8 @@ void BM_EngineStereo(benchmark::State& ioState)
     // Moving parameters: the bands' gains and frequencies and the trims in turn.
     const int moving[] = {Ids::kCh1PresenceGain, Ids::kCh2LowShelfGain, Ids::kCh1HighShelfGain, Ids::kCh2PresenceFreq,
                           Ids::kCh1LowShelfFreq, Ids::kCh2OutputTrim,   Ids::kCh1HighPassFreq,  Ids::kCh2InputGain};
-    std::int64_t blocks = 0;
     int position = 0;
-    for (auto _ : ioState)
-    {
-        if (blocks % kBlocksPerChange == 0)
-        {
-            const int change = static_cast<int>(blocks / kBlocksPerChange);
-            const float value = 0.5f + 0.45f * static_cast<float>(std::sin(0.01 * change));
-            engine.setParameter(moving[change % 8], value);
-        }
+    auto block = [&] {
         const float* inputs[2] = {left.data() + position, right.data() + position};
         engine.process(inputs, outputs, 2, kBlockSize);
         benchmark::DoNotOptimize(outLeft);
@@ -91,6 +86,20 @@ void BM_EngineStereo(benchmark::State& ioState)
         position += kBlockSize;
         if (position + kBlockSize > length)
             position = 0;
+    };
+    if (!inGliding)
+        for (int i = 0; i < length / kBlockSize; ++i)
+            block();
+    std::int64_t blocks = 0;
+    for (auto _ : ioState)
+    {
+        if (inGliding && blocks % kBlocksPerChange == 0)
+        {
+            const int change = static_cast<int>(blocks / kBlocksPerChange);
+            const float value = 0.5f + 0.45f * static_cast<float>(std::sin(0.01 * change));
+            engine.setParameter(moving[change % 8], value);
+        }
+        block();
         ++blocks;
     }
     setAudioRate(ioState, sampleRate, blocks);
@@ -158,10 +167,17 @@ void BM_BiquadCascadeStereo(benchmark::State& ioState)
     setAudioRate(ioState, sampleRate, blocks);
 }
 
-BENCHMARK(BM_EngineStereo)->ArgsProduct({{0, 1, 2, 3}, {44100, 48000, 96000}});
+// The cascade first, for the engine's runs to be reported against it.
 BENCHMARK(BM_BiquadCascadeStereo)->Arg(44100)->Arg(48000)->Arg(96000);
+BENCHMARK_TEMPLATE(BM_EngineStereo, true)
+    ->Name("BM_EngineStereoGliding")
+    ->ArgsProduct({{0, 1, 2, 3}, {44100, 48000, 96000}});
+BENCHMARK_TEMPLATE(BM_EngineStereo, false)
+    ->Name("BM_EngineStereoSettled")
+    ->ArgsProduct({{0, 1, 2, 3}, {44100, 48000, 96000}});
 
-// The console report with each engine level's time over the scalar level's (which runs first).
+// The console report with each engine run's time over the cascade's at its rate ("overCascade"),
+// and over the scalar level's of its case (which runs first).
 class LevelRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -170,12 +186,19 @@ public:
         std::vector<Run> runs = inRuns;
         for (Run& run : runs)
         {
+            const std::string& name = run.run_name.function_name;
             const std::string& args = run.run_name.args;
             const std::size_t slash = args.find('/');
-            if (run.run_name.function_name != "BM_EngineStereo" || slash == std::string::npos || run.error_occurred)
+            if (name == "BM_BiquadCascadeStereo" && !run.error_occurred)
+                mCascadeTimes[args + run.aggregate_name] = run.GetAdjustedRealTime();
+            if (name.rfind("BM_EngineStereo", 0) != 0 || slash == std::string::npos || run.error_occurred)
                 continue;
-            // Rate and statistic: each repetition's mean, median and spread against its own kind.
-            const std::string key = args.substr(slash + 1) + run.aggregate_name;
+            // Case, rate and statistic: each repetition's mean, median and spread against its own
+            // kind.
+            const std::string rate = args.substr(slash + 1) + run.aggregate_name;
+            if (mCascadeTimes.count(rate) != 0)
+                run.counters["overCascade"] = benchmark::Counter(run.GetAdjustedRealTime() / mCascadeTimes[rate]);
+            const std::string key = name + rate;
             if (args.compare(0, slash, "0") == 0)
                 mScalarTimes[key] = run.GetAdjustedRealTime();
             else if (mScalarTimes.count(key) != 0)
@@ -185,6 +208,7 @@ public:
     }
 
 private:
+    std::map<std::string, double> mCascadeTimes;
     std::map<std::string, double> mScalarTimes;
 };
 

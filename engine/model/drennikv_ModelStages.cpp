@@ -270,7 +270,13 @@ struct SeriesRunner
     First& mFirst;
     Second& mSecond;
 
-    DSP_LANES_INLINE dsp::Double2 step(dsp::Double2 inX) { return mSecond.step(mFirst.step(inX)); }
+    DSP_LANES_INLINE bool atRest() const { return dsp::runnerAtRest(mFirst) && dsp::runnerAtRest(mSecond); }
+
+    template <bool inSettled = false>
+    DSP_LANES_INLINE dsp::Double2 step(dsp::Double2 inX)
+    {
+        return dsp::stepOf<inSettled>(mSecond, dsp::stepOf<inSettled>(mFirst, inX));
+    }
     DSP_LANES_INLINE void store()
     {
         mFirst.store();
@@ -398,6 +404,9 @@ public:
         mExcessFloor = dsp::splatLanes<V>(kCircuitExcessFloor);
     }
 
+    DSP_LANES_INLINE bool atRest() const { return mSideChain.atRest(); }
+
+    template <bool inSettled = false>
     DSP_LANES_INLINE V step(V inX)
     {
         // p = x + square x^2 + cube x^3, in the order of the row operations it stands for.
@@ -412,7 +421,7 @@ public:
         t3 = dsp::clipLanes(t1, mLowerLower, mLowerUpper);
         t2 = t1 - t3;
         t1 = t2 >= mExcessFloor ? t2 : mExcessFloor;
-        t2 = mSideChain.step(t1);
+        t2 = mSideChain.template step<inSettled>(t1);
         t3 = t3 + t2;
         t2 = dsp::clipLanes(t3, mOutputLower, mOutputUpper);
         return mHighPass.step(t2);

@@ -410,6 +410,38 @@ TEST(GainRamp, MovesByAConstantFactorAndJumpsWhenClose)
     EXPECT_NEAR(output[0], 2.0 * std::pow(2.0, -1.0 / 480.0), 1e-12);
 }
 
+// A block skips the ramp only where every lane has arrived: a lane that jumps to its target
+// must not hold back the other, still on its way.
+TEST(GainRamp, PairedLanesRampWhileTheOtherHasArrived)
+{
+    dsp::GainRamp ramps[2];
+    for (dsp::GainRamp& ramp : ramps)
+    {
+        ramp.reset();
+        ramp.process(nullptr, nullptr, 0, 1.0); // consumes the snap
+    }
+    const std::vector<double> ones(32, 1.0);
+    std::vector<double> left(32), right(32);
+    for (const double secondTarget : {1.0, 2.0})
+    {
+        SCOPED_TRACE(secondTarget);
+        dsp::GainRamp* paired[2] = {&ramps[0], &ramps[1]};
+        const double targets[2] = {2.0, secondTarget};
+        dsp::GainRamp::Runner<dsp::Double2> runner(paired, targets, 32);
+        const double* in[2] = {ones.data(), ones.data()};
+        double* out[2] = {left.data(), right.data()};
+        dsp::runLanes<dsp::Double2>(in, out, 32, runner);
+        // The first lane ramps on from where the previous block left it, the second stays put
+        // at 1 or starts its own ramp.
+        const int done = secondTarget == 1.0 ? 0 : 32;
+        for (int i = 0; i < 32; ++i)
+        {
+            EXPECT_NEAR(left[i], std::pow(2.0, (done + i + 1) / 480.0), 1e-12);
+            EXPECT_NEAR(right[i], secondTarget == 1.0 ? 1.0 : std::pow(2.0, (i + 1) / 480.0), 1e-12);
+        }
+    }
+}
+
 TEST(GainRamp, SnapAppliesTheTargetToTheWholeFirstBlock)
 {
     dsp::GainRamp ramp;

@@ -131,30 +131,37 @@ public:
                 startGlides(*inSetup.mGlide);
     }
 
-    DSP_LANES_INLINE Double2 step(Double2 inX) { return output(mOutput = advance(shiftIn(inX), mAlpha)); }
+    DSP_LANES_INLINE bool atRest() const { return mAtRest; }
+
+    template <bool inSettled = false>
+    DSP_LANES_INLINE Double2 step(Double2 inX)
+    {
+        return output(mOutput = advance<inSettled>(shiftIn(inX), mAlpha));
+    }
 
     // A step on sample inIndex of a block of inCount: section k works on sample inIndex - k, and
     // a section with no sample of the block in hand keeps its state, and its coefficients by a
     // glide of zero (c + 0 is c) or, gliding in closed form, leaves them unused; there a step in
     // which no section has a sample is not taken, since the powers count the steps taken.
+    template <bool inSettled = false>
     DSP_LANES_INLINE Double2 stepWithin(Double2 inX, int inIndex, int inCount)
     {
         if constexpr (kClosedGlide)
             if (inIndex < 0 || inIndex - kSkew >= inCount)
                 return inX;
         const Mask sample = (Mask{} + inIndex) - mSectionOf;
-        return stepActive(inX, (sample >= 0) & (sample < inCount));
+        return stepActive<inSettled>(inX, (sample >= 0) & (sample < inCount));
     }
 
     // The same where sections inFirst to inLast are known to be the ones with a sample in hand:
     // the mask is a constant, and the step little more than a plain one.
-    template <int inFirst, int inLast>
+    template <int inFirst, int inLast, bool inSettled = false>
     DSP_LANES_INLINE Double2 stepSections(Double2 inX)
     {
         if constexpr (inFirst <= 0 && inLast >= kNumSections - 1)
-            return step(inX);
+            return step<inSettled>(inX);
         else
-            return stepActive(inX, sectionsMask<inFirst, inLast>(kLanes));
+            return stepActive<inSettled>(inX, sectionsMask<inFirst, inLast>(kLanes));
     }
 
     // The block's end: coefficients and states into the lane image, whole registers, for the
@@ -282,19 +289,23 @@ private:
     }
 
     // One step of every lane, gliding by inAlpha (a double, or a value per lane) where the glide
-    // goes step by step.
-    template <typename Alpha>
+    // goes step by step; settled, with the coefficients as they are.
+    template <bool inSettled, typename Alpha>
     DSP_LANES_INLINE W advance(W inX, Alpha inAlpha)
     {
-        return glidingStep<BiquadForm>(*this, mCoefficients, mTargets, mAtRest, inAlpha, mStates, inX);
+        if constexpr (inSettled)
+            return BiquadForm::step(mCoefficients, mStates, inX);
+        else
+            return glidingStep<BiquadForm>(*this, mCoefficients, mTargets, mAtRest, inAlpha, mStates, inX);
     }
 
+    template <bool inSettled>
     DSP_LANES_INLINE Double2 stepActive(Double2 inX, Mask inActive)
     {
         W states[kNumStates];
         for (int j = 0; j < kNumStates; ++j)
             states[j] = mStates[j];
-        mOutput = advance(shiftIn(inX), inActive ? W{} + mAlpha : W{});
+        mOutput = advance<inSettled>(shiftIn(inX), inActive ? W{} + mAlpha : W{});
         for (int j = 0; j < kNumStates; ++j)
             mStates[j] = inActive ? mStates[j] : states[j];
         return output(mOutput);

@@ -48,7 +48,8 @@ struct GainRamp
     }
 
     // One block's work on one ramp per lane (see runLanes): the gain is updated before it is
-    // applied. A jumping lane keeps its gain, since multiplying by 1 is exact.
+    // applied. A jumping lane keeps its gain, since multiplying by 1 is exact; with every lane
+    // jumping, the ramp is at rest and the multiplication skipped.
     template <typename V>
     class Runner
     {
@@ -65,11 +66,16 @@ struct GainRamp
             }
             mFactor = gatherLanes<V>([&](int k) { return factors[k]; });
             mCurrent = gatherLanes<V>([&](int k) { return ioRamps[k]->mCurrent; });
+            mAtRest = allLanes(mFactor == 1.0);
         }
 
+        DSP_LANES_INLINE bool atRest() const { return mAtRest; }
+
+        template <bool inSettled = false>
         DSP_LANES_INLINE V step(V inX)
         {
-            mCurrent = mCurrent * mFactor;
+            if constexpr (!inSettled)
+                mCurrent = mCurrent * mFactor;
             return inX * mCurrent;
         }
 
@@ -83,6 +89,7 @@ struct GainRamp
         GainRamp* mRamps[kLanes];
         V mFactor;
         V mCurrent;
+        bool mAtRest;
     };
 
     void process(const double* inSamples, double* outSamples, int inCount, double inTarget)

@@ -189,29 +189,62 @@ struct RunnerSkew<Runner, std::void_t<decltype(Runner::kSkew)>> : std::integral_
 {
 };
 
+// A runner with glides says whether all of them are at rest for the block (atRest()), and has
+// its steps as templates on inSettled: set, they are compiled without the glides, which the
+// runner then skips with no test per sample. runLanes takes that form where every runner of a
+// loop is at rest, so that a settled block costs what fixed coefficients cost.
+template <typename Runner, typename = void>
+struct RunnerGlides : std::false_type
+{
+};
+
+template <typename Runner>
+struct RunnerGlides<Runner, std::void_t<decltype(std::declval<const Runner&>().atRest())>> : std::true_type
+{
+};
+
+template <typename Runner>
+DSP_LANES_INLINE bool runnerAtRest(const Runner& inRunner)
+{
+    if constexpr (RunnerGlides<Runner>::value)
+        return inRunner.atRest();
+    else
+        return true;
+}
+
+// One step of a runner, settled (see RunnerGlides) or not.
+template <bool inSettled, typename V, typename Runner>
+DSP_LANES_INLINE V stepOf(Runner& ioRunner, V inX)
+{
+    if constexpr (RunnerGlides<Runner>::value)
+        return ioRunner.template step<inSettled>(inX);
+    else
+        return ioRunner.step(inX);
+}
+
 // One step of a runner on sample inIndex of a block of inCount samples, at the block's ragged
 // ends: a runner without skew passes what holds no sample of the block and keeps its state; a
 // skewed one decides per lane (stepWithin).
-template <typename V, typename Runner>
+template <bool inSettled, typename V, typename Runner>
 DSP_LANES_INLINE V stepWithin(Runner& ioRunner, V inX, int inIndex, int inCount)
 {
     if constexpr (RunnerSkew<Runner>::value > 0)
-        return ioRunner.stepWithin(inX, inIndex, inCount);
+        return ioRunner.template stepWithin<inSettled>(inX, inIndex, inCount);
     else
-        return inIndex >= 0 && inIndex < inCount ? ioRunner.step(inX) : inX;
+        return inIndex >= 0 && inIndex < inCount ? stepOf<inSettled>(ioRunner, inX) : inX;
 }
 
 // The same where the sections (a runner without skew has one) that hold a sample of the block are
 // known at compile time: inFirst to inLast, none when inFirst > inLast.
-template <int inFirst, int inLast, typename V, typename Runner>
+template <int inFirst, int inLast, bool inSettled, typename V, typename Runner>
 DSP_LANES_INLINE V stepSections(Runner& ioRunner, V inX)
 {
     if constexpr (inFirst > inLast || inFirst > RunnerSkew<Runner>::value || inLast < 0)
         return inX;
     else if constexpr (RunnerSkew<Runner>::value > 0)
-        return ioRunner.template stepSections<inFirst, inLast>(inX);
+        return ioRunner.template stepSections<inFirst, inLast, inSettled>(inX);
     else
-        return ioRunner.step(inX);
+        return stepOf<inSettled>(ioRunner, inX);
 }
 
 // Runners in series one sample behind those before them in a loop (a wavefront of two steps,
@@ -226,28 +259,36 @@ public:
 
     DSP_LANES_INLINE explicit LaggingRunners(Runners&... ioRunners) : mRunners(ioRunners...), mHeld() {}
 
+    DSP_LANES_INLINE bool atRest() const
+    {
+        return std::apply([](const auto&... inRunner) DSP_LANES_LAMBDA { return (runnerAtRest(inRunner) && ...); },
+                          mRunners);
+    }
+
+    template <bool inSettled = false>
     DSP_LANES_INLINE V step(V inX)
     {
-        const V y = stepRunners(mHeld);
+        const V y = stepRunners<inSettled>(mHeld);
         mHeld = inX;
         return y;
     }
 
+    template <bool inSettled = false>
     DSP_LANES_INLINE V stepWithin(V inX, int inIndex, int inCount)
     {
-        const V y = inIndex - 1 >= 0 && inIndex - 1 < inCount ? stepRunners(mHeld) : inX;
+        const V y = inIndex - 1 >= 0 && inIndex - 1 < inCount ? stepRunners<inSettled>(mHeld) : inX;
         if (inIndex >= 0 && inIndex < inCount)
             mHeld = inX;
         return y;
     }
 
     // Section 0 takes the sample in, section 1 runs the runners on the one before.
-    template <int inFirst, int inLast>
+    template <int inFirst, int inLast, bool inSettled = false>
     DSP_LANES_INLINE V stepSections(V inX)
     {
         V y = inX;
         if constexpr (inFirst <= 1 && inLast >= 1)
-            y = stepRunners(mHeld);
+            y = stepRunners<inSettled>(mHeld);
         if constexpr (inFirst <= 0 && inLast >= 0)
             mHeld = inX;
         return y;
@@ -259,15 +300,16 @@ public:
     }
 
 private:
+    template <bool inSettled>
     DSP_LANES_INLINE V stepRunners(V inX)
     {
-        return stepRunners(inX, std::index_sequence_for<Runners...>());
+        return stepRunners<inSettled>(inX, std::index_sequence_for<Runners...>());
     }
 
-    template <std::size_t... I>
+    template <bool inSettled, std::size_t... I>
     DSP_LANES_INLINE V stepRunners(V inX, std::index_sequence<I...>)
     {
-        ((inX = std::get<I>(mRunners).step(inX)), ...);
+        ((inX = stepOf<inSettled>(std::get<I>(mRunners), inX)), ...);
         return inX;
     }
 
@@ -280,49 +322,43 @@ namespace detail
 
 // Step inStep of the first kSkew of a block of at least kSkew samples, for runners whose first
 // section lags the block's input by inOffset steps: sections 0 to inStep - inOffset are in.
-template <int inStep, int inOffset, typename V>
+template <int inStep, int inOffset, bool inSettled, typename V>
 DSP_LANES_INLINE V enteringStep(V inX)
 {
     return inX;
 }
 
-template <int inStep, int inOffset, typename V, typename Runner, typename... Rest>
+template <int inStep, int inOffset, bool inSettled, typename V, typename Runner, typename... Rest>
 DSP_LANES_INLINE V enteringStep(V inX, Runner& ioRunner, Rest&... ioRest)
 {
-    const V x = stepSections<0, inStep - inOffset>(ioRunner, inX);
-    return enteringStep<inStep, inOffset + RunnerSkew<Runner>::value>(x, ioRest...);
+    const V x = stepSections<0, inStep - inOffset, inSettled>(ioRunner, inX);
+    return enteringStep<inStep, inOffset + RunnerSkew<Runner>::value, inSettled>(x, ioRest...);
 }
 
 // Step inStep of the last kSkew, after the block's last sample went in: sections past
 // inStep - inOffset are still at work.
-template <int inStep, int inOffset, typename V>
+template <int inStep, int inOffset, bool inSettled, typename V>
 DSP_LANES_INLINE V leavingStep(V inX)
 {
     return inX;
 }
 
-template <int inStep, int inOffset, typename V, typename Runner, typename... Rest>
+template <int inStep, int inOffset, bool inSettled, typename V, typename Runner, typename... Rest>
 DSP_LANES_INLINE V leavingStep(V inX, Runner& ioRunner, Rest&... ioRest)
 {
     constexpr int kFirst = inStep - inOffset + 1 > 0 ? inStep - inOffset + 1 : 0;
-    const V x = stepSections<kFirst, RunnerSkew<Runner>::value>(ioRunner, inX);
-    return leavingStep<inStep, inOffset + RunnerSkew<Runner>::value>(x, ioRest...);
+    const V x = stepSections<kFirst, RunnerSkew<Runner>::value, inSettled>(ioRunner, inX);
+    return leavingStep<inStep, inOffset + RunnerSkew<Runner>::value, inSettled>(x, ioRest...);
 }
 
-} // namespace detail
-
-// Runs sections in series over one row per lane, from inRows to outRows (which may be the
-// same): each sample passes through every runner in turn. A runner has V step(V x) per sample
-// and store() at the end. Running a few sections in one loop lets their recursions overlap.
-// Skewed runners make the loop run as many steps longer; its first and last steps, where some
-// lanes hold no sample of the block, go through stepSections, or through stepWithin on a block
-// shorter than the skew.
-template <typename V, typename... Runners>
-DSP_LANES_INLINE void runLanes(const double* const* inRows, double* const* outRows, int inCount, Runners&... ioRunners)
+// runLanes's loop, settled or not (see RunnerGlides).
+template <bool inSettled, typename V, typename... Runners>
+DSP_LANES_INLINE void runLanesAs(const double* const* inRows, double* const* outRows, int inCount,
+                                 Runners&... ioRunners)
 {
     constexpr int kLanes = kLaneCount<V>;
     constexpr int kSkew = (RunnerSkew<Runners>::value + ... + 0);
-    auto load = [&](int i) DSP_LANES_LAMBDA { return gatherLanes<V>([&](int k) { return inRows[k][i]; }); };
+    auto load = [&](int i) DSP_LANES_LAMBDA { return dsp::gatherLanes<V>([&](int k) { return inRows[k][i]; }); };
     auto store = [&](int i, V x) DSP_LANES_LAMBDA {
         for (int k = 0; k < kLanes; ++k)
             outRows[k][i] = laneOf(x, k);
@@ -330,7 +366,7 @@ DSP_LANES_INLINE void runLanes(const double* const* inRows, double* const* outRo
     auto raggedStep = [&](int t) {
         V x = t < inCount ? load(t) : V{};
         int index = t;
-        ((x = stepWithin(ioRunners, x, index, inCount), index -= RunnerSkew<Runners>::value), ...);
+        ((x = stepWithin<inSettled>(ioRunners, x, index, inCount), index -= RunnerSkew<Runners>::value), ...);
         if (index >= 0)
             store(index, x);
     };
@@ -341,23 +377,39 @@ DSP_LANES_INLINE void runLanes(const double* const* inRows, double* const* outRo
         {
             for (int t = 0; t < inCount + kSkew; ++t)
                 raggedStep(t);
-            (ioRunners.store(), ...);
             return;
         }
         staticFor<kSkew>([&](auto inStep) DSP_LANES_LAMBDA {
-            detail::enteringStep<inStep, 0>(load(inStep), ioRunners...);
+            enteringStep<inStep, 0, inSettled>(load(inStep), ioRunners...);
         });
     }
     for (int t = kSkew; t < inCount; ++t)
     {
         V x = load(t);
-        ((x = ioRunners.step(x)), ...);
+        ((x = stepOf<inSettled>(ioRunners, x)), ...);
         store(t - kSkew, x);
     }
     if constexpr (kSkew > 0)
         staticFor<kSkew>([&](auto inStep) DSP_LANES_LAMBDA {
-            store(inCount + inStep - kSkew, detail::leavingStep<inStep, 0>(V{}, ioRunners...));
+            store(inCount + inStep - kSkew, leavingStep<inStep, 0, inSettled>(V{}, ioRunners...));
         });
+}
+
+} // namespace detail
+
+// Runs sections in series over one row per lane, from inRows to outRows (which may be the
+// same): each sample passes through every runner in turn. A runner has V step(V x) per sample
+// and store() at the end. Running a few sections in one loop lets their recursions overlap.
+// Skewed runners make the loop run as many steps longer; its first and last steps, where some
+// lanes hold no sample of the block, go through stepSections, or through stepWithin on a block
+// shorter than the skew. Where every runner's glides are at rest, the loop runs without them.
+template <typename V, typename... Runners>
+DSP_LANES_INLINE void runLanes(const double* const* inRows, double* const* outRows, int inCount, Runners&... ioRunners)
+{
+    if ((runnerAtRest(ioRunners) && ...))
+        detail::runLanesAs<true, V>(inRows, outRows, inCount, ioRunners...);
+    else
+        detail::runLanesAs<false, V>(inRows, outRows, inCount, ioRunners...);
     (ioRunners.store(), ...);
 }
 

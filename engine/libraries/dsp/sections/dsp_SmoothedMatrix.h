@@ -46,9 +46,12 @@ public:
         mAtRest = glideIsAtRest(mGain, mTarget, inRate);
     }
 
+    DSP_LANES_INLINE bool atRest() const { return mAtRest; }
+
+    template <bool inSettled = false>
     DSP_LANES_INLINE double step(double inX)
     {
-        if (!mAtRest)
+        if (!inSettled && !mAtRest)
             mGain = mGain + (mTarget - mGain) * mRate;
         return mGain * inX;
     }
@@ -84,9 +87,12 @@ public:
     }
 
     // out0 = g0 in0 + g2 in1, out1 = g1 in0 + g3 in1.
+    DSP_LANES_INLINE bool atRest() const { return mAtRest; }
+
+    template <bool inSettled = false>
     DSP_LANES_INLINE Double2 step(Double2 inX)
     {
-        if (!mAtRest)
+        if (!inSettled && !mAtRest)
         {
             mFirst = mFirst + (mFirstTarget - mFirst) * mRate;
             mSecond = mSecond + (mSecondTarget - mSecond) * mRate;

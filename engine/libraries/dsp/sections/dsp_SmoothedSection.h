@@ -169,9 +169,15 @@ struct SmoothedSection
             staticFor<kNumCoefficients>([&](auto j) { this->mOffsets[j] = mCoefficients[j] - mTargets[j]; });
         }
 
+        DSP_LANES_INLINE bool atRest() const { return mAtRest; }
+
+        template <bool inSettled = false>
         DSP_LANES_INLINE V step(V inX)
         {
-            return glidingStep<Form>(*this, mCoefficients, mTargets, mAtRest, mAlpha, mStates, inX);
+            if constexpr (inSettled)
+                return Form::step(mCoefficients, mStates, inX);
+            else
+                return glidingStep<Form>(*this, mCoefficients, mTargets, mAtRest, mAlpha, mStates, inX);
         }
 
         DSP_LANES_INLINE void store()
