@@ -2,7 +2,8 @@
 # Ardour's save and reopen of a session with the plug-in, LINK on and channel 2's gain edited:
 #   tools/ardour-roundtrip/ardour_roundtrip.sh build/release/Tolva-Pre.vst3
 # Headless (Ardour's Lua session on its dummy engine), in a home folder of its own. Passes when
-# the reopened session holds the values saved, and channel 1's gain follows channel 2's.
+# the reopened session holds and plays the values saved, and channel 1's gain follows channel 2's,
+# before the save and after the reopen.
 # Exits 77 (skipped) when Ardour's Lua session is not installed (ARDOUR_LUA names another one).
 set -euo pipefail
 
@@ -20,7 +21,7 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
   XDG_CACHE_HOME=$home/.cache XDG_STATE_HOME=$home/.local/state
 mkdir -p "$home/vst3" "$XDG_CONFIG_HOME/ardour7" "$XDG_CONFIG_HOME/ardour8"
 ln -s "$bundle" "$home/vst3/Tolva-Pre.vst3"
-# The dummy engine is hidden unless asked for; the plug-in is found in our folder only.
+# The dummy engine is hidden unless asked for; the plug-in is found in a folder of its own.
 for version in 7 8; do
   cat > "$XDG_CONFIG_HOME/ardour$version/config" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
@@ -62,6 +63,12 @@ for log in create reopen; do
     status=1
   fi
 done
+ch1=$(sed -n 's/^again Ch\.1: Input Gain = //p' "$home/reopen.log")
+ch2=$(sed -n 's/^again Ch\.2: Input Gain = //p' "$home/reopen.log")
+if [[ -z $ch2 || $ch1 != "$ch2" ]]; then
+  echo "FAIL: reopened, channel 1's gain $ch1 does not follow channel 2's new $ch2"
+  status=1
+fi
 # And the reopened session plays as loud as the saved one did.
 if ! awk '/^level 1 = /{v[FILENAME]=$4} END{for (f in v) n++; exit !(n == 2 && (v[ARGV[1]]-v[ARGV[2]])^2 < 0.01)}' \
     "$home/create.log" "$home/reopen.log"; then

@@ -1,7 +1,8 @@
 -- Ardour's headless Lua session (ardour7-lua), run twice by ardour_roundtrip.sh:
 --   roundtrip.lua create <session folder>: a new session, the plug-in on a stereo track, LINK on,
 --     channel 2's input gain set as a user's automation control sets it; saved and closed.
---   roundtrip.lua reopen <session folder>: the saved session opened again in a new process.
+--   roundtrip.lua reopen <session folder>: the saved session opened again in a new process, and
+--     channel 2's gain set once more ("again <title> = <value>": channel 1 is to follow).
 -- Each phase prints every input parameter as "param <title> = <control> / <plug-in>" once the
 -- engine has run the plug-in for a while, and "step <text>" for what Ardour did.
 
@@ -14,7 +15,7 @@ local gain_share = 0.75
 local function step(text) print("step " .. text) end
 local function fail(text) print("FAIL " .. text); os.exit(1) end
 
--- The plug-in's insert on the session's first track, found by the plug-in's name.
+-- The plug-in's insert on any track of the session, found by the plug-in's name.
 local function find_insert()
 	for route in Session:get_routes():iter() do
 		local i = 0
@@ -28,7 +29,7 @@ local function find_insert()
 	return nil
 end
 
--- Input parameter index by host title.
+-- The plug-in's input parameters: index, host title and range.
 local function parameters(proc)
 	local plugin = proc:to_insert():plugin(0)
 	local found = {}
@@ -48,8 +49,8 @@ local function find(proc, title)
 	fail("no parameter titled " .. title)
 end
 
--- Ardour's two views of each value: its automation control's (what the mixer shows and the
--- session saves) and the plug-in's, as Ardour last heard of it.
+-- Ardour's two views of each value: its automation control's (what the mixer shows) and the
+-- plug-in's, as Ardour last heard of it.
 local function print_values(proc)
 	local insert = proc:to_insert()
 	for _, p in ipairs(parameters(proc)) do
@@ -61,7 +62,7 @@ local function print_values(proc)
 end
 
 -- What the track plays: its output peak per channel, in dBFS.
-local function print_levels(proc)
+local function print_levels()
 	for route in Session:get_routes():iter() do
 		if route:name() == "Preamp" then
 			local meter = route:peak_meter()
@@ -70,6 +71,14 @@ local function print_levels(proc)
 			end
 		end
 	end
+end
+
+-- Channel 2's gain set to a share of its range, as a user's automation control sets it; the value.
+local function set_gain(proc, share)
+	local gain = find(proc, "Ch.2: Input Gain")
+	local value = gain.lower + share * (gain.upper - gain.lower)
+	ARDOUR.LuaAPI.set_plugin_insert_param(proc:to_insert(), gain.index, value)
+	return value
 end
 
 -- The dummy engine runs the plug-in in real time: a second is some hundreds of process calls.
@@ -96,13 +105,11 @@ if phase == "create" then
 	ARDOUR.LuaAPI.set_plugin_insert_param(insert, link.index, link.upper)
 	let_it_play()
 	step("LINK on")
-	local gain = find(proc, "Ch.2: Input Gain")
-	local value = gain.lower + gain_share * (gain.upper - gain.lower)
-	ARDOUR.LuaAPI.set_plugin_insert_param(insert, gain.index, value)
+	local value = set_gain(proc, gain_share)
 	let_it_play()
-	step(string.format("Ch.2: Input Gain set to %.2f (range %.2f to %.2f)", value, gain.lower, gain.upper))
+	step(string.format("Ch.2: Input Gain set to %.2f", value))
 	print_values(proc)
-	print_levels(proc)
+	print_levels()
 	if Session:save_state("", false, false, false, false, false) ~= 0 then fail("not saved") end
 	step("saved")
 	close_session()
@@ -114,7 +121,15 @@ elseif phase == "reopen" then
 	if not proc then fail("the reopened session has no " .. plugin_name) end
 	let_it_play()
 	print_values(proc)
-	print_levels(proc)
+	print_levels()
+	-- Still linked: channel 2 set again, channel 1 follows.
+	local value = set_gain(proc, 1 - gain_share)
+	let_it_play()
+	step(string.format("Ch.2: Input Gain set to %.2f", value))
+	for _, title in ipairs({ "Ch.1: Input Gain", "Ch.2: Input Gain" }) do
+		local heard = ARDOUR.LuaAPI.get_plugin_insert_param(proc:to_insert(), find(proc, title).index, false)
+		print(string.format("again %s = %.6f", title, heard))
+	end
 	close_session()
 	step("closed")
 else
