@@ -5,6 +5,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 
@@ -45,16 +46,14 @@ void MidiAssignable::CreateLabel(IParameterController* inController)
     if (mIsMidiAssignable && !mLabel)
     {
         mLabel = std::make_unique<DeclarativeUI::SmartComponent>("MidiCCLabel");
-        FitLabelToOwner();
         mLabel->setColour(juce::Label::textColourId, juce::Colour(0xFF000000));
         mLabel->setInterceptsMouseClicks(false, false);
-        mLabel->juce::Component::setVisible(false);
-        mOwner->addChildComponent(mLabel.get());
-        UpdateLabel(inController->GetParamId());
+        FitLabelToOwner();
     }
-    else if (mLabel)
+    if (mLabel)
     {
-        mLabel->juce::Component::setVisible(false);
+        mLabelShown = false;
+        ShowLabel();
         if (inController)
             UpdateLabel(inController->GetParamId());
     }
@@ -92,13 +91,11 @@ void MidiAssignable::SetMidiAssignMode(bool inOn)
     if (!mIsMidiAssignable)
         return;
     mMidiAssignMode = inOn;
-    if (mLabel)
-    {
-        // Fitted again: the GUI size may have changed since the owner was last resized.
-        if (inOn)
-            FitLabelToOwner();
-        mLabel->juce::Component::setVisible(inOn);
-    }
+    // Fitted again: the GUI size may have changed since the owner was last resized.
+    if (inOn)
+        FitLabelToOwner();
+    mLabelShown = inOn;
+    ShowLabel();
     RepaintOwner();
 }
 
@@ -183,20 +180,58 @@ void MidiAssignable::FitLabelToOwner()
     // The label and its text grow with the GUI size, as the control does.
     const float size = ALookAndFeel::getInstance()->GetGuiSize();
     const int height = juce::roundToInt(static_cast<float>(kLabelHeight) * size);
-    mLabel->setBounds(0, mOwner->getHeight() - height, mOwner->getWidth(), height);
     mLabel->UpdateFontRatio(mLabel->GetFont().withHeight(kLabelFontHeight * size));
+    juce::Component* parent = mOwner->getParentComponent();
+    const bool beside = parent && mOwner->getHeight() < 2 * height;
+    juce::Component& holder = beside ? *parent : *mOwner;
+    if (mLabel->getParentComponent() != &holder)
+        holder.addChildComponent(mLabel.get());
+    if (!beside)
+    {
+        mLabel->setBounds(0, mOwner->getHeight() - height, mOwner->getWidth(), height);
+        return;
+    }
+    const int y = mOwner->getY() >= height ? mOwner->getY() - height : mOwner->getBottom();
+    mLabel->setBounds(mOwner->getX(), y, mOwner->getWidth(), height);
 }
 
-void MidiAssignable::componentMovedOrResized(juce::Component&, bool, bool inWasResized)
+void MidiAssignable::ShowLabel()
 {
-    if (inWasResized)
+    if (!mLabel)
+        return;
+    // Beside its owner the label is no child of it, so it does not hide with the owner by itself.
+    const bool beside = mLabel->getParentComponent() != mOwner;
+    mLabel->juce::Component::setVisible(mLabelShown && !(beside && mOwner && !mOwner->isVisible()));
+    if (beside && mLabel->isVisible())
+        mLabel->toFront(false);
+}
+
+void MidiAssignable::componentMovedOrResized(juce::Component& inOwner, bool, bool)
+{
+    widgetlog::GuardedFor(inOwner, "componentMovedOrResized", [&] { FitLabelToOwner(); });
+}
+
+void MidiAssignable::componentParentHierarchyChanged(juce::Component& inOwner)
+{
+    widgetlog::GuardedFor(inOwner, "componentParentHierarchyChanged", [&] {
         FitLabelToOwner();
+        ShowLabel();
+    });
+}
+
+void MidiAssignable::componentVisibilityChanged(juce::Component& inOwner)
+{
+    widgetlog::GuardedFor(inOwner, "componentVisibilityChanged", [&] { ShowLabel(); });
 }
 
 void MidiAssignable::componentBeingDeleted(juce::Component& inOwner)
 {
     inOwner.removeComponentListener(this);
     mOwner = nullptr;
+    // A label beside the owner goes with it.
+    if (mLabel && mLabel->getParentComponent() != &inOwner)
+        if (juce::Component* parent = mLabel->getParentComponent())
+            parent->removeChildComponent(mLabel.get());
 }
 
 void MidiAssignable::RepaintOwner()

@@ -20,7 +20,9 @@ class SmartComponent;
 // outline of the selected element. It stores no assignment: the label reads the manager's
 // configuration, the flags are set by the parameter's controller. The label spans the owner's
 // bottom edge at every size the owner is given: the builder lays the owner out after the label
-// is made.
+// is made. An owner shorter than two labels (a switch) would be hidden under its label: its label
+// lies in the owner's parent just above the owner (below it when there is no room above), shown
+// while the owner is.
 class MidiAssignable : private juce::ComponentListener
 {
 public:
@@ -67,7 +69,10 @@ private:
     void RepaintOwner();
     bool OwnerEnabled() const;
     void FitLabelToOwner();
+    void ShowLabel();
     void componentMovedOrResized(juce::Component& inOwner, bool inWasMoved, bool inWasResized) override;
+    void componentParentHierarchyChanged(juce::Component& inOwner) override;
+    void componentVisibilityChanged(juce::Component& inOwner) override;
     void componentBeingDeleted(juce::Component& inOwner) override;
 
     bool mIsMidiAssignable = false;
@@ -82,6 +87,8 @@ private:
     bool mMapAssignMode = false;
     bool mMacroAssignMode = false;
     std::unique_ptr<DeclarativeUI::SmartComponent> mLabel;
+    // Shown by learn mode, hidden by a re-binding; beside its owner, also hidden with the owner.
+    bool mLabelShown = false;
     std::int32_t mController = -1;
     std::int32_t mChannel = -1;
 };

@@ -329,6 +329,59 @@ TEST_F(MidiAssignableTest, ANewOwnerIsTheOneFollowed)
     EXPECT_EQ(assignable.GetAssignOverlayColour().getARGB(), 0x7F8A2BE2u) << "the owner is still known";
 }
 
+// A control shorter than two labels (a switch) would vanish under its label: the label lies just
+// above it in its parent, below it where there is no room above, follows it, hides with it and goes
+// with it. A taller control keeps its label along its bottom edge, in a parent too.
+TEST_F(MidiAssignableTest, AShortControlsLabelLiesBesideItInItsParent)
+{
+    struct SCase
+    {
+        const char* mWhat;
+        juce::Rectangle<int> mOwner;
+        juce::Rectangle<int> mLabel;
+        bool mBeside;
+    };
+    const SCase cases[] = {
+        {"a switch", {50, 40, 40, 24}, {50, 25, 40, 15}, true},
+        {"a switch at its parent's top", {50, 10, 40, 24}, {50, 34, 40, 15}, true},
+        {"a knob two labels high", {50, 40, 60, 30}, {0, 15, 60, 15}, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        juce::Component parent;
+        parent.setSize(200, 200);
+        auto knob = Make(kLearnable);
+        parent.addAndMakeVisible(*knob);
+        knob->setBounds(c.mOwner);
+        SmartComponent* label = knob->Assignable().GetLabel();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getParentComponent(), c.mBeside ? &parent : static_cast<juce::Component*>(knob.get()));
+        EXPECT_EQ(label->getBounds(), c.mLabel);
+        EXPECT_EQ(label->getBounds().intersects(label->getParentComponent() == &parent ? knob->getBounds()
+                                                                                         : knob->getLocalBounds()),
+                  !c.mBeside);
+
+        knob->Assignable().SetMidiAssignMode(true);
+        EXPECT_TRUE(label->isVisible());
+        knob->setTopLeftPosition(c.mOwner.getX() + 10, c.mOwner.getY());
+        EXPECT_EQ(label->getBounds(), c.mBeside ? c.mLabel.translated(10, 0) : c.mLabel) << "follows its owner";
+        if (c.mBeside)
+        {
+            knob->setVisible(false);
+            EXPECT_FALSE(label->isVisible()) << "hidden with its owner";
+            knob->setVisible(true);
+            EXPECT_TRUE(label->isVisible());
+            knob->Assignable().SetMidiAssignMode(false);
+            knob->setVisible(false);
+            knob->setVisible(true);
+            EXPECT_FALSE(label->isVisible()) << "out of learn mode the owner's showing leaves it hidden";
+        }
+        knob.reset();
+        EXPECT_EQ(parent.getNumChildComponents(), 0) << "the label went with its owner";
+    }
+}
+
 } // namespace
 
 } // namespace MidiAssignable_test

@@ -1,11 +1,13 @@
 // MIDI learn as a user does it: the header's learn switch, a click on a knob, a controller moved
 // on the host's MIDI input; the knob's label then shows the controller and its channel along the
-// knob's bottom edge, where the user reads it. A switch's label lies along the switch's edge.
+// knob's bottom edge, where the user reads it. A switch's label lies just above the switch,
+// leaving the switch's face in sight.
 // The learn dialog a click opens is covered by no tooltip and stops saying "Learning..." once the
 // controller is learnt. The labels grow with the GUI size.
 
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/midi/ParamMidiAssignDialog.h"
@@ -33,6 +35,14 @@ protected:
         ASSERT_TRUE(SendController(inController, 0, 0.5)) << "the host's MIDI input reaches no parameter";
     }
 
+    // The learn label of a control, wherever it lies; null when it has none.
+    juce::Component* LabelOf(const std::string& inControl) const
+    {
+        auto* controlled = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(Find(inControl));
+        MidiAssignable* assignable = controlled ? controlled->GetMidiAssignable() : nullptr;
+        return assignable ? assignable->GetLabel() : nullptr;
+    }
+
     // The label is on screen with the text, across the whole bottom edge of its control, and the
     // pixels there show it.
     void ExpectLabelShows(const std::string& inControl, const std::string& inText,
@@ -41,7 +51,7 @@ protected:
         SCOPED_TRACE(inControl);
         juce::Component* control = Find(inControl);
         ASSERT_NE(control, nullptr);
-        juce::Component* label = FindPart(*control, "MidiCCLabel");
+        juce::Component* label = LabelOf(inControl);
         ASSERT_NE(label, nullptr) << "the control has no learn label";
         EXPECT_TRUE(WaitFor([&] { return TextOf(*label) == inText; })) << "label text: " << TextOf(*label);
         EXPECT_TRUE(label->isShowing());
@@ -89,22 +99,52 @@ TEST_F(MidiLearnLabelJourney, ALearntControllerShowsInTheKnobsLabelAlongItsBotto
     ASSERT_NO_FATAL_FAILURE(Learn("Ch1 Input Gain", "Ch1InputGain", 21));
     ExpectLabelShows("Ch1 Input Gain", "21[1]", knobStrip);
 
-    // A switch's label, empty while nothing is learnt for it, lies along the switch's own edge.
-    juce::Component* phase = Find("Ch1 Phase Reverse");
-    ASSERT_NE(phase, nullptr);
-    juce::Component* phaseLabel = FindPart(*phase, "MidiCCLabel");
-    ASSERT_NE(phaseLabel, nullptr);
-    EXPECT_TRUE(phaseLabel->isShowing());
-    const juce::Rectangle<int> phaseBounds = BoundsInWindow(*phase);
-    EXPECT_EQ(BoundsInWindow(*phaseLabel),
-              phaseBounds.withTrimmedTop(phaseBounds.getHeight() - MidiAssignable::kLabelHeight));
-
     // Out of learn mode the labels go.
     Click("MIDI Learn");
     ASSERT_TRUE(WaitFor([&] { return Value("MIDI Assign") < 0.5; }));
-    juce::Component* label = FindPart(*Find("Ch1 Input Gain"), "MidiCCLabel");
+    juce::Component* label = LabelOf("Ch1 Input Gain");
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(WaitFor([&] { return !label->isShowing(); }));
+}
+
+// A switch is shorter than two labels: its label, "40[1]" once learnt, lies just above it, where
+// the user reads it, and the switch looks the same with the label as without it.
+TEST_F(MidiLearnLabelJourney, ASwitchsLabelLiesAboveTheSwitchAndLeavesItsFaceInSight)
+{
+    Click("MIDI Learn");
+    ASSERT_TRUE(WaitFor([&] { return Value("MIDI Assign") > 0.5; })) << "learn mode did not start";
+    ASSERT_TRUE(Settle());
+    const std::pair<const char*, const char*> switches[] = {{"Ch1 Phase Reverse", "Ch1PhaseReverse"},
+                                                            {"Stereo Mode", "StereoMode"}};
+    int controller = 40;
+    for (const auto& [control, parameter] : switches)
+    {
+        SCOPED_TRACE(control);
+        juce::Component* label = LabelOf(control);
+        ASSERT_NE(label, nullptr);
+        const juce::Rectangle<int> face = BoundsOf(control);
+        const juce::Rectangle<int> strip(face.getX(), face.getY() - MidiAssignable::kLabelHeight, face.getWidth(),
+                                         MidiAssignable::kLabelHeight);
+        EXPECT_TRUE(label->isShowing()) << "an unlearnt switch's label shows too, empty";
+        EXPECT_EQ(BoundsInWindow(*label), strip);
+        const std::vector<unsigned long> empty = Pixels(strip);
+
+        ASSERT_NO_FATAL_FAILURE(Learn(control, parameter, controller));
+        const std::string text = std::to_string(controller++) + "[1]";
+        EXPECT_TRUE(WaitFor([&] { return TextOf(*label) == text; })) << "label text: " << TextOf(*label);
+        EXPECT_TRUE(label->isShowing());
+        EXPECT_EQ(BoundsInWindow(*label), strip);
+        EXPECT_TRUE(WaitFor([&] { return Pixels(strip) != empty; })) << "nothing drawn in the label";
+        ASSERT_TRUE(Settle());
+
+        // Hidden for a moment: the switch's own pixels do not change, the label's strip does.
+        const std::vector<unsigned long> withLabel = Pixels(face);
+        const std::vector<unsigned long> stripWithLabel = Pixels(strip);
+        label->setVisible(false);
+        EXPECT_TRUE(WaitFor([&] { return Pixels(strip) != stripWithLabel; })) << "the label drew nothing";
+        EXPECT_EQ(Pixels(face), withLabel) << "the label covers part of the switch";
+        label->setVisible(true);
+    }
 }
 
 TEST_F(MidiLearnLabelJourney, TheLearnDialogIsLeftUncoveredAndStopsLearningOnceAssigned)
@@ -132,8 +172,7 @@ TEST_F(MidiLearnLabelJourney, TheLearnDialogIsLeftUncoveredAndStopsLearningOnceA
         << "a tooltip shows over the learn dialog: \"" << ShownTooltipText() << "\"";
 
     ASSERT_TRUE(SendController(30, 0, 0.5)) << "the host's MIDI input reaches no parameter";
-    ASSERT_TRUE(WaitFor([&] { return FindPart(*Find("Ch1 Presence Freq"), "MidiCCLabel") &&
-                                     TextOf(*FindPart(*Find("Ch1 Presence Freq"), "MidiCCLabel")) == "30[1]"; }));
+    ASSERT_TRUE(WaitFor([&] { return LabelOf("Ch1 Presence Freq") && TextOf(*LabelOf("Ch1 Presence Freq")) == "30[1]"; }));
     ASSERT_NE(watched.getComponent(), nullptr);
     EXPECT_TRUE(WaitFor([&] { return !learning(); })) << "\"Learning...\" stays after the assignment";
 }
@@ -147,16 +186,18 @@ TEST_F(MidiLearnLabelJourney, AtALargerGuiSizeTheLabelsAndTheirTextGrowWithTheCo
     Click("MIDI Learn");
     ASSERT_TRUE(WaitFor([&] { return Value("MIDI Assign") > 0.5; })) << "learn mode did not start";
     ASSERT_TRUE(Settle());
-    for (const char* control : {"Ch1 Input Gain", "Ch1 Phase Reverse"})
+    const int height = juce::roundToInt(MidiAssignable::kLabelHeight * 1.5f);
+    // Along a knob's bottom edge; just above a switch.
+    const std::pair<const char*, bool> controls[] = {{"Ch1 Input Gain", false}, {"Ch1 Phase Reverse", true}};
+    for (const auto& [control, above] : controls)
     {
         SCOPED_TRACE(control);
-        auto* label = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent*>(
-            FindPart(*Find(control), "MidiCCLabel"));
+        auto* label = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent*>(LabelOf(control));
         ASSERT_NE(label, nullptr);
         ASSERT_TRUE(WaitFor([&] { return label->isShowing(); }));
         const juce::Rectangle<int> owner = BoundsInWindow(*Find(control));
-        const int height = juce::roundToInt(MidiAssignable::kLabelHeight * 1.5f);
-        EXPECT_EQ(BoundsInWindow(*label), owner.withTrimmedTop(owner.getHeight() - height));
+        EXPECT_EQ(BoundsInWindow(*label), above ? owner.withY(owner.getY() - height).withHeight(height)
+                                                : owner.withTrimmedTop(owner.getHeight() - height));
         EXPECT_NEAR(label->GetFont().getHeight(), MidiAssignable::kLabelFontHeight * 1.5f, 0.01f);
     }
 }
