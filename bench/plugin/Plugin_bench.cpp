@@ -7,6 +7,8 @@
 // JUCE reference plug-in's:
 //
 //     build/release/bench/plugin/plugin_bench --reference=<GainReference.vst3> --benchmark_filter=Reference
+//
+// --bundle=<Tolva-Pre.vst3> times another build of the plug-in in place of this tree's.
 
 #include "bench/support/StereoSignal.h"
 #include "preampprocessor/tests/DirectProcessor.h"
@@ -42,6 +44,11 @@ constexpr int kHostBlock = 64;
 constexpr double kRate = 48000.0;
 constexpr int kCallsPerChunk = 64;
 
+// --bundle=BUNDLE: another build of the plug-in in its place (a former one, to compare);
+// --reference=BUNDLE: the JUCE reference plug-in (bench/juce-reference).
+std::string sBundle = TOLVA_BUNDLE_DIR;
+std::string sReferenceBundle;
+
 // The bundle loaded, its component initialised, configured and processing, as a host has it.
 class Plugin
 {
@@ -49,7 +56,7 @@ public:
     Plugin() : mContext(std::make_unique<Vst3TestHost::TestHostContext>("plugin_bench", nullptr))
     {
         std::string error;
-        mModule = Vst3TestHost::PluginModule::Open(TOLVA_BUNDLE_DIR, error);
+        mModule = Vst3TestHost::PluginModule::Open(sBundle, error);
         if (!mModule)
             throw std::runtime_error(error);
         const auto component = mModule->FindClass(kVstAudioEffectClass);
@@ -179,7 +186,7 @@ void BM_PluginOverProcessor(benchmark::State& ioState)
     ioState.SetItemsProcessed(ioState.iterations() * kCallsPerChunk * kHostBlock * 2);
 }
 
-std::unique_ptr<Vst3TestHost::PluginModule> OpenModule(const std::string& inBundle = TOLVA_BUNDLE_DIR)
+std::unique_ptr<Vst3TestHost::PluginModule> OpenModule(const std::string& inBundle = sBundle)
 {
     std::string error;
     auto module = Vst3TestHost::PluginModule::Open(inBundle, error);
@@ -311,9 +318,6 @@ void BM_ModuleLoadFirstInstanceAndUnload(benchmark::State& ioState)
         RunBothComponents(*OpenModule());
 }
 
-// --reference=BUNDLE: the JUCE reference plug-in (bench/juce-reference).
-std::string sReferenceBundle;
-
 double ProcessCpuSeconds()
 {
     timespec now{};
@@ -339,7 +343,7 @@ void BM_FirstInstanceOverReference(benchmark::State& ioState)
     double reference = 0.0;
     for (auto _ : ioState)
     {
-        ours += cpuOf(TOLVA_BUNDLE_DIR);
+        ours += cpuOf(sBundle);
         reference += cpuOf(sReferenceBundle);
     }
     ioState.counters["ours_cpu_ms"] = 1000.0 * ours / static_cast<double>(ioState.iterations());
@@ -360,12 +364,15 @@ BENCHMARK(BM_FirstInstanceOverReference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    constexpr std::string_view kReferenceFlag = "--reference=";
+    const auto valueOf = [](std::string_view inArgument, std::string_view inFlag, std::string& outValue) {
+        if (inArgument.substr(0, inFlag.size()) != inFlag)
+            return false;
+        outValue = inArgument.substr(inFlag.size());
+        return true;
+    };
     std::vector<char*> benchmarkArgs;
     for (int i = 0; i < argc; ++i)
-        if (std::string_view(argv[i]).substr(0, kReferenceFlag.size()) == kReferenceFlag)
-            sReferenceBundle = argv[i] + kReferenceFlag.size();
-        else
+        if (!valueOf(argv[i], "--bundle=", sBundle) && !valueOf(argv[i], "--reference=", sReferenceBundle))
             benchmarkArgs.push_back(argv[i]);
     argc = static_cast<int>(benchmarkArgs.size());
     benchmark::Initialize(&argc, benchmarkArgs.data());
