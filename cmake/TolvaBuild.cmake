@@ -7,6 +7,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-gnu-unique>)
 endif()
 
+# A shipped module keeps only the code and data its entry points reach: each function and object
+# in a section of its own, so that the link drops the unreached ones (most of JUCE's), and with
+# them their relocations and the pages a host's scan would fault in.
+add_compile_options($<$<CONFIG:Release>:-ffunction-sections> $<$<CONFIG:Release>:-fdata-sections>)
+
 set(TOLVA_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (ASan + UBSan) or 'thread'")
 if(TOLVA_SANITIZE STREQUAL "address")
   # Undefined behaviour traps where it happens and AddressSanitizer reports the trap with its stack
@@ -85,7 +90,11 @@ function(tolva_shared_module target)
   list(JOIN ARG_EXPORTS "; " globals)
   file(WRITE ${script} "{\n  global: ${globals};\n  local: *;\n};\n")
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
-  target_link_options(${target} PRIVATE -Wl,--version-script=${script} -Wl,--no-undefined)
+  # A release module drops its unreached sections, and packs its relative relocations (DT_RELR,
+  # glibc 2.36): the loader reads a few kilobytes instead of a table of tens of thousands of
+  # entries at every load.
+  target_link_options(${target} PRIVATE -Wl,--version-script=${script} -Wl,--no-undefined
+                      $<$<CONFIG:Release>:-Wl,--gc-sections,-z,pack-relative-relocs>)
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
 endfunction()
 

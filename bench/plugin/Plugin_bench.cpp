@@ -3,7 +3,12 @@
 // also run in alternating chunks within one benchmark, so that a busy machine slows both alike;
 // its counter "ratio" is the plug-in's time over the processor's (the plug-in's overhead). The
 // last benchmarks time the components' lives from creation to release, one of them with the
-// preset index opened over 10,000 presets.
+// preset index opened over 10,000 presets, and a fresh module's first instance in turns with the
+// JUCE reference plug-in's:
+//
+//     build/release/bench/plugin/plugin_bench --reference=<GainReference.vst3> --benchmark_filter=Reference
+//
+// --bundle=<Tolva-Pre.vst3> times another build of the plug-in in place of this tree's.
 
 #include "bench/support/StereoSignal.h"
 #include "preampprocessor/tests/DirectProcessor.h"
@@ -20,12 +25,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -37,6 +44,11 @@ constexpr int kHostBlock = 64;
 constexpr double kRate = 48000.0;
 constexpr int kCallsPerChunk = 64;
 
+// --bundle=BUNDLE: another build of the plug-in in its place (a former one, to compare);
+// --reference=BUNDLE: the JUCE reference plug-in (bench/juce-reference).
+std::string sBundle = TOLVA_BUNDLE_DIR;
+std::string sReferenceBundle;
+
 // The bundle loaded, its component initialised, configured and processing, as a host has it.
 class Plugin
 {
@@ -44,7 +56,7 @@ public:
     Plugin() : mContext(std::make_unique<Vst3TestHost::TestHostContext>("plugin_bench", nullptr))
     {
         std::string error;
-        mModule = Vst3TestHost::PluginModule::Open(TOLVA_BUNDLE_DIR, error);
+        mModule = Vst3TestHost::PluginModule::Open(sBundle, error);
         if (!mModule)
             throw std::runtime_error(error);
         const auto component = mModule->FindClass(kVstAudioEffectClass);
@@ -174,10 +186,10 @@ void BM_PluginOverProcessor(benchmark::State& ioState)
     ioState.SetItemsProcessed(ioState.iterations() * kCallsPerChunk * kHostBlock * 2);
 }
 
-std::unique_ptr<Vst3TestHost::PluginModule> OpenModule()
+std::unique_ptr<Vst3TestHost::PluginModule> OpenModule(const std::string& inBundle = sBundle)
 {
     std::string error;
-    auto module = Vst3TestHost::PluginModule::Open(TOLVA_BUNDLE_DIR, error);
+    auto module = Vst3TestHost::PluginModule::Open(inBundle, error);
     if (!module)
         throw std::runtime_error(error);
     return module;
@@ -306,6 +318,39 @@ void BM_ModuleLoadFirstInstanceAndUnload(benchmark::State& ioState)
         RunBothComponents(*OpenModule());
 }
 
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The same, in turns with the reference plug-in so that a busy machine slows both alike; its
+// counter "cpu_ratio" is ours over the reference's in the process's CPU time (every thread's).
+void BM_FirstInstanceOverReference(benchmark::State& ioState)
+{
+    if (sReferenceBundle.empty())
+    {
+        ioState.SkipWithError("needs --reference=BUNDLE");
+        return;
+    }
+    const auto cpuOf = [](const std::string& inBundle) {
+        const double start = ProcessCpuSeconds();
+        RunBothComponents(*OpenModule(inBundle));
+        return ProcessCpuSeconds() - start;
+    };
+    double ours = 0.0;
+    double reference = 0.0;
+    for (auto _ : ioState)
+    {
+        ours += cpuOf(sBundle);
+        reference += cpuOf(sReferenceBundle);
+    }
+    ioState.counters["ours_cpu_ms"] = 1000.0 * ours / static_cast<double>(ioState.iterations());
+    ioState.counters["reference_cpu_ms"] = 1000.0 * reference / static_cast<double>(ioState.iterations());
+    ioState.counters["cpu_ratio"] = ours / reference;
+}
+
 BENCHMARK_TEMPLATE(BM_Alone, Plugin)->Name("Plugin/64frames")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Alone, Direct)->Name("Processor/64frames")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginOverProcessor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -313,7 +358,25 @@ BENCHMARK(BM_ComponentLifecycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BothComponentsLifecycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BothComponentsLifecycleOver10000Presets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModuleLoadFirstInstanceAndUnload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstInstanceOverReference)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const auto valueOf = [](std::string_view inArgument, std::string_view inFlag, std::string& outValue) {
+        if (inArgument.substr(0, inFlag.size()) != inFlag)
+            return false;
+        outValue = inArgument.substr(inFlag.size());
+        return true;
+    };
+    std::vector<char*> benchmarkArgs;
+    for (int i = 0; i < argc; ++i)
+        if (!valueOf(argv[i], "--bundle=", sBundle) && !valueOf(argv[i], "--reference=", sReferenceBundle))
+            benchmarkArgs.push_back(argv[i]);
+    argc = static_cast<int>(benchmarkArgs.size());
+    benchmark::Initialize(&argc, benchmarkArgs.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

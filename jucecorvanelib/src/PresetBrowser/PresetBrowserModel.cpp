@@ -4,7 +4,9 @@
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 
@@ -118,14 +120,23 @@ std::vector<std::string> SchemaOf(Database& inDatabase)
     return schema;
 }
 
-// What our statements make, read back from a database in memory of the same library.
+// What our statements make, as SQLite keeps a table's statement: "CREATE TABLE " and the text
+// from the name on ("IF NOT EXISTS" dropped). Spelled out rather than read back from a database
+// in memory: that one cost every instance about as much as opening the file itself.
 const std::vector<std::string>& OurSchema()
 {
     static const std::vector<std::string> schema = [] {
-        Database memory(":memory:", 0, false);
+        constexpr std::string_view kPrefix = "CREATE TABLE IF NOT EXISTS ";
+        std::vector<std::string> rows;
         for (const STableStatement& table : kTables)
-            memory.execute(table.mStatement);
-        return SchemaOf(memory);
+        {
+            const std::string_view statement = table.mStatement;
+            const std::string_view rest = statement.substr(kPrefix.size());
+            const std::string_view name = rest.substr(1, rest.find('`', 1) - 1);
+            rows.push_back(std::string(name) + " CREATE TABLE " + std::string(rest));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
     }();
     return schema;
 }

@@ -172,6 +172,27 @@ TEST(PresetBrowserModel, AFileOfAnotherSchemaIsRebuiltBeforeItRunsAnything)
     }
 }
 
+// The other side of the rule above: a file the model made is our schema, at every later open,
+// and keeps its rows; nothing is rebuilt.
+TEST(PresetBrowserModel, AFileOfOurSchemaIsKeptAtEveryOpen)
+{
+    testsupport::TempDir folder;
+    const std::string path = folder / "db.db3";
+    {
+        PresetBrowserModel model(path, {});
+        ASSERT_EQ(model.GetDatabase().execute("INSERT INTO Packs (name, factory) VALUES ('Kept', 0)"), 0);
+    }
+    for (int open = 1; open <= 2; ++open)
+    {
+        SCOPED_TRACE(open);
+        DatabaseLog log;
+        PresetBrowserModel model(path, {});
+        EXPECT_EQ(model.GetDatabase().executeForCount("SELECT COUNT(*) FROM Packs WHERE name = 'Kept'"), 1u);
+        EXPECT_EQ(Tables(model.GetDatabase()), kTableNames);
+        EXPECT_FALSE(log.Contains("another making")) << log.Text();
+    }
+}
+
 TEST(PresetBrowserModel, DefaultsOfAPresetRowAndPackUniqueness)
 {
     testsupport::TempDir folder;
