@@ -30,7 +30,7 @@ Waveform::Waveform(const std::string& inPath, WaveformLoader& inLoader, Thumbnai
 {
     mThumbnail.addChangeListener(this);
     mThumbnail.SetSource(inPath);
-    mLaidOutLength = mThumbnail.GetTotalLength();
+    mKnownLength = mThumbnail.GetTotalLength();
 }
 
 Waveform::~Waveform()
@@ -98,11 +98,11 @@ void Waveform::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     widgetlog::Guarded(getName().toStdString(), "changeListenerCallback", [&] {
         const double length = GetTotalLength();
-        if (length != mLaidOutLength)
+        if (length != mKnownLength)
         {
-            mLaidOutLength = length;
-            // Each layout visits every waveform: one for a whole batch of arrivals.
-            mViewer->triggerAsyncUpdate();
+            const double previous = mKnownLength;
+            mKnownLength = length;
+            mViewer->LengthChanged(previous, length);
         }
         RenderImage();
     });
@@ -122,6 +122,7 @@ WaveformViewer::WaveformViewer(const std::string& inName, WaveformLoader::Stream
 
 WaveformViewer::~WaveformViewer()
 {
+    stopTimer();
     RemoveWaveforms();
 }
 
@@ -132,8 +133,14 @@ WaveformViewer* WaveformViewer::Create(rapidxml::xml_node<char>*, const std::str
 
 void WaveformViewer::RemoveWaveforms()
 {
+    mWalk.reset();
+    mFound.clear();
+    mAdded = 0;
+    mLayoutPending = mLayoutAgain = false;
+    mLayoutNext = 0;
     while (!mWaveforms.empty())
         mWaveforms.pop_back();
+    mTotalLength = 0.0;
 }
 
 void WaveformViewer::FileChanged(const std::string& inPath)
@@ -150,7 +157,7 @@ void WaveformViewer::FileChanged(const std::string& inPath)
     try
     {
         if (boost::filesystem::is_directory(boost::filesystem::status(inPath)))
-            AddFolder(inPath);
+            mWalk.emplace(inPath);
         else
             AddWaveform(inPath);
     }
@@ -161,38 +168,54 @@ void WaveformViewer::FileChanged(const std::string& inPath)
         WIDGET_LOG_AT("gui", kLogError, "FileChanged", "an error occured while trying to read the path: ", inPath,
                       " : ", inError.what());
     }
-    if (!mWaveforms.empty())
-        OnResized();
+    mLayoutPending = true;
+    RunSlice();
 }
 
-void WaveformViewer::AddFolder(const std::string& inPath)
+void WaveformViewer::WalkFolder()
 {
+    if (!mWalk)
+        return;
     try
     {
-        std::vector<boost::filesystem::path> files;
+        const boost::filesystem::directory_iterator end;
         boost::system::error_code listing;
-        for (boost::filesystem::directory_iterator entry(inPath), end; entry != end; entry.increment(listing))
+        for (int budget = kItemsPerSlice; budget > 0 && *mWalk != end && !listing; mWalk->increment(listing), --budget)
         {
             // An entry that cannot be looked at (a link loop) costs only itself.
             boost::system::error_code error;
-            const boost::filesystem::file_status status = entry->status(error);
+            const boost::filesystem::file_status status = (*mWalk)->status(error);
             if (error && error != boost::system::errc::no_such_file_or_directory)
-                WIDGET_LOG_AT("gui", kLogError, "FileChanged", "skipped ", entry->path().string(), ": ",
+                WIDGET_LOG_AT("gui", kLogError, "FileChanged", "skipped ", (*mWalk)->path().string(), ": ",
                               error.message());
             else if (!boost::filesystem::is_directory(status))
-                files.push_back(entry->path());
+                mFound.push_back((*mWalk)->path().string());
         }
         if (listing)
-            WIDGET_LOG_AT("gui", kLogError, "FileChanged", "listing of ", inPath, " stopped: ", listing.message());
-        // By name, so that a folder always shows in the same order.
-        std::sort(files.begin(), files.end());
-        for (const boost::filesystem::path& file : files)
-            AddWaveform(file.string());
+            WIDGET_LOG_AT("gui", kLogError, "FileChanged", "listing of ", mPath, " stopped: ", listing.message());
+        if (*mWalk != end && !listing)
+            return;
     }
     catch (const std::exception&)
     {
         WIDGET_LOG_AT("gui", kLogError, "FileChanged", "an error occured while trying to iter through the path: ",
-                      inPath);
+                      mPath);
+    }
+    mWalk.reset();
+    // By name, so that a folder always shows in the same order (the paths share their folder).
+    std::sort(mFound.begin(), mFound.end());
+}
+
+void WaveformViewer::AddFound()
+{
+    if (mWalk)
+        return;
+    for (const std::size_t end = std::min(mFound.size(), mAdded + kItemsPerSlice); mAdded < end; ++mAdded)
+        AddWaveform(mFound[mAdded]);
+    if (mAdded == mFound.size())
+    {
+        mFound = {};
+        mAdded = 0;
     }
 }
 
@@ -204,13 +227,52 @@ bool WaveformViewer::AddWaveform(const std::string& inPath)
     auto waveform = std::make_unique<Waveform>(inPath, mLoader, mThumbnailCache, this,
                                                static_cast<int>(mWaveforms.size()));
     addAndMakeVisible(waveform.get());
+    const double length = waveform->GetKnownLength();
     mWaveforms.push_back(std::move(waveform));
+    // A length the cache knew.
+    if (length > 0.0)
+        LengthChanged(0.0, length);
     return true;
+}
+
+void WaveformViewer::LengthChanged(double inFrom, double inTo)
+{
+    mTotalLength += inTo - inFrom;
+    // One layout for a whole batch of arrivals.
+    triggerAsyncUpdate();
 }
 
 void WaveformViewer::handleAsyncUpdate()
 {
-    widgetlog::Guarded(getName().toStdString(), "handleAsyncUpdate", [&] { OnResized(); });
+    widgetlog::Guarded(getName().toStdString(), "handleAsyncUpdate", [&] {
+        // A pass under way finishes first, so that a steady stream of arrivals cannot keep
+        // restarting it.
+        if (mLayoutNext > 0)
+            mLayoutAgain = true;
+        else
+            OnResized();
+    });
+}
+
+void WaveformViewer::timerCallback()
+{
+    widgetlog::Guarded(getName().toStdString(), "timerCallback", [&] { RunSlice(); });
+}
+
+void WaveformViewer::RunSlice()
+{
+    WalkFolder();
+    AddFound();
+    LayOut();
+    if (!HasWorkLeft())
+        stopTimer();
+    else if (!isTimerRunning())
+        startTimer(1);
+}
+
+bool WaveformViewer::HasWorkLeft() const
+{
+    return mWalk || !mFound.empty() || mLayoutPending;
 }
 
 void WaveformViewer::SelectWaveform(int inIndex, bool inNotify)
@@ -231,25 +293,46 @@ void WaveformViewer::SetWaveformReversed(std::uint32_t inIndex, bool inReversed)
 
 bool WaveformViewer::IsFullyLoaded() const
 {
-    return std::all_of(mWaveforms.begin(), mWaveforms.end(),
+    return !HasWorkLeft() && std::all_of(mWaveforms.begin(), mWaveforms.end(),
                        [](const std::unique_ptr<Waveform>& inWaveform) { return inWaveform->IsFullyLoaded(); });
 }
 
 void WaveformViewer::OnResized()
 {
-    double total = 0.0;
-    for (const auto& waveform : mWaveforms)
-        total += waveform->GetTotalLength();
-    if (total <= 0.0)
+    mLayoutPending = true;
+    mLayoutAgain = false;
+    mLayoutNext = 0;
+    RunSlice();
+}
+
+void WaveformViewer::LayOut()
+{
+    if (!mLayoutPending)
         return;
-    int x = 0;
-    for (const auto& waveform : mWaveforms)
+    if (mLayoutNext == 0)
     {
-        // A share below a pixel leaves the waveform empty, not where an earlier layout put it.
-        const int width = static_cast<int>(getWidth() * (waveform->GetTotalLength() / total));
-        waveform->setBounds(x, 0, std::max(0, width), getHeight());
-        x += std::max(0, width);
+        if (mTotalLength <= 0.0)
+        {
+            mLayoutPending = false;
+            return;
+        }
+        mLayoutTotal = mTotalLength;
+        mLayoutX = 0;
     }
+    for (const std::size_t end = std::min(mWaveforms.size(), mLayoutNext + kItemsPerSlice); mLayoutNext < end;
+         ++mLayoutNext)
+    {
+        Waveform& waveform = *mWaveforms[mLayoutNext];
+        // A share below a pixel leaves the waveform empty, not where an earlier layout put it.
+        const int width = std::max(0, static_cast<int>(getWidth() * (waveform.GetKnownLength() / mLayoutTotal)));
+        waveform.setBounds(mLayoutX, 0, width, getHeight());
+        mLayoutX += width;
+    }
+    if (mLayoutNext < mWaveforms.size())
+        return;
+    mLayoutNext = 0;
+    mLayoutPending = mLayoutAgain;
+    mLayoutAgain = false;
 }
 
 void WaveformViewer::Draw(juce::Graphics& inGraphics)

@@ -5,10 +5,12 @@
 #include "jucecorvanelib/src/widgets/displays/WaveformThumbnail.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <boost/filesystem.hpp>
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ public:
     // Seconds; 0 while the file's header is unread and for a file that cannot be read.
     double GetTotalLength() const { return mThumbnail.GetTotalLength(); }
     bool IsFullyLoaded() const { return mThumbnail.IsFullyLoaded(); }
+    // The length the viewer lays out with: the thumbnail's, once its change message came.
+    double GetKnownLength() const { return mKnownLength; }
 
     void Draw(juce::Graphics& inGraphics) override;
     void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
@@ -45,18 +49,22 @@ private:
     WaveformViewer* mViewer;
     int mIndex;
     bool mReversed = false;
-    // The length the viewer last laid out with.
-    double mLaidOutLength = 0.0;
+    double mKnownLength = 0.0;
 };
 
 // The audio files at a path side by side, each as wide as its share of the total duration: a
 // file gives one waveform, a folder one per audio file directly in it (by name). Slot
 // "FileChanged" (path); signal "SelectWaveform" (index) on a double click. Files are read in
 // the background: FileChanged returns at once and the layout follows as lengths become known,
-// once for all the lengths that arrive together.
-class WaveformViewer : public DeclarativeUI::SmartComponent, private juce::AsyncUpdater
+// once for all the lengths that arrive together. A large folder is walked, shown and laid out
+// in slices of the message thread, so the editor stays responsive while it fills.
+class WaveformViewer : public DeclarativeUI::SmartComponent, private juce::AsyncUpdater, private juce::Timer
 {
 public:
+    // At most this many folder entries walked, as many waveforms added and as many laid out
+    // per slice.
+    static constexpr int kItemsPerSlice = 256;
+
     // The opener is where the files' bytes come from (tests hand in their own sources).
     explicit WaveformViewer(const std::string& inName,
                             WaveformLoader::StreamOpener inOpener = WaveformLoader::OpenRegularFile);
@@ -76,7 +84,8 @@ public:
 
     int GetSelectedIndex() const { return mSelectedIndex; }
     const std::vector<std::unique_ptr<Waveform>>& GetWaveforms() const { return mWaveforms; }
-    // True once every waveform's file is read (or found unreadable).
+    // True once the folder is walked, every waveform's file is read (or found unreadable) and
+    // the layout has caught up.
     bool IsFullyLoaded() const;
 
     void Draw(juce::Graphics& inGraphics) override;
@@ -86,9 +95,19 @@ private:
     friend class Waveform;
 
     void RemoveWaveforms();
-    void AddFolder(const std::string& inPath);
+    // A waveform's known length changed (message thread).
+    void LengthChanged(double inFrom, double inTo);
     // The layout after lengths changed.
     void handleAsyncUpdate() override;
+    void timerCallback() override;
+
+    // One slice of the work left, then a timer for the rest: the timer hands the message loop
+    // back between slices (messages posted from a message all run before it returns).
+    void RunSlice();
+    void WalkFolder();
+    void AddFound();
+    void LayOut();
+    bool HasWorkLeft() const;
 
     std::string mPath;
     ThumbnailCache mThumbnailCache;
@@ -96,6 +115,20 @@ private:
     // After the cache and the formats, which its thread reads.
     WaveformLoader mLoader;
     std::vector<std::unique_ptr<Waveform>> mWaveforms;
+    // The folder being walked (absent when done) and the files found, added by name once the
+    // walk is done.
+    std::optional<boost::filesystem::directory_iterator> mWalk;
+    std::vector<std::string> mFound;
+    std::size_t mAdded = 0;
+    // The sum of the waveforms' known lengths.
+    double mTotalLength = 0.0;
+    // A layout pass goes through the waveforms from mLayoutNext with the total it began with;
+    // lengths that change during it ask for another pass after it.
+    bool mLayoutPending = false;
+    bool mLayoutAgain = false;
+    std::size_t mLayoutNext = 0;
+    int mLayoutX = 0;
+    double mLayoutTotal = 0.0;
     int mSelectedIndex = -1;
     boost::signals2::signal<void(int)>* mSelectWaveformSignal = nullptr;
 };

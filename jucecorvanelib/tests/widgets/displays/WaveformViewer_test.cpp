@@ -28,6 +28,11 @@
 #include <thread>
 #include <vector>
 
+// JUCE's message loop step on Linux: one return to the loop per call.
+namespace juce {
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace {
 namespace WaveformViewer_test {
 
@@ -495,6 +500,105 @@ TEST(WaveformViewerLoading, LengthsArrivingTogetherAreLaidOutOnce)
     EXPECT_EQ(viewer.mLayouts, 1);
     EXPECT_FALSE(BoundsOf(viewer, 199).isEmpty());
     EXPECT_LE(BoundsOf(viewer, 199).getRight(), 1000);
+}
+
+// Counts, per slice of the message thread, the waveforms added and the bounds that changed.
+class SliceCountingViewer : public WaveformViewer
+{
+public:
+    using WaveformViewer::WaveformViewer;
+    void childrenChanged() override { ++mWork; }
+    void childBoundsChanged(juce::Component*) override { ++mWork; }
+    int mWork = 0;
+};
+
+// A folder of 1000 files is walked, shown and laid out over many returns to the message loop,
+// none doing more than its share; the first waveforms show while the rest are still to come.
+// The files' reads wait until the waveforms are all there, then their lengths arrive together.
+TEST(WaveformViewerLoading, ALargeFolderFillsInBoundedSlices)
+{
+    constexpr int kFiles = 1000;
+    TempDir folder;
+    audiotest::WriteWav(folder / "model.wav", 0.05);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(juce::File(folder / "model.wav").loadFileAsData(bytes));
+    std::filesystem::remove(folder / "model.wav");
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(folder / ("f" + std::to_string(10000 + i) + ".wav"));
+    Gate gate;
+    Watchdog watchdog(gate);
+    SliceCountingViewer viewer("viewer", [&](const std::string&) -> std::unique_ptr<juce::InputStream> {
+        gate.Wait();
+        return std::make_unique<juce::MemoryInputStream>(bytes, false);
+    });
+    viewer.setSize(kFiles, 100);
+    int longest = 0;
+    int partlyShown = 0;
+    int slices = 0;
+    auto slice = [&](auto inStep) {
+        viewer.mWork = 0;
+        const bool worked = inStep();
+        longest = std::max(longest, viewer.mWork);
+        const auto shown = viewer.GetWaveforms().size();
+        partlyShown += shown > 0 && shown < static_cast<std::size_t>(kFiles);
+        slices += viewer.mWork > 0;
+        return worked;
+    };
+    auto dispatchUntil = [&](auto inDone) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!inDone())
+        {
+            if (!slice([] { return juce::dispatchNextMessageOnSystemQueue(true); }))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+        }
+        return true;
+    };
+    auto allRead = [&] {
+        return std::all_of(viewer.GetWaveforms().begin(), viewer.GetWaveforms().end(),
+                           [](const auto& inWaveform) { return inWaveform->IsFullyLoaded(); });
+    };
+
+    slice([&] {
+        viewer.FileChanged(folder.Path());
+        return true;
+    });
+    ASSERT_TRUE(dispatchUntil([&] { return viewer.GetWaveforms().size() == static_cast<std::size_t>(kFiles); }));
+    EXPECT_GT(partlyShown, 0) << "no slice ended with only the first waveforms shown";
+    gate.Release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!allRead() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(allRead());
+    // The change messages wait in the queue: the first slice takes them all, the timer the rest.
+    bool marker = false;
+    juce::MessageManager::callAsync([&] { marker = true; });
+    ASSERT_TRUE(dispatchUntil([&] { return marker && viewer.IsFullyLoaded(); }));
+
+    EXPECT_LE(longest, WaveformViewer::kItemsPerSlice);
+    EXPECT_GE(slices, 2 * kFiles / WaveformViewer::kItemsPerSlice) << "the additions, then the layout";
+    EXPECT_FALSE(watchdog.Fired());
+    ASSERT_EQ(viewer.GetWaveforms().size(), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(viewer.GetWaveforms()[0]->getName().toStdString(), folder / "f10000.wav") << "by name";
+    for (int i = 0; i < kFiles; i += 111)
+        EXPECT_EQ(BoundsOf(viewer, static_cast<std::size_t>(i)), juce::Rectangle<int>(i, 0, 1, 100)) << i;
+    EXPECT_EQ(BoundsOf(viewer, kFiles - 1), juce::Rectangle<int>(kFiles - 1, 0, 1, 100));
+}
+
+// The walk finds the name's bytes; the file is opened by them, not by a name made of them.
+TEST(WaveformViewerLoading, ANameThatIsNotUtf8IsRead)
+{
+    TempDir folder;
+    audiotest::WriteWav(folder / "plain.wav", 1.0);
+    std::filesystem::copy_file(folder / "plain.wav", folder / "caf\xE9.wav");
+    WaveformViewer viewer("viewer");
+    viewer.setSize(400, 100);
+    viewer.FileChanged(folder.Path());
+    ASSERT_TRUE(LoadFully(viewer));
+    ASSERT_EQ(viewer.GetWaveforms().size(), 2u);
+    EXPECT_DOUBLE_EQ(viewer.GetWaveforms()[0]->GetTotalLength(), 1.0) << viewer.GetWaveforms()[0]->getName();
+    EXPECT_EQ(BoundsOf(viewer, 0), juce::Rectangle<int>(0, 0, 200, 100));
 }
 
 // The files of the findings through the viewer, each in its own file of a folder: a refused
