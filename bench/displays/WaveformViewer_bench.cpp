@@ -43,7 +43,7 @@ float Sine(int inIndex, int)
     return 0.8f * static_cast<float>(std::sin(inIndex * 0.05));
 }
 
-// Dispatches messages until every thumbnail is complete, then the last change messages.
+// Dispatches messages until every thumbnail is complete and shown.
 bool LoadFully(WaveformViewer& ioViewer)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -53,9 +53,6 @@ bool LoadFully(WaveformViewer& ioViewer)
             return false;
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    while (juce::dispatchNextMessageOnSystemQueue(true))
-    {
     }
     return true;
 }

@@ -138,16 +138,12 @@ void WaveformLoader::Load(SThumbnailLoad& ioLoad)
         ioLoad.mLevels.mLengthInSamples = source->GetLength();
         ioLoad.mLevels.mLevels.reserve(source->GetLevelCount());
     }
-    ioLoad.Notify();
 
     std::vector<juce::Range<float>> blockLevels;
     while (!ShouldStop(ioLoad) && source->ReadBlock(blockLevels))
     {
-        {
-            const std::lock_guard<std::mutex> lock(ioLoad.mMutex);
-            ioLoad.mLevels.mLevels.insert(ioLoad.mLevels.mLevels.end(), blockLevels.begin(), blockLevels.end());
-        }
-        ioLoad.Notify();
+        const std::lock_guard<std::mutex> lock(ioLoad.mMutex);
+        ioLoad.mLevels.mLevels.insert(ioLoad.mLevels.mLevels.end(), blockLevels.begin(), blockLevels.end());
     }
     if (ShouldStop(ioLoad))
         return;

@@ -28,21 +28,36 @@ Waveform::Waveform(const std::string& inPath, WaveformLoader& inLoader, Thumbnai
                    WaveformViewer* inViewer, int inIndex)
     : SmartComponent(inPath), mThumbnail(inLoader, inCache), mViewer(inViewer), mIndex(inIndex)
 {
-    mThumbnail.addChangeListener(this);
     mThumbnail.SetSource(inPath);
-    mKnownLength = mThumbnail.GetTotalLength();
-}
-
-Waveform::~Waveform()
-{
-    mThumbnail.removeChangeListener(this);
 }
 
 void Waveform::SetFile(const std::string& inPath)
 {
     mThumbnail.SetSource(inPath);
+    mPolledLevels = 0;
+    mViewer->Watch(static_cast<std::size_t>(mIndex));
     RenderImage();
     SetText(inPath);
+}
+
+bool Waveform::Poll()
+{
+    // Finished first: levels read after it are the complete ones.
+    const bool finished = IsFullyLoaded();
+    const double length = GetTotalLength();
+    if (length != mKnownLength)
+    {
+        const double previous = mKnownLength;
+        mKnownLength = length;
+        mViewer->LengthChanged(previous, length);
+    }
+    const std::size_t levels = mThumbnail.GetLevelCount();
+    if (levels != mPolledLevels)
+    {
+        mPolledLevels = levels;
+        RenderImage();
+    }
+    return finished;
 }
 
 void Waveform::RenderImage()
@@ -94,20 +109,6 @@ void Waveform::OnResized()
     RenderImage();
 }
 
-void Waveform::changeListenerCallback(juce::ChangeBroadcaster*)
-{
-    widgetlog::Guarded(getName().toStdString(), "changeListenerCallback", [&] {
-        const double length = GetTotalLength();
-        if (length != mKnownLength)
-        {
-            const double previous = mKnownLength;
-            mKnownLength = length;
-            mViewer->LengthChanged(previous, length);
-        }
-        RenderImage();
-    });
-}
-
 // ---- WaveformViewer -------------------------------------------------------------------------
 
 WaveformViewer::WaveformViewer(const std::string& inName, WaveformLoader::StreamOpener inOpener)
@@ -136,6 +137,7 @@ void WaveformViewer::RemoveWaveforms()
     mWalk.reset();
     mFound.clear();
     mAdded = 0;
+    mLoading.clear();
     mLayoutPending = mLayoutAgain = false;
     mLayoutNext = 0;
     while (!mWaveforms.empty())
@@ -227,31 +229,38 @@ bool WaveformViewer::AddWaveform(const std::string& inPath)
     auto waveform = std::make_unique<Waveform>(inPath, mLoader, mThumbnailCache, this,
                                                static_cast<int>(mWaveforms.size()));
     addAndMakeVisible(waveform.get());
-    const double length = waveform->GetKnownLength();
     mWaveforms.push_back(std::move(waveform));
-    // A length the cache knew.
-    if (length > 0.0)
-        LengthChanged(0.0, length);
+    Watch(mWaveforms.size() - 1);
     return true;
+}
+
+void WaveformViewer::Watch(std::size_t inIndex)
+{
+    mLoading.push_back(inIndex);
+    if (!isTimerRunning())
+        startTimer(1);
 }
 
 void WaveformViewer::LengthChanged(double inFrom, double inTo)
 {
     mTotalLength += inTo - inFrom;
-    // One layout for a whole batch of arrivals.
-    triggerAsyncUpdate();
+    // A pass under way finishes first, so that a steady stream of arrivals cannot keep
+    // restarting it.
+    if (mLayoutNext > 0)
+        mLayoutAgain = true;
+    else
+        mLayoutPending = true;
 }
 
-void WaveformViewer::handleAsyncUpdate()
+void WaveformViewer::PollLoads()
 {
-    widgetlog::Guarded(getName().toStdString(), "handleAsyncUpdate", [&] {
-        // A pass under way finishes first, so that a steady stream of arrivals cannot keep
-        // restarting it.
-        if (mLayoutNext > 0)
-            mLayoutAgain = true;
-        else
-            OnResized();
-    });
+    for (std::size_t count = std::min<std::size_t>(mLoading.size(), kItemsPerSlice); count > 0; --count)
+    {
+        const std::size_t index = mLoading.front();
+        mLoading.pop_front();
+        if (index < mWaveforms.size() && !mWaveforms[index]->Poll())
+            mLoading.push_back(index);
+    }
 }
 
 void WaveformViewer::timerCallback()
@@ -263,16 +272,18 @@ void WaveformViewer::RunSlice()
 {
     WalkFolder();
     AddFound();
+    PollLoads();
     LayOut();
     if (!HasWorkLeft())
         stopTimer();
-    else if (!isTimerRunning())
-        startTimer(1);
+    // Only reads to wait for: a picture's pace is enough.
+    else if (const int interval = mWalk || !mFound.empty() || mLayoutPending ? 1 : 15; getTimerInterval() != interval)
+        startTimer(interval);
 }
 
 bool WaveformViewer::HasWorkLeft() const
 {
-    return mWalk || !mFound.empty() || mLayoutPending;
+    return mWalk || !mFound.empty() || !mLoading.empty() || mLayoutPending;
 }
 
 void WaveformViewer::SelectWaveform(int inIndex, bool inNotify)
@@ -293,8 +304,7 @@ void WaveformViewer::SetWaveformReversed(std::uint32_t inIndex, bool inReversed)
 
 bool WaveformViewer::IsFullyLoaded() const
 {
-    return !HasWorkLeft() && std::all_of(mWaveforms.begin(), mWaveforms.end(),
-                       [](const std::unique_ptr<Waveform>& inWaveform) { return inWaveform->IsFullyLoaded(); });
+    return !HasWorkLeft();
 }
 
 void WaveformViewer::OnResized()

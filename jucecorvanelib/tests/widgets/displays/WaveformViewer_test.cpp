@@ -51,11 +51,10 @@ using ::testing::ElementsAre;
 const juce::Colour kSeparator{0xFF808080};
 const juce::Colour kWave{0xFF0078CD};
 
-// Dispatches messages until every file is read, then the change messages posted last (a load is
-// seen finished only once its last one is posted).
+// Dispatches messages until every file is read, shown and laid out.
 bool LoadFully(WaveformViewer& ioViewer)
 {
-    return PumpMessages(10000, [&] { return ioViewer.IsFullyLoaded(); }) && testsupport::gui::PumpPostedMessages();
+    return PumpMessages(10000, [&] { return ioViewer.IsFullyLoaded(); });
 }
 
 std::vector<std::string> Names(const WaveformViewer& inViewer)
@@ -467,41 +466,6 @@ TEST(WaveformViewerLoading, DestroyedWhileLoadingWaitsForOneBlockAtMost)
     EXPECT_LE(readAfter, (128 << 10) + 5760) << "more than the rest of one block was read";
 }
 
-// Counts the viewer's layouts.
-class CountingViewer : public WaveformViewer
-{
-public:
-    using WaveformViewer::WaveformViewer;
-    void OnResized() override
-    {
-        ++mLayouts;
-        WaveformViewer::OnResized();
-    }
-    int mLayouts = 0;
-};
-
-// Every layout visits every waveform: lengths that arrive together are laid out once, not once
-// each (which grew with the square of the folder's size).
-TEST(WaveformViewerLoading, LengthsArrivingTogetherAreLaidOutOnce)
-{
-    TempDir folder;
-    for (int i = 0; i < 200; ++i)
-        audiotest::WriteWav(folder / ("f" + std::to_string(1000 + i) + ".wav"), 0.05);
-    CountingViewer viewer("viewer");
-    viewer.setSize(1000, 100);
-    viewer.FileChanged(folder.Path());
-    // Every file read before a message is dispatched: their change messages wait together.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!viewer.IsFullyLoaded() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    ASSERT_TRUE(viewer.IsFullyLoaded());
-    viewer.mLayouts = 0;
-    ASSERT_TRUE(testsupport::gui::PumpPostedMessages());
-    EXPECT_EQ(viewer.mLayouts, 1);
-    EXPECT_FALSE(BoundsOf(viewer, 199).isEmpty());
-    EXPECT_LE(BoundsOf(viewer, 199).getRight(), 1000);
-}
-
 // Counts, per slice of the message thread, the waveforms added and the bounds that changed.
 class SliceCountingViewer : public WaveformViewer
 {
@@ -512,9 +476,38 @@ public:
     int mWork = 0;
 };
 
+// Every layout visits every waveform: lengths found together are laid out once, not once each
+// (which grew with the square of the folder's size).
+TEST(WaveformViewerLoading, LengthsFoundTogetherAreLaidOutOnce)
+{
+    TempDir folder;
+    for (int i = 0; i < 200; ++i)
+        audiotest::WriteWav(folder / ("f" + std::to_string(1000 + i) + ".wav"), 0.05);
+    SliceCountingViewer viewer("viewer");
+    viewer.setSize(1000, 100);
+    viewer.FileChanged(folder.Path());
+    ASSERT_EQ(viewer.GetWaveforms().size(), 200u);
+    // Every file read before a message is dispatched: the next poll finds their lengths together.
+    auto allRead = [&] {
+        return std::all_of(viewer.GetWaveforms().begin(), viewer.GetWaveforms().end(),
+                           [](const auto& inWaveform) { return inWaveform->IsFullyLoaded(); });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!allRead() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(allRead());
+    viewer.mWork = 0;
+    ASSERT_TRUE(LoadFully(viewer));
+    EXPECT_LE(viewer.mWork, 200) << "a waveform was moved more than once";
+    // Equal shares of 5 pixels, truncated (the lengths' sum is not exact).
+    const int width = BoundsOf(viewer, 0).getWidth();
+    EXPECT_GE(width, 4);
+    EXPECT_EQ(BoundsOf(viewer, 199), juce::Rectangle<int>(199 * width, 0, width, 100));
+}
+
 // A folder of 1000 files is walked, shown and laid out over many returns to the message loop,
 // none doing more than its share; the first waveforms show while the rest are still to come.
-// The files' reads wait until the waveforms are all there, then their lengths arrive together.
+// The files' reads wait until the waveforms are all there, then their lengths are found together.
 TEST(WaveformViewerLoading, ALargeFolderFillsInBoundedSlices)
 {
     constexpr int kFiles = 1000;
@@ -571,10 +564,7 @@ TEST(WaveformViewerLoading, ALargeFolderFillsInBoundedSlices)
     while (!allRead() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_TRUE(allRead());
-    // The change messages wait in the queue: the first slice takes them all, the timer the rest.
-    bool marker = false;
-    juce::MessageManager::callAsync([&] { marker = true; });
-    ASSERT_TRUE(dispatchUntil([&] { return marker && viewer.IsFullyLoaded(); }));
+    ASSERT_TRUE(dispatchUntil([&] { return viewer.IsFullyLoaded(); }));
 
     EXPECT_LE(longest, WaveformViewer::kItemsPerSlice);
     EXPECT_GE(slices, 2 * kFiles / WaveformViewer::kItemsPerSlice) << "the additions, then the layout";
