@@ -87,6 +87,8 @@ public:
 
     // Leaves the previous file and starts reading this one; a file in the cache is complete at once.
     void SetSource(const std::string& inPath);
+    // Stops reading the file; what was read stays.
+    void Leave();
     // Seconds; 0 until the file's header is read, and for a file that cannot be read.
     double GetTotalLength() const;
     bool IsFullyLoaded() const;
@@ -99,8 +101,6 @@ public:
                      float inVerticalZoom) const;
 
 private:
-    void Leave();
-
     WaveformLoader& mLoader;
     ThumbnailCache& mCache;
     std::shared_ptr<SThumbnailLoad> mLoad;

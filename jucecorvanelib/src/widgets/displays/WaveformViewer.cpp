@@ -18,6 +18,9 @@ namespace Names = WidgetNames;
 namespace {
 
 const juce::Colour kWaveColour{0xFF0078CD};
+// Between slices: the message loop's time at least, and the polls' pace.
+constexpr int kBreathMs = 4;
+constexpr int kPollMs = 15;
 const juce::Colour kSeparatorColour{0xFF808080};
 
 } // namespace
@@ -63,7 +66,8 @@ bool Waveform::Poll()
 void Waveform::RenderImage()
 {
     const double length = GetTotalLength();
-    if (length <= 0.0)
+    // A share of the width below a pixel has no picture to draw (a large folder has many).
+    if (length <= 0.0 || getLocalBounds().isEmpty())
         return;
     CreateBufferImage();
     juce::Graphics& graphics = *GetBufferGraphics();
@@ -124,12 +128,32 @@ WaveformViewer::WaveformViewer(const std::string& inName, WaveformLoader::Stream
 WaveformViewer::~WaveformViewer()
 {
     stopTimer();
+    mRetired.clear();
     RemoveWaveforms();
 }
 
 WaveformViewer* WaveformViewer::Create(rapidxml::xml_node<char>*, const std::string& inTitle)
 {
     return new WaveformViewer(inTitle);
+}
+
+void WaveformViewer::RetireWaveforms()
+{
+    removeAllChildren();
+    mRetired.reserve(mRetired.size() + mWaveforms.size());
+    for (auto& waveform : mWaveforms)
+    {
+        waveform->StopLoading();
+        mRetired.push_back(std::move(waveform));
+    }
+    mWaveforms.clear();
+    RemoveWaveforms();
+}
+
+void WaveformViewer::DestroyRetired()
+{
+    for (std::size_t count = std::min<std::size_t>(mRetired.size(), kItemsPerSlice); count > 0; --count)
+        mRetired.pop_back();
 }
 
 void WaveformViewer::RemoveWaveforms()
@@ -150,27 +174,27 @@ void WaveformViewer::FileChanged(const std::string& inPath)
     if (inPath == mPath)
         return;
     mPath = inPath;
-    removeAllChildren();
-    RemoveWaveforms();
     // The selection is kept as a bare index: after a path change it marks whatever waveform
     // now holds that place.
-    if (inPath.empty())
-        return;
-    try
+    RetireWaveforms();
+    if (!inPath.empty())
     {
-        if (boost::filesystem::is_directory(boost::filesystem::status(inPath)))
-            mWalk.emplace(inPath);
-        else
-            AddWaveform(inPath);
+        try
+        {
+            if (boost::filesystem::is_directory(boost::filesystem::status(inPath)))
+                mWalk.emplace(inPath);
+            else
+                AddWaveform(inPath);
+        }
+        catch (const std::exception& inError)
+        {
+            // Handed back, the error would reach whoever emitted the signal, and from a JUCE
+            // callback, the host.
+            WIDGET_LOG_AT("gui", kLogError, "FileChanged", "an error occured while trying to read the path: ",
+                          inPath, " : ", inError.what());
+        }
+        mLayoutPending = true;
     }
-    catch (const std::exception& inError)
-    {
-        // Handed back, the error would reach whoever emitted the signal, and from a JUCE
-        // callback, the host.
-        WIDGET_LOG_AT("gui", kLogError, "FileChanged", "an error occured while trying to read the path: ", inPath,
-                      " : ", inError.what());
-    }
-    mLayoutPending = true;
     RunSlice();
 }
 
@@ -238,7 +262,7 @@ void WaveformViewer::Watch(std::size_t inIndex)
 {
     mLoading.push_back(inIndex);
     if (!isTimerRunning())
-        startTimer(1);
+        startTimer(kPollMs);
 }
 
 void WaveformViewer::LengthChanged(double inFrom, double inTo)
@@ -270,20 +294,28 @@ void WaveformViewer::timerCallback()
 
 void WaveformViewer::RunSlice()
 {
+    const double start = juce::Time::getMillisecondCounterHiRes();
     WalkFolder();
     AddFound();
     PollLoads();
     LayOut();
+    DestroyRetired();
     if (!HasWorkLeft())
+    {
         stopTimer();
-    // Only reads to wait for: a picture's pace is enough.
-    else if (const int interval = mWalk || !mFound.empty() || mLayoutPending ? 1 : 15; getTimerInterval() != interval)
-        startTimer(interval);
+        return;
+    }
+    // JUCE's timer thread counts a slice against the period after it: a period no longer than the
+    // slice would be due at once, and its message would run before the loop comes back. Only
+    // reads to wait for: a picture's pace is enough.
+    const bool busy = mWalk || !mFound.empty() || mLayoutPending || !mRetired.empty();
+    const int spent = static_cast<int>(juce::Time::getMillisecondCounterHiRes() - start);
+    startTimer(busy ? spent + kBreathMs : std::max(kPollMs, spent + kBreathMs));
 }
 
 bool WaveformViewer::HasWorkLeft() const
 {
-    return mWalk || !mFound.empty() || !mLoading.empty() || mLayoutPending;
+    return mWalk || !mFound.empty() || !mLoading.empty() || mLayoutPending || !mRetired.empty();
 }
 
 void WaveformViewer::SelectWaveform(int inIndex, bool inNotify)

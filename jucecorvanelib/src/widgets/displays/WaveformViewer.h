@@ -32,6 +32,8 @@ public:
     void SetFile(const std::string& inPath);
     void RenderImage();
     void SetReversed(bool inReversed);
+    // Its file is no longer wanted: the read stops.
+    void StopLoading() { mThumbnail.Leave(); }
     // Seconds; 0 while the file's header is unread and for a file that cannot be read.
     double GetTotalLength() const { return mThumbnail.GetTotalLength(); }
     bool IsFullyLoaded() const { return mThumbnail.IsFullyLoaded(); }
@@ -62,9 +64,9 @@ private:
 class WaveformViewer : public DeclarativeUI::SmartComponent, private juce::Timer
 {
 public:
-    // At most this many folder entries walked, as many waveforms added, polled and laid out
-    // per slice.
-    static constexpr int kItemsPerSlice = 256;
+    // At most this many folder entries walked, as many waveforms added, polled, laid out and
+    // destroyed per slice.
+    static constexpr int kItemsPerSlice = 64;
 
     // The opener is where the files' bytes come from (tests hand in their own sources).
     explicit WaveformViewer(const std::string& inName,
@@ -96,6 +98,8 @@ private:
     friend class Waveform;
 
     void RemoveWaveforms();
+    // Takes the waveforms off the viewer at once and leaves their destruction to the slices.
+    void RetireWaveforms();
     // A waveform's known length changed.
     void LengthChanged(double inFrom, double inTo);
     // Polls the waveform at that index until its file is read.
@@ -110,6 +114,7 @@ private:
     void AddFound();
     void PollLoads();
     void LayOut();
+    void DestroyRetired();
     bool HasWorkLeft() const;
 
     std::string mPath;
@@ -118,6 +123,8 @@ private:
     // After the cache and the formats, which its thread reads.
     WaveformLoader mLoader;
     std::vector<std::unique_ptr<Waveform>> mWaveforms;
+    // Waveforms of an earlier path, off the viewer and no longer loading (many take long to go).
+    std::vector<std::unique_ptr<Waveform>> mRetired;
     // The folder being walked (absent when done) and the files found, added by name once the
     // walk is done.
     std::optional<boost::filesystem::directory_iterator> mWalk;

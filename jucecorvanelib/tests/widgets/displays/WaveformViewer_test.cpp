@@ -476,18 +476,25 @@ public:
     int mWork = 0;
 };
 
-// Every layout visits every waveform: lengths found together are laid out once, not once each
-// (which grew with the square of the folder's size).
-TEST(WaveformViewerLoading, LengthsFoundTogetherAreLaidOutOnce)
+// Every layout visits every waveform: lengths found together are laid out in a pass or two, not
+// once each (which grew with the square of the folder's size).
+TEST(WaveformViewerLoading, LengthsFoundTogetherAreLaidOutInAPassOrTwo)
 {
     TempDir folder;
     for (int i = 0; i < 200; ++i)
         audiotest::WriteWav(folder / ("f" + std::to_string(1000 + i) + ".wav"), 0.05);
-    SliceCountingViewer viewer("viewer");
+    // The reads wait until every waveform is there.
+    Gate gate;
+    Watchdog watchdog(gate);
+    SliceCountingViewer viewer("viewer", [&](const std::string& inPath) {
+        gate.Wait();
+        return WaveformLoader::OpenRegularFile(inPath);
+    });
     viewer.setSize(1000, 100);
     viewer.FileChanged(folder.Path());
-    ASSERT_EQ(viewer.GetWaveforms().size(), 200u);
-    // Every file read before a message is dispatched: the next poll finds their lengths together.
+    ASSERT_TRUE(PumpMessages(10000, [&] { return viewer.GetWaveforms().size() == 200u; }));
+    gate.Release();
+    // Every file read before a message is dispatched: the next polls find their lengths together.
     auto allRead = [&] {
         return std::all_of(viewer.GetWaveforms().begin(), viewer.GetWaveforms().end(),
                            [](const auto& inWaveform) { return inWaveform->IsFullyLoaded(); });
@@ -498,18 +505,28 @@ TEST(WaveformViewerLoading, LengthsFoundTogetherAreLaidOutOnce)
     ASSERT_TRUE(allRead());
     viewer.mWork = 0;
     ASSERT_TRUE(LoadFully(viewer));
-    EXPECT_LE(viewer.mWork, 200) << "a waveform was moved more than once";
+    EXPECT_LE(viewer.mWork, 3 * 200) << "waveforms were moved again and again";
+    EXPECT_FALSE(watchdog.Fired());
     // Equal shares of 5 pixels, truncated (the lengths' sum is not exact).
     const int width = BoundsOf(viewer, 0).getWidth();
     EXPECT_GE(width, 4);
     EXPECT_EQ(BoundsOf(viewer, 199), juce::Rectangle<int>(199 * width, 0, width, 100));
 }
 
+// Counts the components deleted.
+struct Deletions : juce::ComponentListener
+{
+    void componentBeingDeleted(juce::Component&) override { ++mCount; }
+    int mCount = 0;
+};
+
 // A folder of 1000 files is walked, shown and laid out over many returns to the message loop,
 // none doing more than its share; the first waveforms show while the rest are still to come.
 // The files' reads wait until the waveforms are all there, then their lengths are found together.
+// Left for another path, the waveforms go at once from the viewer and are destroyed in shares.
 TEST(WaveformViewerLoading, ALargeFolderFillsInBoundedSlices)
 {
+    Deletions deletions;
     constexpr int kFiles = 1000;
     TempDir folder;
     audiotest::WriteWav(folder / "model.wav", 0.05);
@@ -574,6 +591,31 @@ TEST(WaveformViewerLoading, ALargeFolderFillsInBoundedSlices)
     for (int i = 0; i < kFiles; i += 111)
         EXPECT_EQ(BoundsOf(viewer, static_cast<std::size_t>(i)), juce::Rectangle<int>(i, 0, 1, 100)) << i;
     EXPECT_EQ(BoundsOf(viewer, kFiles - 1), juce::Rectangle<int>(kFiles - 1, 0, 1, 100));
+
+    for (const auto& waveform : viewer.GetWaveforms())
+        waveform->addComponentListener(&deletions);
+    int mostDeleted = 0;
+    int deletingSlices = 0;
+    auto deletingSlice = [&](auto inStep) {
+        const int before = deletions.mCount;
+        const bool worked = inStep();
+        mostDeleted = std::max(mostDeleted, deletions.mCount - before);
+        deletingSlices += deletions.mCount > before;
+        return worked;
+    };
+    deletingSlice([&] {
+        viewer.FileChanged("");
+        return true;
+    });
+    EXPECT_EQ(viewer.getNumChildComponents(), 0);
+    EXPECT_TRUE(viewer.GetWaveforms().empty());
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (deletions.mCount < kFiles && std::chrono::steady_clock::now() < gone)
+        if (!deletingSlice([] { return juce::dispatchNextMessageOnSystemQueue(true); }))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(deletions.mCount, kFiles);
+    EXPECT_LE(mostDeleted, WaveformViewer::kItemsPerSlice);
+    EXPECT_GE(deletingSlices, kFiles / WaveformViewer::kItemsPerSlice);
 }
 
 // The walk finds the name's bytes; the file is opened by them, not by a name made of them.
