@@ -4,8 +4,8 @@
 #include "jucecorvanelib/src/widgets/displays/WaveformLoader.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformThumbnail.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <boost/filesystem.hpp>
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
