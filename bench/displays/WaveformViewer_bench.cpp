@@ -1,7 +1,10 @@
 // The waveform viewer on a folder of 50 ten-second WAV files (44.1 kHz, stereo, 16 bits):
 //   - FileChanged with nothing cached: what the message thread spends before it returns;
 //   - the time from FileChanged until every thumbnail is complete (the loader's thread);
-//   - one paint of the loaded viewer at 1200 x 660 into a software image.
+//   - one paint of the loaded viewer at 1200 x 660 into a software image;
+//   - folders of 5,000 to 20,000 files of 0.05 s: the longest the message thread is away from
+//     its loop (FileChanged, then each dispatch) from the path's change until every file is
+//     read and laid out, then while the viewer is emptied again.
 // Medians over the repetitions are the figures to read.
 
 #include "jucecorvanelib/src/widgets/displays/WaveformViewer.h"
@@ -11,8 +14,10 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,7 +43,7 @@ float Sine(int inIndex, int)
     return 0.8f * static_cast<float>(std::sin(inIndex * 0.05));
 }
 
-// Dispatches messages until every thumbnail is complete, then the last change messages.
+// Dispatches messages until every thumbnail is complete and shown.
 bool LoadFully(WaveformViewer& ioViewer)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -48,9 +53,6 @@ bool LoadFully(WaveformViewer& ioViewer)
             return false;
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    while (juce::dispatchNextMessageOnSystemQueue(true))
-    {
     }
     return true;
 }
@@ -109,6 +111,80 @@ void BM_PaintLoadedViewer(benchmark::State& ioState)
     }
 }
 BENCHMARK(BM_PaintLoadedViewer)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+// Folders of short files, written once per size.
+const std::string& LargeFolder(int inFiles)
+{
+    static std::map<int, std::unique_ptr<testsupport::TempDir>> sFolders;
+    auto& folder = sFolders[inFiles];
+    if (!folder)
+    {
+        folder = std::make_unique<testsupport::TempDir>();
+        for (int i = 0; i < inFiles; ++i)
+            audiotest::WriteWav(*folder / ("f" + std::to_string(100000 + i) + ".wav"), 0.05);
+    }
+    return folder->Path();
+}
+
+using Seconds = std::chrono::duration<double>;
+
+// Runs inStep (which returns whether it did any work) until inDone, keeping the longest step.
+template <typename Done>
+bool LongestStep(Seconds& ioLongest, Done inDone)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (;;)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const bool dispatched = juce::dispatchNextMessageOnSystemQueue(true);
+        ioLongest = std::max<Seconds>(ioLongest, std::chrono::steady_clock::now() - start);
+        if (!dispatched)
+        {
+            if (inDone())
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+    }
+}
+
+template <typename Call>
+Seconds Timed(Call inCall)
+{
+    const auto start = std::chrono::steady_clock::now();
+    inCall();
+    return std::chrono::steady_clock::now() - start;
+}
+
+// The time reported is the longest slice; "clear" is the longest one while emptying.
+void BM_LargeFolderLongestSlice(benchmark::State& ioState)
+{
+    const std::string& folder = LargeFolder(static_cast<int>(ioState.range(0)));
+    Seconds longestClear{0};
+    for (auto _ : ioState)
+    {
+        auto viewer = MakeViewer();
+        Seconds longest = Timed([&] { viewer->FileChanged(folder); });
+        if (!LongestStep(longest, [&] { return viewer->IsFullyLoaded(); }))
+            ioState.SkipWithError("the folder did not load");
+        if (viewer->GetWaveforms().size() != static_cast<std::size_t>(ioState.range(0)))
+            ioState.SkipWithError("not every file is shown");
+        Seconds clear = Timed([&] { viewer->FileChanged(""); });
+        LongestStep(clear, [] { return true; });
+        longestClear = std::max(longestClear, clear);
+        ioState.SetIterationTime(longest.count());
+    }
+    ioState.counters["clear_ms"] = longestClear.count() * 1000.0;
+}
+BENCHMARK(BM_LargeFolderLongestSlice)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 } // namespace
 

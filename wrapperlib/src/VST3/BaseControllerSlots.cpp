@@ -38,6 +38,7 @@ constexpr const char* kGuiCategory = "gui";
 constexpr const char* kParamCategory = "param";
 constexpr const char* kEngineCategory = "audio_engine";
 constexpr const char* kDescriptionCategory = "description";
+constexpr const char* kInternalCategory = "internal";
 // Reserved internal positions in slot 0: the first slot's product choice, the macro assignment.
 constexpr std::uint32_t kSlotChoiceIndex = 2;
 constexpr std::uint32_t kMacroAssignIndex = 16;
@@ -394,9 +395,19 @@ void BaseController::GetAdditionalFilesToExport(JuceCorvaneLib::PresetData& ioPr
 void BaseController::ImportAdditionalFiles(JuceCorvaneLib::PresetData& ioPreset,
                                            std::vector<JuceCorvaneLib::FileToImport>& ioFiles)
 {
+    bool installed = false;
     ForEachPresetProduct(ioPreset, [&](const SamplesManager::Config& inConfig, const std::string& inPrefix) {
+        installed = true;
         SamplesManager::InstallImportFiles(ioPreset, ioFiles, inConfig, inPrefix);
     });
+    // Only a sample of the preset is installed: a preset of no product with samples has none,
+    // and its files would otherwise go wherever the archive says below the samples root.
+    if (!installed && !ioFiles.empty())
+    {
+        wlog::Log(kInternalCategory, kLogError, "The preset's product has no samples: ", ioFiles.size(),
+                  " imported files not installed - ", ioPreset.mId.ToString());
+        ioFiles.clear();
+    }
 }
 
 } // namespace WrapperLib

@@ -399,6 +399,20 @@ TEST_F(ProductSlotsTest, ExportCollectsTheSamplesOfAnotherProductsPreset)
     EXPECT_TRUE(files.empty());
 }
 
+// An imported preset of a product without samples installs none of the archive's files, not
+// even below the samples root (another product's folder there included).
+TEST_F(ProductSlotsTest, ImportInstallsNoFileForAProductWithoutSamples)
+{
+    JuceCorvaneLib::PresetData preset;
+    preset.mId.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+    const std::string root = SamplesManager::GetSamplesFolderOfProduct(std::string());
+    ASSERT_FALSE(root.empty());
+    std::vector<JuceCorvaneLib::FileToImport> files = {{root + "/Other/kick.wav", "kick"},
+                                                       {root + "/Tolva-Pre/snare.wav", "snare"}};
+    mController->ImportAdditionalFiles(preset, files);
+    EXPECT_TRUE(files.empty()) << files.front().path;
+}
+
 // A product loaded into a slot gets its mapping pages at once: slot 0's source for that part
 // drives the product's parameter.
 TEST_F(ProductSlotsTest, AProductLoadedIntoASlotIsDrivenByItsPartsSources)

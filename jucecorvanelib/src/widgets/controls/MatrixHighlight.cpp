@@ -73,7 +73,7 @@ std::int32_t MatrixHighlight::GetColumnAt(float inX) const
 
 void MatrixHighlight::Draw(juce::Graphics& inGraphics)
 {
-    SmartComponent::Draw(inGraphics);
+    // Grid and cross only, over the rows: no background of the component's own.
     if (mColumnCentres.empty() || mRowTops.empty())
         return;
     const float thickness = static_cast<float>(getHeight()) * 0.005f;

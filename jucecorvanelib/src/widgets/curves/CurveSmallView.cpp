@@ -219,7 +219,8 @@ void CurveSmallView::UpdateRemanence()
     const auto* stored = static_cast<const std::uint8_t*>(trails.first);
     const std::size_t storedValues = trails.second / sizeof(float);
     const auto length = static_cast<std::size_t>(mRemanenceLength);
-    mTrailPaths.resize(length);
+    const std::size_t drawn = std::min<std::size_t>(length, kMaxTrails);
+    mTrailPaths.resize(drawn);
     const float scale = Scale();
     const float step = static_cast<float>(getWidth()) / static_cast<float>(mPointCount);
     const auto heightAt = [&](int inIndex) {
@@ -235,7 +236,7 @@ void CurveSmallView::UpdateRemanence()
         int a = PointIndexOf(head);
         mHeadMarks.addEllipse(static_cast<float>(a) * step - 8.0f * scale, heightAt(a) - 8.0f * scale, 16.0f * scale,
                               16.0f * scale);
-        for (std::size_t column = 1; column < length; ++column)
+        for (std::size_t column = 1; column < drawn; ++column)
         {
             const int b = PointIndexOf(FloatAt(stored, row * length + column));
             juce::Path& trail = mTrailPaths[column];

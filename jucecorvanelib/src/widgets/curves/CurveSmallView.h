@@ -35,6 +35,9 @@ public:
         kRoleCount
     };
     static constexpr int kRemanenceRows = 32;
+    // Trails drawn per row, the newest: each fades by 0.8, and from the 22nd on they are all at
+    // the fade's floor (alpha 2/255), so older ones would only cost each rebuild and paint.
+    static constexpr int kMaxTrails = 32;
     static constexpr std::int32_t kMaxAge = 100;
 
     CurveSmallView(const std::string& inName, const std::vector<std::uint32_t>& inParamIds,

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kCountPosition = SVelocityCurveIds::kFeedbackCount;
 
-// The feedback parameters and the count come first; a shorter list has no curve.
+// The feedback parameters and the count come first, then two (x, y) pairs at least.
 const std::vector<std::uint32_t>& CheckedVelocityIds(const std::vector<std::uint32_t>& inParamIds)
 {
     if (inParamIds.size() <= kCountPosition)
@@ -25,6 +25,11 @@ const std::vector<std::uint32_t>& CheckedVelocityIds(const std::vector<std::uint
     if ((inParamIds.size() - kCountPosition - 1) % 2 != 0)
         throw CException("Velocity curve editor - Wrong number of curve parameters (velocitycurveeditor: an odd count of "
                          "point parameters)",
+                         __FILE__, __LINE__);
+    // The curve's two ends are points of their own.
+    if (inParamIds.size() - kCountPosition - 1 < 4)
+        throw CException("Velocity curve editor - Wrong number of curve parameters (velocitycurveeditor: fewer than "
+                         "two points)",
                          __FILE__, __LINE__);
     return inParamIds;
 }

@@ -17,7 +17,8 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 
 // A velocity editor's parameter list: 128 feedback parameters, the point count, then one (x, y)
-// pair per point. Shorter lists and an odd number of curve parameters are refused.
+// pair per point. Shorter lists, fewer than two pairs and an odd number of curve parameters are
+// refused.
 struct SVelocityCurveIds
 {
     static constexpr int kFeedbackCount = 128;

@@ -83,12 +83,6 @@ ParamEQ::ParamEQAttribute ParamEQ::GetParamEQAttribute(rapidxml::xml_node<char>*
     if (const auto* colour = Utils::GetAttribute(Names::kColor, inNode, style))
         attribute.mColour = AColour::ColourFromAttribute(colour, ioShared);
     attribute.mPointSize = Tables::AttributeNumber(Names::kPointSize, inNode, style, attribute.mPointSize);
-    const bool hasMin = Utils::GetAttribute(Names::kMinFreq, inNode, style) != nullptr;
-    const bool hasMax = Utils::GetAttribute(Names::kMaxFreq, inNode, style) != nullptr;
-    if (hasMin != hasMax)
-        throw CException(std::string("param-eq: attributes ") + Names::kMinFreq + " and " + Names::kMaxFreq +
-                             " must be given together",
-                         __FILE__, __LINE__);
     attribute.mDBLines = Tables::AttributeNumber(Names::kDbLines, inNode, style, attribute.mDBLines);
     attribute.mFreqLines = Tables::AttributeNumber(Names::kFreqLines, inNode, style, attribute.mFreqLines);
     // Every grid line is labelled and keeps its dashes cached: more lines than a plot has room
@@ -399,7 +393,7 @@ void ParamEQ::enablementChanged()
     });
 }
 
-void ParamEQ::SelectBand(int inBand, bool)
+void ParamEQ::SelectBand(int inBand, bool inFromUser)
 {
     if (inBand < 0 || inBand >= kBandCount || mSelectedBandParamId == -1)
         return;
@@ -407,7 +401,17 @@ void ParamEQ::SelectBand(int inBand, bool)
         mPoints[static_cast<std::size_t>(mSelectedBand)]->SetSelected(false);
     mSelectedBand = static_cast<std::uint64_t>(inBand);
     mPoints[static_cast<std::size_t>(inBand)]->SetSelected(true);
-    SetValue(static_cast<std::uint32_t>(mSelectedBandParamId), false, static_cast<float>(inBand) * 0.25f);
+    // A selection that came from the parameter is already there.
+    if (inFromUser)
+        WriteAlone(static_cast<std::uint32_t>(mSelectedBandParamId), false, static_cast<float>(inBand) * 0.25f);
+}
+
+void ParamEQ::WriteAlone(std::uint32_t inParamId, bool inNotify, float inValue)
+{
+    IParameterController* controller = GetParameterController(inParamId);
+    controller->BeginEdit();
+    SetValue(inParamId, inNotify, inValue);
+    controller->EndEdit();
 }
 
 void ParamEQ::PointPressed(DraggablePoint*, int inBand, const juce::Point<int>&, const juce::MouseEvent&)
@@ -440,11 +444,8 @@ void ParamEQ::PointDoubleClicked(DraggablePoint*, int inBand, const juce::MouseE
     const std::uint32_t id = IdAt(IdsOf(inBand).mGain);
     if (id == kNoParamId)
         return;
-    // A gesture of its own: the gain back to 0 dB.
-    IParameterController* controller = GetParameterController(id);
-    controller->BeginEdit();
-    SetValue(id, true, 0.5f);
-    controller->EndEdit();
+    // The gain back to 0 dB.
+    WriteAlone(id, true, 0.5f);
 }
 
 void ParamEQ::ApplyMouseToBand(int inBand, float inFrequency, float inValue, bool inQMode)

@@ -106,6 +106,8 @@ private:
     void DrawFrequencyGrid(juce::Graphics& inGraphics);
     void DrawGainGrid(juce::Graphics& inGraphics);
     void ApplyMouseToBand(int inBand, float inFrequency, float inValue, bool inQMode);
+    // One write that is an edit gesture of its own.
+    void WriteAlone(std::uint32_t inParamId, bool inNotify, float inValue);
     // The id at a list position, or none when the position is unbound.
     std::uint32_t IdAt(int inPosition) const;
     float ReadValue(int inPosition, float inDefault);

@@ -1,27 +1,71 @@
 #include "jucecorvanelib/src/widgets/displays/WaveformLoader.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
-#include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformSource.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformThumbnail.h"
 
-#include <boost/filesystem.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
 
+namespace {
+
+// A file opened by its bytes: juce::File would turn a name that is not UTF-8 into another one.
+class FileDescriptorStream : public juce::InputStream
+{
+public:
+    FileDescriptorStream(int inFd, std::int64_t inSize) : mFd(inFd), mSize(inSize) {}
+    ~FileDescriptorStream() override { ::close(mFd); }
+
+    juce::int64 getTotalLength() override { return mSize; }
+    bool isExhausted() override { return mPosition >= mSize; }
+    juce::int64 getPosition() override { return mPosition; }
+    bool setPosition(juce::int64 inPosition) override
+    {
+        mPosition = std::clamp<juce::int64>(inPosition, 0, mSize);
+        return true;
+    }
+    int read(void* outBuffer, int inBytes) override
+    {
+        ssize_t count = -1;
+        do
+            count = ::pread(mFd, outBuffer, static_cast<std::size_t>(std::max(0, inBytes)), mPosition);
+        while (count < 0 && errno == EINTR);
+        if (count <= 0)
+            return 0;
+        mPosition += count;
+        return static_cast<int>(count);
+    }
+
+private:
+    const int mFd;
+    const std::int64_t mSize;
+    std::int64_t mPosition = 0;
+};
+
+} // namespace
+
 std::unique_ptr<juce::InputStream> WaveformLoader::OpenRegularFile(const std::string& inPath)
 {
-    boost::system::error_code error;
-    if (!boost::filesystem::is_regular_file(inPath, error))
+    // Non-blocking, so that a FIFO does not wait for a writer before it is refused.
+    const int fd = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return nullptr;
-    auto stream = std::make_unique<juce::FileInputStream>(juce::File(ToJuceString(inPath)));
-    if (stream->failedToOpen())
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        ::close(fd);
         return nullptr;
-    return stream;
+    }
+    return std::make_unique<FileDescriptorStream>(fd, static_cast<std::int64_t>(status.st_size));
 }
 
 WaveformLoader::WaveformLoader(juce::AudioFormatManager& inFormats, ThumbnailCache& inCache,
@@ -94,16 +138,12 @@ void WaveformLoader::Load(SThumbnailLoad& ioLoad)
         ioLoad.mLevels.mLengthInSamples = source->GetLength();
         ioLoad.mLevels.mLevels.reserve(source->GetLevelCount());
     }
-    ioLoad.Notify();
 
     std::vector<juce::Range<float>> blockLevels;
     while (!ShouldStop(ioLoad) && source->ReadBlock(blockLevels))
     {
-        {
-            const std::lock_guard<std::mutex> lock(ioLoad.mMutex);
-            ioLoad.mLevels.mLevels.insert(ioLoad.mLevels.mLevels.end(), blockLevels.begin(), blockLevels.end());
-        }
-        ioLoad.Notify();
+        const std::lock_guard<std::mutex> lock(ioLoad.mMutex);
+        ioLoad.mLevels.mLevels.insert(ioLoad.mLevels.mLevels.end(), blockLevels.begin(), blockLevels.end());
     }
     if (ShouldStop(ioLoad))
         return;

@@ -8,20 +8,10 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
-void SThumbnailLoad::Notify()
-{
-    // Under the mutex: the thumbnail clears mListener under it before it goes away.
-    const std::lock_guard<std::mutex> lock(mMutex);
-    if (mListener)
-        mListener->sendChangeMessage();
-}
-
 void SThumbnailLoad::Finish()
 {
     const std::lock_guard<std::mutex> lock(mMutex);
     mFinished = true;
-    if (mListener)
-        mListener->sendChangeMessage();
 }
 
 std::shared_ptr<const SThumbnailLevels> ThumbnailCache::Find(const std::string& inPath)
@@ -73,8 +63,6 @@ void WaveformThumbnail::Leave()
     if (!mLoad)
         return;
     mLoad->mCancelled = true;
-    const std::lock_guard<std::mutex> lock(mLoad->mMutex);
-    mLoad->mListener = nullptr;
 }
 
 void WaveformThumbnail::SetSource(const std::string& inPath)
@@ -87,7 +75,6 @@ void WaveformThumbnail::SetSource(const std::string& inPath)
         mLoad->mFinished = true;
         return;
     }
-    mLoad->mListener = this;
     mLoader.Enqueue(mLoad);
 }
 
@@ -97,6 +84,14 @@ double WaveformThumbnail::GetTotalLength() const
         return 0.0;
     const std::lock_guard<std::mutex> lock(mLoad->mMutex);
     return mLoad->Levels().LengthInSeconds();
+}
+
+std::size_t WaveformThumbnail::GetLevelCount() const
+{
+    if (!mLoad)
+        return 0;
+    const std::lock_guard<std::mutex> lock(mLoad->mMutex);
+    return mLoad->Levels().mLevels.size();
 }
 
 bool WaveformThumbnail::IsFullyLoaded() const

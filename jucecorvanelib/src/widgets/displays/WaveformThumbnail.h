@@ -37,10 +37,7 @@ struct SThumbnailLoad
 {
     explicit SThumbnailLoad(std::string inPath) : mPath(std::move(inPath)) {}
 
-    // Tells the listener, if it is still there, that the levels grew.
-    void Notify();
-    // Marks the load finished and tells the listener under the same lock: whoever sees the load
-    // finished knows its last change message is already on its way.
+    // Marks the load finished: whoever sees it finished then reads the complete levels.
     void Finish();
 
     // The levels so far, or the complete ones; under mMutex.
@@ -55,7 +52,6 @@ struct SThumbnailLoad
     SThumbnailLevels mLevels;
     std::shared_ptr<const SThumbnailLevels> mComplete;
     bool mFinished = false;
-    juce::ChangeBroadcaster* mListener = nullptr;
 };
 
 // Finished thumbnails by file path (the file's time is not part of the key), up to 128 and
@@ -80,21 +76,24 @@ private:
 };
 
 // The levels of one file, read in the background by the loader and drawn on the message
-// thread. It broadcasts a change (asynchronously, on the message thread) when the file's
-// length becomes known and each time more levels arrive.
-class WaveformThumbnail : public juce::ChangeBroadcaster
+// thread, which polls it: the file's length once its header is read, the levels as they arrive.
+class WaveformThumbnail
 {
 public:
     WaveformThumbnail(WaveformLoader& inLoader, ThumbnailCache& inCache);
-    ~WaveformThumbnail() override;
+    ~WaveformThumbnail();
     WaveformThumbnail(const WaveformThumbnail&) = delete;
     WaveformThumbnail& operator=(const WaveformThumbnail&) = delete;
 
     // Leaves the previous file and starts reading this one; a file in the cache is complete at once.
     void SetSource(const std::string& inPath);
+    // Stops reading the file; what was read stays.
+    void Leave();
     // Seconds; 0 until the file's header is read, and for a file that cannot be read.
     double GetTotalLength() const;
     bool IsFullyLoaded() const;
+    // The levels read so far: a reader that polls sees the picture grow by it.
+    std::size_t GetLevelCount() const;
     // Channel 0 from inStart to inEnd seconds across the area, one vertical stroke per column
     // from the lowest to the highest level, in the graphics' current colour. Columns whose
     // levels have not arrived yet stay empty.
@@ -102,8 +101,6 @@ public:
                      float inVerticalZoom) const;
 
 private:
-    void Leave();
-
     WaveformLoader& mLoader;
     ThumbnailCache& mCache;
     std::shared_ptr<SThumbnailLoad> mLoad;

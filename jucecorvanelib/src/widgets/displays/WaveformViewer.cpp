@@ -18,6 +18,9 @@ namespace Names = WidgetNames;
 namespace {
 
 const juce::Colour kWaveColour{0xFF0078CD};
+// Between slices: the message loop's time at least, and the polls' pace.
+constexpr int kBreathMs = 4;
+constexpr int kPollMs = 15;
 const juce::Colour kSeparatorColour{0xFF808080};
 
 } // namespace
@@ -28,27 +31,43 @@ Waveform::Waveform(const std::string& inPath, WaveformLoader& inLoader, Thumbnai
                    WaveformViewer* inViewer, int inIndex)
     : SmartComponent(inPath), mThumbnail(inLoader, inCache), mViewer(inViewer), mIndex(inIndex)
 {
-    mThumbnail.addChangeListener(this);
     mThumbnail.SetSource(inPath);
-    mLaidOutLength = mThumbnail.GetTotalLength();
-}
-
-Waveform::~Waveform()
-{
-    mThumbnail.removeChangeListener(this);
 }
 
 void Waveform::SetFile(const std::string& inPath)
 {
     mThumbnail.SetSource(inPath);
+    mPolledLevels = 0;
+    mViewer->Watch(static_cast<std::size_t>(mIndex));
     RenderImage();
     SetText(inPath);
+}
+
+bool Waveform::Poll()
+{
+    // Finished first: levels read after it are the complete ones.
+    const bool finished = IsFullyLoaded();
+    const double length = GetTotalLength();
+    if (length != mKnownLength)
+    {
+        const double previous = mKnownLength;
+        mKnownLength = length;
+        mViewer->LengthChanged(previous, length);
+    }
+    const std::size_t levels = mThumbnail.GetLevelCount();
+    if (levels != mPolledLevels)
+    {
+        mPolledLevels = levels;
+        RenderImage();
+    }
+    return finished;
 }
 
 void Waveform::RenderImage()
 {
     const double length = GetTotalLength();
-    if (length <= 0.0)
+    // A share of the width below a pixel has no picture to draw (a large folder has many).
+    if (length <= 0.0 || getLocalBounds().isEmpty())
         return;
     CreateBufferImage();
     juce::Graphics& graphics = *GetBufferGraphics();
@@ -94,20 +113,6 @@ void Waveform::OnResized()
     RenderImage();
 }
 
-void Waveform::changeListenerCallback(juce::ChangeBroadcaster*)
-{
-    widgetlog::Guarded(getName().toStdString(), "changeListenerCallback", [&] {
-        const double length = GetTotalLength();
-        if (length != mLaidOutLength)
-        {
-            mLaidOutLength = length;
-            // Each layout visits every waveform: one for a whole batch of arrivals.
-            mViewer->triggerAsyncUpdate();
-        }
-        RenderImage();
-    });
-}
-
 // ---- WaveformViewer -------------------------------------------------------------------------
 
 WaveformViewer::WaveformViewer(const std::string& inName, WaveformLoader::StreamOpener inOpener)
@@ -122,6 +127,8 @@ WaveformViewer::WaveformViewer(const std::string& inName, WaveformLoader::Stream
 
 WaveformViewer::~WaveformViewer()
 {
+    stopTimer();
+    mRetired.clear();
     RemoveWaveforms();
 }
 
@@ -130,10 +137,36 @@ WaveformViewer* WaveformViewer::Create(rapidxml::xml_node<char>*, const std::str
     return new WaveformViewer(inTitle);
 }
 
+void WaveformViewer::RetireWaveforms()
+{
+    removeAllChildren();
+    mRetired.reserve(mRetired.size() + mWaveforms.size());
+    for (auto& waveform : mWaveforms)
+    {
+        waveform->StopLoading();
+        mRetired.push_back(std::move(waveform));
+    }
+    mWaveforms.clear();
+    RemoveWaveforms();
+}
+
+void WaveformViewer::DestroyRetired()
+{
+    for (std::size_t count = std::min<std::size_t>(mRetired.size(), kItemsPerSlice); count > 0; --count)
+        mRetired.pop_back();
+}
+
 void WaveformViewer::RemoveWaveforms()
 {
+    mWalk.reset();
+    mFound.clear();
+    mAdded = 0;
+    mLoading.clear();
+    mLayoutPending = mLayoutAgain = false;
+    mLayoutNext = 0;
     while (!mWaveforms.empty())
         mWaveforms.pop_back();
+    mTotalLength = 0.0;
 }
 
 void WaveformViewer::FileChanged(const std::string& inPath)
@@ -141,58 +174,74 @@ void WaveformViewer::FileChanged(const std::string& inPath)
     if (inPath == mPath)
         return;
     mPath = inPath;
-    removeAllChildren();
-    RemoveWaveforms();
     // The selection is kept as a bare index: after a path change it marks whatever waveform
     // now holds that place.
-    if (inPath.empty())
+    RetireWaveforms();
+    if (!inPath.empty())
+    {
+        try
+        {
+            if (boost::filesystem::is_directory(boost::filesystem::status(inPath)))
+                mWalk.emplace(inPath);
+            else
+                AddWaveform(inPath);
+        }
+        catch (const std::exception& inError)
+        {
+            // Handed back, the error would reach whoever emitted the signal, and from a JUCE
+            // callback, the host.
+            WIDGET_LOG_AT("gui", kLogError, "FileChanged", "an error occured while trying to read the path: ",
+                          inPath, " : ", inError.what());
+        }
+        mLayoutPending = true;
+    }
+    RunSlice();
+}
+
+void WaveformViewer::WalkFolder()
+{
+    if (!mWalk)
         return;
     try
     {
-        if (boost::filesystem::is_directory(boost::filesystem::status(inPath)))
-            AddFolder(inPath);
-        else
-            AddWaveform(inPath);
-    }
-    catch (const std::exception& inError)
-    {
-        // Handed back, the error would reach whoever emitted the signal, and from a JUCE
-        // callback, the host.
-        WIDGET_LOG_AT("gui", kLogError, "FileChanged", "an error occured while trying to read the path: ", inPath,
-                      " : ", inError.what());
-    }
-    if (!mWaveforms.empty())
-        OnResized();
-}
-
-void WaveformViewer::AddFolder(const std::string& inPath)
-{
-    try
-    {
-        std::vector<boost::filesystem::path> files;
+        const boost::filesystem::directory_iterator end;
         boost::system::error_code listing;
-        for (boost::filesystem::directory_iterator entry(inPath), end; entry != end; entry.increment(listing))
+        for (int budget = kItemsPerSlice; budget > 0 && *mWalk != end && !listing; mWalk->increment(listing), --budget)
         {
             // An entry that cannot be looked at (a link loop) costs only itself.
             boost::system::error_code error;
-            const boost::filesystem::file_status status = entry->status(error);
+            const boost::filesystem::file_status status = (*mWalk)->status(error);
             if (error && error != boost::system::errc::no_such_file_or_directory)
-                WIDGET_LOG_AT("gui", kLogError, "FileChanged", "skipped ", entry->path().string(), ": ",
+                WIDGET_LOG_AT("gui", kLogError, "FileChanged", "skipped ", (*mWalk)->path().string(), ": ",
                               error.message());
             else if (!boost::filesystem::is_directory(status))
-                files.push_back(entry->path());
+                mFound.push_back((*mWalk)->path().string());
         }
         if (listing)
-            WIDGET_LOG_AT("gui", kLogError, "FileChanged", "listing of ", inPath, " stopped: ", listing.message());
-        // By name, so that a folder always shows in the same order.
-        std::sort(files.begin(), files.end());
-        for (const boost::filesystem::path& file : files)
-            AddWaveform(file.string());
+            WIDGET_LOG_AT("gui", kLogError, "FileChanged", "listing of ", mPath, " stopped: ", listing.message());
+        if (*mWalk != end && !listing)
+            return;
     }
     catch (const std::exception&)
     {
         WIDGET_LOG_AT("gui", kLogError, "FileChanged", "an error occured while trying to iter through the path: ",
-                      inPath);
+                      mPath);
+    }
+    mWalk.reset();
+    // By name, so that a folder always shows in the same order (the paths share their folder).
+    std::sort(mFound.begin(), mFound.end());
+}
+
+void WaveformViewer::AddFound()
+{
+    if (mWalk)
+        return;
+    for (const std::size_t end = std::min(mFound.size(), mAdded + kItemsPerSlice); mAdded < end; ++mAdded)
+        AddWaveform(mFound[mAdded]);
+    if (mAdded == mFound.size())
+    {
+        mFound = {};
+        mAdded = 0;
     }
 }
 
@@ -205,12 +254,68 @@ bool WaveformViewer::AddWaveform(const std::string& inPath)
                                                static_cast<int>(mWaveforms.size()));
     addAndMakeVisible(waveform.get());
     mWaveforms.push_back(std::move(waveform));
+    Watch(mWaveforms.size() - 1);
     return true;
 }
 
-void WaveformViewer::handleAsyncUpdate()
+void WaveformViewer::Watch(std::size_t inIndex)
 {
-    widgetlog::Guarded(getName().toStdString(), "handleAsyncUpdate", [&] { OnResized(); });
+    mLoading.push_back(inIndex);
+    if (!isTimerRunning())
+        startTimer(kPollMs);
+}
+
+void WaveformViewer::LengthChanged(double inFrom, double inTo)
+{
+    mTotalLength += inTo - inFrom;
+    // A pass under way finishes first, so that a steady stream of arrivals cannot keep
+    // restarting it.
+    if (mLayoutNext > 0)
+        mLayoutAgain = true;
+    else
+        mLayoutPending = true;
+}
+
+void WaveformViewer::PollLoads()
+{
+    for (std::size_t count = std::min<std::size_t>(mLoading.size(), kItemsPerSlice); count > 0; --count)
+    {
+        const std::size_t index = mLoading.front();
+        mLoading.pop_front();
+        if (index < mWaveforms.size() && !mWaveforms[index]->Poll())
+            mLoading.push_back(index);
+    }
+}
+
+void WaveformViewer::timerCallback()
+{
+    widgetlog::Guarded(getName().toStdString(), "timerCallback", [&] { RunSlice(); });
+}
+
+void WaveformViewer::RunSlice()
+{
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    WalkFolder();
+    AddFound();
+    PollLoads();
+    LayOut();
+    DestroyRetired();
+    if (!HasWorkLeft())
+    {
+        stopTimer();
+        return;
+    }
+    // JUCE's timer thread counts a slice against the period after it: a period no longer than the
+    // slice would be due at once, and its message would run before the loop comes back. Only
+    // reads to wait for: a picture's pace is enough.
+    const bool busy = mWalk || !mFound.empty() || mLayoutPending || !mRetired.empty();
+    const int spent = static_cast<int>(juce::Time::getMillisecondCounterHiRes() - start);
+    startTimer(busy ? spent + kBreathMs : std::max(kPollMs, spent + kBreathMs));
+}
+
+bool WaveformViewer::HasWorkLeft() const
+{
+    return mWalk || !mFound.empty() || !mLoading.empty() || mLayoutPending || !mRetired.empty();
 }
 
 void WaveformViewer::SelectWaveform(int inIndex, bool inNotify)
@@ -231,25 +336,45 @@ void WaveformViewer::SetWaveformReversed(std::uint32_t inIndex, bool inReversed)
 
 bool WaveformViewer::IsFullyLoaded() const
 {
-    return std::all_of(mWaveforms.begin(), mWaveforms.end(),
-                       [](const std::unique_ptr<Waveform>& inWaveform) { return inWaveform->IsFullyLoaded(); });
+    return !HasWorkLeft();
 }
 
 void WaveformViewer::OnResized()
 {
-    double total = 0.0;
-    for (const auto& waveform : mWaveforms)
-        total += waveform->GetTotalLength();
-    if (total <= 0.0)
+    mLayoutPending = true;
+    mLayoutAgain = false;
+    mLayoutNext = 0;
+    RunSlice();
+}
+
+void WaveformViewer::LayOut()
+{
+    if (!mLayoutPending)
         return;
-    int x = 0;
-    for (const auto& waveform : mWaveforms)
+    if (mLayoutNext == 0)
     {
-        // A share below a pixel leaves the waveform empty, not where an earlier layout put it.
-        const int width = static_cast<int>(getWidth() * (waveform->GetTotalLength() / total));
-        waveform->setBounds(x, 0, std::max(0, width), getHeight());
-        x += std::max(0, width);
+        if (mTotalLength <= 0.0)
+        {
+            mLayoutPending = false;
+            return;
+        }
+        mLayoutTotal = mTotalLength;
+        mLayoutX = 0;
     }
+    for (const std::size_t end = std::min(mWaveforms.size(), mLayoutNext + kItemsPerSlice); mLayoutNext < end;
+         ++mLayoutNext)
+    {
+        Waveform& waveform = *mWaveforms[mLayoutNext];
+        // A share below a pixel leaves the waveform empty, not where an earlier layout put it.
+        const int width = std::max(0, static_cast<int>(getWidth() * (waveform.GetKnownLength() / mLayoutTotal)));
+        waveform.setBounds(mLayoutX, 0, width, getHeight());
+        mLayoutX += width;
+    }
+    if (mLayoutNext < mWaveforms.size())
+        return;
+    mLayoutNext = 0;
+    mLayoutPending = mLayoutAgain;
+    mLayoutAgain = false;
 }
 
 void WaveformViewer::Draw(juce::Graphics& inGraphics)

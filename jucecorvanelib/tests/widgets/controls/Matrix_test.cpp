@@ -153,6 +153,18 @@ TEST(MatrixHighlight, TheCrossFollowsTheMouseOverTheRows)
     EXPECT_NE(quiet.grid->GetHighlightedRowTop(), 40);
 }
 
+// The highlight draws its grid and cross only: the area the rows leave free shows what lies
+// behind, whatever background the element is given.
+TEST(MatrixHighlight, DrawsNoBackgroundOfItsOwn)
+{
+    Matrix m("mask='0xFF'", "1", "columns='8' color='FF00FF00' hl-color='FFFFFFFF' bg-color='FFFF0000'");
+    ASSERT_TRUE(m.built) << m.view.Error();
+    const juce::Image image = RenderComponent(*m.grid);
+    EXPECT_EQ(image.getPixelAt(3, 3).getAlpha(), 0) << image.getPixelAt(3, 3).toString();
+    EXPECT_EQ(image.getPixelAt(250, 80).getAlpha(), 0);
+    EXPECT_GT(image.getPixelAt(10, 5).getGreen(), 0) << "a column's line";
+}
+
 TEST(MatrixHighlight, AForcedHoverDoesNotMakeARowHovered)
 {
     Matrix m;

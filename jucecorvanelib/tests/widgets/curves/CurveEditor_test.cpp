@@ -180,6 +180,30 @@ TEST(CurveSmallView, TrailsFollowTheCurveBackwardsAndWrapWithoutALine)
     EXPECT_NEAR(heads.getRight(), 20.0f * xs + 8.0f, 1e-3f);
 }
 
+// A 1 MiB blob (8192 positions a row) costs what the newest trails cost: the rows keep their
+// stride, the trails older than the drawn ones are left out.
+TEST(CurveSmallView, ALongRemanenceBuildsOnlyTheTrailsThatShow)
+{
+    constexpr std::size_t kLength = 8192;
+    CurveRig<CurveSmallView> rig(48, "Curve Remanence");
+    rig.shared.mTable.FindParameter(kRemanenceId)->mData = Bytes(std::vector<float>(32 * kLength, 0.0f));
+    rig.view->InitAfterBuild();
+    ASSERT_EQ(rig.view->GetRemanenceLength(), static_cast<int>(kLength));
+    std::vector<float> trails(32 * kLength, 15.0f);
+    trails[0] = 0.0f; // row 0 is empty
+    const float row[] = {20, 17};
+    std::copy(std::begin(row), std::end(row), trails.begin() + kLength);
+    rig.SetTrails(trails);
+    const std::vector<juce::Path>& paths = rig.view->GetTrailPaths();
+    ASSERT_EQ(paths.size(), static_cast<std::size_t>(CurveSmallView::kMaxTrails));
+    const float xs = 470.0f / 48.0f;
+    const std::vector<juce::Point<float>> one = PathPoints(paths[1]);
+    ASSERT_FALSE(one.empty());
+    EXPECT_FLOAT_EQ(one[0].x, 20.0f * xs) << "row 1 starts one stride in";
+    EXPECT_TRUE(paths[2].getBounds().getX() <= 17.0f * xs + 1e-3f);
+    (void)testsupport::gui::RenderComponent(*rig.view);
+}
+
 TEST(CurveSmallView, TrackingAgesFreshenWhatThePositionPassed)
 {
     CurveRig<CurveSmallView> rig(48, "Curve Tracking Active");

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,7 +55,8 @@ std::vector<float> Table(const std::vector<std::uint8_t>& inBytes)
 // 508 x 264 editor: note k at x = 4k, 200 pixels of travel between the margins.
 struct NoteRig
 {
-    explicit NoteRig(const SNoteCurveData& inRecord, const std::string& inAttributes = "", int inIds = 130)
+    explicit NoteRig(const SNoteCurveData& inRecord, const std::string& inAttributes = "", int inIds = 130,
+                     const std::string& inMaxPoints = "8")
     {
         shared.mShared.mGetParamIdFromName = [](const std::string&, const std::string&, bool&) {
             return DeclarativeUI::IViewControlled::kNoParamId;
@@ -64,7 +67,8 @@ struct NoteRig
         data.mIsData = true;
         data.mData = Bytes(inRecord);
         shared.AddParameter(kTableId, "Table").mIsData = true;
-        std::string xml = "<notecurveeditor segment-color='FF00FF00' max-points='8' " + inAttributes + ">";
+        std::string xml =
+            "<notecurveeditor segment-color='FF00FF00' max-points='" + inMaxPoints + "' " + inAttributes + ">";
         for (int id = 0; id < inIds; ++id)
             xml += "<multiple_params param='" + std::to_string(id) + "'/>";
         snippet = std::make_unique<testsupport::gui::XmlSnippet>(xml + "</notecurveeditor>");
@@ -234,6 +238,39 @@ TEST(NoteCurveEditor, ParameterListAndSendingToTheProcessor)
         },
         Corvane::CException);
     EXPECT_THROW(NoteRig(kThreePoints, "", 20), Corvane::CException) << "fewer than the 128 notes";
+}
+
+// A note curve always has its first and last point, and never more points than its maximum:
+// a maximum that cannot hold both is refused at build.
+TEST(NoteCurveEditor, PointsStayWithinTheMaximumWhateverTheDescription)
+{
+    SNoteCurveData many = kThreePoints;
+    many.mCount = 40;
+    const SNoteCurveData records[] = {Curve({0.0f}, {0.1f}, {}), kThreePoints, many};
+    for (const char* maximum : {"-3", "0", "1", "2", "3", "32"})
+    {
+        std::unique_ptr<NoteRig> rig;
+        try
+        {
+            rig = std::make_unique<NoteRig>(kThreePoints, "", 130, maximum);
+        }
+        catch (const Corvane::CException& inError)
+        {
+            EXPECT_NE(std::string(inError.what()).find("max-points must be at least 2"), std::string::npos)
+                << inError.what();
+            EXPECT_LT(std::atoi(maximum), 2) << "refused: " << maximum;
+            continue;
+        }
+        NoteCurveEditor& editor = *rig->editor;
+        for (const SNoteCurveData& record : records)
+        {
+            rig->Data(kDataId) = Bytes(record);
+            editor.ParameterChanged(kDataId);
+            EXPECT_GE(editor.GetNbPoints(), 2) << maximum;
+            EXPECT_LE(editor.GetNbPoints(), editor.GetMaxPoints()) << maximum << ", record of " << record.mCount;
+            EXPECT_LE(editor.GetRecord().mCount, editor.GetMaxPoints()) << maximum;
+        }
+    }
 }
 
 TEST(NoteCurveEditor, RandomSizesAndBytesAreSurvived)

@@ -36,6 +36,9 @@ TEST(VelocityCurveEditor, ParameterListsAreSplitOrRefused)
         const char* mError;
     };
     const Case cases[] = {{7, "Velocity curve editor - Wrong number of curve parameters"},
+                          {2, "Velocity curve editor - Wrong number of curve parameters (velocitycurveeditor: fewer "
+                              "than two points)"},
+                          {0, "fewer than two points"},
                           {-1, "Velocity curve editor - Wrong number of parameters"},
                           {-100, "Velocity curve editor - Wrong number of parameters"}};
     for (const Case& c : cases)

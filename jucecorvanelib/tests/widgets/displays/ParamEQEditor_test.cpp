@@ -201,8 +201,13 @@ TEST(ParamEQ, AttributesFromTheElement)
         EXPECT_TRUE(attribute.mInvertedQ);
         EXPECT_EQ(attribute.mPointSize, 7);
     }
-    XmlSnippet half(R"(<param-eq min-freq="20"/>)");
-    EXPECT_THROW(ParamEQ::GetParamEQAttribute(half.Root(), shared.mShared), std::exception);
+    // The frequency range is the display's own: "min-freq" and "max-freq" are not read, alone or
+    // together (the older display reads them as a pair).
+    for (const char* element : {R"(<param-eq min-freq="20"/>)", R"(<param-eq max-freq="900"/>)"})
+    {
+        XmlSnippet snippet(element);
+        EXPECT_NO_THROW(ParamEQ::GetParamEQAttribute(snippet.Root(), shared.mShared)) << element;
+    }
 }
 
 TEST(ParamEQ, PinsFollowTheBands)
@@ -293,6 +298,13 @@ TEST(ParamEQ, Selection)
         EXPECT_TRUE(rig.eq->GetPoint(1)->IsSelected());
         EXPECT_FALSE(rig.eq->GetPoint(3)->IsSelected());
         EXPECT_FLOAT_EQ(rig.shared.mTable.FindParameter(kSelectedParam)->mValue, 0.25f);
+        // The selection's write is a gesture of its own, like every other write of the display.
+        std::vector<bool> selectionEdits;
+        for (const InMemoryParameterTable::SEdit& edit : rig.shared.mTable.GetEdits())
+            if (edit.mId == kSelectedParam)
+                selectionEdits.push_back(edit.mBegin);
+        EXPECT_EQ(selectionEdits, (std::vector<bool>{true, false}));
+        EXPECT_TRUE(rig.Balanced());
     }
     {
         EqRig rig(false);

@@ -28,6 +28,11 @@
 #include <thread>
 #include <vector>
 
+// JUCE's message loop step on Linux: one return to the loop per call.
+namespace juce {
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace {
 namespace WaveformViewer_test {
 
@@ -46,11 +51,10 @@ using ::testing::ElementsAre;
 const juce::Colour kSeparator{0xFF808080};
 const juce::Colour kWave{0xFF0078CD};
 
-// Dispatches messages until every file is read, then the change messages posted last (a load is
-// seen finished only once its last one is posted).
+// Dispatches messages until every file is read, shown and laid out.
 bool LoadFully(WaveformViewer& ioViewer)
 {
-    return PumpMessages(10000, [&] { return ioViewer.IsFullyLoaded(); }) && testsupport::gui::PumpPostedMessages();
+    return PumpMessages(10000, [&] { return ioViewer.IsFullyLoaded(); });
 }
 
 std::vector<std::string> Names(const WaveformViewer& inViewer)
@@ -462,39 +466,171 @@ TEST(WaveformViewerLoading, DestroyedWhileLoadingWaitsForOneBlockAtMost)
     EXPECT_LE(readAfter, (128 << 10) + 5760) << "more than the rest of one block was read";
 }
 
-// Counts the viewer's layouts.
-class CountingViewer : public WaveformViewer
+// Counts, per slice of the message thread, the waveforms added and the bounds that changed.
+class SliceCountingViewer : public WaveformViewer
 {
 public:
     using WaveformViewer::WaveformViewer;
-    void OnResized() override
-    {
-        ++mLayouts;
-        WaveformViewer::OnResized();
-    }
-    int mLayouts = 0;
+    void childrenChanged() override { ++mWork; }
+    void childBoundsChanged(juce::Component*) override { ++mWork; }
+    int mWork = 0;
 };
 
-// Every layout visits every waveform: lengths that arrive together are laid out once, not once
-// each (which grew with the square of the folder's size).
-TEST(WaveformViewerLoading, LengthsArrivingTogetherAreLaidOutOnce)
+// Every layout visits every waveform: lengths found together are laid out in a pass or two, not
+// once each (which grew with the square of the folder's size).
+TEST(WaveformViewerLoading, LengthsFoundTogetherAreLaidOutInAPassOrTwo)
 {
     TempDir folder;
     for (int i = 0; i < 200; ++i)
         audiotest::WriteWav(folder / ("f" + std::to_string(1000 + i) + ".wav"), 0.05);
-    CountingViewer viewer("viewer");
+    // The reads wait until every waveform is there.
+    Gate gate;
+    Watchdog watchdog(gate);
+    SliceCountingViewer viewer("viewer", [&](const std::string& inPath) {
+        gate.Wait();
+        return WaveformLoader::OpenRegularFile(inPath);
+    });
     viewer.setSize(1000, 100);
     viewer.FileChanged(folder.Path());
-    // Every file read before a message is dispatched: their change messages wait together.
+    ASSERT_TRUE(PumpMessages(10000, [&] { return viewer.GetWaveforms().size() == 200u; }));
+    gate.Release();
+    // Every file read before a message is dispatched: the next polls find their lengths together.
+    auto allRead = [&] {
+        return std::all_of(viewer.GetWaveforms().begin(), viewer.GetWaveforms().end(),
+                           [](const auto& inWaveform) { return inWaveform->IsFullyLoaded(); });
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!viewer.IsFullyLoaded() && std::chrono::steady_clock::now() < deadline)
+    while (!allRead() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
-    ASSERT_TRUE(viewer.IsFullyLoaded());
-    viewer.mLayouts = 0;
-    ASSERT_TRUE(testsupport::gui::PumpPostedMessages());
-    EXPECT_EQ(viewer.mLayouts, 1);
-    EXPECT_FALSE(BoundsOf(viewer, 199).isEmpty());
-    EXPECT_LE(BoundsOf(viewer, 199).getRight(), 1000);
+    ASSERT_TRUE(allRead());
+    viewer.mWork = 0;
+    ASSERT_TRUE(LoadFully(viewer));
+    EXPECT_LE(viewer.mWork, 3 * 200) << "waveforms were moved again and again";
+    EXPECT_FALSE(watchdog.Fired());
+    // Equal shares of 5 pixels, truncated (the lengths' sum is not exact).
+    const int width = BoundsOf(viewer, 0).getWidth();
+    EXPECT_GE(width, 4);
+    EXPECT_EQ(BoundsOf(viewer, 199), juce::Rectangle<int>(199 * width, 0, width, 100));
+}
+
+// Counts the components deleted.
+struct Deletions : juce::ComponentListener
+{
+    void componentBeingDeleted(juce::Component&) override { ++mCount; }
+    int mCount = 0;
+};
+
+// A folder of 1000 files is walked, shown and laid out over many returns to the message loop,
+// none doing more than its share; the first waveforms show while the rest are still to come.
+// The files' reads wait until the waveforms are all there, then their lengths are found together.
+// Left for another path, the waveforms go at once from the viewer and are destroyed in shares.
+TEST(WaveformViewerLoading, ALargeFolderFillsInBoundedSlices)
+{
+    Deletions deletions;
+    constexpr int kFiles = 1000;
+    TempDir folder;
+    audiotest::WriteWav(folder / "model.wav", 0.05);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(juce::File(folder / "model.wav").loadFileAsData(bytes));
+    std::filesystem::remove(folder / "model.wav");
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(folder / ("f" + std::to_string(10000 + i) + ".wav"));
+    Gate gate;
+    Watchdog watchdog(gate);
+    SliceCountingViewer viewer("viewer", [&](const std::string&) -> std::unique_ptr<juce::InputStream> {
+        gate.Wait();
+        return std::make_unique<juce::MemoryInputStream>(bytes, false);
+    });
+    viewer.setSize(kFiles, 100);
+    int longest = 0;
+    int partlyShown = 0;
+    int slices = 0;
+    auto slice = [&](auto inStep) {
+        viewer.mWork = 0;
+        const bool worked = inStep();
+        longest = std::max(longest, viewer.mWork);
+        const auto shown = viewer.GetWaveforms().size();
+        partlyShown += shown > 0 && shown < static_cast<std::size_t>(kFiles);
+        slices += viewer.mWork > 0;
+        return worked;
+    };
+    auto dispatchUntil = [&](auto inDone) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!inDone())
+        {
+            if (!slice([] { return juce::dispatchNextMessageOnSystemQueue(true); }))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+        }
+        return true;
+    };
+    auto allRead = [&] {
+        return std::all_of(viewer.GetWaveforms().begin(), viewer.GetWaveforms().end(),
+                           [](const auto& inWaveform) { return inWaveform->IsFullyLoaded(); });
+    };
+
+    slice([&] {
+        viewer.FileChanged(folder.Path());
+        return true;
+    });
+    ASSERT_TRUE(dispatchUntil([&] { return viewer.GetWaveforms().size() == static_cast<std::size_t>(kFiles); }));
+    EXPECT_GT(partlyShown, 0) << "no slice ended with only the first waveforms shown";
+    gate.Release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!allRead() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(allRead());
+    ASSERT_TRUE(dispatchUntil([&] { return viewer.IsFullyLoaded(); }));
+
+    EXPECT_LE(longest, WaveformViewer::kItemsPerSlice);
+    EXPECT_GE(slices, 2 * kFiles / WaveformViewer::kItemsPerSlice) << "the additions, then the layout";
+    EXPECT_FALSE(watchdog.Fired());
+    ASSERT_EQ(viewer.GetWaveforms().size(), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(viewer.GetWaveforms()[0]->getName().toStdString(), folder / "f10000.wav") << "by name";
+    for (int i = 0; i < kFiles; i += 111)
+        EXPECT_EQ(BoundsOf(viewer, static_cast<std::size_t>(i)), juce::Rectangle<int>(i, 0, 1, 100)) << i;
+    EXPECT_EQ(BoundsOf(viewer, kFiles - 1), juce::Rectangle<int>(kFiles - 1, 0, 1, 100));
+
+    for (const auto& waveform : viewer.GetWaveforms())
+        waveform->addComponentListener(&deletions);
+    int mostDeleted = 0;
+    int deletingSlices = 0;
+    auto deletingSlice = [&](auto inStep) {
+        const int before = deletions.mCount;
+        const bool worked = inStep();
+        mostDeleted = std::max(mostDeleted, deletions.mCount - before);
+        deletingSlices += deletions.mCount > before;
+        return worked;
+    };
+    deletingSlice([&] {
+        viewer.FileChanged("");
+        return true;
+    });
+    EXPECT_EQ(viewer.getNumChildComponents(), 0);
+    EXPECT_TRUE(viewer.GetWaveforms().empty());
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (deletions.mCount < kFiles && std::chrono::steady_clock::now() < gone)
+        if (!deletingSlice([] { return juce::dispatchNextMessageOnSystemQueue(true); }))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(deletions.mCount, kFiles);
+    EXPECT_LE(mostDeleted, WaveformViewer::kItemsPerSlice);
+    EXPECT_GE(deletingSlices, kFiles / WaveformViewer::kItemsPerSlice);
+}
+
+// The walk finds the name's bytes; the file is opened by them, not by a name made of them.
+TEST(WaveformViewerLoading, ANameThatIsNotUtf8IsRead)
+{
+    TempDir folder;
+    audiotest::WriteWav(folder / "plain.wav", 1.0);
+    std::filesystem::copy_file(folder / "plain.wav", folder / "caf\xE9.wav");
+    WaveformViewer viewer("viewer");
+    viewer.setSize(400, 100);
+    viewer.FileChanged(folder.Path());
+    ASSERT_TRUE(LoadFully(viewer));
+    ASSERT_EQ(viewer.GetWaveforms().size(), 2u);
+    EXPECT_DOUBLE_EQ(viewer.GetWaveforms()[0]->GetTotalLength(), 1.0) << viewer.GetWaveforms()[0]->getName();
+    EXPECT_EQ(BoundsOf(viewer, 0), juce::Rectangle<int>(0, 0, 200, 100));
 }
 
 // The files of the findings through the viewer, each in its own file of a folder: a refused
