@@ -340,7 +340,7 @@ void WebBrowser::EndPageView()
     removeChildComponent(mPageView.get());
     if (mPageProcess > 0 && HasEnded(mPageProcess))
     {
-        // JUCE's reader of a process that has gone never ends, and the page view's end waits for it.
+        // The page view's end would write to the gone process's pipe (SIGPIPE) and wait for it.
         CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page's process ", static_cast<long>(mPageProcess),
                                       " of ", getName().toStdString(), " ended on its own: its page view is left");
         waitpid(mPageProcess, nullptr, WNOHANG);

@@ -167,6 +167,26 @@ std::vector<long> RunningDescendants()
     return running;
 }
 
+// The kernel's state letters (R running, S sleeping, ...) of JUCE's reader threads of page
+// processes, named "Webview".
+std::vector<char> ReaderStates()
+{
+    std::vector<char> states;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name != "Webview")
+            continue;
+        std::string stat;
+        std::getline(std::ifstream(task.path() / "stat"), stat);
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd != std::string::npos && nameEnd + 2 < stat.size())
+            states.push_back(stat[nameEnd + 2]);
+    }
+    return states;
+}
+
 // A death test reads its host's pipe until every copy of it is closed, and a process that
 // outlives the host holds one: that wait has no end of its own. Past the bound every process
 // below this program is ended (the host's orphans come here while this lives), which ends the
@@ -290,6 +310,26 @@ TEST(WebPageOnDesktop, ARefusedAddressStartsNoPageProcess)
     }
 }
 
+// A page left alone costs no core: its reader sleeps until the page's process reports, where
+// JUCE's own polled the process's pipe without a pause.
+TEST(WebPageOnDesktop, TheReaderOfAnIdlePageSleeps)
+{
+    Pages pages;
+    PageWindow page(pages.Url("first.html"));
+    ASSERT_TRUE(page.built) << page.window.Error();
+    ASSERT_TRUE(page.Shows(kFirstColour));
+    PumpMessages(300);
+    ASSERT_EQ(ReaderStates().size(), 1u);
+    std::string samples;
+    for (int sample = 0; sample < 20; ++sample)
+    {
+        PumpMessages(10);
+        for (char state : ReaderStates())
+            samples += state;
+    }
+    EXPECT_EQ(samples.find('R'), std::string::npos) << "the reader's states: " << samples;
+}
+
 // The element's end takes the page's process and WebKit's own with it, and none of the host's
 // exit handlers runs in them. Hiding ends them too, and showing again starts new ones on the same
 // page.
@@ -328,9 +368,9 @@ TEST(WebPageOnDesktop, ThePageProcessesEndWithTheElement)
     EXPECT_EQ(exits.Text(), "");
 }
 
-// A page process that ended on its own (killed, crashed) leaves JUCE's reader of it looping for
-// ever, and the page view's end would wait for that reader: the element ends without it, says
-// so, and leaves no process to reap. Run in a host of its own, which the bound ends if it hangs.
+// A page process that ended on its own (killed, crashed): its reader ends, but the page view's end
+// would still send it a command and wait for it; the element ends without it, says so, and leaves
+// no process to reap. Run in a host of its own, which the bound ends if it hangs.
 TEST(WebPageOnDesktop, APageProcessThatEndedOnItsOwnDoesNotHoldTheElementsEnd)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -350,6 +390,9 @@ TEST(WebPageOnDesktop, APageProcessThatEndedOnItsOwnDoesNotHoldTheElementsEnd)
                 kill(static_cast<pid_t>(pid), SIGKILL);
             if (pageProcesses.empty() || !PumpMessages(kPageMs, [] { return RunningDescendants().empty(); }))
                 std::_Exit(2);
+            // Its reader, which read the end of the process's pipe for ever, has ended.
+            if (!PumpMessages(kPageMs, [] { return ReaderStates().empty(); }))
+                std::_Exit(5);
             page.browser->setVisible(false);
             if (!log.Contains("ended on its own: its page view is left"))
                 std::_Exit(3);
