@@ -83,6 +83,11 @@ struct PageWindow
             recorder.Listen<void(const std::string&)>(*browser, "newurl");
     }
 
+    // The page view starts without the window waiting for it; its window comes later.
+    bool PageViewShown()
+    {
+        return PumpMessages(kPageMs, [&] { return browser && browser->GetPageView(); });
+    }
     juce::Colour PageCentre()
     {
         const juce::Image shot = screen.Grab(window);
@@ -244,7 +249,8 @@ TEST(WebPageOnDesktop, ShowsALocalPageFollowsItsLinksAndRefusesOtherSchemes)
     ASSERT_TRUE(page.built) << page.window.Error();
     ASSERT_TRUE(page.screen.IsOpen());
     ASSERT_NE(page.browser, nullptr);
-    ASSERT_NE(page.browser->GetPageView(), nullptr) << log.Text();
+    ASSERT_TRUE(page.PageViewShown()) << log.Text();
+    EXPECT_FALSE(page.browser->IsStarting());
     EXPECT_EQ(page.browser->GetPlaceholder(), nullptr);
     EXPECT_EQ(page.browser->GetPageView()->getBounds(), juce::Rectangle<int>(0, 0, 200, 150));
 
@@ -302,8 +308,9 @@ TEST(WebPageOnDesktop, ARefusedAddressStartsNoPageProcess)
         EXPECT_TRUE(RunningDescendants().empty());
 
         page.browser->SetUrl(pages.Url("first.html"));
+        EXPECT_TRUE(page.browser->IsStarting());
+        ASSERT_TRUE(page.PageViewShown());
         EXPECT_EQ(page.browser->GetPlaceholder(), nullptr);
-        ASSERT_NE(page.browser->GetPageView(), nullptr);
         EXPECT_TRUE(page.Shows(kFirstColour));
         page.browser->setVisible(false);
         EXPECT_TRUE(PumpMessages(kPageMs, [] { return RunningDescendants().empty(); }));
