@@ -93,8 +93,7 @@ public:
     bool pageAboutToLoad(const juce::String& inUrl) override;
     void pageFinishedLoading(const juce::String& inUrl) override;
     bool pageLoadHadNetworkError(const juce::String& inError) override;
-    // From a load's start until its process reports the end. JUCE's browser that goes while a report
-    // of its process waits for the message thread waits for it without end.
+    // From a load's start until its process reports the end.
     bool IsLoading() const { return mLoading; }
 
     // The schemes a page may load: https, and file for pages that come with the product.

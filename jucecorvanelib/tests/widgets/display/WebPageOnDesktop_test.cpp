@@ -93,8 +93,7 @@ struct PageWindow
         const juce::Image shot = screen.Grab(window);
         return shot.isValid() ? shot.getPixelAt(120, 85) : juce::Colour();
     }
-    // The page's colour at its centre, its load reported finished: an element that goes while its
-    // process still reports meets a wait of JUCE's without end.
+    // The page's colour at its centre, its load reported finished.
     bool Shows(juce::Colour inColour)
     {
         return PumpMessages(kPageMs, [&] {
@@ -411,6 +410,29 @@ TEST(WebPageOnDesktop, APageProcessThatEndedOnItsOwnDoesNotHoldTheElementsEnd)
         },
         testing::ExitedWithCode(0), "");
     EXPECT_FALSE(bound.Passed()) << "the element's end waited for the page's reader";
+}
+
+// An element that goes while its page's process asks whether a page may load: the report waits
+// for the message thread, which is ending the page view and waits for the report's reader. Run
+// in a host of its own, which the bound ends if it hangs.
+TEST(WebPageOnDesktop, AnElementThatGoesWhileItsPageReportsDoesNotWaitForEver)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DeathTestBound bound(kHostMs);
+    EXPECT_EXIT(
+        {
+            Pages pages;
+            PageWindow page(pages.Url("first.html"));
+            if (!page.built || !page.Shows(kFirstColour))
+                std::_Exit(1);
+            page.browser->SetUrl(pages.Url("second.html"));
+            // Messages are not run meanwhile: the process's question waits.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            page.browser->setVisible(false);
+            std::_Exit(page.browser->GetPageView() == nullptr ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(bound.Passed()) << "the element's end waited for its page's report";
 }
 
 // A host that ends without closing the editor (quit, crash) takes the page's process with it.
