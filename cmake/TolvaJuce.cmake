@@ -60,6 +60,9 @@ function(tolva_juce_group target)
     if(NOT EXISTS ${source})
       message(FATAL_ERROR "JUCE module source ${source} not found: install juce-modules-source")
     endif()
+    if(DEFINED tolva_juce_source_${module})
+      set(source ${tolva_juce_source_${module}})
+    endif()
     list(APPEND sources ${source})
     list(APPEND definitions JUCE_MODULE_AVAILABLE_${module}=1)
   endforeach()
@@ -70,6 +73,26 @@ function(tolva_juce_group target)
   # JUCE's code is not ours to make warning-free: silence it for these targets only.
   target_compile_options(${target} PRIVATE -w)
 endfunction()
+
+# JUCE 7.0.5's page view reader thread polls without a timeout (a whole core while a page view
+# exists) and loops for ever once the page process has gone: juce_gui_extra is compiled from a copy
+# of its unit whose page view file is mended (the patch says how). The copy's other includes come
+# from the module folder.
+find_program(TOLVA_PATCH_PROGRAM patch REQUIRED)
+set(tolva_juce_patched_dir ${CMAKE_BINARY_DIR}/juce-patched/juce_gui_extra)
+set(tolva_juce_page_view native/juce_linux_X11_WebBrowserComponent.cpp)
+set(tolva_juce_page_view_patch ${CMAKE_CURRENT_LIST_DIR}/juce-patches/page-view.patch)
+configure_file(${TOLVA_JUCE_MODULES_DIR}/juce_gui_extra/juce_gui_extra.cpp ${tolva_juce_patched_dir}/juce_gui_extra.cpp
+  COPYONLY)
+add_custom_command(OUTPUT ${tolva_juce_patched_dir}/${tolva_juce_page_view}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${TOLVA_JUCE_MODULES_DIR}/juce_gui_extra/${tolva_juce_page_view}
+          -DPATCH_FILE=${tolva_juce_page_view_patch} -DOUTPUT=${tolva_juce_patched_dir}/${tolva_juce_page_view}
+          -DPATCH_PROGRAM=${TOLVA_PATCH_PROGRAM} -P ${CMAKE_CURRENT_LIST_DIR}/TolvaJucePatch.cmake
+  DEPENDS ${TOLVA_JUCE_MODULES_DIR}/juce_gui_extra/${tolva_juce_page_view} ${tolva_juce_page_view_patch}
+          ${CMAKE_CURRENT_LIST_DIR}/TolvaJucePatch.cmake
+  COMMENT "Mending JUCE's page view reader"
+  VERBATIM)
+set(tolva_juce_source_juce_gui_extra ${tolva_juce_patched_dir}/juce_gui_extra.cpp)
 
 tolva_juce_group(tolva_juce_core ${tolva_juce_core_modules})
 tolva_juce_group(tolva_juce_gui ${tolva_juce_gui_modules})
@@ -95,8 +118,10 @@ target_link_libraries(tolva_juce_gui PUBLIC tolva_juce_core PkgConfig::TOLVA_JUC
 # The web browser component, whose browser runs in a child process (GTK and WebKit), is built
 # with the GUI modules; nothing but juce_gui_extra's own source sees their headers.
 target_compile_definitions(tolva_juce_gui PUBLIC JUCE_WEB_BROWSER=1)
-set_source_files_properties(${TOLVA_JUCE_MODULES_DIR}/juce_gui_extra/juce_gui_extra.cpp PROPERTIES
-  INCLUDE_DIRECTORIES "${TOLVA_JUCE_WEB_HEADERS_INCLUDE_DIRS}")
+set_source_files_properties(${tolva_juce_source_juce_gui_extra} PROPERTIES
+  INCLUDE_DIRECTORIES "${TOLVA_JUCE_WEB_HEADERS_INCLUDE_DIRS}"
+  COMPILE_OPTIONS "-iquote;${TOLVA_JUCE_MODULES_DIR}/juce_gui_extra"
+  OBJECT_DEPENDS ${tolva_juce_patched_dir}/${tolva_juce_page_view})
 target_link_libraries(tolva_juce_audio PUBLIC tolva_juce_gui PkgConfig::TOLVA_JUCE_AUDIO_DEPS)
 target_compile_definitions(tolva_juce_audio PUBLIC ${tolva_juce_audio_definitions})
 # The ALSA sequencer client under which MIDI output ports open bears the product's name, not JUCE's.

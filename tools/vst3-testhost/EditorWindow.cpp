@@ -86,7 +86,7 @@ bool EditorWindow::Open()
     if (mView->getSize(&size) != kResultTrue || size.getWidth() <= 0 || size.getHeight() <= 0)
         return Fail("the view gave no size");
 
-    mDisplay = XOpenDisplay(nullptr);
+    mDisplay = XOpenDisplay(mOptions.mDisplayName.empty() ? nullptr : mOptions.mDisplayName.c_str());
     if (!mDisplay)
         return Fail("no X display");
     const int screen = DefaultScreen(mDisplay);

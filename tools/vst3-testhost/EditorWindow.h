@@ -61,6 +61,8 @@ public:
         // Close) from inside that dispatch. Null: nobody reads the window's events.
         RunLoop* mEventLoop = nullptr;
         std::function<void()> mOnCloseRequest;
+        // The X server the window opens on; empty: DISPLAY's at each opening.
+        std::string mDisplayName;
     };
 
     // How a window manager closes a window: WM_DELETE_WINDOW, or by unmapping it.

@@ -495,6 +495,45 @@ TEST_F(ControllerReactionsTest, ARealBrowserControllerAnswersTheHardwareRows)
     manager.SetPresetBrowserController(nullptr);
 }
 
+// The hardware's tab buttons select the browser's part on their release, which the controller's
+// tab and display then show: on a Single, tab 2 its own part and tab 3 the second part of the
+// Multi it becomes; tab 1 is no part of a Single.
+TEST_F(ControllerReactionsTest, TabButtonsSelectTheBrowsersPart)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    JuceCorvaneLib::test::PresetTree tree;
+    PresetManager& manager = *mController->GetPresetManager();
+    manager.SetPresetBrowserController(manager.CreatePresetBrowserController(tree.DatabasePath(), {tree.Product()}));
+    JuceCorvaneLib::PresetBrowserController& browser = manager.GetPresetBrowserController();
+    ASSERT_TRUE(JuceCorvaneLib::test::PumpMessagesUntil([&] { return !browser.IsUpdatePending(); }));
+    mController->mBrowser = nullptr;
+    // A Single no preset was loaded into: the display asks for one.
+    ASSERT_NE(manager.GetCurrentPreset().mId.mMode, JuceCorvaneLib::PresetDataId::kMultiMode);
+    ASSERT_EQ(manager.GetCurrentPreset().mId.mName, "");
+    struct Case
+    {
+        const char* mTab;
+        float mSelectedTab;
+        std::string mShown;
+    };
+    const Case cases[] = {
+        {"ControllerTabSelect2", 1.0f / 3.0f, "Tolva-Pre:\nBrowse to load"},
+        {"ControllerTabSelect1", 1.0f / 3.0f, "Tolva-Pre:\nBrowse to load"},
+        {"ControllerTabSelect3", 2.0f / 3.0f, "Part2 Preset:\nBrowse to load"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mTab);
+        Set(c.mTab, 1.0f, ChangeReason::kMidiController);
+        Set(c.mTab, 0.0f, ChangeReason::kMidiController);
+        EXPECT_FLOAT_EQ(Internal("MapControllerTab"), c.mSelectedTab);
+        EXPECT_EQ(Display(), c.mShown);
+    }
+    EXPECT_EQ(manager.GetCurrentPreset().mId.mMode, JuceCorvaneLib::PresetDataId::kMultiMode);
+    EXPECT_EQ(browser.GetCurrentSlot(), 2);
+    manager.SetPresetBrowserController(nullptr);
+}
+
 // A step of the preset encoder is taken a second after the last one: with no screen (editor
 // closed) the browser's model loads the preset itself; with a screen it hands the row to the
 // screen, which announces it to whatever loads.
@@ -720,6 +759,46 @@ TEST_F(ControllerReactionsTest, HeldPartTabsSwitchTheTransferOfAnEditToTheirPart
     Set("Gain", 0.4f);
     EXPECT_FLOAT_EQ(Internal("SlotTransfer1_Target"), 0.5f);
     Set("ControllerTabSelect2", 0.0f, ChangeReason::kMidiController);
+}
+
+// A tab held to route an edit to its part is no part selection: its release selects nothing,
+// and the next press and release alone selects again. An edit with no transfer switches is not
+// routed and keeps nothing from the selection.
+TEST_F(ControllerReactionsTest, ATabHeldForAnEditSelectsNoPartOnItsRelease)
+{
+    struct PartSelection : IMappingPresetLink
+    {
+        bool SelectHardwarePart(std::uint32_t, std::uint32_t inPart, std::string&) override
+        {
+            mSelected.push_back(inPart);
+            return true;
+        }
+        void ShowOnHardwareDisplay(const std::string&) override {}
+        std::vector<std::uint32_t> mSelected;
+    } selection;
+    mController->GetParamMappingMgr().SetPresetLink(&selection);
+    struct Case
+    {
+        const char* mWhat;
+        const char* mEdited;
+        std::vector<std::uint32_t> mSelected;
+    };
+    const Case cases[] = {
+        {"an edit routed to the part", "Target", {}},
+        {"no edit", nullptr, {1}},
+        {"an edit with no transfer switches", "Gain", {1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        selection.mSelected.clear();
+        Set("ControllerTabSelect2", 1.0f, ChangeReason::kMidiController);
+        if (c.mEdited)
+            Set(c.mEdited, 0.3f);
+        Set("ControllerTabSelect2", 0.0f, ChangeReason::kMidiController);
+        EXPECT_EQ(selection.mSelected, c.mSelected);
+    }
+    mController->GetParamMappingMgr().SetPresetLink(nullptr);
 }
 
 // While a preset's values are applied, a mapping source is not sent to the host: the mapping is

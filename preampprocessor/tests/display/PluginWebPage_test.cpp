@@ -5,6 +5,7 @@
 
 #include "preampprocessor/tests/PluginTestSupport.h"
 #include "preampprocessor/tests/TestHostProgram.h"
+#include "tests/support/FakeXServer.h"
 #include "tests/support/ProcessTree.h"
 #include "tools/vst3-testhost/EditorCloseCycle.h"
 #include "tools/vst3-testhost/EditorWindow.h"
@@ -143,6 +144,45 @@ TEST_F(PluginWebPage, AReopenedEditorShowsThePageAgainAndTerminateFindsItsProces
     host.Terminate();
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_TRUE(Vst3TestHost::ChildProcessesLeft().empty());
+    host.Unload();
+}
+
+// The page's process starts GTK before its window comes (half a second and more): the editor opens
+// without waiting for it, the placeholder in the page's place meanwhile, and the page shows once
+// it comes. A page
+// process held in its start by an X server that never answers shows the same: the editor is
+// open while the process waits, and closing the editor ends it.
+TEST_F(PluginWebPage, TheEditorOpensWithoutWaitingForThePageProcess)
+{
+    PluginHost host;
+    ASSERT_TRUE(host.Open(mBundle.Path(), Config())) << host.GetLastError();
+    EditorWindow::Options onThisDisplay;
+    onThisDisplay.mDisplayName = getenv("DISPLAY");
+    EditorWindow editor(host, onThisDisplay);
+    // The plug-in's own connection to the X server is made with the first opening and kept.
+    ASSERT_TRUE(editor.Open()) << editor.GetLastError();
+    EXPECT_TRUE(host.PumpMessagesUntil([&] { return IsPageColour(editor.GetPixel(kPageCentreX, kPageCentreY)); }, kPageMs));
+    editor.Close();
+    ASSERT_TRUE(host.PumpMessagesUntil([] { return RunningDescendants().empty(); }, 5000));
+    {
+        // Only the page's process meets this server.
+        const testsupport::FakeXServer server(testsupport::FakeXServer::EAnswer::kSilence);
+        ASSERT_TRUE(editor.Open()) << editor.GetLastError();
+        EXPECT_TRUE(host.PumpMessagesUntil([&] { return server.Connections() >= 1; }, 5000))
+            << "the page's process did not get as far as the X server";
+        const std::vector<long> processes = RunningDescendants();
+        EXPECT_FALSE(processes.empty()) << "the editor opened only once the page's start was given up";
+        EXPECT_FALSE(IsPageColour(editor.GetPixel(kPageCentreX, kPageCentreY)));
+        editor.Close();
+        EXPECT_TRUE(host.PumpMessagesUntil([&] { return AllEnded(processes); }, 5000))
+            << "the starting page's process outlived the editor's window";
+    }
+    ASSERT_TRUE(editor.Open()) << editor.GetLastError();
+    EXPECT_TRUE(host.PumpMessagesUntil([&] { return IsPageColour(editor.GetPixel(kPageCentreX, kPageCentreY)); }, kPageMs))
+        << "the page's place shows " << Hex(editor.GetPixel(kPageCentreX, kPageCentreY));
+    editor.Close();
+    host.Terminate();
     EXPECT_TRUE(Vst3TestHost::ChildProcessesLeft().empty());
     host.Unload();
 }

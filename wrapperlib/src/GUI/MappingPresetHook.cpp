@@ -30,11 +30,12 @@ void MappingPresetHook::OnCurrentPresetChanged()
     mMappingManager.OnCurrentPresetChanged(multi, part);
 }
 
-bool MappingPresetHook::SelectHardwarePart(std::uint32_t, std::uint32_t, std::string&)
+bool MappingPresetHook::SelectHardwarePart(std::uint32_t, std::uint32_t inPart, std::string& outText)
 {
-    // The tab buttons pick a part of a two-processor product; this one hosts one, so a release
-    // only refreshes, as without a browser.
-    return false;
+    std::lock_guard<std::recursive_mutex> lock(mControllerLock);
+    // Without a browser a release only refreshes.
+    return mPresetManager.HasPresetBrowserController() &&
+           mPresetManager.GetPresetBrowserController().SelectHardwarePart(static_cast<int>(inPart), outText);
 }
 
 void MappingPresetHook::ShowOnHardwareDisplay(const std::string& inText)

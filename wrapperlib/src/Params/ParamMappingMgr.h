@@ -106,6 +106,8 @@ public:
     bool IsTabButton1Held() const { return mShare->mTabButtonHeld[1].load(); }
     bool IsTabButton2Held() const { return mShare->mTabButtonHeld[2].load(); }
     bool AreTabButtons1And2Held() const { return IsTabButton1Held() && IsTabButton2Held(); }
+    // An edit routed to the parts whose tab is held: the release that follows selects no part.
+    void NoteEditWhileHeld() { mEditedWhileHeld = true; }
     std::int32_t GetCurrentSource() const { return mCurrentSource; }
     std::uint32_t GetCurrentTab() const { return mCurrentTab; }
     std::uint32_t GetCurrentSlot() const { return mCurrentSlot; }
@@ -225,15 +227,13 @@ private:
     std::vector<BaseValue> mBaseValues;
     std::array<SlotMappingState, 3> mSlots;
     bool mTabChord = false;
+    bool mEditedWhileHeld = false;
     std::vector<std::uint32_t> mInitFollowed;
     bool mPresetIsMulti = false;
     IMappingPresetLink* mPresetLink = nullptr;
     // Chains of sources being followed by the propagation, so that a cycle ends.
     std::vector<std::uint32_t> mChain;
     std::shared_ptr<MappingShare> mShare;
-
-public:
-    bool mEditedWhileHeld = false;
 };
 
 } // namespace Corvane::WrapperLib

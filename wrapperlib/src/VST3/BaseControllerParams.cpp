@@ -303,6 +303,7 @@ void BaseController::UpdateSlotTransferParams(std::uint32_t inParamId)
     }
     if (!found)
         return;
+    mParamMappingMgr.NoteEditWhileHeld();
     const char* state = held[0] && held[1] ? "Part 1 + 2 : On"
                         : held[0]          ? "Part1 On (2 Off)"
                         : held[1]          ? "Part2 On (1 Off)"

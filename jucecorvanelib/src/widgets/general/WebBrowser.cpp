@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,9 @@ void LogRefused(const std::string& inUrl)
 // The page the browser's process shows before it is sent anywhere.
 constexpr const char* kBlankPage = "about:blank";
 
+// How often a starting page view is looked at.
+constexpr int kStartPollMs = 20;
+
 // Looked at without reaping, so that JUCE's own wait for it still finds it.
 bool HasEnded(pid_t inProcess)
 {
@@ -46,17 +50,20 @@ PageProcessLaunch::PageProcessLaunch()
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
-        pthread_atfork(nullptr, nullptr, &InChild);
+        pthread_atfork(nullptr, &InParent, &InChild);
         // JUCE opens GTK and WebKit in the host too and closes them when it shuts down, while
         // threads they started there still run their code: they stay loaded for the process's life.
         for (const char* library : {"libgtk-3.so", "libwebkit2gtk-4.0.so"})
             dlopen(library, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     });
-    if (pipe2(sPidPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        sPidPipe[0] = sPidPipe[1] = -1;
+    if (pipe2(mPidPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        mPidPipe[0] = mPidPipe[1] = -1;
+    sPidPipe[0] = mPidPipe[0];
+    sPidPipe[1] = mPidPipe[1];
     sParent = getpid();
     sForkingThread = pthread_self();
-    sActive.store(true, std::memory_order_release);
+    sForked.store(false);
+    sArmed.store(true, std::memory_order_release);
     mWatch = std::thread([this] { Watch(); });
     // The fork follows at once: a watch still starting (allocating its stack and its state) could
     // hold a lock of the allocator that the child copies and then waits for without end.
@@ -66,16 +73,24 @@ PageProcessLaunch::PageProcessLaunch()
 
 PageProcessLaunch::~PageProcessLaunch()
 {
-    sActive.store(false, std::memory_order_release);
+    Disarm();
     {
         const std::lock_guard<std::mutex> lock(mMutex);
         mDone = true;
     }
     mStateChanged.notify_one();
     mWatch.join();
-    for (int& end : sPidPipe)
+    for (int& end : mPidPipe)
         if (end >= 0)
             close(std::exchange(end, -1));
+}
+
+void PageProcessLaunch::Disarm()
+{
+    if (!sArmed.exchange(false, std::memory_order_acq_rel))
+        return;
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mForked = sForked.exchange(false);
 }
 
 void PageProcessLaunch::SetStartLimit(int inMs)
@@ -89,18 +104,24 @@ bool PageProcessLaunch::EndedAHungStart()
     return mEndedAHungStart;
 }
 
-pid_t PageProcessLaunch::TakeChild()
+pid_t PageProcessLaunch::Child()
 {
     const std::lock_guard<std::mutex> lock(mMutex);
-    return mEndedAHungStart ? 0 : ReadChild();
+    if (mForked && mChild == 0 && mPidPipe[0] >= 0)
+    {
+        // The child writes its pid first thing.
+        pollfd written{mPidPipe[0], POLLIN, 0};
+        poll(&written, 1, sStartLimitMs.load());
+    }
+    return ReadChild();
 }
 
 pid_t PageProcessLaunch::ReadChild()
 {
     pid_t child = 0;
-    if (sPidPipe[0] >= 0 && read(sPidPipe[0], &child, sizeof child) == static_cast<ssize_t>(sizeof child))
-        return child;
-    return 0;
+    if (mChild == 0 && mPidPipe[0] >= 0 && read(mPidPipe[0], &child, sizeof child) == static_cast<ssize_t>(sizeof child))
+        mChild = child;
+    return mChild;
 }
 
 void PageProcessLaunch::Watch()
@@ -119,9 +140,15 @@ void PageProcessLaunch::Watch()
     }
 }
 
+void PageProcessLaunch::InParent()
+{
+    if (sArmed.load(std::memory_order_acquire) && pthread_equal(pthread_self(), sForkingThread))
+        sForked.store(true);
+}
+
 void PageProcessLaunch::InChild()
 {
-    if (!sActive.load(std::memory_order_acquire) || !pthread_equal(pthread_self(), sForkingThread))
+    if (!sArmed.load(std::memory_order_acquire) || !pthread_equal(pthread_self(), sForkingThread))
         return;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != sParent) // the host ended before the line above
@@ -237,7 +264,8 @@ void WebBrowser::AnnounceLoad(const std::string& inUrl)
 
 void WebBrowser::ShowUrl()
 {
-    if (mPageView && !GetUrl().empty())
+    // A starting page view is sent its address once its window shows.
+    if (GetPageView() && !GetUrl().empty())
     {
         // A description is outside input: what may not load never reaches the page's process.
         if (CorvaneWebBrowserComponent::IsLoadable(GetUrl()))
@@ -284,34 +312,74 @@ void WebBrowser::Show()
     }
     // A fork can copy a lock that another of the host's threads held (an allocator's): that copy
     // hangs in its start, and a second fork rarely meets the same lock.
-    for (int start = 0; start < 2; ++start)
+    mStartsLeft = 2;
+    ShowPlaceholder();
+    StartPageView();
+}
+
+void WebBrowser::StartPageView()
+{
+    --mStartsLeft;
+    mLaunch = std::make_unique<PageProcessLaunch>();
+    mPageView = std::make_unique<CorvaneWebBrowserComponent>(this, *mLaunch);
+    mLaunch->Disarm();
+    mPageProcess = mLaunch->Child();
+    // The page view is placed once its window has come, as it would be made with it.
+    mPageView->setOpaque(false);
+    mPageView->setBounds(getLocalBounds());
+    startTimer(kStartPollMs);
+    FollowStart();
+}
+
+void WebBrowser::timerCallback()
+{
+    widgetlog::Guarded(getName().toStdString(), "page view start", [&] { FollowStart(); });
+}
+
+void WebBrowser::FollowStart()
+{
+    if (!mLaunch)
     {
-        mPageView.reset();
-        PageProcessLaunch launch;
-        mPageView = std::make_unique<CorvaneWebBrowserComponent>(this, launch);
-        mPageProcess = launch.TakeChild();
-        if (mPageView->IsRunning() || !launch.EndedAHungStart())
-            break;
+        stopTimer();
+        return;
     }
     if (mPageView->IsRunning())
     {
-        mPageView->setOpaque(false);
-        mPageView->setBounds(getLocalBounds());
-        addAndMakeVisible(mPageView.get(), -1);
-        ShowUrl();
+        ShowPageView();
         return;
     }
-    mPageView.reset();
-    mPageProcess = 0;
+    // No process (no WebKit), or one that ended without a window.
+    if (mPageProcess > 0 && !HasEnded(mPageProcess))
+        return;
+    const bool hung = mLaunch->EndedAHungStart();
+    EndPageView();
+    if (hung && mStartsLeft > 0)
+    {
+        StartPageView();
+        return;
+    }
     mStartFailed = true;
     CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page view of ", getName().toStdString(),
                                   " did not start (no WebKit, or no display that answers): showing ", GetUrl(),
                                   " as a link");
-    ShowPlaceholder();
+    ShowUrl();
+}
+
+void WebBrowser::ShowPageView()
+{
+    stopTimer();
+    mLaunch.reset();
+    if (mPlaceholder)
+        removeChildComponent(mPlaceholder.get());
+    mPlaceholder.reset();
+    addAndMakeVisible(mPageView.get(), -1);
+    ShowUrl();
 }
 
 void WebBrowser::ShowPlaceholder()
 {
+    if (mPlaceholder)
+        return;
     mPlaceholder = std::make_unique<juce::Label>(getName() + "_page");
     mPlaceholder->setOpaque(false);
     mPlaceholder->setJustificationType(juce::Justification::centred);
@@ -336,18 +404,21 @@ void WebBrowser::EndPageView()
 {
     if (!mPageView)
         return;
+    stopTimer();
+    const bool shown = !mLaunch;
+    mLaunch.reset();
     // Out of the window first: JUCE lets go of its embedding while the window is still there.
     removeChildComponent(mPageView.get());
-    if (mPageProcess > 0 && HasEnded(mPageProcess))
+    if (shown && mPageProcess > 0 && HasEnded(mPageProcess))
     {
-        // JUCE's reader of a process that has gone never ends, and the page view's end waits for it.
+        // The page view's end would write to the gone process's pipe (SIGPIPE) and wait for it.
         CLog::getInstance()->buildLog("gui", kLogError, "[WebBrowser] The page's process ", static_cast<long>(mPageProcess),
                                       " of ", getName().toStdString(), " ended on its own: its page view is left");
         waitpid(mPageProcess, nullptr, WNOHANG);
         static_cast<void>(mPageView.release());
     }
     // Otherwise the page view's end asks its process to quit and waits for it (JUCE ends it with
-    // SIGTERM after 1.5 s).
+    // SIGTERM after 1.5 s); one still starting is ended with SIGTERM at once.
     mPageView.reset();
     mPageProcess = 0;
 }
@@ -375,7 +446,7 @@ void WebBrowser::SetUrl(const std::string& inUrl)
 {
     SmartComponent::SetUrl(inUrl);
     // A placeholder for a refused address gives way to a page that may load.
-    if (mPlaceholder && !mStartFailed && CorvaneWebBrowserComponent::IsLoadable(inUrl))
+    if (mPlaceholder && !mPageView && !mStartFailed && CorvaneWebBrowserComponent::IsLoadable(inUrl))
         Hide();
     if (!mPageView && !mPlaceholder)
         Refresh();

@@ -83,13 +83,17 @@ struct PageWindow
             recorder.Listen<void(const std::string&)>(*browser, "newurl");
     }
 
+    // The page view starts without the window waiting for it; its window comes later.
+    bool PageViewShown()
+    {
+        return PumpMessages(kPageMs, [&] { return browser && browser->GetPageView(); });
+    }
     juce::Colour PageCentre()
     {
         const juce::Image shot = screen.Grab(window);
         return shot.isValid() ? shot.getPixelAt(120, 85) : juce::Colour();
     }
-    // The page's colour at its centre, its load reported finished: an element that goes while its
-    // process still reports meets a wait of JUCE's without end.
+    // The page's colour at its centre, its load reported finished.
     bool Shows(juce::Colour inColour)
     {
         return PumpMessages(kPageMs, [&] {
@@ -167,6 +171,26 @@ std::vector<long> RunningDescendants()
     return running;
 }
 
+// The kernel's state letters (R running, S sleeping, ...) of JUCE's reader threads of page
+// processes, named "Webview".
+std::vector<char> ReaderStates()
+{
+    std::vector<char> states;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name != "Webview")
+            continue;
+        std::string stat;
+        std::getline(std::ifstream(task.path() / "stat"), stat);
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd != std::string::npos && nameEnd + 2 < stat.size())
+            states.push_back(stat[nameEnd + 2]);
+    }
+    return states;
+}
+
 // A death test reads its host's pipe until every copy of it is closed, and a process that
 // outlives the host holds one: that wait has no end of its own. Past the bound every process
 // below this program is ended (the host's orphans come here while this lives), which ends the
@@ -224,7 +248,8 @@ TEST(WebPageOnDesktop, ShowsALocalPageFollowsItsLinksAndRefusesOtherSchemes)
     ASSERT_TRUE(page.built) << page.window.Error();
     ASSERT_TRUE(page.screen.IsOpen());
     ASSERT_NE(page.browser, nullptr);
-    ASSERT_NE(page.browser->GetPageView(), nullptr) << log.Text();
+    ASSERT_TRUE(page.PageViewShown()) << log.Text();
+    EXPECT_FALSE(page.browser->IsStarting());
     EXPECT_EQ(page.browser->GetPlaceholder(), nullptr);
     EXPECT_EQ(page.browser->GetPageView()->getBounds(), juce::Rectangle<int>(0, 0, 200, 150));
 
@@ -282,12 +307,33 @@ TEST(WebPageOnDesktop, ARefusedAddressStartsNoPageProcess)
         EXPECT_TRUE(RunningDescendants().empty());
 
         page.browser->SetUrl(pages.Url("first.html"));
+        EXPECT_TRUE(page.browser->IsStarting());
+        ASSERT_TRUE(page.PageViewShown());
         EXPECT_EQ(page.browser->GetPlaceholder(), nullptr);
-        ASSERT_NE(page.browser->GetPageView(), nullptr);
         EXPECT_TRUE(page.Shows(kFirstColour));
         page.browser->setVisible(false);
         EXPECT_TRUE(PumpMessages(kPageMs, [] { return RunningDescendants().empty(); }));
     }
+}
+
+// A page left alone costs no core: its reader sleeps until the page's process reports, where
+// JUCE's own polled the process's pipe without a pause.
+TEST(WebPageOnDesktop, TheReaderOfAnIdlePageSleeps)
+{
+    Pages pages;
+    PageWindow page(pages.Url("first.html"));
+    ASSERT_TRUE(page.built) << page.window.Error();
+    ASSERT_TRUE(page.Shows(kFirstColour));
+    PumpMessages(300);
+    ASSERT_EQ(ReaderStates().size(), 1u);
+    std::string samples;
+    for (int sample = 0; sample < 20; ++sample)
+    {
+        PumpMessages(10);
+        for (char state : ReaderStates())
+            samples += state;
+    }
+    EXPECT_EQ(samples.find('R'), std::string::npos) << "the reader's states: " << samples;
 }
 
 // The element's end takes the page's process and WebKit's own with it, and none of the host's
@@ -328,9 +374,9 @@ TEST(WebPageOnDesktop, ThePageProcessesEndWithTheElement)
     EXPECT_EQ(exits.Text(), "");
 }
 
-// A page process that ended on its own (killed, crashed) leaves JUCE's reader of it looping for
-// ever, and the page view's end would wait for that reader: the element ends without it, says
-// so, and leaves no process to reap. Run in a host of its own, which the bound ends if it hangs.
+// A page process that ended on its own (killed, crashed): its reader ends, but the page view's end
+// would still send it a command and wait for it; the element ends without it, says so, and leaves
+// no process to reap. Run in a host of its own, which the bound ends if it hangs.
 TEST(WebPageOnDesktop, APageProcessThatEndedOnItsOwnDoesNotHoldTheElementsEnd)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -350,6 +396,9 @@ TEST(WebPageOnDesktop, APageProcessThatEndedOnItsOwnDoesNotHoldTheElementsEnd)
                 kill(static_cast<pid_t>(pid), SIGKILL);
             if (pageProcesses.empty() || !PumpMessages(kPageMs, [] { return RunningDescendants().empty(); }))
                 std::_Exit(2);
+            // Its reader, which read the end of the process's pipe for ever, has ended.
+            if (!PumpMessages(kPageMs, [] { return ReaderStates().empty(); }))
+                std::_Exit(5);
             page.browser->setVisible(false);
             if (!log.Contains("ended on its own: its page view is left"))
                 std::_Exit(3);
@@ -361,6 +410,29 @@ TEST(WebPageOnDesktop, APageProcessThatEndedOnItsOwnDoesNotHoldTheElementsEnd)
         },
         testing::ExitedWithCode(0), "");
     EXPECT_FALSE(bound.Passed()) << "the element's end waited for the page's reader";
+}
+
+// An element that goes while its page's process asks whether a page may load: the report waits
+// for the message thread, which is ending the page view and waits for the report's reader. Run
+// in a host of its own, which the bound ends if it hangs.
+TEST(WebPageOnDesktop, AnElementThatGoesWhileItsPageReportsDoesNotWaitForEver)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DeathTestBound bound(kHostMs);
+    EXPECT_EXIT(
+        {
+            Pages pages;
+            PageWindow page(pages.Url("first.html"));
+            if (!page.built || !page.Shows(kFirstColour))
+                std::_Exit(1);
+            page.browser->SetUrl(pages.Url("second.html"));
+            // Messages are not run meanwhile: the process's question waits.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            page.browser->setVisible(false);
+            std::_Exit(page.browser->GetPageView() == nullptr ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(bound.Passed()) << "the element's end waited for its page's report";
 }
 
 // A host that ends without closing the editor (quit, crash) takes the page's process with it.

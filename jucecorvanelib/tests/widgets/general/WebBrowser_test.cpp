@@ -69,6 +69,9 @@ TEST(WebBrowser, APageViewThatCannotStartIsLoggedAndLeavesThePlaceholder)
 
     fixture.browser.setVisible(true);
     EXPECT_EQ(fixture.browser.GetPageView(), nullptr);
+    ASSERT_NE(fixture.browser.GetPlaceholder(), nullptr) << "the placeholder shows while the page view starts";
+    EXPECT_TRUE(PumpMessages(5000, [&] { return !fixture.browser.IsStarting(); }));
+    EXPECT_EQ(fixture.browser.GetPageView(), nullptr);
     ASSERT_NE(fixture.browser.GetPlaceholder(), nullptr);
     EXPECT_TRUE(fixture.log.Contains("[WebBrowser] The page view of web did not start")) << fixture.log.Text();
     EXPECT_EQ(fixture.browser.GetPlaceholder()->getText(), "example.org");
@@ -85,9 +88,9 @@ TEST(WebBrowser, APageViewThatCannotStartIsLoggedAndLeavesThePlaceholder)
     EXPECT_TRUE(fixture.recorder.Events().empty()) << "no page loaded";
 }
 
-// An X server that never answers holds the page's process in its start, and JUCE waits for the
-// process's window without a limit: the process is ended after the start limit, started once
-// more, and then the element goes on with its placeholder.
+// An X server that never answers holds the page's process in its start, so its window never
+// comes: the element goes on at once with its placeholder, the process is ended after the start
+// limit, started once more, and then the placeholder stays.
 TEST(WebBrowser, APageProcessThatHangsInItsStartIsEndedAndLeavesThePlaceholder)
 {
     WebFixture fixture;
@@ -97,6 +100,8 @@ TEST(WebBrowser, APageProcessThatHangsInItsStartIsEndedAndLeavesThePlaceholder)
         const testsupport::FakeXServer server(testsupport::FakeXServer::EAnswer::kSilence);
         PageProcessLaunch::SetStartLimit(300);
         fixture.browser.setVisible(true);
+        EXPECT_TRUE(fixture.browser.IsStarting()) << "the element waited for the page's process";
+        EXPECT_TRUE(PumpMessages(10000, [&] { return !fixture.browser.IsStarting(); }));
         PageProcessLaunch::SetStartLimit(10000);
         EXPECT_GE(server.Connections(), 1) << "the page's process did not get as far as the X server";
     }
