@@ -205,6 +205,9 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
         for (const fs::path& pack : SortedEntries(kind, IsFolder))
             for (const fs::path& file : SortedEntries(pack, IsRegularFile))
             {
+                // The instance ends: what was read is left for the next update.
+                if (mStopUpdate.load())
+                    return;
                 const std::string name = file.filename().string();
                 if (name.size() >= 2 && name[0] == '.')
                     continue;
@@ -263,13 +266,18 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
         batch.reset();
         batch.emplace(database);
     };
+    // Stopped, the rows written so far are kept and the next update writes the rest.
     for (const SPendingPreset& pending : changed)
     {
+        if (mStopUpdate.load())
+            break;
         updatePresetFromFile(pending.mId, pending.mKey, pending.mTime, &keys);
         nextRow();
     }
     for (const SPendingPreset& pending : added)
     {
+        if (mStopUpdate.load())
+            break;
         AddPresetRow(pending.mId, pending.mPath, pending.mTime, false, false, &keys);
         nextRow();
     }
@@ -424,7 +432,7 @@ void PresetBrowserController::populateVariations()
                             "instrument_variation_key_id = 1",
                             paths, {entry.first});
         // In batches: one transaction per preset would make this the longest step of a first run.
-        for (std::size_t first = 0; first < paths.size(); first += kRowsPerBatch)
+        for (std::size_t first = 0; first < paths.size() && !mStopUpdate.load(); first += kRowsPerBatch)
         {
             DatabaseTransaction batch(Db());
             for (std::size_t n = first; n < std::min(paths.size(), first + kRowsPerBatch); ++n)
