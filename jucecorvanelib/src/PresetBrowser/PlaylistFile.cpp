@@ -295,12 +295,15 @@ bool PlaylistFile::LoadFromFileIntoDB(PresetBrowserController* inController, con
         inController->SavePlaylist(playlist.mName, playlist.mIndex);
         for (const SPresetInfo& entry : playlist.mPresets)
         {
+            const std::string full = inController->PathBelowPresets(
+                inPathsRelative ? presets + "/" + entry.mPresetPath : entry.mPresetPath, "Playlist");
+            if (full.empty())
+                continue;
             if (!inPathsRelative)
             {
-                inController->AddPresetToPlaylist(entry.mPresetPath, playlist.mIndex, entry.mIndex);
+                inController->AddPresetToPlaylist(full, playlist.mIndex, entry.mIndex);
                 continue;
             }
-            const std::string full = presets + "/" + entry.mPresetPath;
             if (!Corvane::IsReadableRegularFile(full))
             {
                 Log("preset", kLogError, "[Playlist] Preset ", full, " not found on filesystem for playlist ",

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
@@ -300,6 +302,40 @@ TEST_F(PresetBrowserPlaylists, DamagedIndexesCostOnlyTheirOwnEntries)
     EXPECT_EQ(read.mPlaylists[0].mPresets[1].mIndex, 127);
     EXPECT_EQ(read.mPlaylists[1].mName, "Studio");
     EXPECT_EQ(read.mPlaylists[1].mIndex, 0);
+}
+
+// Playlist entries leading out of the presets folder, through ".." or a link in a pack folder,
+// fill no place even when a crafted index row names the file they lead to; each is logged.
+TEST_F(PresetBrowserPlaylists, EntriesLeadingOutOfThePresetsFolderFillNoPlace)
+{
+    const std::string inside = Preset("Pack", "Inside");
+    const std::filesystem::path elsewhere = std::filesystem::path(mTree.Root()).parent_path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const std::string outside = (elsewhere / "Mine").string();
+    std::filesystem::rename(Preset("Pack", "Mine"), outside);
+    PresetDataId id;
+    id.mName = "Mine";
+    id.mPack = "Pack";
+    id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+    ASSERT_GT(mController->UpdatePresetInDatabase(id, outside, 0, true), 0);
+    const std::string pack = mTree.Product() + "/User/Pack/";
+    std::filesystem::create_symlink(outside, mTree.Root() + "/" + pack + "Linked");
+    test::WriteFile(mTree.PlaylistFile(), "<rootnode><playlist idx=\"0\" name=\"Live\">"
+                                          "<item idx=\"0\" path=\"../elsewhere/Mine\"/>"
+                                          "<item idx=\"1\" path=\"" + pack + "Linked\"/>"
+                                          "<item idx=\"2\" path=\"" + pack + "../../../../elsewhere/Mine\"/>"
+                                          "<item idx=\"3\" path=\"" + pack + "Inside\"/>"
+                                          "</playlist></rootnode>");
+    SPlaylists read;
+    ASSERT_TRUE(PlaylistFile::ParseFromFile(read));
+    DatabaseLog log;
+    PlaylistFile::LoadFromFileIntoDB(mController.get(), read, true);
+    std::vector<std::string> filled;
+    for (const SPlaylistPlace& place : mController->GetPlaylistPresets(0))
+        if (!place.mFilePath.empty())
+            filled.push_back(std::to_string(place.mPosition) + " " + place.mFilePath);
+    EXPECT_EQ(filled, std::vector<std::string>{"3 " + inside});
+    EXPECT_EQ(log.Count("Playlist: lies outside the presets folder, refused"), 3u) << log.Text();
 }
 
 TEST_F(PresetBrowserPlaylists, OldVersionNamesOfTheHostProductAreRenamedWhenRead)

@@ -193,7 +193,7 @@ TEST_F(PresetBrowserRows, APacksRowsNamingFilesOutsideThePresetsFolderDeleteNoth
     EXPECT_EQ(test::ReadFile(notes), "the user's notes");
     EXPECT_EQ(test::ReadFile(escaping), "beside the presets");
     EXPECT_FALSE(std::filesystem::exists(inside)) << "the pack's own preset goes";
-    EXPECT_EQ(log.LinesContaining("lies outside the presets folder, not removed").size(), 2u) << log.Text();
+    EXPECT_EQ(log.LinesContaining("DeletePreset: lies outside the presets folder").size(), 2u) << log.Text();
     std::filesystem::remove(escaping);
 }
 
