@@ -155,7 +155,8 @@ public:
     // The row of a file whose pack, type and sound designer rows exist; -1 on failure.
     virtual std::int64_t addPresetFromFile(const PresetDataId& inId, const std::string& inPath,
                                            std::uint64_t inTimeLastSave, bool inOwnTransaction, bool inHidden);
-    // The file of this identity (name, instrument, pack and factory flag); "" when none.
+    // The file of this identity (name, instrument, pack and factory flag); "" when none or when
+    // its row names a file outside the presets folder.
     virtual std::string GetPresetFilePath(const PresetDataId& inId);
     virtual bool PresetNameExists(const std::string& inName);
     virtual bool PackExists(const std::string& inName);

@@ -409,7 +409,7 @@ std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& inId)
     Db().executeForText("SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack "
                         "WHERE pi.name = ? AND pi.instrument_key = ? AND p.name = ? AND p.factory = ?",
                         path, {inId.mName, inId.mInstrumentId, inId.mPack, inId.mFactory ? 1 : 0});
-    return path;
+    return PathBelowPresets(path, "GetPresetFilePath");
 }
 
 bool PresetBrowserController::PresetNameExists(const std::string& inName)
@@ -511,7 +511,7 @@ std::string PresetBrowserController::PathBelowPresets(const std::string& inPath,
 {
     // Paths come from the index file or a playlist, which anyone may have written.
     const std::string path = PresetUtils::ResolveBelow(mModel.GetPresetRootFolder(), inPath);
-    if (path.empty())
+    if (path.empty() && !inPath.empty())
         Log("preset", kLogError, inCaller, ": lies outside the presets folder, refused: ", inPath);
     return path;
 }
