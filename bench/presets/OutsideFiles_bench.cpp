@@ -1,5 +1,5 @@
 // Crafted files where a user's file would arrive, each timed as one run of what meets it, with
-// the process's peak resident memory: an archive of 1,024 presets of one name imported into an
+// the process's peak resident memory: a preferences file of 50,000 records loaded; an archive of 1,024 presets of one name imported into an
 // index; a FIFO where an XML file belongs; a scan over an index whose trigger runs an endless
 // query; the end of an instance whose update waits for another connection's lock; playlist and
 // featured files far past what they can place, beside files at those bounds. Run one benchmark
@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "jucecorvanelib/tests/PresetManager/FakePresetParams.h"
+#include "wrapperlib/src/Params/Preferences.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,26 @@ std::unique_ptr<PresetBrowserController> UpdatedIndex(const test::PresetTree& in
     test::PumpMessagesUntil([&] { return !controller->IsUpdatePending(); }, 300000);
     return controller;
 }
+
+void BM_LoadPreferencesOf50000Records(benchmark::State& ioState)
+{
+    testsupport::TempDir folder;
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rootnode>\n";
+    for (int i = 0; i < 50000; ++i)
+        text += "<param name=\"P" + std::to_string(i) + "\" value=\"0.5\"/>\n";
+    text += "</rootnode>\n";
+    test::WriteFile(folder / "plugin.pref.xml", text);
+    for (auto _ : ioState)
+    {
+        WrapperLib::Preferences preferences;
+        preferences.SetFilePath(folder / "plugin.pref.xml");
+        preferences.Load();
+        benchmark::DoNotOptimize(preferences.GetParamValues().size());
+    }
+    ioState.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+    CountPeak(ioState);
+}
+BENCHMARK(BM_LoadPreferencesOf50000Records)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_ImportOf1024PresetsOfOneName(benchmark::State& ioState)
 {
