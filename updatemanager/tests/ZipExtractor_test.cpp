@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -179,6 +180,32 @@ TEST_F(ZipExtractorTest, SizeCapAndUnreadableArchives)
     UM::ZipExtractor extractor;
     EXPECT_FALSE(extractor.Extract(mFolder / "text.zip", mTarget));
     EXPECT_FALSE(extractor.Extract(mFolder / "absent.zip", mTarget));
+}
+
+// The process's resident memory, in KiB: now, or at its peak since the peak was last reset.
+long StatusKiB(const std::string& inField)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, inField.size() + 1, inField + ":") == 0)
+            return std::strtol(line.c_str() + inField.size() + 1, nullptr, 10);
+    return -1;
+}
+
+// An entry of 256 MiB is written as it is read, never held whole: the peak memory of the unpacking
+// grows by far less than the entry (the peak is reset once the archive is written).
+TEST_F(ZipExtractorTest, ALargeEntryIsStreamedToItsFile)
+{
+    constexpr std::size_t kEntryBytes = std::size_t{256} << 20;
+    WriteZip(mArchive, {{"large.bin", std::string(kEntryBytes, 'z')}, {"small.txt", "small"}});
+    ASSERT_TRUE(static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5")) << "no peak reset";
+    const long before = StatusKiB("VmRSS");
+    UM::ZipExtractor extractor;
+    ASSERT_TRUE(extractor.Extract(mArchive, mTarget)) << extractor.GetError();
+    const long grown = StatusKiB("VmHWM") - before;
+    EXPECT_EQ(fs::file_size(mTarget + "/large.bin"), kEntryBytes);
+    EXPECT_LT(grown, 64 * 1024) << "KiB more at the peak";
+    fs::remove(mTarget + "/large.bin");
 }
 
 TEST(ZipExtractorNames, SafeNames)

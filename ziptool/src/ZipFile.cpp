@@ -132,44 +132,87 @@ private:
     std::uint64_t mPosition = 0;
 };
 
-std::string Inflate(const std::string& inCompressed, std::uint32_t inExpectedSize, const std::string& inName)
+// The bytes of an entry in pieces of at most kPiece, from the compressed ones read in pieces too:
+// an entry is never held whole. Stored or deflated; never more than the stated size.
+class EntryPieces
 {
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        Fail("cannot start inflating zip entry " + inName, __LINE__);
-    // Sizes come from 32-bit fields, so the whole input fits one call's counter.
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(inCompressed.data()));
-    stream.avail_in = static_cast<uInt>(inCompressed.size());
+public:
+    static constexpr std::size_t kPiece = 64 * 1024;
 
-    // The output grows with what is really inflated, and never beyond the stated size.
-    std::string output;
-    char chunk[64 * 1024];
-    int status = Z_OK;
-    std::string failure;
-    while (status != Z_STREAM_END && failure.empty())
+    EntryPieces(const std::string& inName, std::uint16_t inMethod, std::uint32_t inExpectedSize)
+        : mName(inName), mMethod(inMethod), mExpected(inExpectedSize)
     {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof(chunk);
-        status = inflate(&stream, Z_NO_FLUSH);
-        const std::size_t produced = sizeof(chunk) - stream.avail_out;
-        if (status == Z_BUF_ERROR || (status == Z_OK && produced == 0 && stream.avail_in == 0))
-            failure = "has corrupt deflate data: data ends early";
-        else if (status != Z_OK && status != Z_STREAM_END)
-            failure =
-                std::string("has corrupt deflate data: ") + (stream.msg != nullptr ? stream.msg : "inflate error");
-        else if (output.size() + produced > inExpectedSize)
-            failure = "inflates to more than its stated size of " + std::to_string(inExpectedSize) + " bytes";
-        else
-            output.append(chunk, produced);
+        if (mMethod == ZipFile::kDeflated && inflateInit2(&mStream, -MAX_WBITS) != Z_OK)
+            Fail("cannot start inflating zip entry " + mName, __LINE__);
     }
-    inflateEnd(&stream);
-    if (failure.empty() && output.size() != inExpectedSize)
-        failure = "inflates to " + std::to_string(output.size()) + " bytes instead of " +
-                  std::to_string(inExpectedSize);
-    if (!failure.empty())
-        Fail("zip entry " + inName + " " + failure, __LINE__);
-    return output;
-}
+    ~EntryPieces()
+    {
+        if (mMethod == ZipFile::kDeflated)
+            inflateEnd(&mStream);
+    }
+    EntryPieces(const EntryPieces&) = delete;
+    EntryPieces& operator=(const EntryPieces&) = delete;
+
+    // One piece of the compressed bytes; inLast when no more follow.
+    void Feed(const std::string& inCompressed, bool inLast, const ZipFile::PieceSink& inSink)
+    {
+        if (mMethod != ZipFile::kDeflated)
+        {
+            Emit(inCompressed.data(), inCompressed.size(), inSink);
+            return;
+        }
+        mStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(inCompressed.data()));
+        mStream.avail_in = static_cast<uInt>(inCompressed.size());
+        char chunk[kPiece];
+        while (mStatus != Z_STREAM_END && (mStream.avail_in > 0 || inLast))
+        {
+            mStream.next_out = reinterpret_cast<Bytef*>(chunk);
+            mStream.avail_out = sizeof(chunk);
+            mStatus = inflate(&mStream, Z_NO_FLUSH);
+            const std::size_t produced = sizeof(chunk) - mStream.avail_out;
+            if (mStatus == Z_BUF_ERROR || (mStatus == Z_OK && produced == 0 && mStream.avail_in == 0))
+            {
+                if (!inLast)
+                    return; // more input comes
+                Failed("has corrupt deflate data: data ends early");
+            }
+            if (mStatus != Z_OK && mStatus != Z_STREAM_END)
+                Failed(std::string("has corrupt deflate data: ") +
+                       (mStream.msg != nullptr ? mStream.msg : "inflate error"));
+            Emit(chunk, produced, inSink);
+        }
+    }
+
+    // After the last piece: the size is the stated one; the CRC-32 of the bytes handed out.
+    std::uint32_t Finish()
+    {
+        if (mMethod == ZipFile::kDeflated && mStatus != Z_STREAM_END)
+            Failed("has corrupt deflate data: data ends early");
+        if (mDone != mExpected)
+            Failed("inflates to " + std::to_string(mDone) + " bytes instead of " + std::to_string(mExpected));
+        return mCrc ^ 0xFFFFFFFFu;
+    }
+
+private:
+    void Emit(const char* inBytes, std::size_t inCount, const ZipFile::PieceSink& inSink)
+    {
+        if (mDone + inCount > mExpected)
+            Failed("inflates to more than its stated size of " + std::to_string(mExpected) + " bytes");
+        mCrc = ZipFile::Crc32Update(mCrc, reinterpret_cast<const unsigned char*>(inBytes), inCount);
+        mDone += inCount;
+        if (inCount > 0)
+            inSink(inBytes, inCount);
+    }
+    [[noreturn]] void Failed(const std::string& inReason) { Fail("zip entry " + mName + " " + inReason, __LINE__); }
+
+    const std::string& mName;
+    const std::uint16_t mMethod;
+    const std::uint64_t mExpected;
+    z_stream mStream{};
+    int mStatus = Z_OK;
+    std::uint64_t mDone = 0;
+    std::uint32_t mCrc = 0xFFFFFFFFu;
+};
 
 // The fields the local and the central header share, from "version needed" to the name length.
 void PutSharedHeaderFields(std::string& ioRecord, const ZipFile::DirectoryEntry& inEntry)
@@ -224,10 +267,14 @@ std::uint32_t ZipFile::Crc32(const unsigned char* inData, std::int64_t inLength)
 {
     if (inData == nullptr || inLength <= 0)
         return 0;
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::int64_t i = 0; i < inLength; ++i)
-        crc = kCrcTable[(crc ^ inData[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return Crc32Update(0xFFFFFFFFu, inData, static_cast<std::size_t>(inLength)) ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t ZipFile::Crc32Update(std::uint32_t inCrc, const unsigned char* inData, std::size_t inLength)
+{
+    for (std::size_t i = 0; i < inLength; ++i)
+        inCrc = kCrcTable[(inCrc ^ inData[i]) & 0xFF] ^ (inCrc >> 8);
+    return inCrc;
 }
 
 void ZipFile::ToDosTimeDate(const std::tm& inTime, std::uint16_t& outTime, std::uint16_t& outDate)
@@ -489,7 +536,7 @@ ZipFile::DirectoryEntry ZipFile::ReadCentralDirectoryEntry(std::istream& inStrea
     return entry;
 }
 
-std::string ZipFile::ReadLocalHeader(const DirectoryEntry& inEntry, std::istream& inStream)
+void ZipFile::ReadEntry(const DirectoryEntry& inEntry, std::istream& inStream, const PieceSink& inSink)
 {
     ArchiveReader reader(inStream);
     const char* const what = "a local header";
@@ -532,32 +579,34 @@ std::string ZipFile::ReadLocalHeader(const DirectoryEntry& inEntry, std::istream
     if ((flags | inEntry.mFlags) & kEncryptedFlag)
         Fail("zip entry " + name + " is encrypted, which is not supported", __LINE__);
 
-    std::string data = reader.Bytes(compressedSize, "the data of an entry");
-    std::string content;
-    if (method == kStored)
-    {
-        if (compressedSize != uncompressedSize)
-            Fail("stored zip entry " + name + " has " + std::to_string(compressedSize) + " bytes but states " +
-                     std::to_string(uncompressedSize),
-                 __LINE__);
-        content = std::move(data);
-    }
-    else if (method == kDeflated)
-    {
-        content = Inflate(data, uncompressedSize, name);
-    }
-    else
-    {
+    if (method != kStored && method != kDeflated)
         Fail("zip entry " + name + " uses compression method " + std::to_string(method) + ", which is not supported",
              __LINE__);
-    }
-
-    const std::uint32_t actualCrc =
-        Crc32(reinterpret_cast<const unsigned char*>(content.data()), static_cast<std::int64_t>(content.size()));
+    if (method == kStored && compressedSize != uncompressedSize)
+        Fail("stored zip entry " + name + " has " + std::to_string(compressedSize) + " bytes but states " +
+                 std::to_string(uncompressedSize),
+             __LINE__);
+    if (!reader.Has(compressedSize))
+        reader.Bytes(compressedSize, "the data of an entry"); // reports the truncation
+    EntryPieces pieces(name, method, uncompressedSize);
+    std::uint64_t left = compressedSize;
+    do
+    {
+        const std::uint64_t piece = std::min<std::uint64_t>(left, EntryPieces::kPiece);
+        left -= piece;
+        pieces.Feed(reader.Bytes(piece, "the data of an entry"), left == 0, inSink);
+    } while (left > 0);
+    const std::uint32_t actualCrc = pieces.Finish();
     if (actualCrc != inEntry.mCrc32)
         Fail("zip entry " + name + " is corrupted: its CRC-32 is " + std::to_string(actualCrc) + " instead of " +
                  std::to_string(inEntry.mCrc32),
              __LINE__);
+}
+
+std::string ZipFile::ReadLocalHeader(const DirectoryEntry& inEntry, std::istream& inStream)
+{
+    std::string content;
+    ReadEntry(inEntry, inStream, [&content](const char* inBytes, std::size_t inCount) { content.append(inBytes, inCount); });
     return content;
 }
 

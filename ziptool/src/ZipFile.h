@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -57,11 +58,19 @@ public:
 
     // Reads one central directory header at the stream's current position.
     static DirectoryEntry ReadCentralDirectoryEntry(std::istream& inStream);
-    // Reads and checks the entry's local header and returns its content, inflated when needed.
+    // Takes an entry's bytes, as many as are there.
+    using PieceSink = std::function<void(const char*, std::size_t)>;
+    // Reads and checks the entry's local header and hands its content, inflated when needed, to
+    // inSink in pieces of at most 64 KiB: the entry is never held whole. Its size and CRC-32 are
+    // checked as the pieces pass; a failure throws, after the pieces handed out so far.
+    static void ReadEntry(const DirectoryEntry& inEntry, std::istream& inStream, const PieceSink& inSink);
+    // The same, returning the content whole.
     static std::string ReadLocalHeader(const DirectoryEntry& inEntry, std::istream& inStream);
 
     // The zip format's CRC-32; 0 for a length of 0 or less.
     static std::uint32_t Crc32(const unsigned char* inData, std::int64_t inLength);
+    // The running register of that CRC (start at 0xFFFFFFFF, finish with ^ 0xFFFFFFFF).
+    static std::uint32_t Crc32Update(std::uint32_t inCrc, const unsigned char* inData, std::size_t inLength);
     // MS-DOS time and date fields of a local calendar time.
     static void ToDosTimeDate(const std::tm& inTime, std::uint16_t& outTime, std::uint16_t& outDate);
 

@@ -339,18 +339,29 @@ double CorvaneImageManager::Now() const
     return mClock ? mClock() : juce::Time::getMillisecondCounterHiRes();
 }
 
+juce::Image CorvaneImageManager::DecodeBitmap(const std::string& inResolvedPath)
+{
+    const juce::File file(inResolvedPath);
+    if (!juce::File::isAbsolutePath(inResolvedPath) || !file.existsAsFile())
+        return juce::Image();
+    // The decoders allocate what the header claims: a tiny file may claim gigabytes.
+    int width = 0;
+    int height = 0;
+    if (ReadImageFileSize(inResolvedPath, width, height) && std::int64_t{width} * height > kMaxImagePixels)
+    {
+        CLog::getInstance()->buildLog("gui", kLogError, "image refused: ", inResolvedPath, " claims ", width, " x ",
+                                      height, " pixels, more than ", kMaxImagePixels);
+        return juce::Image();
+    }
+    if (std::optional<juce::Image> png = ReadPngFile(inResolvedPath))
+        return std::move(*png);
+    return juce::ImageFileFormat::loadFrom(file);
+}
+
 juce::Image CorvaneImageManager::ReadImage(const std::string& inResolvedPath)
 {
     const double start = Now();
-    juce::Image image;
-    const juce::File file(inResolvedPath);
-    if (juce::File::isAbsolutePath(inResolvedPath) && file.existsAsFile())
-    {
-        if (std::optional<juce::Image> png = ReadPngFile(inResolvedPath))
-            image = std::move(*png);
-        else
-            image = juce::ImageFileFormat::loadFrom(file);
-    }
+    juce::Image image = DecodeBitmap(inResolvedPath);
     mLoadingTimeMs += Now() - start;
     return image;
 }
@@ -494,7 +505,7 @@ std::unique_ptr<juce::Drawable> CorvaneImageManager::ReadDrawable(const std::str
     if (juce::File::isAbsolutePath(inResolvedPath) && file.existsAsFile())
     {
         // Bitmaps first, as JUCE does; whatever is not one may be an SVG.
-        const juce::Image image = juce::ImageFileFormat::loadFrom(file);
+        const juce::Image image = DecodeBitmap(inResolvedPath);
         if (image.isValid())
             drawable = std::make_unique<juce::DrawableImage>(image);
         else

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,9 @@ class CorvaneImageManager : public CSingleton<CorvaneImageManager>
 public:
     static constexpr const char* kSkinMacro = "__SKIN__";
     static constexpr const char* kSizeMacro = "__SIZE__";
+    // A PNG or JPEG file whose header gives more pixels (256 MiB decoded) is refused before
+    // anything is allocated for them.
+    static constexpr std::int64_t kMaxImagePixels = 8192 * 8192;
     // Milliseconds of a steady counter; the loading time is measured with it.
     using Clock = std::function<double()>;
 
@@ -99,6 +103,8 @@ private:
     // Points the entry at its resolved file, leaving the pixels for later when the header allows.
     // False when the file cannot be loaded.
     bool PrepareEntry(SEntry& ioEntry);
+    // The pixels of a bitmap file within kMaxImagePixels; invalid when it is none, too large or damaged.
+    static juce::Image DecodeBitmap(const std::string& inResolvedPath);
     juce::Image ReadImage(const std::string& inResolvedPath);
     std::unique_ptr<juce::Drawable> ReadDrawable(const std::string& inResolvedPath);
     void ReloadAll();

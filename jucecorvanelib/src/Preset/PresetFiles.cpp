@@ -24,6 +24,26 @@ namespace {
 namespace fs = std::filesystem;
 using presetlog::Quoted;
 
+// Looked at without waiting before it is read: a FIFO or device in a preset's place would block
+// the read, and a file's length decides what its reading holds. A missing file passes, for the
+// reader to report.
+bool IsPresetFileToRead(const std::string& inPath, const char* inCaller)
+{
+    const Corvane::ReadOnlyFile probe(inPath);
+    if (probe.IsOpen() && !probe.IsRegular())
+    {
+        PRESET_LOG_AT(kLogError, inCaller, "Could not read preset. Not a regular file: ", Quoted(inPath));
+        return false;
+    }
+    if (probe.IsOpen() && probe.Size() > kMaxPresetFileBytes)
+    {
+        PRESET_LOG_AT(kLogError, inCaller, "Could not read preset. ", probe.Size(), " bytes, more than ",
+                      kMaxPresetFileBytes, ": ", Quoted(inPath));
+        return false;
+    }
+    return true;
+}
+
 std::string NameOf(const fs::path& inPath)
 {
     const std::string name = inPath.filename().string();
@@ -267,13 +287,8 @@ bool WritePresetFile(const std::string& inPath, const PresetData& inPreset)
 
 bool ReadPresetFile(const std::string& inPath, PresetData& ioPreset, bool inCheckLocation, bool inRenameTypes)
 {
-    // Looked at without waiting first: a FIFO or device in a preset's place would block the read.
-    const Corvane::ReadOnlyFile probe(inPath);
-    if (probe.IsOpen() && !probe.IsRegular())
-    {
-        PRESET_LOG_AT(kLogError, "ReadPresetFile", "Could not read preset. Not a regular file: ", Quoted(inPath));
+    if (!IsPresetFileToRead(inPath, "ReadPresetFile"))
         return false;
-    }
     std::ifstream file(inPath, std::ios::in | std::ios::binary);
     if (!file.is_open())
     {
@@ -363,6 +378,8 @@ bool DeleteFile(const PresetData& inPreset, const std::string& inProductFolder)
 
 bool ReadPresetIdFromFile(const std::string& inPath, PresetDataId& outId)
 {
+    if (!IsPresetFileToRead(inPath, "ReadPresetIdFromFile"))
+        return false;
     try
     {
         std::ifstream file(inPath, std::ios::in | std::ios::binary);

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -35,6 +36,9 @@ bool SaveToFile(const PresetData& inPreset, const std::string& inProductFolder);
 bool WritePresetFile(const std::string& inPath, const PresetData& inPreset);
 // Writes the bytes the same way, without a check.
 bool WriteFileAtomically(const std::string& inPath, const std::string& inBytes, const char* inOperation);
+// A preset is some kilobytes: a longer file is refused before it is read.
+constexpr std::uint64_t kMaxPresetFileBytes = std::uint64_t{4} << 20;
+
 // Reads a preset file; on failure the preset is unchanged. checkLocation corrects the identity
 // against the file's name and folder (and rewrites the file when it can); renameTypes replaces
 // deprecated type names.

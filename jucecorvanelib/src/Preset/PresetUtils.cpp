@@ -318,6 +318,24 @@ bool IsValidPathComponent(const std::string& inName)
                                                                      std::string::npos;
 }
 
+std::string ResolveBelow(const std::string& inFolder, const std::string& inPath)
+{
+    namespace fs = std::filesystem;
+    if (inFolder.empty() || !fs::path(inPath).is_absolute())
+        return std::string();
+    std::error_code error;
+    fs::path folder = fs::weakly_canonical(inFolder, error);
+    if (error)
+        return std::string();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    const fs::path path = fs::weakly_canonical(inPath, error);
+    if (error || !path.has_filename())
+        return std::string();
+    const auto mismatch = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return mismatch.first == folder.end() && mismatch.second != path.end() ? path.string() : std::string();
+}
+
 bool IsUsableName(const std::string& inName)
 {
     return inName.find_first_not_of(". ") != std::string::npos;

@@ -209,6 +209,10 @@ std::string GetPresetsFolder();
 std::string GetPresetFilePath(const PresetDataId& inId, const std::string& inFolder);
 // True when a name can be one path component: not empty, ".", "..", and without "/", "\" or NUL.
 bool IsValidPathComponent(const std::string& inName);
+// An absolute path read from an outside record (an index row, a playlist), with links and ".."
+// resolved, when it lies strictly below inFolder (resolved too); "" otherwise. The part of either
+// that does not exist yet is taken as written.
+std::string ResolveBelow(const std::string& inFolder, const std::string& inPath);
 // False for a name of nothing but dots and spaces (or nothing), which names no preset, pack or
 // playlist of its own.
 bool IsUsableName(const std::string& inName);

@@ -195,7 +195,7 @@ void Database::SetBusyTimeout(std::uint32_t inMilliseconds)
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     mBusyTimeoutMs = inMilliseconds;
     if (IsUsable())
-        mLibrary->Api().sqlite3_busy_timeout(mConnection, static_cast<int>(inMilliseconds));
+        mLibrary->Api().sqlite3_busy_handler(mConnection, &Database::OnBusy, this);
 }
 
 void Database::SetStatementLimit(std::uint32_t inMilliseconds)
@@ -216,12 +216,30 @@ std::int64_t SteadyNowNs()
 
 void Database::Interrupt()
 {
+    mWaitsForLocks.store(false);
     mStatementDeadline.store(std::numeric_limits<std::int64_t>::min());
+}
+
+bool Database::IsPastDeadline() const
+{
+    return SteadyNowNs() > mStatementDeadline.load();
 }
 
 int Database::OnProgress(void* inDatabase)
 {
-    return SteadyNowNs() > static_cast<Database*>(inDatabase)->mStatementDeadline.load() ? 1 : 0;
+    return static_cast<Database*>(inDatabase)->IsPastDeadline() ? 1 : 0;
+}
+
+int Database::OnBusy(void* inDatabase, int inTries)
+{
+    // Waits like sqlite3_busy_timeout, in short steps, so that an interrupt or the statement's
+    // time bound also ends a wait for another connection's lock.
+    const Database& database = *static_cast<Database*>(inDatabase);
+    if (!database.mWaitsForLocks.load() || database.IsPastDeadline() ||
+        static_cast<std::uint64_t>(inTries) * kBusyStepMs >= database.mBusyTimeoutMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusyStepMs));
+    return 1;
 }
 
 bool Database::NoticeEnabled()
@@ -362,7 +380,7 @@ int Database::RunStatement(sqlite3_stmt* inStatement, const std::string& inSql, 
             if (code == SQLITE_DONE)
                 return SQLITE_OK;
             // Only this statement is tried again, and only while it has handed out no row.
-            if (code == SQLITE_BUSY && !delivered && retries < kBusyRetries)
+            if (code == SQLITE_BUSY && !delivered && retries < kBusyRetries && mWaitsForLocks.load())
             {
                 ++retries;
                 Log(kLogNotice, "[execute] database busy, try ", retries, " of ", kBusyRetries, " in ",

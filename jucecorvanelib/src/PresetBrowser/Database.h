@@ -97,6 +97,8 @@ public:
     static constexpr int kUnusable = 57005;
     static constexpr int kBusyRetries = 3;
     static constexpr int kBusyRetryDelayMs = 50;
+    // A wait for another connection's lock looks at the time bound and interrupts this often.
+    static constexpr int kBusyStepMs = 5;
     // No statement of ours runs this long; one that does (a trigger or view a file brought, a
     // damaged file) is stopped with SQLITE_INTERRUPT.
     static constexpr std::uint32_t kStatementLimitMs = 10000;
@@ -126,7 +128,9 @@ public:
     void SetBusyTimeout(std::uint32_t inMilliseconds);
     // The time one statement may run (kStatementLimitMs unless set), row callbacks included.
     void SetStatementLimit(std::uint32_t inMilliseconds);
-    // From any thread: the statement running now stops (SQLITE_INTERRUPT); the next one runs.
+    // From any thread: the statement running now stops (SQLITE_INTERRUPT); the next ones run, but
+    // a database locked by another connection fails them at once (SQLITE_BUSY) instead of being
+    // waited for. For a connection that is about to end.
     void Interrupt();
 
     // Runs a text of one or more statements; the values are bound to the "?" of its first
@@ -173,7 +177,9 @@ private:
     std::string ExpandedSql(sqlite3_stmt* inStatement, const std::string& inFallback);
     void LogFailure(int inCode, const std::string& inSql);
     bool NoticeEnabled();
+    bool IsPastDeadline() const;
     static int OnProgress(void* inDatabase);
+    static int OnBusy(void* inDatabase, int inTries);
 
     std::shared_ptr<const SqliteLibrary> mLibrary;
     sqlite3* mConnection = nullptr;
@@ -183,6 +189,8 @@ private:
     // When the statement running now is stopped (steady clock, nanoseconds); read by SQLite's
     // progress handler, brought forward by Interrupt from any thread.
     std::atomic<std::int64_t> mStatementDeadline{std::numeric_limits<std::int64_t>::max()};
+    // Cleared by Interrupt: locks of other connections are no longer waited for.
+    std::atomic<bool> mWaitsForLocks{true};
     // Statements of one connection must not interleave; a row callback may run statements too.
     std::recursive_mutex mMutex;
     std::unordered_map<std::string, SCachedStatement> mCache;

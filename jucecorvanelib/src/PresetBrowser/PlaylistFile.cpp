@@ -11,6 +11,7 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cerrno>
 #include <sys/stat.h>
@@ -201,7 +202,13 @@ bool PlaylistFile::ParseFromFile(SPlaylists& outPlaylists, bool* outAbsent)
             return false;
         }
         // An index or place that is not a number of 0 to 127 costs only its own entry; a missing
-        // attribute still fails the whole file, which is then left as it is.
+        // attribute still fails the whole file, which is then left as it is. A playlist or place
+        // written again replaces the earlier one, so however many entries the file holds, at most
+        // 128 playlists of 128 places are kept, each entry found in constant time.
+        constexpr int kPlaces = PresetBrowserController::kPlaylistPlaces;
+        std::array<int, kPlaces> playlistAt;
+        playlistAt.fill(-1);
+        std::size_t replacedPlaylists = 0;
         for (xml_tools::ChildNodeIterator playlistNode(root, "playlist"); playlistNode; ++playlistNode)
         {
             SPlaylistInfo playlist;
@@ -213,7 +220,11 @@ bool PlaylistFile::ParseFromFile(SPlaylists& outPlaylists, bool* outAbsent)
                     "' is not a number of 0 to 127");
                 continue;
             }
-            playlist.mPresets.reserve(PresetBrowserController::kPlaylistPlaces);
+            playlist.mPresets.reserve(kPlaces);
+            std::array<int, kPlaces> entryAt;
+            entryAt.fill(-1);
+            std::size_t refused = 0;
+            std::size_t replaced = 0;
             for (xml_tools::ChildNodeIterator item(*playlistNode, "item"); item; ++item)
             {
                 SPresetInfo entry;
@@ -221,14 +232,40 @@ bool PlaylistFile::ParseFromFile(SPlaylists& outPlaylists, bool* outAbsent)
                 entry.mPresetPath = RenameOldProductVersions(xml_tools::GetRequiredAttributeValue(*item, "path"));
                 if (!ReadPlace(position, entry.mIndex))
                 {
-                    Log("gui", kLogError, " Entry ", entry.mPresetPath, " of playlist ", playlist.mName, " refused in ",
-                        path, ": its idx '", position, "' is not a number of 0 to 127");
+                    // One line for the first, a count for the rest: a file of bad entries floods no log.
+                    if (refused++ == 0)
+                        Log("gui", kLogError, " Entry ", entry.mPresetPath, " of playlist ", playlist.mName,
+                            " refused in ", path, ": its idx '", position, "' is not a number of 0 to 127");
                     continue;
                 }
+                int& at = entryAt[static_cast<std::size_t>(entry.mIndex)];
+                if (at >= 0)
+                {
+                    ++replaced;
+                    playlist.mPresets[static_cast<std::size_t>(at)] = std::move(entry);
+                    continue;
+                }
+                at = static_cast<int>(playlist.mPresets.size());
                 playlist.mPresets.push_back(std::move(entry));
             }
+            if (refused > 1)
+                Log("gui", kLogError, " ", refused, " entries of playlist ", playlist.mName, " refused in ", path);
+            if (replaced > 0)
+                Log("gui", kLogError, " ", replaced, " entries of playlist ", playlist.mName, " in ", path,
+                    " replaced by later ones of the same idx");
+            int& at = playlistAt[static_cast<std::size_t>(playlist.mIndex)];
+            if (at >= 0)
+            {
+                ++replacedPlaylists;
+                outPlaylists.mPlaylists[static_cast<std::size_t>(at)] = std::move(playlist);
+                continue;
+            }
+            at = static_cast<int>(outPlaylists.mPlaylists.size());
             outPlaylists.mPlaylists.push_back(std::move(playlist));
         }
+        if (replacedPlaylists > 0)
+            Log("gui", kLogError, " ", replacedPlaylists, " playlists in ", path,
+                " replaced by later ones of the same idx");
         return true;
     }
     catch (const std::exception& exception)
@@ -295,12 +332,15 @@ bool PlaylistFile::LoadFromFileIntoDB(PresetBrowserController* inController, con
         inController->SavePlaylist(playlist.mName, playlist.mIndex);
         for (const SPresetInfo& entry : playlist.mPresets)
         {
+            const std::string full = inController->PathBelowPresets(
+                inPathsRelative ? presets + "/" + entry.mPresetPath : entry.mPresetPath, "Playlist");
+            if (full.empty())
+                continue;
             if (!inPathsRelative)
             {
-                inController->AddPresetToPlaylist(entry.mPresetPath, playlist.mIndex, entry.mIndex);
+                inController->AddPresetToPlaylist(full, playlist.mIndex, entry.mIndex);
                 continue;
             }
-            const std::string full = presets + "/" + entry.mPresetPath;
             if (!Corvane::IsReadableRegularFile(full))
             {
                 Log("preset", kLogError, "[Playlist] Preset ", full, " not found on filesystem for playlist ",

@@ -155,7 +155,8 @@ public:
     // The row of a file whose pack, type and sound designer rows exist; -1 on failure.
     virtual std::int64_t addPresetFromFile(const PresetDataId& inId, const std::string& inPath,
                                            std::uint64_t inTimeLastSave, bool inOwnTransaction, bool inHidden);
-    // The file of this identity (name, instrument, pack and factory flag); "" when none.
+    // The file of this identity (name, instrument, pack and factory flag); "" when none or when
+    // its row names a file outside the presets folder.
     virtual std::string GetPresetFilePath(const PresetDataId& inId);
     virtual bool PresetNameExists(const std::string& inName);
     virtual bool PackExists(const std::string& inName);
@@ -166,8 +167,12 @@ public:
     PresetDataId GetPresetByFilePath(const std::string& inPath);
     std::int64_t GetPresetKey(const std::string& inPath);
     std::string GetPresetFilePathFromKey(std::int64_t inKey);
+    // A path read from the index or a playlist, resolved, when it lies below the presets folder;
+    // "" (logged for inCaller) when it lies elsewhere: such a row's file is never written or removed.
+    std::string PathBelowPresets(const std::string& inPath, const char* inCaller);
     // Removes the rows of a preset, its links and metadata, empties its playlist places and
-    // deletes its file. False when the file could not be deleted (the rows then stay).
+    // deletes its file. False when the file could not be deleted, or lies outside the presets
+    // folder (the rows then stay).
     bool DeletePreset(std::int64_t inKey, const std::string& inPath);
     bool DeletePresetByKey(std::int64_t inKey);
     bool DeletePresetByPath(const std::string& inPath);

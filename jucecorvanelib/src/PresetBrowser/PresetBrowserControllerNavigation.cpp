@@ -423,8 +423,12 @@ bool PresetBrowserController::LoadResult(std::int32_t inRow)
         mPresetBrowser->SelectRow(inRow);
     if (!mPresetManager)
         return true;
+    // Reading checks the file's location and may rewrite it: only a file of the presets folder.
+    const std::string path = PathBelowPresets(mModel.mCurrentEntry.mFilePath, "LoadResult");
+    if (path.empty() && !mModel.mCurrentEntry.mFilePath.empty())
+        return true;
     PresetLoader& loader = mPresetManager->GetPresetLoader();
-    const int result = loader.InitPresetToLoad(0, mModel.mCurrentEntry.mFilePath, mCurrentSlot, mInstrumentId, true);
+    const int result = loader.InitPresetToLoad(0, path, mCurrentSlot, mInstrumentId, true);
     if (result == PresetLoader::kReady && !loader.GetPendingPath().empty())
         loader.LoadPendingNow();
     return true;

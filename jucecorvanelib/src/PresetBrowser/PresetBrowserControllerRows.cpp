@@ -409,7 +409,7 @@ std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& inId)
     Db().executeForText("SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack "
                         "WHERE pi.name = ? AND pi.instrument_key = ? AND p.name = ? AND p.factory = ?",
                         path, {inId.mName, inId.mInstrumentId, inId.mPack, inId.mFactory ? 1 : 0});
-    return path;
+    return PathBelowPresets(path, "GetPresetFilePath");
 }
 
 bool PresetBrowserController::PresetNameExists(const std::string& inName)
@@ -507,19 +507,20 @@ void PresetBrowserController::DeletePresetRows(std::int64_t inKey)
     database.execute("DELETE FROM Preset_Id WHERE key_id = ?", {inKey});
 }
 
+std::string PresetBrowserController::PathBelowPresets(const std::string& inPath, const char* inCaller)
+{
+    // Paths come from the index file or a playlist, which anyone may have written.
+    const std::string path = PresetUtils::ResolveBelow(mModel.GetPresetRootFolder(), inPath);
+    if (path.empty() && !inPath.empty())
+        Log("preset", kLogError, inCaller, ": lies outside the presets folder, refused: ", inPath);
+    return path;
+}
+
 bool PresetBrowserController::DeletePreset(std::int64_t inKey, const std::string& inPath)
 {
-    // The path comes from the index file, which anyone may have written: only a file below the
-    // presets folder is ever removed.
-    const std::string root = GetCanonicalPath(mModel.GetPresetRootFolder());
-    const std::string path = GetCanonicalPath(inPath);
-    if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
-        path[root.size()] != '/')
-    {
-        Log("preset", kLogError, "DeletePreset: preset ", inKey, " lies outside the presets folder, not removed: ",
-            inPath);
+    const std::string path = PathBelowPresets(inPath, "DeletePreset");
+    if (path.empty())
         return false;
-    }
     DatabaseTransaction transaction(Db());
     if (inKey != 0)
         DeletePresetRows(inKey);
@@ -604,23 +605,21 @@ bool PresetBrowserController::DeleteUserPack(const std::string& inPack)
                  {inPack, instrument}, [&rows](const DatabaseRow& inRow) {
                      rows.emplace_back(inRow.GetInteger(0), inRow.GetText(1));
                  });
-    boost::system::error_code error;
-    const fs::path userFolder = fs::canonical(fs::path(mModel.GetPresetRootFolder()) /
-                                                  PresetUtils::GetProductName(static_cast<unsigned>(instrument)) /
-                                                  PresetUtils::kUserFolderName,
-                                              error);
+    const std::string userFolder = (fs::path(mModel.GetPresetRootFolder()) /
+                                    PresetUtils::GetProductName(static_cast<unsigned>(instrument)) /
+                                    PresetUtils::kUserFolderName)
+                                       .string();
     bool all = true;
     for (const auto& [key, path] : rows)
     {
-        const fs::path file = fs::canonical(path, error);
-        const auto mismatch = std::mismatch(userFolder.begin(), userFolder.end(), file.begin(), file.end());
-        if (userFolder.empty() || error || mismatch.first != userFolder.end())
+        const std::string file = PresetUtils::ResolveBelow(userFolder, path);
+        if (file.empty())
         {
             Log("preset", kLogError, "DeleteUserPack: not in the user presets folder, left : ", path);
             all = false;
             continue;
         }
-        all = DeletePreset(key, file.string()) && all;
+        all = DeletePreset(key, file) && all;
     }
     RemoveUnusedFilterValues(true);
     RefreshPanelsAndResults(true);

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <unordered_set>
 #include <sys/stat.h>
 
 namespace Corvane {
@@ -205,6 +206,9 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
         for (const fs::path& pack : SortedEntries(kind, IsFolder))
             for (const fs::path& file : SortedEntries(pack, IsRegularFile))
             {
+                // The instance ends: what was read is left for the next update.
+                if (mStopUpdate.load())
+                    return;
                 const std::string name = file.filename().string();
                 if (name.size() >= 2 && name[0] == '.')
                     continue;
@@ -263,13 +267,18 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
         batch.reset();
         batch.emplace(database);
     };
+    // Stopped, the rows written so far are kept and the next update writes the rest.
     for (const SPendingPreset& pending : changed)
     {
+        if (mStopUpdate.load())
+            break;
         updatePresetFromFile(pending.mId, pending.mKey, pending.mTime, &keys);
         nextRow();
     }
     for (const SPendingPreset& pending : added)
     {
+        if (mStopUpdate.load())
+            break;
         AddPresetRow(pending.mId, pending.mPath, pending.mTime, false, false, &keys);
         nextRow();
     }
@@ -396,22 +405,30 @@ void PresetBrowserController::populateFeatured()
 
     std::vector<std::string> old;
     Db().executeForList("SELECT file_path FROM Preset_Id WHERE featured_idx != 10000 ORDER BY featured_idx", old);
+    // The places 1 to 9999 are all there are (10000 is "not featured"): the items past them are
+    // not even looked at, and each listed preset is found in constant time.
+    constexpr std::size_t kPlaces = PresetBrowserModel::kDefaultFeaturedIndex - 1;
     std::vector<std::string> listed;
-    for (xml_tools::ChildNodeIterator item(top, "item"); item; ++item)
+    std::unordered_set<std::string> isListed;
+    xml_tools::ChildNodeIterator item(top, "item");
+    for (; item && listed.size() < kPlaces; ++item)
+    {
         listed.push_back(root.string() + xml_tools::GetRequiredAttributeValue(*item, "path"));
+        isListed.insert(listed.back());
+    }
+    if (item)
+        Log(kCategory, kLogError, "More than ", kPlaces, " featured presets in ", file, ": the rest are ignored");
 
     DatabaseTransaction transaction(Db());
     // A preset no longer listed is no longer featured.
     for (const std::string& path : old)
-        if (std::find(listed.begin(), listed.end(), path) == listed.end())
+        if (isListed.count(path) == 0)
             Db().execute("UPDATE Preset_Id SET featured_idx = 10000 WHERE file_path = ?", {path});
-    for (std::size_t n = 0; n < listed.size(); ++n)
+    for (std::size_t n = 0; n < listed.size() && !mStopUpdate.load(); ++n)
         if (n >= old.size() || old[n] != listed[n])
             Db().execute("UPDATE Preset_Id SET featured_idx = ? WHERE file_path = ?",
                          {static_cast<std::int64_t>(n + 1), listed[n]});
     transaction.commit();
-    if (listed.size() + 1 >= static_cast<std::size_t>(PresetBrowserModel::kDefaultFeaturedIndex))
-        Log(kCategory, kLogError, "Too many featured presets defined - you should increase kDBNbPresetFeaturedMax");
 }
 
 void PresetBrowserController::populateVariations()
@@ -424,7 +441,7 @@ void PresetBrowserController::populateVariations()
                             "instrument_variation_key_id = 1",
                             paths, {entry.first});
         // In batches: one transaction per preset would make this the longest step of a first run.
-        for (std::size_t first = 0; first < paths.size(); first += kRowsPerBatch)
+        for (std::size_t first = 0; first < paths.size() && !mStopUpdate.load(); first += kRowsPerBatch)
         {
             DatabaseTransaction batch(Db());
             for (std::size_t n = first; n < std::min(paths.size(), first + kRowsPerBatch); ++n)

@@ -74,13 +74,15 @@ bool PresetBrowserController::updatePreset(const SPresetInfoChanges& inChanges, 
                 return false;
             }
         const std::string found = FindPresetFile(stored[0]);
-        std::error_code error;
-        const fs::path path = found.empty() ? fs::path() : fs::canonical(found, error);
-        if (found.empty() || error)
+        if (found.empty())
         {
             PRESET_LOG_AT(kLogError, "updatePreset", "Preset path not exiting. key_id=", inKey);
             return false;
         }
+        const fs::path path = PathBelowPresets(found, "updatePreset");
+        if (path.empty())
+            return false;
+        std::error_code error;
 
         const std::string soundDesignerKey = inChanges.mSoundDesigner.empty()
                                                  ? stored[1]
@@ -235,11 +237,12 @@ void PresetBrowserController::SetFavorite(const std::vector<std::string>& inKeys
             PRESET_LOG_AT(kLogError, "SetFavorite", "Not a preset key: \"", text, "\"");
             continue;
         }
-        const std::string path = FindPresetFile(GetPresetFilePathFromKey(key));
+        const std::string found = FindPresetFile(GetPresetFilePathFromKey(key));
+        const std::string path = found.empty() ? found : PathBelowPresets(found, "SetFavorite");
         PresetData preset;
         if (path.empty() || !ReadPresetFile(path, preset, false, false))
         {
-            PRESET_LOG_AT(kLogError, "SetFavorite", "Cannot read preset ", path.empty() ? text : path);
+            PRESET_LOG_AT(kLogError, "SetFavorite", "Cannot read preset ", found.empty() ? text : found);
             continue;
         }
         preset.mId.mFavorite = inFavorite;

@@ -20,7 +20,7 @@ namespace JuceCorvaneLib {
     X(sqlite3_threadsafe) \
     X(sqlite3_open_v2) \
     X(sqlite3_close) \
-    X(sqlite3_busy_timeout) \
+    X(sqlite3_busy_handler) \
     X(sqlite3_progress_handler) \
     X(sqlite3_errmsg) \
     X(sqlite3_errstr) \

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +104,70 @@ TEST_F(ImageManagerTest, ShortCorruptOrMissingFilesAnswerFalse)
     int width = 0;
     int height = 0;
     EXPECT_FALSE(CorvaneImageManager::ReadImageFileSize(mFolder / "missing.png", width, height));
+}
+
+// A PNG whose header claims width x height, with a valid checksum, and the start of its pixel
+// data: libpng reads the header as valid and stops at the data.
+std::string PngClaiming(std::uint32_t inWidth, std::uint32_t inHeight)
+{
+    std::string header("IHDR", 4);
+    for (std::uint32_t value : {inWidth, inHeight})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += static_cast<char>((value >> shift) & 0xFF);
+    header += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, no interlace
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : header)
+    {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    std::string bytes("\x89PNG\r\n\x1a\n\x00\x00\x00\x0d", 12);
+    bytes += header;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((crc >> shift) & 0xFF);
+    return bytes + std::string("\x00\x00\x00\x10IDAT", 8) + std::string(20, '\0');
+}
+
+long PeakRssKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Sizes in a header are claims: past kMaxImagePixels the file is refused, and logged, before any
+// memory is taken for its pixels (as an image or a drawable); at the bound it is decoded.
+TEST_F(ImageManagerTest, AHeaderClaimingMorePixelsThanTheBoundIsRefusedBeforeAllocating)
+{
+    constexpr std::uint32_t kSide = 8192;
+    static_assert(std::int64_t{kSide} * kSide == CorvaneImageManager::kMaxImagePixels);
+    struct SCase
+    {
+        const char* mName;
+        std::uint32_t mWidth;
+        std::uint32_t mHeight;
+    };
+    const SCase past[] = {{"one row past", kSide, kSide + 1}, {"a million square", 1000000, 1000000}};
+    ScopedGuiLog log;
+    const long before = PeakRssKiB();
+    for (const SCase& c : past)
+    {
+        SCOPED_TRACE(c.mName);
+        log.Clear();
+        const std::string name = std::string(c.mName) + ".png";
+        WriteBytes(mFolder / name, PngClaiming(c.mWidth, c.mHeight));
+        EXPECT_FALSE(Manager().GetImage(name).isValid());
+        EXPECT_EQ(Manager().GetDrawable(name), nullptr);
+        EXPECT_EQ(log.LinesContaining("image refused: ").size(), 2u) << log.Text();
+    }
+    EXPECT_LT(PeakRssKiB() - before, 64 * 1024) << "KiB more at the peak";
+
+    log.Clear();
+    WriteBytes(mFolder / "at.png", PngClaiming(kSide, kSide));
+    EXPECT_FALSE(Manager().GetImage("at.png").isValid()) << "its pixels are missing";
+    EXPECT_FALSE(log.Contains("image refused: ")) << log.Text();
 }
 
 TEST_F(ImageManagerTest, MacrosSelectTheFileAndOnlyANewSkinOrSizeReloads)

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +123,48 @@ TEST_F(PresetFilesTest, APresetPathThatIsAFifoIsRefusedWithoutWaiting)
     EXPECT_FALSE(read.get());
     EXPECT_FALSE(blocked);
     EXPECT_TRUE(Logged("Could not read preset. Not a regular file: \"" + fifo + "\""));
+}
+
+// A preset file's own length is a claim on memory: at the bound it is read, one byte past it is
+// refused and logged before a byte is read, by both readers.
+TEST_F(PresetFilesTest, APresetFileLongerThanTheBoundIsRefusedBeforeItIsRead)
+{
+    ASSERT_TRUE(SaveToFile(MakePreset("Basics", "Long"), ProductFolder()));
+    const std::string path = ProductFolder() + "/User/Basics/Long";
+    auto sized = [](std::uint64_t inBytes) {
+        PresetData preset = MakePreset("Basics", "Long");
+        std::ostringstream empty;
+        SerializePreset(empty, preset);
+        // The comment's length is written before it: its digits count too.
+        std::size_t length = static_cast<std::size_t>(inBytes - empty.str().size());
+        length -= std::to_string(length).size() - 1;
+        preset.mId.mComment = std::string(length, 'c');
+        std::ostringstream text;
+        SerializePreset(text, preset);
+        return text.str();
+    };
+    struct SCase
+    {
+        const char* mWhat;
+        std::uint64_t mBytes;
+        bool mRead;
+    };
+    for (const SCase& c : {SCase{"at the bound", kMaxPresetFileBytes, true},
+                           SCase{"one byte past", kMaxPresetFileBytes + 1, false}})
+    {
+        SCOPED_TRACE(c.mWhat);
+        const std::string bytes = sized(c.mBytes);
+        ASSERT_EQ(bytes.size(), c.mBytes);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        mSink.Clear();
+        PresetData preset;
+        PresetDataId id;
+        EXPECT_EQ(ReadPresetFile(path, preset, false, false), c.mRead);
+        EXPECT_EQ(ReadPresetIdFromFile(path, id), c.mRead);
+        EXPECT_EQ(preset.mId.mComment.size() > 4000000, c.mRead);
+        EXPECT_EQ(mSink.LinesContaining("bytes, more than " + std::to_string(kMaxPresetFileBytes)).size(),
+                  c.mRead ? 0u : 2u);
+    }
 }
 
 TEST_F(PresetFilesTest, ReadBackToleratesOnlySmallDifferences)

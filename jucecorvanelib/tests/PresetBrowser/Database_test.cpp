@@ -349,6 +349,39 @@ TEST_F(DatabaseTest, BusyStatementIsRetriedAloneAndGivesUpWithCode5)
     EXPECT_EQ(waiter.executeForCount("SELECT COUNT(*) FROM t"), 1u);
 }
 
+// A statement waiting for another connection's lock ends when another thread interrupts it, not
+// after its busy timeout and retries; from then on the lock is not waited for, while a statement
+// that needs no lock still runs.
+TEST_F(DatabaseTest, InterruptEndsAWaitForAnotherConnectionsLock)
+{
+    const std::string path = PathOf("db.db3");
+    Database holder(path, 1000);
+    Database waiter(path, 5000);
+    ASSERT_EQ(holder.execute("CREATE TABLE t (a)"), 0);
+    DatabaseTransaction lock(holder);
+    ASSERT_TRUE(lock.IsOpen());
+    DatabaseLog log(true);
+    std::thread stopper([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (log.Count("[execute] INSERT INTO t VALUES (1)") == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        waiter.Interrupt();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(waiter.execute("INSERT INTO t VALUES (1)"), SQLITE_BUSY);
+    const auto interrupted = std::chrono::steady_clock::now() - start;
+    stopper.join();
+    EXPECT_LT(interrupted, std::chrono::milliseconds(1000)) << "the 5 s busy timeout was waited for";
+
+    const auto next = std::chrono::steady_clock::now();
+    EXPECT_EQ(waiter.execute("INSERT INTO t VALUES (2)"), SQLITE_BUSY);
+    EXPECT_LT(std::chrono::steady_clock::now() - next, std::chrono::milliseconds(Database::kBusyRetryDelayMs))
+        << "no retry and no wait after the interrupt";
+    EXPECT_EQ(log.Count("database busy, try "), 0u) << log.Text();
+    EXPECT_EQ(waiter.executeForCount("SELECT COUNT(*) FROM t"), 0u) << "a read needs no lock and runs";
+}
+
 TEST_F(DatabaseTest, TransactionGuard)
 {
     Database database(PathOf("db.db3"), 1000);

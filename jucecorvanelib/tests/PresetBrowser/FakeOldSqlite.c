@@ -6,7 +6,7 @@ __attribute__((visibility("default"))) int sqlite3_libversion_number(void) { ret
 STUB(sqlite3_threadsafe)
 STUB(sqlite3_open_v2)
 STUB(sqlite3_close)
-STUB(sqlite3_busy_timeout)
+STUB(sqlite3_busy_handler)
 STUB(sqlite3_progress_handler)
 STUB(sqlite3_errmsg)
 STUB(sqlite3_errstr)

@@ -1,8 +1,11 @@
 // Loading a result row, program change, the hardware display texts and part buttons, and the
 // sound designers' parameter filter, over real preset files.
+#include "basictools/tests/TestSupport.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -126,6 +129,36 @@ TEST_F(PresetBrowserHardware, LoadResultLoadsTheRowsPresetAtOnce)
     ASSERT_EQ(mManager.mLoads.size(), 2u);
     EXPECT_EQ(mManager.mLoads.back().second, 2);
     EXPECT_EQ(mManager.mLoads.back().first.mChildren.at(1).mName, "Amber");
+}
+
+// A crafted row naming a preset file outside the presets folder: clicking it loads nothing and the
+// file, whose place does not match its identity, is not rewritten; the file of its identity is
+// not handed out either.
+TEST_F(PresetBrowserHardware, ARowNamingAFileOutsideThePresetsFolderLoadsNothing)
+{
+    const std::filesystem::path elsewhere = std::filesystem::path(mTree.Root()).parent_path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const std::string outside = (elsewhere / "Blue").string();
+    std::filesystem::copy_file(mPaths.at("Blue"), outside);
+    const std::string bytes = testsupport::ReadFile(outside);
+    for (const std::string& row : {outside, mTree.Root() + "/../elsewhere/Blue"})
+    {
+        mController->GetConnection().execute("UPDATE Preset_Id SET file_path = ? WHERE name = 'Blue'", {row});
+        mController->filterPresetList("", Args{false, 2, 1, false, 0, false});
+        DatabaseLog log;
+        EXPECT_TRUE(mController->LoadResult(1));
+        EXPECT_TRUE(mManager.mLoads.empty()) << row;
+        EXPECT_EQ(mController->GetModel().mCurrentEntry.mPart, 1) << "the row is still chosen";
+        EXPECT_EQ(testsupport::ReadFile(outside), bytes) << row;
+        PresetDataId id;
+        id.mName = "Blue";
+        id.mPack = "Pads";
+        id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+        EXPECT_EQ(mController->GetPresetFilePath(id), "") << row;
+        EXPECT_EQ(log.Count("lies outside the presets folder, refused: " + row), 2u) << log.Text();
+    }
+    EXPECT_TRUE(mController->LoadResult(0));
+    EXPECT_EQ(mManager.LoadedNames(), std::vector<std::string>{"Amber"});
 }
 
 TEST_F(PresetBrowserHardware, ProgramChangeLoadsAPlaceOfTheLastPlaylistShown)

@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
+
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace {
@@ -300,6 +303,113 @@ TEST_F(PresetBrowserPlaylists, DamagedIndexesCostOnlyTheirOwnEntries)
     EXPECT_EQ(read.mPlaylists[0].mPresets[1].mIndex, 127);
     EXPECT_EQ(read.mPlaylists[1].mName, "Studio");
     EXPECT_EQ(read.mPlaylists[1].mIndex, 0);
+}
+
+// Playlist entries leading out of the presets folder, through ".." or a link in a pack folder,
+// fill no place even when a crafted index row names the file they lead to; each is logged.
+TEST_F(PresetBrowserPlaylists, EntriesLeadingOutOfThePresetsFolderFillNoPlace)
+{
+    const std::string inside = Preset("Pack", "Inside");
+    const std::filesystem::path elsewhere = std::filesystem::path(mTree.Root()).parent_path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const std::string outside = (elsewhere / "Mine").string();
+    std::filesystem::rename(Preset("Pack", "Mine"), outside);
+    PresetDataId id;
+    id.mName = "Mine";
+    id.mPack = "Pack";
+    id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
+    ASSERT_GT(mController->UpdatePresetInDatabase(id, outside, 0, true), 0);
+    const std::string pack = mTree.Product() + "/User/Pack/";
+    std::filesystem::create_symlink(outside, mTree.Root() + "/" + pack + "Linked");
+    test::WriteFile(mTree.PlaylistFile(), "<rootnode><playlist idx=\"0\" name=\"Live\">"
+                                          "<item idx=\"0\" path=\"../elsewhere/Mine\"/>"
+                                          "<item idx=\"1\" path=\"" + pack + "Linked\"/>"
+                                          "<item idx=\"2\" path=\"" + pack + "../../../../elsewhere/Mine\"/>"
+                                          "<item idx=\"3\" path=\"" + pack + "Inside\"/>"
+                                          "</playlist></rootnode>");
+    SPlaylists read;
+    ASSERT_TRUE(PlaylistFile::ParseFromFile(read));
+    DatabaseLog log;
+    PlaylistFile::LoadFromFileIntoDB(mController.get(), read, true);
+    std::vector<std::string> filled;
+    for (const SPlaylistPlace& place : mController->GetPlaylistPresets(0))
+        if (!place.mFilePath.empty())
+            filled.push_back(std::to_string(place.mPosition) + " " + place.mFilePath);
+    EXPECT_EQ(filled, std::vector<std::string>{"3 " + inside});
+    EXPECT_EQ(log.Count("Playlist: lies outside the presets folder, refused"), 3u) << log.Text();
+}
+
+// There are 128 playlists of 128 places: a playlist or a place written again replaces the earlier
+// one, so a file of any length keeps at most 128 of each, and an update reading one far past the
+// bounds into the index takes no longer than one reading a file at them: at most twice and 100 ms
+// more, measured in one run.
+TEST_F(PresetBrowserPlaylists, PlaylistAndEntryCountsAreBoundedWhereRead)
+{
+    auto text = [](int inPlaylists, int inItems, const std::string& inPath) {
+        std::string file = "<rootnode>";
+        for (int p = 0; p < inPlaylists; ++p)
+        {
+            file += "<playlist idx=\"" + std::to_string(p % 128) + "\" name=\"P" + std::to_string(p) + "\">";
+            for (int i = 0; i < inItems; ++i)
+                file += "<item idx=\"" + std::to_string(i % 128) + "\" path=\"" +
+                        (inPath.empty() ? "e" + std::to_string(i) : inPath) + "\"/>";
+            file += "</playlist>";
+        }
+        return file + "</rootnode>";
+    };
+    struct SCase
+    {
+        const char* mWhat;
+        int mPlaylists;
+        int mItems;
+        std::size_t mKeptPlaylists;
+        std::string mFirstName;   // of the playlist of idx 0
+        std::size_t mKeptEntries; // of that playlist
+        std::string mFirstPath;   // of its entry of idx 0
+    };
+    const SCase cases[] = {
+        {"at the bounds", 128, 128, 128, "P0", 128, "e0"},
+        {"one past each", 129, 129, 128, "P128", 128, "e128"},
+        {"100,000 entries", 1, 100000, 1, "P0", 128, "e99968"},
+        {"20,000 playlists", 20000, 0, 128, "P19968", 0, ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        test::WriteFile(mTree.PlaylistFile(), text(c.mPlaylists, c.mItems, ""));
+        SPlaylists read;
+        DatabaseLog log;
+        ASSERT_TRUE(PlaylistFile::ParseFromFile(read));
+        ASSERT_EQ(read.mPlaylists.size(), c.mKeptPlaylists);
+        EXPECT_EQ(read.mPlaylists[0].mName, c.mFirstName);
+        ASSERT_EQ(read.mPlaylists[0].mPresets.size(), c.mKeptEntries);
+        if (c.mKeptEntries > 0)
+        {
+            EXPECT_EQ(read.mPlaylists[0].mPresets[0].mIndex, 0);
+            EXPECT_EQ(read.mPlaylists[0].mPresets[0].mPresetPath, c.mFirstPath);
+        }
+        EXPECT_LE(log.Lines().size(), 130u) << "a line per playlist at most";
+    }
+
+    mTree.Write(mTree.Product(), false, "Pack", "Warm");
+    const std::string warm = mTree.Product() + "/User/Pack/Warm";
+    // The update of a new instance reads the file into the index.
+    auto intoIndex = [&](const std::string& inText) {
+        mController->SetPlaylistsPanel(nullptr);
+        mController.reset();
+        test::WriteFile(mTree.PlaylistFile(), inText);
+        const auto start = std::chrono::steady_clock::now();
+        mController = NewController();
+        return std::chrono::steady_clock::now() - start;
+    };
+    const auto clean = intoIndex(text(128, 128, warm));
+    EXPECT_EQ(mController->GetPlaylistPresetCount(127), 128);
+    const auto hostile = intoIndex(text(128, 1000, warm));
+    EXPECT_EQ(mController->GetPlaylistPresetCount(127), 128);
+    EXPECT_EQ(mController->GetPlaylists().size(), 128u);
+    EXPECT_LE(hostile, 2 * clean + std::chrono::milliseconds(100))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(hostile).count() << " ms against "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(clean).count() << " ms";
 }
 
 TEST_F(PresetBrowserPlaylists, OldVersionNamesOfTheHostProductAreRenamedWhenRead)

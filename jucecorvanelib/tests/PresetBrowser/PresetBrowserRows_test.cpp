@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -138,6 +139,54 @@ TEST_F(PresetBrowserRows, ARefusedFeaturedListLeavesTheRestOfTheUpdate)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id"), 2u);
 }
 
+// The featured list has the places 1 to 9999 (10000 is "not featured"): a list filling them is
+// read in full, and one of as many bytes with 200,000 items past them takes no longer (at most
+// twice and 100 ms more, measured in one run), the items past the last place ignored and logged.
+TEST_F(PresetBrowserRows, FeaturedItemsPastTheLastPlaceAreIgnoredAndCostNothing)
+{
+    constexpr std::size_t kPlaces = PresetBrowserModel::kDefaultFeaturedIndex - 1;
+    const std::string pack = "/" + mTree.Product() + "/User/Pack/";
+    mTree.Write(mTree.Product(), false, "Pack", "Last");
+    mTree.Write(mTree.Product(), false, "Pack", "Past");
+    auto list = [&](std::size_t inPast, std::size_t inPadding) {
+        std::string text = "<rootnode>";
+        for (std::size_t n = 1; n < kPlaces; ++n)
+            text += "<item path=\"" + pack + "Unknown " + std::to_string(n) + std::string(inPadding, 'x') + "\"/>";
+        text += "<item path=\"" + pack + "Last\"/>";
+        for (std::size_t n = 0; n < inPast; ++n)
+            text += "<item path=\"" + pack + (n == 0 ? std::string("Past") : "More " + std::to_string(n)) + "\"/>";
+        return text + "</rootnode>";
+    };
+    const std::string past = list(200000, 0);
+    const std::string clean = list(0, (past.size() - list(0, 0).size()) / (kPlaces - 1));
+    auto update = [&](const std::string& inList) {
+        test::WriteFile(mTree.Root() + "/" + PresetUtils::GetFeaturedPresetsFileName(), inList);
+        mController.reset();
+        const auto start = std::chrono::steady_clock::now();
+        mController = std::make_unique<PresetBrowserController>(mTree.DatabasePath(), nullptr,
+                                                                std::vector<std::string>{mTree.Product()});
+        EXPECT_TRUE(PumpMessagesUntil([&] { return !mController->IsUpdatePending(); }, 60000));
+        return std::chrono::steady_clock::now() - start;
+    };
+    auto featured = [&](const std::string& inName) {
+        return Count("SELECT featured_idx FROM Preset_Id WHERE name = '" + inName + "'");
+    };
+
+    DatabaseLog log;
+    const auto cleanTime = update(clean);
+    EXPECT_EQ(featured("Last"), kPlaces);
+    EXPECT_EQ(featured("Past"), 10000u);
+    EXPECT_EQ(log.Count("featured presets in"), 0u) << log.Text();
+
+    const auto pastTime = update(past);
+    EXPECT_EQ(featured("Last"), kPlaces);
+    EXPECT_EQ(featured("Past"), 10000u);
+    EXPECT_GT(log.Count("More than 9999 featured presets in"), 0u) << log.Text();
+    EXPECT_LE(pastTime, 2 * cleanTime + std::chrono::milliseconds(100))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(pastTime).count() << " ms against "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(cleanTime).count() << " ms";
+}
+
 TEST_F(PresetBrowserRows, DeletionLeavesNoOrphans)
 {
     const std::string file = mTree.Write(mTree.Product(), false, "Pack", "Doomed");
@@ -193,7 +242,7 @@ TEST_F(PresetBrowserRows, APacksRowsNamingFilesOutsideThePresetsFolderDeleteNoth
     EXPECT_EQ(test::ReadFile(notes), "the user's notes");
     EXPECT_EQ(test::ReadFile(escaping), "beside the presets");
     EXPECT_FALSE(std::filesystem::exists(inside)) << "the pack's own preset goes";
-    EXPECT_EQ(log.LinesContaining("lies outside the presets folder, not removed").size(), 2u) << log.Text();
+    EXPECT_EQ(log.LinesContaining("DeletePreset: lies outside the presets folder").size(), 2u) << log.Text();
     std::filesystem::remove(escaping);
 }
 

@@ -1,8 +1,10 @@
+#include "basictools/tests/TestSupport.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -366,6 +368,39 @@ TEST_F(PresetBrowserUpdate, StopDuringTheHandshakeReturnsQuicklyAndFinishes)
     database.executeForText("SELECT value FROM Status WHERE name = 'DBUpdate'", marker);
     EXPECT_EQ(marker, "0");
     EXPECT_EQ(database.executeForCount("SELECT COUNT(*) FROM Preset_Id"), 1u) << "the second folder was skipped";
+}
+
+// A long update: another connection holds the index's write lock, so each statement of the task
+// waits for it. Ending the instance stops the task within the bound, with no line about a stop
+// that took longer, and the other connection's lock is left as it was.
+TEST_F(PresetBrowserUpdate, StopEndsAnUpdateWaitingForAnotherConnectionsLockWithinTheBound)
+{
+    for (int n = 0; n < 20; ++n)
+        mTree.Write(mTree.Product(), false, "Pack", "Preset " + std::to_string(n));
+    testsupport::TempDir folder;
+    const std::string gate = folder / "update-gate";
+    std::ofstream(gate) << "held";
+    const testsupport::ScopedEnv gateVariable(PresetBrowserController::kUpdateGateVariable, gate);
+    auto controller = MakeController();
+    ASSERT_TRUE(controller->IsUpdatePending());
+
+    Database other(mTree.DatabasePath(), 1000);
+    ASSERT_EQ(other.execute("BEGIN IMMEDIATE"), 0);
+    DatabaseLog log(true);
+    ASSERT_TRUE(std::filesystem::remove(gate));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (log.Count("database busy, try 1 of") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(log.Count("database busy, try 1 of"), 1u) << "the task waits for the lock";
+
+    const auto start = std::chrono::steady_clock::now();
+    controller.reset();
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::seconds(PresetBrowserController::kStopWaitSeconds) / 2)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() << " ms";
+    EXPECT_EQ(log.Count("after it was asked to stop"), 0u) << log.Text();
+    EXPECT_TRUE(other.IsInTransaction());
+    EXPECT_EQ(other.execute("ROLLBACK"), 0);
 }
 
 TEST_F(PresetBrowserUpdate, AnotherInstancesRecentMarkerSkipsTheUpdate)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace Corvane {
@@ -428,6 +429,70 @@ TEST_F(PresetBrowserWriteBack, FavouriteGoesOnPastFilesItCannotUse)
     EXPECT_EQ(FileBytes(PathOf("Locked", "Locked Pack")), lockedBytes);
     EXPECT_EQ(Row(first)["favorite"], "0");
     EXPECT_FALSE(Read(PathOf("First")).mId.mFavorite);
+}
+
+// Rows of a crafted index naming a preset file outside the presets folder: directly, through
+// "..", or through a link in a pack folder. No edit of the information panel writes, renames or
+// removes that file, each is refused and logged, and the row keeps its flag.
+TEST_F(PresetBrowserWriteBack, RowsNamingFilesOutsideThePresetsFolderAreNeverWritten)
+{
+    const fs::path elsewhere = fs::path(mTree.Root()).parent_path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string outside = (elsewhere / "Mine").string();
+    fs::rename(mTree.Write(mTree.Product(), false, "Pads", "Mine"), outside);
+    const std::string bytes = FileBytes(outside);
+    const std::string link = Folder("Pads") + "/Linked";
+    fs::create_symlink(outside, link);
+    const std::string root = fs::path(mTree.Root()).filename().string();
+
+    struct SAction
+    {
+        const char* mWhat;
+        std::function<void(PresetBrowserController&, std::int64_t)> mRun;
+    };
+    const std::vector<SAction> actions{
+        {"favourite", [](PresetBrowserController& inController,
+                         std::int64_t inKey) { inController.SetFavorite({std::to_string(inKey)}, true); }},
+        {"rename",
+         [](PresetBrowserController& inController, std::int64_t inKey) {
+             SPresetInfoChanges changes;
+             changes.mName = "Renamed";
+             changes.mFavourite = "1";
+             EXPECT_FALSE(inController.updatePreset(changes, inKey, true, false));
+         }},
+        {"favourite in place",
+         [](PresetBrowserController& inController, std::int64_t inKey) {
+             SPresetInfoChanges changes;
+             changes.mFavourite = "1";
+             EXPECT_FALSE(inController.updatePreset(changes, inKey, true, false));
+         }},
+        {"delete", [](PresetBrowserController& inController,
+                      std::int64_t inKey) { EXPECT_FALSE(inController.DeletePresetByKey(inKey)); }},
+    };
+    const std::vector<std::string> rows{outside, mTree.Root() + "/../elsewhere/Mine", link,
+                                        mTree.Root() + "/../" + root + "/../elsewhere/Mine"};
+    for (const std::string& row : rows)
+        for (const SAction& action : actions)
+        {
+            const std::string what = std::string(action.mWhat) + " of " + row;
+            const std::int64_t key = Add("Inside");
+            mController->GetConnection().execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?", {row, key});
+            DatabaseLog log;
+            action.mRun(*mController, key);
+            EXPECT_EQ(FileBytes(outside), bytes) << what;
+            EXPECT_EQ(Row(key)["favorite"], "0") << what;
+            EXPECT_EQ(Row(key)["path"], row) << what;
+            EXPECT_EQ(log.Count("lies outside the presets folder, refused: " + row), 1u) << what << "\n" << log.Text();
+            EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1) << what;
+            EXPECT_FALSE(fs::exists(Folder("Pads") + "/Renamed")) << what;
+            mController->GetConnection().execute("DELETE FROM Preset_Id WHERE key_id = ?", {key});
+            fs::remove(PathOf("Inside"));
+        }
+    // A row of the folder itself is still written.
+    const std::int64_t inside = Add("Inside");
+    mController->SetFavorite({std::to_string(inside)}, true);
+    EXPECT_EQ(Row(inside)["favorite"], "1");
+    EXPECT_TRUE(Read(PathOf("Inside")).mId.mFavorite);
 }
 
 TEST_F(PresetBrowserWriteBack, NextFilterShowsFavouriteWithoutReadingAllRows)

@@ -256,20 +256,29 @@ bool ZipExtractor::Extract(const std::string& inArchive, const std::string& inTa
             }
             if (!ParentOf(name).empty() && !MakeFolders(staging, ParentOf(name), 0755))
                 return fail("cannot create the folder of entry \"" + name + "\"");
-            const std::string content = ZipFile::ReadLocalHeader(entry.mRecord, archive);
             const std::string path = staging + "/" + name;
             const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (file < 0)
                 return fail("cannot create entry \"" + name + "\": " + std::strerror(errno));
-            std::size_t written = 0;
-            while (written < content.size())
+            // Written piece by piece as it is inflated: an entry of gigabytes is never held whole.
+            bool complete = true;
+            try
             {
-                const ssize_t count = ::write(file, content.data() + written, content.size() - written);
-                if (count <= 0)
-                    break;
-                written += static_cast<std::size_t>(count);
+                ZipFile::ReadEntry(entry.mRecord, archive, [&](const char* inBytes, std::size_t inCount) {
+                    for (std::size_t written = 0; complete && written < inCount;)
+                    {
+                        const ssize_t count = ::write(file, inBytes + written, inCount - written);
+                        complete = count > 0;
+                        written += complete ? static_cast<std::size_t>(count) : 0;
+                    }
+                });
             }
-            const bool complete = written == content.size() && ::fchmod(file, entry.mMode) == 0;
+            catch (...)
+            {
+                ::close(file);
+                throw;
+            }
+            complete = complete && ::fchmod(file, entry.mMode) == 0;
             if (::close(file) != 0 || !complete)
                 return fail("cannot write entry \"" + name + "\"");
         }

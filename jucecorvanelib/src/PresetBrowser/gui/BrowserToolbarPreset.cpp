@@ -53,21 +53,8 @@ void SetToggle(Button* inButton, bool inOn)
 // A path given relative to the presets root: joined with one "/"; empty when it leads outside.
 std::string ResolveInPresetsRoot(const std::string& inRelative)
 {
-    namespace fs = std::filesystem;
     const std::string folder = PresetUtils::GetPresetsFolder();
-    if (folder.empty())
-        return {};
-    std::error_code error;
-    const fs::path root = fs::weakly_canonical(folder, error);
-    if (error)
-        return {};
-    const fs::path joined = fs::weakly_canonical(root / fs::path(inRelative).relative_path(), error);
-    if (error)
-        return {};
-    const auto mismatch = std::mismatch(root.begin(), root.end(), joined.begin(), joined.end());
-    if (mismatch.first != root.end() || joined == root)
-        return {};
-    return joined.string();
+    return PresetUtils::ResolveBelow(folder, folder + "/" + std::filesystem::path(inRelative).relative_path().string());
 }
 
 // An absolute path to something that exists; a relative one never counts, whatever the working
@@ -1104,8 +1091,10 @@ void BrowserToolbarPreset::CollectPlaylistsForExport(PresetBrowserController& in
         {
             if (place.mFilePath.empty())
                 continue;
+            // The location check may rewrite the file: only one of the presets folder is read.
+            const std::string path = inController.PathBelowPresets(place.mFilePath, "Export playlists");
             PresetData preset;
-            if (!ReadPresetFile(place.mFilePath, preset, true, true))
+            if (path.empty() || !ReadPresetFile(path, preset, true, true))
                 continue;
             preset.mId.mFactory = false;
             preset.mId.mPack = "Playlist";

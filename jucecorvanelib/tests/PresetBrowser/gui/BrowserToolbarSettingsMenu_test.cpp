@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -558,6 +559,31 @@ TEST_F(ToolbarSettingsMenu, PlaylistExportRelabelsThePresetsAndKeepsEveryPlaylis
     EXPECT_EQ(live.mPresets[1].mPresetPath, product + "/User/Playlist/Amber");
     EXPECT_EQ(empty.mName, "Empty");
     EXPECT_TRUE(empty.mPresets.empty());
+}
+
+// A playlist place whose index row names a preset file outside the presets folder: the export
+// leaves it out, and that file, whose place does not match its identity, is not rewritten by the
+// reading's location check.
+TEST_F(ToolbarSettingsMenu, PlaylistExportReadsNoFileOutsideThePresetsFolder)
+{
+    const fs::path elsewhere = fs::path(mTree.Root()).parent_path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string outside = (elsewhere / "Coral").string();
+    fs::copy_file(mPaths.at("Coral"), outside);
+    std::ifstream original(outside, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+    mController->SavePlaylist("Live", 3);
+    mController->AddPresetToPlaylist(mPaths.at("Coral"), 3, 0);
+    mController->AddPresetToPlaylist(mPaths.at("Amber"), 3, 2);
+    mController->GetConnection().execute("UPDATE Preset_Id SET file_path = ? WHERE file_path = ?",
+                                         {outside, mPaths.at("Coral")});
+
+    std::vector<PresetData> presets;
+    std::vector<SPlaylistInfo> playlists;
+    BrowserToolbarPreset::CollectPlaylistsForExport(*mController, presets, playlists);
+    EXPECT_EQ(Names(presets), std::vector<std::string>{"Amber"});
+    std::ifstream after(outside, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
 }
 
 TEST_F(ToolbarSettingsMenu, AFailedExportShowsItsOwnError)
