@@ -7,6 +7,16 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocator interface (g++ ships no header of it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*inOnMalloc)(const volatile void*, std::size_t),
+                                                         void (*inOnFree)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size(const void* inBlock);
+#endif
+
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +192,43 @@ TEST_F(ZipExtractorTest, SizeCapAndUnreadableArchives)
     EXPECT_FALSE(extractor.Extract(mFolder / "absent.zip", mTarget));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed blocks in a quarantine, so the resident peak says nothing of what
+// was held at once: the heap's live bytes are followed instead.
+std::atomic<bool> gFollowing{false};
+std::atomic<long long> gLive{0};
+std::atomic<long long> gPeak{0};
+
+void OnMalloc(const volatile void*, std::size_t inSize)
+{
+    if (!gFollowing)
+        return;
+    const long long live = gLive += static_cast<long long>(inSize);
+    for (long long peak = gPeak; live > peak && !gPeak.compare_exchange_weak(peak, live);)
+    {
+    }
+}
+
+void OnFree(const volatile void* inBlock)
+{
+    if (gFollowing && inBlock)
+        gLive -= static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(inBlock)));
+}
+
+// How far the memory held grows, in KiB, while inRun runs.
+template <class Run>
+long PeakGrowthKiB(Run&& inRun)
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+    EXPECT_TRUE(installed);
+    gLive = 0;
+    gPeak = 0;
+    gFollowing = true;
+    inRun();
+    gFollowing = false;
+    return static_cast<long>(gPeak / 1024);
+}
+#else
 // The process's resident memory, in KiB: now, or at its peak since the peak was last reset.
 long StatusKiB(const std::string& inField)
 {
@@ -192,17 +239,25 @@ long StatusKiB(const std::string& inField)
     return -1;
 }
 
+// How far the resident memory grows, in KiB, while inRun runs.
+template <class Run>
+long PeakGrowthKiB(Run&& inRun)
+{
+    EXPECT_TRUE(static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5")) << "no peak reset";
+    const long before = StatusKiB("VmRSS");
+    inRun();
+    return StatusKiB("VmHWM") - before;
+}
+#endif
+
 // An entry of 256 MiB is written as it is read, never held whole: the peak memory of the unpacking
-// grows by far less than the entry (the peak is reset once the archive is written).
+// grows by far less than the entry (measured once the archive is written).
 TEST_F(ZipExtractorTest, ALargeEntryIsStreamedToItsFile)
 {
     constexpr std::size_t kEntryBytes = std::size_t{256} << 20;
     WriteZip(mArchive, {{"large.bin", std::string(kEntryBytes, 'z')}, {"small.txt", "small"}});
-    ASSERT_TRUE(static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5")) << "no peak reset";
-    const long before = StatusKiB("VmRSS");
     UM::ZipExtractor extractor;
-    ASSERT_TRUE(extractor.Extract(mArchive, mTarget)) << extractor.GetError();
-    const long grown = StatusKiB("VmHWM") - before;
+    const long grown = PeakGrowthKiB([&] { ASSERT_TRUE(extractor.Extract(mArchive, mTarget)) << extractor.GetError(); });
     EXPECT_EQ(fs::file_size(mTarget + "/large.bin"), kEntryBytes);
     EXPECT_LT(grown, 64 * 1024) << "KiB more at the peak";
     fs::remove(mTarget + "/large.bin");

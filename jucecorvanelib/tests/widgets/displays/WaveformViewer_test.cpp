@@ -583,7 +583,9 @@ TEST(WaveformViewerLoading, ALargeFolderFillsInBoundedSlices)
     ASSERT_TRUE(allRead());
     ASSERT_TRUE(dispatchUntil([&] { return viewer.IsFullyLoaded(); }));
 
-    EXPECT_LE(longest, WaveformViewer::kItemsPerSlice);
+    // A slice adds at most a share and lays out at most a share: both fall in one slice when the
+    // layout catches up with the additions.
+    EXPECT_LE(longest, 2 * WaveformViewer::kItemsPerSlice);
     EXPECT_GE(slices, 2 * kFiles / WaveformViewer::kItemsPerSlice) << "the additions, then the layout";
     EXPECT_FALSE(watchdog.Fired());
     ASSERT_EQ(viewer.GetWaveforms().size(), static_cast<std::size_t>(kFiles));
