@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
@@ -291,7 +291,7 @@ void IPresetManager::CheckPresetParamWrapper() const
 {
     if (!mPresetParamWrapper)
         throw CException("You need to define a mPresetParamWrapper to use this function ",
-                         "jucecorvanelib/src/Preset/IPresetManager", __LINE__);
+                         "jucecorvanelib/src/PresetManager/IPresetManager", __LINE__);
 }
 
 void IPresetManager::CompleteSlotChildren()

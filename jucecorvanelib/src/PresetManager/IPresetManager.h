@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
+#include "jucecorvanelib/src/PresetManager/IPresetParamWrapper.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/IBrowserPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetLoader.h"

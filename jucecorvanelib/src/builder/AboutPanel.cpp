@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/AboutPanel.h"
+#include "jucecorvanelib/src/builder/AboutPanel.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {

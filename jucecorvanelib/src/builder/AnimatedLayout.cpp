@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/AnimatedLayout.h"
+#include "jucecorvanelib/src/builder/AnimatedLayout.h"
 
 #include "basictools/CException.h"
 #include "basictools/logger/CLog.h"

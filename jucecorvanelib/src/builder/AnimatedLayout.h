@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/AnimationClock.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/Layout.h"
+#include "jucecorvanelib/src/builder/Layout.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/Animation.h"
+#include "jucecorvanelib/src/builder/Animation.h"
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"

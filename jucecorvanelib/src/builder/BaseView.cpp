@@ -1,9 +1,9 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/BaseView.h"
+#include "jucecorvanelib/src/builder/BaseView.h"
 
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentMover.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/UIBuilder.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/ViewComp.h"
+#include "jucecorvanelib/src/builder/UIBuilder.h"
+#include "jucecorvanelib/src/builder/ViewComp.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {

@@ -1,7 +1,7 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {

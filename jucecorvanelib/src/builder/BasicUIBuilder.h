@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/UIBuilder.h"
+#include "jucecorvanelib/src/builder/UIBuilder.h"
 
 #include <memory>
 

@@ -1,16 +1,16 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/BuilderRegistration.h"
+#include "jucecorvanelib/src/builder/BuilderRegistration.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/AboutPanel.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/AnimatedLayout.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/Animation.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/CpuMeter.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/FunctionGenerator.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/KnobMover.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/Layout.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/MultipleStepComponentAnimator.h"
+#include "jucecorvanelib/src/builder/AboutPanel.h"
+#include "jucecorvanelib/src/builder/AnimatedLayout.h"
+#include "jucecorvanelib/src/builder/Animation.h"
+#include "jucecorvanelib/src/builder/CpuMeter.h"
+#include "jucecorvanelib/src/builder/FunctionGenerator.h"
+#include "jucecorvanelib/src/builder/KnobMover.h"
+#include "jucecorvanelib/src/builder/Layout.h"
+#include "jucecorvanelib/src/builder/MultipleStepComponentAnimator.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/CpuMeter.h"
+#include "jucecorvanelib/src/builder/CpuMeter.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"

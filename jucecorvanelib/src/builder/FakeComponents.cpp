@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/FakeComponents.h"
+#include "jucecorvanelib/src/builder/FakeComponents.h"
 
 #include "jucecorvanelib/src/widgets/general/Slider.h"
 

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/FunctionGenerator.h"
+#include "jucecorvanelib/src/builder/FunctionGenerator.h"
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"

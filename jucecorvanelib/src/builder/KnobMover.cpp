@@ -1,11 +1,11 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/KnobMover.h"
+#include "jucecorvanelib/src/builder/KnobMover.h"
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/FakeComponents.h"
+#include "jucecorvanelib/src/builder/FakeComponents.h"
 #include "jucecorvanelib/src/widgets/general/Slider.h"
 
 #include <algorithm>

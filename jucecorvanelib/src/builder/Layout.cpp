@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/Layout.h"
+#include "jucecorvanelib/src/builder/Layout.h"
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"

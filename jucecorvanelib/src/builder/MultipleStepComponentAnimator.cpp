@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/MultipleStepComponentAnimator.h"
+#include "jucecorvanelib/src/builder/MultipleStepComponentAnimator.h"
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"

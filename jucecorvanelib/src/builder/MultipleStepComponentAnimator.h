@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals.h"
 #include "jucecorvanelib/src/DeclarativeUI/Slots.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/AnimatedLayout.h"
+#include "jucecorvanelib/src/builder/AnimatedLayout.h"
 
 #include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>

@@ -1,6 +1,6 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/UIBuilder.h"
+#include "jucecorvanelib/src/builder/UIBuilder.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/builder/BuilderRegistration.h"
+#include "jucecorvanelib/src/builder/BuilderRegistration.h"
 
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
@@ -12,7 +12,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/AboutPanel.h"
+#include "jucecorvanelib/src/builder/AboutPanel.h"
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"

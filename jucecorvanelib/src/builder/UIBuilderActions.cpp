@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/UIBuilder.h"
+#include "jucecorvanelib/src/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"

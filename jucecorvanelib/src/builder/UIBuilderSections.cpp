@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/UIBuilder.h"
+#include "jucecorvanelib/src/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
@@ -8,7 +8,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/ColorSelector.h"
+#include "jucecorvanelib/src/builder/ColorSelector.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/general/MessageManager.h"
 #include "jucecorvanelib/src/widgets/general/Tooltip.h"

@@ -1,7 +1,7 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/ViewComp.h"
+#include "jucecorvanelib/src/builder/ViewComp.h"
 
 #include "basictools/logger/CLog.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BaseView.h"
+#include "jucecorvanelib/src/builder/BaseView.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "jucecorvanelib/src/widgets/general/EditorTooltipWindow.h"
 

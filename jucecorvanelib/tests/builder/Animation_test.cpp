@@ -1,8 +1,8 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/Animation.h"
+#include "jucecorvanelib/src/builder/Animation.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

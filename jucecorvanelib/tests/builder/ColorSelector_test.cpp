@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/ColorSelector.h"
+#include "jucecorvanelib/src/builder/ColorSelector.h"
 
 #include "basictools/tests/TestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"

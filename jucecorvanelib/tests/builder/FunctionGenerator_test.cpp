@@ -1,8 +1,8 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/FunctionGenerator.h"
+#include "jucecorvanelib/src/builder/FunctionGenerator.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"

@@ -1,9 +1,9 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/AboutPanel.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/CpuMeter.h"
+#include "jucecorvanelib/src/builder/AboutPanel.h"
+#include "jucecorvanelib/src/builder/CpuMeter.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

@@ -1,10 +1,10 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/KnobMover.h"
+#include "jucecorvanelib/src/builder/KnobMover.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/FakeComponents.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/FakeComponents.h"
 #include "jucecorvanelib/src/widgets/general/Slider.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "tests/support/TempDir.h"

@@ -1,10 +1,10 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/Layout.h"
+#include "jucecorvanelib/src/builder/Layout.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/builder/AnimatedLayout.h"
+#include "jucecorvanelib/src/builder/AnimatedLayout.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"

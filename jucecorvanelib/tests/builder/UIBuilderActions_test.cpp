@@ -1,5 +1,5 @@
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"

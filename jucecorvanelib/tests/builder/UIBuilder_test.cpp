@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentOver.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/widgets/general/MessageManager.h"
 #include "jucecorvanelib/src/widgets/general/Tooltip.h"
 #include "tests/support/TempDir.h"

@@ -1,9 +1,9 @@
-#include "jucecorvanelib/src/DeclarativeUI/builder/ViewComp.h"
+#include "jucecorvanelib/src/builder/ViewComp.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentMover.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BaseView.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BaseView.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/EditorTooltipWindow.h"

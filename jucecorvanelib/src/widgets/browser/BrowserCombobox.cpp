@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/BrowserCombobox.h"
+#include "jucecorvanelib/src/widgets/browser/BrowserCombobox.h"
 
 #include "basictools/CException.h"
 #include "basictools/HeaderConstants.h"
@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"

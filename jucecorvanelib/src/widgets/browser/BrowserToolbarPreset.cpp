@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/widgets/browser/BrowserToolbarPreset.h"
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
@@ -11,7 +11,7 @@
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowser.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/ButtonControlled.h"

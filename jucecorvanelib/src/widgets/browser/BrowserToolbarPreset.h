@@ -2,10 +2,10 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetPopupMenu.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
+#include "jucecorvanelib/src/widgets/browser/PresetPopupMenu.h"
+#include "jucecorvanelib/src/widgets/browser/PresetSavePopup.h"
 #include "jucecorvanelib/src/widgets/general/Combobox.h"
 #include "jucecorvanelib/src/widgets/general/FileChooserSeam.h"
 

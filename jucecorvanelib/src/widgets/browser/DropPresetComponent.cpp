@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/DropPresetComponent.h"
+#include "jucecorvanelib/src/widgets/browser/DropPresetComponent.h"
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"
@@ -6,9 +6,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserResultList.h"
 
 #include <algorithm>
 #include <cctype>

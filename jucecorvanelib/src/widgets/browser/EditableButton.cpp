@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
+#include "jucecorvanelib/src/widgets/browser/EditableButton.h"
 
 #include "basictools/HeaderConstants.h"
 #include "basictools/XmlTools.h"

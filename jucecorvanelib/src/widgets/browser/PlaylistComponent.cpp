@@ -1,12 +1,12 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/PlaylistComponent.h"
+#include "jucecorvanelib/src/widgets/browser/PlaylistComponent.h"
 
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/widgets/browser/EditableButton.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 

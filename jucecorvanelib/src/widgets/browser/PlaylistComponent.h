@@ -3,7 +3,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserViews.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
+#include "jucecorvanelib/src/widgets/browser/SmartFilledVariants.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

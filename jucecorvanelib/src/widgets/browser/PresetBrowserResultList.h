@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/ResultList.h"
+#include "jucecorvanelib/src/widgets/browser/ResultList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetPopupMenu.h"
+#include "jucecorvanelib/src/widgets/browser/PresetPopupMenu.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetMultiLoaderComponent.h"
+#include "jucecorvanelib/src/widgets/browser/PresetMultiLoaderComponent.h"
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
+#include "jucecorvanelib/src/widgets/browser/PresetLoaderComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 

@@ -2,8 +2,8 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
+#include "jucecorvanelib/src/widgets/browser/PresetSavePopup.h"
 #include "jucecorvanelib/src/widgets/general/Combobox.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetPopupMenu.h"
+#include "jucecorvanelib/src/widgets/browser/PresetPopupMenu.h"
 
 #include "basictools/CTiming.h"
 #include "basictools/logger/CLog.h"

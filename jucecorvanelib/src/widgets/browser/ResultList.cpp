@@ -1,9 +1,9 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/ResultList.h"
+#include "jucecorvanelib/src/widgets/browser/ResultList.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/Combobox.h"
 #include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"

@@ -1,10 +1,10 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/widgets/browser/SimpleBrowserToolbarPreset.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowser.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 
 #include <memory>

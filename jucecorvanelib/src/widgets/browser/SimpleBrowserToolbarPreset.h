@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/widgets/browser/BrowserToolbarPreset.h"
 
 #include <string>
 #include <vector>

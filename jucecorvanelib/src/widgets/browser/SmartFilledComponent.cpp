@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/widgets/browser/SmartFilledComponent.h"
 
 #include "basictools/CException.h"
 #include "basictools/HeaderConstants.h"
@@ -9,11 +9,11 @@
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
+#include "jucecorvanelib/src/widgets/browser/EditableButton.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/WidgetAttributes.h"
+#include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/general/Combobox.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
+#include "jucecorvanelib/src/widgets/browser/SmartFilledVariants.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
-#include "jucecorvanelib/src/widgets/WidgetAttributes.h"
+#include "jucecorvanelib/src/widgets/browser/EditableButton.h"
+#include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 
 #include <filesystem>
 

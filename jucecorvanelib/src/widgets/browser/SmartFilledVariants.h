@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/widgets/browser/SmartFilledComponent.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
+#include "jucecorvanelib/src/widgets/browser/SmartSearchBar.h"
 
 #include "basictools/HeaderConstants.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"

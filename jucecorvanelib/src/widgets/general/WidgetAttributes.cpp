@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/widgets/WidgetAttributes.h"
+#include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 
 #include "basictools/CException.h"
 #include "basictools/XmlTools.h"

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/BrowserCombobox.h"
+#include "jucecorvanelib/src/widgets/browser/BrowserCombobox.h"
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"

@@ -8,9 +8,9 @@
 // Pads), Blue (Keys, Ann, Leads) and Coral (Bass, Bob, Pads), sorted as the default sort shows
 // them.
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowser.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
-#include "jucecorvanelib/tests/PresetBrowser/gui/ResultListTestSupport.h"
+#include "jucecorvanelib/tests/widgets/browser/ResultListTestSupport.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 

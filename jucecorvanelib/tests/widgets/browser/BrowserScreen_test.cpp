@@ -1,11 +1,11 @@
 // The browser screen built by the real builder: its wiring and its errors, the sort and
 // favourites choices with their preferences, the display rows, playlist editing, the edited
 // preset's reselection, and the screen leaving the controller when the editor closes.
-#include "jucecorvanelib/tests/PresetBrowser/gui/BrowserScreenRig.h"
+#include "jucecorvanelib/tests/widgets/browser/BrowserScreenRig.h"
 
 #include "jucecorvanelib/tests/PresetBrowser/DatabaseTestSupport.h"
 
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/widgets/browser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "tests/support/gui/GuiTestSupport.h"

@@ -2,13 +2,13 @@
 // stepping with the reload delay, loading handed-over files, the result drop-down with its
 // deletion, saving and the copy to the other part. Menus are answered by a recording presenter,
 // the reload timer is fired by hand.
-#include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/widgets/browser/BrowserToolbarPreset.h"
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/PresetBrowser/SqliteLibrary.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/widgets/browser/SimpleBrowserToolbarPreset.h"
 #include "jucecorvanelib/src/widgets/general/TextBox.h"
-#include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
+#include "jucecorvanelib/tests/widgets/browser/BrowserToolbarRig.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // built from its inputs, each item's action, the file choosers' requests, import and export read
 // back with the archive reader. Menus and file choosers are answered by recording presenters, the
 // clock is fixed.
-#include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/widgets/browser/BrowserToolbarPreset.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/InMemoryParameterTable.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/Preset/PresetExchange.h"
 #include "jucecorvanelib/src/widgets/general/ButtonControlled.h"
 #include "jucecorvanelib/tests/Preset/RunningProduct.h"
-#include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
+#include "jucecorvanelib/tests/widgets/browser/BrowserToolbarRig.h"
 #include "tests/support/gui/RecordingChooser.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The preset toolbar's slot handlers and its two factories' attributes.
 #include "basictools/CException.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/SimpleBrowserToolbarPreset.h"
-#include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
+#include "jucecorvanelib/src/widgets/browser/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/tests/widgets/browser/BrowserToolbarRig.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,17 @@
 // The multi-loader over a temporary preset tree for its tests: a Multi edited in slot 0 whose
 // children are presets of one parameter each, the loader built with the message and save pop-ups,
 // its menus answered by a recording presenter unless a test puts JUCE's own back.
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetMultiLoaderComponent.h"
+#include "jucecorvanelib/src/widgets/browser/PresetMultiLoaderComponent.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
+#include "jucecorvanelib/src/widgets/browser/PresetLoaderComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/TextBox.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
-#include "jucecorvanelib/tests/PresetBrowser/gui/ResultListTestSupport.h"
-#include "jucecorvanelib/tests/PresetBrowser/gui/SavePopupXml.h"
+#include "jucecorvanelib/tests/widgets/browser/ResultListTestSupport.h"
+#include "jucecorvanelib/tests/widgets/browser/SavePopupXml.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestSupport.h"
 #include "tests/support/gui/RecordingPresenter.h"

@@ -1,7 +1,7 @@
 // The browser's one refresh in filter and playlist view, selecting a preset and resetting the
 // filters, on a real controller over a temporary preset tree.
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowser.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserResultList.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "tests/support/gui/GuiTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/tests/PresetBrowser/gui/MultiLoaderRig.h"
+#include "jucecorvanelib/tests/widgets/browser/MultiLoaderRig.h"
 
 #include <gtest/gtest.h>
 

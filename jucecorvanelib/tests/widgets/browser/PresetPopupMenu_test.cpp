@@ -1,11 +1,11 @@
 // The preset menu over a controller whose lists come from a table, once over a real index; the
 // loader component built by the builder; the guards of their callbacks.
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetPopupMenu.h"
+#include "jucecorvanelib/src/widgets/browser/PresetPopupMenu.h"
 
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/browser/PresetLoaderComponent.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"

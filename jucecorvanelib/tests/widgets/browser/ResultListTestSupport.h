@@ -5,8 +5,8 @@
 // call, and an index of 40 presets "P00" to "P39" (P01 a favourite, P02 featured).
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The save pop-up's description with its nine children, for builds that need the real pop-up.
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetSavePopup.h"
+#include "jucecorvanelib/src/widgets/browser/PresetSavePopup.h"
 
 #include <string>
 

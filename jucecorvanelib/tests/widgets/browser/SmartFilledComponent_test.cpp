@@ -1,8 +1,8 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/widgets/browser/SmartFilledComponent.h"
 
 #include "basictools/CException.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/EditableButton.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
+#include "jucecorvanelib/src/widgets/browser/EditableButton.h"
+#include "jucecorvanelib/src/widgets/browser/SmartFilledVariants.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"

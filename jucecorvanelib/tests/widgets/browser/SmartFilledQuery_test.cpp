@@ -1,8 +1,8 @@
 // The controller's query tables again, with the real packs, types and characteristics panels in
 // place of the fakes: the same selections must give the same rows and the same available names.
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/widgets/browser/SmartFilledComponent.h"
 
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
+#include "jucecorvanelib/src/widgets/browser/SmartFilledVariants.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserQueryCases.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

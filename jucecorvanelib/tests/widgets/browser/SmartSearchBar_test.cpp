@@ -1,6 +1,6 @@
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
+#include "jucecorvanelib/src/widgets/browser/SmartSearchBar.h"
 
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "tests/support/gui/BuiltView.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

@@ -2,7 +2,7 @@
 // pointer, moved and pressed through XTest, clicks Next, picks a preset in JUCE's own Type menu
 // and an item of the settings menu, and cancels JUCE's own file browser; the window system
 // delivers every event through the window's peer.
-#include "jucecorvanelib/tests/PresetBrowser/gui/BrowserToolbarRig.h"
+#include "jucecorvanelib/tests/widgets/browser/BrowserToolbarRig.h"
 #include "tests/support/gui/FakePointer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The multi-loader's assign menu as JUCE shows it, on a desktop (ctest label "needs-display",
 // Xvfb): the editor may close while the menu is still open.
-#include "jucecorvanelib/tests/PresetBrowser/gui/MultiLoaderRig.h"
+#include "jucecorvanelib/tests/widgets/browser/MultiLoaderRig.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The preset loader's real menu and the search bar on a desktop: runs with an X server only
 // (ctest label "needs-display", Xvfb).
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetLoaderComponent.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartSearchBar.h"
+#include "jucecorvanelib/src/widgets/browser/PresetLoaderComponent.h"
+#include "jucecorvanelib/src/widgets/browser/SmartSearchBar.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"

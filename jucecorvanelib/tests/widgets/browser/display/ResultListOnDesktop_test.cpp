@@ -1,12 +1,12 @@
 // The result list in a window on a desktop (X server: Xvfb), fed real-time input through the
 // window's peer, so JUCE's own drag and drop runs; one click takes the real X path through XTest.
-#include "jucecorvanelib/src/PresetBrowser/gui/DropPresetComponent.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/browser/DropPresetComponent.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
-#include "jucecorvanelib/tests/PresetBrowser/gui/ResultListTestSupport.h"
+#include "jucecorvanelib/tests/widgets/browser/ResultListTestSupport.h"
 #include "tests/support/gui/DesktopWindow.h"
 #include "tests/support/gui/FakePointer.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
