@@ -8,7 +8,7 @@
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/actions/ActionRegistration.h"
 #include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"

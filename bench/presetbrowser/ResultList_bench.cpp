@@ -5,7 +5,7 @@
 // and p95 against a 60 Hz frame); a refresh over 10,000 rows with a selection to prune, and the
 // controller's 10,000 rows handed to the list.
 #include "bench/support/PresetBenchTree.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/widgets/general/ZoomableComponent.h"
 
 #include <benchmark/benchmark.h>

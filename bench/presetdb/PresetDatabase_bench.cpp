@@ -6,8 +6,8 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PlaylistComponent.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/SmartFilledVariants.h"
+#include "jucecorvanelib/src/widgets/browser/PlaylistComponent.h"
+#include "jucecorvanelib/src/widgets/browser/SmartFilledVariants.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 
 // 10,000 indexed presets in 50 packs (half of them factory packs, eight types), filled through
 // the controller (no preset files): one index for the whole run of a preset benchmark.
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"

@@ -3,7 +3,7 @@
 // that menu runs (the same lists, no menu and no entries). The ratio menu / queries is what the
 // menu adds.
 #include "bench/presetmenu/PresetBenchIndex.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetPopupMenu.h"
+#include "jucecorvanelib/src/widgets/browser/PresetPopupMenu.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -7,9 +7,9 @@
 #include "bench/presetmenu/PresetBenchIndex.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/BrowserToolbarPreset.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowser.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/widgets/browser/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowser.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 

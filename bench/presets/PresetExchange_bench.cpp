@@ -3,7 +3,7 @@
 // imported preset is looked up, saved as a user preset and entered into the index). After each
 // import its pack is deleted again, outside the timing, so that every import meets 10,000. The
 // same import without an index shows the share of the file saves.
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"

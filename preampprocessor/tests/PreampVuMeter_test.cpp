@@ -3,7 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/Spinner.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformDisplay.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The rows a product test's result list shows, by the names in their first column.
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserResultList.h"
 #include "tools/vst3-testhost/RunLoop.h"
 
 #include <string>

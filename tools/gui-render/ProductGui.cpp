@@ -1,7 +1,7 @@
 #include "tools/gui-render/ProductGui.h"
 
 #include "basictools/Resources.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Contents/ContentLoader.h"
 #include "wrapperlib/src/Params/ChangeReason.h"

@@ -4,7 +4,7 @@
 // the contents file (the test stand-in of the edit controller): names resolve strictly, every
 // control gets the edit controller's parameter controller.
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "preampprocessor/src/controller/PreampUIBuilder.h"
 #include "wrapperlib/src/Params/ParamMappingMgr.h"
 #include "wrapperlib/tests/TestParamController.h"

@@ -6,7 +6,10 @@ Reads every `#include "<path>"` of the .h/.cpp files below the areas listed in t
 (default: layers.txt beside this script) and prints each forbidden edge as
 `<file>:<line>: <from area> -> <to area> (<included path>)`. The allowed edges themselves must
 go one way: a layers file in which two areas allow each other, or several allow one another in a
-circle, is refused.
+circle, is refused. So that the folders show the stack, an area is declared by folders (paths
+ending in /), never by a file-name prefix; a folder inside another area's folder belongs to an
+area below that one, never to one that may include it; and the areas are listed bottom up, each
+after the areas it may include.
 """
 import os
 import re
@@ -25,6 +28,8 @@ class LayersError(Exception):
 def read_layers(path):
     prefixes = []  # (prefix, area)
     allowed = {}
+    declared_at = {}
+    faults = []
     with open(path, encoding='utf-8') as layers:
         for number, raw in enumerate(layers, 1):
             words = raw.split('#', 1)[0].split()
@@ -32,7 +37,11 @@ def read_layers(path):
                 continue
             if words[0] == 'area' and len(words) >= 3:
                 allowed.setdefault(words[1], set())
+                declared_at.setdefault(words[1], number)
                 prefixes.extend((prefix, words[1]) for prefix in words[2:])
+                faults.extend(f'{path}:{number}: area {words[1]} is a file-name prefix ({prefix}); '
+                              'an area is made of folders, each ending in /'
+                              for prefix in words[2:] if not prefix.endswith('/'))
             elif words[0] == 'allow' and len(words) >= 4 and words[2] == '->':
                 if words[1] not in allowed:
                     raise LayersError(f'{path}:{number}: unknown area {words[1]}')
@@ -47,7 +56,19 @@ def read_layers(path):
     if cycle:
         kind = 'a two-way pair' if len(cycle) == 3 else 'a cycle'
         raise LayersError(f'{path}: {kind} of areas: {" -> ".join(cycle)}; edges must go one way')
-    return prefixes, close_over(allowed)
+    reach = close_over(allowed)
+    faults.extend(f'{path}:{declared_at[area]}: area {area} is declared before {target}, which it may '
+                  'include; list the areas bottom up'
+                  for area in sorted(allowed, key=declared_at.get) for target in sorted(allowed[area])
+                  if declared_at[target] > declared_at[area])
+    faults.extend(f'{path}:{declared_at[inner_area]}: area {inner_area} ({inner}) lies inside {outer_area} '
+                  f'({outer}), which it may include; a folder inside an area\'s folder is an area below it'
+                  for inner, inner_area in sorted(prefixes, key=lambda item: declared_at[item[1]])
+                  for outer, outer_area in prefixes
+                  if inner_area != outer_area and inner.startswith(outer) and outer_area in reach[inner_area])
+    if faults:
+        raise LayersError('\n'.join(faults))
+    return prefixes, reach
 
 
 def find_cycle(allowed):
@@ -125,7 +146,8 @@ def main(argv):
     try:
         prefixes, reach = read_layers(layers)
     except (OSError, LayersError) as error:
-        print(f'layering: {error}', file=sys.stderr)
+        for line in str(error).splitlines():
+            print(f'layering: {line}', file=sys.stderr)
         return 2
     edges = list(forbidden_edges(argv[1], prefixes, reach))
     for edge in edges:

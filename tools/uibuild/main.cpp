@@ -9,9 +9,9 @@
 // for a bad command line.
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/actions/ActionRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"

@@ -1,6 +1,6 @@
 // The painted boxes of components and of their "graphics" drawables, as the builder reads them
 // from a description, checked on the pixels they paint.
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"

@@ -2,7 +2,7 @@
 
 // A parameter wrapper over an in-memory table: each parameter has a slot, a name, a single id and
 // a float value; the mode selects nothing (ResetMode) or everything.
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 
 #include <functional>

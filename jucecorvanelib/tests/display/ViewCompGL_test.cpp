@@ -1,8 +1,8 @@
 // The root view on a real display (ctest label "needs-display"): its OpenGL context in a base
 // view with Mesa's software renderer under Xvfb, and the screen choice of the resolutions.
-#include "jucecorvanelib/src/DeclarativeUI/builder/BaseView.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/ViewComp.h"
+#include "jucecorvanelib/src/builder/BaseView.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/ViewComp.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"

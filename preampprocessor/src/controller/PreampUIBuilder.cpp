@@ -1,6 +1,6 @@
 #include "preampprocessor/src/controller/PreampUIBuilder.h"
 
-#include "jucecorvanelib/src/PresetBrowser/gui/PresetBrowserWidgetRegistration.h"
+#include "jucecorvanelib/src/widgets/browser/PresetBrowserWidgetRegistration.h"
 #include "jucecorvanelib/src/actions/ActionRegistration.h"
 #include "jucecorvanelib/src/dialogs/DialogRegistration.h"
 #include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"

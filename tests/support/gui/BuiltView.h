@@ -4,7 +4,7 @@
 // folder, as the editor builds its GUI. Register the element rows the snippet needs first.
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestSupport.h"
 

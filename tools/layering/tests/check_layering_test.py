@@ -77,6 +77,31 @@ class LayeringCheck(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(expected, result.stderr)
 
+    def test_areas_that_hide_the_stack_are_refused(self):
+        cases = [
+            # an area made of a file-name prefix inside another area's folder
+            (['area views gui/View'], [], 'area views is a file-name prefix (gui/View)'),
+            # a folder inside the folder of an area it may include, directly or through others
+            (['area widgets gui/widgets/', 'allow widgets -> gui'], [],
+             'area widgets (gui/widgets/) lies inside gui (gui/), which it may include'),
+            (['area base_gui base/gui/', 'allow base_gui -> model_iface'], [],
+             'area base_gui (base/gui/) lies inside base (base/), which it may include'),
+            # an area listed before one it may include
+            (['allow early -> gui'], ['area early early/'],
+             'area early is declared before gui, which it may include; list the areas bottom up'),
+        ]
+        for appended, prepended, expected in cases:
+            with self.subTest(expected=expected):
+                layers = os.path.join(self.tree, 'layers.txt')
+                with open(os.path.join(FIXTURE, 'layers.txt'), encoding='utf-8') as fixture:
+                    table = fixture.read()
+                with open(layers, 'w', encoding='utf-8') as edited:
+                    edited.write(''.join(line + '\n' for line in prepended) + table
+                                 + ''.join(line + '\n' for line in appended))
+                result = self.run_script()
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(expected, result.stderr)
+
     def test_unknown_area_in_the_table_is_an_error(self):
         self.add_line('layers.txt', 'allow gui -> nowhere')
         code, _ = self.run_check()

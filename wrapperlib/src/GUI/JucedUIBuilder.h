@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/DeclarativeUI/builder/UIBuilder.h"
+#include "jucecorvanelib/src/builder/UIBuilder.h"
 
 #include <cstdint>
 #include <string>

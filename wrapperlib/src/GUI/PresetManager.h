@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "wrapperlib/src/GUI/IPresetManagerController.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
+#include "jucecorvanelib/src/PresetManager/IPresetParamWrapper.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 
 #include <array>

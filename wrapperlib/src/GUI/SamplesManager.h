@@ -2,7 +2,7 @@
 
 #include "basictools/FilePathIndexer.h"
 #include "basictools/XmlTools.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetExtraFiles.h"
 #include "wrapperlib/src/Contents/AudioSample.h"

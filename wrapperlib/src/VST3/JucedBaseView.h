@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/StandaloneHostNotifier.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BaseView.h"
+#include "jucecorvanelib/src/builder/BaseView.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"

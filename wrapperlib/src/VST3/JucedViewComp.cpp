@@ -1,7 +1,7 @@
 #include "wrapperlib/src/VST3/JucedViewComp.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/UIBuilder.h"
+#include "jucecorvanelib/src/builder/UIBuilder.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "wrapperlib/src/VST2/NKSHostNotifier.h"
 #include "wrapperlib/src/VST3/BaseController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/DeclarativeUI/builder/ViewComp.h"
+#include "jucecorvanelib/src/builder/ViewComp.h"
 #include "wrapperlib/src/GUI/IEditorRootView.h"
 
 #include <boost/signals2/signal.hpp>

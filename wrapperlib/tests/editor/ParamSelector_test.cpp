@@ -4,7 +4,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/Resources.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"

@@ -2,7 +2,7 @@
 // the test sets, the host frame following the view's size, the size answers of the plug view, the
 // slot map and signals, and the size timer's life.
 
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "wrapperlib/src/VST3/JucedBaseView.h"

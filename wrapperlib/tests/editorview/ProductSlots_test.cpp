@@ -7,8 +7,8 @@
 #include "wrapperlib/tests/LogCapture.h"
 
 #include "basictools/Resources.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BaseView.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/UIBuilder.h"
+#include "jucecorvanelib/src/builder/BaseView.h"
+#include "jucecorvanelib/src/builder/UIBuilder.h"
 #include "jucecorvanelib/src/Preset/PresetExtraFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/controls/CableJacks.h"
 #include "jucecorvanelib/src/widgets/controls/CableManager.h"
 #include "jucecorvanelib/src/widgets/controls/ComponentFlasher.h"

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/controls/LocalPresetPopupMenu.h"
 
 namespace Corvane {

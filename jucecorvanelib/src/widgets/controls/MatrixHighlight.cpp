@@ -2,8 +2,8 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
-#include "jucecorvanelib/src/widgets/WidgetAttributes.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/OpenGLHelpers.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/general/Tooltip.h"
 
 #include <juce_opengl/juce_opengl.h>

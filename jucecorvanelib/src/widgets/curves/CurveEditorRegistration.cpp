@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/curves/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"

@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/controls/Joystick.h"
 #include "jucecorvanelib/src/widgets/curves/HandleWidgetSupport.h"
 #include "jucecorvanelib/src/widgets/general/Tooltip.h"

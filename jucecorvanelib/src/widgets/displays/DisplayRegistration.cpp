@@ -12,7 +12,7 @@
 #include "jucecorvanelib/src/widgets/displays/Spinner.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformDisplay.h"
 #include "jucecorvanelib/src/widgets/displays/WaveformViewer.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/displays/older_products/DeprecatedParamEq.h"
 
 #include <memory>

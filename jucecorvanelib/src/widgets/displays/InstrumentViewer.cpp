@@ -2,7 +2,7 @@
 
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 
 #include <algorithm>
 

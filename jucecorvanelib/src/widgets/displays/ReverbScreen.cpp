@@ -9,7 +9,7 @@
 #include "jucecorvanelib/src/widgets/general/Tooltip.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include <memory>
 
 namespace Corvane {

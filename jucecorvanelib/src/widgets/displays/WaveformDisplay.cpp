@@ -8,7 +8,7 @@
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include <algorithm>
 #include <cmath>
 #include <memory>

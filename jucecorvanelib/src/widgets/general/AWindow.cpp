@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/widgets/WidgetAttributes.h"
+#include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 
 #include <algorithm>

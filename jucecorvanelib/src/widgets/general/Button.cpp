@@ -10,7 +10,7 @@
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/widgets/WidgetAttributes.h"
+#include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
-#include "jucecorvanelib/src/widgets/WidgetAttributes.h"
+#include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 
 #include <algorithm>
 #include <cstdlib>

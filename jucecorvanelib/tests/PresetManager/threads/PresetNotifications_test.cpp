@@ -1,5 +1,5 @@
 // Notifications sent from a host thread while the message thread runs (also under ThreadSanitizer).
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 
 #include "jucecorvanelib/tests/PresetManager/FakePresetParams.h"
 #include "tests/support/gui/GuiTestEnvironment.h"

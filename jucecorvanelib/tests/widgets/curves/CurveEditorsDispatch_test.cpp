@@ -1,5 +1,5 @@
 // The curve and envelope editors built through the UI builder from a description.
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRegistration.h"

@@ -1,5 +1,5 @@
 // The drawn-curve view and editor and the handle widgets built through the UI builder.
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/controls/ControlRegistration.h"
 #include "jucecorvanelib/src/widgets/controls/RangeSelector.h"
 #include "jucecorvanelib/src/widgets/curves/ADSREnvelope.h"

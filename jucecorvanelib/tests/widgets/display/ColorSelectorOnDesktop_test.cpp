@@ -1,10 +1,10 @@
 // The colour selector window on a real desktop: runs with an X server only (ctest label
 // "needs-display", Xvfb).
-#include "jucecorvanelib/src/DeclarativeUI/builder/ColorSelector.h"
+#include "jucecorvanelib/src/builder/ColorSelector.h"
 
 #include "basictools/tests/TestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"

@@ -2,7 +2,7 @@
 // builder from a description.
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentOver.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/Histogram.h"
 #include "jucecorvanelib/src/widgets/displays/OpenGLOscilloscope.h"

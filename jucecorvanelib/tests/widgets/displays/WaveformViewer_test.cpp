@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/displays/WaveformViewer.h"
 
 #include "basictools/Resources.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayRegistration.h"
 #include "jucecorvanelib/src/widgets/displays/InstrumentViewer.h"
 #include "jucecorvanelib/tests/widgets/AudioFileTestSupport.h"

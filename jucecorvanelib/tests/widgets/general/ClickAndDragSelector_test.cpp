@@ -3,7 +3,7 @@
 // destroyed watched component and the creation errors.
 #include "jucecorvanelib/src/widgets/general/ClickAndDragSelector.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 #include "tests/support/TempDir.h"

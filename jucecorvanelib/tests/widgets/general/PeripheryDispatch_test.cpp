@@ -1,5 +1,5 @@
 // One of each keyboard and periphery element, built through the UI builder.
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/general/FileNavigator.h"
 #include "jucecorvanelib/src/widgets/general/Keyboard.h"
 #include "jucecorvanelib/src/widgets/general/LoggerOutputView.h"

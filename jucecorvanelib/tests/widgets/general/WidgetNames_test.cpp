@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
+#include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 
 #include <juce_core/juce_core.h>
 

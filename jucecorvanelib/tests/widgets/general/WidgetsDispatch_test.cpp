@@ -1,5 +1,5 @@
 // The widgets as the builder makes them from description snippets.
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/general/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/general/AWindow.h"
 #include "jucecorvanelib/src/widgets/general/BlurableComponent.h"

@@ -7,7 +7,7 @@
 #include "basictools/MidiUtils.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "tests/support/TempDir.h"

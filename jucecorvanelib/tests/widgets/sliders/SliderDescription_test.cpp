@@ -1,6 +1,6 @@
 // A GUI description with one slider of each built family on each view, built headlessly by the
 // real UI builder with the sliders' row registered; a button driving a slider's slot.
-#include "jucecorvanelib/src/DeclarativeUI/builder/BasicUIBuilder.h"
+#include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/Led.h"
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
