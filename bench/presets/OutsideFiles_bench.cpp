@@ -6,7 +6,7 @@
 // per process (--benchmark_filter) for its own peak.
 #include "basictools/XmlTools.h"
 #include "basictools/tests/TestSupport.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
