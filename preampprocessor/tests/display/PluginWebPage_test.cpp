@@ -107,13 +107,14 @@ protected:
 
 // Xlib's own handler ends the host at the first X error, as in the many hosts that install none:
 // the page lets go of the editor's window before the window goes. Each editor stays open until
-// its page has loaded. Each cycle ends with the
-// module unloaded and no process of the page's left, not even one to reap.
+// its page has loaded (the page starts after the editor opens, in two seconds and less under the
+// sanitizers). Each cycle ends with the module unloaded and no process of the page's left, not
+// even one to reap.
 TEST_F(PluginWebPage, TheEditorCloseLoopRaisesNoXErrorAndLeavesNoProcess)
 {
     // Every cycle's log on the host's output: a log file starts again with each load.
     mBundle.Write("Contents/Resources/log.conf", "OutputFile /dev/stdout\nExtendedFilename 0\n");
-    const auto [status, output] = RunTestHost(mBundle.Path(), "--editor-cycles 20 --editor-open-ms 1500 --xlib-error-handler");
+    const auto [status, output] = RunTestHost(mBundle.Path(), "--editor-cycles 20 --editor-open-ms 4000 --xlib-error-handler");
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("X Error"), std::string::npos) << output;
     EXPECT_EQ(Count(output, "closed, module unloaded, nothing left registered"), 20u) << output;
