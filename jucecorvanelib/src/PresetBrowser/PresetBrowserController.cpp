@@ -79,6 +79,7 @@ PresetBrowserController::~PresetBrowserController()
     }
     stopTimer(kWatchTimer);
     stopTimer(kCursorTimer);
+    std::lock_guard<std::recursive_mutex> callbacks(mTimerWorkMutex);
     StopUpdate();
     try
     {
@@ -199,6 +200,7 @@ void PresetBrowserController::timerCallback(int inTimerId)
     // Nothing may leave a timer callback into the message loop.
     try
     {
+        std::lock_guard<std::recursive_mutex> callbacks(mTimerWorkMutex);
         if (inTimerId == kWatchTimer)
             WatchTimer();
         else if (inTimerId == kCursorTimer)

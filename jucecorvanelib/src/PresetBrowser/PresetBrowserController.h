@@ -662,6 +662,10 @@ private:
     Database* mTaskDatabase = nullptr;
     // Held while the task's connection comes or goes and while a stop interrupts it.
     std::mutex mTaskDatabaseMutex;
+    // Held by each timer callback, and by the destructor once the timers are stopped: a host
+    // without a run loop ends the controller on its own thread while JUCE's message thread may
+    // be in a callback collecting the update task. Recursive: a callback may end the controller.
+    std::recursive_mutex mTimerWorkMutex;
     int mInstrumentId;
     bool mIsEffect;
     // Used by the update task only: the rows found at its start, by path, and the unreadable
