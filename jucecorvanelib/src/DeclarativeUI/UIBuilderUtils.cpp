@@ -44,6 +44,8 @@ std::string ElementOf(const XmlNode* inNode)
 double Evaluate(const XmlAttribute* inAttribute, const XmlNode* inNode, const NumericConstants& inConstants,
                 const std::string& inName, double inMax, const std::string& inLimitPrefix)
 {
+    // The range this reader accepts, symmetric: what fits the receiving type either way.
+    xml_tools::AttributeReadRecorder::Number(NodeName(inNode), inName, -inMax, inMax);
     double result = 0.0;
     try
     {
@@ -59,6 +61,10 @@ double Evaluate(const XmlAttribute* inAttribute, const XmlNode* inNode, const Nu
     if (!std::isfinite(result) || result > inMax)
         throw CException(inLimitPrefix + "attribute " + inName + " too big: " + std::to_string(result) + " (max " +
                              std::to_string(inMax) + ") in " + ElementOf(inNode),
+                         kUnit, __LINE__);
+    if (result < -inMax)
+        throw CException(inLimitPrefix + "attribute " + inName + " too small: " + std::to_string(result) + " (min " +
+                             std::to_string(-inMax) + ") in " + ElementOf(inNode),
                          kUnit, __LINE__);
     return result;
 }
@@ -221,6 +227,7 @@ XmlAttribute* GetAttribute(const std::string& inName, const XmlNode* inNode, con
 {
     if (!inNode)
         throw CException("Node null when accessing to attribute " + inName, kUnit, __LINE__);
+    xml_tools::AttributeReadRecorder::Looked(inNode, inName.c_str(), inName.size());
     if (XmlAttribute* own = OwnAttribute(inNode, inName))
         return own;
     return inStyle ? OwnAttribute(inStyle, inName) : nullptr;

@@ -29,6 +29,9 @@ using TextConstants = std::map<std::string, std::string>;
 // Limits callers pass for the type that receives a number.
 constexpr double kMaxFloat = 3.4028234663852886e38;
 constexpr double kMaxInt = 2147483647.0;
+// The most pixels an extent of a description (a size, a padding, a thickness) may be: far beyond
+// any screen, and JUCE's edge tables (24.8 fixed point) and sums of a few such still hold it.
+constexpr double kMaxExtent = 1048576.0;
 
 XmlAttribute* GetAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle);
 XmlNode* GetStyle(const XmlAttribute* inStyleAttribute, const std::map<std::string, XmlNode*>& inStyles,

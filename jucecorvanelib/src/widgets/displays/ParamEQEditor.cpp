@@ -82,7 +82,9 @@ ParamEQ::ParamEQAttribute ParamEQ::GetParamEQAttribute(rapidxml::xml_node<char>*
     ParamEQAttribute attribute;
     if (const auto* colour = Utils::GetAttribute(Names::kColor, inNode, style))
         attribute.mColour = AColour::ColourFromAttribute(colour, ioShared);
-    attribute.mPointSize = Tables::AttributeNumber(Names::kPointSize, inNode, style, attribute.mPointSize);
+    // A point larger than any screen only overflows the drawing.
+    attribute.mPointSize = std::clamp(Tables::AttributeNumber(Names::kPointSize, inNode, style, attribute.mPointSize),
+                                      -static_cast<int>(Utils::kMaxExtent), static_cast<int>(Utils::kMaxExtent));
     const bool hasMin = Utils::GetAttribute(Names::kMinFreq, inNode, style) != nullptr;
     const bool hasMax = Utils::GetAttribute(Names::kMaxFreq, inNode, style) != nullptr;
     if (hasMin != hasMax)
