@@ -58,6 +58,8 @@ inline void SendFarGestures(juce::Component& inComponent)
     constexpr int kWheelTurns = 200;
     const juce::Rectangle<float> area = inComponent.getLocalBounds().toFloat();
     const juce::Point<float> left(area.getX(), area.getCentreY());
+    // Strips along the top (a ruler's) take presses there only.
+    const juce::Point<float> topLeft(area.getX(), area.getY() + 1.0f);
     const juce::Point<float> centre = area.getCentre();
     const juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier;
     juce::Component::SafePointer<juce::Component> alive(&inComponent);
@@ -69,8 +71,9 @@ inline void SendFarGestures(juce::Component& inComponent)
         if (alive)
             inComponent.mouseUp(MakeDragEvent(inComponent, inFrom, inTo, juce::ModifierKeys()));
     };
-    for (int repeat = 0; repeat < kRepeats; ++repeat)
-        drag(left, left + juce::Point<float>(0.0f, repeat % 2 == 0 ? -kFar : kFar));
+    for (const juce::Point<float> from : {topLeft, left})
+        for (int repeat = 0; repeat < kRepeats; ++repeat)
+            drag(from, from + juce::Point<float>(0.0f, repeat % 2 == 0 ? kFar : -kFar));
     for (const juce::Point<float> far : {juce::Point<float>(-kFar, -kFar), juce::Point<float>(kFar, kFar),
                                          juce::Point<float>(-kFar, kFar), juce::Point<float>(kFar, -kFar)})
         drag(centre, centre + far);
