@@ -113,9 +113,8 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
         const std::string path = xml_tools::ReplaceConstants(GetAttributeText(image), ioShared.mStringConstants);
         // Reloading allowed: the image follows the size folder of each resolution.
         if (!inComponent->LoadImage(kBackgroundImageKey, path, true))
-            throw CException("Can't find background image " + GetAttributeText(image) + " for component " + name +
-                                 " (attribute bg-image)",
-                             kUnit, __LINE__);
+            throw CException("Can't find background image " + GetAttributeText(image) + " for component " + name, kUnit,
+                             __LINE__);
         inComponent->FitSizeToImage(kBackgroundImageKey);
         inComponent->LoadImage(kHoverImageKey, path, true);
         CorvaneImageManager& images = *CorvaneImageManager::getInstance();
@@ -259,8 +258,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
         xml_tools::AttributeReadRecorder::NoNumber(hover);
         const std::string path = xml_tools::ReplaceConstants(GetAttributeText(hover), ioShared.mStringConstants);
         if (!inComponent->LoadImage(kHoverImageKey, path, true))
-            throw CException("Can't find background image hover " + GetAttributeText(hover) + " for component " +
-                                 name + " (attribute bg-image-hover)",
+            throw CException("Can't find background image hover " + GetAttributeText(hover) + " for component " + name,
                              kUnit, __LINE__);
     }
     if (const XmlAttribute* colour = reader.Get("fg-color"))

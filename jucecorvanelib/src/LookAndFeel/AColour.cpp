@@ -119,19 +119,7 @@ juce::Colour AColour::ColourFromAttribute(const XmlAttribute* inAttribute,
         throw CException("Attribute color empty - should be tested before calling function", kLocation, __LINE__);
     xml_tools::AttributeReadRecorder::NoNumber(inAttribute);
     const std::string text(inAttribute->value(), inAttribute->value_size());
-    try
-    {
-        return ParseColour(xml_tools::ReplaceConstants(text, inStringConstants));
-    }
-    catch (const CException& inError)
-    {
-        // Which of a description's many colours it is.
-        const XmlNode* element = inAttribute->parent();
-        throw CException(std::string(inError.what()) + " (attribute " +
-                             std::string(inAttribute->name(), inAttribute->name_size()) + " of " +
-                             (element ? std::string(element->name(), element->name_size()) : std::string("?")) + ")",
-                         kLocation, __LINE__);
-    }
+    return ParseColour(xml_tools::ReplaceConstants(text, inStringConstants));
 }
 
 juce::Colour AColour::GetColourAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,

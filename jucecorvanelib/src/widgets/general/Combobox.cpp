@@ -23,9 +23,6 @@ using DeclarativeUI::SmartComponent;
 
 namespace {
 
-// A menu item taller than a screen shows nothing more and costs the menu's layout.
-constexpr double kMaxItemHeight = 256.0;
-
 constexpr const char* kUnit = "Combobox.cpp";
 
 class AsyncMenuPresenter : public IComboboxMenuPresenter
@@ -158,7 +155,7 @@ void Combobox::ReadAttributes(rapidxml::xml_node<char>* inNode, DeclarativeUI::S
     if (const auto* nbChar = ub::GetAttribute("nb-char-max", inNode, style))
         mNbCharMax = std::atoi(nbChar->value());
     mItemHeight = static_cast<std::int32_t>(
-        widgetattributes::GetNumber("item-height", inNode, style, inShared, -1.0, kMaxItemHeight));
+        widgetattributes::GetNumber("item-height", inNode, style, inShared, -1.0, ub::kMaxInt));
     mHeader = ReadBool(inNode, style, "header", true);
     if (const auto* text = ub::GetAttribute("default-text", inNode, style))
         mDefaultText = text->value();
