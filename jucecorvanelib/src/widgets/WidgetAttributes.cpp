@@ -20,12 +20,12 @@ namespace JuceCorvaneLib {
 namespace widgetattributes {
 
 double GetNumber(const char* inName, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
-                 const DeclarativeUI::SShared& inShared, double inDefault, double inMax)
+                 const DeclarativeUI::SShared& inShared, double inDefault, double inMax, double inMin)
 {
     try
     {
         return DeclarativeUI::UIBuilderUtils::GetNumberAttribute(inName, inNode, inStyle, inShared.mConstants,
-                                                                 inDefault, inMax);
+                                                                 inDefault, inMax, inMin);
     }
     catch (const std::exception& inError)
     {

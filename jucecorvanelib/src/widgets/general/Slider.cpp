@@ -309,7 +309,7 @@ SSliderAttribute Slider::ReadSliderAttribute(const rapidxml::xml_node<char>* inN
     attributes.mDiscreteValueOffset = ReadInt("discrete-value-offset", inNode, style, inShared, 0);
     // A fraction of the slider's length: beyond one the bar's ends leave the int range.
     attributes.mOrigin =
-        static_cast<float>(widgetattributes::GetNumber("origin", inNode, style, inShared, 0.0, 1.0));
+        static_cast<float>(widgetattributes::GetNumber("origin", inNode, style, inShared, 0.0, 1.0, -1.0));
     attributes.mCroppingMin = static_cast<std::int32_t>(ReadLoose("cropping-min", inNode, style, 0.0));
     attributes.mCroppingMax = static_cast<std::int32_t>(ReadLoose("cropping-max", inNode, style, 0.0));
     return attributes;
