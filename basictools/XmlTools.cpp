@@ -479,13 +479,53 @@ void CheckNode(const XmlNode* inNode, const char* inFileName, int inLine, const 
     throw Corvane::CException(message, inFileName, inLine);
 }
 
+namespace {
+
+thread_local AttributeReadRecorder* sRecorder = nullptr;
+
+} // namespace
+
+AttributeReadRecorder::AttributeReadRecorder() : mOuter(sRecorder)
+{
+    sRecorder = this;
+}
+
+AttributeReadRecorder::~AttributeReadRecorder()
+{
+    sRecorder = mOuter;
+}
+
+void AttributeReadRecorder::Looked(const XmlNode* inNode, const char* inName, std::size_t inNameSize)
+{
+    if (sRecorder && inNode)
+        sRecorder->mReads.push_back({std::string(inNode->name(), inNode->name_size()), std::string(inName, inNameSize),
+                                     SAttributeRead::EKind::kLooked, 0.0, 0.0});
+}
+
+void AttributeReadRecorder::Number(const std::string& inElement, const std::string& inAttribute, double inMin,
+                                   double inMax)
+{
+    if (sRecorder)
+        sRecorder->mReads.push_back({inElement, inAttribute, SAttributeRead::EKind::kNumber, inMin, inMax});
+}
+
+void AttributeReadRecorder::NoNumber(const XmlAttribute* inAttribute)
+{
+    if (sRecorder && inAttribute->parent())
+        sRecorder->mReads.push_back({std::string(inAttribute->parent()->name(), inAttribute->parent()->name_size()),
+                                     std::string(inAttribute->name(), inAttribute->name_size()),
+                                     SAttributeRead::EKind::kNoNumber, 0.0, 0.0});
+}
+
 std::string GetAttributeText(const XmlAttribute* inAttribute)
 {
+    AttributeReadRecorder::Looked(inAttribute->parent(), inAttribute->name(), inAttribute->name_size());
     return std::string(inAttribute->value(), inAttribute->value_size());
 }
 
 std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& inAttributeName)
 {
+    AttributeReadRecorder::Looked(inNode, inAttributeName.c_str(), inAttributeName.size());
     const XmlAttribute* attribute =
         inNode ? inNode->first_attribute(inAttributeName.c_str(), inAttributeName.size(), true) : nullptr;
     if (!attribute && inNode)
@@ -532,6 +572,7 @@ std::string ReplaceConstants(const std::string& inText, const std::map<std::stri
 
 bool StringToBool(const std::string& inText, const std::string& inNodeName, const std::string& inAttributeName)
 {
+    AttributeReadRecorder::Number(inNodeName, inAttributeName, 0.0, 1.0);
     if (inText == "0")
         return false;
     if (inText == "1")

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvane {
 
@@ -63,6 +64,45 @@ using XmlAttribute = rapidxml::xml_attribute<char>;
 
 void ThrowIfAttributeMissing(const XmlAttribute* inAttribute, const char* inFileName, int inLine,
                              const std::string& inAttributeName, const std::string& inContext);
+
+// What the description readers read of an element: each attribute they look up or read, and
+// for a number the range the reader accepts. Recorded only while a recorder lives on the calling
+// thread: the element sweep builds each element under one to learn what to sweep, so that an
+// attribute a reader starts to read is swept without a case written for it.
+struct SAttributeRead
+{
+    enum class EKind
+    {
+        kLooked,  // looked up, or read as text
+        kNumber,  // read as a number within mMin..mMax
+        kNoNumber // read as what no number is (a colour, a picture's path)
+    };
+    std::string mElement;
+    std::string mAttribute;
+    EKind mKind = EKind::kLooked;
+    double mMin = 0.0;
+    double mMax = 0.0;
+};
+
+class AttributeReadRecorder
+{
+public:
+    AttributeReadRecorder();
+    ~AttributeReadRecorder();
+    AttributeReadRecorder(const AttributeReadRecorder&) = delete;
+    AttributeReadRecorder& operator=(const AttributeReadRecorder&) = delete;
+
+    const std::vector<SAttributeRead>& Reads() const { return mReads; }
+
+    // What the readers call; nothing is done while no recorder lives on the thread.
+    static void Looked(const XmlNode* inNode, const char* inName, std::size_t inNameSize);
+    static void Number(const std::string& inElement, const std::string& inAttribute, double inMin, double inMax);
+    static void NoNumber(const XmlAttribute* inAttribute);
+
+private:
+    std::vector<SAttributeRead> mReads;
+    AttributeReadRecorder* mOuter;
+};
 
 // The attribute's whole value (RapidXml's values are not terminated in place).
 std::string GetAttributeText(const XmlAttribute* inAttribute);

@@ -109,6 +109,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     double imageHeight = inComponent->getHeight();
     if (const XmlAttribute* image = reader.Get("bg-image"))
     {
+        xml_tools::AttributeReadRecorder::NoNumber(image);
         const std::string path = xml_tools::ReplaceConstants(GetAttributeText(image), ioShared.mStringConstants);
         // Reloading allowed: the image follows the size folder of each resolution.
         if (!inComponent->LoadImage(kBackgroundImageKey, path, true))
@@ -254,6 +255,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     }
     if (const XmlAttribute* hover = reader.Get("bg-image-hover"))
     {
+        xml_tools::AttributeReadRecorder::NoNumber(hover);
         const std::string path = xml_tools::ReplaceConstants(GetAttributeText(hover), ioShared.mStringConstants);
         if (!inComponent->LoadImage(kHoverImageKey, path, true))
             throw CException("Can't find background image hover " + GetAttributeText(hover) + " for component " + name,

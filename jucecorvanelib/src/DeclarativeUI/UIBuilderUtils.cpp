@@ -42,8 +42,11 @@ std::string ElementOf(const XmlNode* inNode)
 }
 
 double Evaluate(const XmlAttribute* inAttribute, const XmlNode* inNode, const NumericConstants& inConstants,
-                const std::string& inName, double inMax, const std::string& inLimitPrefix)
+                const std::string& inName, double inMax, const std::string& inLimitPrefix, double inMin = -kMaxDouble)
 {
+    // Without a lower end of its own, what fits the receiving type either way: below it, each
+    // element checks its own lower end.
+    xml_tools::AttributeReadRecorder::Number(NodeName(inNode), inName, std::max(inMin, -inMax), inMax);
     double result = 0.0;
     try
     {
@@ -59,6 +62,10 @@ double Evaluate(const XmlAttribute* inAttribute, const XmlNode* inNode, const Nu
     if (!std::isfinite(result) || result > inMax)
         throw CException(inLimitPrefix + "attribute " + inName + " too big: " + std::to_string(result) + " (max " +
                              std::to_string(inMax) + ") in " + ElementOf(inNode),
+                         kUnit, __LINE__);
+    if (result < inMin)
+        throw CException(inLimitPrefix + "attribute " + inName + " too small: " + std::to_string(result) + " (min " +
+                             std::to_string(inMin) + ") in " + ElementOf(inNode),
                          kUnit, __LINE__);
     return result;
 }
@@ -221,6 +228,7 @@ XmlAttribute* GetAttribute(const std::string& inName, const XmlNode* inNode, con
 {
     if (!inNode)
         throw CException("Node null when accessing to attribute " + inName, kUnit, __LINE__);
+    xml_tools::AttributeReadRecorder::Looked(inNode, inName.c_str(), inName.size());
     if (XmlAttribute* own = OwnAttribute(inNode, inName))
         return own;
     return inStyle ? OwnAttribute(inStyle, inName) : nullptr;
@@ -272,10 +280,10 @@ bool GetMandatoryBoolAttribute(const std::string& inName, const XmlNode* inNode,
 }
 
 double GetNumberAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,
-                          const NumericConstants& inConstants, double inDefault, double inMax)
+                          const NumericConstants& inConstants, double inDefault, double inMax, double inMin)
 {
     const XmlAttribute* attribute = GetAttribute(inName, inNode, inStyle);
-    return attribute ? Evaluate(attribute, inNode, inConstants, inName, inMax, std::string()) : inDefault;
+    return attribute ? Evaluate(attribute, inNode, inConstants, inName, inMax, std::string(), inMin) : inDefault;
 }
 
 double GetMandatoryNumberAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,

@@ -29,6 +29,10 @@ using TextConstants = std::map<std::string, std::string>;
 // Limits callers pass for the type that receives a number.
 constexpr double kMaxFloat = 3.4028234663852886e38;
 constexpr double kMaxInt = 2147483647.0;
+constexpr double kMaxDouble = 1.7976931348623157e308;
+// The most pixels an extent of a description (a size, a padding, a thickness) may be: far beyond
+// any screen, and JUCE's edge tables (24.8 fixed point) and sums of a few such still hold it.
+constexpr double kMaxExtent = 1048576.0;
 
 XmlAttribute* GetAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle);
 XmlNode* GetStyle(const XmlAttribute* inStyleAttribute, const std::map<std::string, XmlNode*>& inStyles,
@@ -44,9 +48,11 @@ bool GetBoolAttribute(const std::string& inName, const XmlNode* inNode, const Xm
                       const NumericConstants& inConstants);
 bool GetMandatoryBoolAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,
                                const NumericConstants& inConstants, const std::string& inContext);
-// Not-a-number and infinite results fail like a value above the limit.
+// Not-a-number and infinite results fail like a value above the limit; a value below inMin
+// (when given) fails too.
 double GetNumberAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,
-                          const NumericConstants& inConstants, double inDefault, double inMax);
+                          const NumericConstants& inConstants, double inDefault, double inMax,
+                          double inMin = -kMaxDouble);
 double GetMandatoryNumberAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,
                                    const NumericConstants& inConstants, const std::string& inContext, double inMax);
 

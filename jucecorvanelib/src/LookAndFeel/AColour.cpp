@@ -117,6 +117,7 @@ juce::Colour AColour::ColourFromAttribute(const XmlAttribute* inAttribute,
 {
     if (!inAttribute)
         throw CException("Attribute color empty - should be tested before calling function", kLocation, __LINE__);
+    xml_tools::AttributeReadRecorder::NoNumber(inAttribute);
     const std::string text(inAttribute->value(), inAttribute->value_size());
     return ParseColour(xml_tools::ReplaceConstants(text, inStringConstants));
 }

@@ -19,6 +19,10 @@ using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
 namespace U = DeclarativeUI::UIBuilderUtils;
 
+// Text taller than any screen only fills the glyph cache: a font of a million pixels held over
+// a hundred megabytes at its first paint.
+constexpr double kMaxFontSize = 1000.0;
+
 bool HasRoundedCorners(const ADrawable& inDrawable)
 {
     return inDrawable.GetCornerSize() > 0.0f && inDrawable.GetCorners() != 0;
@@ -42,11 +46,11 @@ struct SOptionalAttributes
         return attribute != nullptr;
     }
 
-    bool Number(const char* inName, double inMax, double& outValue) const
+    bool Number(const char* inName, double inMax, double& outValue, double inMin = -U::kMaxDouble) const
     {
         if (!Get(inName))
             return false;
-        outValue = U::GetNumberAttribute(inName, mNode, mStyle, mShared.mConstants, outValue, inMax);
+        outValue = U::GetNumberAttribute(inName, mNode, mStyle, mShared.mConstants, outValue, inMax, inMin);
         return true;
     }
 
@@ -100,12 +104,12 @@ void ADrawable::GetDrawableAttribute(XmlNode* inNode, ADrawable* ioDrawable, Dec
         ioDrawable->SetBorder(flag);
     if (read.Colour("border-color", colour))
         ioDrawable->SetBorderColour(colour);
-    if (read.Number("border-thickness", U::kMaxFloat, pixels))
+    if (read.Number("border-thickness", U::kMaxExtent, pixels, -U::kMaxExtent))
         ioDrawable->SetBorderThickness(ioDrawable->FractionOfWidth(pixels));
     double corners = 0.0;
     if (read.Number("rounded-corners", kCornersAll, corners))
         ioDrawable->SetCorners(U::ToInt(corners, "rounded-corners"));
-    if (read.Number("corner-size", U::kMaxFloat, pixels))
+    if (read.Number("corner-size", U::kMaxExtent, pixels, -U::kMaxExtent))
         ioDrawable->SetCornerSize(ioDrawable->FractionOfWidth(pixels));
 
     if (read.Get("text"))
@@ -132,7 +136,7 @@ void ADrawable::GetDrawableAttribute(XmlNode* inNode, ADrawable* ioDrawable, Dec
     if (read.Bool("resize-font", resizeFont))
         ioDrawable->SetResizeFont(resizeFont);
     double fontSize = ioDrawable->mFont.getHeight();
-    const bool hasFontSize = read.Number("fontsize", U::kMaxFloat, fontSize);
+    const bool hasFontSize = read.Number("fontsize", kMaxFontSize, fontSize, -kMaxFontSize);
     const bool hasFont = read.Get("font") != nullptr;
     // The font's height is recorded relative to the element's, which a resizing font follows.
     if (hasFont || hasFontSize || resizeFont)

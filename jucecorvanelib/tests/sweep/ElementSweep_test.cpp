@@ -3,8 +3,10 @@
 // notified, then destroyed. A case either refuses the description or runs clean (the sanitizers
 // watch) with a bounded amount of drawing per paint. The same table then goes headless through
 // the description tool. The element list is the factories' own, so a new row joins without an
-// edit here.
+// edit here. Then each attribute the readers read, learnt from the readers, at the ends of what
+// they accept, with the case's processor time and memory bounded.
 #include "basictools/Resources.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -30,11 +32,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -43,6 +50,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (its header does not come with this compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 namespace ElementSweep_test {
@@ -433,10 +445,14 @@ SCase ActionCase(const std::string& inAction, const SHostile& inValue)
 class SweptView
 {
 public:
-    SweptView() : mView(std::make_unique<DeclarativeUI::SmartComponent>("View"))
+    SweptView() : SweptView(std::make_shared<testsupport::TempDir>()) {}
+    // Views built one after another in one folder: the resources' search list, which each
+    // folder joins for good, stays short.
+    explicit SweptView(std::shared_ptr<testsupport::TempDir> inDir)
+        : mDir(std::move(inDir)), mView(std::make_unique<DeclarativeUI::SmartComponent>("View"))
     {
         mView->setSize(400, 300);
-        Corvane::Resources::getInstance()->AddNewResourcesPath(mDir.Path());
+        Corvane::Resources::getInstance()->AddNewResourcesPath(mDir->Path());
         mBuilder = std::make_unique<BasicUIBuilder>(mView.get(), mPresetManager);
         InMemoryParameterTable& table = mBuilder->GetParameterTable();
         for (std::uint32_t id = kFirstContinuous; id <= kLastData; ++id)
@@ -466,7 +482,7 @@ public:
 
     bool Build(const SCase& inCase)
     {
-        const std::string path = mDir / "gui/Main_gui.xml";
+        const std::string path = *mDir / "gui/Main_gui.xml";
         juce::File(path).getParentDirectory().createDirectory();
         std::ofstream(path) << DescriptionText(inCase);
         return mBuilder->BuildUI(path, "", false);
@@ -491,6 +507,13 @@ public:
             target->setBounds(testsupport::gui::ExerciseBounds().front());
     }
 
+    // A paint where the description put the element, however large.
+    void PaintAsBuilt(const std::string& inLabel)
+    {
+        EXPECT_GE(testsupport::gui::DrawingsOfPaint(*mView, kMaxDrawingsPerPaint), 0)
+            << inLabel << ": a paint as built draws more than " << kMaxDrawingsPerPaint << " times";
+    }
+
     void Touch(juce::Component& inTarget)
     {
         juce::Component::SafePointer<juce::Component> target(&inTarget);
@@ -511,7 +534,7 @@ public:
     }
 
 private:
-    testsupport::TempDir mDir;
+    std::shared_ptr<testsupport::TempDir> mDir;
     // Outlives the view, as the plug-in's does.
     IPresetManager mPresetManager;
     std::unique_ptr<DeclarativeUI::SmartComponent> mView;
@@ -742,6 +765,282 @@ TEST_P(ActionSweep, BuildsHeadlessThroughTheDescriptionTool)
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ActionSweep, ::testing::ValuesIn(ActionNames()), TestNameOf());
+
+// The sweep at the readers' own limits: each attribute an element's readers read, alone, at each
+// end of what its reader accepts and at a few values inside, the element built, painted where it
+// was put, pressed and dragged far outside, wheeled and double clicked, then laid out and
+// touched as above. Each case either is refused with a message naming the element and the
+// attribute, or stays within a bound of processor time and of memory.
+
+// What one case may cost in an optimised build beyond three times what the element costs with
+// its usual values (build, layouts, paints and gestures, processor time of the test's thread).
+// The sanitizer trees and unoptimised builds are slower by a known factor, and the bound with
+// them.
+constexpr double kMaxCaseMsOptimised = 50.0;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowdown = 20.0;
+#elif defined(__OPTIMIZE__)
+constexpr double kSlowdown = 1.0;
+#else
+constexpr double kSlowdown = 5.0;
+#endif
+constexpr double kMaxCaseMs = kMaxCaseMsOptimised * kSlowdown;
+// Memory a case may hold at once beyond what the program held before it was built (counted
+// where the allocator tells: the sanitizer trees).
+constexpr std::size_t kMaxCaseBytes = 8u * 1024u * 1024u;
+
+// Values inside every reader's range that elements meet at their limits: the int range's ends,
+// a large and a tiny decimal, nothing, and a count of a million.
+constexpr double kInsideValues[] = {2147483647.0, -2147483647.0, 1e8, 1e-8, 0.0, 1e6};
+
+// What the element's readers read: per attribute, the ranges its number readers accept (none
+// for one only looked up or read as text). Attributes read as what no number is are left out.
+using RangesRead = std::map<std::string, std::set<std::pair<double, double>>>;
+
+// Attributes the case itself relies on: the sweep finds the element by its title.
+bool SweptAttribute(const std::string& inName)
+{
+    return inName != "title";
+}
+
+// The element built under a recorder with its usual description, then once more with each
+// attribute met so far (absent from the usual description) given a plain value, so that the
+// readers behind it are met too, until no new attribute shows.
+using Folder = std::shared_ptr<testsupport::TempDir>;
+
+RangesRead ReadsOf(const std::string& inElement, CaseOf inCaseOf, const Folder& inFolder)
+{
+    RangesRead reads;
+    std::set<std::string> noNumbers;
+    std::set<std::string> met;
+    std::vector<Attributes> probes = {{}};
+    const Attributes usual = UsualAttributesOf(inElement, {});
+    while (!probes.empty())
+    {
+        const SHostile probe{"probe", probes.back()};
+        probes.pop_back();
+        xml_tools::AttributeReadRecorder recorder;
+        {
+            SweptView view(inFolder);
+            view.Build(inCaseOf(inElement, probe));
+        }
+        for (const xml_tools::SAttributeRead& read : recorder.Reads())
+        {
+            // Some readers name the element by its title.
+            if ((read.mElement != inElement && read.mElement != kTitle) || !SweptAttribute(read.mAttribute))
+                continue;
+            auto& ranges = reads[read.mAttribute];
+            if (read.mKind == xml_tools::SAttributeRead::EKind::kNumber)
+                ranges.insert({read.mMin, read.mMax});
+            else if (read.mKind == xml_tools::SAttributeRead::EKind::kNoNumber)
+                noNumbers.insert(read.mAttribute);
+            if (met.insert(read.mAttribute).second && usual.count(read.mAttribute) == 0 &&
+                probe.mAttributes.count(read.mAttribute) == 0)
+                probes.push_back({{read.mAttribute, "1"}});
+        }
+    }
+    for (const std::string& name : noNumbers)
+        reads.erase(name);
+    return reads;
+}
+
+// A number as a description writes it: digits, a sign and a point (no exponent).
+std::string DescriptionNumber(double inValue)
+{
+    char text[400];
+    if (inValue == std::trunc(inValue))
+        std::snprintf(text, sizeof text, "%.0f", inValue);
+    else
+    {
+        std::snprintf(text, sizeof text, "%.17f", inValue);
+        for (char* end = text + std::strlen(text) - 1; *end == '0'; --end)
+            *end = '\0';
+    }
+    return text;
+}
+
+// Each end of every range the attribute's readers accept, and the values inside all of them; an
+// attribute read as text meets the values inside alone (its reader converts it as it likes).
+std::vector<std::string> LimitValues(const std::set<std::pair<double, double>>& inRanges)
+{
+    std::set<double> values;
+    for (const auto& [low, high] : inRanges)
+        values.insert({low, high});
+    for (const double inside : kInsideValues)
+        if (std::all_of(inRanges.begin(), inRanges.end(),
+                        [inside](const auto& inRange) { return inRange.first <= inside && inside <= inRange.second; }))
+            values.insert(inside);
+    std::vector<std::string> texts;
+    for (const double value : values)
+        texts.push_back(DescriptionNumber(value));
+    return texts;
+}
+
+struct SLimitCase
+{
+    SHostile mValue;
+    // Read by a number reader, whose refusal must say which element and attribute; a text that
+    // names nothing the description holds (a picture, a component, a type) may be refused as such.
+    bool mNumber = false;
+};
+
+std::vector<SLimitCase> LimitCases(const RangesRead& inReads)
+{
+    std::vector<SLimitCase> cases;
+    for (const auto& [attribute, ranges] : inReads)
+        for (const std::string& value : LimitValues(ranges))
+            cases.push_back({{attribute + "=" + value, {{attribute, value}}}, !ranges.empty()});
+    return cases;
+}
+
+double ThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The bytes the program holds, where the allocator tells (the sanitizer trees); 0 elsewhere.
+std::size_t HeldBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return 0;
+#endif
+}
+
+// The most a case held at once, sampled after each of its steps.
+class HeldPeak
+{
+public:
+    HeldPeak() : mBefore(HeldBytes()), mPeak(mBefore) {}
+    void Sample() { mPeak = std::max(mPeak, HeldBytes()); }
+    std::size_t Growth() const { return mPeak - mBefore; }
+
+private:
+    std::size_t mBefore;
+    std::size_t mPeak;
+};
+
+// What one case cost: processor time and the most memory held at once.
+struct SCost
+{
+    bool mBuilt = false;
+    std::string mError;
+    double mMs = 0.0;
+    std::size_t mBytes = 0;
+};
+
+// One case built, painted where it was put, given the far gestures, then laid out and touched
+// as the hostile cases are.
+SCost Exercise(const SCase& inCase, const Folder& inFolder, const std::string& inLabel)
+{
+    SweptView view(inFolder);
+    HeldPeak held;
+    const double start = ThreadMs();
+    SCost cost;
+    cost.mBuilt = view.Build(inCase);
+    if (!cost.mBuilt)
+        cost.mError = view.Error();
+    held.Sample();
+    if (juce::Component* target = view.Find(inCase.mTarget))
+    {
+        view.PaintAsBuilt(inLabel);
+        held.Sample();
+        juce::Component::SafePointer<juce::Component> alive(target);
+        testsupport::gui::SendFarGestures(*target);
+        held.Sample();
+        if (alive)
+            view.PaintAsBuilt(inLabel + " after far gestures");
+        held.Sample();
+        if (juce::Component* again = view.Find(inCase.mTarget))
+            view.LayOutAndPaint(*again, inLabel);
+        if (juce::Component* again = view.Find(inCase.mTarget))
+            view.Touch(*again);
+        held.Sample();
+        if (juce::Component* again = view.Find(inCase.mTarget))
+            view.LayOutAndPaint(*again, inLabel + " after the gestures");
+        held.Sample();
+    }
+    cost.mMs = ThreadMs() - start;
+    cost.mBytes = held.Growth();
+    return cost;
+}
+
+void SweepLimits(const std::string& inElement, CaseOf inCaseOf)
+{
+    const Folder folder = std::make_shared<testsupport::TempDir>();
+    const SCase plain = inCaseOf(inElement, {"plain", {}});
+    // The first case of a process also loads the fonts and pictures every later one shares;
+    // the second tells what the element costs with its usual values. A value may cost a few
+    // times that (a menu its press opens, a longer text), not more.
+    Exercise(plain, folder, inElement + " warming up");
+    SCost usual = Exercise(plain, folder, inElement + " with its usual values");
+    const auto boundMs = [&usual] { return kMaxCaseMs + 3.0 * usual.mMs; };
+    const std::vector<SLimitCase> cases = LimitCases(ReadsOf(inElement, inCaseOf, folder));
+    int built = 0;
+    double slowestMs = 0.0;
+    std::string slowest;
+    for (const SLimitCase& limit : cases)
+    {
+        const std::string label = inElement + " with " + limit.mValue.mName;
+        SCOPED_TRACE(label);
+        // Named before it runs: a sanitizer report ends the program.
+        std::cout << "[limits] case " << label << std::endl;
+        SCost cost = Exercise(inCaseOf(inElement, limit.mValue), folder, label);
+        if (cost.mBuilt)
+            ++built;
+        else
+        {
+            std::cout << "[limits] refused: " << cost.mError << std::endl;
+            // An element its usual description does not build keeps refusing for that reason.
+            if (usual.mBuilt && limit.mNumber)
+                ExpectRefusalNamesElementAndAttribute(cost.mError, inElement, limit.mValue);
+        }
+        // The windows an element opens (a menu per press) cost more as the process ages, and a
+        // shared machine stalls a case now and then: a case over the bound is held against the
+        // usual values measured again, and runs once more. Work without bound is there each time.
+        if (cost.mMs > boundMs())
+        {
+            usual.mMs = std::max(usual.mMs, Exercise(plain, folder, inElement + " with its usual values again").mMs);
+            cost.mMs = std::min(cost.mMs, Exercise(inCaseOf(inElement, limit.mValue), folder, label + " again").mMs);
+        }
+        EXPECT_LE(cost.mMs, boundMs()) << label << ": build, paints and gestures took " << cost.mMs
+                                       << " ms of processor time";
+        EXPECT_LE(cost.mBytes, kMaxCaseBytes) << label << ": held " << cost.mBytes << " bytes more at once";
+        if (cost.mMs > slowestMs)
+        {
+            slowestMs = cost.mMs;
+            slowest = limit.mValue.mName;
+        }
+    }
+    std::cout << "[limits] " << inElement << ": " << cases.size() << " cases: built " << built << ", refused "
+              << cases.size() - built << "; usual " << usual.mMs << " ms, slowest " << slowestMs << " ms (" << slowest
+              << "), bound " << boundMs() << " ms" << std::endl;
+}
+
+class LimitSweep : public ElementSweep
+{
+};
+
+TEST_P(LimitSweep, StaysBoundedAtItsReadersLimits)
+{
+    SweepLimits(GetParam(), ComponentCase);
+}
+
+INSTANTIATE_TEST_SUITE_P(Components, LimitSweep, ::testing::ValuesIn(ComponentNames()), TestNameOf());
+
+class ActionLimitSweep : public ElementSweep
+{
+};
+
+TEST_P(ActionLimitSweep, StaysBoundedAtItsReadersLimits)
+{
+    SweepLimits(GetParam(), ActionCase);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ActionLimitSweep, ::testing::ValuesIn(ActionNames()), TestNameOf());
 
 } // namespace
 

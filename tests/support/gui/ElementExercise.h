@@ -48,5 +48,52 @@ inline void SendGestures(juce::Component& inComponent)
     step([&] { inComponent.mouseUp(MakeMouseEvent(inComponent, centre, juce::ModifierKeys())); });
 }
 
+// What a careless user sends besides: presses at the edges dragged far outside in every
+// direction, vertical drags from the left edge again and again, a storm of wheel turns both ways
+// and double clicks at the edges. Stops once a gesture destroyed the component.
+inline void SendFarGestures(juce::Component& inComponent)
+{
+    constexpr float kFar = 100000.0f;
+    constexpr int kRepeats = 8;
+    constexpr int kWheelTurns = 200;
+    const juce::Rectangle<float> area = inComponent.getLocalBounds().toFloat();
+    const juce::Point<float> left(area.getX(), area.getCentreY());
+    // Strips along the top (a ruler's) take presses there only.
+    const juce::Point<float> topLeft(area.getX(), area.getY() + 1.0f);
+    const juce::Point<float> centre = area.getCentre();
+    const juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier;
+    juce::Component::SafePointer<juce::Component> alive(&inComponent);
+    const auto drag = [&](juce::Point<float> inFrom, juce::Point<float> inTo) {
+        if (alive)
+            inComponent.mouseDown(MakeMouseEvent(inComponent, inFrom, button));
+        for (int step = 1; step <= 4 && alive; ++step)
+            inComponent.mouseDrag(MakeDragEvent(inComponent, inFrom, inFrom + (inTo - inFrom) * (step / 4.0f), button));
+        if (alive)
+            inComponent.mouseUp(MakeDragEvent(inComponent, inFrom, inTo, juce::ModifierKeys()));
+    };
+    for (const juce::Point<float> from : {topLeft, left})
+        for (int repeat = 0; repeat < kRepeats; ++repeat)
+            drag(from, from + juce::Point<float>(0.0f, repeat % 2 == 0 ? kFar : -kFar));
+    for (const juce::Point<float> far : {juce::Point<float>(-kFar, -kFar), juce::Point<float>(kFar, kFar),
+                                         juce::Point<float>(-kFar, kFar), juce::Point<float>(kFar, -kFar)})
+        drag(centre, centre + far);
+    for (int turn = 0; turn < kWheelTurns && alive; ++turn)
+    {
+        juce::MouseWheelDetails wheel{};
+        wheel.deltaY = turn % 3 == 2 ? -1.0f : 1.0f;
+        wheel.deltaX = turn % 2 == 0 ? 1.0f : -1.0f;
+        inComponent.mouseWheelMove(MakeMouseEvent(inComponent, centre, juce::ModifierKeys()), wheel);
+    }
+    for (const juce::Point<float> at : {left, area.getBottomRight(), centre})
+    {
+        if (alive)
+            inComponent.mouseDown(MakeMouseEvent(inComponent, at, button, 2));
+        if (alive)
+            inComponent.mouseUp(MakeMouseEvent(inComponent, at, juce::ModifierKeys(), 2));
+        if (alive)
+            inComponent.mouseDoubleClick(MakeMouseEvent(inComponent, at, button, 2));
+    }
+}
+
 } // namespace gui
 } // namespace testsupport

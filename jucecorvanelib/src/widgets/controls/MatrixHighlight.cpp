@@ -12,16 +12,28 @@ namespace JuceCorvaneLib {
 
 namespace Names = WidgetNames;
 
+namespace {
+
+// One column would divide the step by zero; each column holds a centre and draws a line, and a
+// few thousand are more than a screen shows.
+std::uint32_t CheckedColumnCount(const MatrixHighlightAttribute& inAttributes, const std::string& inTitle)
+{
+    constexpr std::uint32_t kMaxColumns = 4096;
+    if (inAttributes.mColumnCount < 2 || inAttributes.mColumnCount > kMaxColumns)
+        throw CException(std::string("Element ") + Names::kMatrixHighlightElement + " " + inTitle + ", attribute " +
+                             Names::kColumns + ": " + std::to_string(inAttributes.mColumnCount) + " columns (2 to " +
+                             std::to_string(kMaxColumns) + ")",
+                         __FILE__, __LINE__);
+    return inAttributes.mColumnCount;
+}
+
+} // namespace
+
 MatrixHighlight::MatrixHighlight(const std::string& inTitle, const MatrixHighlightAttribute& inAttributes)
-    : SmartComponent(inTitle), ISmartComponentListener(inTitle), mColumnCount(inAttributes.mColumnCount),
-      mColumnCentres(inAttributes.mColumnCount, 0), mGridColour(inAttributes.mGridColour),
+    : SmartComponent(inTitle), ISmartComponentListener(inTitle), mColumnCount(CheckedColumnCount(inAttributes, inTitle)),
+      mColumnCentres(mColumnCount, 0), mGridColour(inAttributes.mGridColour),
       mHighlightColour(inAttributes.mHighlightColour)
 {
-    // One column would divide the step by zero.
-    if (mColumnCount < 2)
-        throw CException(std::string("Element ") + Names::kMatrixHighlightElement + " " + inTitle + ", attribute " +
-                             Names::kColumns + ": " + std::to_string(mColumnCount) + " columns (2 at least)",
-                         __FILE__, __LINE__);
 }
 
 MatrixHighlight::~MatrixHighlight() = default;

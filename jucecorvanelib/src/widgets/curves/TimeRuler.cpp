@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace Corvane {
@@ -21,6 +22,20 @@ namespace Names = WidgetNames;
 namespace {
 
 constexpr float kSteps[] = {0.125f, 0.25f, 0.5f, 1.0f, 5.0f, 10.0f, 20.0f, 100.0f, 500.0f, 1000.0f};
+
+// The zoom that shows one interval across the whole ruler, within 1..kZoomLimit.
+int ZoomFactorShowing(float inMaxTime, float inInterval)
+{
+    const float factor = inMaxTime / inInterval;
+    if (factor >= static_cast<float>(TimeRuler::kZoomLimit))
+        return TimeRuler::kZoomLimit;
+    return factor >= 1.0f ? static_cast<int>(factor) : 1;
+}
+
+std::string ElementName(const rapidxml::xml_node<char>* inNode)
+{
+    return std::string(inNode->name(), inNode->name_size());
+}
 
 } // namespace
 
@@ -65,10 +80,16 @@ TimeRuler* TimeRuler::Create(rapidxml::xml_node<char>* inNode, const std::string
         throw CException("TimeRuler '" + inName + "': " + Names::kMaxTime + " is not a number: " + maxTimeText,
                          __FILE__, __LINE__);
     }
+    xml_tools::AttributeReadRecorder::Number(ElementName(inNode), Names::kMaxTime, std::numeric_limits<float>::lowest(),
+                                             std::numeric_limits<float>::max());
+    if (!(maxTime >= 0.0f) || !std::isfinite(maxTime))
+        throw CException("TimeRuler '" + inName + "': " + Names::kMaxTime + " must be a time of 0 or more: " +
+                             maxTimeText,
+                         __FILE__, __LINE__);
     const int rulerHeight = static_cast<int>(Utils::GetNumberAttribute(Names::kRulerHeight, inNode, style,
                                                                        ioShared.mConstants, 0.0, Utils::kMaxInt));
     const float defaultZoom = static_cast<float>(
-        Utils::GetNumberAttribute(Names::kDefaultZoom, inNode, style, ioShared.mConstants, 1.0, Utils::kMaxFloat));
+        Utils::GetNumberAttribute(Names::kDefaultZoom, inNode, style, ioShared.mConstants, 1.0, kZoomLimit));
     bool zoomReset = false;
     bool autoZoomReset = false;
     if (const auto* reset = Utils::GetAttribute(Names::kZoomReset, inNode, style))
@@ -88,8 +109,15 @@ TimeRuler* TimeRuler::Create(rapidxml::xml_node<char>* inNode, const std::string
     ruler->SetZoomReset(zoomReset);
     ruler->SetAutoZoomReset(autoZoomReset);
     if (hasMaxZoom)
-        ruler->SetMaxZoomFactor(static_cast<int>(Utils::GetNumberAttribute(
-            Names::kMaxZoomFactor, inNode, style, ioShared.mConstants, kDefaultMaxZoomFactor, Utils::kMaxInt)));
+    {
+        const double factor = Utils::GetNumberAttribute(Names::kMaxZoomFactor, inNode, style, ioShared.mConstants,
+                                                        kDefaultMaxZoomFactor, kZoomLimit);
+        if (factor < 1.0)
+            throw CException("TimeRuler '" + inName + "': " + Names::kMaxZoomFactor + " must be at least 1, not " +
+                                 std::to_string(factor),
+                             __FILE__, __LINE__);
+        ruler->SetMaxZoomFactor(static_cast<int>(factor));
+    }
     if (hasMinInterval)
         ruler->SetMinTimeInterval(static_cast<float>(Utils::GetNumberAttribute(
             Names::kMinTimeInterval, inNode, style, ioShared.mConstants, -1.0, Utils::kMaxFloat)));
@@ -108,7 +136,10 @@ int TimeRuler::ClampedX(int inX) const
 
 void TimeRuler::ApplyZoom(float inZoom)
 {
-    mZoom = std::min(static_cast<float>(mMaxZoomFactor), std::max(inZoom, 1.0f));
+    // However wide the ruler is laid out, its zoomed width stays an int.
+    const float widest = static_cast<float>(std::numeric_limits<int>::max() / 2) /
+                         static_cast<float>(std::max(mUnzoomedWidth, 1));
+    mZoom = std::min({static_cast<float>(mMaxZoomFactor), widest, std::max(inZoom, 1.0f)});
     const int width = static_cast<int>(static_cast<float>(mUnzoomedWidth) * mZoom);
     const int x = std::max(mUnzoomedWidth - width,
                            std::min(-static_cast<int>(static_cast<float>(width) * mAnchorFraction -
@@ -150,7 +181,7 @@ void TimeRuler::SetMaxValue(float inValue)
     mMaxTime = inValue;
     if (mMinTimeInterval > 0.0f)
     {
-        mMaxZoomFactor = std::max(static_cast<int>(inValue / mMinTimeInterval), 1);
+        mMaxZoomFactor = ZoomFactorShowing(inValue, mMinTimeInterval);
         if (mZoom > static_cast<float>(mMaxZoomFactor))
             ApplyZoom(static_cast<float>(mMaxZoomFactor));
     }
@@ -178,7 +209,7 @@ void TimeRuler::SetMinTimeInterval(float inInterval)
 {
     mMinTimeInterval = inInterval;
     if (inInterval > 0.0f)
-        mMaxZoomFactor = std::max(static_cast<int>(mMaxTime / inInterval), 1);
+        mMaxZoomFactor = ZoomFactorShowing(mMaxTime, inInterval);
 }
 
 void TimeRuler::NotifyZoomChanged()
@@ -284,7 +315,12 @@ std::pair<float, float> TimeRuler::ChooseSteps(float inPixelsPerUnit, float inLa
     for (int i = 0; i < count; ++i)
         if (2.0f * inPixelsPerUnit * kSteps[i] > inLabelWidth)
             return {kSteps[i], kSteps[std::min(i + 1, count - 1)]};
-    return {1.0f, 1.0f};
+    // A long time on a narrow ruler: steps of tens of the largest, as many as the labels leave
+    // room for (steps of 1 drew a million ticks for a million seconds).
+    float step = kSteps[count - 1];
+    while (2.0f * inPixelsPerUnit * step <= inLabelWidth && step < std::numeric_limits<float>::max() / 10.0f)
+        step *= 10.0f;
+    return {step, step};
 }
 
 std::string TimeRuler::LabelText(double inTime)

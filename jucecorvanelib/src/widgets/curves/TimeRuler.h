@@ -22,6 +22,9 @@ class TimeRuler : public DeclarativeUI::SmartComponent
 {
 public:
     static constexpr int kDefaultMaxZoomFactor = 256;
+    // The most any zoom may be, read or computed: far beyond any use, and the zoomed width of
+    // the widest ruler stays an int.
+    static constexpr int kZoomLimit = 65536;
     // Ticks drawn per paint at most, whatever the range asked for.
     static constexpr int kMaxTicksPerPaint = 4096;
 

@@ -74,12 +74,21 @@ GraduationComponent* GraduationComponent::Create(rapidxml::xml_node<char>* inNod
         return attribute ? named(inName, [&] { return Utils::ToInt(std::trunc(Evaluate(attribute, ioShared)), inName); })
                          : inDefault;
     };
+    // Twice the padding, scaled, comes off the length.
+    auto toExtent = [&](const char* inName, int inDefault) {
+        const int value = toInt(inName, inDefault);
+        if (std::abs(static_cast<double>(value)) > Utils::kMaxExtent)
+            throw CException("graduation " + inTitle + ": attribute " + inName + ": " + std::to_string(value) +
+                                 " pixels (at most " + std::to_string(static_cast<int>(Utils::kMaxExtent)) + ")",
+                             __FILE__, __LINE__);
+        return value;
+    };
     auto toFloat = [&](const char* inName, float inDefault) {
         const auto* attribute = find(inName);
         return attribute ? named(inName, [&] { return static_cast<float>(Evaluate(attribute, ioShared)); }) : inDefault;
     };
 
-    const int padding = toInt(Names::kPadding, 0);
+    const int padding = toExtent(Names::kPadding, 0);
     MappingTools::Mapping mapping("linear", -1, 0.0f, 1.0f);
     const auto* param = inNode->first_attribute(Names::kParam);
     if (param)

@@ -82,7 +82,9 @@ ParamEQ::ParamEQAttribute ParamEQ::GetParamEQAttribute(rapidxml::xml_node<char>*
     ParamEQAttribute attribute;
     if (const auto* colour = Utils::GetAttribute(Names::kColor, inNode, style))
         attribute.mColour = AColour::ColourFromAttribute(colour, ioShared);
-    attribute.mPointSize = Tables::AttributeNumber(Names::kPointSize, inNode, style, attribute.mPointSize);
+    // A point larger than any screen only overflows the drawing.
+    attribute.mPointSize = std::clamp(Tables::AttributeNumber(Names::kPointSize, inNode, style, attribute.mPointSize),
+                                      -static_cast<int>(Utils::kMaxExtent), static_cast<int>(Utils::kMaxExtent));
     attribute.mDBLines = Tables::AttributeNumber(Names::kDbLines, inNode, style, attribute.mDBLines);
     attribute.mFreqLines = Tables::AttributeNumber(Names::kFreqLines, inNode, style, attribute.mFreqLines);
     // Every grid line is labelled and keeps its dashes cached: more lines than a plot has room

@@ -92,7 +92,8 @@ AWindowAttributes AWindow::GetWindowAttributes(rapidxml::xml_node<char>* inNode,
     AWindowAttributes attributes;
     attributes.mTitle = xml_tools::GetRequiredAttributeValue(inNode, "window-title");
     attributes.mTitleHeight = ub::ToInt(
-        widgetattributes::GetNumber("title-height", inNode, nullptr, inShared, 26.0, ub::kMaxInt), "title-height");
+        widgetattributes::GetNumber("title-height", inNode, nullptr, inShared, 26.0, ub::kMaxExtent, -ub::kMaxExtent),
+        "title-height");
     if (const auto* show = inNode->first_attribute("show-close-button"))
         attributes.mShowCloseButton = xml_tools::GetBoolAttributeWithConstants(show, inNode->name(), inShared.mConstants);
     attributes.mTopLevel = GetTopLevelAttributes(inNode);

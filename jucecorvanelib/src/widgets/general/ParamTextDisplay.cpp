@@ -18,6 +18,12 @@ namespace JuceCorvaneLib {
 
 namespace ub = DeclarativeUI::UIBuilderUtils;
 
+namespace {
+
+constexpr double kMaxPrecision = 15.0;
+
+} // namespace
+
 ParamTextDisplay::ParamTextDisplay(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                                    const std::vector<std::uint32_t>& inParamIds, bool inIndexMode,
                                    std::int32_t inPrecision)
@@ -39,8 +45,9 @@ ParamTextDisplay* ParamTextDisplay::Create(rapidxml::xml_node<char>* inNode, con
     // Read on the element only: no style.
     const int indexMode = ub::ToInt(
         widgetattributes::GetNumber("display-idx", inNode, nullptr, inShared, 0.0, ub::kMaxInt), "display-idx");
+    // Decimals: a float has none beyond 15, and each costs the printing.
     const int precision = ub::ToInt(
-        widgetattributes::GetNumber("precision", inNode, nullptr, inShared, 4.0, ub::kMaxInt), "precision");
+        widgetattributes::GetNumber("precision", inNode, nullptr, inShared, 4.0, kMaxPrecision), "precision");
     // The element's own parameter goes in front of the listed ones.
     std::vector<std::uint32_t> ids(params.mParamIds.begin(), params.mParamIds.end());
     if (inNode->first_attribute("param"))

@@ -60,10 +60,13 @@ double ReadLoose(const char* inName, const rapidxml::xml_node<char>* inNode, con
 
 std::int32_t ReadInt(const char* inName, const rapidxml::xml_node<char>* inNode,
                      const rapidxml::xml_node<char>* inStyle, const DeclarativeUI::SShared& inShared,
-                     double inDefault)
+                     double inDefault, double inMax = ub::kMaxInt)
 {
-    return ub::ToInt(widgetattributes::GetNumber(inName, inNode, inStyle, inShared, inDefault, ub::kMaxInt), inName);
+    return ub::ToInt(widgetattributes::GetNumber(inName, inNode, inStyle, inShared, inDefault, inMax), inName);
 }
+
+// An hour: the reset's steps of kResetStepMs, counted in an int, stay far from its end.
+constexpr double kMaxAutomaticResetMs = 3600000.0;
 
 std::int32_t ReadFrameCount(const std::string& inImage, SliderStyle inStyle, const rapidxml::xml_node<char>* inNode,
                             const rapidxml::xml_node<char>* inNodeStyle, const DeclarativeUI::SShared& inShared)
@@ -301,11 +304,12 @@ SSliderAttribute Slider::ReadSliderAttribute(const rapidxml::xml_node<char>* inN
     attributes.mPrecision = widgetattributes::ReadPrecision("mapping-precision", inNode, style, inSliderName);
     attributes.mFineTunePrecision =
         widgetattributes::ReadPrecision("mapping-precision-finetune", inNode, style, inSliderName);
-    attributes.mAutomaticResetMs = ReadInt("automatic-reset-ms", inNode, style, inShared, -1);
+    attributes.mAutomaticResetMs = ReadInt("automatic-reset-ms", inNode, style, inShared, -1, kMaxAutomaticResetMs);
     attributes.mFaderCursorSize = ReadInt("fader-cursor-size", inNode, style, inShared, 0);
     attributes.mDiscreteValueOffset = ReadInt("discrete-value-offset", inNode, style, inShared, 0);
-    attributes.mOrigin = static_cast<float>(
-        widgetattributes::GetNumber("origin", inNode, style, inShared, 0.0, ub::kMaxFloat));
+    // A fraction of the slider's length: beyond one the bar's ends leave the int range.
+    attributes.mOrigin =
+        static_cast<float>(widgetattributes::GetNumber("origin", inNode, style, inShared, 0.0, 1.0, -1.0));
     attributes.mCroppingMin = static_cast<std::int32_t>(ReadLoose("cropping-min", inNode, style, 0.0));
     attributes.mCroppingMax = static_cast<std::int32_t>(ReadLoose("cropping-max", inNode, style, 0.0));
     return attributes;

@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -18,12 +20,12 @@ namespace JuceCorvaneLib {
 namespace widgetattributes {
 
 double GetNumber(const char* inName, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
-                 const DeclarativeUI::SShared& inShared, double inDefault, double inMax)
+                 const DeclarativeUI::SShared& inShared, double inDefault, double inMax, double inMin)
 {
     try
     {
         return DeclarativeUI::UIBuilderUtils::GetNumberAttribute(inName, inNode, inStyle, inShared.mConstants,
-                                                                 inDefault, inMax);
+                                                                 inDefault, inMax, inMin);
     }
     catch (const std::exception& inError)
     {
@@ -61,6 +63,8 @@ std::string ElementName(const rapidxml::xml_node<char>* inNode)
 
 std::int32_t LeadingWholeNumber(const std::string& inText, const std::string& inElement, const std::string& inAttribute)
 {
+    xml_tools::AttributeReadRecorder::Number(inElement, inAttribute, std::numeric_limits<std::int32_t>::min(),
+                                             std::numeric_limits<std::int32_t>::max());
     try
     {
         return std::stoi(inText);
@@ -74,6 +78,7 @@ std::int32_t LeadingWholeNumber(const std::string& inText, const std::string& in
 std::int32_t RequiredOwnWholeNumber(const rapidxml::xml_node<char>* inNode, const char* inName,
                                     const std::string& inTitle)
 {
+    xml_tools::AttributeReadRecorder::Looked(inNode, inName, std::strlen(inName));
     const auto* attribute = inNode->first_attribute(inName);
     xml_tools::ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inName, inTitle);
     return LeadingWholeNumber(xml_tools::GetAttributeText(attribute), ElementName(inNode), inName);
@@ -81,12 +86,15 @@ std::int32_t RequiredOwnWholeNumber(const rapidxml::xml_node<char>* inNode, cons
 
 std::int32_t OwnWholeNumber(const rapidxml::xml_node<char>* inNode, const char* inName, std::int32_t inDefault)
 {
+    xml_tools::AttributeReadRecorder::Looked(inNode, inName, std::strlen(inName));
     const auto* attribute = inNode->first_attribute(inName);
     return attribute ? LeadingWholeNumber(xml_tools::GetAttributeText(attribute), ElementName(inNode), inName) : inDefault;
 }
 
 float LeadingDecimal(const std::string& inText, const std::string& inElement, const std::string& inAttribute)
 {
+    xml_tools::AttributeReadRecorder::Number(inElement, inAttribute, std::numeric_limits<float>::lowest(),
+                                             std::numeric_limits<float>::max());
     float value = 0.0f;
     try
     {
@@ -117,6 +125,7 @@ std::int32_t ReadPrecision(const char* inName, const rapidxml::xml_node<char>* i
     const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
     if (!attribute)
         return -1;
+    xml_tools::AttributeReadRecorder::Number(ElementName(inNode), inName, -1.0, 15.0);
     const std::string text = xml_tools::GetAttributeText(attribute);
     const long read = std::strtol(text.c_str(), nullptr, 10);
     // 10^d and the printed text must stay bounded.
@@ -134,6 +143,8 @@ float ReadRequiredDecimal(const char* inName, const rapidxml::xml_node<char>* in
     if (!attribute)
         throw CException(std::string("Attribute (") + inName + ") required not defined for slider " + inSliderName,
                          __FILE__, __LINE__);
+    xml_tools::AttributeReadRecorder::Number(ElementName(inNode), inName, std::numeric_limits<float>::lowest(),
+                                             std::numeric_limits<float>::max());
     const std::string text = xml_tools::GetAttributeText(attribute);
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);

@@ -18,7 +18,8 @@ namespace widgetattributes {
 // The builder's number reader (element, then its style; an expression over the constants;
 // the default when absent), whose failures name the element and the attribute.
 double GetNumber(const char* inName, const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
-                 const DeclarativeUI::SShared& inShared, double inDefault, double inMax);
+                 const DeclarativeUI::SShared& inShared, double inDefault, double inMax,
+                 double inMin = -1.7976931348623157e308);
 
 // A decimal integer (sign allowed, nothing else); other texts throw "<what> is not a whole
 // number: <text>".

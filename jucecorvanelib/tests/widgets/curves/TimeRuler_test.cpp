@@ -127,6 +127,30 @@ TEST(TimeRuler, DragZoomsAfterTheThresholdAndScrollsSideways)
     EXPECT_FLOAT_EQ(ruler.GetZoom(), zoom);
 }
 
+// Vertical drags from the left edge at the largest zoom, on rulers of every width: the zoomed
+// width stays a positive int, so the ruler can still be pressed.
+TEST(TimeRuler, ZoomAtItsLimitKeepsTheWidthAnInt)
+{
+    for (const int width : {400, 100000, 1 << 24})
+    {
+        RulerRig rig;
+        TimeRuler& ruler = *rig.ruler;
+        ruler.SetMaxZoomFactor(TimeRuler::kZoomLimit);
+        ruler.setBounds(0, 0, width, 40);
+        const juce::Point<float> edge(0.0f, 5.0f);
+        for (int drag = 0; drag < 8; ++drag)
+        {
+            ruler.mouseDown(MakeMouseEvent(ruler, edge));
+            ruler.mouseDrag(MakeDragEvent(ruler, edge, edge + juce::Point<float>(0.0f, 12.0f)));
+            ruler.mouseDrag(MakeDragEvent(ruler, edge, edge + juce::Point<float>(0.0f, 100000.0f)));
+            ruler.mouseUp(MakeMouseEvent(ruler, edge));
+        }
+        EXPECT_GE(ruler.getWidth(), width) << width;
+        EXPECT_LE(ruler.getX(), 0) << width;
+        EXPECT_LE(static_cast<double>(ruler.getWidth()), static_cast<double>(width) * TimeRuler::kZoomLimit) << width;
+    }
+}
+
 TEST(TimeRuler, DoubleClickResetsLocallyOrAsksForTheAutomaticReset)
 {
     for (const bool automatic : {false, true})
@@ -173,7 +197,7 @@ TEST(TimeRuler, StepChoiceAndLabelTexts)
     };
     const Case cases[] = {
         {40.0f, 60.0f, 1.0f, 5.0f},      {60.0f, 60.0f, 1.0f, 5.0f},     {600.0f, 50.0f, 0.125f, 0.25f},
-        {0.001f, 60.0f, 1.0f, 1.0f},     {0.1f, 60.0f, 500.0f, 1000.0f}, {0.05f, 60.0f, 1000.0f, 1000.0f}, {0.5f, 60.0f, 100.0f, 500.0f},
+        {0.001f, 60.0f, 100000.0f, 100000.0f}, {0.1f, 60.0f, 500.0f, 1000.0f}, {0.05f, 60.0f, 1000.0f, 1000.0f}, {0.5f, 60.0f, 100.0f, 500.0f},
     };
     for (const Case& c : cases)
     {
@@ -226,6 +250,13 @@ TEST(TimeRuler, CreateReadsItsAttributesAndRefusesInOrder)
         {"<timeruler max_time='10' ruler_height='20' max-zoom-factor='4' min-time-interval='1'/>",
          "TimeRuler 'r': max-zoom-factor and min-time-interval are mutually exclusive."},
         {"<timeruler max_time='ten' ruler_height='20'/>", "TimeRuler 'r': max_time is not a number: ten"},
+        {"<timeruler max_time='-1' ruler_height='20'/>", "TimeRuler 'r': max_time must be a time of 0 or more: -1"},
+        // Zooms beyond the limit, read or given as the default, would overflow the zoomed width.
+        {"<timeruler max_time='10' ruler_height='20' max-zoom-factor='2147483647'/>", "attribute max-zoom-factor too big"},
+        {"<timeruler max_time='10' ruler_height='20' default_zoom='100000000' max-zoom-factor='100000000'/>",
+         "attribute default_zoom too big"},
+        {"<timeruler max_time='10' ruler_height='20' max-zoom-factor='0'/>",
+         "TimeRuler 'r': max-zoom-factor must be at least 1"},
         {"<timeruler max_time='10' ruler_height='20' default_zoom='2' zoom_reset='1' auto_zoom_reset='1' "
          "min-time-interval='0.5'/>",
          ""},
