@@ -58,6 +58,17 @@ double ReadLoose(const char* inName, const rapidxml::xml_node<char>* inNode, con
     return attribute ? std::atof(xml_tools::GetAttributeText(attribute).c_str()) : inDefault;
 }
 
+// Pixels of the drawing's offset or cropping, 0 when absent: a value no int holds (NaN, 2^31) is
+// refused.
+std::int32_t ReadPixels(const char* inName, const rapidxml::xml_node<char>* inNode,
+                        const rapidxml::xml_node<char>* inStyle, const std::string& inSliderName)
+{
+    const double pixels = ReadLoose(inName, inNode, inStyle, 0.0);
+    if (!(std::fabs(pixels) <= ub::kMaxInt))
+        throw CException(inSliderName + ": " + inName + " out of range: " + std::to_string(pixels), __FILE__, __LINE__);
+    return static_cast<std::int32_t>(pixels);
+}
+
 std::int32_t ReadInt(const char* inName, const rapidxml::xml_node<char>* inNode,
                      const rapidxml::xml_node<char>* inStyle, const DeclarativeUI::SShared& inShared,
                      double inDefault, double inMax = ub::kMaxInt)
@@ -279,11 +290,7 @@ SSliderAttribute Slider::ReadSliderAttribute(const rapidxml::xml_node<char>* inN
     SSliderAttribute attributes;
     attributes.mStyle = ReadStyle(inNode, style);
     attributes.mInnerWidth = static_cast<float>(ReadLoose("inner-width", inNode, style, 1.0));
-    const double shift = ReadLoose("shift-px", inNode, style, 0.0);
-    // Pixels of the drawing's offset: a value no int holds (NaN, 2^31) is no offset at all.
-    if (!(std::fabs(shift) <= ub::kMaxInt))
-        throw CException(inSliderName + ": shift-px out of range: " + std::to_string(shift), __FILE__, __LINE__);
-    attributes.mShift = static_cast<std::int32_t>(shift);
+    attributes.mShift = ReadPixels("shift-px", inNode, style, inSliderName);
     attributes.mReverse = ub::GetBoolAttribute("style-reverse", inNode, style, false, constants);
     attributes.mCircular = ub::GetBoolAttribute("circular", inNode, style, false, constants);
     attributes.mFineTune = ub::GetBoolAttribute("fine-tune", inNode, style, true, constants);
@@ -310,8 +317,8 @@ SSliderAttribute Slider::ReadSliderAttribute(const rapidxml::xml_node<char>* inN
     // A fraction of the slider's length: beyond one the bar's ends leave the int range.
     attributes.mOrigin =
         static_cast<float>(widgetattributes::GetNumber("origin", inNode, style, inShared, 0.0, 1.0, -1.0));
-    attributes.mCroppingMin = static_cast<std::int32_t>(ReadLoose("cropping-min", inNode, style, 0.0));
-    attributes.mCroppingMax = static_cast<std::int32_t>(ReadLoose("cropping-max", inNode, style, 0.0));
+    attributes.mCroppingMin = ReadPixels("cropping-min", inNode, style, inSliderName);
+    attributes.mCroppingMax = ReadPixels("cropping-max", inNode, style, inSliderName);
     return attributes;
 }
 

@@ -585,6 +585,27 @@ TEST_F(SliderDrawingTest, FaderBeforeTheInitialHeightAndWithoutTravel)
     }
 }
 
+// Offsets and cropping no int holds are refused with the attribute's name, never cast.
+TEST_F(SliderDrawingTest, PixelAttributesNoIntHoldsAreRefused)
+{
+    for (const char* name : {"shift-px", "cropping-min", "cropping-max"})
+        for (const char* value : {"1e12", "-3e9", "nan"})
+        {
+            SCOPED_TRACE(std::string(name) + "=" + value);
+            XmlSnippet xml(std::string("<fader param='7' style='kVerticalFader' ") + name + "='" + value + "'/>");
+            try
+            {
+                mSlider.reset(Slider::Create(xml.Root(), "s", nullptr, mShared.mShared));
+                ADD_FAILURE() << "accepted";
+            }
+            catch (const CException& error)
+            {
+                EXPECT_NE(std::string(error.what()).find(std::string(name) + " out of range"), std::string::npos)
+                    << error.what();
+            }
+        }
+}
+
 TEST_F(SliderDrawingTest, FaderAndBarDrawsBothAndTheGhost)
 {
     WriteImageFile(mDir / "cap.png", 10, 4, juce::Colours::green);
