@@ -287,7 +287,9 @@ TEST_F(UpdateManagerTest, TheUsersFilesInDownloadsAreNeverTouched)
     }));
     // The package installs into the folder it lies in.
     if (Status(*manager, "A") == UM::kInstallerAvailable && manager->LaunchInstall(mKey, false, "--quiet", ""))
+    {
         EXPECT_TRUE(Pump(*manager, [&] { return fs::exists(mPackages + "/notes.txt"); }));
+    }
     EXPECT_EQ(updatertest::ReadFile(mPackages + "/notes.txt"), "the server's notes");
     manager->CancelDownload(mKey);
     EXPECT_EQ(userFiles(), before);
