@@ -1,5 +1,6 @@
 #include "tests/support/gui/GuiTestEnvironment.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/QueuedWindowEvents.h"
 #include "jucecorvanelib/src/DeclarativeUI/UrlOpener.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/AFont.h"
@@ -50,7 +51,10 @@ bool PumpMessages(int inMaxMs, const std::function<bool()>& inDone)
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return !inDone;
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
+        const bool dispatched = juce::dispatchNextMessageOnSystemQueue(true);
+        // As a host's loop does: without it, the events Xlib read ahead pile up unread.
+        DeclarativeUI::DispatchQueuedWindowEvents();
+        if (!dispatched)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

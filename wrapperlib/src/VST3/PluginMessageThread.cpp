@@ -1,7 +1,7 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/QueuedWindowEvents.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "wrapperlib/src/VST3/QueuedWindowEvents.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -62,7 +62,7 @@ public:
                 if (!manager->isThisTheMessageThread())
                     manager->setCurrentThreadAsMessageThread();
             juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(inFd);
-            MessageThread::DispatchQueuedWindowEvents();
+            JuceCorvaneLib::DeclarativeUI::DispatchQueuedWindowEvents();
         }
         catch (const std::exception& e)
         {
@@ -394,7 +394,7 @@ private:
         for (std::size_t i = first; i < fds.size() && !inStop(); ++i)
             if (fds[i].revents != 0)
                 juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fds[i].fd);
-        MessageThread::DispatchQueuedWindowEvents();
+        JuceCorvaneLib::DeclarativeUI::DispatchQueuedWindowEvents();
     }
 
     void StartOwnThreadLocked()

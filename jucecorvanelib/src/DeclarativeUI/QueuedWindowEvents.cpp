@@ -1,4 +1,4 @@
-#include "wrapperlib/src/VST3/QueuedWindowEvents.h"
+#include "jucecorvanelib/src/DeclarativeUI/QueuedWindowEvents.h"
 
 // JUCE's X11 window system, which its public headers declare only on request.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
@@ -7,8 +7,8 @@
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 namespace Corvane {
-namespace WrapperLib {
-namespace MessageThread {
+namespace JuceCorvaneLib {
+namespace DeclarativeUI {
 
 void DispatchQueuedWindowEvents()
 {
@@ -27,6 +27,6 @@ void DispatchQueuedWindowEvents()
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(x11->xConnectionNumber(display));
 }
 
-} // namespace MessageThread
-} // namespace WrapperLib
+} // namespace DeclarativeUI
+} // namespace JuceCorvaneLib
 } // namespace Corvane
