@@ -107,6 +107,11 @@ if(TOLVA_SANITIZE STREQUAL "address" OR TOLVA_FUZZ)
   set_source_files_properties(${TOLVA_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp PROPERTIES
     COMPILE_OPTIONS -fno-sanitize=bounds)
 endif()
+# The GUI tests spend most of their time in the software renderer: unoptimised, its pixel loops
+# cost the sanitizer tree more in every run than optimising its one unit costs once.
+if(TOLVA_SANITIZE STREQUAL "address")
+  set_property(SOURCE ${TOLVA_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp APPEND PROPERTY COMPILE_OPTIONS -O1)
+endif()
 add_library(tolva::juce_core ALIAS tolva_juce_core)
 add_library(tolva::juce_gui ALIAS tolva_juce_gui)
 add_library(tolva::juce_audio ALIAS tolva_juce_audio)

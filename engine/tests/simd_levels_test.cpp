@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -143,6 +144,21 @@ std::vector<std::vector<double>> runSetting(const Setting& inSetting, SimdLevel 
     return output;
 }
 
+// The scalar run of a setting, the reference every level is compared with: computed once per
+// setting for all the tests of the process.
+const std::vector<std::vector<double>>& scalarOutput(const Setting& inSetting)
+{
+    static std::vector<std::vector<double>> outputs[std::size(kSettings)];
+    static bool computed[std::size(kSettings)] = {};
+    const std::size_t index = static_cast<std::size_t>(&inSetting - kSettings);
+    if (!computed[index])
+    {
+        outputs[index] = runSetting(inSetting, SimdLevel::kScalar);
+        computed[index] = true;
+    }
+    return outputs[index];
+}
+
 void expectSameOutput(const std::vector<std::vector<double>>& inOutput,
                       const std::vector<std::vector<double>>& inReference)
 {
@@ -174,7 +190,7 @@ TEST_P(SimdLevels, GiveTheScalarOutputForEverySetting)
     for (const Setting& setting : kSettings)
     {
         SCOPED_TRACE(setting.mName);
-        expectSameOutput(runSetting(setting, GetParam()), runSetting(setting, SimdLevel::kScalar));
+        expectSameOutput(runSetting(setting, GetParam()), scalarOutput(setting));
     }
 }
 
@@ -184,8 +200,7 @@ TEST_P(SimdLevels, HandTheSectionsOnToAnotherLevel)
 {
     const Setting& setting = kSettings[2];
     SCOPED_TRACE(setting.mName);
-    expectSameOutput(runSetting(setting, GetParam(), 5 * kBlocksPerChange + 3),
-                     runSetting(setting, SimdLevel::kScalar));
+    expectSameOutput(runSetting(setting, GetParam(), 5 * kBlocksPerChange + 3), scalarOutput(setting));
 }
 
 // The equaliser's kernels on blocks longer than the chain passes, gliding: a kernel whose glide

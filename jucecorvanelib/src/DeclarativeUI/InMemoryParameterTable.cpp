@@ -28,6 +28,10 @@ struct InMemoryParameterTable::SState
         const auto found = mParameters.find(inId);
         return found == mParameters.end() ? mUndefined : found->second;
     }
+
+    // Tells the listening controllers bound to inId but inExcept of a change. Those are collected
+    // first and each looked up again before it is told: a hook may delete elements.
+    void Notify(std::uint32_t inId, const TableController* inExcept);
 };
 
 namespace {
@@ -140,12 +144,8 @@ private:
     {
         const std::uint32_t id = mId;
         IViewControlled* own = mListener;
-        // The others as for a change from outside; a copy, since a hook may delete elements.
-        const std::set<TableController*> controllers = mState->mControllers;
-        for (TableController* other : controllers)
-            if (other != this && mState->mControllers.count(other) && other->GetBoundId() == id &&
-                other->GetListener())
-                other->GetListener()->ParameterChanged(id);
+        // The others as for a change from outside.
+        mState->Notify(id, this);
         if (inNotify && own)
             own->ParameterChanged(id);
     }
@@ -156,6 +156,17 @@ private:
 };
 
 } // namespace
+
+void InMemoryParameterTable::SState::Notify(std::uint32_t inId, const TableController* inExcept)
+{
+    std::vector<TableController*> bound;
+    for (TableController* controller : mControllers)
+        if (controller != inExcept && controller->GetBoundId() == inId && controller->GetListener())
+            bound.push_back(controller);
+    for (TableController* controller : bound)
+        if (mControllers.count(controller) && controller->GetBoundId() == inId)
+            controller->GetListener()->ParameterChanged(inId);
+}
 
 InMemoryParameterTable::InMemoryParameterTable() : mState(std::make_shared<SState>()) {}
 
@@ -189,10 +200,7 @@ void InMemoryParameterTable::SetValueFromOutside(std::uint32_t inId, float inVal
 {
     if (SParameter* parameter = FindParameter(inId))
         parameter->mValue = inValue;
-    const std::set<TableController*> controllers = mState->mControllers;
-    for (TableController* controller : controllers)
-        if (mState->mControllers.count(controller) && controller->GetBoundId() == inId && controller->GetListener())
-            controller->GetListener()->ParameterChanged(inId);
+    mState->Notify(inId, nullptr);
 }
 
 const std::vector<InMemoryParameterTable::SWrite>& InMemoryParameterTable::GetWrites() const

@@ -21,6 +21,7 @@ public:
         : juce::LowLevelGraphicsSoftwareRenderer(inImage), mMaxDrawings(inMaxDrawings)
     {
     }
+    ~DrawingCounter() override;
 
     void fillRect(const juce::Rectangle<int>& inArea, bool inReplace) override
     {

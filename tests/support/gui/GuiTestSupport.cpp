@@ -153,36 +153,5 @@ bool WithinOneStep(juce::Colour inActual, juce::Colour inExpected)
            std::abs(inActual.getBlue() - inExpected.getBlue()) <= 1 && inActual.getAlpha() == inExpected.getAlpha();
 }
 
-void TextRecordingContext::drawGlyph(int inGlyphNumber, const juce::AffineTransform&)
-{
-    // Back from glyph to character through the current font's own mapping of printable ASCII.
-    const juce::Font font = getFont();
-    juce::Array<int> glyphs;
-    juce::Array<float> offsets;
-    juce::String printable;
-    for (juce::juce_wchar c = 32; c < 127; ++c)
-        printable += juce::String::charToString(c);
-    font.getGlyphPositions(printable, glyphs, offsets);
-    for (int i = 0; i < glyphs.size() && i < printable.length(); ++i)
-    {
-        if (glyphs[i] == inGlyphNumber)
-        {
-            mText += static_cast<char>(printable[i]);
-            return;
-        }
-    }
-    mText += '?';
-}
-
-std::string RenderedText(juce::Component& inComponent)
-{
-    juce::Image image(juce::Image::ARGB, std::max(1, inComponent.getWidth()), std::max(1, inComponent.getHeight()), true,
-                      juce::SoftwareImageType());
-    TextRecordingContext context(image);
-    juce::Graphics graphics(context);
-    inComponent.paintEntireComponent(graphics, true);
-    return context.Text();
-}
-
 } // namespace gui
 } // namespace testsupport

@@ -167,6 +167,7 @@ public:
     };
 
     explicit FillRecordingContext(const juce::Image& inImage) : juce::LowLevelGraphicsSoftwareRenderer(inImage) {}
+    ~FillRecordingContext() override;
 
     void setFill(const juce::FillType& inFill) override
     {
