@@ -149,14 +149,10 @@ std::vector<std::vector<double>> runSetting(const Setting& inSetting, SimdLevel 
 const std::vector<std::vector<double>>& scalarOutput(const Setting& inSetting)
 {
     static std::vector<std::vector<double>> outputs[std::size(kSettings)];
-    static bool computed[std::size(kSettings)] = {};
-    const std::size_t index = static_cast<std::size_t>(&inSetting - kSettings);
-    if (!computed[index])
-    {
-        outputs[index] = runSetting(inSetting, SimdLevel::kScalar);
-        computed[index] = true;
-    }
-    return outputs[index];
+    auto& output = outputs[&inSetting - kSettings];
+    if (output.empty()) // a run has a channel at least
+        output = runSetting(inSetting, SimdLevel::kScalar);
+    return output;
 }
 
 void expectSameOutput(const std::vector<std::vector<double>>& inOutput,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 namespace {
@@ -184,6 +185,37 @@ TEST_F(IViewControlledTest, WritesGoThroughTheControllers)
     EXPECT_EQ(other.mHooks, (std::vector<std::string>{"changed 30"}));
     widget.OnFeedbackValue(30u, 0.75f);
     EXPECT_EQ(widget.mHooks.back(), "feedback 0.750000");
+}
+
+// Two elements on one parameter whose change hook destroys the other, and a third on another:
+// whichever hears a change first, the other is gone before it is told, and the third is never told.
+TEST_F(IViewControlledTest, AnElementAHookDestroysIsNotToldOfTheChange)
+{
+    class Destroying : public Widget
+    {
+    public:
+        using Widget::Widget;
+        void UpdateViewFromModel(std::uint32_t inId) override
+        {
+            Widget::UpdateViewFromModel(inId);
+            if (mOther)
+                mOther->reset();
+        }
+        std::unique_ptr<Destroying>* mOther = nullptr;
+    };
+    const std::size_t controllers = mFixture.mTable.GetControllerCount();
+    auto first = std::make_unique<Destroying>(&mFixture.mTable, std::vector<std::uint32_t>{10});
+    auto second = std::make_unique<Destroying>(&mFixture.mTable, std::vector<std::uint32_t>{10});
+    Widget elsewhere(&mFixture.mTable, {20});
+    first->mOther = &second;
+    second->mOther = &first;
+
+    mFixture.mTable.SetValueFromOutside(10, 0.6f);
+    ASSERT_NE(first == nullptr, second == nullptr);
+    const Destroying& survivor = first ? *first : *second;
+    EXPECT_EQ(survivor.mHooks, (std::vector<std::string>{"changed 10"}));
+    EXPECT_TRUE(elsewhere.mHooks.empty());
+    EXPECT_EQ(mFixture.mTable.GetControllerCount(), controllers + 2);
 }
 
 TEST_F(IViewControlledTest, ReplacingAllIdsRebindsThenNotifiesInAscendingOrder)
