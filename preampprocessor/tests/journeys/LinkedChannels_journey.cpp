@@ -14,6 +14,7 @@
 #include "wrapperlib/src/VST3/JucedBaseView.h"
 #include "wrapperlib/src/VST3/JucedViewComp.h"
 #include "wrapperlib/src/VST3/StateStream.h"
+#include "wrapperlib/src/VST3/ValuePump.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -148,10 +149,34 @@ protected:
         });
     }
 
+    // A hand reaches the next control well after the link lit: by then the audio component has
+    // switched it and its own changes (channel 2 aligned on channel 1) have come back through its
+    // value pump. An edit made before they come back is undone by them.
     void SwitchLinkOn()
     {
         Click("Stereo Link");
         ASSERT_TRUE(WaitFor([&] { return Value("StereoLink") == 1.0; })) << "LINK did not switch on";
+        const ParamID link = IdOf("StereoLink");
+        ASSERT_TRUE(WaitFor([&] { return Host().Component().GetVstParameterValue(link) == 1.0f; }))
+            << "the audio component did not switch the link on";
+        ASSERT_TRUE(WaitForThePump());
+    }
+
+    // Until the component's value pump has run once more: a JUCE timer of a longer period than
+    // the pump's, started now, fires after the pump's next round (JUCE calls due timers in order).
+    bool WaitForThePump()
+    {
+        struct OneShot final : juce::Timer
+        {
+            bool mFired = false;
+            void timerCallback() override
+            {
+                mFired = true;
+                stopTimer();
+            }
+        } later;
+        later.startTimer(2 * Corvane::WrapperLib::ValuePump::kIntervalMs);
+        return WaitFor([&] { return later.mFired; });
     }
 
 private:
