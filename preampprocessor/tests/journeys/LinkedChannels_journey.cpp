@@ -6,6 +6,7 @@
 
 #include "preampprocessor/tests/journeys/JourneyHarness.h"
 #include "preampprocessor/tests/journeys/PlayingHost.h"
+#include "tests/support/gui/OneShotTimer.h"
 
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/widgets/general/ButtonControlled.h"
@@ -162,21 +163,12 @@ protected:
         ASSERT_TRUE(WaitForThePump());
     }
 
-    // Until the component's value pump has run once more: a JUCE timer of a longer period than
-    // the pump's, started now, fires after the pump's next round (JUCE calls due timers in order).
+    // Until the component's value pump has run once more: a timer of a longer period than the
+    // pump's, started now, fires after the pump's next round.
     bool WaitForThePump()
     {
-        struct OneShot final : juce::Timer
-        {
-            bool mFired = false;
-            void timerCallback() override
-            {
-                mFired = true;
-                stopTimer();
-            }
-        } later;
-        later.startTimer(2 * Corvane::WrapperLib::ValuePump::kIntervalMs);
-        return WaitFor([&] { return later.mFired; });
+        const testsupport::gui::OneShotTimer later(2 * Corvane::WrapperLib::ValuePump::kIntervalMs);
+        return WaitFor([&] { return later.HasFired(); });
     }
 
 private:

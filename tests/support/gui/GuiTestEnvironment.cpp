@@ -1,4 +1,5 @@
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/OneShotTimer.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/QueuedWindowEvents.h"
 #include "jucecorvanelib/src/DeclarativeUI/UrlOpener.h"
@@ -68,17 +69,8 @@ bool PumpPostedMessages(int inMaxMs)
 
 bool PumpPastTimersDueWithin(int inIntervalMs, int inMaxMs)
 {
-    struct Witness : juce::Timer
-    {
-        void timerCallback() override
-        {
-            stopTimer();
-            mFired = true;
-        }
-        bool mFired = false;
-    } witness;
-    witness.startTimer(inIntervalMs);
-    return PumpMessages(inMaxMs, [&] { return witness.mFired; });
+    const OneShotTimer witness(inIntervalMs);
+    return PumpMessages(inMaxMs, [&] { return witness.HasFired(); });
 }
 
 juce::Component* ShownWindowBesides(const juce::Component* inExcept)
