@@ -165,7 +165,8 @@ void InMemoryParameterTable::SState::Notify(std::uint32_t inId, const TableContr
             bound.push_back(controller);
     for (TableController* controller : bound)
         if (mControllers.count(controller) && controller->GetBoundId() == inId)
-            controller->GetListener()->ParameterChanged(inId);
+            if (IViewControlled* listener = controller->GetListener())
+                listener->ParameterChanged(inId);
 }
 
 InMemoryParameterTable::InMemoryParameterTable() : mState(std::make_shared<SState>()) {}
