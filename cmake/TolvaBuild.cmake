@@ -49,6 +49,21 @@ if(TOLVA_SANITIZE STREQUAL "thread")
   add_compile_options(-Og -g1)
 endif()
 
+# tolva_optimise_in_asan(<target> <source>...): the sources of <target> compiled at -O1 in the
+# AddressSanitizer tree, where its tests spend most of their time in them and the sanitizers check
+# them as well optimised; each alone, as the precompiled headers are made unoptimised.
+function(tolva_optimise_in_asan target)
+  if(TOLVA_SANITIZE STREQUAL "address")
+    set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -O1)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+                                SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# The packages' imported targets are seen from every folder: the precompiled header sets below
+# are keyed by what each target links, read from the top folder once every target exists.
+set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
+
 # Most of a source's compile time is parsing the standard library, JUCE and GoogleTest headers:
 # they are precompiled once per set of flags, for the libraries (cmake/LibraryHeaders.h) and for
 # the test programs (cmake/TestHeaders.h; see tolva_use_shared_pch). The ThreadSanitizer tree
@@ -175,6 +190,7 @@ function(tolva_add_test name)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   tolva_discover_test_groups(${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY} LABELS ${ARG_LABELS})
+  tolva_use_shared_pch(${name} "${TOLVA_TEST_PCH}")
   if("tsan" IN_LIST ARG_LABELS OR "needs-display-tsan" IN_LIST ARG_LABELS)
     if(NOT TARGET tolva_tsan_tests)
       add_custom_target(tolva_tsan_tests)
@@ -251,20 +267,24 @@ function(tolva_add_tests_from_glob prefix dir)
     string(MAKE_C_IDENTIFIER "${prefix}_${folder}_tests" name)
   endif()
   tolva_add_test(${name} SOURCES ${shared_sources} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
-  # A precompiled header pays for itself from three sources on.
-  list(LENGTH shared_sources count)
-  if(count GREATER 2)
-    tolva_use_test_pch(${name})
-  endif()
   if(ARG_PROGRAM)
     set(${ARG_PROGRAM} ${name} PARENT_SCOPE)
   endif()
 endfunction()
 
-# tolva_usage_key(<target> <result>): a key of the macros and options <target> is compiled with
-# through what it links, directly or through their public interfaces (private links of a static
-# library carry none), and of its own options; a library's own macros count too.
-function(tolva_usage_key target result)
+# Macros and options that no precompiled header reads: the VST3 SDK's build mode and the sanitizer
+# checks some GUI libraries add. g++ takes a header made without them for a source compiled with
+# them (not the other way round), so they do not part the sets.
+set(TOLVA_PCH_UNREAD_FLAGS "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(TOLVA_PCH_UNREAD_FLAGS RELEASE=1 -fsanitize=float-cast-overflow,float-divide-by-zero)
+endif()
+
+# tolva_usage_key(<target> <result> <plain>): a key of the macros and options <target> is compiled
+# with through what it links, directly or through their public interfaces (private links of a
+# static library carry none), and of its own options; a library's own macros count too. <plain>
+# is true when none of TOLVA_PCH_UNREAD_FLAGS is among them.
+function(tolva_usage_key target result plain)
   get_target_property(flags ${target} COMPILE_OPTIONS)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "STATIC_LIBRARY")
@@ -293,14 +313,19 @@ function(tolva_usage_key target result)
   endwhile()
   list(FILTER flags EXCLUDE REGEX "NOTFOUND$")
   list(REMOVE_DUPLICATES flags)
+  list(LENGTH flags all)
+  if(TOLVA_PCH_UNREAD_FLAGS)
+    list(REMOVE_ITEM flags ${TOLVA_PCH_UNREAD_FLAGS})
+  endif()
+  list(LENGTH flags read)
   list(SORT flags)
   string(MD5 key "${flags}")
   set(${result} ${key} PARENT_SCOPE)
-endfunction()
-
-# tolva_use_test_pch(<test program>): cmake/TestHeaders.h precompiled (tolva_use_shared_pch).
-function(tolva_use_test_pch name)
-  tolva_use_shared_pch(${name} "${TOLVA_TEST_PCH}")
+  if(all EQUAL read)
+    set(${plain} TRUE PARENT_SCOPE)
+  else()
+    set(${plain} FALSE PARENT_SCOPE)
+  endif()
 endfunction()
 
 # tolva_use_shared_pch(<target> <header>): <header> precompiled for <target>, a test program or a
@@ -308,8 +333,10 @@ endfunction()
 # which come from the libraries a target links; a program's own macros (test data folders and the
 # like) never appear in those headers. So each header and set of libraries' flags gets one,
 # compiled by a small object library of its own (from the .cpp beside the header), and every
-# target with that set reuses it: a copy is a few hundred megabytes and a quarter of a minute. The
-# sets are known once every target exists, at the end of the configuration.
+# target with that set reuses it: a copy is a few hundred megabytes and a quarter of a minute.
+# Made once, it spares every source that shares it the parse, so a set is made once its targets
+# have three sources between them. The sets are known once every target exists, at the end of
+# the configuration.
 function(tolva_use_shared_pch name header)
   if(NOT header)
     return()
@@ -324,24 +351,45 @@ endfunction()
 
 function(tolva_assign_shared_pchs)
   get_property(targets GLOBAL PROPERTY TOLVA_SHARED_PCH_TARGETS)
-  set(count 0)
   foreach(name IN LISTS targets)
     get_target_property(header ${name} TOLVA_SHARED_PCH_HEADER)
-    tolva_usage_key(${name} usage)
+    tolva_usage_key(${name} usage plain)
     string(MD5 key "${header};${usage}")
+    set_property(TARGET ${name} PROPERTY TOLVA_SHARED_PCH_KEY ${key})
+    if(NOT DEFINED sources_${key})
+      set(sources_${key} 0)
+    endif()
+    # The set is made with the flags of a member that has none of the unread ones, if any has.
+    if(NOT template_${key} OR (plain AND NOT template_plain_${key}))
+      set(template_${key} ${name})
+      set(template_plain_${key} ${plain})
+    endif()
+    get_target_property(sources ${name} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+    list(LENGTH sources count)
+    math(EXPR sources_${key} "${sources_${key}} + ${count}")
+  endforeach()
+  set(count 0)
+  foreach(name IN LISTS targets)
+    get_target_property(key ${name} TOLVA_SHARED_PCH_KEY)
+    if(sources_${key} LESS 3)
+      continue()
+    endif()
     if(NOT producer_${key})
+      set(member ${template_${key}})
+      get_target_property(header ${member} TOLVA_SHARED_PCH_HEADER)
       math(EXPR count "${count} + 1")
       set(producer_${key} tolva_pch_${count})
       string(REGEX REPLACE "\\.h$" ".cpp" source ${header})
       add_library(tolva_pch_${count} OBJECT ${source})
-      get_target_property(type ${name} TYPE)
+      get_target_property(type ${member} TYPE)
       if(type STREQUAL "EXECUTABLE")
         # Compiled as the programs are, position-independent for an executable: a header made with
         # a library's -fPIC is refused by every program.
         set_target_properties(tolva_pch_${count} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
         target_compile_options(tolva_pch_${count} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
-        get_target_property(links ${name} LINK_LIBRARIES)
-        get_target_property(options ${name} COMPILE_OPTIONS)
+        get_target_property(links ${member} LINK_LIBRARIES)
+        get_target_property(options ${member} COMPILE_OPTIONS)
         target_link_libraries(tolva_pch_${count} PRIVATE ${links})
         if(options)
           target_compile_options(tolva_pch_${count} PRIVATE ${options})
@@ -350,7 +398,7 @@ function(tolva_assign_shared_pchs)
         # The library's flags as its sources get them, without linking what it links: libraries
         # that use each other would then depend on themselves through their header.
         foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
-          set_property(TARGET tolva_pch_${count} PROPERTY ${property} $<TARGET_PROPERTY:${name},${property}>)
+          set_property(TARGET tolva_pch_${count} PROPERTY ${property} $<TARGET_PROPERTY:${member},${property}>)
         endforeach()
       endif()
       target_precompile_headers(tolva_pch_${count} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${header}>)
@@ -407,10 +455,9 @@ function(tolva_area_library target)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
-    # As for the test programs, a precompiled header pays for itself from three sources on.
+    tolva_use_shared_pch(${target} "${TOLVA_LIBRARY_PCH}")
     list(LENGTH ARG_SOURCES count)
     if(count GREATER 2)
-      tolva_use_shared_pch(${target} "${TOLVA_LIBRARY_PCH}")
       tolva_group_library_sources(${target} ${ARG_SOURCES})
     endif()
   else()

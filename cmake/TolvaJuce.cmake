@@ -39,7 +39,8 @@ set(tolva_juce_definitions
   JUCE_INCLUDE_JPEGLIB_CODE=0
   JUCE_USE_FREETYPE=1
   JUCE_USE_FREETYPE_AMALGAMATED=0)
-# The same for every translation unit including an audio module's header.
+# The same for every translation unit including an audio module's header (or a GUI module's,
+# below).
 set(tolva_juce_audio_definitions
   JUCE_INCLUDE_FLAC_CODE=0
   JUCE_INCLUDE_OGGVORBIS_CODE=0
@@ -109,9 +110,7 @@ if(TOLVA_SANITIZE STREQUAL "address" OR TOLVA_FUZZ)
 endif()
 # The GUI tests spend most of their time in the software renderer: unoptimised, its pixel loops
 # cost the sanitizer tree more in every run than optimising its one unit costs once.
-if(TOLVA_SANITIZE STREQUAL "address")
-  set_property(SOURCE ${TOLVA_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp APPEND PROPERTY COMPILE_OPTIONS -O1)
-endif()
+tolva_optimise_in_asan(tolva_juce_gui ${TOLVA_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp)
 add_library(tolva::juce_core ALIAS tolva_juce_core)
 add_library(tolva::juce_gui ALIAS tolva_juce_gui)
 add_library(tolva::juce_audio ALIAS tolva_juce_audio)
@@ -128,6 +127,14 @@ set_source_files_properties(${tolva_juce_source_juce_gui_extra} PROPERTIES
   COMPILE_OPTIONS "-iquote;${TOLVA_JUCE_MODULES_DIR}/juce_gui_extra"
   OBJECT_DEPENDS ${tolva_juce_patched_dir}/${tolva_juce_page_view})
 target_link_libraries(tolva_juce_audio PUBLIC tolva_juce_gui PkgConfig::TOLVA_JUCE_AUDIO_DEPS)
-target_compile_definitions(tolva_juce_audio PUBLIC ${tolva_juce_audio_definitions})
+# Code that uses the GUI modules sees the audio modules' configuration too, whether it links them
+# or not: no GUI header reads it, and so the GUI libraries and their test programs share one set of
+# precompiled headers (tolva_use_shared_pch) instead of one with and one without. Code below the
+# GUI keeps its own: a GUI header included there would need the GUI modules.
+set(tolva_juce_audio_availability)
+foreach(module IN LISTS tolva_juce_audio_modules)
+  list(APPEND tolva_juce_audio_availability JUCE_MODULE_AVAILABLE_${module}=1)
+endforeach()
+target_compile_definitions(tolva_juce_gui INTERFACE ${tolva_juce_audio_availability} ${tolva_juce_audio_definitions})
 # The ALSA sequencer client under which MIDI output ports open bears the product's name, not JUCE's.
 target_compile_definitions(tolva_juce_audio PRIVATE "JUCE_ALSA_MIDI_NAME=\"Tolva-Pre\"")
