@@ -136,7 +136,10 @@ set(CMAKE_JOB_POOL_COMPILE tolva_compile)
 set(CMAKE_JOB_POOL_LINK tolva_link)
 
 set(TOLVA_TEST_FRAMEWORK GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads tolva_test_child_reaper
-    tolva_test_private_home)
+    tolva_test_private_home tolva_test_skipped_run)
+# The exit code of a test program whose every test skipped on purpose (tests/support/SkippedRun.cpp),
+# and of a command test that skips: ctest counts it as a skip, and nothing else is one.
+set(TOLVA_TEST_SKIP_CODE 77)
 
 # tolva_add_command_test(NAME <name> COMMAND ... [<add_test options>])
 # A test that runs a command rather than a GoogleTest program (which makes its own private home,
@@ -222,7 +225,7 @@ function(tolva_discover_test_groups program)
     BYPRODUCTS ${tests_file}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/test-groups/test_groups.py
             --program $<TARGET_FILE:${program}> --out ${tests_file} --working-directory ${ARG_WORKING_DIRECTORY}
-            --suffix "${ARG_SUFFIX}" --largest ${TOLVA_TEST_GROUP_SIZE} ${options}
+            --suffix "${ARG_SUFFIX}" --largest ${TOLVA_TEST_GROUP_SIZE} --skip-code ${TOLVA_TEST_SKIP_CODE} ${options}
     VERBATIM)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}${ARG_SUFFIX}_groups_include.cmake)
   file(WRITE ${include_file}

@@ -7,7 +7,11 @@ registered, its leak check at exit), more than most tests take: one process per 
 spends that once per group instead of once per test.
 
   test_groups.py --program P --out FILE --working-directory DIR [--suffix S] [--label L]...
-                 [--environment NAME=VALUE]... [--largest N] [--timeout SECONDS]
+                 [--environment NAME=VALUE]... [--largest N] [--timeout SECONDS] --skip-code CODE
+
+An entry counts as skipped only when its process exits with CODE, which a test program's run ends
+with when every test it ran skipped on purpose (tests/support/SkippedRun.cpp); any other ending but
+0 is a failure.
 """
 import argparse
 import re
@@ -79,6 +83,7 @@ def main():
     parser.add_argument("--environment", action="append", default=[])
     parser.add_argument("--largest", type=int, default=20)
     parser.add_argument("--timeout", type=int, default=120)
+    parser.add_argument("--skip-code", type=int, required=True)
     arguments = parser.parse_args()
 
     lines = []
@@ -87,8 +92,7 @@ def main():
         name += arguments.suffix
         lines.append(f"add_test({quoted(name)} {quoted(arguments.program)} {quoted('--gtest_filter=' + pattern)})")
         properties = [f"WORKING_DIRECTORY {quoted(arguments.working_directory)}",
-                      # Every test of the part skipped: nothing passed.
-                      f"SKIP_REGULAR_EXPRESSION {quoted(r'[[]  PASSED  []] 0 tests')}"]
+                      f"SKIP_RETURN_CODE {arguments.skip_code}"]
         if arguments.label:
             properties.append(f"LABELS {quoted(';'.join(arguments.label))}")
         if arguments.environment:
