@@ -733,5 +733,109 @@ TEST(PluginSessionState, TheProcessorsOwnChangesReachTheHostBothStatesAndARestor
     }
 }
 
+namespace {
+
+// The parameters a host automates and saves: automatable, neither hidden nor read-only.
+std::vector<Vst::ParamID> HostSetParameters(const PluginHost& inHost)
+{
+    std::vector<Vst::ParamID> ids;
+    for (const auto& parameter : inHost.GetParameters())
+        if ((parameter.mFlags & Vst::ParameterInfo::kCanAutomate) != 0 &&
+            (parameter.mFlags & (Vst::ParameterInfo::kIsHidden | Vst::ParameterInfo::kIsReadOnly)) == 0)
+            ids.push_back(parameter.mId);
+    return ids;
+}
+
+// Every listed parameter at a value of a seeded sequence, told the controller and played by the
+// component, as a host's automation does.
+void SetEveryParameter(PluginHost& ioHost, std::uint32_t inSeed, const Settings& inThen = {})
+{
+    std::uint64_t state = inSeed * 0x9E3779B97F4A7C15ull + 1;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<double>(state >> 11) / static_cast<double>(1ull << 53);
+    };
+    Vst3TestHost::RenderRequest request;
+    request.mInput = Noise(2, 4 * kProcessorBlock);
+    request.mBlockSizes = {kProcessorBlock};
+    for (Vst::ParamID id : HostSetParameters(ioHost))
+    {
+        const double value = next();
+        ASSERT_EQ(ioHost.GetController()->setParamNormalized(id, value), kResultOk) << id;
+        request.mAutomation.push_back({0, id, value});
+    }
+    ASSERT_TRUE(ioHost.Render(request).mCompleted);
+    for (const auto& [name, value] : inThen)
+    {
+        Vst3TestHost::RenderRequest then = request;
+        then.mAutomation = {{0, ContentIds::Of(name), value}};
+        ASSERT_EQ(ioHost.GetController()->setParamNormalized(ContentIds::Of(name), value), kResultOk) << name;
+        ASSERT_TRUE(ioHost.Render(then).mCompleted);
+    }
+}
+
+} // namespace
+
+// A host restores a project and reads every value at once (JUCE's VST3 hosting does): component
+// setState, controller setComponentState, then getParamNormalized with no message handled in
+// between. The controller shows the component's values by then, linked channels as the
+// processor holds them, and the component's later reports change none of them.
+TEST_P(PluginSession, TheControllerShowsTheComponentsStateAsSoonAsItIsGivenIt)
+{
+    const std::pair<const char*, Settings> cases[] = {
+        {"channels apart", {{"StereoLink", 0.0}, {"StereoMode", 0.0}}},
+        {"linked", {{"StereoMode", 0.0}, {"StereoLink", 1.0}}},
+        {"mid/side", {{"StereoLink", 0.0}, {"StereoMode", 1.0}}},
+    };
+    std::uint32_t seed = 1;
+    for (const auto& [what, then] : cases)
+    {
+        SCOPED_TRACE(what);
+        PluginHost saved(WithRunLoop(GetParam()));
+        ASSERT_TRUE(saved.Open(BundlePath(), Config())) << saved.GetLastError();
+        SetEveryParameter(saved, seed++, then);
+        if (HasFatalFailure())
+            return;
+        const std::string component = StateOf(saved.GetComponent());
+        const auto expected = ValuesOfState(component);
+
+        PluginHost restored(WithRunLoop(GetParam()));
+        ASSERT_TRUE(restored.Open(BundlePath(), Config())) << restored.GetLastError();
+        SetEveryParameter(restored, seed++);
+        ASSERT_EQ(restored.GetComponent()->setState(StreamOf(component)), kResultOk);
+        ASSERT_EQ(restored.GetController()->setComponentState(StreamOf(component)), kResultOk);
+        std::size_t checked = 0;
+        for (Vst::ParamID id : HostSetParameters(restored))
+        {
+            const auto kept = expected.find(id);
+            ASSERT_NE(kept, expected.end()) << "parameter " << id << " is not in the component's state";
+            EXPECT_NEAR(restored.GetController()->getParamNormalized(id), kept->second, 1e-6)
+                << "parameter " << id << " right after setComponentState";
+            ++checked;
+        }
+        EXPECT_GT(checked, 20u);
+        if (std::string(what) == "linked")
+        {
+            EXPECT_EQ(restored.GetController()->getParamNormalized(ContentIds::Of("Ch2InputGain")),
+                      restored.GetController()->getParamNormalized(ContentIds::Of("Ch1InputGain")));
+        }
+
+        // The component's own reports of the restore, handled later, leave every value as it is.
+        ASSERT_TRUE(restored.PumpUntilServed());
+        restored.PumpMessages(100);
+        for (const auto& [id, value] : expected)
+            EXPECT_NEAR(restored.GetController()->getParamNormalized(id), value, 1e-6)
+                << "parameter " << id << " once the component's messages were handled";
+
+        // A state it cannot read leaves every value as it was, and says so.
+        const double gainBefore = restored.GetController()->getParamNormalized(ContentIds::Of("Ch1InputGain"));
+        for (const std::string& bytes : {std::string("garbage"), component.substr(0, component.size() / 2)})
+            EXPECT_EQ(restored.GetController()->setComponentState(StreamOf(bytes)), kResultFalse);
+        EXPECT_EQ(restored.GetController()->getParamNormalized(ContentIds::Of("Ch1InputGain")), gainBefore);
+    }
+}
+
 } // namespace PluginSession_test
 } // namespace

@@ -106,6 +106,29 @@ TEST(FactoryPresets, FilesAreWhatTheCurrentContentsFileGives)
     EXPECT_EQ(init.mValues.at("Ch1EnableEQ"), 1.0f);
 }
 
+// A preset loads its channels as saved, even with the link on: a linked preset plays one setting
+// on both channels only when channel 2 stores channel 1's values (phase reverse stays apart).
+TEST(FactoryPresets, EveryLinkedPresetStoresChannelTwoAsChannelOne)
+{
+    std::size_t linked = 0;
+    for (const fs::path& file : PresetFiles())
+    {
+        const PresetData preset = ReadRecord(testsupport::ReadFile(file.string()));
+        if (preset.mValues.at("StereoLink") < 0.5f)
+            continue;
+        ++linked;
+        for (const auto& [key, value] : preset.mValues)
+        {
+            if (key.rfind("Ch1", 0) != 0 || key == "Ch1PhaseReverse")
+                continue;
+            const auto partner = preset.mValues.find("Ch2" + key.substr(3));
+            ASSERT_NE(partner, preset.mValues.end()) << file << ": " << key << " has no channel 2 partner";
+            EXPECT_EQ(partner->second, value) << file << ": " << partner->first << " differs from " << key;
+        }
+    }
+    EXPECT_GT(linked, 0u) << "no factory preset has the link on";
+}
+
 TEST(FactoryPresets, FeaturedListNamesTheInitPresetFirstAndEveryItemExists)
 {
     XMLReader list(kGenerated + "/Tolva-Pre/presets.featured.xml");

@@ -636,6 +636,20 @@ void ProcessDataManager::timerCallback()
     }
 }
 
+void ProcessDataManager::DiscardPendingReports()
+{
+    for (std::uint32_t slotIndex = 0; slotIndex < kSlotCount; ++slotIndex)
+    {
+        if (Queues* queues = mSlots[slotIndex]->mQueuesOwner.get())
+        {
+            ValuePacket value;
+            while (queues->mValueOut.Pop(value))
+            {
+            }
+        }
+    }
+}
+
 void ProcessDataManager::DrainOutputs(std::uint32_t inSlot, Slot& ioSlot)
 {
     Queues* queues = ioSlot.mQueuesOwner.get();

@@ -126,6 +126,9 @@ public:
 
     // The value pump; call every 20 ms.
     void timerCallback();
+    // Drops the values the processors reported and the pump has not passed on yet: a state
+    // applied now supersedes them. Called where the pump is, never beside it.
+    void DiscardPendingReports();
     // Sends null for every published feedback address (before the records may go away).
     void UnpublishStreams();
 

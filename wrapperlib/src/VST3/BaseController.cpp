@@ -807,12 +807,6 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage
 // ---------------------------------------------------------------------------------------------
 // Host queries
 
-tresult PLUGIN_API BaseController::setComponentState(IBStream* /*inState*/)
-{
-    // The controller's values come from its own state and the component's messages.
-    return kResultOk;
-}
-
 tresult PLUGIN_API BaseController::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID& outUnitId)
 {
     outUnitId = kRootUnitId;

@@ -107,6 +107,7 @@ public:
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* inMessage) override;
 
     // --- IEditController
+    // Every value from the component's state before it returns (BaseControllerState.cpp).
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* inState) override;
     // Session state: one preset record of the controller's parameters with the edited preset's
     // identity and modified flag (BaseControllerState.cpp).
@@ -444,6 +445,8 @@ private:
     void CheckStateSyncTimeout();
     // The pending record of the preset manager into the parameters (message thread).
     void ApplyPendingPreset(bool inMakeCurrent);
+    // A record into the parameters as one load; inMakeCurrent: it also becomes the edited preset.
+    void ApplyRecord(const JuceCorvaneLib::PresetData& inRecord, bool inMakeCurrent);
     // MIDI-CC helper values of setParamNormalized.
     Steinberg::tresult ApplyMidiHelperValue(std::uint32_t inTag, float inValue, std::uint32_t inFirstHelper);
     // While a controller tab is held: the change's per-part transfer switches follow the held tabs.

@@ -147,19 +147,24 @@ void BaseController::ApplyPendingPreset(bool inMakeCurrent)
 {
     if (!mPresetManager)
         return;
-    const JuceCorvaneLib::PresetData pending = mPresetManager->GetPendingPreset();
+    ApplyRecord(mPresetManager->GetPendingPreset(), inMakeCurrent);
+}
+
+void BaseController::ApplyRecord(const JuceCorvaneLib::PresetData& inRecord, bool inMakeCurrent)
+{
     PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
     wrapper.BeginStateRestore();
+    // Loaded as one, as a preset is: linked channels do not mirror its values into each other.
     mPresetManager->SetPresetLoading(true, 0);
     try
     {
-        wrapper.ApplyPresetData(pending, 0);
+        wrapper.ApplyPresetData(inRecord, 0);
         // Made current while the load is still under way, so that the edits it causes (the
         // preset-mode parameter) do not mark it modified.
-        if (inMakeCurrent && !pending.mId.mName.empty() && !pending.mId.mPack.empty())
+        if (inMakeCurrent && !inRecord.mId.mName.empty() && !inRecord.mId.mPack.empty())
         {
-            mPresetManager->SetCurrentPreset(pending, 0);
-            mPresetManager->CopyPresetChildren(pending);
+            mPresetManager->SetCurrentPreset(inRecord, 0);
+            mPresetManager->CopyPresetChildren(inRecord);
         }
     }
     catch (...)
@@ -168,6 +173,53 @@ void BaseController::ApplyPendingPreset(bool inMakeCurrent)
         throw;
     }
     mPresetManager->SetPresetLoading(false, 0);
+}
+
+tresult PLUGIN_API BaseController::setComponentState(IBStream* inState)
+{
+    try
+    {
+        wlog::Log(kStateCategory, kLogInfo, "BaseController::setComponentState");
+        Lock lock(mLock);
+        if (!mPresetManager)
+            return kResultFalse;
+        // The component's own reader, with its bounds and refusals: a state it refuses changes nothing.
+        JuceCorvaneLib::PresetData record;
+        switch (ReadStateRecord(inState, record, "BC::setComponentState"))
+        {
+        case StateRead::kEmpty:
+            return kResultOk;
+        case StateRead::kRefused:
+            return kResultFalse;
+        case StateRead::kRecord:
+            break;
+        }
+        // Hosts read every value as soon as this returns, before any message of the component is
+        // handled: the values come from the state now. Nothing goes back to the host, which
+        // restores them itself, nor to the component, which holds them already.
+        const bool wasLoading = mIsLoadingState;
+        mIsLoadingState = true;
+        try
+        {
+            ApplyRecord(record, false);
+        }
+        catch (...)
+        {
+            mIsLoadingState = wasLoading;
+            throw;
+        }
+        mIsLoadingState = wasLoading;
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        wlog::Log(kStateCategory, kLogError, "assertion failed: false (setComponentState: ", e.what(), ")");
+    }
+    catch (...)
+    {
+        wlog::Log(kStateCategory, kLogError, "assertion failed: false (setComponentState)");
+    }
+    return kResultFalse;
 }
 
 void BaseController::CheckStateSyncTimeout()

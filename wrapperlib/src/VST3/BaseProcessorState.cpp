@@ -62,6 +62,10 @@ BaseProcessor::StateHooks BaseProcessor::PresetStateHooks()
 
 void BaseProcessor::ApplyPresetRecord(const JuceCorvaneLib::PresetData& inRecord)
 {
+    // What the processor reported before the state is no news to the controller, which takes the
+    // same state: passed on later, it would undo the restored values there.
+    Lock lock(mMessageLock);
+    mData.DiscardPendingReports();
     PresetManager manager(*this, nullptr);
     PresetParamWrapper& wrapper = manager.GetParamWrapper();
     wrapper.BeginStateRestore();
