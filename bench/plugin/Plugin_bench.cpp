@@ -12,23 +12,33 @@
 
 #include "bench/support/StereoSignal.h"
 #include "preampprocessor/tests/DirectProcessor.h"
+#include "tools/vst3-testhost/HostObject.h"
 #include "tools/vst3-testhost/PluginModule.h"
+#include "tools/vst3-testhost/StateStream.h"
 #include "tools/vst3-testhost/TestHostContext.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstmessage.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -53,7 +63,9 @@ std::string sReferenceBundle;
 class Plugin
 {
 public:
-    Plugin() : mContext(std::make_unique<Vst3TestHost::TestHostContext>("plugin_bench", nullptr))
+    explicit Plugin(int inMaxFrames = kHostBlock)
+        : mContext(std::make_unique<Vst3TestHost::TestHostContext>("plugin_bench", nullptr)),
+          mLeft(static_cast<std::size_t>(inMaxFrames)), mRight(static_cast<std::size_t>(inMaxFrames))
     {
         std::string error;
         mModule = Vst3TestHost::PluginModule::Open(sBundle, error);
@@ -69,7 +81,7 @@ public:
             throw std::runtime_error("initialize failed");
         mProcessor = FUnknownPtr<Vst::IAudioProcessor>(mComponent);
         Vst::SpeakerArrangement stereo = Vst::SpeakerArr::kStereo;
-        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kHostBlock, kRate};
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, inMaxFrames, kRate};
         if (mProcessor->setBusArrangements(&stereo, 1, &stereo, 1) != kResultTrue ||
             mProcessor->setupProcessing(setup) != kResultOk || mComponent->setActive(true) != kResultOk ||
             mProcessor->setProcessing(true) != kResultOk)
@@ -98,10 +110,12 @@ public:
         mModule.reset();
     }
 
-    void Process(float** inInputs)
+    void Process(float** inInputs, int inFrames = kHostBlock, Vst::IParameterChanges* inChanges = nullptr)
     {
         mInputBus.channelBuffers32 = inInputs;
         mInputBus.silenceFlags = 0;
+        mData.numSamples = inFrames;
+        mData.inputParameterChanges = inChanges;
         if (mProcessor->process(mData) != kResultOk)
             throw std::runtime_error("process failed");
         benchmark::DoNotOptimize(mLeft[0]);
@@ -112,8 +126,8 @@ private:
     std::unique_ptr<Vst3TestHost::PluginModule> mModule;
     IPtr<Vst::IComponent> mComponent;
     IPtr<Vst::IAudioProcessor> mProcessor;
-    std::vector<float> mLeft = std::vector<float>(kHostBlock);
-    std::vector<float> mRight = std::vector<float>(kHostBlock);
+    std::vector<float> mLeft;
+    std::vector<float> mRight;
     float* mOutputs[2] = {};
     Vst::AudioBusBuffers mInputBus{};
     Vst::AudioBusBuffers mOutputBus{};
@@ -354,11 +368,183 @@ void BM_FirstInstanceOverReference(benchmark::State& ioState)
 BENCHMARK_TEMPLATE(BM_Alone, Plugin)->Name("Plugin/64frames")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Alone, Direct)->Name("Processor/64frames")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginOverProcessor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A host's flood of automation: each of a few switches gets thousands of points in one call, on
+// and off in turn, spread over the call's frames (several at one offset, as some hosts send).
+class FloodQueue final : public Vst3TestHost::HostObject<Vst::IParamValueQueue, false>
+{
+public:
+    FloodQueue(Vst::ParamID inId, int inPoints) : HostObject(Vst::IParamValueQueue_iid), mId(inId), mPoints(inPoints) {}
+    void SetFrames(int inFrames) { mFrames = inFrames; }
+    Vst::ParamID PLUGIN_API getParameterId() override { return mId; }
+    int32 PLUGIN_API getPointCount() override { return mPoints; }
+    tresult PLUGIN_API getPoint(int32 inIndex, int32& outOffset, Vst::ParamValue& outValue) override
+    {
+        if (inIndex < 0 || inIndex >= mPoints)
+            return kInvalidArgument;
+        outOffset = static_cast<int32>(static_cast<std::int64_t>(inIndex) * mFrames / mPoints);
+        outValue = inIndex % 2;
+        return kResultOk;
+    }
+    tresult PLUGIN_API addPoint(int32, Vst::ParamValue, int32&) override { return kResultFalse; }
+
+private:
+    Vst::ParamID mId;
+    int mPoints;
+    int mFrames = 1;
+};
+
+class Flood final : public Vst3TestHost::HostObject<Vst::IParameterChanges, false>
+{
+public:
+    explicit Flood(int inPointsPerSwitch) : HostObject(Vst::IParameterChanges_iid)
+    {
+        // The high-pass and transformer switches of both channels: each change is a redesign.
+        for (Vst::ParamID id : {21u, 22u, 3u, 4u})
+            mQueues.emplace_back(id, inPointsPerSwitch);
+    }
+    void SetFrames(int inFrames)
+    {
+        for (FloodQueue& queue : mQueues)
+            queue.SetFrames(inFrames);
+    }
+    int32 PLUGIN_API getParameterCount() override { return static_cast<int32>(mQueues.size()); }
+    Vst::IParamValueQueue* PLUGIN_API getParameterData(int32 inIndex) override
+    {
+        return inIndex >= 0 && inIndex < getParameterCount() ? &mQueues[static_cast<std::size_t>(inIndex)] : nullptr;
+    }
+    Vst::IParamValueQueue* PLUGIN_API addParameterData(const Vst::ParamID&, int32&) override { return nullptr; }
+
+private:
+    std::vector<FloodQueue> mQueues;
+};
+
+// Calls of Arg frames, each with 48,000 points (4 switches x 12,000), after one call that warms
+// the caches: the counters give the slowest call, the 99.9th percentile (a busy machine's
+// preemptions are in the slowest) and the mean, over the real time of the call's frames.
+void BM_ParameterFloodPerCall(benchmark::State& ioState)
+{
+    const int frames = static_cast<int>(ioState.range(0));
+    Plugin plugin(frames);
+    Flood flood(12000);
+    flood.SetFrames(frames);
+    TolvaBench::StereoSignal signal(static_cast<int>(kRate), frames);
+    plugin.Process(signal.Next(), frames, &flood);
+    std::vector<double> spent;
+    for (auto _ : ioState)
+    {
+        float** input = signal.Next();
+        const auto start = std::chrono::steady_clock::now();
+        plugin.Process(input, frames, &flood);
+        spent.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (spent.empty())
+        return;
+    const double realTime = frames / kRate;
+    std::sort(spent.begin(), spent.end());
+    double total = 0;
+    for (double call : spent)
+        total += call;
+    ioState.counters["worst_over_realtime"] = spent.back() / realTime;
+    ioState.counters["p999_over_realtime"] = spent[spent.size() * 999 / 1000] / realTime;
+    ioState.counters["mean_over_realtime"] = total / static_cast<double>(spent.size()) / realTime;
+}
+
+// The memory the largest accepted states cost: in a child process of its own (its high-water
+// mark is the measure), both components made, then component setState and controller
+// setComponentState given the state, as a host restores a project. Counters: the state's size,
+// the peak above the instances' own and its ratio to the size.
+struct StatePeak
+{
+    double mStateMB = 0;
+    double mPeakMB = 0;
+};
+
+long MaxResidentKB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+StatePeak MeasureStatePeak(const std::string& inStatePath)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        throw std::runtime_error("no pipe");
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        StatePeak peak;
+        try
+        {
+            std::ifstream file(inStatePath, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            const auto module = OpenModule();
+            // An instance first: the module's and the toolkit's one-time memory is not the state's.
+            RunBothComponents(*module);
+            peak.mStateMB = static_cast<double>(bytes.size()) / (1 << 20);
+            Vst3TestHost::TestHostContext context("plugin_bench", nullptr);
+            IPluginFactory* factory = module->GetFactory();
+            void* object = nullptr;
+            factory->createInstance(module->FindClass(kVstAudioEffectClass)->mCid.data(), Vst::IComponent::iid, &object);
+            IPtr<Vst::IComponent> audio = owned(static_cast<Vst::IComponent*>(object));
+            factory->createInstance(module->FindClass(kVstComponentControllerClass)->mCid.data(),
+                                    Vst::IEditController::iid, &object);
+            IPtr<Vst::IEditController> edit = owned(static_cast<Vst::IEditController*>(object));
+            audio->initialize(&context);
+            edit->initialize(&context);
+            const long before = MaxResidentKB();
+            audio->setState(Vst3TestHost::StreamOf(bytes));
+            edit->setComponentState(Vst3TestHost::StreamOf(bytes));
+            peak.mPeakMB = static_cast<double>(MaxResidentKB() - before) / 1024.0;
+            edit->terminate();
+            audio->terminate();
+        }
+        catch (...)
+        {
+            peak.mPeakMB = -1;
+        }
+        const ssize_t written = write(pipeEnds[1], &peak, sizeof peak);
+        _exit(written == sizeof peak ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    StatePeak peak;
+    const ssize_t got = read(pipeEnds[0], &peak, sizeof peak);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got != sizeof peak || peak.mPeakMB < 0)
+        throw std::runtime_error("the measuring process failed");
+    return peak;
+}
+
+void BM_LargestStatePeakMemory(benchmark::State& ioState, const char* inStateFile)
+{
+    static const std::string folder = [] {
+        char made[] = "/tmp/plugin_bench_states_XXXXXX";
+        if (!mkdtemp(made))
+            throw std::runtime_error("no temporary folder");
+        if (std::system((std::string(TOLVA_LARGE_STATES_PROGRAM) + " " + made).c_str()) != 0)
+            throw std::runtime_error("the states were not written");
+        return std::string(made);
+    }();
+    StatePeak peak;
+    for (auto _ : ioState)
+        peak = MeasureStatePeak(folder + "/" + inStateFile);
+    ioState.counters["state_MB"] = peak.mStateMB;
+    ioState.counters["peak_MB"] = peak.mPeakMB;
+    ioState.counters["peak_over_size"] = peak.mPeakMB / peak.mStateMB;
+}
+
+BENCHMARK(BM_ParameterFloodPerCall)->Arg(32)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComponentLifecycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BothComponentsLifecycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BothComponentsLifecycleOver10000Presets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModuleLoadFirstInstanceAndUnload)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstInstanceOverReference)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LargestStatePeakMemory, OneValue, "one-value.state")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_LargestStatePeakMemory, ManyValues, "many-values.state")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

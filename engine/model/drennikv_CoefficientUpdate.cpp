@@ -69,16 +69,29 @@ dsp::HighShelf2Q::Parameters shelf2QParameters(double inFrequency, double inQ, d
     return parameters;
 }
 
-// Designs channel 1 and either designs channel 2 from its own values or, when linked, makes it a
-// copy of channel 1.
+constexpr int kEveryChannel = -1;
+
+// Linked, designs channel 1 and makes channel 2 a copy of it; apart, designs the channel given
+// (or both) from its own values: a change of one channel costs one design.
 template <typename Design>
-void designChannels(ModelCoefficients& outBlock, bool inLinked, Design inDesign)
+void designChannels(ModelCoefficients& outBlock, bool inLinked, int inChannel, Design inDesign)
 {
-    inDesign(outBlock.mChannel[0], 0);
     if (inLinked)
+    {
+        inDesign(outBlock.mChannel[0], 0);
         outBlock.mChannel[1] = outBlock.mChannel[0];
-    else
-        inDesign(outBlock.mChannel[1], 1);
+        return;
+    }
+    for (int c = 0; c < kNumModelChannels; ++c)
+        if (inChannel == kEveryChannel || inChannel == c)
+            inDesign(outBlock.mChannel[c], c);
+}
+
+// The channel a per-channel parameter belongs to: channel 1's ids are odd from the transformer
+// circuit on.
+int channelOf(int inParameterId)
+{
+    return (inParameterId - Ids::kCh1TransformerCircuit) % 2;
 }
 
 } // namespace
@@ -91,11 +104,9 @@ bool DrennikVPrivateEngine::isLinked() const
 void DrennikVPrivateEngine::computeAllCoefficients(ModelCoefficients& outBlock) const
 {
     computeEnableFlags(outBlock);
-    computeParameterUpdate(Ids::kCh1InputGain, outBlock);
-    computeParameterUpdate(Ids::kCh1PresenceFreq, outBlock);
-    computeParameterUpdate(Ids::kCh1HighShelfGain, outBlock);
-    computeParameterUpdate(Ids::kCh1LowShelfFreq, outBlock);
-    computeParameterUpdate(Ids::kCh1HighPassFreq, outBlock);
+    for (int id : {Ids::kCh1InputGain, Ids::kCh1PresenceFreq, Ids::kCh1HighShelfGain, Ids::kCh1LowShelfFreq,
+                   Ids::kCh1HighPassFreq})
+        computeChannelUpdate(id, kEveryChannel, outBlock);
     computeTransformerCoefficients(outBlock);
     computeMatrixCoefficients(outBlock);
 }
@@ -115,8 +126,16 @@ void DrennikVPrivateEngine::computeEnableFlags(ModelCoefficients& outBlock) cons
     }
 }
 
-// Recomputes what depends on one parameter; channel 2 follows channel 1 when linked.
 void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const
+{
+    computeChannelUpdate(inParameterId, inParameterId >= Ids::kCh1TransformerCircuit ? channelOf(inParameterId)
+                                                                                      : kEveryChannel,
+                         outBlock);
+}
+
+// Recomputes what depends on one parameter, for inChannel or both; channel 2 follows channel 1
+// when linked.
+void DrennikVPrivateEngine::computeChannelUpdate(int inParameterId, int inChannel, ModelCoefficients& outBlock) const
 {
     const bool linked = isLinked();
     switch (inParameterId)
@@ -142,14 +161,14 @@ void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoeff
         break;
     case Ids::kCh1InputGain:
     case Ids::kCh2InputGain:
-        designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
+        designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
             computeInputGainCoefficients(channel, value(Ids::kCh1InputGain + c));
         });
         computeMatrixCoefficients(outBlock);
         break;
     case Ids::kCh1HighShelfGain:
     case Ids::kCh2HighShelfGain:
-        designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
+        designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
             computeHighShelfCoefficients(channel, value(Ids::kCh1HighShelfGain + c));
         });
         break;
@@ -157,7 +176,7 @@ void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoeff
     case Ids::kCh2PresenceFreq:
     case Ids::kCh1PresenceGain:
     case Ids::kCh2PresenceGain:
-        designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
+        designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
             computePresenceCoefficients(channel, value(Ids::kCh1PresenceFreq + c), value(Ids::kCh1PresenceGain + c));
         });
         break;
@@ -165,7 +184,7 @@ void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoeff
     case Ids::kCh2LowShelfFreq:
     case Ids::kCh1LowShelfGain:
     case Ids::kCh2LowShelfGain:
-        designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
+        designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
             computeLowShelfCoefficients(channel, value(Ids::kCh1LowShelfFreq + c), value(Ids::kCh1LowShelfGain + c));
         });
         break;
@@ -173,7 +192,7 @@ void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoeff
     case Ids::kCh2EnableHighPass:
     case Ids::kCh1HighPassFreq:
     case Ids::kCh2HighPassFreq:
-        designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
+        designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
             computeHighPassCoefficients(isSwitchOn(value(Ids::kCh1EnableHighPass + c)), channel,
                                         value(Ids::kCh1HighPassFreq + c));
         });

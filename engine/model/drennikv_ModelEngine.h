@@ -88,6 +88,7 @@ private:
     void freeBlocks();
     void computeEnableFlags(ModelCoefficients& outBlock) const;
     void computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const;
+    void computeChannelUpdate(int inParameterId, int inChannel, ModelCoefficients& outBlock) const;
 
     void swapAndRefresh();
     void reportFailedUpdate();

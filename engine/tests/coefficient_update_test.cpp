@@ -218,13 +218,21 @@ TEST_F(CoefficientUpdate, StereoLinkCopiesChannelOneAndUnlinkingRestoresChannelT
 
 TEST_F(CoefficientUpdate, FullUpdateMatchesTheSumOfTheSingleUpdates)
 {
-    // After a series of changes the incremental block equals a block computed from scratch.
-    for (int id = 0; id < Ids::kNumParameters; ++id)
-        if (id != Ids::kStereoLink)
-            mEngine->setParameter(id, static_cast<float>((id * 7) % 10) / 9.0f);
-    ModelCoefficients full{};
-    mEngine->computeAllCoefficients(full);
-    EXPECT_TRUE(sameBlock(full, mEngine->currentBlock()));
+    // After each change the incremental block (which redesigns only the channel changed)
+    // equals a block computed from scratch, channels apart and linked.
+    for (float link : {0.0f, 1.0f})
+    {
+        mEngine->setParameter(Ids::kStereoLink, link);
+        for (int id = 0; id < Ids::kNumParameters; ++id)
+        {
+            if (id == Ids::kStereoLink)
+                continue;
+            mEngine->setParameter(id, static_cast<float>((id * 7 + static_cast<int>(link) * 3) % 10) / 9.0f);
+            ModelCoefficients full{};
+            mEngine->computeAllCoefficients(full);
+            EXPECT_TRUE(sameBlock(full, mEngine->currentBlock())) << "after parameter " << id << ", link " << link;
+        }
+    }
 }
 
 class EngineChecks : public ::testing::Test

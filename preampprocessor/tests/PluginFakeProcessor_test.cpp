@@ -123,7 +123,6 @@ TEST_F(FakeBundle, MidiEventsAndAutomationReachTheBlockHoldingTheirOffset)
         }
         const std::size_t delivered = std::size(frames);
         ASSERT_EQ(midi.size(), delivered);
-        ASSERT_EQ(changes.size(), delivered);
         for (std::size_t i = 0; i < delivered; ++i)
         {
             SCOPED_TRACE("event at frame " + std::to_string(frames[i]));
@@ -131,9 +130,23 @@ TEST_F(FakeBundle, MidiEventsAndAutomationReachTheBlockHoldingTheirOffset)
             EXPECT_EQ(midi[i].mDetail, frames[i] % 32) << "offset inside the block";
             EXPECT_EQ(midi[i].mId, 0x92u) << "note-on, channel 3";
             EXPECT_EQ(midi[i].mValue, static_cast<float>(40 + frames[i] % 50));
-            EXPECT_EQ(changes[i].mBlock - blocksBefore, frames[i] / 32);
+        }
+        // Automation plays one point per parameter per processor block of a call, its last: in
+        // calls of 8192 frames, frame 3 gives way to 31 (in calls of 10, 31 comes in a call of
+        // its own).
+        auto block = [callSize](std::int64_t inFrame) { return std::make_pair(inFrame / callSize, inFrame / 32); };
+        std::vector<std::int64_t> played;
+        for (std::size_t i = 0; i < delivered; ++i)
+            if (i + 1 == delivered || block(frames[i + 1]) != block(frames[i]))
+                played.push_back(frames[i]);
+        ASSERT_EQ(played.size(), callSize == kBlock ? delivered : delivered - 1);
+        ASSERT_EQ(changes.size(), played.size());
+        for (std::size_t i = 0; i < played.size(); ++i)
+        {
+            SCOPED_TRACE("automation at frame " + std::to_string(played[i]));
+            EXPECT_EQ(changes[i].mBlock - blocksBefore, played[i] / 32);
             EXPECT_EQ(changes[i].mId, kOffsetId) << "the processor's id, not the host's";
-            EXPECT_FLOAT_EQ(changes[i].mValue, 0.0001f * static_cast<float>(frames[i]));
+            EXPECT_FLOAT_EQ(changes[i].mValue, 0.0001f * static_cast<float>(played[i]));
         }
         mHost.reset();
     }

@@ -190,6 +190,38 @@ TEST(PluginProcessing, HostAutomationLandsInTheProcessorBlockHoldingItsOffset)
     }
 }
 
+// A host's flood of automation plays as the last point of each 32-frame stretch of a call: the
+// points between are never heard, and the plug-in's cost follows the frames, not the points.
+TEST(PluginProcessing, AFloodOfAutomationPlaysAsEachStretchsLastPoint)
+{
+    const std::uint32_t highPass = ContentIds::Of("Ch1EnableHighPass");
+    const std::uint32_t circuit = ContentIds::Of("Ch2TransformerCircuit");
+    const AudioData input = Noise(2, 4096);
+    RenderRequest flood;
+    flood.mInput = input;
+    flood.mBlockSizes = {512};
+    RenderRequest lastOnly = flood;
+    for (std::int64_t frame = 0; frame < input.GetFrameCount(); ++frame)
+    {
+        const double on = (frame / 7) % 2;
+        const double second = (frame / 11) % 2;
+        flood.mAutomation.push_back({frame, highPass, on});
+        flood.mAutomation.push_back({frame, circuit, second});
+        if (frame % 32 == 31)
+        {
+            lastOnly.mAutomation.push_back({frame, highPass, on});
+            lastOnly.mAutomation.push_back({frame, circuit, second});
+        }
+    }
+    const RenderResult flooded = OpenHost()->Render(flood);
+    ASSERT_TRUE(flooded.mCompleted) << flooded.mError;
+    const RenderResult reference = OpenHost()->Render(lastOnly);
+    ASSERT_TRUE(reference.mCompleted) << reference.mError;
+    EXPECT_EQ(FirstMismatch(flooded.mOutput, reference.mOutput, 0), input.GetFrameCount());
+    EXPECT_LT(FirstMismatch(flooded.mOutput, Reference(input), kProcessorBlock), input.GetFrameCount())
+        << "the flood did not play";
+}
+
 TEST(PluginProcessing, EmptyCallsChangeNothingAndLargeCallsMatchSmallOnes)
 {
     const AudioData input = Noise(2, 3 * 8192);

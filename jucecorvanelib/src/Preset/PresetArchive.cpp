@@ -224,6 +224,9 @@ unsigned TextIArchive::ReadClassPreamble()
 std::uint64_t TextIArchive::LoadCount()
 {
     const std::uint64_t count = NextUnsigned(std::numeric_limits<std::uint64_t>::max());
+    if (count > mElementsLeft)
+        Malformed("more than " + std::to_string(kMaxArchiveElements) + " list elements");
+    mElementsLeft -= count;
     // Archives of library versions up to 3 have no element version.
     if (mLibraryVersion > 3)
         NextUnsigned(std::numeric_limits<std::uint32_t>::max());

@@ -20,6 +20,9 @@ namespace Corvane {
 namespace JuceCorvaneLib {
 
 constexpr unsigned kArchiveLibraryVersion = 10;
+// Elements of all the lists one archive holds, together: what reading one costs follows what it
+// holds, not what its counts claim (a preset of this product holds a few hundred).
+constexpr std::uint64_t kMaxArchiveElements = 1u << 16;
 constexpr const char* kArchiveSignature = "serialization::archive";
 
 class PresetArchiveException : public std::runtime_error
@@ -267,6 +270,7 @@ private:
     std::istream& mStream;
     unsigned mLibraryVersion = 0;
     std::map<std::type_index, unsigned> mVersions;
+    std::uint64_t mElementsLeft = kMaxArchiveElements;
 };
 
 } // namespace JuceCorvaneLib

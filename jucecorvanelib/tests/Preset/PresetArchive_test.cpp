@@ -452,6 +452,53 @@ TEST(PresetArchive, LyingCountsAndLengthsEndWithTheInput)
     }
 }
 
+// The lists of one archive hold so many elements together, however they are spread: a flood of
+// small elements is refused at the count that passes the bound, before its elements are read.
+TEST(PresetArchive, ElementsPastTheArchivesBoundAreRefusedWhereverTheyAre)
+{
+    const std::size_t half = static_cast<std::size_t>(kMaxArchiveElements / 2);
+    auto preset = [](std::size_t inValues, std::size_t inChildren, std::size_t inProductIds) {
+        PresetData made;
+        made.mId = PresetDataId("User", "Flood", "", "", 0);
+        for (std::size_t i = 0; i < inValues; ++i)
+            made.mValues["v" + std::to_string(i)] = 0.5f;
+        made.mChildren.resize(inChildren);
+        made.mId.mProductIds.assign(inProductIds, 1);
+        return made;
+    };
+    const struct
+    {
+        const char* mWhat;
+        PresetData mPreset;
+        bool mAccepted;
+    } cases[] = {
+        {"values and children at the bound together", preset(half - 8, half - 8, 0), true},
+        {"one list past the bound", preset(0, 0, kMaxArchiveElements + 1), false},
+        {"two lists past it together", preset(half + 1, half + 1, 0), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        const std::string text = Serialize(c.mPreset);
+        if (c.mAccepted)
+        {
+            EXPECT_EQ(Deserialize(text).mValues.size(), c.mPreset.mValues.size());
+            continue;
+        }
+        std::istringstream in(text);
+        PresetData read;
+        try
+        {
+            DeserializePreset(in, read);
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const PresetArchiveException& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("list elements"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(PresetArchive, TruncatedAndMutatedInputOnlyThrows)
 {
     PresetData multi;

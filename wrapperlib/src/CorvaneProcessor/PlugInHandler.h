@@ -79,6 +79,8 @@ public:
     // 1, 2 or 3: which calls the processor gets.
     std::uint32_t GetInterfaceVersion() const { return mInterfaceVersion; }
     std::uint32_t GetBlockSize() const { return mRebufferizer.GetBlockSize(); }
+    // Audio thread.
+    std::uint32_t GetBlockFillPosition() const { return mRebufferizer.GetFillPosition(); }
     // Any thread.
     std::uint32_t GetLatencySamples() const { return mLatencySamples.load(std::memory_order_relaxed); }
     const std::vector<ParameterEntry>& GetParameters() const { return mParameters; }

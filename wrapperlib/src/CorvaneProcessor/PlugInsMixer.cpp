@@ -88,6 +88,13 @@ bool PlugInsMixer::ApplyProcessingChange()
     return true;
 }
 
+void PlugInsMixer::GetBlockPhase(std::uint32_t& outBlockSize, std::uint32_t& outFilled) const
+{
+    PlugInHandler* handler = mPlugIns.GetSlotHandler(0);
+    outBlockSize = handler ? handler->GetBlockSize() : 0;
+    outFilled = handler ? handler->GetBlockFillPosition() : 0;
+}
+
 std::uint32_t PlugInsMixer::GetLatencySamples() const
 {
     PlugInHandler* handler = mPlugIns.GetSlotHandler(0);

@@ -76,6 +76,9 @@ public:
 
     // --- Audio thread
     EResult Process(const HostProcessData& inHost);
+    // Where the next call starts in the main processor's blocks: the block's size (0 without
+    // processor) and the frames of it that earlier calls filled.
+    void GetBlockPhase(std::uint32_t& outBlockSize, std::uint32_t& outFilled) const;
     // Folds one call's measured time into the smoothed load (Process measures and calls it).
     void UpdateCpuLoad(double inSeconds, std::uint32_t inNumSamples, float inSampleRate);
 

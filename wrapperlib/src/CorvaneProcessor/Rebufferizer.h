@@ -77,6 +77,8 @@ public:
 
     std::uint32_t GetBlockSize() const { return mBlockSize; }
     std::uint32_t GetLatencySamples() const { return mBlockSize; }
+    // Audio thread: the frames of the block being filled that earlier calls brought.
+    std::uint32_t GetFillPosition() const { return mFillPosition; }
     std::uint32_t GetMaxInputs() const { return mMaxInputs; }
     std::uint32_t GetMaxOutputs() const { return mMaxOutputs; }
 

@@ -300,7 +300,6 @@ public:
     bool IsLoadingState() const { return mIsLoadingState; }
     // The controller's preset manager, null outside initialize..terminate.
     PresetManager* GetPresetManager() { return mPresetManager.get(); }
-    const JuceCorvaneLib::PresetData& GetLastState() const { return mLastState; }
     ParamMappingMgr& GetParamMappingMgr() { return mParamMappingMgr; }
     std::size_t GetInternalParamCount(std::uint32_t inSlot) const;
     // The actions the parameter actions file built for a slot, in file order.
@@ -471,7 +470,6 @@ private:
     // The component's 0.4 arrived while this controller was still at step 1 (a host that delivers
     // messages synchronously answers inside the send).
     bool mStateSyncAnswered = false;
-    JuceCorvaneLib::PresetData mLastState;
     std::unique_ptr<PresetManager> mPresetManager;
     std::chrono::steady_clock::time_point mStateSyncDeadline;
     ValuePump mStateSyncCheck;

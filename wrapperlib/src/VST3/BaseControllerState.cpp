@@ -68,7 +68,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
         Lock lock(mLock);
         if (!mPresetManager)
             return kResultFalse;
-        // Read whole into a temporary: a refused state leaves the last one and every value as they were.
+        // Read whole into a temporary: a refused state leaves every value as it was.
         JuceCorvaneLib::PresetData record;
         switch (ReadStateRecord(inState, record, "BC::setState"))
         {
@@ -79,19 +79,18 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
         case StateRead::kRecord:
             break;
         }
-        mLastState = std::move(record);
-        DumpReceivedState(mLastState, kDumpSide, sReceivedStates);
+        DumpReceivedState(record, kDumpSide, sReceivedStates);
 
         std::uint32_t syncId = kInvalidParamId;
         if (!GetInternalParamId(kStateSynchronisationIndex, syncId, 0))
-            return setStateFromPresetData(mLastState, true, true);
+            return setStateFromPresetData(record, true, true);
 
         wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] Controller state received host= ", mHostApplicationName);
         mStateSyncStep = 1;
         mStateSyncAnswered = false;
         const float loading = GetStateSynchronisationValue(1);
         const bool sent = SendInternalParamMessage(&loading, sizeof loading, syncId);
-        const tresult result = setStateFromPresetData(mLastState, false, true);
+        const tresult result = setStateFromPresetData(record, false, true);
         mStateSyncStep = 2;
         if (!sent)
             EndStateSynchronisation("the component could not be told");

@@ -91,6 +91,24 @@ std::vector<std::string> ControllerNames(std::string inFolder)
     }
 }
 
+// The last point from inFirst on (whose offset is below inEnd) with an offset below inEnd, found
+// by halving: a queue's points come by offset.
+int32 LastPointBefore(IParamValueQueue& inQueue, int32 inFirst, int32 inPoints, int32 inEnd)
+{
+    int32 last = inFirst;
+    for (int32 high = inPoints - 1; last < high;)
+    {
+        const int32 middle = last + (high - last + 1) / 2;
+        int32 offset = 0;
+        Vst::ParamValue value = 0.0;
+        if (inQueue.getPoint(middle, offset, value) == kResultOk && offset < inEnd)
+            last = middle;
+        else
+            high = middle - 1;
+    }
+    return last;
+}
+
 } // namespace
 
 FUnknown* BaseProcessor::CreateInstance(const FUID& inControllerClassId)
@@ -561,6 +579,12 @@ std::uint32_t BaseProcessor::CollectParameterChanges(IParameterChanges* inChange
     if (!inChanges)
         return 0;
     std::uint32_t count = 0;
+    // The call's frames in the processor's blocks: the first block ends after blockSize - filled.
+    std::uint32_t blockSize = 0;
+    std::uint32_t filled = 0;
+    mMixer.GetBlockPhase(blockSize, filled);
+    const int32 block = std::max<int32>(1, static_cast<int32>(blockSize));
+    const int32 phase = static_cast<int32>(filled) % block;
     const int32 queues = inChanges->getParameterCount();
     for (int32 q = 0; q < queues; ++q)
     {
@@ -571,15 +595,29 @@ std::uint32_t BaseProcessor::CollectParameterChanges(IParameterChanges* inChange
         const int32 points = queue->getPointCount();
         Vst::ParamValue value = 0.0;
         int32 offset = 0;
-        for (int32 p = 0; p < points; ++p)
+        bool taken = false;
+        // A setting's last point in each processor block only (the block applies it at its
+        // start): a flood of points costs what the call's frames do, and no point between them is
+        // heard. A MIDI controller's messages all pass.
+        const bool everyPoint = IsMidiControllerHelper(id / kParamIdsPerSlot, id);
+        for (int32 next = 0; next < points;)
         {
-            if (queue->getPoint(p, offset, value) != kResultOk)
+            if (queue->getPoint(next, offset, value) != kResultOk)
+            {
+                ++next;
                 continue;
+            }
+            const int32 segmentEnd = ((std::max(offset, 0) + phase) / block + 1) * block - phase;
+            const int32 last = everyPoint ? next : LastPointBefore(*queue, next, points, segmentEnd);
+            if (last != next && queue->getPoint(last, offset, value) != kResultOk)
+                break;
             if (count < mParamChanges.size())
                 mParamChanges[count++] =
                     Processor::ParamChange{id, static_cast<std::uint32_t>(std::max(offset, 0)), static_cast<float>(value)};
+            taken = true;
+            next = last + 1;
         }
-        if (points > 0)
+        if (taken)
             StoreHostValue(id, static_cast<float>(value));
     }
     return count;

@@ -77,6 +77,7 @@ public:
     static constexpr std::uint32_t kMaxMidiEventsPerCall = ProcessDataManager::kMaxMidiEventsPerCall;
     // The processors' own changes of host-visible parameters passed to the host in one call.
     static constexpr std::uint32_t kMaxOutputChangesPerCall = 512;
+
     static constexpr std::uint32_t kReasonController = 2;
 
     // The session-state seam: the component's preset record by default (PresetStateHooks);
@@ -248,6 +249,8 @@ private:
     void EndMidiRouting() override;
     bool RouteMidiControllerValue(std::uint32_t inSlot, std::uint32_t inParamId, float inValue,
                                   std::uint32_t& outTargetId, float& outTargetValue) override;
+    // A host parameter that carries a MIDI controller's messages rather than a setting.
+    bool IsMidiControllerHelper(std::uint32_t inSlot, std::uint32_t inParamId) const;
 
     MessageLock mMessageLock;
     std::string mDescriptionFileName;

@@ -141,15 +141,21 @@ void BaseProcessor::EndMidiRouting()
     mMidiRouter.EndBlock();
 }
 
+bool BaseProcessor::IsMidiControllerHelper(std::uint32_t inSlot, std::uint32_t inParamId) const
+{
+    const std::int32_t firstHelper = mFirstMidiHelper.load(std::memory_order_relaxed);
+    return inSlot == 0 && firstHelper >= 0 && !InternalParamIds::IsInternalParam(inParamId) &&
+           InstrumentParamDescProxy::IsMidiCCHelperId(static_cast<std::uint32_t>(firstHelper),
+                                                      inParamId % kParamIdsPerSlot);
+}
+
 bool BaseProcessor::RouteMidiControllerValue(std::uint32_t inSlot, std::uint32_t inParamId, float inValue,
                                              std::uint32_t& outTargetId, float& outTargetValue)
 {
+    if (!IsMidiControllerHelper(inSlot, inParamId))
+        return false;
     const std::int32_t firstHelper = mFirstMidiHelper.load(std::memory_order_relaxed);
-    if (inSlot != 0 || firstHelper < 0 || InternalParamIds::IsInternalParam(inParamId))
-        return false;
     const std::uint32_t index = inParamId % kParamIdsPerSlot;
-    if (!InstrumentParamDescProxy::IsMidiCCHelperId(static_cast<std::uint32_t>(firstHelper), index))
-        return false;
     const std::uint32_t position = index - static_cast<std::uint32_t>(firstHelper);
     const std::int32_t controller = static_cast<std::int32_t>(position % JuceCorvaneLib::MidiAssignmentConfig::kNbControllersPerChannel);
     const std::int32_t channel = static_cast<std::int32_t>(position / JuceCorvaneLib::MidiAssignmentConfig::kNbControllersPerChannel);
