@@ -449,14 +449,20 @@ void BM_ParameterFloodPerCall(benchmark::State& ioState)
     ioState.counters["mean_over_realtime"] = total / static_cast<double>(spent.size()) / realTime;
 }
 
-// The memory the largest accepted states cost: in a child process of its own (its high-water
-// mark is the measure), both components made, then component setState and controller
-// setComponentState given the state, as a host restores a project. Counters: the state's size,
-// the peak above the instances' own and its ratio to the size.
+// The memory the largest accepted states cost each component: in a child process of its own (its
+// high-water mark is the measure), both components made, then the component's setState or the
+// controller's setComponentState given the state, as a host restores a project. Counters: the
+// state's size, each component's peak above the instances' own and its ratio to the size.
 struct StatePeak
 {
     double mStateMB = 0;
     double mPeakMB = 0;
+};
+
+enum class Restored
+{
+    kComponent,
+    kController,
 };
 
 long MaxResidentKB()
@@ -466,7 +472,7 @@ long MaxResidentKB()
     return usage.ru_maxrss;
 }
 
-StatePeak MeasureStatePeak(const std::string& inStatePath)
+StatePeak MeasureStatePeak(const std::string& inStatePath, Restored inWhich)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -495,8 +501,10 @@ StatePeak MeasureStatePeak(const std::string& inStatePath)
             audio->initialize(&context);
             edit->initialize(&context);
             const long before = MaxResidentKB();
-            audio->setState(Vst3TestHost::StreamOf(bytes));
-            edit->setComponentState(Vst3TestHost::StreamOf(bytes));
+            if (inWhich == Restored::kComponent)
+                audio->setState(Vst3TestHost::StreamOf(bytes));
+            else
+                edit->setComponentState(Vst3TestHost::StreamOf(bytes));
             peak.mPeakMB = static_cast<double>(MaxResidentKB() - before) / 1024.0;
             edit->terminate();
             audio->terminate();
@@ -529,12 +537,18 @@ void BM_LargestStatePeakMemory(benchmark::State& ioState, const char* inStateFil
             throw std::runtime_error("the states were not written");
         return std::string(made);
     }();
-    StatePeak peak;
+    StatePeak component;
+    StatePeak controller;
     for (auto _ : ioState)
-        peak = MeasureStatePeak(folder + "/" + inStateFile);
-    ioState.counters["state_MB"] = peak.mStateMB;
-    ioState.counters["peak_MB"] = peak.mPeakMB;
-    ioState.counters["peak_over_size"] = peak.mPeakMB / peak.mStateMB;
+    {
+        component = MeasureStatePeak(folder + "/" + inStateFile, Restored::kComponent);
+        controller = MeasureStatePeak(folder + "/" + inStateFile, Restored::kController);
+    }
+    ioState.counters["state_MB"] = component.mStateMB;
+    ioState.counters["component_peak_MB"] = component.mPeakMB;
+    ioState.counters["controller_peak_MB"] = controller.mPeakMB;
+    ioState.counters["component_over_size"] = component.mPeakMB / component.mStateMB;
+    ioState.counters["controller_over_size"] = controller.mPeakMB / controller.mStateMB;
 }
 
 BENCHMARK(BM_ParameterFloodPerCall)->Arg(32)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond);

@@ -19,6 +19,13 @@ namespace {
 constexpr const char* kStateCategory = "state";
 constexpr int32 kChunk = 64 * 1024;
 
+// Reads the bytes where they are: a state is parsed without a second copy of it.
+class BytesBuffer : public std::streambuf
+{
+public:
+    explicit BytesBuffer(std::string& ioBytes) { setg(ioBytes.data(), ioBytes.data(), ioBytes.data() + ioBytes.size()); }
+};
+
 } // namespace
 
 StateRead ReadStateRecord(IBStream* inStream, JuceCorvaneLib::PresetData& outRecord, const char* inWho)
@@ -53,7 +60,8 @@ StateRead ReadStateRecord(IBStream* inStream, JuceCorvaneLib::PresetData& outRec
     JuceCorvaneLib::PresetData record;
     try
     {
-        std::istringstream text(bytes);
+        BytesBuffer buffer(bytes);
+        std::istream text(&buffer);
         JuceCorvaneLib::ReadPresetFromStream(record, text);
         JuceCorvaneLib::PresetUtils::UpdateDeprecatedTypeNames(record);
     }
