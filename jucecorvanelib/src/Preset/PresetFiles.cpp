@@ -327,17 +327,28 @@ void CheckPresetDataAgainstFileSystem(const std::string& inPath, PresetDataId& i
     if (ioId.mName == name && ioId.mPack == pack)
         return;
 
-    PresetData preset;
+    // Only a preset of the presets folder is rewritten: a file elsewhere, however its path reached
+    // the reader (a crafted index row, a playlist), reads under its location's names and stays as
+    // it is. A file that cannot be rewritten (read-only) reads the same way.
+    if (PresetUtils::ResolveBelow(PresetUtils::GetPresetsFolder(), inPath, PresetUtils::kPresetDepth).empty())
     {
-        std::ifstream file(inPath, std::ios::in | std::ios::binary);
-        DeserializePreset(file, preset);
+        PRESET_LOG_AT(kLogWarning, "CheckPresetDataAgainstFileSystem",
+                      "not rewritten with the names of its location, it lies outside the presets folder: ",
+                      Quoted(inPath));
     }
-    preset.mId.mName = name;
-    preset.mId.mPack = pack;
-    // A file that cannot be rewritten (read-only) still reads, under the names of its location.
-    if (!WritePresetAtomically(inPath, preset, "CheckPresetDataAgainstFileSystem"))
-        PRESET_LOG_AT(kLogError, "CheckPresetDataAgainstFileSystem",
-                      "could not rewrite preset with the names of its location: ", Quoted(inPath));
+    else
+    {
+        PresetData preset;
+        {
+            std::ifstream file(inPath, std::ios::in | std::ios::binary);
+            DeserializePreset(file, preset);
+        }
+        preset.mId.mName = name;
+        preset.mId.mPack = pack;
+        if (!WritePresetAtomically(inPath, preset, "CheckPresetDataAgainstFileSystem"))
+            PRESET_LOG_AT(kLogError, "CheckPresetDataAgainstFileSystem",
+                          "could not rewrite preset with the names of its location: ", Quoted(inPath));
+    }
     ioId.mName = name;
     ioId.mPack = pack;
 }

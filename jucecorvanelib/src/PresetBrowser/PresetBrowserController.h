@@ -167,9 +167,13 @@ public:
     PresetDataId GetPresetByFilePath(const std::string& inPath);
     std::int64_t GetPresetKey(const std::string& inPath);
     std::string GetPresetFilePathFromKey(std::int64_t inKey);
-    // A path read from the index or a playlist, resolved, when it lies below the presets folder;
-    // "" (logged for inCaller) when it lies elsewhere: such a row's file is never written or removed.
+    // A path read from the index or a playlist as the index holds it, when it names a preset below
+    // the presets folder (PresetUtils::ResolveBelow); "" (logged for inCaller) when it names
+    // anything else: such a row's file is never read, written or removed.
     std::string PathBelowPresets(const std::string& inPath, const char* inCaller);
+    // The path under which the index holds a preset file: PathBelowPresets's form, or the path as
+    // given when the rule refuses it (it then finds only a row of that very text).
+    std::string IndexedPath(const std::string& inPath) const;
     // Removes the rows of a preset, its links and metadata, empties its playlist places and
     // deletes its file. False when the file could not be deleted, or lies outside the presets
     // folder (the rows then stay).

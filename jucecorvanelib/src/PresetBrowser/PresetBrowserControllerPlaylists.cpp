@@ -123,7 +123,7 @@ std::vector<std::pair<std::int32_t, std::string>> PresetBrowserController::GetPl
     Db().execute("SELECT DISTINCT p.name, p.idx FROM Playlists p INNER JOIN Preset_Playlists pp ON pp.playlist_key = "
                  "p.key_id INNER JOIN Preset_Id pi ON pi.key_id = pp.preset_key WHERE pi.file_path = ? "
                  "ORDER BY p.idx ASC",
-                 {GetCanonicalPath(inPath)}, [&playlists](const DatabaseRow& inRow) {
+                 {IndexedPath(inPath)}, [&playlists](const DatabaseRow& inRow) {
                      playlists.emplace_back(static_cast<std::int32_t>(inRow.GetInteger(1)), inRow.GetText(0));
                  });
     return playlists;
