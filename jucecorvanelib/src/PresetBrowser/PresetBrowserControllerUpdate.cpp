@@ -3,6 +3,7 @@
 // the playlist file, and the featured order and variation links follow their sources.
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "basictools/AtomicFile.h"
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
 #include "basictools/XmlTools.h"
@@ -92,6 +93,8 @@ void PresetBrowserController::populateDatabase()
 
             // Stopped part-way (the instance ends): the playlists are not read, since the places
             // of presets not indexed yet would be dropped and the file written back without them.
+            // A playlist write ended part-way left the file as it was, and its temporary.
+            RemoveAbandonedTemporariesOf(PlaylistFile::sPlaylistConfFile);
             SPlaylists playlists;
             bool absent = false;
             const bool parsed = !mStopUpdate.load() && PlaylistFile::ParseFromFile(playlists, &absent);
@@ -218,7 +221,11 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
                     return;
                 const std::string name = file.filename().string();
                 if (name.size() >= 2 && name[0] == '.')
+                {
+                    // A save that a crash or a kill ended part-way left its temporary here.
+                    RemoveIfAbandonedTemporary(file.string());
                     continue;
+                }
                 // Below the resolved root, the path is the index's form, through a link too that
                 // leads elsewhere (the user's own folder: its name and pack come from this place).
                 // A link that leads back into the folders is the file the scan finds in its place.

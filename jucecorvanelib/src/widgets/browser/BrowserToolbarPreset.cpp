@@ -1206,7 +1206,9 @@ void BrowserToolbarPreset::ImportFile(const juce::File& inFile)
         // Success is what was added, not what the reader answered.
         if (added.mPresets == 0 && added.mPlaylists == 0)
         {
-            if (added.mNoPlaylistPlace)
+            if (!added.mBoundPassed.empty())
+                ShowError(added.mBoundPassed + ": " + path);
+            else if (added.mNoPlaylistPlace)
                 ShowError("No free playlist place is left for the playlists of " + path);
             else if (!added.mRefused.empty())
                 ShowError("Nothing was imported from " + path + "." + RefusedText(added.mRefused));
