@@ -1,19 +1,17 @@
 #include "basictools/XmlTools.h"
 
+#include "basictools/AtomicFile.h"
 #include "basictools/CException.h"
 #include "basictools/ReadOnlyFile.h"
 #include "basictools/logger/CLog.h"
 
 #include <utf8cpp/utf8.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 namespace Corvane {
 
@@ -422,31 +420,6 @@ private:
     bool mIndenting;
 };
 
-// Unique name for the temporary file beside the target.
-std::string TemporaryPathFor(const std::string& inPath, int inAttempt)
-{
-    return inPath + ".tmp." + std::to_string(static_cast<long>(getpid())) + "." + std::to_string(inAttempt);
-}
-
-bool WriteAll(int inFd, const std::string& inText)
-{
-    const char* data = inText.data();
-    std::size_t left = inText.size();
-    while (left > 0)
-    {
-        const ssize_t written = ::write(inFd, data, left);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 namespace {
@@ -686,28 +659,7 @@ bool WriteXmlFile(const std::string& inPath, const std::unique_ptr<XmlDocument>&
 {
     if (!inDocument)
         return false;
-    const std::string text = PrintDocument(*inDocument);
-
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-    {
-        temporary = TemporaryPathFor(inPath, attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-
-    bool ok = WriteAll(fd, text);
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = std::rename(temporary.c_str(), inPath.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    return Corvane::WriteFileAtomically(inPath, PrintDocument(*inDocument)).Succeeded();
 }
 
 } // namespace xml_tools

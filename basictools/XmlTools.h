@@ -141,8 +141,8 @@ private:
 // null for an empty holder.
 XmlNode* InitDocument(std::unique_ptr<XmlDocument>& ioDocument);
 
-// Writes the document to a temporary file beside inPath and renames it over inPath, so that a
-// failure leaves the old file as it was. False on any failure of opening, writing or renaming.
+// Writes the document with WriteFileAtomically (AtomicFile.h): a failure, or the process ending
+// half-way, leaves the old file as it was. False on any failure of opening, writing or renaming.
 // A value that is not valid UTF-8 throws (std::exception) before anything is written.
 bool WriteXmlFile(const std::string& inPath, const std::unique_ptr<XmlDocument>& inDocument);
 

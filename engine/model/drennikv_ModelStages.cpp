@@ -263,27 +263,6 @@ struct PassRunner
     void store() {}
 };
 
-// Two runners in series as one.
-template <typename First, typename Second>
-struct SeriesRunner
-{
-    First& mFirst;
-    Second& mSecond;
-
-    DSP_LANES_INLINE bool atRest() const { return dsp::runnerAtRest(mFirst) && dsp::runnerAtRest(mSecond); }
-
-    template <bool inSettled = false>
-    DSP_LANES_INLINE dsp::Double2 step(dsp::Double2 inX)
-    {
-        return dsp::stepOf<inSettled>(mSecond, dsp::stepOf<inSettled>(mFirst, inX));
-    }
-    DSP_LANES_INLINE void store()
-    {
-        mFirst.store();
-        mSecond.store();
-    }
-};
-
 // The runner of the leading section of a run (see leadingSections) on both channels' lanes,
 // gliding as the cascades of W do, or one that passes its input where the run has none.
 template <typename W, typename Leads>
@@ -366,7 +345,7 @@ DSP_LANES_INLINE void equaliserCascade(const Lanes<dsp::Double2>& inLanes, int i
         }
         else
         {
-            SeriesRunner<decltype(highPassSvf), decltype(backLead)> backFirst{highPassSvf, backLead};
+            dsp::SeriesRunner<decltype(highPassSvf), decltype(backLead)> backFirst{highPassSvf, backLead};
             PassRunner pass;
             runCascadesInPairs(inLanes.mIn, inLanes.mOut, inCount, ioFront, frontLead, clip);
             runCascadesInPairs(inLanes.mOut, inLanes.mOut, inCount, ioBack, backFirst, pass);

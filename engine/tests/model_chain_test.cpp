@@ -1,6 +1,7 @@
 // The processing chain and its stages on the engine's state: the crossfades, the meters, the
 // buffers, the fixed clips and curves, and the paired-channel paths against single channels.
 
+#include "engine/libraries/core/core_SimdLevel.h"
 #include "engine/libraries/dsp/containers/dsp_ChannelsBuffer.h"
 #include "engine/libraries/dsp/containers/dsp_DataBuffer.h"
 #include "engine/model/drennikv_ModelChain.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -49,8 +51,10 @@ protected:
         mBlock = mEngine.currentBlock();
     }
 
-    // Runs a whole signal through processModel in blocks of 32.
-    std::vector<std::vector<double>> run(const std::vector<std::vector<double>>& inSignal)
+    // Runs a whole signal through processModel in blocks of 32, block b with inBlockAt(b).
+    template <typename BlockAt>
+    std::vector<std::vector<double>> run(const std::vector<std::vector<double>>& inSignal, BlockAt inBlockAt,
+                                         core::SimdLevel inLevel)
     {
         const int channels = static_cast<int>(inSignal.size());
         std::vector<std::vector<double>> out(channels, std::vector<double>(inSignal[0].size()));
@@ -63,10 +67,30 @@ protected:
                 in[c] = inSignal[c].data() + start;
                 rows[c] = out[c].data() + start;
             }
-            drennikv::processModel(in, rows, 32, channels, mBlock, *mState,
-                                   drennikv::stageKernels(core::SimdLevel::kScalar));
+            drennikv::processModel(in, rows, 32, channels, inBlockAt(static_cast<int>(start / 32)), *mState,
+                                   drennikv::stageKernels(inLevel));
         }
         return out;
+    }
+
+    std::vector<std::vector<double>> run(const std::vector<std::vector<double>>& inSignal)
+    {
+        return run(
+            inSignal, [&](int) -> const ModelCoefficients& { return mBlock; }, core::SimdLevel::kScalar);
+    }
+
+    // The coefficients with which channel 2 runs alone, through the first channel's state: the
+    // matrices are left/right, so the channels do not meet.
+    static ModelCoefficients secondChannelAlone(const ModelCoefficients& inBlock)
+    {
+        ModelCoefficients swapped = inBlock;
+        std::swap(swapped.mChannel[0], swapped.mChannel[1]);
+        std::swap(swapped.mTransformer[0], swapped.mTransformer[1]);
+        std::swap(swapped.mEqOn[0], swapped.mEqOn[1]);
+        std::swap(swapped.mEqMixTarget[0], swapped.mEqMixTarget[1]);
+        swapped.mOutputMatrix[0] = inBlock.mOutputMatrix[3];
+        swapped.mMonoInputGain = inBlock.mInputMatrix[3];
+        return swapped;
     }
 
     static std::vector<double> noise(std::size_t inLength, unsigned inSeed, double inLevel)
@@ -105,14 +129,70 @@ TEST_F(ModelFixture, PairedChannelsGiveWhatEachChannelGivesAlone)
 
     // Channel 2 alone, through the second channel's state and coefficients.
     resetState();
-    ModelCoefficients swapped = mBlock;
-    std::swap(swapped.mChannel[0], swapped.mChannel[1]);
-    std::swap(swapped.mTransformer[0], swapped.mTransformer[1]);
-    std::swap(swapped.mEqOn[0], swapped.mEqOn[1]);
-    swapped.mOutputMatrix[0] = mBlock.mOutputMatrix[3];
-    mBlock = swapped;
+    mBlock = secondChannelAlone(mBlock);
     const auto second = run({right});
     EXPECT_EQ(second[0], stereo[1]);
+}
+
+// Where a row first differs from the expected one by more than inTolerance, or -1.
+int firstDifference(const std::vector<double>& inRow, const std::vector<double>& inExpected, double inTolerance)
+{
+    const auto [row, expected] = std::mismatch(inRow.begin(), inRow.end(), inExpected.begin(),
+                                               [&](double a, double b) { return std::fabs(a - b) <= inTolerance; });
+    return row == inRow.end() ? -1 : static_cast<int>(row - inRow.begin());
+}
+
+// Channel 2's settings move while channel 1's rest, then channel 1's while channel 2's have
+// arrived: each stage on the pair of lanes, at every instruction-set level, keeps moving the
+// channel still on its way while the other rests. Each channel alone, on single lanes, is the
+// reference, sample by sample: bit for bit, but for the equaliser's glide in closed form at the
+// 256-bit level, which rounds differently (a glide skipped for a block differs by far more).
+TEST_F(ModelFixture, PairedChannelsGlideEachInItsOwnTime)
+{
+    for (const auto& [id, value] : std::vector<std::pair<int, float>>{{Ids::kCh1EnableHighPass, 1.0f},
+                                                                      {Ids::kCh2EnableHighPass, 1.0f},
+                                                                      {Ids::kCh2TransformerCircuit, 1.0f}})
+        set(id, value);
+    // The blocks of the three stretches; the equaliser's glide comes to rest within the second.
+    constexpr int kSecondMoves = 4;
+    constexpr int kFirstMoves = 300;
+    constexpr int kBlocks = 600;
+    std::vector<ModelCoefficients> stretches = {mBlock};
+    for (const auto& [id, value] : std::vector<std::pair<int, float>>{
+             {Ids::kCh2InputGain, 0.9f}, {Ids::kCh2OutputTrim, 0.2f}, {Ids::kCh2PresenceGain, 0.9f}})
+        set(id, value);
+    stretches.push_back(mBlock);
+    for (const auto& [id, value] : std::vector<std::pair<int, float>>{
+             {Ids::kCh1InputGain, 0.2f}, {Ids::kCh1OutputTrim, 0.8f}, {Ids::kCh1LowShelfGain, 0.1f}})
+        set(id, value);
+    stretches.push_back(mBlock);
+    auto stretchOf = [&](int inBlock) { return inBlock < kSecondMoves ? 0 : inBlock < kFirstMoves ? 1 : 2; };
+    std::vector<ModelCoefficients> alone;
+    for (const ModelCoefficients& block : stretches)
+        alone.push_back(secondChannelAlone(block));
+
+    const std::vector<double> left = noise(32 * kBlocks, 1, 0.3);
+    const std::vector<double> right = noise(32 * kBlocks, 2, 0.3);
+    for (const core::SimdLevel level :
+         {core::SimdLevel::kScalar, core::SimdLevel::kSse2, core::SimdLevel::kAvx2, core::SimdLevel::kAvx512})
+    {
+        if (!core::isSimdLevelSupported(level))
+            continue;
+        SCOPED_TRACE(core::simdLevelName(level));
+        auto pairBlock = [&](int inBlock) -> const ModelCoefficients& { return stretches[stretchOf(inBlock)]; };
+        auto aloneBlock = [&](int inBlock) -> const ModelCoefficients& { return alone[stretchOf(inBlock)]; };
+        resetState();
+        const auto stereo = run({left, right}, pairBlock, level);
+        resetState();
+        const auto first = run({left}, pairBlock, level);
+        resetState();
+        const auto second = run({right}, aloneBlock, level);
+        const double tolerance = level == core::SimdLevel::kAvx2 ? 1e-9 : 0.0;
+        int at = firstDifference(stereo[0], first[0], tolerance);
+        EXPECT_EQ(at, -1) << "channel 1, block " << at / 32 << ", sample " << at % 32;
+        at = firstDifference(stereo[1], second[0], tolerance);
+        EXPECT_EQ(at, -1) << "channel 2, block " << at / 32 << ", sample " << at % 32;
+    }
 }
 
 TEST_F(ModelFixture, EffectOffFromTheFirstBlockLeavesTheInputUntouched)

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
+#include "basictools/AtomicFile.h"
 #include "basictools/Resources.h"
 
 #include "wrapperlib/tests/LogCapture.h"
@@ -11,11 +12,14 @@
 
 #include <ostream>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -99,6 +103,40 @@ TEST_F(PreferencesFile, WritesTheExactDocument)
                                                       "\t<param name=\"Text\" data=\"SGVsbG8=\"/>\n"
                                                       "\t<param name=\"Empty\" data=\"\"/>\n"
                                                       "</rootnode>\n");
+}
+
+// A save killed half-way through its bytes or before its rename (kill -9, a crash): the file keeps
+// the values saved before, and the next start's load removes the killed save's temporary.
+TEST_F(PreferencesFile, ASaveKilledKeepsTheFormerValues)
+{
+    mPrefs.SetValue("Volume", 0.25f);
+    ASSERT_TRUE(mPrefs.Save());
+    const std::string before = ReadFile(mPath);
+    for (const char* step : {"1", "2"})
+    {
+        SCOPED_TRACE(std::string("killed at step ") + step);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            ::alarm(30);
+            mPrefs.SetValue("Volume", 0.75f);
+            setenv(Corvane::kEndAtFileStepVariable, step, 1);
+            mPrefs.Save();
+            std::_Exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(ReadFile(mPath), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder), {}), 2);
+
+        Preferences next;
+        next.SetFilePath(mPath);
+        ASSERT_TRUE(next.Load());
+        ASSERT_EQ(next.GetParamValues().size(), 1u);
+        EXPECT_EQ(next.GetParamValues()[0].mValue, 0.25f);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder), {}), 1) << "the temporary is gone";
+    }
 }
 
 TEST_F(PreferencesFile, AnEmptyStoreWritesAnEmptyRoot)

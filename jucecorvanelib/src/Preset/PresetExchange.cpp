@@ -24,22 +24,29 @@ void RemoveTrailingBlanks(std::string& ioText)
     ioText.erase(ioText.find_last_not_of(' ') + 1);
 }
 
-// The size of the file and what its zip directory says the entries hold, against the bounds.
-bool FitsImportBounds(const std::string& inPath, std::istream& ioFile)
+std::string MebibytesText(std::uint64_t inBytes)
+{
+    return std::to_string(inBytes >> 20) + " MiB";
+}
+
+// The size of the file and what its zip directory says the entries hold, against the bounds: the
+// bound passed, in words, or "" when the archive keeps within them all.
+std::string ImportBoundPassed(const std::string& inPath, std::istream& ioFile)
 {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(inPath, error);
     if (error || size > kMaxImportArchiveBytes)
     {
         PRESET_LOG_AT(kLogError, "Import", "The archive is too large to import: ", inPath);
-        return false;
+        return "The file is larger than " + MebibytesText(kMaxImportArchiveBytes) + ", the most an import reads";
     }
     const std::vector<ZipFile::DirectoryEntry> entries = ZipFile::ReadDirectory(ioFile);
     if (entries.size() > kMaxImportEntries)
     {
         PRESET_LOG_AT(kLogError, "Import", "The archive holds more than ", kMaxImportEntries,
                       " entries to import: ", inPath);
-        return false;
+        return "The file holds more than " + std::to_string(kMaxImportEntries) +
+               " entries, the most an import reads";
     }
     std::uint64_t content = 0;
     for (const ZipFile::DirectoryEntry& entry : entries)
@@ -48,16 +55,18 @@ bool FitsImportBounds(const std::string& inPath, std::istream& ioFile)
         {
             PRESET_LOG_AT(kLogError, "Import", "The archive's entry ", entry.mFileName, " is too large to import (",
                           entry.mUncompressedSize, " bytes): ", inPath);
-            return false;
+            return "The file's entry " + entry.mFileName + " holds more than " + MebibytesText(kMaxImportEntryBytes) +
+                   ", the most an import reads of one entry";
         }
         content += entry.mUncompressedSize;
     }
     if (content > kMaxImportContentBytes)
     {
         PRESET_LOG_AT(kLogError, "Import", "The archive's entries are too large to import: ", inPath);
-        return false;
+        return "The file's entries hold more than " + MebibytesText(kMaxImportContentBytes) +
+               " in all, the most an import reads";
     }
-    return true;
+    return std::string();
 }
 
 // The extra files stored after the preset archive in its entry; those read before a failure.
@@ -142,7 +151,8 @@ bool IsExtraFilePathAllowed(const std::string& inPath, const std::vector<std::st
 }
 
 bool Import(const std::string& inPath, std::vector<PresetData>& ioPresets, SPlaylists& outPlaylists,
-            const ImportCallback& inOnPreset, const std::vector<std::string>& inExtraFileFolders)
+            const ImportCallback& inOnPreset, const std::vector<std::string>& inExtraFileFolders,
+            std::string* outBoundPassed)
 {
     std::error_code error;
     if (!fs::is_regular_file(fs::status(inPath, error)))
@@ -155,8 +165,13 @@ bool Import(const std::string& inPath, std::vector<PresetData>& ioPresets, SPlay
         std::ifstream file(inPath, std::ios::in | std::ios::binary);
         if (file.is_open())
         {
-            if (!FitsImportBounds(inPath, file))
+            std::string bound = ImportBoundPassed(inPath, file);
+            if (!bound.empty())
+            {
+                if (outBoundPassed)
+                    *outBoundPassed = std::move(bound);
                 return false;
+            }
             zip.Read(file);
         }
     }

@@ -33,9 +33,11 @@ using ExportCallback = std::function<void(PresetData&, std::vector<FileToExport>
 // Appends the archive's presets to ioPresets, reads its playlists and writes the extra files that
 // inOnPreset leaves, each only when it lies inside one of inExtraFileFolders. One unreadable entry
 // costs only itself. False (nothing changed) when the path is not a regular file or the archive
-// passes the bounds; a malformed zip directory throws CException.
+// passes the bounds, which outBoundPassed then names in words for the user; a malformed zip
+// directory throws CException.
 bool Import(const std::string& inPath, std::vector<PresetData>& ioPresets, SPlaylists& outPlaylists,
-            const ImportCallback& inOnPreset, const std::vector<std::string>& inExtraFileFolders);
+            const ImportCallback& inOnPreset, const std::vector<std::string>& inExtraFileFolders,
+            std::string* outBoundPassed = nullptr);
 
 // Writes the archive beside inPath and renames it over it; false (the file at inPath as it was)
 // when an entry is refused or the file cannot be written. Presets of the preset-hosting product in

@@ -1,14 +1,13 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 
+#include "basictools/AtomicFile.h"
 #include "basictools/ReadOnlyFile.h"
 #include "jucecorvanelib/src/Preset/PresetDataSerialization.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,103 +76,38 @@ std::string ErrorText(int inErrno)
     return std::strerror(inErrno);
 }
 
-// A new hidden file beside inPath (scans skip names starting with "."); -1 when none can be made.
-int CreateTemporaryBeside(const std::string& inPath, std::string& outTemporary)
-{
-    static std::atomic<unsigned> sCounter{0};
-    const fs::path target(inPath);
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(sCounter.fetch_add(1));
-        outTemporary = (target.parent_path() / name).string();
-        // The mode lets the umask decide, as for any file the user creates.
-        const int descriptor = open(outTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST)
-            return descriptor;
-    }
-    return -1;
-}
-
-bool WriteAll(int inDescriptor, const std::string& inBytes, int& outErrno)
-{
-    std::size_t written = 0;
-    while (written < inBytes.size())
-    {
-        const ssize_t result = write(inDescriptor, inBytes.data() + written, inBytes.size() - written);
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result <= 0)
-        {
-            outErrno = result < 0 ? errno : EIO;
-            return false;
-        }
-        written += static_cast<std::size_t>(result);
-    }
-    if (fsync(inDescriptor) != 0)
-    {
-        outErrno = errno;
-        return false;
-    }
-    return true;
-}
-
-// Writes inBytes to a temporary file beside inPath, lets inVerify check it (it throws or answers
-// false), and renames it over inPath. On any failure the temporary goes and inPath stays as it was.
+// Writes inBytes atomically (a hidden temporary beside inPath, which scans skip), lets inVerify
+// check it (it throws or answers false) and renames it over inPath; on any failure inPath stays as
+// it was.
 bool WriteAtomically(const std::string& inPath, const std::string& inBytes, const char* inOperation,
                      const std::function<bool(const std::string&)>& inVerify)
 {
-    std::string temporary;
-    const int descriptor = CreateTemporaryBeside(inPath, temporary);
-    if (descriptor < 0)
-    {
-        const int error = errno;
-        PRESET_LOG_AT(kLogError, inOperation, "could not reopen preset for save for error checking permissions: ",
-                      Quoted(inPath));
-        PRESET_LOG_AT(kLogError, inOperation, "Failed to write data to ", Quoted(inPath), " with error : ",
-                      ErrorText(error));
-        return false;
-    }
-    PRESET_LOG_AT(kLogNotice, inOperation, "save preset to file : ", Quoted(inPath));
-
-    int error = 0;
-    const bool written = WriteAll(descriptor, inBytes, error);
-    if (close(descriptor) != 0 && written)
-        error = errno;
-    if (!written || error != 0)
-    {
-        unlink(temporary.c_str());
-        PRESET_LOG_AT(kLogError, inOperation, "Failed to write data to ", Quoted(inPath), " with error : ",
-                      ErrorText(error));
-        return false;
-    }
-
-    bool verified = false;
+    using EStep = SAtomicWriteResult::EStep;
+    SAtomicWriteResult result;
     try
     {
-        verified = inVerify(temporary);
+        result = Corvane::WriteFileAtomically(inPath, inBytes, [&](const std::string& inTemporary) {
+            PRESET_LOG_AT(kLogNotice, inOperation, "save preset to file : ", Quoted(inPath));
+            return inVerify(inTemporary);
+        });
     }
     catch (const std::exception& exception)
     {
         const std::string text = exception.what();
         PRESET_LOG_AT(kLogError, inOperation, "Failed to check for errors in file ", Quoted(inPath),
                       text.empty() ? "" : " with error : ", text);
-    }
-    if (!verified)
-    {
-        unlink(temporary.c_str());
         return false;
     }
-
-    if (rename(temporary.c_str(), inPath.c_str()) != 0)
-    {
-        const int renameError = errno;
-        unlink(temporary.c_str());
+    if (result.mFailedStep == EStep::kCreate)
+        PRESET_LOG_AT(kLogError, inOperation, "could not reopen preset for save for error checking permissions: ",
+                      Quoted(inPath));
+    else if (result.mFailedStep == EStep::kWrite)
+        PRESET_LOG_AT(kLogNotice, inOperation, "save preset to file : ", Quoted(inPath));
+    if (result.mFailedStep == EStep::kCreate || result.mFailedStep == EStep::kWrite ||
+        result.mFailedStep == EStep::kRename)
         PRESET_LOG_AT(kLogError, inOperation, "Failed to write data to ", Quoted(inPath), " with error : ",
-                      ErrorText(renameError));
-        return false;
-    }
-    return true;
+                      ErrorText(result.mErrno));
+    return result.Succeeded();
 }
 
 std::string ArchiveText(const PresetData& inPreset)
@@ -327,17 +261,28 @@ void CheckPresetDataAgainstFileSystem(const std::string& inPath, PresetDataId& i
     if (ioId.mName == name && ioId.mPack == pack)
         return;
 
-    PresetData preset;
+    // Only a preset of the presets folder is rewritten: a file elsewhere, however its path reached
+    // the reader (a crafted index row, a playlist), reads under its location's names and stays as
+    // it is. A file that cannot be rewritten (read-only) reads the same way.
+    if (PresetUtils::ResolveBelow(PresetUtils::GetPresetsFolder(), inPath, PresetUtils::kPresetDepth).empty())
     {
-        std::ifstream file(inPath, std::ios::in | std::ios::binary);
-        DeserializePreset(file, preset);
+        PRESET_LOG_AT(kLogWarning, "CheckPresetDataAgainstFileSystem",
+                      "not rewritten with the names of its location, it lies outside the presets folder: ",
+                      Quoted(inPath));
     }
-    preset.mId.mName = name;
-    preset.mId.mPack = pack;
-    // A file that cannot be rewritten (read-only) still reads, under the names of its location.
-    if (!WritePresetAtomically(inPath, preset, "CheckPresetDataAgainstFileSystem"))
-        PRESET_LOG_AT(kLogError, "CheckPresetDataAgainstFileSystem",
-                      "could not rewrite preset with the names of its location: ", Quoted(inPath));
+    else
+    {
+        PresetData preset;
+        {
+            std::ifstream file(inPath, std::ios::in | std::ios::binary);
+            DeserializePreset(file, preset);
+        }
+        preset.mId.mName = name;
+        preset.mId.mPack = pack;
+        if (!WritePresetAtomically(inPath, preset, "CheckPresetDataAgainstFileSystem"))
+            PRESET_LOG_AT(kLogError, "CheckPresetDataAgainstFileSystem",
+                          "could not rewrite preset with the names of its location: ", Quoted(inPath));
+    }
     ioId.mName = name;
     ioId.mPack = pack;
 }

@@ -40,10 +40,11 @@ bool WriteFileAtomically(const std::string& inPath, const std::string& inBytes, 
 constexpr std::uint64_t kMaxPresetFileBytes = std::uint64_t{4} << 20;
 
 // Reads a preset file; on failure the preset is unchanged. checkLocation corrects the identity
-// against the file's name and folder (and rewrites the file when it can); renameTypes replaces
-// deprecated type names.
+// against the file's name and folder (and rewrites the file when it can and it is a preset of the
+// presets folder); renameTypes replaces deprecated type names.
 bool ReadPresetFile(const std::string& inPath, PresetData& ioPreset, bool inCheckLocation, bool inRenameTypes);
-// The file's name and folder are the authority for the preset's name and pack.
+// The file's name and folder are the authority for the preset's name and pack; a file outside the
+// presets folder (PresetUtils::GetPresetsFolder) is never rewritten.
 void CheckPresetDataAgainstFileSystem(const std::string& inPath, PresetDataId& ioId);
 bool DeleteFile(const PresetData& inPreset, const std::string& inProductFolder);
 

@@ -7,11 +7,13 @@
 #include "platform/PlatformPaths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace Corvane {
@@ -29,6 +31,25 @@ bool IsFolder(const std::string& inPath)
 {
     struct stat info{};
     return stat(inPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The names of inPath after those of inFolder, as written; false when inPath does not begin with
+// inFolder's names.
+bool NamesBelow(const std::filesystem::path& inFolder, const std::filesystem::path& inPath,
+                std::vector<std::filesystem::path>& outNames)
+{
+    outNames.clear();
+    auto at = inPath.begin();
+    for (const std::filesystem::path& name : inFolder)
+    {
+        if (name.empty())
+            continue;
+        if (at == inPath.end() || *at != name)
+            return false;
+        ++at;
+    }
+    outNames.assign(at, inPath.end());
+    return true;
 }
 
 std::string Lookup(const ConversionTable& inTable, const std::string& inText)
@@ -318,22 +339,69 @@ bool IsValidPathComponent(const std::string& inName)
                                                                      std::string::npos;
 }
 
-std::string ResolveBelow(const std::string& inFolder, const std::string& inPath)
+std::string ResolveBelow(const std::string& inFolder, const std::string& inPath, std::size_t inDepth)
 {
     namespace fs = std::filesystem;
-    if (inFolder.empty() || !fs::path(inPath).is_absolute())
+    const fs::path path(inPath);
+    if (inFolder.empty() || !path.is_absolute())
         return std::string();
     std::error_code error;
-    fs::path folder = fs::weakly_canonical(inFolder, error);
+    const fs::path written = fs::path(inFolder).lexically_normal();
+    const fs::path folder = fs::weakly_canonical(written, error);
     if (error)
         return std::string();
-    if (!folder.has_filename())
-        folder = folder.parent_path();
-    const fs::path path = fs::weakly_canonical(inPath, error);
-    if (error || !path.has_filename())
+    // Where the path leads, when that is a place of the folder: a link back into it or another
+    // way to the same folder gives one path for one file.
+    std::vector<fs::path> names;
+    const fs::path target = fs::weakly_canonical(path, error);
+    if (!error && NamesBelow(folder, target, names) && names.size() == inDepth)
+        return target.string();
+    // Else the path as written, through a link the user made in the folder to a folder of their
+    // own: plain names only, since ".." after a link leads where the link's target has its
+    // parent, not where the text says.
+    if (!NamesBelow(written, path, names) && !NamesBelow(folder, path, names))
         return std::string();
-    const auto mismatch = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return mismatch.first == folder.end() && mismatch.second != path.end() ? path.string() : std::string();
+    if (names.size() != inDepth || std::any_of(names.begin(), names.end(), [](const fs::path& inName) {
+            return inName.empty() || inName == "." || inName == "..";
+        }))
+        return std::string();
+    fs::path below = folder;
+    for (const fs::path& name : names)
+        below /= name;
+    return below.string();
+}
+
+bool IsBelow(const std::string& inFolder, const std::string& inPath)
+{
+    std::vector<std::filesystem::path> names;
+    return !inFolder.empty() && NamesBelow(std::filesystem::path(inFolder).lexically_normal(), inPath, names) &&
+           std::any_of(names.begin(), names.end(), [](const std::filesystem::path& inName) { return !inName.empty(); });
+}
+
+bool IsPresetFileGone(const std::string& inPath)
+{
+    struct stat info{};
+    if (inPath.empty() || ::stat(inPath.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR))
+        return false;
+    // Up to the nearest name that is there: a folder that can be listed answers for what it lacks;
+    // a link whose target is not there (a drive or share not mounted) or a name that cannot be
+    // looked at (no permission, a loop of links, an I/O error) answers for nothing.
+    for (std::filesystem::path missing(inPath);; missing = missing.parent_path())
+    {
+        if (::lstat(missing.c_str(), &info) == 0)
+        {
+            if (S_ISLNK(info.st_mode))
+                return false;
+            if (!S_ISDIR(info.st_mode))
+                return true;
+            DIR* folder = ::opendir(missing.c_str());
+            if (folder)
+                ::closedir(folder);
+            return folder != nullptr;
+        }
+        if ((errno != ENOENT && errno != ENOTDIR) || missing == missing.parent_path())
+            return false;
+    }
 }
 
 bool IsUsableName(const std::string& inName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <map>
@@ -209,10 +210,23 @@ std::string GetPresetsFolder();
 std::string GetPresetFilePath(const PresetDataId& inId, const std::string& inFolder);
 // True when a name can be one path component: not empty, ".", "..", and without "/", "\" or NUL.
 bool IsValidPathComponent(const std::string& inName);
-// An absolute path read from an outside record (an index row, a playlist), with links and ".."
-// resolved, when it lies strictly below inFolder (resolved too); "" otherwise. The part of either
-// that does not exist yet is taken as written.
-std::string ResolveBelow(const std::string& inFolder, const std::string& inPath);
+// The preset layout: presets root / product / "Factory" or "User" / pack / name.
+constexpr std::size_t kPresetDepth = 4;
+// The one rule for a path read from an outside record (an index row, a playlist, a name given to
+// the toolbar): a preset inDepth names below inFolder. The path is taken where it leads when that
+// is such a place (a link back into the folder gives the place it leads to: one file, one path);
+// else as written, when it is inDepth plain names (no "." or "..") below inFolder or below
+// inFolder resolved: a link below the folder is the user's own folder, and the path through it
+// is kept, below the resolved folder. "" for anything else (a relative path, one leading outside,
+// the folder itself or a folder on the way).
+std::string ResolveBelow(const std::string& inFolder, const std::string& inPath, std::size_t inDepth);
+// True when inPath, as written, names something strictly below inFolder.
+bool IsBelow(const std::string& inFolder, const std::string& inPath);
+// True only when the preset file is certainly gone: it is reported missing while the nearest
+// folder on its way that is there can be listed. A folder that cannot be read now (permissions, a
+// loop of links, an I/O error) or a linked folder whose target is not there (a drive or share not
+// mounted) answers false: whatever refers to the preset keeps it until it comes back.
+bool IsPresetFileGone(const std::string& inPath);
 // False for a name of nothing but dots and spaces (or nothing), which names no preset, pack or
 // playlist of its own.
 bool IsUsableName(const std::string& inName);

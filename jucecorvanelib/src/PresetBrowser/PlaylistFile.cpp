@@ -1,6 +1,5 @@
 #include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 
-#include "basictools/ReadOnlyFile.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -310,7 +309,7 @@ void PlaylistFile::CleaningPlaylistDB(PresetBrowserController* inController, con
                     playlist.mIndex, "] on db not found on file : Delete");
                 inController->RemovePresetFromPlaylist(place.mFilePath, playlist.mIndex);
             }
-            else if (!Corvane::IsReadableRegularFile(place.mFilePath))
+            else if (PresetUtils::IsPresetFileGone(place.mFilePath))
             {
                 Log("preset", kLogError, "[Playlist Cleaning] Preset ", place.mFilePath, " [playlist idx:",
                     playlist.mIndex, "] on db not found filesystem : Delete");
@@ -341,7 +340,8 @@ bool PlaylistFile::LoadFromFileIntoDB(PresetBrowserController* inController, con
                 inController->AddPresetToPlaylist(full, playlist.mIndex, entry.mIndex);
                 continue;
             }
-            if (!Corvane::IsReadableRegularFile(full))
+            // A preset that cannot be read now keeps its place (its row stays too) until it is back.
+            if (PresetUtils::IsPresetFileGone(full))
             {
                 Log("preset", kLogError, "[Playlist] Preset ", full, " not found on filesystem for playlist ",
                     playlist.mName);

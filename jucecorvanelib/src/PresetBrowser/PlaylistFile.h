@@ -35,7 +35,7 @@ public:
     // Reads the file; false when it is missing (outAbsent then true) or cannot be read.
     static bool ParseFromFile(SPlaylists& outPlaylists, bool* outAbsent = nullptr);
     // Removes from the index the playlists and places the file does not have, and places whose
-    // preset file is gone.
+    // preset file is gone (PresetUtils::IsPresetFileGone): one that cannot be read now stays.
     static void CleaningPlaylistDB(PresetBrowserController* inController, const SPlaylists& inPlaylists);
     static bool LoadFromFileIntoDB(PresetBrowserController* inController, const SPlaylists& inPlaylists,
                                    bool inPathsRelative);

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "basictools/ProcessMark.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -39,6 +41,31 @@ std::uint64_t NowInSeconds()
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
 
+// The marker names the process that runs the update: "1 <pid>-<start>", "0" once it has finished.
+// Not kept: a forked child is a process of its own.
+std::string OwnUpdateMarker()
+{
+    return "1 " + ProcessMark::OfThisProcess().ToText();
+}
+
+// A marker is honoured while the process it names runs (another instance of this process, or of
+// another host): one that ended part-way, killed or crashed, left it for the next start to take
+// over. An earlier version's "1" names no process: honoured while it is young.
+bool IsUpdateMarkerHonoured(const std::string& inMarker, std::uint64_t inStamp)
+{
+    if (inMarker.empty() || inMarker == "0")
+        return false;
+    constexpr const char* kNamedPrefix = "1 ";
+    if (inMarker.compare(0, 2, kNamedPrefix) == 0)
+    {
+        const std::optional<ProcessMark> owner = ProcessMark::FromText(inMarker.substr(2));
+        return owner && owner->IsRunning();
+    }
+    const std::uint64_t now = NowInSeconds();
+    const std::uint64_t age = now > inStamp ? now - inStamp : inStamp - now;
+    return age <= PresetBrowserController::kUpdateMarkerLifetimeSeconds;
+}
+
 } // namespace
 
 PresetBrowserController::PresetBrowserController(const std::string& inDatabasePath,
@@ -50,25 +77,7 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
     , mInstrumentId(PresetUtils::GetCurrentInstrumentId())
     , mIsEffect(PresetUtils::IsCurrentProductEffect())
 {
-    std::string former = "1";
-    std::uint64_t stamp = 0;
-    const int code = mModel.ExchangeStatus(kUpdateMarker, former, stamp, SQLITE_CHECKPOINT_FULL);
-    mHoldsUpdateMarker = true;
-    if (code != 0)
-    {
-        startTimer(kWatchTimer, kWatchPeriodMs);
-        return;
-    }
-    const std::uint64_t now = NowInSeconds();
-    const std::uint64_t age = now > stamp ? now - stamp : stamp - now;
-    if (age <= kUpdateMarkerLifetimeSeconds && !former.empty() && former != "0")
-    {
-        // Another instance runs the update; its counter tells this one when to refresh.
-        startTimer(kWatchTimer, kWatchPeriodMs);
-        return;
-    }
-    StartUpdate();
-    startTimer(kWatchTimer, kWatchPeriodWhileUpdatingMs);
+    ClaimUpdate();
 }
 
 PresetBrowserController::~PresetBrowserController()
@@ -89,6 +98,33 @@ PresetBrowserController::~PresetBrowserController()
     {
         Log(kLogError, "Playlists not saved when the preset browser closed");
     }
+}
+
+void PresetBrowserController::ClaimUpdate()
+{
+    std::string former;
+    std::uint64_t stamp = 0;
+    bool claimed = false;
+    const int code = mModel.ClaimStatus(kUpdateMarker, OwnUpdateMarker(), IsUpdateMarkerHonoured, former, stamp,
+                                        claimed, SQLITE_CHECKPOINT_FULL);
+    // Also when another instance runs the update: the timer watches its marker to the end.
+    mHoldsUpdateMarker = true;
+    if (code != 0 || !claimed)
+    {
+        startTimer(kWatchTimer, kWatchPeriodMs);
+        return;
+    }
+    try
+    {
+        StartUpdate();
+    }
+    catch (...)
+    {
+        // No update runs: the marker would hold the other instances off while this process lives.
+        mModel.WriteStatus(kUpdateMarker, "0");
+        throw;
+    }
+    startTimer(kWatchTimer, kWatchPeriodWhileUpdatingMs);
 }
 
 void PresetBrowserController::StopAllUpdatesAtExit()
@@ -258,8 +294,15 @@ void PresetBrowserController::WatchTimer()
     std::uint64_t stamp = 0;
     bool changed = mModel.ReadStatus(kUpdateCounter, counter, stamp) == 0 && counter != mLastUpdateCounter;
     std::string marker;
-    const bool finished =
-        mHoldsUpdateMarker.load() && mModel.ReadStatus(kUpdateMarker, marker, stamp) == 0 && marker == "0";
+    const bool markerRead = mHoldsUpdateMarker.load() && mModel.ReadStatus(kUpdateMarker, marker, stamp) == 0;
+    const bool finished = markerRead && marker == "0";
+    if (markerRead && !finished && !IsUpdateMarkerHonoured(marker, stamp))
+    {
+        // The instance that ran the update ended part-way: this one takes it over.
+        Log(kLogWarning, "The index update of an instance that has ended is taken over");
+        ClaimUpdate();
+        return;
+    }
 
     Database& database = Db();
     std::vector<std::string> names;
@@ -339,7 +382,7 @@ bool PresetBrowserController::WaitForResultsShown()
 void PresetBrowserController::RefreshUpdateMarker()
 {
     // A long update keeps its marker young, so no other instance starts a second one.
-    PresetBrowserModel::WriteStatus(Db(), kUpdateMarker, "1");
+    PresetBrowserModel::WriteStatus(Db(), kUpdateMarker, OwnUpdateMarker());
 }
 
 void PresetBrowserController::FinishDatabaseUpdate()

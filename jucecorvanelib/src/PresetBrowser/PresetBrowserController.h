@@ -91,7 +91,7 @@ public:
     static constexpr int kWatchPeriodMs = 5000;
     // A stopped update ends within this in every case we know; past it the wait is logged.
     static constexpr int kStopWaitSeconds = 2;
-    // An update marker younger than this belongs to another running instance.
+    // An earlier version's update marker names no process: one younger than this is honoured.
     static constexpr std::uint64_t kUpdateMarkerLifetimeSeconds = 120;
     static constexpr int kPlaylistPlaces = 128;
     static constexpr int kRowsPerBatch = 31;
@@ -167,9 +167,13 @@ public:
     PresetDataId GetPresetByFilePath(const std::string& inPath);
     std::int64_t GetPresetKey(const std::string& inPath);
     std::string GetPresetFilePathFromKey(std::int64_t inKey);
-    // A path read from the index or a playlist, resolved, when it lies below the presets folder;
-    // "" (logged for inCaller) when it lies elsewhere: such a row's file is never written or removed.
+    // A path read from the index or a playlist as the index holds it, when it names a preset below
+    // the presets folder (PresetUtils::ResolveBelow); "" (logged for inCaller) when it names
+    // anything else: such a row's file is never read, written or removed.
     std::string PathBelowPresets(const std::string& inPath, const char* inCaller);
+    // The path under which the index holds a preset file: PathBelowPresets's form, or the path as
+    // given when the rule refuses it (it then finds only a row of that very text).
+    std::string IndexedPath(const std::string& inPath) const;
     // Removes the rows of a preset, its links and metadata, empties its playlist places and
     // deletes its file. False when the file could not be deleted, or lies outside the presets
     // folder (the rows then stay).
@@ -221,7 +225,7 @@ public:
     void SelectNextLoadableRow(std::int32_t inRow);
     void SelectPreviousLoadableRow(std::int32_t inRow);
 
-    // ---- playlists of the controller's instrument
+    // ---- playlists of the controller's instrument: indexes and places 0 to 127, others refused
     virtual void SavePlaylist(const std::string& inName, std::int32_t inIndex);
     virtual void AddPresetToPlaylist(const std::string& inPath, std::int32_t inIndex, std::int32_t inPosition);
     virtual void DeletePlaylist(std::int32_t inIndex);
@@ -235,13 +239,28 @@ public:
     int GetPlaylistPresetCount(std::int32_t inIndex);
     std::int32_t GetPlaylistEndIndex(std::int32_t inIndex);
     std::int32_t GetNewPlaylistIndex();
-    // Gives the playlists free places and renames presets whose identity is taken, with the kind
+    // Gives the playlists the free indexes in ascending order (false, both lists emptied, when
+    // there are fewer than playlists) and renames presets whose identity is taken, with the kind
     // (factory or user) they will be written as; entries follow the renamed presets.
     bool PrepareImportedPlaylists(std::vector<PresetData>& ioPresets, std::vector<SPlaylistInfo>& ioPlaylists,
                                   bool inWrittenAsFactory);
     // Writes the playlist file and recounts the panel, unless the update task is pending (then
-    // the file is written once when the task is collected).
+    // the file is written once when the task is collected) or a batch lives (then once at its end).
     void OnPlaylistsChanged();
+    // The playlist changes made while one lives (message thread) are one transaction of the
+    // index and reach the playlist file and the panel once, when the last batch ends.
+    class PlaylistChangeBatch
+    {
+    public:
+        explicit PlaylistChangeBatch(PresetBrowserController& inController);
+        ~PlaylistChangeBatch();
+        PlaylistChangeBatch(const PlaylistChangeBatch&) = delete;
+        PlaylistChangeBatch& operator=(const PlaylistChangeBatch&) = delete;
+
+    private:
+        PresetBrowserController& mController;
+        DatabaseTransaction mTransaction;
+    };
 
     // ---- browser query (message thread)
     // The six values of a filter besides the search text.
@@ -536,6 +555,9 @@ private:
         std::set<std::string> mCharacteristics;
     };
 
+    // Takes the update marker and starts the update, unless the marker names a process that runs
+    // (another instance updates): then the watch timer follows that one's marker.
+    void ClaimUpdate();
     void StartUpdate();
 
     // Stops the running update and waits for it; the message thread collects it no more.
@@ -653,9 +675,12 @@ private:
     std::atomic<bool> mResultsChanged{false};
     std::atomic<bool> mStopUpdate{false};
     std::atomic<bool> mPlaylistsChangedDuringUpdate{false};
+    int mPlaylistBatches = 0;
+    bool mPlaylistsChangedInBatch = false;
     std::mutex mHandshakeMutex;
     std::condition_variable mHandshake;
     std::string mLastUpdateCounter = "0";
+    // Set from the claim until this instance sees the marker finished (its own or another's).
     std::atomic<bool> mHoldsUpdateMarker{false};
     // The thread running the update task and its own connection, read only on that thread.
     std::atomic<std::thread::id> mTaskThread{};

@@ -7,6 +7,8 @@
 #include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
 
 namespace Corvane {
@@ -21,7 +23,7 @@ std::string PresetBrowserController::GetPlaylistKey(std::int32_t inIndex)
 
 void PresetBrowserController::SavePlaylist(const std::string& inName, std::int32_t inIndex)
 {
-    if (inIndex < 0 || inName.empty())
+    if (inIndex < 0 || inIndex >= kPlaylistPlaces || inName.empty())
         return;
     {
         DatabaseTransaction transaction(Db());
@@ -52,6 +54,8 @@ void PresetBrowserController::SavePlaylist(const std::string& inName, std::int32
 void PresetBrowserController::AddPresetToPlaylist(const std::string& inPath, std::int32_t inIndex,
                                                   std::int32_t inPosition)
 {
+    if (inPosition < 0 || inPosition >= kPlaylistPlaces)
+        return;
     const std::string playlist = GetPlaylistKey(inIndex);
     const std::int64_t preset = GetPresetKey(inPath);
     if (!playlist.empty())
@@ -123,7 +127,7 @@ std::vector<std::pair<std::int32_t, std::string>> PresetBrowserController::GetPl
     Db().execute("SELECT DISTINCT p.name, p.idx FROM Playlists p INNER JOIN Preset_Playlists pp ON pp.playlist_key = "
                  "p.key_id INNER JOIN Preset_Id pi ON pi.key_id = pp.preset_key WHERE pi.file_path = ? "
                  "ORDER BY p.idx ASC",
-                 {GetCanonicalPath(inPath)}, [&playlists](const DatabaseRow& inRow) {
+                 {IndexedPath(inPath)}, [&playlists](const DatabaseRow& inRow) {
                      playlists.emplace_back(static_cast<std::int32_t>(inRow.GetInteger(1)), inRow.GetText(0));
                  });
     return playlists;
@@ -189,24 +193,26 @@ bool PresetBrowserController::PrepareImportedPlaylists(std::vector<PresetData>& 
 {
     if (ioPlaylists.empty())
         return true;
-    const std::vector<SPlaylistEntry> existing = GetPlaylists();
-    if (!existing.empty())
+    // Also without playlists yet: the archive's indexes could lie anywhere, past the bound too.
+    std::array<bool, kPlaylistPlaces> used{};
+    for (const SPlaylistEntry& entry : GetPlaylists())
+        if (entry.mIndex >= 0 && entry.mIndex < kPlaylistPlaces)
+            used[static_cast<std::size_t>(entry.mIndex)] = true;
+    std::vector<std::int32_t> free;
+    for (std::int32_t index = 0; index < kPlaylistPlaces; ++index)
+        if (!used[static_cast<std::size_t>(index)])
+            free.push_back(index);
+    if (free.size() < ioPlaylists.size())
     {
-        std::vector<std::int32_t> free;
-        for (std::int32_t index = 0; index < kPlaylistPlaces; ++index)
-            if (std::none_of(existing.begin(), existing.end(),
-                             [index](const SPlaylistEntry& inEntry) { return inEntry.mIndex == index; }))
-                free.push_back(index);
-        if (free.size() < ioPlaylists.size())
-        {
-            CLog::getInstance()->buildLog("gui", kLogError, "[Import Playlist] Not enough space to import playlist");
-            ioPresets.clear();
-            ioPlaylists.clear();
-            return false;
-        }
-        for (std::size_t k = 0; k < ioPlaylists.size(); ++k)
-            ioPlaylists[k].mIndex = free[k];
+        CLog::getInstance()->buildLog("gui", kLogError, "[Import Playlist] Not enough space to import playlist");
+        ioPresets.clear();
+        ioPlaylists.clear();
+        return false;
     }
+    for (std::size_t k = 0; k < ioPlaylists.size(); ++k)
+        ioPlaylists[k].mIndex = free[k];
+    // Each entry is looked up once, whatever the number of presets renamed.
+    std::map<std::string, std::string> renamed;
     for (PresetData& preset : ioPresets)
     {
         PresetDataId& id = preset.mId;
@@ -219,18 +225,55 @@ bool PresetBrowserController::PrepareImportedPlaylists(std::vector<PresetData>& 
         for (int i = 1; !GetPresetFilePath(id).empty(); ++i)
             id.mName = imported + "_" + std::to_string(i);
         const std::string newPath = PresetUtils::GetPresetFilePath(id, product);
-        if (newPath == oldPath)
-            continue;
-        for (SPlaylistInfo& playlist : ioPlaylists)
-            for (SPresetInfo& entry : playlist.mPresets)
-                if (entry.mPresetPath == oldPath)
-                    entry.mPresetPath = newPath;
+        if (newPath != oldPath)
+            renamed[oldPath] = newPath;
     }
+    if (renamed.empty())
+        return true;
+    for (SPlaylistInfo& playlist : ioPlaylists)
+        for (SPresetInfo& entry : playlist.mPresets)
+        {
+            const auto found = renamed.find(entry.mPresetPath);
+            if (found != renamed.end())
+                entry.mPresetPath = found->second;
+        }
     return true;
+}
+
+PresetBrowserController::PlaylistChangeBatch::PlaylistChangeBatch(PresetBrowserController& inController)
+    : mController(inController)
+    , mTransaction(inController.Db())
+{
+    ++mController.mPlaylistBatches;
+}
+
+PresetBrowserController::PlaylistChangeBatch::~PlaylistChangeBatch()
+{
+    mTransaction.commit();
+    if (--mController.mPlaylistBatches > 0 || !mController.mPlaylistsChangedInBatch)
+        return;
+    mController.mPlaylistsChangedInBatch = false;
+    try
+    {
+        mController.OnPlaylistsChanged();
+    }
+    catch (const std::exception& error)
+    {
+        CLog::getInstance()->buildLog("gui", kLogError, "Playlists not saved after their changes: ", error.what());
+    }
+    catch (...)
+    {
+        CLog::getInstance()->buildLog("gui", kLogError, "Playlists not saved after their changes");
+    }
 }
 
 void PresetBrowserController::OnPlaylistsChanged()
 {
+    if (mPlaylistBatches > 0)
+    {
+        mPlaylistsChangedInBatch = true;
+        return;
+    }
     if (mUpdatePending.load())
     {
         // The file is written once the task is collected; the task's own changes (the file

@@ -117,7 +117,7 @@ std::int64_t PresetBrowserController::addPresetFromFile(const PresetDataId& inId
                                                         std::uint64_t inTimeLastSave, bool inOwnTransaction,
                                                         bool inHidden)
 {
-    const std::string path = GetCanonicalPath(inPath);
+    const std::string path = IndexedPath(inPath);
     return AddPresetRow(inId, path, inTimeLastSave != 0 ? inTimeLastSave : TimeOfFile(path), inOwnTransaction, inHidden,
                         nullptr);
 }
@@ -152,7 +152,7 @@ std::int64_t PresetBrowserController::UpdatePresetInDatabase(const PresetDataId&
     std::optional<DatabaseTransaction> transaction;
     if (inOwnTransaction)
         transaction.emplace(Db());
-    const std::string path = GetCanonicalPath(inPath);
+    const std::string path = IndexedPath(inPath);
     const std::uint64_t time = inTimeLastSave != 0 ? inTimeLastSave : TimeOfFile(path);
     const unsigned instrument = static_cast<unsigned>(inId.mInstrumentId);
     AddInstrumentRow(instrument);
@@ -393,7 +393,7 @@ void PresetBrowserController::linkPresetToCharacteristics(const std::vector<std:
 
 std::int64_t PresetBrowserController::GetPresetKey(const std::string& inPath)
 {
-    return LookUpKey("SELECT key_id FROM Preset_Id WHERE file_path = ?", {GetCanonicalPath(inPath)});
+    return LookUpKey("SELECT key_id FROM Preset_Id WHERE file_path = ?", {IndexedPath(inPath)});
 }
 
 std::string PresetBrowserController::GetPresetFilePathFromKey(std::int64_t inKey)
@@ -446,7 +446,7 @@ PresetDataId PresetBrowserController::GetPreset(std::int64_t inKey)
 PresetDataId PresetBrowserController::GetPresetByFilePath(const std::string& inPath)
 {
     std::int64_t key = 0;
-    return ReadPresetRow("pi.file_path = ?", {GetCanonicalPath(inPath)}, key);
+    return ReadPresetRow("pi.file_path = ?", {IndexedPath(inPath)}, key);
 }
 
 PresetDataId PresetBrowserController::ReadIdentityColumns(const DatabaseRow& inRow)
@@ -510,10 +510,18 @@ void PresetBrowserController::DeletePresetRows(std::int64_t inKey)
 std::string PresetBrowserController::PathBelowPresets(const std::string& inPath, const char* inCaller)
 {
     // Paths come from the index file or a playlist, which anyone may have written.
-    const std::string path = PresetUtils::ResolveBelow(mModel.GetPresetRootFolder(), inPath);
+    const std::string path =
+        PresetUtils::ResolveBelow(mModel.GetPresetRootFolder(), inPath, PresetUtils::kPresetDepth);
     if (path.empty() && !inPath.empty())
         Log("preset", kLogError, inCaller, ": lies outside the presets folder, refused: ", inPath);
     return path;
+}
+
+std::string PresetBrowserController::IndexedPath(const std::string& inPath) const
+{
+    const std::string path =
+        PresetUtils::ResolveBelow(mModel.GetPresetRootFolder(), inPath, PresetUtils::kPresetDepth);
+    return path.empty() ? inPath : path;
 }
 
 bool PresetBrowserController::DeletePreset(std::int64_t inKey, const std::string& inPath)
@@ -609,10 +617,11 @@ bool PresetBrowserController::DeleteUserPack(const std::string& inPack)
                                     PresetUtils::GetProductName(static_cast<unsigned>(instrument)) /
                                     PresetUtils::kUserFolderName)
                                        .string();
+    constexpr std::size_t kBankAndName = 2;
     bool all = true;
     for (const auto& [key, path] : rows)
     {
-        const std::string file = PresetUtils::ResolveBelow(userFolder, path);
+        const std::string file = PresetUtils::ResolveBelow(userFolder, path, kBankAndName);
         if (file.empty())
         {
             Log("preset", kLogError, "DeleteUserPack: not in the user presets folder, left : ", path);

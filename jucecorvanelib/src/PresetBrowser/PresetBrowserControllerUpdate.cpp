@@ -3,6 +3,7 @@
 // the playlist file, and the featured order and variation links follow their sources.
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "basictools/AtomicFile.h"
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
 #include "basictools/XmlTools.h"
@@ -14,12 +15,10 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <unordered_set>
-#include <sys/stat.h>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -61,18 +60,6 @@ bool IsRegularFile(const fs::directory_entry& inEntry)
     return fs::is_regular_file(inEntry.path(), error);
 }
 
-// Only a file that is reported missing while its product folder is there is gone; any other
-// failure (an unmounted or unreadable folder) keeps the row.
-bool IsPresetFileGone(const std::string& inPath)
-{
-    struct stat info{};
-    if (::stat(inPath.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR))
-        return false;
-    const fs::path productFolder = fs::path(inPath).parent_path().parent_path().parent_path();
-    boost::system::error_code error;
-    return !productFolder.empty() && fs::is_directory(productFolder, error);
-}
-
 } // namespace
 
 void PresetBrowserController::populateDatabase()
@@ -92,17 +79,22 @@ void PresetBrowserController::populateDatabase()
             UpdateVariations();
             FillSnapshot();
 
-            const std::string productFolder = root + "/" + PresetUtils::kThisProductName;
+            // Rows hold paths below the resolved root; a product folder that is a link stays as
+            // written below it, as any link the user made in the folders (PresetUtils::ResolveBelow).
             boost::system::error_code error;
-            if (fs::is_directory(productFolder, error))
+            const fs::path resolvedRoot = fs::canonical(root, error);
+            const std::string productFolder = root + "/" + PresetUtils::kThisProductName;
+            if (!error && fs::is_directory(productFolder, error))
             {
-                processPresetsFiles(GetCanonicalPath(productFolder));
+                processPresetsFiles((resolvedRoot / PresetUtils::kThisProductName).string());
                 populateFeatured();
                 populateVariations();
             }
 
             // Stopped part-way (the instance ends): the playlists are not read, since the places
             // of presets not indexed yet would be dropped and the file written back without them.
+            // A playlist write ended part-way left the file as it was, and its temporary.
+            RemoveAbandonedTemporariesOf(PlaylistFile::sPlaylistConfFile);
             SPlaylists playlists;
             bool absent = false;
             const bool parsed = !mStopUpdate.load() && PlaylistFile::ParseFromFile(playlists, &absent);
@@ -118,8 +110,8 @@ void PresetBrowserController::populateDatabase()
             {
                 if (mStopUpdate.load())
                     break;
-                if (folder.string() != productFolder)
-                    processPresetsFiles(GetCanonicalPath(folder.string()));
+                if (folder.string() != productFolder && !resolvedRoot.empty())
+                    processPresetsFiles((resolvedRoot / folder.filename()).string());
             }
             if (parsed && mInstrumentId == PresetUtils::kPresetHostRow)
                 PlaylistFile::LoadFromFileIntoDB(this, playlists, true);
@@ -202,8 +194,26 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
         values.mCharacteristics.insert(inId.mCharacteristics.begin(), inId.mCharacteristics.end());
     };
 
+    const auto isLink = [&error](const fs::path& inPath) { return fs::is_symlink(fs::symlink_status(inPath, error)); };
+    // A link whose target is written as a place of the folders is another name of a folder the scan
+    // lists in its own place (when the place is in a linked folder too, where the target resolved
+    // lies outside).
+    const auto isAlias = [&](const fs::path& inLink) {
+        const fs::path target = fs::read_symlink(inLink, error);
+        const std::string written =
+            (target.is_absolute() ? target : inLink.parent_path() / target).lexically_normal().string();
+        return !error && (PresetUtils::IsBelow(fs::path(inFolder).parent_path().string(), written) ||
+                          PresetUtils::IsBelow(mModel.GetPresetRootFolder(), written));
+    };
+    const bool linkedProduct = isLink(inFolder);
     for (const fs::path& kind : SortedEntries(inFolder, IsFolder))
+    {
+        const bool linkedKind = linkedProduct || isLink(kind);
         for (const fs::path& pack : SortedEntries(kind, IsFolder))
+        {
+            if (isLink(pack) && isAlias(pack))
+                continue;
+            const bool linkedPack = linkedKind || isLink(pack);
             for (const fs::path& file : SortedEntries(pack, IsRegularFile))
             {
                 // The instance ends: what was read is left for the next update.
@@ -211,13 +221,17 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
                     return;
                 const std::string name = file.filename().string();
                 if (name.size() >= 2 && name[0] == '.')
+                {
+                    // A save that a crash or a kill ended part-way left its temporary here.
+                    RemoveIfAbandonedTemporary(file.string());
                     continue;
-                // The folder is canonical already: only a linked file needs resolving, so that its
-                // row has the path every lookup makes canonical. It is read where it is found, as
-                // its name and pack come from that place.
-                const std::string place = file.string();
-                const std::string path =
-                    fs::is_symlink(fs::symlink_status(file, error)) ? GetCanonicalPath(place) : place;
+                }
+                // Below the resolved root, the path is the index's form, through a link too that
+                // leads elsewhere (the user's own folder: its name and pack come from this place).
+                // A link that leads back into the folders is the file the scan finds in its place.
+                const std::string path = file.string();
+                if ((linkedPack || isLink(file)) && IndexedPath(path) != path)
+                    continue;
                 const std::time_t written = fs::last_write_time(file, error);
                 if (error)
                     continue;
@@ -233,20 +247,22 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
                     if (row.mTimeLastSave == time)
                         continue;
                     SPendingPreset pending{PresetDataId(), path, row.mKey, time};
-                    if (!ReadPendingPreset(place, time, pending.mId))
+                    if (!ReadPendingPreset(path, time, pending.mId))
                         continue;
                     collect(pending.mId);
                     changed.push_back(std::move(pending));
                     continue;
                 }
                 SPendingPreset pending{PresetDataId(), path, 0, time};
-                if (!ReadPendingPreset(place, time, pending.mId))
+                if (!ReadPendingPreset(path, time, pending.mId))
                     continue;
                 if (pending.mId.mSoundDesigner.empty())
                     pending.mId.mSoundDesigner = name;
                 collect(pending.mId);
                 added.push_back(std::move(pending));
             }
+        }
+    }
 
     Database& database = Db();
     {
@@ -329,7 +345,7 @@ void PresetBrowserController::removeMissingPresets()
             // The instance ends: it waits for this task, and the next update checks the rest.
             if (mStopUpdate.load())
                 break;
-            if (IsPresetFileGone(row.second))
+            if (PresetUtils::IsPresetFileGone(row.second))
                 DeletePresetRows(row.first);
         }
         transaction.commit();

@@ -99,12 +99,8 @@ bool PresetBrowserController::updatePreset(const SPresetInfoChanges& inChanges, 
         PresetDataId& id = preset.mId;
         if (mSoundDesignMode)
             id.mFactory = true;
-        bool isCurrent = false;
-        if (!mModel.mCurrentEntry.mFilePath.empty())
-        {
-            const fs::path current = fs::canonical(mModel.mCurrentEntry.mFilePath, error);
-            isCurrent = !error && current == path;
-        }
+        const bool isCurrent =
+            !mModel.mCurrentEntry.mFilePath.empty() && IndexedPath(mModel.mCurrentEntry.mFilePath) == path.string();
 
         const std::string fileName = inChanges.mName.empty() ? path.filename().string() : inChanges.mName;
         if (!inChanges.mName.empty())
@@ -180,7 +176,7 @@ bool PresetBrowserController::updatePreset(const SPresetInfoChanges& inChanges, 
         if (id.mFactory && !WritePresetInfoFile(target.string(), id))
             PRESET_LOG_AT(kLogError, "updatePreset", "Could not write the favourite of ", target.string());
 
-        const std::string targetPath = GetCanonicalPath(target.string());
+        const std::string targetPath = IndexedPath(target.string());
         if (isCurrent)
         {
             mModel.AssignPresetEntry(id, targetPath, -1);

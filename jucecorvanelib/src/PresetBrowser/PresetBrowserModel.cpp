@@ -278,20 +278,34 @@ int PresetBrowserModel::ReadStatus(Database& inDatabase, const std::string& inNa
 int PresetBrowserModel::ExchangeStatus(const std::string& inName, std::string& ioValue, std::uint64_t& outTimestamp,
                                        int inCheckpointMode)
 {
+    std::string former;
+    bool written = false;
+    const int code = ClaimStatus(inName, ioValue, {}, former, outTimestamp, written, inCheckpointMode);
+    if (code == 0)
+        ioValue = former;
+    return code;
+}
+
+int PresetBrowserModel::ClaimStatus(const std::string& inName, const std::string& inValue, const StatusKeep& inKeep,
+                                    std::string& outFormer, std::uint64_t& outTimestamp, bool& outWritten,
+                                    int inCheckpointMode)
+{
+    outWritten = false;
     mDatabase.WalCheckpoint(inCheckpointMode);
     DatabaseTransaction transaction(mDatabase);
     if (!transaction.IsOpen())
         return SQLITE_BUSY;
-    std::string old;
-    int code = ReadStatus(inName, old, outTimestamp);
+    int code = ReadStatus(inName, outFormer, outTimestamp);
     if (code != 0)
         return code;
-    code = WriteStatus(inName, ioValue);
+    if (inKeep && inKeep(outFormer, outTimestamp))
+        return transaction.commit() ? 0 : SQLITE_BUSY;
+    code = WriteStatus(inName, inValue);
     if (code != 0)
         return code;
     if (!transaction.commit())
         return SQLITE_BUSY;
-    ioValue = old;
+    outWritten = true;
     mDatabase.WalCheckpoint(inCheckpointMode);
     return 0;
 }

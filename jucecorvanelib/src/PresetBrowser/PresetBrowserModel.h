@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ public:
     // Reads the row and writes ioValue in one write transaction, so two instances can never both
     // read the old value; ioValue then holds the old value.
     int ExchangeStatus(const std::string& inName, std::string& ioValue, std::uint64_t& outTimestamp, int inCheckpointMode);
+    // Answers true to leave the row as it is, given the value and time found.
+    using StatusKeep = std::function<bool(const std::string& inValue, std::uint64_t inTimestamp)>;
+    // As ExchangeStatus, but inValue is written only when inKeep (when given) does not keep what
+    // was found; outWritten tells which. outFormer and outTimestamp hold what was found.
+    int ClaimStatus(const std::string& inName, const std::string& inValue, const StatusKeep& inKeep,
+                    std::string& outFormer, std::uint64_t& outTimestamp, bool& outWritten, int inCheckpointMode);
 
     // The hardware cursor's row becomes the current entry when it names a preset; the row, or -1.
     std::int32_t CommitCursor();

@@ -11,9 +11,11 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -21,6 +23,30 @@ namespace JuceCorvaneLib {
 namespace {
 
 constexpr int kPatchyardRow = PresetUtils::kPresetHostRow;
+
+// The entries an imported playlist keeps, in position order: only places 0 to 127, and of several
+// entries at one place the last, as the playlist file is read. What is left out is logged once.
+std::vector<const SPresetInfo*> PlacesOf(const SPlaylistInfo& inPlaylist)
+{
+    constexpr int kPlaces = PresetBrowserController::kPlaylistPlaces;
+    std::array<const SPresetInfo*, kPlaces> places{};
+    std::size_t outside = 0;
+    for (const SPresetInfo& entry : inPlaylist.mPresets)
+    {
+        if (entry.mIndex >= 0 && entry.mIndex < kPlaces)
+            places[static_cast<std::size_t>(entry.mIndex)] = &entry;
+        else
+            ++outside;
+    }
+    if (outside > 0)
+        PRESET_LOG_AT(kLogError, "AddPresetsToDataBase", "Import : ", outside, " entries outside the ", kPlaces,
+                      " places left out of playlist ", inPlaylist.mName);
+    std::vector<const SPresetInfo*> kept;
+    for (const SPresetInfo* place : places)
+        if (place)
+            kept.push_back(place);
+    return kept;
+}
 
 // One notification with the values it is about (a later slot notification cannot overwrite them).
 class NotificationMessage : public juce::Message
@@ -453,8 +479,9 @@ bool IPresetManager::Import(const std::string& inArchive, std::vector<PresetData
     const ImportCallback onPreset = [this](PresetData& ioPreset, std::vector<FileToImport>& ioFiles) {
         ImportAdditionalFiles(ioPreset, ioFiles);
     };
-    const bool result =
-        JuceCorvaneLib::Import(inArchive, ioPresets, outPlaylists, onPreset, GetAdditionalFilesFolders());
+    std::string boundPassed;
+    const bool result = JuceCorvaneLib::Import(inArchive, ioPresets, outPlaylists, onPreset,
+                                               GetAdditionalFilesFolders(), &boundPassed);
     std::vector<std::string> archivedNames;
     for (const PresetData& preset : ioPresets)
         archivedNames.push_back(preset.mId.mName);
@@ -463,6 +490,7 @@ bool IPresetManager::Import(const std::string& inArchive, std::vector<PresetData
                                                                                  IsSoundDesignMode());
     outAdded = AddPresetsToDataBase(ioPresets, outPlaylists);
     outAdded.mNoPlaylistPlace = !placed;
+    outAdded.mBoundPassed = std::move(boundPassed);
     // Taken names are changed twice over: for the playlists first, then for the browser.
     if (ioPresets.size() == archivedNames.size())
         for (std::size_t i = 0; i < ioPresets.size(); ++i)
@@ -552,13 +580,17 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
             PRESET_LOG_AT(kLogError, "AddPresetsToDataBase", "Import : could not save to file ",
                           preset.mId.ToString());
     }
+    std::optional<PresetBrowserController::PlaylistChangeBatch> batch;
+    if (!inPlaylists.mPlaylists.empty())
+        batch.emplace(GetPresetBrowserController());
     for (const SPlaylistInfo& playlist : inPlaylists.mPlaylists)
     {
         PresetBrowserController& controller = GetPresetBrowserController();
         controller.SavePlaylist(playlist.mName, playlist.mIndex);
         ++added.mPlaylists;
-        for (const SPresetInfo& entry : playlist.mPresets)
+        for (const SPresetInfo* place : PlacesOf(playlist))
         {
+            const SPresetInfo& entry = *place;
             // An entry follows its preset to where it was written.
             const auto moved = placed.find(entry.mPresetPath);
             const std::string relativePath = moved == placed.end() ? entry.mPresetPath : moved->second;
@@ -578,6 +610,7 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
                               " for playlist ", playlist.mName);
         }
     }
+    batch.reset();
     if (mPresetBrowserController)
         mPresetBrowserController->UpdateSmartFilledComponents(true);
     return added;

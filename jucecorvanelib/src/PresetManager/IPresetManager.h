@@ -134,6 +134,8 @@ public:
         std::size_t mPlaylists = 0;
         // The archive's playlists found too few free places: none of its presets was entered.
         bool mNoPlaylistPlace = false;
+        // The archive passed a bound of the import (which, in words): nothing of it was read.
+        std::string mBoundPassed;
         // Entered presets without a sound designer or a type: the browser's queries never list them.
         std::vector<std::string> mUnlisted;
         // The bank the presets went to.

@@ -302,6 +302,29 @@ TEST_F(PresetFilesTest, LocationIsTheAuthority)
     EXPECT_EQ(ReadFile(other), Archive(preset));
 }
 
+// Whatever reader reaches a file outside the presets folder with the location check on (a crafted
+// index row, a playlist), the file reads under its location's names and is left byte for byte: a
+// copy the user keeps in Documents, the same through ".." from inside, and the folder's own places
+// that are no preset (a pack folder's sibling of the product folders).
+TEST_F(PresetFilesTest, LocationCheckRewritesNoFileOutsideThePresetsFolder)
+{
+    const PresetData preset = MakePreset("Basics", "Warm Take");
+    for (const std::string& path :
+         {mDir.Path() + "/home/Documents/Warm Take (copy)",
+          PresetsRoot() + "/Tolva-Pre/User/../../../../../home/Documents/Other copy", PresetsRoot() + "/Loose copy"})
+    {
+        WriteFile(path, Archive(preset));
+        const std::string bytes = ReadFile(path);
+        PresetData read;
+        ASSERT_TRUE(ReadPresetFile(path, read, true, false)) << path;
+        EXPECT_EQ(read.mId.mName, fs::path(path).filename().string()) << path;
+        PresetDataId id;
+        ASSERT_TRUE(ReadPresetIdFromFile(path, id)) << path;
+        EXPECT_EQ(ReadFile(path), bytes) << path;
+        EXPECT_TRUE(Logged("it lies outside the presets folder: \"" + path + "\"")) << path;
+    }
+}
+
 TEST_F(PresetFilesTest, ReadOnlyMismatchedFileStillReads)
 {
     const PresetData preset = MakePreset("Basics", "Init");

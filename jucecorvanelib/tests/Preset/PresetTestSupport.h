@@ -78,24 +78,18 @@ inline std::set<std::string> Snapshot(const std::string& inFolder)
     return entries;
 }
 
-// Runs inCheck without write rights on inFolder and answers what it answers. A normal user runs it
-// in this process with the folder made read-only; root, whom file modes do not bind, runs it in a
-// child process switched to "nobody", for whom everything under inTree (owned by root) is
-// readable and nothing writable.
-inline bool RunWithoutWriteRights(const std::string& inFolder, const std::string& inTree,
-                                  const std::function<bool()>& inCheck)
+// Runs inCheck in a child process switched to "nobody", for whom everything under inTree (owned by
+// root, opened to all by this call) is readable and nothing writable, after inPrepare has run here;
+// answers what inCheck answers. For root, whom file modes do not bind.
+inline bool RunAsNobody(const std::string& inTree, const std::function<bool()>& inCheck,
+                        const std::function<void()>& inPrepare = {})
 {
     namespace fs = std::filesystem;
-    if (geteuid() != 0)
-    {
-        chmod(inFolder.c_str(), 0555);
-        const bool result = inCheck();
-        chmod(inFolder.c_str(), 0755);
-        return result;
-    }
     chmod(inTree.c_str(), 0755);
     for (fs::recursive_directory_iterator it(inTree), end; it != end; ++it)
         chmod(it->path().c_str(), it->is_directory() ? 0755 : 0644);
+    if (inPrepare)
+        inPrepare();
     const pid_t child = fork();
     if (child == 0)
     {
@@ -106,6 +100,21 @@ inline bool RunWithoutWriteRights(const std::string& inFolder, const std::string
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs inCheck without write rights on inFolder and answers what it answers. A normal user runs it
+// in this process with the folder made read-only; root runs it as "nobody" (RunAsNobody).
+inline bool RunWithoutWriteRights(const std::string& inFolder, const std::string& inTree,
+                                  const std::function<bool()>& inCheck)
+{
+    if (geteuid() != 0)
+    {
+        chmod(inFolder.c_str(), 0555);
+        const bool result = inCheck();
+        chmod(inFolder.c_str(), 0755);
+        return result;
+    }
+    return RunAsNobody(inTree, inCheck);
 }
 
 // Files written by this process stop growing at inBytes for the scope (a full disk).

@@ -283,5 +283,106 @@ TEST_F(PresetUtilsTest, ConvertFolderToFactory)
     EXPECT_EQ(read.mId.mType, "Percussive") << "both spellings end the same";
 }
 
+// The one rule for paths from outside records: a preset four names below the presets root. A link
+// the user made in the folders to a folder of their own is kept as written (below the resolved
+// root); one that leads back into the folders, or another way to the root, gives the place it
+// leads to; anything leading elsewhere, the root itself and the folders on the way are refused.
+TEST_F(PresetUtilsTest, ResolveBelowTakesPresetsOfTheFolderOnly)
+{
+    const fs::path base = fs::canonical(mDir.Path());
+    const fs::path root = base / "presets";
+    const fs::path user = root / "Tolva-Pre" / "User";
+    WriteFile((user / "Bank" / "Warm").string(), "x");
+    WriteFile((base / "synced" / "Bank" / "Cold").string(), "x");
+    WriteFile((base / "Documents" / "Warm Take (copy)").string(), "x");
+    fs::create_directory_symlink(base / "synced" / "Bank", user / "Synced");
+    fs::create_directory_symlink(user / "Bank", user / "Alias");
+    fs::create_directory_symlink(user / "Loop", user / "Loop");
+    fs::create_directory_symlink(root, base / "root-alias");
+
+    struct SCase
+    {
+        std::string mPath;
+        std::string mExpected;
+    };
+    const std::string warm = (user / "Bank" / "Warm").string();
+    const std::vector<SCase> cases{
+        {warm, warm},
+        {(user / "Bank" / "New").string(), (user / "Bank" / "New").string()},
+        {(user / "Synced" / "Cold").string(), (user / "Synced" / "Cold").string()},
+        {(user / "Synced" / "Later").string(), (user / "Synced" / "Later").string()},
+        {(user / "Alias" / "Warm").string(), warm},
+        {(base / "root-alias" / "Tolva-Pre" / "User" / "Bank" / "Warm").string(), warm},
+        {(user / "Bank" / ".." / "Bank" / "Warm").string(), warm},
+        {(user / "Loop" / "Warm").string(), (user / "Loop" / "Warm").string()},
+        {(base / "Documents" / "Warm Take (copy)").string(), ""},
+        {(root / ".." / "Documents" / "Warm Take (copy)").string(), ""},
+        {(user / "Synced" / ".." / ".." / ".." / "Documents" / "Warm Take (copy)").string(), ""},
+        {(user / "Synced" / ".." / "Cold").string(), ""},
+        {root.string(), ""},
+        {root.string() + "/", ""},
+        {user.string(), ""},
+        {(user / "Bank").string(), ""},
+        {(user / "Bank" / "Warm" / "More").string(), ""},
+        {(user / "Bank").string() + "/", ""},
+        {"Tolva-Pre/User/Bank/Warm", ""},
+        {"", ""},
+    };
+    for (const std::string& folder : {root.string(), root.string() + "/", (base / "root-alias").string()})
+        for (const SCase& c : cases)
+            EXPECT_EQ(ResolveBelow(folder, c.mPath, kPresetDepth), c.mExpected) << folder << " : " << c.mPath;
+    EXPECT_EQ(ResolveBelow("", warm, kPresetDepth), "");
+    EXPECT_EQ(ResolveBelow(user.string(), warm, 2), warm);
+    EXPECT_EQ(ResolveBelow(user.string(), warm, kPresetDepth), "");
+}
+
+// Gone only when the nearest folder on the way that is there can be listed; a folder that cannot
+// be read now, or a linked one whose target is not there (a drive not mounted), keeps the preset.
+TEST_F(PresetUtilsTest, APresetFileIsGoneOnlyWhenItsFolderSaysSo)
+{
+    const fs::path user = fs::path(mDir.Path()) / "presets" / "Tolva-Pre" / "User";
+    const fs::path bank = user / "Bank";
+    WriteFile((bank / "Warm").string(), "x");
+
+    // A bank folder of mode 000, or one that can be searched but not listed, for a user whom modes
+    // bind (root is not): its files are not gone, nor is one it may hold.
+    const auto keptUnder = [&](mode_t inMode) {
+        const auto kept = [&] {
+            return !IsPresetFileGone((bank / "Warm").string()) && !IsPresetFileGone((bank / "Deleted").string());
+        };
+        bool result = false;
+        if (geteuid() == 0)
+        {
+            result = presettest::RunAsNobody(mDir.Path(), kept, [&] { chmod(bank.c_str(), inMode); });
+        }
+        else
+        {
+            chmod(bank.c_str(), inMode);
+            result = kept();
+        }
+        chmod(bank.c_str(), 0755);
+        return result;
+    };
+    EXPECT_TRUE(keptUnder(0));
+    EXPECT_TRUE(keptUnder(0311));
+
+    WriteFile((user / "Flat").string(), "x");
+    fs::create_directories(mDir.Path() + "/drive/Bank");
+    fs::create_directory_symlink(mDir.Path() + "/drive/Bank", user / "Drive");
+    fs::create_symlink(mDir.Path() + "/drive/Bank/Cold", bank / "Cold");
+    fs::create_directory_symlink(user / "Loop", user / "Loop");
+    fs::remove_all(mDir.Path() + "/drive");
+    struct SCase
+    {
+        fs::path mPath;
+        bool mGone;
+    };
+    for (const SCase& c : {SCase{bank / "Warm", false}, SCase{bank / "Deleted", true},
+                           SCase{user / "Removed Bank" / "Warm", true}, SCase{user / "Flat" / "Warm", true},
+                           SCase{user / "Drive" / "Warm", false}, SCase{bank / "Cold", false},
+                           SCase{user / "Loop" / "Warm", false}, SCase{fs::path(), false}})
+        EXPECT_EQ(IsPresetFileGone(c.mPath.string()), c.mGone) << c.mPath;
+}
+
 } // namespace PresetUtils_test
 } // namespace

@@ -305,8 +305,9 @@ TEST_F(PresetBrowserPlaylists, DamagedIndexesCostOnlyTheirOwnEntries)
     EXPECT_EQ(read.mPlaylists[1].mIndex, 0);
 }
 
-// Playlist entries leading out of the presets folder, through ".." or a link in a pack folder,
-// fill no place even when a crafted index row names the file they lead to; each is logged.
+// Playlist entries leading out of the presets folder through ".." fill no place even when a crafted
+// index row names the file they lead to; each is logged. A link the user made in a pack folder is
+// the user's own: its entry fills its place under the link's path.
 TEST_F(PresetBrowserPlaylists, EntriesLeadingOutOfThePresetsFolderFillNoPlace)
 {
     const std::string inside = Preset("Pack", "Inside");
@@ -320,7 +321,10 @@ TEST_F(PresetBrowserPlaylists, EntriesLeadingOutOfThePresetsFolderFillNoPlace)
     id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
     ASSERT_GT(mController->UpdatePresetInDatabase(id, outside, 0, true), 0);
     const std::string pack = mTree.Product() + "/User/Pack/";
-    std::filesystem::create_symlink(outside, mTree.Root() + "/" + pack + "Linked");
+    const std::string linked = mTree.Root() + "/" + pack + "Linked";
+    std::filesystem::create_symlink(outside, linked);
+    id.mName = "Linked";
+    ASSERT_GT(mController->UpdatePresetInDatabase(id, linked, 0, true), 0);
     test::WriteFile(mTree.PlaylistFile(), "<rootnode><playlist idx=\"0\" name=\"Live\">"
                                           "<item idx=\"0\" path=\"../elsewhere/Mine\"/>"
                                           "<item idx=\"1\" path=\"" + pack + "Linked\"/>"
@@ -335,8 +339,8 @@ TEST_F(PresetBrowserPlaylists, EntriesLeadingOutOfThePresetsFolderFillNoPlace)
     for (const SPlaylistPlace& place : mController->GetPlaylistPresets(0))
         if (!place.mFilePath.empty())
             filled.push_back(std::to_string(place.mPosition) + " " + place.mFilePath);
-    EXPECT_EQ(filled, std::vector<std::string>{"3 " + inside});
-    EXPECT_EQ(log.Count("Playlist: lies outside the presets folder, refused"), 3u) << log.Text();
+    EXPECT_EQ(filled, (std::vector<std::string>{"1 " + linked, "3 " + inside}));
+    EXPECT_EQ(log.Count("Playlist: lies outside the presets folder, refused"), 2u) << log.Text();
 }
 
 // There are 128 playlists of 128 places: a playlist or a place written again replaces the earlier

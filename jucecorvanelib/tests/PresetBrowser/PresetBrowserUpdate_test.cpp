@@ -302,16 +302,17 @@ TEST_F(PresetBrowserUpdate, FirstRunLinksTheVariationOfTheParameterValue)
               0u);
 }
 
-TEST_F(PresetBrowserUpdate, LinkedPresetFileIsIndexedUnderItsTargetOnce)
+TEST_F(PresetBrowserUpdate, LinkedPresetFileIsIndexedOnceUnderItsPlaceInTheFolders)
 {
-    // The file lies outside the preset folders; only the link is inside.
+    // The file lies outside the preset folders; only the link, the user's own, is inside.
     const std::string inside = mTree.Write(mTree.Product(), false, "Pack", "Linked");
     const std::string target = mTree.Root() + "/../Linked";
     ASSERT_EQ(std::rename(inside.c_str(), target.c_str()), 0);
     ASSERT_EQ(symlink(target.c_str(), inside.c_str()), 0);
     {
         auto controller = UpdatedController();
-        EXPECT_EQ(KeysByPath(*controller).count(Canonical(target)), 1u);
+        EXPECT_EQ(KeysByPath(*controller).count(Canonical(mTree.Root()) + "/" + mTree.Product() + "/User/Pack/Linked"),
+                  1u);
         EXPECT_EQ(controller->GetPresetCount(), 1u);
     }
     // Found under the same path again: nothing to write, no refresh of its own.

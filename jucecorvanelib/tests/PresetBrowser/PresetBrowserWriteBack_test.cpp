@@ -431,8 +431,8 @@ TEST_F(PresetBrowserWriteBack, FavouriteGoesOnPastFilesItCannotUse)
     EXPECT_FALSE(Read(PathOf("First")).mId.mFavorite);
 }
 
-// Rows of a crafted index naming a preset file outside the presets folder: directly, through
-// "..", or through a link in a pack folder. No edit of the information panel writes, renames or
+// Rows of a crafted index naming a preset file outside the presets folder: directly or through
+// "..", after a link in a pack folder too. No edit of the information panel writes, renames or
 // removes that file, each is refused and logged, and the row keeps its flag.
 TEST_F(PresetBrowserWriteBack, RowsNamingFilesOutsideThePresetsFolderAreNeverWritten)
 {
@@ -441,8 +441,9 @@ TEST_F(PresetBrowserWriteBack, RowsNamingFilesOutsideThePresetsFolderAreNeverWri
     const std::string outside = (elsewhere / "Mine").string();
     fs::rename(mTree.Write(mTree.Product(), false, "Pads", "Mine"), outside);
     const std::string bytes = FileBytes(outside);
-    const std::string link = Folder("Pads") + "/Linked";
-    fs::create_symlink(outside, link);
+    // The kernel takes ".." after the link from the link's target: the row leads to elsewhere/Mine.
+    const std::string link = Folder("Pads") + "/Out";
+    fs::create_directory_symlink(elsewhere, link);
     const std::string root = fs::path(mTree.Root()).filename().string();
 
     struct SAction
@@ -469,7 +470,7 @@ TEST_F(PresetBrowserWriteBack, RowsNamingFilesOutsideThePresetsFolderAreNeverWri
         {"delete", [](PresetBrowserController& inController,
                       std::int64_t inKey) { EXPECT_FALSE(inController.DeletePresetByKey(inKey)); }},
     };
-    const std::vector<std::string> rows{outside, mTree.Root() + "/../elsewhere/Mine", link,
+    const std::vector<std::string> rows{outside, mTree.Root() + "/../elsewhere/Mine", link + "/../elsewhere/Mine",
                                         mTree.Root() + "/../" + root + "/../elsewhere/Mine"};
     for (const std::string& row : rows)
         for (const SAction& action : actions)

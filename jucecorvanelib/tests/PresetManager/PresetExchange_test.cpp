@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -456,12 +459,16 @@ TEST_F(PresetExchange, ArchivesOverTheEntryOrCountBoundsWriteNothing)
         const char* mLabel;
         std::string mBytes;
         std::string mMessage;
+        std::string mBound;
     } cases[] = {
         {"one entry says 1000 MiB", WithStatedSizes(ArchiveBytes({Preset("Big", "Blob")}), 1000u << 20),
-         "The archive's entry Big/Blob is too large to import (1048576000 bytes): "},
+         "The archive's entry Big/Blob is too large to import (1048576000 bytes): ",
+         "The file's entry Big/Blob holds more than 4 MiB, the most an import reads of one entry"},
         {"17 entries of 4 MiB", WithStatedSizes(ArchiveBytes(many), 4u << 20),
-         "The archive's entries are too large to import: "},
-        {"4097 entries", floodBytes.str(), "The archive holds more than 4096 entries to import: "},
+         "The archive's entries are too large to import: ",
+         "The file's entries hold more than 64 MiB in all, the most an import reads"},
+        {"4097 entries", floodBytes.str(), "The archive holds more than 4096 entries to import: ",
+         "The file holds more than 4096 entries, the most an import reads"},
     };
     for (const auto& c : cases)
     {
@@ -475,6 +482,7 @@ TEST_F(PresetExchange, ArchivesOverTheEntryOrCountBoundsWriteNothing)
         EXPECT_TRUE(Logged(c.mMessage + mArchive)) << c.mLabel;
         EXPECT_TRUE(presets.empty()) << c.mLabel;
         EXPECT_EQ(added.mPresets, 0u) << c.mLabel;
+        EXPECT_EQ(added.mBoundPassed, c.mBound) << c.mLabel;
         EXPECT_EQ(presettest::Snapshot(mTree.Root()), presetsBefore) << c.mLabel;
         EXPECT_EQ(presettest::Snapshot(mManager.mSamples), samplesBefore) << c.mLabel;
     }
@@ -570,6 +578,103 @@ TEST_F(PresetExchange, AnImportOfManyPresetsOfOneNameCostsWhatDistinctNamesCost)
     const double distinct = import("Distinct", false);
     const double oneName = import("Same", true);
     EXPECT_LE(oneName, testsupport::CraftedBoundMs(distinct)) << "distinct names took " << distinct << " ms of CPU";
+}
+
+// Counts the atomic writes of one file while it lives: each ends in a rename into its folder.
+class FileWriteCounter
+{
+public:
+    explicit FileWriteCounter(const std::string& inPath)
+        : mName(fs::path(inPath).filename().string())
+        , mWatch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(inotify_add_watch(mWatch, fs::path(inPath).parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    }
+    ~FileWriteCounter() { close(mWatch); }
+    FileWriteCounter(const FileWriteCounter&) = delete;
+    FileWriteCounter& operator=(const FileWriteCounter&) = delete;
+
+    int Count()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t length; (length = read(mWatch, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + length;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && mName == event->name)
+                    ++mWrites;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return mWrites;
+    }
+
+private:
+    std::string mName;
+    int mWatch;
+    int mWrites = 0;
+};
+
+// Playlists at indexes 1000 to 1000 + n - 1, each holding the archive's one preset at place 0;
+// the first one also at places 300 and -1, past the playlist's 128 places.
+SPlaylists FarPlaylists(int inCount, const std::string& inPresetPath)
+{
+    SPlaylists playlists;
+    for (int i = 0; i < inCount; ++i)
+        playlists.mPlaylists.push_back({1000 + i, "List " + std::to_string(i), {{0, inPresetPath}}});
+    playlists.mPlaylists.front().mPresets.push_back({300, inPresetPath});
+    playlists.mPlaylists.front().mPresets.push_back({-1, inPresetPath});
+    return playlists;
+}
+
+// An archive's playlists take the free indexes whether or not the instrument has playlists yet,
+// and their entries only the 128 places: the playlist file is written once for the whole import.
+TEST_F(PresetExchange, ImportedPlaylistsTakeFreeIndexesAndThePlaylistFileIsWrittenOnce)
+{
+    AttachController();
+    const std::string path = mTree.Product() + "/User/Drums/Kick";
+    std::vector<PresetData> exported{Preset("Drums", "Kick")};
+    ASSERT_TRUE(Export(mArchive, exported, FarPlaylists(100, path), {}));
+    FileWriteCounter writes(PlaylistFile::sPlaylistConfFile);
+
+    std::vector<PresetData> presets;
+    SPlaylists read;
+    IPresetManager::SImportCounts added;
+    ASSERT_TRUE(mManager.Import(mArchive, presets, read, added));
+    EXPECT_EQ(added.mPresets, 1u);
+    EXPECT_EQ(added.mPlaylists, 100u);
+    EXPECT_EQ(writes.Count(), 1);
+    const std::vector<SPlaylistEntry> playlists = Controller().GetPlaylists();
+    ASSERT_EQ(playlists.size(), 100u);
+    EXPECT_EQ(playlists.front().mIndex, 0);
+    EXPECT_EQ(playlists.back().mIndex, 99);
+    const std::vector<SPlaylistPlace> places = Controller().GetPlaylistPresets(0);
+    ASSERT_EQ(places.size(), 128u);
+    EXPECT_NE(places.front().mFilePath.find("/Drums/Kick"), std::string::npos);
+    EXPECT_EQ(Controller().GetPlaylistPresetCount(0), 1);
+    EXPECT_TRUE(Logged("Import : 2 entries outside the 128 places left out of playlist List 0"));
+}
+
+// 2,000 playlists cannot have 128 indexes: the import is refused whole, before any of its work.
+TEST_F(PresetExchange, AnImportOfMorePlaylistsThanIndexesIsRefused)
+{
+    AttachController();
+    const std::string path = mTree.Product() + "/User/Drums/Kick";
+    std::vector<PresetData> exported{Preset("Drums", "Kick")};
+    ASSERT_TRUE(Export(mArchive, exported, FarPlaylists(2000, path), {}));
+    FileWriteCounter writes(PlaylistFile::sPlaylistConfFile);
+    const std::set<std::string> presetsBefore = presettest::Snapshot(mTree.Root());
+
+    std::vector<PresetData> presets;
+    SPlaylists read;
+    IPresetManager::SImportCounts added;
+    mManager.Import(mArchive, presets, read, added);
+    EXPECT_TRUE(added.mNoPlaylistPlace);
+    EXPECT_EQ(added.mPresets, 0u);
+    EXPECT_EQ(added.mPlaylists, 0u);
+    EXPECT_TRUE(Controller().GetPlaylists().empty());
+    EXPECT_EQ(writes.Count(), 0);
+    EXPECT_EQ(presettest::Snapshot(mTree.Root()), presetsBefore);
+    EXPECT_TRUE(Logged("[Import Playlist] Not enough space to import playlist"));
 }
 
 } // namespace

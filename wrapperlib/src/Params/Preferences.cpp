@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
+#include "basictools/AtomicFile.h"
 #include "basictools/Resources.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "basictools/logger/LogHandler.h"
@@ -226,6 +227,8 @@ bool Preferences::Load()
     const std::string path = GetFilePath();
     try
     {
+        // A save that a crash or a kill ended part-way left the file as it was, and its temporary.
+        Corvane::RemoveAbandonedTemporariesOf(path);
         auto document = std::make_unique<rapidxml::xml_document<char>>();
         std::string text;
         rapidxml::xml_node<char>* root = nullptr;

@@ -317,6 +317,31 @@ private:
     V mHeld;
 };
 
+// Two runners without skew in series as one, for a place that takes a single runner. At rest
+// only where both are.
+template <typename First, typename Second>
+struct SeriesRunner
+{
+    static_assert(RunnerSkew<First>::value == 0 && RunnerSkew<Second>::value == 0, "runners in step");
+
+    First& mFirst;
+    Second& mSecond;
+
+    DSP_LANES_INLINE bool atRest() const { return runnerAtRest(mFirst) && runnerAtRest(mSecond); }
+
+    template <bool inSettled = false, typename V>
+    DSP_LANES_INLINE V step(V inX)
+    {
+        return stepOf<inSettled>(mSecond, stepOf<inSettled>(mFirst, inX));
+    }
+
+    DSP_LANES_INLINE void store()
+    {
+        mFirst.store();
+        mSecond.store();
+    }
+};
+
 namespace detail
 {
 

@@ -50,11 +50,13 @@ void SetToggle(Button* inButton, bool inOn)
         inButton->SetToggleState(inOn);
 }
 
-// A path given relative to the presets root: joined with one "/"; empty when it leads outside.
+// A path given relative to the presets root: joined with one "/"; empty unless it names a preset
+// below it.
 std::string ResolveInPresetsRoot(const std::string& inRelative)
 {
     const std::string folder = PresetUtils::GetPresetsFolder();
-    return PresetUtils::ResolveBelow(folder, folder + "/" + std::filesystem::path(inRelative).relative_path().string());
+    return PresetUtils::ResolveBelow(folder, folder + "/" + std::filesystem::path(inRelative).relative_path().string(),
+                                     PresetUtils::kPresetDepth);
 }
 
 // An absolute path to something that exists; a relative one never counts, whatever the working
@@ -600,8 +602,12 @@ void BrowserToolbarPreset::timerCallback()
 {
     Guard("timerCallback", [&] {
         stopTimer();
-        if (!mReloadPath.empty())
-            LoadPresetFromPath(0, mReloadPath, true);
+        // A row's path is read with the location check, which may rewrite the file: only a
+        // preset of the presets folder.
+        const std::string path =
+            mReloadPath.empty() ? mReloadPath : Controller().PathBelowPresets(mReloadPath, "Reload");
+        if (!path.empty())
+            LoadPresetFromPath(0, path, true);
     });
 }
 
@@ -652,11 +658,13 @@ void BrowserToolbarPreset::NewPresetToLoad(const std::string& inPath, int inSlot
                        "Do not load the preset when we changed its info through the info panel");
         return;
     }
+    // An absolute path is a row's, a relative one is taken below the presets root: either must
+    // name a preset of the presets folder.
     std::string path = inPath;
-    if (!path.empty() && !IsExistingAbsolutePath(path))
+    if (!path.empty())
     {
-        // Taken as relative to the presets root, and refused when it leads out of it.
-        path = ResolveInPresetsRoot(inPath);
+        path = IsExistingAbsolutePath(inPath) ? Controller().PathBelowPresets(inPath, "NewPresetToLoad")
+                                              : ResolveInPresetsRoot(inPath);
         if (path.empty())
         {
             presetlog::Log(presetlog::kCategory, kLogWarning, "Preset path outside the presets folder refused: ",
@@ -1198,7 +1206,9 @@ void BrowserToolbarPreset::ImportFile(const juce::File& inFile)
         // Success is what was added, not what the reader answered.
         if (added.mPresets == 0 && added.mPlaylists == 0)
         {
-            if (added.mNoPlaylistPlace)
+            if (!added.mBoundPassed.empty())
+                ShowError(added.mBoundPassed + ": " + path);
+            else if (added.mNoPlaylistPlace)
                 ShowError("No free playlist place is left for the playlists of " + path);
             else if (!added.mRefused.empty())
                 ShowError("Nothing was imported from " + path + "." + RefusedText(added.mRefused));

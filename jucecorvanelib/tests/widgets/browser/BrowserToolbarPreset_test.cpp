@@ -228,6 +228,30 @@ TEST_F(BrowserToolbar, NextAndPreviousStepWithoutWrappingAndReloadOnlyTheLast)
     EXPECT_TRUE(mManager.mLoads.empty());
 }
 
+// A crafted index row naming a preset the user keeps in Documents under another file name: a plain
+// Next selects it, and neither loads nor rewrites that file.
+TEST_F(BrowserToolbar, NextOverARowNamingAFileOutsideThePresetsFolderRewritesNothing)
+{
+    const fs::path documents = fs::weakly_canonical(std::getenv("HOME")) / "Documents";
+    fs::create_directories(documents);
+    const fs::path copy = documents / "Warm Take (copy)";
+    {
+        PresetData preset;
+        preset.mId = mIds.at("Blue");
+        preset.mId.mName = "Warm Take";
+        ASSERT_TRUE(WritePresetFile(copy.string(), preset));
+    }
+    const std::string bytes = test::ReadFile(copy.string());
+    mController->GetConnection().execute("UPDATE Preset_Id SET file_path = ? WHERE name = 'Blue'", {copy.string()});
+    mController->filterPresetList("", Args{});
+    mToolbar->LoadNextPreset(1.0);
+    mToolbar->LoadNextPreset(1.0);
+    ASSERT_EQ(CurrentName(), "Blue");
+    mToolbar->timerCallback();
+    EXPECT_TRUE(mManager.mLoads.empty());
+    EXPECT_EQ(test::ReadFile(copy.string()), bytes);
+}
+
 TEST_F(BrowserToolbar, StepsInAPlaylistPassItsEmptyPlaces)
 {
     mController->SavePlaylist("Live", 3);
@@ -303,17 +327,22 @@ TEST_F(BrowserToolbar, HandedOverFilesLoadAtOnceFromInsideThePresetsRootOnly)
 {
     const fs::path root = fs::weakly_canonical(PresetUtils::GetPresetsFolder());
     ASSERT_EQ(root.string().rfind(fs::weakly_canonical(std::getenv("HOME")).string(), 0), 0u) << "inside the test's home";
-    fs::create_directories(root / "Rel");
-    fs::copy_file(mPaths.at("Amber"), root / "Rel" / "Amber");
+    const fs::path bank = root / "Tolva-Pre" / "User" / "Rel";
+    fs::create_directories(bank);
+    fs::copy_file(mPaths.at("Amber"), bank / "Amber");
+    fs::copy_file(mPaths.at("Amber"), root / "Amber");
     const fs::path outside = root.parent_path() / "Outside";
     fs::create_directories(outside);
     fs::copy_file(mPaths.at("Blue"), outside / "Blue");
 
-    mToolbar->NewPresetToLoad("Rel/Amber", 0);
-    mToolbar->NewPresetToLoad("/Rel/Amber", 0);
+    mToolbar->NewPresetToLoad("Tolva-Pre/User/Rel/Amber", 0);
+    mToolbar->NewPresetToLoad("/Tolva-Pre/User/Rel/Amber", 0);
     EXPECT_EQ(mManager.LoadedNames(), (std::vector<std::string>{"Amber", "Amber"}));
-    for (const std::string& hostile : {std::string("../Outside/Blue"), std::string("Rel/../../Outside/Blue"),
-                                       std::string(".."), std::string("../../../../../../tmp")})
+    // Outside, or no preset of the layout (the root's own files and folders).
+    for (const std::string& hostile :
+         {std::string("../Outside/Blue"), std::string("Tolva-Pre/User/Rel/../../../../Outside/Blue"), std::string(".."),
+          std::string("../../../../../../tmp"), std::string("Amber"), std::string("Tolva-Pre/User"),
+          (outside / "Blue").string(), (bank / ".." / ".." / ".." / ".." / "Outside" / "Blue").string()})
         mToolbar->NewPresetToLoad(hostile, 0);
     EXPECT_EQ(mManager.mLoads.size(), 2u);
     EXPECT_FALSE(mPopup->isVisible());

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/widgets/general/ButtonControlled.h"
 #include "jucecorvanelib/tests/Preset/RunningProduct.h"
 #include "jucecorvanelib/tests/widgets/browser/BrowserToolbarRig.h"
+#include "ziptool/src/ZipFile.h"
 #include "tests/support/gui/RecordingChooser.h"
 
 #include <gtest/gtest.h>
@@ -395,6 +396,31 @@ TEST_F(ToolbarSettingsMenu, ImportThatAddsNothingIsAnError)
             << PopupMessage();
         ClickPopupButton(0);
     }
+    EXPECT_EQ(Rows().size(), 3u);
+}
+
+// An archive past a bound of the import says which bound, not that it holds no preset.
+TEST_F(ToolbarSettingsMenu, AnImportPastABoundNamesTheBound)
+{
+    ZipFile flood;
+    for (std::size_t i = 0; i <= kMaxImportEntries; ++i)
+    {
+        ZipFile::DirectoryEntry entry;
+        entry.mFileName = "E" + std::to_string(i);
+        flood.mDataMap[entry.mFileName];
+        flood.mDirectoryEntries.push_back(entry);
+    }
+    const juce::File archive = juce::File(mFolder.Path()).getChildFile("flood.tlv");
+    {
+        std::ofstream file(archive.getFullPathName().toStdString(), std::ios::binary);
+        ZipFile::Write(file, flood);
+    }
+    Choose(3);
+    mChooser->Answer(archive);
+    EXPECT_EQ(PopupTitle(), "Error");
+    EXPECT_EQ(PopupMessage(), "The file holds more than 4096 entries, the most an import reads: " +
+                                  archive.getFullPathName().toStdString());
+    ClickPopupButton(0);
     EXPECT_EQ(Rows().size(), 3u);
 }
 

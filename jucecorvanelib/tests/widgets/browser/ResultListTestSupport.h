@@ -173,7 +173,8 @@ inline void SeedResultRows(PresetBrowserController& ioController, const PresetTr
         id.mSoundDesigner = "Tester";
         id.mFavorite = k == 1;
         id.mInstrumentId = PresetUtils::GetCurrentInstrumentId();
-        const std::int64_t key = ioController.UpdatePresetInDatabase(id, inTree.Root() + "/x/" + id.mName, 1600000000, true);
+        const std::int64_t key = ioController.UpdatePresetInDatabase(
+            id, inTree.Root() + "/" + inTree.Product() + "/User/" + id.mPack + "/" + id.mName, 1600000000, true);
         EXPECT_GT(key, 0);
         if (k == 2)
             ioController.GetConnection().execute("UPDATE Preset_Id SET featured_idx = 1 WHERE key_id = ?", {key});

@@ -1,0 +1,328 @@
+// A plug-in killed in the middle of its work (kill -9, a crash): the next start finds what was
+// left half done and finishes or undoes it. Each case forks a child that does the work and dies
+// by SIGKILL at a chosen point; this process then starts as the next instance would.
+#include "basictools/AtomicFile.h"
+#include "basictools/ProcessMark.h"
+#include "basictools/tests/TestSupport.h"
+#include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace Corvane {
+namespace JuceCorvaneLib {
+namespace {
+namespace PresetBrowserCrash_test {
+
+using test::PresetTree;
+using test::PumpMessagesUntil;
+namespace fs = std::filesystem;
+
+// Runs inWork in a forked child that must end by SIGKILL (the file-step seam, or its own kill);
+// answers whether it did. An alarm ends a child that hangs, which then counts as a failure.
+::testing::AssertionResult EndsKilled(const std::function<void()>& inWork)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        ::alarm(60);
+        try
+        {
+            inWork();
+        }
+        catch (...)
+        {
+            std::_Exit(4);
+        }
+        std::_Exit(3);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return ::testing::AssertionFailure() << "no child";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the child ended with status " << status << " instead of SIGKILL";
+}
+
+// Kills this (child) process with SIGKILL, as kill -9 from outside would.
+[[noreturn]] void KillSelf()
+{
+    kill(getpid(), SIGKILL);
+    std::abort();
+}
+
+// Waits in the child until inDone answers true (then SIGKILL), or gives up with a plain exit.
+void KillWhen(const std::function<bool()>& inDone)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (inDone())
+            KillSelf();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::_Exit(5);
+}
+
+// The pid of a child that has ended and been reaped.
+pid_t EndedPid()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        std::_Exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string ReadFile(const std::string& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Every file below inFolder whose name holds ".tmp": temporaries of ours, of any version.
+std::vector<std::string> TemporariesBelow(const std::string& inFolder)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(inFolder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().find(".tmp") != std::string::npos)
+            found.push_back(it->path().string());
+    return found;
+}
+
+class PresetBrowserCrash : public ::testing::Test
+{
+protected:
+    std::unique_ptr<PresetBrowserController> MakeController()
+    {
+        return std::make_unique<PresetBrowserController>(mTree.DatabasePath(), nullptr,
+                                                         std::vector<std::string>{mTree.Product()});
+    }
+    std::unique_ptr<PresetBrowserController> UpdatedController()
+    {
+        auto controller = MakeController();
+        EXPECT_TRUE(PumpMessagesUntil([&] { return !controller->IsUpdatePending(); }));
+        return controller;
+    }
+    std::string Marker()
+    {
+        Database database(mTree.DatabasePath(), 1000);
+        std::string value;
+        database.executeForText("SELECT value FROM Status WHERE name = 'DBUpdate'", value);
+        return value;
+    }
+    void SetMarker(const std::string& inValue)
+    {
+        PresetBrowserModel model(mTree.DatabasePath(), {});
+        model.GetDatabase().execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('DBUpdate', ?, ?)",
+                                    {inValue, Database::GetCurrentTimestamp()});
+    }
+    std::uint64_t RowsInIndex()
+    {
+        Database database(mTree.DatabasePath(), 1000);
+        return database.executeForCount("SELECT COUNT(*) FROM Preset_Id");
+    }
+    // The next start: its update runs (no dead instance's marker holds it off) and indexes every
+    // preset; no temporary is left in the home.
+    void ExpectTheNextStartFinishes(std::uint64_t inPresets)
+    {
+        auto controller = MakeController();
+        EXPECT_TRUE(controller->IsUpdatePending()) << "the killed instance's marker " << Marker() << " was honoured";
+        EXPECT_TRUE(PumpMessagesUntil([&] { return !controller->IsUpdatePending(); }));
+        EXPECT_EQ(controller->GetPresetCount(), inPresets);
+        EXPECT_EQ(Marker(), "0");
+        EXPECT_EQ(TemporariesBelow(mTree.Root() + "/.."), std::vector<std::string>());
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    PresetTree mTree;
+};
+
+// A first index build killed at two points, each leaving a marker less than two minutes old, and
+// a temporary an earlier version's killed save left in a pack folder.
+TEST_F(PresetBrowserCrash, AnIndexBuildKilledPartWayIsRunAgainAtTheNextStart)
+{
+    for (int n = 0; n < 12; ++n)
+        mTree.Write(mTree.Product(), false, "Pack", "Preset " + std::to_string(n));
+    // The second product folder makes the task wait for the message thread after the first.
+    mTree.Write(PresetUtils::GetProductName(2), false, "Other", "Elsewhere");
+    const std::uint64_t presets = 13;
+    const std::string packFolder = mTree.Root() + "/" + mTree.Product() + "/User/Pack";
+    testsupport::TempDir gateFolder;
+    const std::string gate = gateFolder / "gate";
+
+    const struct
+    {
+        const char* mPoint;
+        std::function<void()> mWork;
+    } points[] = {
+        {"marker taken, nothing indexed yet",
+         [&] {
+             std::ofstream(gate) << "held";
+             const testsupport::ScopedEnv held(PresetBrowserController::kUpdateGateVariable, gate);
+             auto controller = MakeController();
+             KillWhen([&] { return controller->IsUpdatePending(); });
+         }},
+        {"the first folder indexed",
+         [&] {
+             auto controller = MakeController();
+             KillWhen([&] { return RowsInIndex() > 0; });
+         }},
+    };
+    for (const auto& point : points)
+    {
+        SCOPED_TRACE(point.mPoint);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(mTree.DatabasePath() + suffix);
+        std::ofstream(packFolder + "/.Preset 3.tmp-" + std::to_string(EndedPid()) + "-0") << "half a preset";
+        ASSERT_TRUE(EndsKilled(point.mWork));
+        EXPECT_EQ(Marker().rfind("1 ", 0), 0u) << Marker();
+        ExpectTheNextStartFinishes(presets);
+    }
+}
+
+// The marker of an instance that runs is still honoured; one whose process has ended, or whose
+// pid another process has taken since, is not.
+TEST_F(PresetBrowserCrash, TheUpdateMarkerIsHonouredWhileItsProcessRuns)
+{
+    const ProcessMark self = ProcessMark::OfThisProcess();
+    const pid_t ended = EndedPid();
+    const struct
+    {
+        const char* mName;
+        std::string mMarker;
+        bool mRuns;
+    } cases[] = {
+        {"this process (another instance of the host)", "1 " + self.ToText(), false},
+        {"a process that has ended", "1 " + ProcessMark{ended, self.mStartTicks}.ToText(), true},
+        {"this pid with another start time (a reused pid)",
+         "1 " + ProcessMark{self.mPid, self.mStartTicks + 1}.ToText(), true},
+        {"a marker naming no process", "1 junk", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        SetMarker(c.mMarker);
+        auto controller = MakeController();
+        EXPECT_EQ(controller->IsUpdatePending(), c.mRuns);
+        if (!c.mRuns)
+        {
+            EXPECT_EQ(Marker(), c.mMarker) << "a deferred start leaves the other instance's marker alone";
+        }
+        PumpMessagesUntil([&] { return !controller->IsUpdatePending(); });
+    }
+}
+
+// An instance that waits for another's update takes it over when that one is killed.
+TEST_F(PresetBrowserCrash, AWaitingInstanceTakesOverTheUpdateOfAKilledOne)
+{
+    mTree.Write(mTree.Product(), false, "Pack", "One");
+    mTree.Write(PresetUtils::GetProductName(2), false, "Other", "Two");
+    testsupport::TempDir gateFolder;
+    const std::string gate = gateFolder / "gate";
+    std::ofstream(gate) << "held";
+    const testsupport::ScopedEnv held(PresetBrowserController::kUpdateGateVariable, gate);
+    // The killed one takes the marker and waits at the gate; a live child holds it meanwhile.
+    int toChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        ::alarm(60);
+        close(toChild[1]);
+        auto controller = MakeController();
+        char go = 0;
+        if (read(toChild[0], &go, 1) == 1)
+            KillSelf();
+        std::_Exit(3);
+    }
+    close(toChild[0]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Marker().rfind("1 ", 0) != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(Marker().rfind("1 " + std::to_string(child) + "-", 0), 0u) << Marker();
+
+    auto waiting = MakeController();
+    EXPECT_FALSE(waiting->IsUpdatePending()) << "the live instance's marker is honoured";
+    ASSERT_EQ(write(toChild[1], "k", 1), 1);
+    close(toChild[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    fs::remove(gate);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return waiting->IsUpdatePending(); }, 7000)) << "taken over";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !waiting->IsUpdatePending(); }));
+    EXPECT_EQ(waiting->GetPresetCount(), 2u);
+    EXPECT_EQ(Marker(), "0");
+}
+
+// A playlist write killed half-way through its bytes, or before its rename: the file keeps the
+// playlists of the write before, whole, and the next start removes the temporary.
+TEST_F(PresetBrowserCrash, APlaylistWriteKilledLeavesTheFileWhole)
+{
+    const std::string one = mTree.Write(mTree.Product(), false, "Pack", "One");
+    const std::string two = mTree.Write(mTree.Product(), false, "Pack", "Two");
+    {
+        auto controller = UpdatedController();
+        controller->SavePlaylist("Live", 0);
+        controller->AddPresetToPlaylist(one, 0, 0);
+    }
+    const std::string before = ReadFile(mTree.PlaylistFile());
+    ASSERT_NE(before.find("Pack/One"), std::string::npos) << before;
+
+    for (const char* step : {"1", "2"})
+    {
+        SCOPED_TRACE(std::string("killed at step ") + step);
+        ASSERT_TRUE(EndsKilled([&] {
+            // An instance that finds another's update running (the child's message loop has no
+            // timers to collect one of its own) writes its playlist changes at once.
+            SetMarker("1 " + ProcessMark::OfThisProcess().ToText());
+            auto controller = MakeController();
+            SetMarker("0");
+            const testsupport::ScopedEnv seam(kEndAtFileStepVariable, std::string(step));
+            controller->AddPresetToPlaylist(two, 0, 1);
+        }));
+        EXPECT_EQ(ReadFile(mTree.PlaylistFile()), before);
+        EXPECT_EQ(TemporariesBelow(fs::path(mTree.PlaylistFile()).parent_path().string()).size(), 1u);
+        ExpectTheNextStartFinishes(2);
+        EXPECT_EQ(ReadFile(mTree.PlaylistFile()), before);
+    }
+}
+
+// A preset save killed half-way: the preset keeps its former content, and the next start's index
+// update removes the temporary beside it.
+TEST_F(PresetBrowserCrash, APresetSaveKilledKeepsTheFormerPreset)
+{
+    const std::string path = mTree.Write(mTree.Product(), false, "Pack", "Kept");
+    const std::string before = ReadFile(path);
+    for (const char* step : {"1", "2"})
+    {
+        SCOPED_TRACE(std::string("killed at step ") + step);
+        ASSERT_TRUE(EndsKilled([&] {
+            PresetData preset;
+            ASSERT_TRUE(ReadPresetFile(path, preset, false, false));
+            preset.mValues["Gain"] = 0.25f;
+            const testsupport::ScopedEnv seam(kEndAtFileStepVariable, std::string(step));
+            WritePresetFile(path, preset);
+        }));
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_EQ(TemporariesBelow(mTree.Root()).size(), 1u);
+        ExpectTheNextStartFinishes(1);
+    }
+}
+
+} // namespace PresetBrowserCrash_test
+} // namespace
+} // namespace JuceCorvaneLib
+} // namespace Corvane
