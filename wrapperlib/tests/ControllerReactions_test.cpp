@@ -449,7 +449,9 @@ TEST_F(ControllerReactionsTest, ARealBrowserControllerAnswersTheHardwareRows)
     for (const char* name : {"Alpha", "Beta"})
     {
         id.mName = name;
-        ASSERT_GT(browser.UpdatePresetInDatabase(id, tree.Root() + "/Pads/" + name, 1600000000, true), 0);
+        ASSERT_GT(browser.UpdatePresetInDatabase(id, tree.Root() + "/" + tree.Product() + "/User/Pads/" + name,
+                                                 1600000000, true),
+                  0);
     }
     browser.filterPresetList("", JuceCorvaneLib::PresetBrowserController::SFilterArgs{false, 2, 1, false, 0, false});
     ASSERT_EQ(browser.GetModel().mRows.size(), 2u);
