@@ -351,6 +351,21 @@ void BaseProcessor::ReportProcessFailures()
                   " messages to the controller were dropped in the last run");
 }
 
+namespace {
+
+// The processors take the rate as a float and run at whole hertz in a 32-bit int: from 1 Hz to
+// 2147483392 Hz, the largest float they take. A rate of 0, a negative one, a NaN or an infinity
+// has no processing at all.
+constexpr double kLowestSampleRate = 1.0;
+constexpr double kHighestSampleRate = 2147483392.0;
+
+bool IsProcessableSampleRate(double inSampleRate)
+{
+    return inSampleRate >= kLowestSampleRate && inSampleRate <= kHighestSampleRate;
+}
+
+} // namespace
+
 tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
 {
     return GuardHostEntry(kInitCategory, "setupProcessing", [&]() -> tresult {
@@ -361,6 +376,13 @@ tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
         if (inSetup.symbolicSampleSize != kSample32)
         {
             wlog::Log(kInitCategory, kLogError, "[Processor] only 32-bit samples are processed");
+            return kResultFalse;
+        }
+        // Refused before anything changes, so that the previous set-up stays in use.
+        if (!IsProcessableSampleRate(inSetup.sampleRate))
+        {
+            wlog::Log(kInitCategory, kLogError, "[Processor] no processing at a sample rate of ", inSetup.sampleRate,
+                      " Hz");
             return kResultFalse;
         }
         if (mMixer.ApplyProcessingChange())
@@ -569,18 +591,24 @@ std::uint32_t BaseProcessor::CollectParameterChanges(IParameterChanges* inChange
             continue;
         const ParamID id = queue->getParameterId();
         const int32 points = queue->getPointCount();
-        Vst::ParamValue value = 0.0;
-        int32 offset = 0;
+        bool taken = false;
+        float last = 0.f;
         for (int32 p = 0; p < points; ++p)
         {
-            if (queue->getPoint(p, offset, value) != kResultOk)
+            Vst::ParamValue value = 0.0;
+            int32 offset = 0;
+            // A NaN means nothing and is left out; values beyond the normalised range (an
+            // infinity too) are taken at its ends. Neither reaches the processor or the state.
+            if (queue->getPoint(p, offset, value) != kResultOk || std::isnan(value))
                 continue;
+            last = static_cast<float>(std::clamp(value, 0.0, 1.0));
+            taken = true;
             if (count < mParamChanges.size())
                 mParamChanges[count++] =
-                    Processor::ParamChange{id, static_cast<std::uint32_t>(std::max(offset, 0)), static_cast<float>(value)};
+                    Processor::ParamChange{id, static_cast<std::uint32_t>(std::max(offset, 0)), last};
         }
-        if (points > 0)
-            StoreHostValue(id, static_cast<float>(value));
+        if (taken)
+            StoreHostValue(id, last);
     }
     return count;
 }
