@@ -26,40 +26,48 @@ std::string WithTrailingSlash(std::string inPath)
     return inPath;
 }
 
-// $HOME, else the password database's home folder; absolute or "".
-std::string HomeFolder()
+bool IsAbsolute(const char* inPath)
 {
-    if (const char* home = std::getenv("HOME"))
-    {
-        if (home[0] == '/')
-            return home;
-        return std::string();
-    }
+    return inPath != nullptr && inPath[0] == '/';
+}
+
+// The home folder of the process's user in the password database; "" when it has none.
+std::string PasswordDatabaseHome()
+{
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir &&
-        result->pw_dir[0] == '/')
-        return result->pw_dir;
-    return std::string();
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    return result && result->pw_dir ? result->pw_dir : "";
 }
 
-// An XDG base folder: the variable when it holds an absolute path, else $HOME + fallback.
+// An XDG base folder: the variable when it holds an absolute path, else the home folder + fallback.
 std::string XdgFolder(const char* inVariable, const char* inHomeFallback)
 {
-    if (const char* value = std::getenv(inVariable))
-    {
-        // Relative values are invalid by the XDG rules and are ignored.
-        if (value[0] == '/')
-            return WithTrailingSlash(value);
-    }
+    // Relative values are invalid by the XDG rules and are ignored.
+    const char* value = std::getenv(inVariable);
+    if (IsAbsolute(value))
+        return WithTrailingSlash(value);
     const std::string home = HomeFolder();
-    if (home.empty())
-        return std::string();
-    return WithTrailingSlash(home) + inHomeFallback;
+    return home.empty() ? std::string() : home + inHomeFallback;
 }
 
 } // namespace
+
+std::string ChooseHomeFolder(const char* inHome, std::string (*inPasswordHome)())
+{
+    if (IsAbsolute(inHome))
+        return WithTrailingSlash(inHome);
+    const std::string fromDatabase = inPasswordHome();
+    return IsAbsolute(fromDatabase.c_str()) ? WithTrailingSlash(fromDatabase) : std::string();
+}
+
+std::string HomeFolder()
+{
+    return ChooseHomeFolder(std::getenv("HOME"), &PasswordDatabaseHome);
+}
 
 std::string BundleBinaryPath(const std::string& inBundlePath)
 {
@@ -99,15 +107,13 @@ bool CreateFolders(const std::string& inPath)
     return IsFolder(inPath);
 }
 
-std::string LogFolderText()
+std::string LogFilePath(const std::string& inName)
 {
-    const char* home = std::getenv("HOME");
-    if (!home)
-        return "~/Desktop/";
-    const std::string desktop = std::string(home) + "/Desktop/";
-    if (IsFolder(desktop))
-        return desktop;
-    return std::string(home) + "/";
+    const std::string home = HomeFolder();
+    if (home.empty())
+        return std::string();
+    const std::string desktop = home + "Desktop/";
+    return (IsFolder(desktop) ? desktop : home) + inName;
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/UpdaterPlatform.h"
 
+#include "platform/PlatformPaths.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <sys/utsname.h>
@@ -9,10 +11,8 @@ namespace Platform {
 
 std::string DownloadFolder()
 {
-    std::string folder = kDownloadFolder;
-    if (const char* home = std::getenv("HOME"))
-        folder.replace(0, 1, home);
-    return folder;
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + kDownloadSubFolder;
 }
 
 std::string ServiceSocketPath(const std::string& inServiceName)

@@ -9,8 +9,8 @@ namespace Platform {
 // Platform word of the update server's resources request.
 constexpr const char* kUpdatePlatform = "linux";
 
-// Folder that receives downloaded installers, before "~" is expanded.
-constexpr const char* kDownloadFolder = "~/Downloads/";
+// Folder that receives downloaded installers, below the user's home folder.
+constexpr const char* kDownloadSubFolder = "Downloads/";
 
 // The install helper's Unix stream socket, and the variable that names another one (tests).
 constexpr const char* kInstallHelperSocket = "/run/corvane/install-helper.sock";
@@ -22,7 +22,7 @@ constexpr const char* kInstallHelperService = "InstallHelper";
 // else kInstallHelperSocket); "" for any other name.
 std::string ServiceSocketPath(const std::string& inServiceName);
 
-// kDownloadFolder with "~" replaced by $HOME when it is set.
+// kDownloadSubFolder in the home folder (HomeFolder, PlatformPaths.h); "" when there is none.
 std::string DownloadFolder();
 
 // The running system's version as "major.minor.release": the kernel release (uname), the one

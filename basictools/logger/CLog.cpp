@@ -229,7 +229,7 @@ void CLog::ApplyConfigFile(const std::string& inConfigPath, const std::string& i
         if (!mOutputFileName.empty())
         {
             if (mOutputFileName.find_first_of("/\\") == std::string::npos)
-                mOutputFileName = Corvane::Platform::LogFolderText() + "/" + mOutputFileName;
+                mOutputFileName = Corvane::Platform::LogFilePath(mOutputFileName);
             if (mExtendedFileName.load())
                 mOutputFileName += "_" + TimeStampText();
         }

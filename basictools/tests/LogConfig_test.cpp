@@ -207,7 +207,7 @@ TEST_F(LogConfigTest, BareFileNameGoesToTheDesktopWithTimeStamp)
     Apply("OutputFile log.txt\n");
 
     const std::string name = CSingleton<CLog>::getInstance()->GetOutputFileName();
-    const std::string prefix = mDir.Path() + "/Desktop//log.txt_";
+    const std::string prefix = mDir.Path() + "/Desktop/log.txt_";
     EXPECT_THAT(name, ::testing::AnyOf(prefix + NameStamp(before), prefix + NameStamp(after)));
     EXPECT_TRUE(CSingleton<CLog>::getInstance()->IsOutputFileOpen());
     CSingleton<CLog>::deleteInstance();
@@ -218,7 +218,7 @@ TEST_F(LogConfigTest, WithoutDesktopTheHomeFolderHoldsTheLog)
 {
     ScopedEnv home("HOME", mDir.Path());
     Apply("OutputFile log.txt\nExtendedFilename 0\n");
-    EXPECT_EQ(CSingleton<CLog>::getInstance()->GetOutputFileName(), mDir.Path() + "//log.txt");
+    EXPECT_EQ(CSingleton<CLog>::getInstance()->GetOutputFileName(), mDir.Path() + "/log.txt");
     CSingleton<CLog>::deleteInstance();
     EXPECT_TRUE(std::filesystem::exists(mDir / "log.txt"));
 }

@@ -252,7 +252,7 @@ void DrennikVPrivateEngine::process(const float* const* inBuffers, float** outBu
     input.init(inNumChannels, inNumSamples);
     output.init(inNumChannels, inNumSamples);
     for (int c = 0; c < inNumChannels; ++c)
-        dsp::vec::floatToDouble(inBuffers[c], input.getChannel(c), inNumSamples);
+        dsp::vec::finiteFloatToDouble(inBuffers[c], input.getChannel(c), inNumSamples);
 
     ModelCoefficients& processingBlock = *mBlocks[2];
     {

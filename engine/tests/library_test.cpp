@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -482,6 +483,56 @@ TEST_F(Mended, EngineIsReadyWithoutASampleRateAndIgnoresInvalidRates)
     const Responses responses = measureResponses(*engine, {kAudioBand}, 44100);
     expectResponse(responses[0][0], kAudioBand, [](double f) { return reference::fixedChain(f, 44100); },
                    "engine at its initial rate");
+}
+
+// A NaN or an infinity from upstream is silence at the input: the output stays finite and is what
+// the same input with silence there gives (but for the noise floor, seeded apart per engine), in
+// that block and after it. Once in a filter's memory, one such sample had made both channels NaN
+// until the sample rate was set again.
+TEST_F(Mended, NonFiniteInputSamplesAreSilence)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* mName;
+        int mChannel;
+        std::vector<std::pair<int, float>> mSamples; // sample index, value
+        std::vector<std::pair<int, float>> mParameters;
+    };
+    const std::vector<Case> cases = {
+        {"a NaN in channel 1", 0, {{100, std::nanf("")}}, {}},
+        {"+inf in channel 1", 0, {{131, kInf}}, {}},
+        {"-inf in channel 2 at a block's first sample", 1, {{128, -kInf}}, {}},
+        {"a run of them in a block's last samples", 0, {{157, kInf}, {158, std::nanf("")}, {159, -kInf}}, {}},
+        {"mid/side, the equaliser and the high-pass on", 1, {{200, std::nanf("")}},
+         {{Ids::kStereoMode, 1.0f}, {Ids::kCh2EnableHighPass, 1.0f}, {Ids::kCh2PresenceGain, 0.9f}}},
+        {"the effect off", 0, {{64, kInf}}, {{Ids::kEnableEffect, 0.0f}}},
+    };
+    std::mt19937 generator(3);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<std::vector<float>> clean(2, std::vector<float>(44100 / 4));
+    for (auto& channel : clean)
+        for (float& sample : channel)
+            sample = noise(generator);
+    for (const Case& fault : cases)
+    {
+        SCOPED_TRACE(fault.mName);
+        std::vector<std::vector<float>> faulty = clean;
+        std::vector<std::vector<float>> silenced = clean;
+        for (const auto& [index, value] : fault.mSamples)
+        {
+            faulty[fault.mChannel][index] = value;
+            silenced[fault.mChannel][index] = 0.0f;
+        }
+        auto faultyEngine = configure(createEngine(), 44100, fault.mParameters);
+        auto silencedEngine = configure(createEngine(), 44100, fault.mParameters);
+        std::vector<std::vector<float>> faultyOut, silencedOut;
+        processSignal(*faultyEngine, faulty, faultyOut);
+        processSignal(*silencedEngine, silenced, silencedOut);
+        for (int c = 0; c < 2; ++c)
+            for (std::size_t i = 0; i < clean[c].size(); ++i)
+                ASSERT_NEAR(faultyOut[c][i], silencedOut[c][i], 1e-4f) << "channel " << c + 1 << ", sample " << i;
+    }
 }
 
 TEST_F(Mended, CountsBeyondTheBuffersWriteNothing)

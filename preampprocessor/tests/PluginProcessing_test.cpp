@@ -1,7 +1,9 @@
 // The audio road through the real bundle, processor and engine: re-blocking of any host block
 // size with one processor block of latency, automation timing, the limits of a call, the bus
-// arrangements, life-cycle repetitions and the audio thread's allocations.
+// arrangements, life-cycle repetitions, what a faulty host sends (non-finite samples and values,
+// impossible sample rates) and the audio thread's allocations.
 
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "preampprocessor/tests/DirectProcessor.h"
 #include "preampprocessor/tests/PluginTestSupport.h"
 #include "tests/support/AllocationCounter.h"
@@ -11,10 +13,14 @@
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/vstspeaker.h"
+#include "public.sdk/source/common/memorystream.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <optional>
+#include <sstream>
 
 namespace {
 namespace PluginProcessing_test {
@@ -388,6 +394,136 @@ TEST(PluginProcessing, TheReportedTailCoversTheLatencyAndTheRinging)
     EXPECT_LT(lastAudible - burst, static_cast<std::int64_t>(tail)) << "rings for " << lastAudible - burst;
 }
 
+// ---- What a faulty host sends
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool AllFinite(const AudioData& inAudio)
+{
+    for (const auto& channel : inAudio.mChannels)
+        for (float sample : channel)
+            if (!std::isfinite(sample))
+                return false;
+    return true;
+}
+
+// A NaN or an infinity from upstream (another plug-in's fault) is silence at the input: the
+// output is what the processor makes of the same input with silence there, finite at every
+// sample, with no re-activation. One such sample had made both channels NaN for the rest of the
+// take.
+TEST(PluginProcessing, NonFiniteInputSamplesAreSilence)
+{
+    const AudioData clean = Noise(2, kFrames);
+    AudioData faulty = clean;
+    AudioData silenced = clean;
+    const std::vector<std::tuple<int, std::int64_t, float>> bad = {
+        {0, 1000, std::nanf("")}, {0, 2047, kInfinity}, {1, 2048, -kInfinity}, {0, 5000, -kInfinity},
+        {0, 5001, std::nanf("")}, {1, 5001, kInfinity}};
+    for (const auto& [channel, frame, value] : bad)
+    {
+        faulty.mChannels[channel][frame] = value;
+        silenced.mChannels[channel][frame] = 0.f;
+    }
+    auto host = OpenHost();
+    const RenderResult result = Render(*host, faulty, {256, 1, 999});
+    EXPECT_EQ(result.mFailedCalls, 0);
+    EXPECT_TRUE(AllFinite(result.mOutput));
+    EXPECT_EQ(FirstMismatch(result.mOutput, Reference(silenced), kProcessorBlock), kFrames);
+}
+
+Vst::ProcessSetup SetUpAt(double inSampleRate)
+{
+    return Vst::ProcessSetup{Vst::kRealtime, Vst::kSample32, 4096, inSampleRate};
+}
+
+// A rate the processors cannot run at is refused and the previous set-up stays in use, so that the
+// host's next start plays as before; the edges of the range are taken and give finite output.
+// A rate of 0, NaN or a negative one had been accepted, every output sample then NaN.
+TEST(PluginProcessing, RefusesSampleRatesItCannotRunAtAndKeepsThePreviousSetUp)
+{
+    const AudioData input = Noise(2, kFrames);
+    const AudioData reference = Reference(input);
+    auto host = OpenHost();
+    Vst::IAudioProcessor* processor = host->GetProcessor();
+    ASSERT_TRUE(host->Stop());
+    for (const double rate : {0.0, -48000.0, kNaN, static_cast<double>(kInfinity), -static_cast<double>(kInfinity),
+                              0.5, 1e300, 2147483520.0, 4294967296.0})
+    {
+        Vst::ProcessSetup setup = SetUpAt(rate);
+        EXPECT_EQ(processor->setupProcessing(setup), kResultFalse) << rate << " Hz";
+    }
+    ASSERT_TRUE(host->Start()) << host->GetLastError();
+    EXPECT_EQ(FirstMismatch(Render(*host, input, {512}).mOutput, reference, kProcessorBlock), kFrames);
+
+    for (const double rate : {1.0, 8000.0, 768000.0, 2147483392.0})
+    {
+        SCOPED_TRACE(std::to_string(rate) + " Hz");
+        ASSERT_TRUE(host->Stop());
+        Vst::ProcessSetup setup = SetUpAt(rate);
+        EXPECT_EQ(processor->setupProcessing(setup), kResultOk);
+        ASSERT_TRUE(host->Start()) << host->GetLastError();
+        const RenderResult result = Render(*host, input, {512});
+        EXPECT_EQ(result.mFailedCalls, 0);
+        EXPECT_TRUE(AllFinite(result.mOutput));
+        EXPECT_GT(Peak(result.mOutput), 1e-3f) << "the signal comes through";
+    }
+}
+
+// The component's saved values by parameter name.
+std::map<std::string, float> SavedValues(Vst::IComponent& inComponent)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream);
+    EXPECT_EQ(inComponent.getState(stream), kResultOk);
+    std::istringstream bytes(std::string(stream->getData(), static_cast<std::size_t>(stream->getSize())));
+    Corvane::JuceCorvaneLib::PresetData record;
+    Corvane::JuceCorvaneLib::DeserializePreset(bytes, record);
+    return record.mValues;
+}
+
+// Values the host sends beyond the normalised range are taken at its ends, a NaN not at all:
+// none reaches the engine or the saved state. They had been saved as they came, nan and inf.
+TEST(PluginProcessing, NonFiniteAndOutOfRangeParameterValuesLeaveAFiniteStateInRange)
+{
+    struct Case
+    {
+        const char* mName;
+        double mValue;
+        float mSaved; // -1: what it was before
+    };
+    const std::vector<Case> cases = {{"Ch1InputGain", kNaN, -1.f},
+                                     {"Ch2InputGain", static_cast<double>(kInfinity), 1.f},
+                                     {"Ch1OutputTrim", -static_cast<double>(kInfinity), 0.f},
+                                     {"Ch2OutputTrim", 1.5, 1.f},
+                                     {"Ch1PresenceGain", -0.25, 0.f},
+                                     {"Ch2PresenceGain", 1e300, 1.f}};
+    auto host = OpenHost();
+    const std::map<std::string, float> before = SavedValues(*host->GetComponent());
+    RenderRequest request;
+    request.mInput = Noise(2, kFrames);
+    request.mBlockSizes = {256};
+    for (const Case& change : cases)
+    {
+        request.mAutomation.push_back({100, ContentIds::Of(change.mName), change.mValue});
+        // A second point in the same call, the last of its queue: the state takes the last value.
+        request.mAutomation.push_back({200, ContentIds::Of(change.mName), change.mValue});
+    }
+    const RenderResult result = host->Render(request);
+    ASSERT_TRUE(result.mCompleted) << result.mError;
+    EXPECT_EQ(result.mFailedCalls, 0);
+    EXPECT_TRUE(AllFinite(result.mOutput));
+
+    const std::map<std::string, float> saved = SavedValues(*host->GetComponent());
+    for (const auto& [name, value] : saved)
+        EXPECT_TRUE(value >= 0.f && value <= 1.f) << name << " saved as " << value;
+    for (const Case& change : cases)
+    {
+        ASSERT_EQ(saved.count(change.mName), 1u) << change.mName;
+        EXPECT_EQ(saved.at(change.mName), change.mSaved < 0.f ? before.at(change.mName) : change.mSaved)
+            << change.mName;
+    }
+}
+
 TEST(PluginProcessing, AudioThreadAllocatesNothingAfterWarmUp)
 {
     constexpr int kWarmUpCalls = 8;
@@ -398,6 +534,12 @@ TEST(PluginProcessing, AudioThreadAllocatesNothingAfterWarmUp)
     const std::uint32_t gain = ContentIds::Of("Ch1InputGain");
     for (std::int64_t frame = 0; frame < request.mInput.GetFrameCount(); frame += 997)
         request.mAutomation.push_back({frame, gain, 0.3 + 0.4 * ((frame / 997) % 2)});
+    // A faulty host's values too: beyond the range and not finite, each on its own parameter.
+    const double faults[] = {1.5, -0.5, static_cast<double>(kInfinity), kNaN};
+    const char* const faulted[] = {"Ch2InputGain", "Ch1OutputTrim", "Ch2PresenceGain", "Ch1LowShelfGain"};
+    for (std::int64_t frame = 300; frame < request.mInput.GetFrameCount(); frame += 1201)
+        for (int k = 0; k < 4; ++k)
+            request.mAutomation.push_back({frame, ContentIds::Of(faulted[k]), faults[(k + frame / 1201) % 4]});
     for (std::int64_t frame = 5; frame < request.mInput.GetFrameCount(); frame += 1500)
         request.mEvents.push_back({frame, Vst3TestHost::MakeNoteOn(0, 60, 0.8f)});
 

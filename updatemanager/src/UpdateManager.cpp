@@ -7,6 +7,7 @@
 #include "updatemanager/src/resources/Check.h"
 #include "updatemanager/src/resources/HttpClient.h"
 #include "updatemanager/src/resources/InstallThread.h"
+#include "updatemanager/src/resources/ZipExtractor.h"
 
 #include <boost/filesystem.hpp>
 #include <boost/algorithm/string/predicate.hpp>
@@ -49,6 +50,13 @@ UpdateManager::UpdateManager(const std::string& inScannerFile, const std::string
         boost::system::error_code error;
         if (boost::filesystem::exists(backup, error) && mScanner.Reload(backup))
             mScannerFile = backup;
+    }
+    // An unpack that an earlier run did not finish (killed, a crash) left its staging folder.
+    if (!mDownloadDirectory.empty())
+    {
+        const std::string packages = (boost::filesystem::path(mDownloadDirectory) / kPackagesFolder).string();
+        if (const std::size_t removed = ZipExtractor::RemoveAbandonedStaging(packages))
+            Log(kLogInfo, "Removed ", removed, " staging folder(s) of unpacks that did not end in ", packages);
     }
 }
 
@@ -212,8 +220,9 @@ std::string UpdateManager::GetOutputFileFromUrl(const std::string& inUrl) const
     const std::size_t slash = name.rfind('/');
     if (slash != std::string::npos)
         name = name.substr(slash + 1);
-    // The name becomes a file that a cancel deletes: only a plain file name will do.
-    if (name.empty() || name == "." || name == "..")
+    // The name becomes a file that a cancel deletes: only a plain file name will do, in a folder
+    // that does not depend on the working folder.
+    if (name.empty() || name == "." || name == ".." || mDownloadDirectory.empty() || mDownloadDirectory[0] != '/')
         return std::string();
     for (const char c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\')

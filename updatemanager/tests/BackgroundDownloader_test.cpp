@@ -1,6 +1,7 @@
 #include "updatemanager/src/resources/BackgroundDownloader.h"
 #include "updatemanager/src/resources/Check.h"
 
+#include "updatemanager/tests/ChildOfThisProgram.h"
 #include "updatemanager/tests/FixtureServer.h"
 #include "updatemanager/tests/LogCapture.h"
 #include "updatemanager/tests/TestPayloads.h"
@@ -308,26 +309,9 @@ TEST_F(DownloaderTest, KilledDownloadResumesInANewDownloader)
 {
     mServer.SetScenario(R"({"faults": [{"path": "/dl/tolva.zip", "request": 1, "slow": 0.02}]})");
     // The child is this test program started afresh, downloading from its static set-up.
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry; ++entry)
-        variables.emplace_back(*entry);
-    variables.push_back("TOLVA_CHILD_DOWNLOAD_URL=" + mServer.Url("/dl/tolva.zip"));
-    variables.push_back("TOLVA_CHILD_DOWNLOAD_FILE=" + mFile);
-    std::vector<char*> environment;
-    for (std::string& variable : variables)
-        environment.push_back(variable.data());
-    environment.push_back(nullptr);
-    char program[] = "/proc/self/exe";
-    char list[] = "--gtest_list_tests";
-    char* arguments[] = {program, list, nullptr};
-
-    const pid_t child = fork();
+    const pid_t child = updatertest::StartThisProgram(
+        {"TOLVA_CHILD_DOWNLOAD_URL=" + mServer.Url("/dl/tolva.zip"), "TOLVA_CHILD_DOWNLOAD_FILE=" + mFile});
     ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        execve(program, arguments, environment.data());
-        _exit(127);
-    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (UM::Check::ComputeSize(mFile) < 20000 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -219,9 +219,11 @@ TEST_F(InstallRoadTest, ZipIsUnpackedIntoTheInstallFolder)
 {
     UM::Installer installer = Downloaded("tolva.zip", Zip({{"Tolva/readme.txt", "hello"}}));
     installer.SetInstallDirectory(mTarget);
+    EXPECT_LT(installer.GetProgress(), 0.0) << "unknown before the unpack";
     installer.RunInstall();
     EXPECT_EQ(installer.GetStatus(), UM::kInstallComplete);
     EXPECT_EQ(ReadText(mTarget + "/Tolva/readme.txt"), "hello");
+    EXPECT_EQ(installer.GetProgress(), 1.0) << "the unpack's progress shows in the window";
 }
 
 TEST_F(InstallRoadTest, NothingUnverifiedIsInstalled)

@@ -1,11 +1,19 @@
 #include "updatemanager/src/resources/ZipExtractor.h"
 
+#include "basictools/ProcessMark.h"
+#include "platform/UpdaterPlatform.h"
+#include "updatemanager/src/UpdateManager.h"
+#include "updatemanager/tests/ChildOfThisProgram.h"
+
 #include "tests/support/TempDir.h"
 #include "ziptool/src/ZipFile.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstddef>
 
@@ -269,6 +277,170 @@ TEST(ZipExtractorNames, SafeNames)
         EXPECT_TRUE(UM::ZipExtractor::IsSafeName(name)) << name;
     for (const char* name : {"", ".", "..", "./a", "a/..", "/a", "~a", "\\a", "a//b", "a\tb", "a\x7f"})
         EXPECT_FALSE(UM::ZipExtractor::IsSafeName(name)) << name;
+}
+
+namespace {
+
+constexpr const char* kChildArchive = "TOLVA_CHILD_UNPACK_ARCHIVE";
+constexpr const char* kChildTarget = "TOLVA_CHILD_UNPACK_TARGET";
+constexpr const char* kChildEndAt = "TOLVA_CHILD_UNPACK_END_AT";
+
+// Unpacks in a child process and ends it with SIGKILL at one step of the unpack: started by the
+// kill test through the variables above, before the tests run.
+const bool kChildUnpackRan = [] {
+    const char* archive = std::getenv(kChildArchive);
+    const char* target = std::getenv(kChildTarget);
+    const char* endAt = std::getenv(kChildEndAt);
+    if (!archive || !target || !endAt)
+        return false;
+    const std::size_t step = std::strtoul(endAt, nullptr, 10);
+    UM::ZipExtractor extractor;
+    extractor.SetProgressObserver([step](std::size_t inDone, std::size_t) {
+        if (inDone == step)
+            kill(getpid(), SIGKILL);
+    });
+    extractor.Extract(archive, target);
+    _exit(3); // only reached when the unpack ended before the step
+}();
+
+std::vector<std::string> StagingFolders(const std::string& inFolder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(inFolder))
+        if (entry.path().filename().string().rfind(UM::ZipExtractor::kStagingPrefix, 0) == 0)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+std::string ReadText(const std::string& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// A process that has ended, as a mark: a child reaped at once.
+Corvane::ProcessMark EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Corvane::ProcessMark mark;
+    mark.mPid = child;
+    mark.mStartTicks = 1;
+    return mark;
+}
+
+} // namespace
+
+// An unpack killed at any step leaves its staging folder; the next start of the update engine
+// removes it, and the next unpack installs the whole archive.
+TEST(ZipExtractorKilled, TheNextStartRemovesTheStagingFolderAndTheArchiveInstallsWhole)
+{
+    const std::string packages = Corvane::Platform::DownloadFolder() + UM::UpdateManager::kPackagesFolder;
+    fs::create_directories(packages);
+    const std::string archive = packages + "/tolva.zip";
+    WriteZip(archive, {{"Tolva/", "", S_IFDIR | 0755}, {"Tolva/a.txt", "first"}, {"Tolva/b.txt", "second"}});
+    // Three entries: step 0 makes the staging folder, 1 to 3 write the entries into it, 4 to 6
+    // move them into place.
+    const struct
+    {
+        std::size_t mStep;
+        const char* mWhere;
+    } points[] = {{0, "the staging folder made"},
+                  {2, "half the entries written"},
+                  {3, "every entry written, none moved"},
+                  {5, "half the entries moved"}};
+    for (const auto& point : points)
+    {
+        SCOPED_TRACE(point.mWhere);
+        fs::remove_all(packages + "/Tolva");
+        const pid_t child = updatertest::StartThisProgram({std::string(kChildArchive) + "=" + archive,
+                                                           std::string(kChildTarget) + "=" + packages,
+                                                           std::string(kChildEndAt) + "=" + std::to_string(point.mStep)});
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        ASSERT_EQ(StagingFolders(packages).size(), 1u) << "the killed unpack left no staging folder";
+
+        {
+            UM::UpdateManager manager("", "http://127.0.0.1:9", UM::UpdateManager::kNativePlatform,
+                                      UM::UpdateManager::DownloadMode::kParallel);
+            EXPECT_EQ(StagingFolders(packages), std::vector<std::string>()) << "left after the next start";
+        }
+        UM::ZipExtractor extractor;
+        std::size_t lastDone = 0;
+        std::size_t lastTotal = 0;
+        extractor.SetProgressObserver([&](std::size_t inDone, std::size_t inTotal) {
+            lastDone = inDone;
+            lastTotal = inTotal;
+        });
+        ASSERT_TRUE(extractor.Extract(archive, packages)) << extractor.GetError();
+        EXPECT_EQ(ReadText(packages + "/Tolva/a.txt"), "first");
+        EXPECT_EQ(ReadText(packages + "/Tolva/b.txt"), "second");
+        EXPECT_EQ(StagingFolders(packages), std::vector<std::string>());
+        EXPECT_EQ(lastTotal, 6u);
+        EXPECT_EQ(lastDone, lastTotal) << "the last step told";
+    }
+}
+
+// Only the staging folders of unpacks whose process has ended go; a running unpack's stays, and
+// nothing else in the folder is touched.
+TEST(ZipExtractorStaging, OnlyAbandonedStagingFoldersAreRemoved)
+{
+    testsupport::TempDir folder;
+    testsupport::TempDir outside;
+    const std::string prefix = UM::ZipExtractor::kStagingPrefix;
+    const Corvane::ProcessMark running = Corvane::ProcessMark::OfThisProcess();
+    Corvane::ProcessMark reused = running; // the same pid, given to a later process
+    reused.mStartTicks += 1;
+    const std::string ended = EndedProcess().ToText();
+    enum EKind
+    {
+        kFolder,
+        kFile,
+        kLink
+    };
+    const struct
+    {
+        std::string mName;
+        EKind mKind;
+        bool mRemoved;
+    } cases[] = {
+        {prefix + running.ToText() + "-Ab12Cd", kFolder, false},
+        {prefix + reused.ToText() + "-Ab12Cd", kFolder, true},
+        {prefix + ended + "-Ab12Cd", kFolder, true},
+        {prefix + "Ab12Cd", kFolder, true}, // an earlier version's, naming no process
+        {prefix + ended + "-Ab12C", kFolder, false},
+        {prefix + ended + "-Ab12C!", kFolder, false},
+        {prefix + "x-1-Ab12Cd", kFolder, false},
+        {prefix + ended + "-Ef34Gh", kFile, false},
+        {prefix + ended + "-Ij56Kl", kLink, false},
+        {"Tolva", kFolder, false},
+    };
+    std::ofstream(outside / "kept.txt") << "kept";
+    for (const auto& c : cases)
+    {
+        const std::string path = folder / c.mName;
+        if (c.mKind == kFolder)
+        {
+            fs::create_directories(path + "/sub");
+            std::ofstream(path + "/sub/file.bin") << "bytes";
+        }
+        else if (c.mKind == kFile)
+            std::ofstream(path) << "a file";
+        else
+            fs::create_directory_symlink(outside.Path(), path);
+    }
+    EXPECT_EQ(UM::ZipExtractor::RemoveAbandonedStaging(folder.Path()), 3u);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder / c.mName)), !c.mRemoved) << c.mName;
+    EXPECT_EQ(ReadText(outside / "kept.txt"), "kept");
+    EXPECT_EQ(UM::ZipExtractor::RemoveAbandonedStaging(folder / "absent"), 0u);
 }
 
 } // namespace ZipExtractor_test

@@ -3,6 +3,9 @@
 // Whole-row operations of the engine, in plain loops. Each states its exact arithmetic and
 // operand order; in-place use (an output equal to an input) is allowed everywhere.
 
+#include <cmath>
+#include <limits>
+
 namespace dsp
 {
 namespace vec
@@ -13,6 +16,25 @@ inline void floatToDouble(const float* inSamples, double* outSamples, int inCoun
 {
     for (int i = 0; i < inCount; ++i)
         outSamples[i] = static_cast<double>(inSamples[i]);
+}
+
+// out[i] = double(in[i]), or 0 where in[i] is a NaN or an infinity: once in a filter's memory,
+// such a sample would stay there for good. The block is checked as it is converted; only one
+// holding such a sample takes a second pass.
+inline void finiteFloatToDouble(const float* inSamples, double* outSamples, int inCount)
+{
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    bool finite = true;
+    for (int i = 0; i < inCount; ++i)
+    {
+        outSamples[i] = static_cast<double>(inSamples[i]);
+        finite &= std::fabs(outSamples[i]) <= kLargest;
+    }
+    if (finite)
+        return;
+    for (int i = 0; i < inCount; ++i)
+        if (!(std::fabs(outSamples[i]) <= kLargest))
+            outSamples[i] = 0.0;
 }
 
 // out[i] = double(in[i]) rounded to single precision

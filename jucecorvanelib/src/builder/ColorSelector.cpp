@@ -66,7 +66,7 @@ void ColorSelector::ShowCurrentColour()
 
 std::string ColorSelector::ColoursFilePath()
 {
-    return Platform::LogFolderText() + "/color.txt";
+    return Platform::LogFilePath("color.txt");
 }
 
 void ColorSelector::SaveColours()

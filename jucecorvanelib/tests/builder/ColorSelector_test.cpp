@@ -25,7 +25,7 @@ TEST(ColorSelector, PickingStoresTheCurrentEntryAndWritesTheFile)
     TempDir home;
     testsupport::ScopedEnv scoped("HOME", home.Path());
     std::filesystem::create_directories(home / "Desktop");
-    EXPECT_EQ(ColorSelector::ColoursFilePath(), home.Path() + "/Desktop//color.txt");
+    EXPECT_EQ(ColorSelector::ColoursFilePath(), home.Path() + "/Desktop/color.txt");
 
     ColorSelector selector(nullptr);
     selector.SetColours({{juce::Colours::red, "first"}, {juce::Colour(0x00000001), "second"}});
@@ -51,7 +51,7 @@ TEST(ColorSelector, FileGoesToHomeWithoutADesktopFolder)
 {
     TempDir home;
     testsupport::ScopedEnv scoped("HOME", home.Path());
-    EXPECT_EQ(ColorSelector::ColoursFilePath(), home.Path() + "//color.txt");
+    EXPECT_EQ(ColorSelector::ColoursFilePath(), home.Path() + "/color.txt");
     ColorSelector selector(nullptr);
     selector.SetColours({{juce::Colours::blue, "only"}});
     selector.SaveColours();

@@ -308,6 +308,9 @@ bool Installer::Unzip(const std::string& inArchive)
     const std::string target =
         mInstallDirectory.empty() ? fs::path(inArchive).parent_path().string() : mInstallDirectory;
     ZipExtractor extractor;
+    extractor.SetProgressObserver([this](std::size_t inDone, std::size_t inTotal) {
+        mProgress.store(inTotal == 0 ? 1.0 : static_cast<double>(inDone) / static_cast<double>(inTotal));
+    });
     if (extractor.Extract(inArchive, target))
         return true;
     Log("install", kLogError, "Failed to unzip ", fs::path(inArchive), ": ", extractor.GetError());

@@ -1,8 +1,10 @@
 #include "updatemanager/src/resources/ZipExtractor.h"
 
+#include "basictools/ProcessMark.h"
 #include "ziptool/src/ZipFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -121,7 +124,48 @@ std::string ParentOf(const std::string& inRelative)
     return slash == std::string::npos ? std::string() : inRelative.substr(0, slash);
 }
 
+// mkdtemp's six letters and digits.
+bool IsTemporarySuffix(const std::string& inText)
+{
+    return inText.size() == 6 &&
+           std::all_of(inText.begin(), inText.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Whether a folder name is the staging folder of an unpack whose process has ended.
+bool IsAbandonedStagingName(const std::string& inName)
+{
+    const std::string prefix = ZipExtractor::kStagingPrefix;
+    if (inName.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string rest = inName.substr(prefix.size());
+    if (IsTemporarySuffix(rest))
+        return true; // an earlier version's, naming no process
+    const std::size_t dash = rest.rfind('-');
+    if (dash == std::string::npos || !IsTemporarySuffix(rest.substr(dash + 1)))
+        return false;
+    const std::optional<ProcessMark> writer = ProcessMark::FromText(rest.substr(0, dash));
+    return writer && !writer->IsRunning();
+}
+
 } // namespace
+
+std::size_t ZipExtractor::RemoveAbandonedStaging(const std::string& inTarget)
+{
+    namespace fs = std::filesystem;
+    std::size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(inTarget, error), end; !error && entry != end; entry.increment(error))
+    {
+        // A real folder only: a link in a staging folder's place is not followed.
+        if (!entry->is_directory(error) || entry->is_symlink(error) ||
+            !IsAbandonedStagingName(entry->path().filename().string()))
+            continue;
+        std::error_code removal;
+        fs::remove_all(entry->path(), removal);
+        removed += removal ? 0 : 1;
+    }
+    return removed;
+}
 
 bool ZipExtractor::IsSafeName(const std::string& inName)
 {
@@ -229,7 +273,8 @@ bool ZipExtractor::Extract(const std::string& inArchive, const std::string& inTa
         }
     }
 
-    std::string staging = (target / ".unpack-XXXXXX").string();
+    RemoveAbandonedStaging(target.string());
+    std::string staging = (target / (kStagingPrefix + ProcessMark::OfThisProcess().ToText() + "-XXXXXX")).string();
     if (!::mkdtemp(staging.data()))
     {
         mError = "cannot create a staging folder in " + target.string();
@@ -240,6 +285,14 @@ bool ZipExtractor::Extract(const std::string& inArchive, const std::string& inTa
         fs::remove_all(staging, error);
         return false;
     };
+    const std::size_t steps = 2 * entries.size();
+    std::size_t done = 0;
+    const auto passStep = [&] {
+        if (mObserver)
+            mObserver(done, steps);
+        ++done;
+    };
+    passStep();
 
     try
     {
@@ -252,6 +305,7 @@ bool ZipExtractor::Extract(const std::string& inArchive, const std::string& inTa
                     name.pop_back();
                 if (!MakeFolders(staging, name, 0755))
                     return fail("cannot create the folder of entry \"" + name + "\"");
+                passStep();
                 continue;
             }
             if (!ParentOf(name).empty() && !MakeFolders(staging, ParentOf(name), 0755))
@@ -281,6 +335,7 @@ bool ZipExtractor::Extract(const std::string& inArchive, const std::string& inTa
             complete = complete && ::fchmod(file, entry.mMode) == 0;
             if (::close(file) != 0 || !complete)
                 return fail("cannot write entry \"" + name + "\"");
+            passStep();
         }
     }
     catch (const std::exception& exception)
@@ -302,12 +357,14 @@ bool ZipExtractor::Extract(const std::string& inArchive, const std::string& inTa
             // The archive's mode bits, not the process's umask, decide.
             if (!MakeFolders(target.string(), name, entry.mMode) || ::chmod((target / name).c_str(), entry.mMode) != 0)
                 return fail("cannot create the folder \"" + name + "\"");
+            passStep();
             continue;
         }
         if (!ParentOf(name).empty() && !MakeFolders(target.string(), ParentOf(name), 0755))
             return fail("cannot create the folder of \"" + name + "\"");
         if (::rename((staging + "/" + name).c_str(), (target / name).c_str()) != 0)
             return fail("cannot move \"" + name + "\" into place: " + std::strerror(errno));
+        passStep();
     }
     fs::remove_all(staging, error);
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Corvane {
@@ -12,13 +14,22 @@ namespace UpdateManager {
 // through an existing symbolic link, a failed CRC, or more than the size cap in total. Entries
 // are unpacked into a staging folder inside the target and moved into place only when all of
 // them passed; mode bits keep their permission bits minus setuid, setgid, sticky and
-// world-write.
+// world-write. The staging folder is named after its process, ".unpack-<pid>-<start>-XXXXXX"
+// (ProcessMark), so that the staging folder of an unpack whose process ended half-way (killed,
+// a crash, the power) is told apart from a running one's and removed.
 class ZipExtractor
 {
 public:
     static constexpr std::uint64_t kDefaultSizeCap = 4ull * 1024 * 1024 * 1024;
+    static constexpr const char* kStagingPrefix = ".unpack-";
+
+    // Told after each step of an unpack: the staging folder made (0 done), each entry written into
+    // it, each entry moved into place; inTotal is twice the entry count.
+    using ProgressObserver = std::function<void(std::size_t inDone, std::size_t inTotal)>;
 
     explicit ZipExtractor(std::uint64_t inSizeCap = kDefaultSizeCap) : mSizeCap(inSizeCap) {}
+
+    void SetProgressObserver(ProgressObserver inObserver) { mObserver = std::move(inObserver); }
 
     // True when every entry was unpacked into inTarget (created when missing). On false,
     // GetError tells which entry failed and why, and the target is as it was.
@@ -28,9 +39,15 @@ public:
     // Whether an entry name may become a path under the target.
     static bool IsSafeName(const std::string& inName);
 
+    // Removes the staging folders in inTarget whose process has ended: a process mark of no
+    // running process, or an earlier version's ".unpack-XXXXXX", which names none. Extract does
+    // it for its target first; answers how many went.
+    static std::size_t RemoveAbandonedStaging(const std::string& inTarget);
+
 private:
     std::uint64_t mSizeCap;
     std::string mError;
+    ProgressObserver mObserver;
 };
 
 } // namespace UpdateManager

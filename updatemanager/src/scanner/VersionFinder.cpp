@@ -38,18 +38,19 @@ FileVersionFinder::FileVersionFinder(const std::string& inPath)
 
 std::string FileVersionFinder::ReplaceKnownLocation(const std::string& inPath)
 {
-    const auto replace = [&](const std::string& inPlaceholder, const std::string& inValue, std::string& outPath) {
+    const auto replace = [&](const std::string& inPlaceholder, const std::string& inFolder, std::string& outPath) {
         if (inPath.compare(0, inPlaceholder.size(), inPlaceholder) != 0)
             return false;
-        outPath = inValue + inPath.substr(inPlaceholder.size());
+        outPath = inFolder + inPath.substr(inPlaceholder.size());
+        // A folder that cannot be found ("") gives no path at all, never one in the working folder.
+        if (outPath.empty() || outPath[0] != '/')
+            outPath.clear();
         return true;
     };
-    std::string home = "~/";
-    if (const char* value = std::getenv("HOME"))
-        home = std::string(value) + "/";
     std::string path;
     if (replace("<pf86>", "", path) || replace("<pf64>", "", path) ||
-        replace("<data>", Platform::ProgramDataFolder(), path) || replace("<user>", home, path))
+        replace("<data>", Platform::ProgramDataFolder(), path) ||
+        replace("<user>", Platform::HomeFolder(), path))
         return path;
     return inPath;
 }

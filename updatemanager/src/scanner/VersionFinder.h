@@ -27,7 +27,7 @@ public:
     bool Get(std::string& ioVersion, bool& outFound) const override;
 
     // "<pf86>" and "<pf64>" become "", "<data>" the program-data folder, "<user>" the home
-    // folder ("~/" without HOME), each only at the very beginning.
+    // folder, each only at the very beginning; "" when that gives no absolute path (no home).
     static std::string ReplaceKnownLocation(const std::string& inPath);
     const std::string& GetPath() const { return mPath; }
 

@@ -3,6 +3,7 @@
 #include "basictools/logger/CLog.h"
 #include "updatemanager/src/updater/CallbackGuard.h"
 #include "updatemanager/src/updater/CommandLine.h"
+#include "updatemanager/src/updater/Preconditions.h"
 
 #include <iostream>
 
@@ -43,6 +44,12 @@ void JUCEUpdaterApplication::initialise(const juce::String&)
             std::cout << UsageText() << std::flush;
             return;
         }
+        const std::string missing = PrepareToRun();
+        if (!missing.empty())
+        {
+            std::cerr << missing << std::endl;
+            return;
+        }
 
         mLookAndFeel = std::make_unique<UpdaterLookAndFeel>();
         juce::LookAndFeel::setDefaultLookAndFeel(mLookAndFeel.get());
@@ -68,7 +75,10 @@ void JUCEUpdaterApplication::shutdown()
             mWindow.reset();
         }
     });
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    // Only a run that set it: the first use of the desktop connects to the X server and starts the
+    // desktop's settings reader, which a run refused for want of a display or a home must not.
+    if (mLookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 
 juce::JUCEApplicationBase* CreateUpdaterApplication()

@@ -13,7 +13,9 @@ namespace Corvane {
 namespace Updater {
 
 // The updater's application object: reads the command line, opens the update window and, when
-// the framework has ended it, tells main whether to start the product again.
+// the framework has ended it, tells main whether to start the product again. Without a display
+// or a home folder (Preconditions.h) it says so on standard error and ends with status 1 before
+// asking the server anything.
 class JUCEUpdaterApplication : public juce::JUCEApplication
 {
 public:

@@ -4,7 +4,8 @@ and the install-helper double (install_helper_double.py). Every run gets a fresh
 product to relaunch is a fake that records its pid and arguments and exits with status 7, so a
 matching pid and status prove that the updater replaced itself with it. Runs that stop at
 "Install failed." (the window waits for the user) are ended by their pid once checked.
-Needs an X display. Prints one line per scenario and "N passed, N failed".
+Needs an X display (the runs without one unset or change DISPLAY themselves). Prints one line per
+scenario and "N passed, N failed, N skipped".
 """
 
 import argparse
@@ -14,6 +15,7 @@ import hashlib
 import io
 import json
 import os
+import pwd
 import shutil
 import stat
 import subprocess
@@ -33,6 +35,10 @@ ARGS = None
 
 class Failure(Exception):
     pass
+
+
+class Skipped(Exception):
+    """A scenario that cannot run here, with the reason."""
 
 
 def check(condition, text):
@@ -233,20 +239,26 @@ class Scenario:
     def behave(self, value):
         self.write_json(self.behaviour, value)
 
-    def start(self, args=None, env=None):
+    def start(self, args=None, env=None, wrapper=None):
+        """env: variables to set, or to remove when None; wrapper: a command line the updater's
+        runs under (it must end by executing the rest of its arguments in the same process)."""
         environment = dict(os.environ)
         environment["HOME"] = self.home
         environment["CORVANE_INSTALL_HELPER_SOCKET"] = self.socket
         if ARGS.pki_dir:
             environment["SSL_CERT_FILE"] = os.path.join(ARGS.pki_dir, "test-ca.pem")
-        environment.update(env or {})
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         if args is None:
             args = ["--product-sku", SKU, "--server", self.base_url(), "--", self.product] + RELAUNCH_ARGS
         if self.output and not self.output.closed:
             self.output.close()
         self.output = open(self.output_path, "w")
-        self.process = subprocess.Popen([ARGS.updater] + args, stdout=self.output, stderr=subprocess.STDOUT,
-                                        env=environment, cwd=self.root)
+        self.process = subprocess.Popen((wrapper or []) + [ARGS.updater] + args, stdout=self.output,
+                                        stderr=subprocess.STDOUT, env=environment, cwd=self.root)
         return self.process
 
     def finish(self, seconds=60):
@@ -587,6 +599,145 @@ def no_content_length(s):
     s.relaunched(s.finish_after_start())
 
 
+def unserved_display():
+    """A display number that no X server serves here."""
+    for number in range(4000 + os.getpid() % 1000, 6000):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
+            return ":%d" % number
+    raise Failure("no free display number")
+
+
+def refused_before_any_request(s, status, words):
+    check(status == 1, "exit status %s, expected 1; output:\n%s" % (status, s.stdout()))
+    check(words in s.stdout(), "no %r in the output:\n%s" % (words, s.stdout()))
+    check("nothing was downloaded" in s.stdout(), "the message does not say nothing was done:\n" + s.stdout())
+    check(not s.requests(), "the server was asked %d times" % len(s.requests()))
+    check(not os.path.exists(s.record), "the product was started")
+
+
+def no_display(s):
+    """Without a display the updater cannot show its window: it says so and ends with status 1
+    before asking the server anything, instead of crashing once the download has started."""
+    s.serve("tolva.zip", readme_zip())
+    for display, words in ((None, "DISPLAY is not set"), ("", "DISPLAY is not set"),
+                           (unserved_display(), "cannot be opened")):
+        s.start(env={"DISPLAY": display})
+        refused_before_any_request(s, s.finish(60), words)
+        check(not os.path.exists(os.path.join(s.home, "Downloads")), "Downloads made without a display")
+
+
+def tree_of(folder):
+    """Every path below a folder (empty when it does not exist)."""
+    paths = set()
+    for root, folders, files in os.walk(folder):
+        paths.update(os.path.join(root, name) for name in folders + files)
+    return paths
+
+
+class FakePasswordDatabase:
+    """Runs the updater in a mount namespace of its own where /etc/passwd gives this user the home
+    given, so that a HOME the updater cannot use leads it to a test folder and never to the
+    real home. Needs the rights to make the namespace (root)."""
+
+    def __init__(self, s, home):
+        self.path = os.path.join(s.root, "passwd")
+        entry = pwd.getpwuid(os.getuid())
+        with open(self.path, "w") as f:
+            f.write("%s:x:%d:%d:%s:%s:%s\n" % (entry.pw_name, entry.pw_uid, entry.pw_gid, entry.pw_gecos, home,
+                                               entry.pw_shell))
+        self.wrapper = ["unshare", "--mount", "--propagation", "private", "--", "/bin/sh", "-c",
+                        'mount --bind "$0" /etc/passwd && exec "$@"', self.path]
+
+    @staticmethod
+    def usable():
+        if os.getuid() != 0:
+            return "making a mount namespace needs root"
+        if subprocess.run(["unshare", "--mount", "--propagation", "private", "--", "true"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+            return "unshare --mount is refused here"
+        return None
+
+
+def unusable_homes(s):
+    """An empty, relative or missing HOME: the updater takes the password database's home, and
+    writes nothing at the root of the file system or in the working folder."""
+    reason = FakePasswordDatabase.usable()
+    if reason:
+        raise Skipped(reason)
+    s.serve("tolva.zip", readme_zip())
+    root_downloads = tree_of("/Downloads")
+    for name, home in (("empty", ""), ("relative", "relhome"), ("unset", None), ("tilde", "~")):
+        database = FakePasswordDatabase(s, s.home)
+        shutil.rmtree(os.path.join(s.home, "Downloads"), ignore_errors=True)
+        if os.path.exists(s.record):
+            os.remove(s.record)
+        before = tree_of(s.root) - tree_of(s.home)
+        s.start(env={"HOME": home}, wrapper=database.wrapper)
+        status = s.finish(60)
+        try:
+            s.relaunched(status)
+        except Failure as failure:
+            raise Failure("HOME %s: %s" % (name, failure))
+        check(os.path.exists(s.downloads("Tolva", "readme.txt")), "HOME %s: not installed in the home" % name)
+        made = (tree_of(s.root) - tree_of(s.home)) - before - {s.record, s.output_path, s.server_log}
+        check(not made, "HOME %s: written in the working folder: %s" % (name, sorted(made)))
+        check(tree_of("/Downloads") == root_downloads, "HOME %s: written in /Downloads" % name)
+
+
+def no_home_at_all(s):
+    """No usable HOME and no usable home in the password database: a clear message, status 1,
+    nothing asked or written."""
+    reason = FakePasswordDatabase.usable()
+    if reason:
+        raise Skipped(reason)
+    s.serve("tolva.zip", readme_zip())
+    root_downloads = tree_of("/Downloads")
+    # No entry at all is no case to try: the system's name service may make one up for root, with
+    # the real home.
+    for name, database_home in (("an empty home", ""), ("a relative home", "relpw")):
+        database = FakePasswordDatabase(s, database_home)
+        before = tree_of(s.root)
+        s.start(env={"HOME": None}, wrapper=database.wrapper)
+        try:
+            refused_before_any_request(s, s.finish(60), "no home folder")
+        except Failure as failure:
+            raise Failure("password database with %s: %s" % (name, failure))
+        made = tree_of(s.root) - before - {s.output_path}
+        check(not made, "%s: written in the working folder: %s" % (name, sorted(made)))
+        check(tree_of("/Downloads") == root_downloads, "%s: written in /Downloads" % name)
+
+
+def process_mark(pid):
+    """The mark a process leaves on its work: pid and start time, as in /proc/<pid>/stat."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rpartition(")")[2].split()
+    return "%d-%s" % (pid, fields[19])
+
+
+def staging_leftovers(s):
+    """Staging folders of unpacks whose process ended (killed earlier runs, an earlier version's)
+    are removed at the next start; a running one's stays; the package installs whole."""
+    ended = subprocess.Popen(["sleep", "30"])
+    ended_mark = process_mark(ended.pid)
+    ended.kill()
+    ended.wait()
+    running_mark = process_mark(os.getpid())
+    pid, start = running_mark.split("-")
+    reused_mark = "%s-%d" % (pid, int(start) + 1)
+    folders = {".unpack-%s-Ab12Cd" % ended_mark: True, ".unpack-Ef34Gh": True,
+               ".unpack-%s-Ij56Kl" % reused_mark: True, ".unpack-%s-Mn78Op" % running_mark: False}
+    for name in folders:
+        os.makedirs(s.downloads(name, "Tolva"))
+        with open(s.downloads(name, "Tolva", "readme.txt"), "wb") as f:
+            f.write(b"half written")
+    s.serve("tolva.zip", readme_zip())
+    s.relaunched(s.finish_after_start())
+    for name, removed in folders.items():
+        check(os.path.exists(s.downloads(name)) != removed, "%s: %s" % (name, "left" if removed else "removed"))
+    with open(s.downloads("Tolva", "readme.txt"), "rb") as f:
+        check(f.read() == b"version 2.0", "unpacked file")
+
+
 def finish_after_start(self, seconds=60):
     self.start()
     return self.finish(seconds)
@@ -617,6 +768,10 @@ SCENARIOS = [
     ("hostile zip", hostile_zip, {}),
     ("redirect", redirect, {}),
     ("no Content-Length", no_content_length, {}),
+    ("no display: DISPLAY unset, empty or naming a display nobody serves", no_display, {}),
+    ("HOME empty, relative, unset or \"~\": the password database's home", unusable_homes, {}),
+    ("no home in HOME nor in the password database", no_home_at_all, {}),
+    ("staging folders of ended unpacks removed at the next start", staging_leftovers, {}),
 ]
 
 
@@ -637,7 +792,7 @@ def main():
     pki = tempfile.mkdtemp(prefix="updater-e2e-pki-")
     subprocess.run(["bash", ARGS.make_pki, pki], check=True)
     ARGS.pki_dir = pki
-    passed = failed = 0
+    passed = failed = skipped = 0
     try:
         for name, body, options in SCENARIOS:
             if ARGS.only and ARGS.only not in name:
@@ -648,6 +803,9 @@ def main():
                 body(scenario)
                 passed += 1
                 print("PASS %s" % name, flush=True)
+            except Skipped as reason:
+                skipped += 1
+                print("SKIP %s: %s" % (name, reason), flush=True)
             except Exception as error:  # every scenario runs, whatever the others do
                 failed += 1
                 text = str(error) if isinstance(error, Failure) else traceback.format_exc()
@@ -657,7 +815,7 @@ def main():
                     scenario.close()
     finally:
         shutil.rmtree(pki, ignore_errors=True)
-    print("%d passed, %d failed" % (passed, failed), flush=True)
+    print("%d passed, %d failed, %d skipped" % (passed, failed, skipped), flush=True)
     return 0 if failed == 0 else 1
 
 

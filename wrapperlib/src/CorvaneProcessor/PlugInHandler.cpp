@@ -594,7 +594,7 @@ void PlugInHandler::Log(const char* inText, int inLevel)
 
 void PlugInHandler::DumpData(const void* inData, std::uint32_t inSize)
 {
-    const std::string path = Platform::LogFolderText() + DumpFileName();
+    const std::string path = Platform::LogFilePath(DumpFileName());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file && inData && inSize > 0)
         file.write(static_cast<const char*>(inData), inSize);

@@ -89,7 +89,7 @@ JuceCorvaneLib::DeclarativeUI::SmartComponent* JucedUIBuilder::CreateSpecificCom
 void JucedUIBuilder::DumpParametersInfos(bool inIncludeHelpers)
 {
     // The desktop of the user, or the home folder when there is no desktop folder.
-    DumpParametersInfosTo(Platform::LogFolderText() + "/param.txt", inIncludeHelpers);
+    DumpParametersInfosTo(Platform::LogFilePath("param.txt"), inIncludeHelpers);
 }
 
 void JucedUIBuilder::DumpParametersInfosTo(const std::string& inPath, bool inIncludeHelpers)

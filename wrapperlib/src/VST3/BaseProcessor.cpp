@@ -369,6 +369,21 @@ void BaseProcessor::ReportProcessFailures()
                   " messages to the controller were dropped in the last run");
 }
 
+namespace {
+
+// The processors take the rate as a float and run at whole hertz in a 32-bit int: from 1 Hz to
+// 2147483392 Hz, the largest float they take. A rate of 0, a negative one, a NaN or an infinity
+// has no processing at all.
+constexpr double kLowestSampleRate = 1.0;
+constexpr double kHighestSampleRate = 2147483392.0;
+
+bool IsProcessableSampleRate(double inSampleRate)
+{
+    return inSampleRate >= kLowestSampleRate && inSampleRate <= kHighestSampleRate;
+}
+
+} // namespace
+
 tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
 {
     return GuardHostEntry(kInitCategory, "setupProcessing", [&]() -> tresult {
@@ -379,6 +394,13 @@ tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
         if (inSetup.symbolicSampleSize != kSample32)
         {
             wlog::Log(kInitCategory, kLogError, "[Processor] only 32-bit samples are processed");
+            return kResultFalse;
+        }
+        // Refused before anything changes, so that the previous set-up stays in use.
+        if (!IsProcessableSampleRate(inSetup.sampleRate))
+        {
+            wlog::Log(kInitCategory, kLogError, "[Processor] no processing at a sample rate of ", inSetup.sampleRate,
+                      " Hz");
             return kResultFalse;
         }
         if (mMixer.ApplyProcessingChange())
@@ -593,32 +615,37 @@ std::uint32_t BaseProcessor::CollectParameterChanges(IParameterChanges* inChange
             continue;
         const ParamID id = queue->getParameterId();
         const int32 points = queue->getPointCount();
-        Vst::ParamValue value = 0.0;
-        int32 offset = 0;
         bool taken = false;
+        float last = 0.f;
         // A setting's last point in each processor block only (the block applies it at its
         // start): a flood of points costs what the call's frames do, and no point between them is
         // heard. A MIDI controller's messages all pass.
         const bool everyPoint = IsMidiControllerHelper(id / kParamIdsPerSlot, id);
         for (int32 next = 0; next < points;)
         {
+            Vst::ParamValue value = 0.0;
+            int32 offset = 0;
             if (queue->getPoint(next, offset, value) != kResultOk)
             {
                 ++next;
                 continue;
             }
             const int32 segmentEnd = ((std::max(offset, 0) + phase) / block + 1) * block - phase;
-            const int32 last = everyPoint ? next : LastPointBefore(*queue, next, points, segmentEnd);
-            if (last != next && queue->getPoint(last, offset, value) != kResultOk)
+            const int32 lastInBlock = everyPoint ? next : LastPointBefore(*queue, next, points, segmentEnd);
+            if (lastInBlock != next && queue->getPoint(lastInBlock, offset, value) != kResultOk)
                 break;
-            if (count < mParamChanges.size())
-                mParamChanges[count++] =
-                    Processor::ParamChange{id, static_cast<std::uint32_t>(std::max(offset, 0)), static_cast<float>(value)};
+            next = lastInBlock + 1;
+            // A NaN means nothing and is left out; values beyond the normalised range (an
+            // infinity too) are taken at its ends. Neither reaches the processor or the state.
+            if (std::isnan(value))
+                continue;
+            last = static_cast<float>(std::clamp(value, 0.0, 1.0));
             taken = true;
-            next = last + 1;
+            if (count < mParamChanges.size())
+                mParamChanges[count++] = Processor::ParamChange{id, static_cast<std::uint32_t>(std::max(offset, 0)), last};
         }
         if (taken)
-            StoreHostValue(id, static_cast<float>(value));
+            StoreHostValue(id, last);
     }
     return count;
 }

@@ -1,14 +1,23 @@
 #include "jucecorvanelib/src/widgets/general/FileChooserSeam.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
+#include "platform/PlatformPaths.h"
 
 namespace Corvane {
 namespace JuceCorvaneLib {
 
+juce::File UserHomeFolder()
+{
+    const std::string home = Platform::HomeFolder();
+    return home.empty() ? juce::File() : juce::File(juce::String::fromUTF8(home.c_str()));
+}
+
 juce::File DefaultExchangeFolder()
 {
+    const juce::File home = UserHomeFolder();
+    // JUCE finds the documents folder from $HOME as it is, even an empty or relative one.
     const juce::File documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
-    return documents.isDirectory() ? documents : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    return documents.isDirectory() && documents.isAChildOf(home) ? documents : home;
 }
 
 juce::File WithRequestedExtension(const juce::File& inChosen, const std::string& inPatterns)

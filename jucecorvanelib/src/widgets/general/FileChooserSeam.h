@@ -25,8 +25,10 @@ struct SFileChooserRequest
     std::string mPatterns;
 };
 
-// Where a user's exports and imports start: the desktop's documents folder when it exists, else
-// the home folder.
+// The user's home folder (Platform::HomeFolder); juce::File() when there is none.
+juce::File UserHomeFolder();
+// Where a user's exports and imports start: the desktop's documents folder when it exists inside
+// the home folder, else the home folder.
 juce::File DefaultExchangeFolder();
 // The file a save dialog chose, with the extension of the first of the request's patterns
 // ("*.ext;..."): appended when the chosen name does not end with it. A pattern without an

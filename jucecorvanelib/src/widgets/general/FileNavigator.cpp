@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/LookAndFeel/JuceText.h"
 #include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/FileChooserSeam.h"
 
 #include <algorithm>
 #include <array>
@@ -64,7 +65,7 @@ void FileNavigator::SetChooser(Chooser inChooser)
 FileNavigator::FileNavigator(const std::string& inName, int inMode, const std::string& inWildcard,
                              DeclarativeUI::IParameterControllerGenerator* inGenerator, std::uint32_t inParamId)
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), IViewControlled(inGenerator, inParamId, this),
-      mStartFolder(juce::File::getSpecialLocation(juce::File::userHomeDirectory)), mMode(inMode), mWildcard(inWildcard)
+      mStartFolder(UserHomeFolder()), mMode(inMode), mWildcard(inWildcard)
 {
     mFileChanged = RegisterSignal<void(const std::string&)>("FileChanged");
     mFileChangedVoid = RegisterSignal<void()>("FileChangedVoid");

@@ -70,7 +70,7 @@ TEST(ColorSelectorOnDesktop, SharedComponentOpensAWindowThatSavesPickedColours)
     EXPECT_TRUE(PumpMessages(2000, [&] { return !changes.Events().empty(); }));
     EXPECT_THAT(changes.Events(), ElementsAre("ColorChanged()"));
     EXPECT_EQ(ReadFile(file), "MyColor : ff008000\n");
-    EXPECT_EQ(file, home.Path() + "/Desktop//color.txt");
+    EXPECT_EQ(file, home.Path() + "/Desktop/color.txt");
 
     // The close button hides the window; the builder deletes it.
     selector->closeButtonPressed();

@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/widgets/general/Button.h"
+#include "jucecorvanelib/src/widgets/general/FileChooserSeam.h"
 #include "jucecorvanelib/src/widgets/general/FileNavigator.h"
 
 #include "basictools/CException.h"
@@ -221,7 +222,7 @@ TEST(FileNavigator, Attributes)
         EXPECT_TRUE(fixture.requests[0].mFolders);
         EXPECT_EQ(fixture.requests[0].mWildcard, "*.x");
         EXPECT_EQ(fixture.requests[0].mTitle, "Please select the moose you want to load...");
-        EXPECT_EQ(fixture.requests[0].mStartFolder, juce::File::getSpecialLocation(juce::File::userHomeDirectory))
+        EXPECT_EQ(fixture.requests[0].mStartFolder, Corvane::JuceCorvaneLib::UserHomeFolder())
             << "no default path existed";
     }
     {
