@@ -100,6 +100,7 @@ std::string CLog::getLogMsg(const char* inCategory, ELogLevel inLevel, std::ostr
     const long long elapsedMs = static_cast<long long>((NowMicroseconds() - mStartTime.load()) / 1000);
 
     std::ostringstream line;
+    line.imbue(std::locale::classic());
     line << std::left;
     line << "[LOG] ";
     line << std::setw(6) << elapsedMs;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <locale>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -58,6 +59,8 @@ public:
         if (!Passes(inCategory, inLevel))
             return;
         std::ostringstream message;
+        // Numbers in the "C" notation, whatever global locale the host set.
+        message.imbue(std::locale::classic());
         ((message << inParts), ...);
         WriteLine(getLogMsg(inCategory, inLevel, message));
     }
