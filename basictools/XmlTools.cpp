@@ -2,6 +2,7 @@
 
 #include "basictools/AtomicFile.h"
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/ReadOnlyFile.h"
 #include "basictools/logger/CLog.h"
 
@@ -577,7 +578,7 @@ bool GetBoolAttributeWithConstants(const XmlAttribute* inAttribute, const std::s
         if (std::isfinite(rounded) && std::fabs(rounded) < 1e15)
             text = std::to_string(static_cast<long long>(rounded));
         else
-            text = std::to_string(constant->second);
+            text = Corvane::numbertext::FixedText(constant->second);
     }
     return StringToBool(text, inNodeName, std::string(inAttribute->name(), inAttribute->name_size()));
 }

@@ -100,6 +100,7 @@ std::string CLog::getLogMsg(const char* inCategory, ELogLevel inLevel, std::ostr
     const long long elapsedMs = static_cast<long long>((NowMicroseconds() - mStartTime.load()) / 1000);
 
     std::ostringstream line;
+    line.imbue(std::locale::classic());
     line << std::left;
     line << "[LOG] ";
     line << std::setw(6) << elapsedMs;
@@ -188,11 +189,10 @@ void CLog::LoadConfigFile(const std::string& inConfigPath, const std::string& in
 void CLog::ApplyConfigFile(const std::string& inConfigPath, const std::string& inOutputFileOverride, bool inVerbose,
                            ConfigReport& ioReport)
 {
-    {
-        std::lock_guard<std::mutex> lock(mCategoryMutex);
-        mCategories.clear();
-    }
-
+    // The file's categories take the place of the old ones in one step: a thread that logs
+    // meanwhile would otherwise enter a category between the clear and the file's line, at the
+    // default level, and the line would then leave it there.
+    Categories categories;
     if (inConfigPath.empty())
     {
         ioReport.emplace_back(kLogWarning, "#### Log conf file empty.");
@@ -215,7 +215,7 @@ void CLog::ApplyConfigFile(const std::string& inConfigPath, const std::string& i
                 ioReport.emplace_back(kLogDebug, "## Log Conf parsing ## ");
                 ioReport.emplace_back(kLogDebug, "###################### ");
             }
-            ReadConfigLines(inConfigPath, inVerbose, ioReport);
+            ReadConfigLines(inConfigPath, inVerbose, categories, ioReport);
             if (inVerbose)
                 ioReport.emplace_back(kLogDebug, "###################### ");
         }
@@ -224,6 +224,7 @@ void CLog::ApplyConfigFile(const std::string& inConfigPath, const std::string& i
     std::string name;
     {
         std::lock_guard<std::mutex> lock(mCategoryMutex);
+        mCategories = std::move(categories);
         if (!inOutputFileOverride.empty())
             mOutputFileName = inOutputFileOverride;
         if (!mOutputFileName.empty())
@@ -255,7 +256,8 @@ void CLog::ApplyConfigFile(const std::string& inConfigPath, const std::string& i
     }
 }
 
-void CLog::ReadConfigLines(const std::string& inConfigPath, bool inVerbose, ConfigReport& ioReport)
+void CLog::ReadConfigLines(const std::string& inConfigPath, bool inVerbose, Categories& ioCategories,
+                           ConfigReport& ioReport)
 {
     std::ifstream file(inConfigPath);
     if (!file.is_open())
@@ -323,8 +325,7 @@ void CLog::ReadConfigLines(const std::string& inConfigPath, bool inVerbose, Conf
                 if (!known)
                     ioReport.emplace_back(kLogWarning, "Log level " + value + " not existing.");
             }
-            std::lock_guard<std::mutex> lock(mCategoryMutex);
-            mCategories.emplace(key, level);
+            ioCategories.emplace(key, level);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <locale>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -58,6 +59,8 @@ public:
         if (!Passes(inCategory, inLevel))
             return;
         std::ostringstream message;
+        // Numbers in the "C" notation, whatever global locale the host set.
+        message.imbue(std::locale::classic());
         ((message << inParts), ...);
         WriteLine(getLogMsg(inCategory, inLevel, message));
     }
@@ -111,14 +114,17 @@ private:
     using ConfigReport = std::vector<std::pair<ELogLevel, std::string>>;
     void ApplyConfigFile(const std::string& inConfigPath, const std::string& inOutputFileOverride, bool inVerbose,
                          ConfigReport& ioReport);
-    void ReadConfigLines(const std::string& inConfigPath, bool inVerbose, ConfigReport& ioReport);
+    using Categories = std::map<std::string, ELogLevel>;
+    // The categories the file names go to ioCategories, not to the logger's own table.
+    void ReadConfigLines(const std::string& inConfigPath, bool inVerbose, Categories& ioCategories,
+                         ConfigReport& ioReport);
     std::string TimeStampText() const;
     void CloseOutputFile();
 
     static std::int64_t NowMicroseconds();
 
     mutable std::mutex mCategoryMutex; // guards mCategories and mOutputFileName
-    std::map<std::string, ELogLevel> mCategories;
+    Categories mCategories;
     std::string mOutputFileName;
     std::atomic<bool> mExtendedFileName{true};
     std::mutex mWriteMutex; // guards mOutputFile

@@ -3,6 +3,7 @@
 #include "basictools/ModulePath.h"
 #include "basictools/logger/CLog.h"
 #include "basictools/tests/TestSupport.h"
+#include "tests/support/ScopedHome.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -250,6 +251,27 @@ TEST_F(ResourcesTest, StateDumpOnlyAtDebug)
 
     mResources->DumpStateToFile(record, "missing/dump4.bin"); // cannot be opened: silently skipped
     EXPECT_FALSE(std::filesystem::exists(mDir / "res/missing"));
+}
+
+// A test's own user folders: the program-data folder (where the presets and their index lie) is
+// that test's under each, another for the next test, and the program's own again after both.
+TEST(ResourcesScopedHome, EachTestHasAProgramDataFolderOfItsOwn)
+{
+    CSingleton<Resources>::deleteInstance();
+    const std::string before = Resources::getInstance()->GetProgramDataPath();
+    std::string first;
+    {
+        const testsupport::ScopedHome home;
+        first = Resources::getInstance()->GetProgramDataPath();
+        EXPECT_EQ(first, home.Folder() / "data");
+    }
+    {
+        const testsupport::ScopedHome home;
+        EXPECT_EQ(Resources::getInstance()->GetProgramDataPath(), home.Folder() / "data");
+        EXPECT_NE(Resources::getInstance()->GetProgramDataPath(), first);
+    }
+    EXPECT_EQ(Resources::getInstance()->GetProgramDataPath(), before);
+    CSingleton<Resources>::deleteInstance();
 }
 
 } // namespace Resources_test

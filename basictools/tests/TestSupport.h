@@ -1,17 +1,16 @@
 #pragma once
 
-// Small helpers shared by the foundation tests: files, environment overrides, a standard-output
-// capture and a configured logger; temporary folders and the capturing sink come from tests/support.
+// Small helpers shared by the foundation tests: files, a standard-output capture and a configured
+// logger; temporary folders, environment overrides and the capturing sink come from tests/support.
 #include "basictools/logger/CLog.h"
 #include "tests/support/CapturingSink.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -32,34 +31,6 @@ inline std::string ReadFile(const std::string& inPath)
     std::ifstream file(inPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
-
-// Sets (or, with nullopt, removes) an environment variable for the scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* inName, std::optional<std::string> inValue) : mName(inName)
-    {
-        if (const char* old = std::getenv(inName))
-            mOld = old;
-        if (inValue)
-            setenv(inName, inValue->c_str(), 1);
-        else
-            unsetenv(inName);
-    }
-    ~ScopedEnv()
-    {
-        if (mOld)
-            setenv(mName.c_str(), mOld->c_str(), 1);
-        else
-            unsetenv(mName.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string mName;
-    std::optional<std::string> mOld;
-};
 
 // Redirects std::cout into a string for the scope.
 class CoutCapture

@@ -46,7 +46,6 @@ protected:
     {
         PrepareResourcesAndScreen();
         ASSERT_FALSE(JuceCorvaneLib::PresetUtils::GetPresetsFolder().empty());
-        // Names no other test gives: a program running every test keeps one presets folder.
         WriteUserPreset("Vocals", "Warm Qxvoice", "Vocal", 0.7f);
         WriteUserPreset("Vocals", "Airy Qxvoice", "Vocal", 0.2f);
         WriteUserPreset("Drums", "Tight Qxkick", "Drum", 0.4f);

@@ -26,7 +26,6 @@
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -57,7 +56,7 @@ void WriteUserPreset(const std::string& inPack, const std::string& inName)
     ASSERT_TRUE(JCL::WritePresetFile(folder + "/" + inName, preset)) << folder;
 }
 
-// Saved by one test; no other test's search finds it.
+// The name Save As gives; no preset of the fixture's has it.
 constexpr const char* kSavedName = "Qzsaved Third";
 
 class ControllerPresetEdits : public PluginTest::ProductEditorTest
@@ -66,10 +65,8 @@ protected:
     void SetUp() override
     {
         PrepareResourcesAndScreen();
-        // Names no other test gives: a program running every test keeps one presets folder.
         WriteUserPreset("Qzbank", "Qzedit First");
         WriteUserPreset("Qzbank", "Qzedit Second");
-        std::remove((UserFolder() + "/Qzbank/" + kSavedName).c_str());
         ASSERT_NO_FATAL_FAILURE(InitializeController());
         ASSERT_NO_FATAL_FAILURE(CreateEditorOverTheIndex());
         mList = Get<JCL::PresetBrowserResultList>("PRL Body");

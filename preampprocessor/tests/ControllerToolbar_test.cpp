@@ -82,7 +82,6 @@ protected:
     void SetUp() override
     {
         PrepareResourcesAndScreen();
-        // Names no other test gives: a program running every test keeps one presets folder.
         mWarm = WriteUserPreset(UserPreset("Qtbank", "Qtwarm", "Vocal", 0.7f));
         mTight = WriteUserPreset(UserPreset("Qtbank", "Qttight", "Drum", 0.4f));
         ASSERT_NO_FATAL_FAILURE(InitializeController());

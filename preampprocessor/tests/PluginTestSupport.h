@@ -4,6 +4,7 @@
 // file gives, bundle copies with a part missing or broken (and a log file of their own), and a
 // host configured the usual way.
 
+#include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"
 #include "tools/vst3-testhost/PluginHost.h"
 #include "tools/vst3-testhost/SignalGenerator.h"
@@ -125,8 +126,9 @@ public:
 };
 
 // A copy of the built bundle in a temporary folder, with a log.conf that sends the plug-in's log
-// to a file of the copy's own. HOME and XDG_DATA_HOME point into the folder, so no other place
-// can stand in for a file the test removes.
+// to a file of the copy's own. The folder is the test's home (testsupport::ScopedHome), so no
+// other place can stand in for a file the test removes, and no other test's presets, index or
+// playlists are there.
 //
 // The copy's libraries are links to the build's: a sanitizer build of the plug-in is over half a
 // gigabyte, and tests run in parallel. The loader hands out a library it has already loaded from
@@ -137,13 +139,11 @@ class BundleCopy
 public:
     BundleCopy()
     {
-        mBundle = mFolder.Path() + "/Tolva-Pre.vst3";
+        mBundle = mHome.Folder() / "Tolva-Pre.vst3";
         CopyLinkingLibraries(BundlePath(), mBundle);
-        mLog = mFolder.Path() + "/plugin.log";
+        mLog = mHome.Folder() / "plugin.log";
         Write("Contents/Resources/log.conf",
               "OutputFile " + mLog + "\nExtendedFilename 0\ninit debug\nexit debug\nmessage debug\n");
-        setenv("HOME", mFolder.Path().c_str(), 1);
-        setenv("XDG_DATA_HOME", (mFolder.Path() + "/data").c_str(), 1);
     }
 
     const std::string& Path() const { return mBundle; }
@@ -181,7 +181,7 @@ private:
         }
     }
 
-    testsupport::TempDir mFolder;
+    testsupport::ScopedHome mHome;
     std::string mBundle;
     std::string mLog;
 };

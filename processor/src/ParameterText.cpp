@@ -1,5 +1,7 @@
 #include "processor/src/ParameterText.h"
 
+#include "basictools/NumberText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +16,8 @@ void FormatPlainValueText(float inPlainValue, const char* inUnit, char* outText,
     const char* unit = inUnit ? inUnit : "";
     const bool signedUnit = std::strcmp(unit, "dB") == 0 && inPlainValue > 0.f;
     const int decimals = inPlainValue == std::trunc(inPlainValue) ? 0 : 1;
-    const int written = std::snprintf(outText, inSize, "%s%.*f ", signedUnit ? "+" : "", decimals,
-                                      static_cast<double>(inPlainValue));
+    const int written = numbertext::Print(outText, inSize, "%s%.*f ", signedUnit ? "+" : "", decimals,
+                                          static_cast<double>(inPlainValue));
     if (written < 0)
     {
         outText[0] = '\0';

@@ -5,6 +5,7 @@
 #include "basictools/logger/CLog.h"
 #include "updatemanager/src/JsonTools.h"
 #include "updatemanager/src/resources/Check.h"
+#include "updatemanager/src/resources/DownloadMarks.h"
 #include "updatemanager/src/resources/HttpClient.h"
 #include "updatemanager/src/resources/InstallThread.h"
 #include "updatemanager/src/resources/ZipExtractor.h"
@@ -375,6 +376,10 @@ bool UpdateManager::LaunchDownload(const ProductKey& inAlias, int inFlags)
     data.mExpectedSize = static_cast<std::int64_t>(description.mSize);
     data.mChecksum = description.mChecksum;
     data.mStartingPosition = installer.GetStartingPosition();
+    // A partial file of an earlier release that a run ended half-way left has no use now.
+    if (const std::size_t removed = DownloadMarks::RemoveAbandoned(data.mFile, inKey))
+        Log(kLogInfo, "Removed ", removed, " partial download(s) of ", inKey.mSku, " that an ended run left");
+    DownloadMarks::Mark(data.mFile, inKey);
     model.mDownloader->StartDownload(data);
     installer.SetStatus(kDownloadInProgress);
     return true;
@@ -417,6 +422,8 @@ bool UpdateManager::CancelDownload(const ProductKey& inAlias)
         for (const std::string& path : {model.mInstaller.GetFile(), model.mInstaller.GetConfirmFile()})
             if (!model.mInstaller.GetFile().empty() && boost::filesystem::is_regular_file(path))
                 boost::filesystem::remove(path);
+        if (!model.mInstaller.GetFile().empty())
+            DownloadMarks::Unmark(model.mInstaller.GetFile());
         model.mInstaller.SetStatus(kUnknown);
         model.mInstaller.ComputeStatus(model.mDescription.mVersion, model.mDescription.mLatestVersion);
     }
@@ -516,6 +523,7 @@ void UpdateManager::ProcessState()
                     installer.SetStatus(kDownloadError);
                     break;
                 }
+                DownloadMarks::Unmark(installer.GetFile());
                 installer.SetStatus(kInstallerAvailable);
                 EventSource<DownloadProgressEvent>::Notify({key, 100.0, true});
                 if (model.mDescription.mDownloadUrl != installer.GetDownloadURL())

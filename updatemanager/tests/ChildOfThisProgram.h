@@ -1,10 +1,14 @@
 #pragma once
 
-// This test program started afresh in a child process, with the parent's environment and some
-// variables more: a test file's static set-up reads them and does its work in the child before
-// any test would run (the child is asked only to list its tests). The test then kills the child
-// where it wants the work interrupted, or lets it end itself.
+// Child processes of the updater's tests. This test program started afresh in a child process,
+// with the parent's environment and some variables more: a test file's static set-up reads them
+// and does its work in the child before any test would run (the child is asked only to list its
+// tests). The test then kills the child where it wants the work interrupted, or lets it end
+// itself.
 
+#include "basictools/ProcessMark.h"
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -34,6 +38,21 @@ inline pid_t StartThisProgram(const std::vector<std::string>& inVariables)
         _exit(127);
     }
     return child;
+}
+
+// The mark of a process that has ended, as work an ended run left names it: a child reaped at
+// once.
+inline Corvane::ProcessMark EndedProcessMark()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Corvane::ProcessMark mark;
+    mark.mPid = child;
+    mark.mStartTicks = 1;
+    return mark;
 }
 
 } // namespace updatertest

@@ -1,6 +1,7 @@
 #include "updatemanager/src/UpdateManager.h"
 
 #include "updatemanager/src/resources/Check.h"
+#include "updatemanager/tests/ChildOfThisProgram.h"
 #include "updatemanager/tests/FixtureServer.h"
 #include "updatemanager/tests/LogCapture.h"
 #include "updatemanager/tests/TestPayloads.h"
@@ -199,6 +200,62 @@ TEST_F(UpdateManagerTest, PartialFileOfAKilledProcessIsResumed)
     EXPECT_FALSE(fs::exists(mPackages + "/tolva.zip"));
     EXPECT_FALSE(fs::exists(mPackages + "/tolva.zip.confirm"));
     EXPECT_EQ(Status(*manager, "A"), UM::kUpdateNeeded);
+}
+
+// A partial download that a run ended half-way left is removed once the product downloads a
+// release of another name; the current release's stays for the resume, other products', running
+// downloads', complete packages and unmarked files are not touched.
+TEST_F(UpdateManagerTest, APartialDownloadOfAnEndedRunGoesWhenTheProductDownloadsAgain)
+{
+    fs::create_directories(mPackages);
+    const std::string ended = updatertest::EndedProcessMark().ToText();
+    const std::string running = Corvane::ProcessMark::OfThisProcess().ToText();
+    const struct
+    {
+        const char* mFile;
+        std::string mWriter; // "" : no mark
+        const char* mKey;
+        bool mConfirmed;
+        bool mKept;
+    } files[] = {
+        {"tolva-1.0.zip", ended, "soft/A", false, false},
+        {"tolva-0.9.zip", ended, "soft/A", true, true},   // complete: a manual install keeps it
+        {"other.zip", ended, "soft/B", false, true},      // another product's
+        {"live.zip", running, "soft/A", false, true},     // a download that runs
+        {"notes.txt", "", "", false, true},               // the folder's, no mark
+    };
+    for (const auto& f : files)
+    {
+        updatertest::WriteFile(mPackages + "/" + f.mFile, "partial");
+        if (f.mConfirmed)
+            updatertest::WriteFile(mPackages + "/" + f.mFile + ".confirm", "{}");
+        if (!f.mWriter.empty())
+            updatertest::WriteFile(mPackages + "/." + f.mFile + ".download-" + f.mWriter, f.mKey);
+    }
+    // The current release's partial file of the ended run: resumed, not removed.
+    updatertest::WriteFile(mPackages + "/tolva.zip", mZip.substr(0, 100));
+    updatertest::WriteFile(mPackages + "/.tolva.zip.download-" + ended, "soft/A");
+
+    auto manager = Manager();
+    manager->AddProduct("A", "soft", "1.0");
+    ASSERT_TRUE(manager->LaunchDownload(mKey, 0));
+    EXPECT_TRUE(fs::exists(mPackages + "/.tolva.zip.download-" + running)) << "a download in progress is marked";
+    ASSERT_TRUE(Pump(*manager, [&] { return Status(*manager, "A") == UM::kInstallerAvailable; }));
+    EXPECT_EQ(updatertest::ReadFile(mPackages + "/tolva.zip"), mZip);
+    EXPECT_EQ(mServer.WaitForLog(2).back().get<std::string>("headers.Range"), "bytes=100-");
+
+    for (const auto& f : files)
+    {
+        EXPECT_EQ(fs::exists(mPackages + "/" + f.mFile), f.mKept) << f.mFile;
+        if (f.mWriter == ended && f.mKey == std::string("soft/A"))
+        {
+            EXPECT_FALSE(fs::exists(mPackages + "/." + f.mFile + ".download-" + f.mWriter)) << f.mFile;
+        }
+    }
+    EXPECT_TRUE(fs::exists(mPackages + "/.other.zip.download-" + ended)) << "another product's mark";
+    EXPECT_TRUE(fs::exists(mPackages + "/.live.zip.download-" + running)) << "a running download's mark";
+    EXPECT_FALSE(fs::exists(mPackages + "/.tolva.zip.download-" + running)) << "the confirmed download's mark";
+    EXPECT_FALSE(fs::exists(mPackages + "/.tolva.zip.download-" + ended));
 }
 
 TEST_F(UpdateManagerTest, BadDownloadsEndInError)

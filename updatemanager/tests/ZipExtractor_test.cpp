@@ -320,20 +320,6 @@ std::string ReadText(const std::string& inPath)
     return bytes.str();
 }
 
-// A process that has ended, as a mark: a child reaped at once.
-Corvane::ProcessMark EndedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    Corvane::ProcessMark mark;
-    mark.mPid = child;
-    mark.mStartTicks = 1;
-    return mark;
-}
-
 } // namespace
 
 // An unpack killed at any step leaves its staging folder; the next start of the update engine
@@ -398,7 +384,7 @@ TEST(ZipExtractorStaging, OnlyAbandonedStagingFoldersAreRemoved)
     const Corvane::ProcessMark running = Corvane::ProcessMark::OfThisProcess();
     Corvane::ProcessMark reused = running; // the same pid, given to a later process
     reused.mStartTicks += 1;
-    const std::string ended = EndedProcess().ToText();
+    const std::string ended = updatertest::EndedProcessMark().ToText();
     enum EKind
     {
         kFolder,

@@ -195,7 +195,6 @@ protected:
         const std::string path = sFolder->Path();
         std::ofstream(path.substr(0, path.rfind('/')) + "/mapping.pref.xml")
             << R"(<?xml version="1.0" encoding="utf-8"?><rootnode><param name="Mapping" dest_slot="current"><dest name="Target"/></param></rootnode>)";
-        Resources::getInstance()->AddNewResourcesPath(path.substr(0, path.rfind('/') + 1));
     }
     static void TearDownTestSuite()
     {
@@ -205,6 +204,9 @@ protected:
 
     void SetUp() override
     {
+        // Each test: a test's own user folders (a preset tree) make the resources afresh.
+        const std::string path = sFolder->Path();
+        Resources::getInstance()->AddNewResourcesPath(path.substr(0, path.rfind('/') + 1));
         KeyHost::sMessages.clear();
         KeyHost::sAnswer = 1;
         KeyHost::sCanDoQuestions = 0;

@@ -1,5 +1,7 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
 
+#include "basictools/NumberText.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,7 +60,7 @@ bool ReadFloat(const std::string& inText, float& outValue)
 {
     try
     {
-        outValue = std::stof(inText);
+        outValue = numbertext::StringToFloat(inText);
     }
     catch (const std::exception&)
     {

@@ -79,6 +79,37 @@ TEST(LoggerThreads, EveryLineArrivesWholeInTheSinkAndTheFile)
     EXPECT_EQ(count, static_cast<std::size_t>(kThreads * kLinesPerThread));
 }
 
+// A configuration loaded while other threads log (an instance's update task, another instance
+// starting) gives every category it names the level it names, though those threads look the same
+// categories up, and so enter them, all along.
+TEST(LoggerThreads, AConfigurationLoadedWhileOtherThreadsLogSetsEveryLevelItNames)
+{
+    CSingleton<CLog>::deleteInstance();
+    testsupport::TempDir dir;
+    CLog* log = testsupport::ConfiguredLogger(dir, "cat0 debug\ncat1 notice\ncat2 info\n", nullptr);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&stop, log] {
+            for (int i = 0; !stop.load(); ++i)
+                log->buildLog(("cat" + std::to_string(i % 3)).c_str(), kLogDebug, "line");
+        });
+    const std::string conf = dir / "log.conf";
+    int wrong = 0;
+    for (int load = 0; load < 300; ++load)
+    {
+        log->LoadConfigFile(conf, std::string(), false);
+        if (log->GetLevel("cat0") != kLogDebug || log->GetLevel("cat1") != kLogNotice ||
+            log->GetLevel("cat2") != kLogInfo)
+            ++wrong;
+    }
+    stop = true;
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong, 0) << "loads that left a named category at the default level";
+    CSingleton<CLog>::deleteInstance();
+}
+
 TEST(LoggerThreads, TheLastReleaseWhileOtherThreadsLog)
 {
     // Code that logs without holding a reference (a factory, a processor library's threads) may

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -95,6 +96,8 @@ template <std::size_t N, typename T>
 std::string buildMessage(const char (&inText)[N], T inValue)
 {
     std::ostringstream stream;
+    // The "C" notation, whatever global locale the host set.
+    stream.imbue(std::locale::classic());
     stream << inText << inValue;
     return stream.str();
 }

@@ -1,12 +1,12 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -113,9 +113,7 @@ int IViewControlled::GetParamIdxFromId(std::uint32_t inParamId) const
 
 std::string IViewControlled::GetParamValueAsString(std::uint32_t inParamId)
 {
-    std::ostringstream text;
-    text << GetParameterController(inParamId)->GetValue();
-    return text.str();
+    return numbertext::Printed("%g", static_cast<double>(GetParameterController(inParamId)->GetValue()));
 }
 
 std::string IViewControlled::GetDisplayName(int inIndex)

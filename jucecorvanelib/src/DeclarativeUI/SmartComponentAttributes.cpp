@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -193,16 +194,16 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
             h = reader.Number("h");
     }
     if (!(h > 0.0))
-        throw CException("Height is negative or null for component " + name + " (h=" + std::to_string(h) + ")", kUnit,
-                         __LINE__);
+        throw CException("Height is negative or null for component " + name + " (h=" + numbertext::FixedText(h) + ")",
+                         kUnit, __LINE__);
     if (widthIsScale)
     {
         CheckScalable(imageWidth, imageHeight, name);
         w = imageWidth * h / imageHeight;
     }
     if (!(w > 0.0))
-        throw CException("Width is negative or null for component " + name + " (w=" + std::to_string(w) + ")", kUnit,
-                         __LINE__);
+        throw CException("Width is negative or null for component " + name + " (w=" + numbertext::FixedText(w) + ")",
+                         kUnit, __LINE__);
 
     bool flag = false;
     if (reader.Bool("check-bounds", flag))
@@ -223,19 +224,19 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     if (ioShared.mCheckBounds && inComponent->mCheckBounds && parent)
     {
         if (x < 0.0)
-            throw CException("Position X is negative for component " + name + " (x=" + std::to_string(x) + ")",
+            throw CException("Position X is negative for component " + name + " (x=" + numbertext::FixedText(x) + ")",
                              kUnit, __LINE__);
         if (y < 0.0)
-            throw CException("Position Y is negative for component " + name + " (y=" + std::to_string(y) + ")",
+            throw CException("Position Y is negative for component " + name + " (y=" + numbertext::FixedText(y) + ")",
                              kUnit, __LINE__);
         if (x + w > parent->getWidth())
-            throw CException("Horizontal Bounds Failure: " + name + " (x:" + std::to_string(x) + ",w:" +
-                                 std::to_string(w) + ") Parent : " + parent->getName().toStdString() +
+            throw CException("Horizontal Bounds Failure: " + name + " (x:" + numbertext::FixedText(x) + ",w:" +
+                                 numbertext::FixedText(w) + ") Parent : " + parent->getName().toStdString() +
                                  " (w:" + std::to_string(parent->getWidth()) + ")\n",
                              kUnit, __LINE__);
         if (y + h > parent->getHeight())
-            throw CException("Vertical Bounds Failure: " + name + " (y:" + std::to_string(y) + ",h:" +
-                                 std::to_string(h) + ") Parent : " + parent->getName().toStdString() +
+            throw CException("Vertical Bounds Failure: " + name + " (y:" + numbertext::FixedText(y) + ",h:" +
+                                 numbertext::FixedText(h) + ") Parent : " + parent->getName().toStdString() +
                                  " (h:" + std::to_string(parent->getHeight()) + ")\n",
                              kUnit, __LINE__);
     }
@@ -246,7 +247,8 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     if (reader.Bool("alpha-hit-test", flag))
         inComponent->mIgnoreAlphaOnHitTest = !flag;
     if (const XmlAttribute* threshold = reader.Get("alpha-hit-test-threshold"))
-        inComponent->mAlphaHitTestThreshold = static_cast<float>(std::atof(GetAttributeText(threshold).c_str()));
+        inComponent->mAlphaHitTestThreshold =
+            static_cast<float>(numbertext::ReadDouble(GetAttributeText(threshold).c_str()));
     if (reader.Bool("intercept-mouse", flag) && !flag)
     {
         bool children = false;

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/ExpressionEvaluator.h"
@@ -60,12 +61,12 @@ double Evaluate(const XmlAttribute* inAttribute, const XmlNode* inNode, const Nu
     }
     // "0/0" or "1/0" would pass every later bounds check and reach integer conversions.
     if (!std::isfinite(result) || result > inMax)
-        throw CException(inLimitPrefix + "attribute " + inName + " too big: " + std::to_string(result) + " (max " +
-                             std::to_string(inMax) + ") in " + ElementOf(inNode),
+        throw CException(inLimitPrefix + "attribute " + inName + " too big: " + numbertext::FixedText(result) +
+                             " (max " + numbertext::FixedText(inMax) + ") in " + ElementOf(inNode),
                          kUnit, __LINE__);
     if (result < inMin)
-        throw CException(inLimitPrefix + "attribute " + inName + " too small: " + std::to_string(result) + " (min " +
-                             std::to_string(inMin) + ") in " + ElementOf(inNode),
+        throw CException(inLimitPrefix + "attribute " + inName + " too small: " + numbertext::FixedText(result) +
+                             " (min " + numbertext::FixedText(inMin) + ") in " + ElementOf(inNode),
                          kUnit, __LINE__);
     return result;
 }
@@ -329,7 +330,7 @@ void CheckNode(const XmlNode* inNode, const char* inLocation, int inLine, const 
 int ToInt(double inValue, const std::string& inWhat)
 {
     if (!(inValue > -2147483649.0 && inValue < 2147483648.0))
-        throw CException("Value of " + inWhat + " out of range: " + std::to_string(inValue), kUnit, __LINE__);
+        throw CException("Value of " + inWhat + " out of range: " + numbertext::FixedText(inValue), kUnit, __LINE__);
     return static_cast<int>(inValue);
 }
 

@@ -5,6 +5,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/MidiUtils.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <unordered_map>
@@ -62,14 +62,7 @@ std::int32_t IntValue(const XmlAttribute* inAttribute, std::int32_t inDefault)
 
 float FloatValue(const XmlAttribute* inAttribute, float inDefault)
 {
-    return inAttribute ? std::strtof(Value(inAttribute).c_str(), nullptr) : inDefault;
-}
-
-std::string SixDecimals(float inValue)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(inValue));
-    return text;
+    return inAttribute ? numbertext::ReadFloat(Value(inAttribute).c_str()) : inDefault;
 }
 
 template <typename... Parts>
@@ -374,8 +367,8 @@ bool MidiConfigManager::WriteConfigFile(const std::string& inPath, const std::st
                 AppendAttribute(*document, node, "controller", std::to_string(controller));
                 AppendAttribute(*document, node, "channel", std::to_string(channel));
                 AppendAttribute(*document, node, "paramid", std::to_string(slot.paramId));
-                AppendAttribute(*document, node, "min", SixDecimals(static_cast<float>(slot.min) / 127.0f));
-                AppendAttribute(*document, node, "max", SixDecimals(static_cast<float>(slot.max) / 127.0f));
+                AppendAttribute(*document, node, "min", numbertext::FixedText(static_cast<float>(slot.min) / 127.0f));
+                AppendAttribute(*document, node, "max", numbertext::FixedText(static_cast<float>(slot.max) / 127.0f));
                 AppendAttribute(*document, node, "isrelative", slot.isRelative == 1 ? "1" : "0");
             }
         }

@@ -1,16 +1,15 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 
 #include "basictools/HeaderConstants.h"
+#include "basictools/NumberText.h"
 #include "jucecorvanelib/src/Preset/PresetDataSerialization.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <tuple>
 
 namespace Corvane {
@@ -353,13 +352,10 @@ namespace detail {
 
 bool ConvertVersion0Value(const std::string& inText, float& outValue)
 {
-    static const locale_t sCLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    if (!sCLocale)
-        return false;
     const char* begin = inText.c_str();
     char* end = nullptr;
     errno = 0;
-    const float value = strtof_l(begin, &end, sCLocale);
+    const float value = numbertext::ReadFloat(begin, &end);
     if (end == begin || errno == ERANGE)
         return false;
     outValue = value;

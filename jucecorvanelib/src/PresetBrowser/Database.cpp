@@ -238,6 +238,8 @@ int Database::OnBusy(void* inDatabase, int inTries)
     if (!database.mWaitsForLocks.load() || database.IsPastDeadline() ||
         static_cast<std::uint64_t>(inTries) * kBusyStepMs >= database.mBusyTimeoutMs)
         return 0;
+    if (inTries == 0)
+        Log(kLogNotice, "[execute] waiting for another connection's lock");
     std::this_thread::sleep_for(std::chrono::milliseconds(kBusyStepMs));
     return 1;
 }
@@ -350,9 +352,6 @@ int Database::execute(const std::string& inSql, const SqlValues& inValues, const
 int Database::RunStatement(sqlite3_stmt* inStatement, const std::string& inSql, const RowCallback& inRow)
 {
     const SqliteLibrary::SFunctions& api = mLibrary->Api();
-    if (NoticeEnabled())
-        Log(kLogNotice, "[execute] ", ExpandedSql(inStatement, inSql));
-
     // A statement run from a row callback has a bound of its own; the outer one's runs on after it.
     struct SDeadline
     {
@@ -361,6 +360,9 @@ int Database::RunStatement(sqlite3_stmt* inStatement, const std::string& inSql, 
         ~SDeadline() { mDeadline.store(mOuter); }
     } deadline{mStatementDeadline, mStatementDeadline.load()};
     mStatementDeadline.store(SteadyNowNs() + std::int64_t{mStatementLimitMs} * 1000000);
+    // After the bound is set: an interrupt that follows the statement's line stops it.
+    if (NoticeEnabled())
+        Log(kLogNotice, "[execute] ", ExpandedSql(inStatement, inSql));
 
     int retries = 0;
     bool delivered = false;

@@ -139,7 +139,12 @@ void PresetBrowserController::StopUpdate()
 {
     if (mUpdateTask.valid())
     {
-        mStopUpdate.store(true);
+        {
+            // Under the handshake's lock: a task between its look at the flag and its wait would
+            // otherwise miss the notification and wait for ever.
+            std::lock_guard<std::mutex> lock(mHandshakeMutex);
+            mStopUpdate.store(true);
+        }
         mHandshake.notify_all();
         // A long statement of the task stops now; the task sees the stop before its next one.
         {

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/CTiming.h"
+#include "basictools/NumberText.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -51,7 +52,7 @@ std::string ExpandForLog(const SqlText& inQuery)
         {
         case SqlValue::EKind::kNull: text += "NULL"; break;
         case SqlValue::EKind::kInteger: text += std::to_string(value.GetInteger()); break;
-        case SqlValue::EKind::kReal: text += std::to_string(value.GetReal()); break;
+        case SqlValue::EKind::kReal: text += numbertext::FixedText(value.GetReal()); break;
         case SqlValue::EKind::kText:
             text += '\'';
             for (char t : value.GetText())
@@ -396,7 +397,7 @@ bool ReadFloat(const std::string& inText, float& outValue)
     try
     {
         std::size_t used = 0;
-        outValue = std::stof(inText, &used);
+        outValue = numbertext::StringToFloat(inText, &used);
         return used == inText.size();
     }
     catch (const std::exception&)

@@ -6,6 +6,7 @@
 #include "basictools/AtomicFile.h"
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -308,8 +309,8 @@ void PresetBrowserController::processPresetsFiles(const std::string& inFolder)
     }
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-    Log("timing", kLogInfo, "processPresetsFiles ", inFolder, " : ", std::to_string(static_cast<float>(elapsed) / 1000.0f),
-        " ms");
+    Log("timing", kLogInfo, "processPresetsFiles ", inFolder, " : ",
+        numbertext::FixedText(static_cast<float>(elapsed) / 1000.0f), " ms");
 }
 
 void PresetBrowserController::WriteFilterValues(const SFilterValues& inValues)

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/actions/DataDispatcher.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -50,8 +51,8 @@ DataDispatcher* DataDispatcher::Create(const XmlNode* inNode, const std::string&
     for (const SDataBlock& block : blocks)
         if (block.mParamId != SDataBlock::kSkip)
             ids.push_back(block.mParamId);
-    const float ifDestEquals = std::strtof(actions::GetOptionalText(inNode, "if_dest_equals", "-1").c_str(), nullptr);
-    const float destOffset = std::strtof(actions::GetOptionalText(inNode, "dest_offset", "0").c_str(), nullptr);
+    const float ifDestEquals = numbertext::ReadFloat(actions::GetOptionalText(inNode, "if_dest_equals", "-1").c_str());
+    const float destOffset = numbertext::ReadFloat(actions::GetOptionalText(inNode, "dest_offset", "0").c_str());
     bool hasBlocks = false;
     actions::ForEachChildElement(inNode, [&hasBlocks](const XmlNode&) { hasBlocks = true; });
     auto dispatcher = std::make_unique<DataDispatcher>(inTitle, inShared.mParamControllerGenerator, ids, blocks,

@@ -1,27 +1,15 @@
 #include "jucecorvanelib/src/actions/LocalPresetFile.h"
 
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 
 #include <juce_core/juce_core.h>
-
-#include <array>
-#include <charconv>
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
 namespace localpreset {
 
 namespace {
-
-// The "C" locale, made once; strtod_l reads with it whatever locale the host has set.
-locale_t CLocale()
-{
-    static const locale_t sLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    return sLocale;
-}
 
 void AppendElement(xml_tools::XmlDocument& ioDocument, xml_tools::XmlNode& ioRoot, const char* inName,
                    const char* inAttribute, const std::string& inValue)
@@ -36,15 +24,12 @@ void AppendElement(xml_tools::XmlDocument& ioDocument, xml_tools::XmlNode& ioRoo
 
 std::string FormatValue(float inValue)
 {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), inValue,
-                                      std::chars_format::fixed, 6);
-    return std::string(buffer.data(), result.ptr);
+    return numbertext::FixedText(inValue);
 }
 
 float ParseValue(const std::string& inText)
 {
-    return static_cast<float>(strtod_l(inText.c_str(), nullptr, CLocale()));
+    return static_cast<float>(numbertext::ReadDouble(inText.c_str()));
 }
 
 std::string EncodeData(const void* inData, std::size_t inSize)

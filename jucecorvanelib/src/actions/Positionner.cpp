@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/actions/Positionner.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/ItemGrid.h"
@@ -58,7 +59,7 @@ Positionner* Positionner::Create(const rapidxml::xml_node<char>* inNode, const s
         throw CException("Direction replacelast enabled only for smartfilledcomponent, but " +
                              reference->getName().toStdString() + " is not a smartfilledcomponent",
                          kUnit, __LINE__);
-    info.mOffset = static_cast<float>(std::atof(actions::GetOptionalText(inNode, "offset", "0").c_str()));
+    info.mOffset = static_cast<float>(numbertext::ReadDouble(actions::GetOptionalText(inNode, "offset", "0").c_str()));
     if (const auto* adaptSize = inNode->first_attribute("adapt_size", 0, true))
         info.mAdaptSize = xml_tools::StringToBool(xml_tools::GetAttributeText(adaptSize), inTitle, "adapt_size");
     if (const auto* adaptVisibility = inNode->first_attribute("adapt_visibility", 0, true))

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/builder/Animation.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -64,9 +65,9 @@ Animation::AnimationAttributes Animation::GetAnimationAttributes(const XmlNode* 
         attributes.alphaEnd = show ? 1.0f : 0.0f;
     }
     if (const XmlAttribute* begin = inNode->first_attribute("alpha-begin", 0, true))
-        attributes.alphaBegin = static_cast<float>(std::atof(GetAttributeText(begin).c_str()));
+        attributes.alphaBegin = static_cast<float>(numbertext::ReadDouble(GetAttributeText(begin).c_str()));
     if (const XmlAttribute* end = inNode->first_attribute("alpha-end", 0, true))
-        attributes.alphaEnd = static_cast<float>(std::atof(GetAttributeText(end).c_str()));
+        attributes.alphaEnd = static_cast<float>(numbertext::ReadDouble(GetAttributeText(end).c_str()));
     if (const XmlAttribute* easing = inNode->first_attribute("easing", 0, true))
         attributes.easing = Easing::GetEasingType(GetAttributeText(easing));
     attributes.trigOnSignal = Flag(inNode, "trig-on-signal", false);

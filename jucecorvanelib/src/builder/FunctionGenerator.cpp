@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/builder/FunctionGenerator.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -69,9 +70,9 @@ FunctionGenerator::FunctionGeneratorAttributes FunctionGenerator::GetFunctionGen
     }
     if (const XmlAttribute* minVal = inNode->first_attribute("min-val", 0, true))
     {
-        const float low = static_cast<float>(std::atof(GetAttributeText(minVal).c_str()));
+        const float low = static_cast<float>(numbertext::ReadDouble(GetAttributeText(minVal).c_str()));
         const float high =
-            static_cast<float>(std::atof(xml_tools::GetRequiredAttributeValue(inNode, "max-val").c_str()));
+            static_cast<float>(numbertext::ReadDouble(xml_tools::GetRequiredAttributeValue(inNode, "max-val").c_str()));
         if (!(high >= low))
             throw CException("Invalid range : min is higher than max (" + element + " attributes min-val and max-val)", kUnit,
                              __LINE__);

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/builder/MultipleStepComponentAnimator.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
@@ -119,7 +120,7 @@ MultipleStepComponentAnimator* MultipleStepComponentAnimator::Create(const XmlNo
             Step step;
             const XmlAttribute* time = stepNode->first_attribute("time-ms", 0, true);
             if (time)
-                step.time = static_cast<float>(std::atof(GetAttributeText(time).c_str()));
+                step.time = static_cast<float>(numbertext::ReadDouble(GetAttributeText(time).c_str()));
             if (const XmlAttribute* easing = stepNode->first_attribute("easing", 0, true))
                 step.easing = DeclarativeUI::Easing::GetEasingType(GetAttributeText(easing));
             step.initial[0] = number(stepNode, "initial-pos-x");

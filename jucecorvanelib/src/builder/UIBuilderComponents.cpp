@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
+#include "basictools/NumberText.h"
 #include "basictools/Resources.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
@@ -210,7 +211,7 @@ bool UIBuilder::BuildArray(XmlNode* inNode, SmartComponent* inParent, int inDept
         for (const auto& [name, value] : element.mConstants)
         {
             char* end = nullptr;
-            const double number = std::strtod(value.c_str(), &end);
+            const double number = numbertext::ReadDouble(value.c_str(), &end);
             if (!value.empty() && end && *end == '\0')
                 mShared.mConstants[name] = number;
         }

@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/ExpressionEvaluator.h"
@@ -135,7 +136,7 @@ bool UIBuilder::BuildConstantsAndMacrosNode(XmlNode* inNode, bool inIsMainDescri
     }
     const float elapsedMs =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
-    CLog::getInstance()->buildLog("timing", kLogInfo, "BuildConstants  : ", std::to_string(elapsedMs), " ms");
+    CLog::getInstance()->buildLog("timing", kLogInfo, "BuildConstants  : ", numbertext::FixedText(elapsedMs), " ms");
     return true;
 }
 
@@ -156,7 +157,7 @@ void UIBuilder::AddNumericConstant(XmlNode* inNode, const std::string& inName, c
     else
     {
         xml_tools::ThrowIfAttributeMissing(inValue, kUnit, __LINE__, "value", std::string());
-        value = std::atof(GetAttributeText(inValue).c_str());
+        value = numbertext::ReadDouble(GetAttributeText(inValue).c_str());
     }
     CheckNameConflicts(inName, NamesOf(mShared.mConstants));
     mShared.mConstants[inName] = value;

@@ -3,6 +3,7 @@
 
 #include "basictools/CException.h"
 
+#include "tests/support/CommaLocale.h"
 #include "tests/support/CraftedXml.h"
 #include "tests/support/TempDir.h"
 #include "wrapperlib/tests/LogCapture.h"
@@ -364,6 +365,29 @@ TEST_F(MidiConfigFiles, RoundTripKeepsEverythingButTheTakeOverMode)
         EXPECT_EQ(a.max, b.max) << i;
         EXPECT_EQ(b.takeOverMode, kTakeOverNone) << i;
     }
+}
+
+// A host that set a decimal-comma locale for the process reads the fractions of a file written in
+// the "C" locale, and writes the same bytes.
+TEST_F(MidiConfigFiles, ADecimalCommaLocaleReadsAndWritesTheSameFile)
+{
+    MidiAssignmentConfig config;
+    config.SetName("Stage");
+    config.assignments[MidiAssignmentConfig::GetIndex(21, 0)] = MidiCCAssignment{true, 5, 0, 64, 100, kTakeOverNone};
+    mManager.SaveConfig("Stage", config);
+    mManager.SetCurrentConfig("Stage");
+    const std::string inC = mTemp / "c.xml";
+    ASSERT_TRUE(mManager.SaveMIDIConfigs(inC, ""));
+    ASSERT_NE(ReadFile(inC).find("min=\"0.503937\" max=\"0.787402\""), std::string::npos) << ReadFile(inC);
+
+    TOLVA_IN_COMMA_LOCALE(comma);
+    const std::string inComma = mTemp / "comma.xml";
+    ASSERT_TRUE(mManager.SaveMIDIConfigs(inComma, ""));
+    EXPECT_EQ(ReadFile(inComma), ReadFile(inC));
+    MidiConfigManager back;
+    ASSERT_TRUE(back.LoadUserMIDIConfigs(inC));
+    EXPECT_EQ(Slot(back, "Stage", 21, 0).min, 64);
+    EXPECT_EQ(Slot(back, "Stage", 21, 0).max, 100);
 }
 
 // Damaged copies of a valid file: every read ends (true or false) without a fault the sanitizers

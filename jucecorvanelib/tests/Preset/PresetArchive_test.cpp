@@ -3,27 +3,19 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 
 #include "jucecorvanelib/tests/Preset/PresetTestSupport.h"
+#include "tests/support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <locale.h>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <locale>
 #include <random>
 #include <sstream>
 
 using namespace Corvane::JuceCorvaneLib;
-
-// glibc keeps the LOCPATH list of a loaded locale for good; that is not a leak of ours. (Visible, so
-// that the sanitizer finds it in a program built with hidden symbols.)
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
-{
-    return "leak:__argz_add_sep\n";
-}
 
 namespace {
 
@@ -162,36 +154,19 @@ TEST(PresetArchive, FloatTokensAndTheirReading)
     CheckLocaleIndependence();
 }
 
-// A comma-decimal locale, built from the system's locale sources into a temporary folder.
+// The C library's locale (what printf and strtof read) and the global C++ locale of a host.
 TEST(PresetArchive, CommaDecimalLocalesChangeNothing)
 {
-    if (std::system("command -v localedef >/dev/null 2>&1") != 0 ||
-        !std::filesystem::exists("/usr/share/i18n/locales/de_DE"))
-        GTEST_SKIP() << "no locale sources (Debian package locales)";
-    testsupport::TempDir dir;
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir.Path() + "/de_DE.UTF-8' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    testsupport::ScopedEnv path("LOCPATH", dir.Path());
-
-    // The thread's C locale (what printf and strtof read) and the global C++ locale.
-    const locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
-    ASSERT_NE(comma, static_cast<locale_t>(nullptr));
-    const locale_t previousC = uselocale(comma);
+    TOLVA_IN_COMMA_LOCALE(comma);
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
-    {
-        std::ostringstream probe;
-        probe << 0.5 << ' ' << 86400;
-        ASSERT_EQ(probe.str(), "0,5 86.400");
-        CheckLocaleIndependence();
-        // The version-0 text-to-float conversion keeps reading a point.
-        float value = 0.0f;
-        EXPECT_TRUE(detail::ConvertVersion0Value("0.25", value));
-        EXPECT_EQ(value, 0.25f);
-    }
-    std::locale::global(previous);
-    uselocale(previousC);
-    freelocale(comma);
+    std::ostringstream probe;
+    probe << 0.5 << ' ' << 86400;
+    ASSERT_EQ(probe.str(), "0,5 86.400");
+    CheckLocaleIndependence();
+    // The version-0 text-to-float conversion keeps reading a point.
+    float value = 0.0f;
+    EXPECT_TRUE(detail::ConvertVersion0Value("0.25", value));
+    EXPECT_EQ(value, 0.25f);
 }
 
 TEST(PresetArchive, MultiWithEveryFieldHasEachPreambleOnce)

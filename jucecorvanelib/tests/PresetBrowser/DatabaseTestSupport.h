@@ -2,11 +2,12 @@
 
 #include "basictools/logger/CLog.h"
 #include "tests/support/CapturingSink.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"
 
-#include <stdlib.h>
-
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -47,51 +48,10 @@ private:
     CLog::Output* mPrevious = nullptr;
 };
 
-// HOME and XDG_DATA_HOME in a temporary folder while it lives, so nothing is read from or written
-// to the user's folders; TOLVA_SQLITE_LIBRARY is cleared.
-class ScopedHome
+// The test's own user folders (testsupport::ScopedHome), with TOLVA_SQLITE_LIBRARY cleared.
+class ScopedHome : public testsupport::ScopedHome
 {
-public:
-    ScopedHome()
-    {
-        Save("HOME", mHome);
-        Save("XDG_DATA_HOME", mData);
-        Save("TOLVA_SQLITE_LIBRARY", mLibrary);
-        ::setenv("HOME", mFolder.Path().c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (mFolder / "data").c_str(), 1);
-        ::unsetenv("TOLVA_SQLITE_LIBRARY");
-    }
-    ~ScopedHome()
-    {
-        Restore("HOME", mHome);
-        Restore("XDG_DATA_HOME", mData);
-        Restore("TOLVA_SQLITE_LIBRARY", mLibrary);
-    }
-    const testsupport::TempDir& Folder() const { return mFolder; }
-
-private:
-    struct SSaved
-    {
-        bool mSet = false;
-        std::string mValue;
-    };
-    static void Save(const char* inName, SSaved& outSaved)
-    {
-        const char* value = ::getenv(inName);
-        outSaved.mSet = value != nullptr;
-        outSaved.mValue = value ? value : "";
-    }
-    static void Restore(const char* inName, const SSaved& inSaved)
-    {
-        if (inSaved.mSet)
-            ::setenv(inName, inSaved.mValue.c_str(), 1);
-        else
-            ::unsetenv(inName);
-    }
-    testsupport::TempDir mFolder;
-    SSaved mHome;
-    SSaved mData;
-    SSaved mLibrary;
+    testsupport::ScopedEnv mLibrary{"TOLVA_SQLITE_LIBRARY", std::nullopt};
 };
 
 inline void WriteFile(const std::string& inPath, const std::string& inBytes)

@@ -363,15 +363,15 @@ TEST_F(DatabaseTest, InterruptEndsAWaitForAnotherConnectionsLock)
     DatabaseLog log(true);
     std::thread stopper([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (log.Count("[execute] INSERT INTO t VALUES (1)") == 0 && std::chrono::steady_clock::now() < deadline)
+        while (log.Count("waiting for another connection's lock") == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         waiter.Interrupt();
     });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(waiter.execute("INSERT INTO t VALUES (1)"), SQLITE_BUSY);
     const auto interrupted = std::chrono::steady_clock::now() - start;
     stopper.join();
+    EXPECT_EQ(log.Count("waiting for another connection's lock"), 1u) << log.Text();
     EXPECT_LT(interrupted, std::chrono::milliseconds(1000)) << "the 5 s busy timeout was waited for";
 
     const auto next = std::chrono::steady_clock::now();
@@ -456,15 +456,15 @@ TEST_F(DatabaseTest, InterruptStopsTheRunningStatementOnly)
         {
             ::alarm(20);
             Database database(path, 1000);
-            std::atomic<bool> started{false};
+            DatabaseLog log(true);
             std::thread stopper([&] {
-                while (!started.load())
+                // The statement's line comes once its bound is set, which the interrupt brings forward.
+                while (log.Count(kEndlessQuery) == 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 database.Interrupt();
             });
             const auto start = std::chrono::steady_clock::now();
-            const int code = database.execute("SELECT 1", {}, [&](const DatabaseRow&) { started.store(true); });
+            const int code = database.execute("SELECT 1");
             const int endless = database.execute(kEndlessQuery);
             const auto spent = std::chrono::steady_clock::now() - start;
             stopper.join();

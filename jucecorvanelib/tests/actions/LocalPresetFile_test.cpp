@@ -2,24 +2,16 @@
 
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/tests/Preset/PresetTestSupport.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <locale.h>
-#include <locale>
 
 using namespace Corvane::JuceCorvaneLib::localpreset;
-
-// glibc keeps the LOCPATH list of a loaded locale for good; that is not a leak of ours.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
-{
-    return "leak:__argz_add_sep\n";
-}
 
 namespace {
 
@@ -60,26 +52,13 @@ TEST(LocalPresetFile, ValuesAreWrittenAndReadWithSixDecimalsInAnyLocale)
 {
     CheckFormats();
 
-    if (std::system("command -v localedef >/dev/null 2>&1") != 0 ||
-        !std::filesystem::exists("/usr/share/i18n/locales/de_DE"))
-        GTEST_SKIP() << "no locale sources (Debian package locales)";
-    testsupport::TempDir dir;
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir.Path() + "/de_DE.UTF-8' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    setenv("LOCPATH", dir.Path().c_str(), 1);
-    const locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
-    ASSERT_NE(comma, static_cast<locale_t>(nullptr));
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string previousName = previous ? previous : "C";
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    TOLVA_IN_COMMA_LOCALE(comma);
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     CheckFormats();
+    testsupport::TempDir dir;
     const std::string path = dir.Path() + "/comma.preset";
     EXPECT_TRUE(WriteUserPresetFile(path, kBlock));
     EXPECT_EQ(ReadFile(path), kBlockFile);
-    std::setlocale(LC_ALL, previousName.c_str());
-    freelocale(comma);
-    unsetenv("LOCPATH");
 }
 
 TEST(LocalPresetFile, DataValuesAreBase64)

@@ -1,8 +1,9 @@
 #include "processor/src/dsp/ModuleParameter.h"
 
+#include "basictools/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <utility>
 
 namespace Corvane {
@@ -63,14 +64,13 @@ std::string ModuleParameter::MappingTag(Kind inKind, float inOrder, float inCent
     {
         if (mapped.mKind != inKind)
             continue;
-        // Default float formatting: 6 significant digits, no trailing zeros.
-        std::ostringstream tag;
-        tag << mapped.mTypeName;
+        // 6 significant digits, no trailing zeros, as the mapping reader reads them.
         if (mapped.mNumbers == 1)
-            tag << '(' << inOrder << ')';
-        else if (mapped.mNumbers == 2)
-            tag << '(' << inOrder << ',' << inCentre << ')';
-        return tag.str();
+            return numbertext::Printed("%s(%g)", mapped.mTypeName, static_cast<double>(inOrder));
+        if (mapped.mNumbers == 2)
+            return numbertext::Printed("%s(%g,%g)", mapped.mTypeName, static_cast<double>(inOrder),
+                                       static_cast<double>(inCentre));
+        return mapped.mTypeName;
     }
     return std::string();
 }

@@ -547,6 +547,26 @@ def killed_then_again(s):
         check(f.read() == expected, "unpacked bytes")
 
 
+def killed_then_another_release(s):
+    """A download killed half-way, then a release of another name: the next run removes the
+    killed run's partial file and its mark, and installs the new release."""
+    content = zip_bytes([("Tolva/data.bin", os.urandom(200000))])
+    s.serve("tolva.zip", content, faults=[{"path": "/dl/tolva.zip", "request": 1, "slow": 0.05}])
+    s.start()
+    check(wait_for(lambda: os.path.exists(s.downloads("tolva.zip")) and
+                   os.path.getsize(s.downloads("tolva.zip")) > 4096, 30), "no partial file")
+    os.kill(s.process.pid, 9)
+    s.process.wait()
+    marks = [name for name in os.listdir(s.downloads()) if name.startswith(".tolva.zip.download-")]
+    check(len(marks) == 1, "marks of the killed download: %r" % marks)
+    s.serve("tolva-2.1.zip", readme_zip(), extra={"version": "2.1"})
+    s.relaunched(s.finish_after_start())
+    left = sorted(name for name in os.listdir(s.downloads()) if name.startswith((".tolva", "tolva")))
+    check(left == [], "left in the folder: %r" % left)
+    with open(s.downloads("Tolva", "readme.txt"), "rb") as f:
+        check(f.read() == b"version 2.0", "unpacked file")
+
+
 def flipped_byte(s):
     s.serve("tolva.deb", b"package 2.0 " * 100, faults=[{"path": "/dl/tolva.deb", "flip_byte": 5}])
     s.start()
@@ -761,6 +781,7 @@ SCENARIOS = [
     ("kept package that is not the latest release downloaded again", kept_but_not_latest, {}),
     ("resumes up to the limit", resumes_to_the_limit, {}),
     ("killed mid-download, then run again", killed_then_again, {}),
+    ("killed mid-download, then a release of another name", killed_then_another_release, {}),
     ("flipped byte", flipped_byte, {}),
     ("changed file", changed_file, {}),
     ("TLS", tls_road, {"tls": "server"}),

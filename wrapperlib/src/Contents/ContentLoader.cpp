@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
 #include "basictools/HeaderConstants.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "platform/PlatformPaths.h"
 #include "wrapperlib/src/Contents/ContentLoaderTools.h"
@@ -239,7 +240,7 @@ void ContentLoader::ReadDiscreteParamAttributes(const XmlNode* inNode, const Ite
                 std::uint32_t value = counter;
                 if (const XmlAttribute* processorValue = FindAttribute(item, "processorvalue"))
                 {
-                    const double number = std::stod(Value(processorValue));
+                    const double number = numbertext::StringToDouble(Value(processorValue));
                     if (number != std::floor(number))
                     {
                         wlog::Log(kCategory, kLogError, "item",

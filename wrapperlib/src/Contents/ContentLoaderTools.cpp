@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Contents/ContentLoaderTools.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 
 #include <cctype>
@@ -60,7 +61,7 @@ std::int64_t LenientInt(const std::string& inText)
 
 float LenientFloat(const std::string& inText)
 {
-    return std::strtof(inText.c_str(), nullptr);
+    return numbertext::ReadFloat(inText.c_str());
 }
 
 std::int32_t StrictInt(const std::string& inText)

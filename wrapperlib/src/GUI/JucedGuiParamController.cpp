@@ -1,5 +1,6 @@
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 
+#include "basictools/NumberText.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -18,8 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <iomanip>
-#include <sstream>
 
 namespace Corvane::WrapperLib {
 
@@ -35,7 +34,7 @@ bool IsBareNumber(const std::string& inText)
     if (inText.empty())
         return false;
     char* end = nullptr;
-    std::strtod(inText.c_str(), &end);
+    numbertext::ReadDouble(inText.c_str(), &end);
     return end == inText.c_str() + inText.size();
 }
 
@@ -54,7 +53,7 @@ bool ParseSeconds(const std::string& inText, float& outValue)
 {
     const char* begin = inText.c_str();
     char* end = nullptr;
-    const float value = std::strtof(begin, &end);
+    const float value = numbertext::ReadFloat(begin, &end);
     if (end == begin)
         return false;
     while (*end == ' ')
@@ -256,13 +255,9 @@ std::string JucedGuiParamController::GetValueText()
                   mDescriptor->mName);
         return text;
     }
-    std::ostringstream out;
-    out << std::fixed;
     if (seconds >= 1.0f)
-        out << std::setprecision(3) << seconds << " s";
-    else
-        out << std::setprecision(0) << seconds * 1000.0f << " ms";
-    return out.str();
+        return numbertext::FixedText(seconds, 3) + " s";
+    return numbertext::FixedText(seconds * 1000.0f, 0) + " ms";
 }
 
 const std::string& JucedGuiParamController::GetUnitText()

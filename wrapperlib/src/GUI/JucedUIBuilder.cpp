@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <iomanip>
+#include <locale>
 
 namespace Corvane::WrapperLib {
 
@@ -95,6 +96,7 @@ void JucedUIBuilder::DumpParametersInfos(bool inIncludeHelpers)
 void JucedUIBuilder::DumpParametersInfosTo(const std::string& inPath, bool inIncludeHelpers)
 {
     std::ofstream file(inPath, std::ios::out | std::ios::trunc);
+    file.imbue(std::locale::classic());
     if (!file)
     {
         wlog::Log(kCategory, kLogError, "Parameters Infos not written: cannot open ", inPath);

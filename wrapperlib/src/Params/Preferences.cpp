@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
 #include "basictools/AtomicFile.h"
+#include "basictools/NumberText.h"
 #include "basictools/Resources.h"
 #include "wrapperlib/src/Params/WrapperLog.h"
 #include "basictools/logger/LogHandler.h"
@@ -10,7 +11,6 @@
 #include <rapidxml/rapidxml.hpp>
 #include <utf8cpp/utf8.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -101,13 +101,6 @@ bool DecodeBase64(const std::string& inText, std::vector<uint8_t>& outBytes)
             return pos == inText.size();
     }
     return true;
-}
-
-std::string FloatText(float inValue)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(inValue));
-    return text;
 }
 
 void AppendElement(rapidxml::xml_document<char>& inDocument, rapidxml::xml_node<char>* inRoot, const char* inElement,
@@ -275,7 +268,7 @@ bool Preferences::Load()
 
             auto* valueAttribute = node->first_attribute("value");
             xml_tools::ThrowIfAttributeMissing(valueAttribute, __FILE__, __LINE__, "value", "");
-            const float value = static_cast<float>(std::atof(valueAttribute->value()));
+            const float value = static_cast<float>(numbertext::ReadDouble(valueAttribute->value()));
             const std::string element(node->name(), node->name_size());
             if (element == "param")
                 SetValue(name, value);
@@ -309,9 +302,9 @@ bool Preferences::Save()
             return false;
         }
         for (const auto& record : mParamValues)
-            AppendElement(*document, root, "param", record.mName, "value", FloatText(record.mValue));
+            AppendElement(*document, root, "param", record.mName, "value", numbertext::FixedText(record.mValue));
         for (const auto& entry : mGuiValues)
-            AppendElement(*document, root, "gui", entry.first, "value", FloatText(entry.second));
+            AppendElement(*document, root, "gui", entry.first, "value", numbertext::FixedText(entry.second));
         for (const auto& record : mParamData)
             AppendElement(*document, root, "param", record.mName, "data", EncodeBase64(record.mData));
 

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/Params/ParamSteps.h"
 
+#include "basictools/NumberText.h"
 #include "basictools/Utf.h"
 
 #include <utf8cpp/utf8.h>
@@ -172,9 +173,7 @@ void HostValueFormat::ToString(Steinberg::Vst::ParamValue inNormalised, Steinber
     const double plain = ToPlain(inNormalised);
     if (!mDiscrete)
     {
-        char text[64];
-        std::snprintf(text, sizeof(text), "%.*lf", DecimalsFor(plain), plain);
-        CopyToString128(text, outText);
+        CopyToString128(numbertext::FixedText(plain, DecimalsFor(plain)), outText);
         return;
     }
     const std::size_t index = static_cast<std::size_t>(plain);
@@ -191,7 +190,7 @@ bool HostValueFormat::FromString(const Steinberg::Vst::TChar* inText, Steinberg:
     if (!mDiscrete)
     {
         char* end = nullptr;
-        const double number = std::strtod(text.c_str(), &end);
+        const double number = numbertext::ReadDouble(text.c_str(), &end);
         if (end == text.c_str())
             return false;
         outNormalised = ToNormalized(number);

@@ -1,6 +1,8 @@
 // The edit controller's parameter road: host values, GUI and posted changes, listeners, edits.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "basictools/NumberText.h"
+
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/GUI/PresetManager.h"
@@ -390,7 +392,7 @@ bool BaseController::ForwardChange(std::uint32_t inReason, std::uint32_t inParam
     inValue.CopyData(bytes, size);
     if (inValue.GetDataSize() == 4)
         wlog::Log(kParametersCategory, kLogInfo, "send internal ", inParamId, " to processor - val = ",
-                  inValue.IsFloat() ? std::to_string(inValue.GetFloat()) : std::string("Data"));
+                  inValue.IsFloat() ? numbertext::FixedText(inValue.GetFloat()) : std::string("Data"));
     else
         wlog::Log(kParametersCategory, kLogInfo, "send internal ", inParamId, " to processor - val = Data");
     return SendInternalParamMessage(bytes, size, inParamId);

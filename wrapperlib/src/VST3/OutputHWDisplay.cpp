@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/OutputHWDisplay.h"
 
+#include "basictools/NumberText.h"
+
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/IHardwareBrowser.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
@@ -87,9 +89,7 @@ std::string OutputHWDisplay::FormatValue(double inValue, std::int32_t inPrecisio
     double rounded = std::round(inValue * scale) / scale;
     if (std::fabs(rounded) < DBL_EPSILON)
         rounded = 0.0;
-    char text[256];
-    std::snprintf(text, sizeof text, "%.*f", precision, rounded);
-    return std::string(text) + " " + inUnit;
+    return numbertext::FixedText(rounded, precision) + " " + inUnit;
 }
 
 void OutputHWDisplay::ShowParameter(std::uint32_t inParamId, float inValue)

@@ -16,7 +16,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
 
 namespace Corvane {
 namespace WrapperLib {
@@ -90,10 +89,10 @@ std::size_t ListPosition(float inValue, std::size_t inCount)
 
 std::string JoinItems(const std::vector<std::uint32_t>& inItems)
 {
-    std::ostringstream text;
+    std::string text;
     for (std::size_t i = 0; i < inItems.size(); ++i)
-        text << (i ? "," : "") << inItems[i];
-    return text.str();
+        text += (i ? "," : "") + std::to_string(inItems[i]);
+    return text;
 }
 
 std::int32_t OnValueOr(const OutputMidiManager::Action& inAction, std::int32_t inDefault)

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 
 #include <cmath>
@@ -65,7 +66,7 @@ std::string ReadRequired(rapidxml::xml_node<char>* inNode, const char* inAttribu
 
 float ReadNormalised(const char* inText)
 {
-    return static_cast<float>(std::atof(inText));
+    return static_cast<float>(numbertext::ReadDouble(inText));
 }
 
 bool ItemIndex(float inValue, std::size_t inItemCount, std::size_t inLimit, std::size_t& outIndex)

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/browser/PresetBrowser.h"
 
+#include "basictools/NumberText.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
@@ -183,7 +184,7 @@ PresetBrowser* PresetBrowser::Create(rapidxml::xml_node<char>* inNode, const std
     if (const auto* colour = inNode ? inNode->first_attribute("highlight-color") : nullptr)
         browser->SetHighlightColour(AColour::ColourFromAttribute(colour, inShared));
     if (const auto* coefficient = inNode ? inNode->first_attribute("darker-color-coef") : nullptr)
-        browser->SetDarkerColourCoefficient(std::strtof(coefficient->value(), nullptr));
+        browser->SetDarkerColourCoefficient(numbertext::ReadFloat(coefficient->value()));
     return browser.release();
 }
 

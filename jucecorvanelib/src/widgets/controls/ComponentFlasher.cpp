@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/controls/ComponentFlasher.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -42,7 +43,7 @@ std::uint32_t ReadCount(const char* inName, const rapidxml::xml_node<char>* inNo
     const double value = widgetattributes::GetNumber(inName, inNode, nullptr, inShared, inDefault, double(kMaxTicks));
     if (value < 0.0)
         throw CException(std::string("Element ") + Names::kComponentFlasherElement + ", attribute " + inName +
-                             ": negative value " + std::to_string(value),
+                             ": negative value " + numbertext::FixedText(value),
                          __FILE__, __LINE__);
     return static_cast<std::uint32_t>(value);
 }
@@ -89,7 +90,7 @@ ComponentFlasher* ComponentFlasher::Create(rapidxml::xml_node<char>* inNode, con
     const double rate = widgetattributes::GetNumber(Names::kRefreshRate, inNode, nullptr, inShared, 20.0, double(kMaxTicks));
     if (rate < 1.0)
         throw CException(std::string("Element ") + Names::kComponentFlasherElement + " " + inTitle + ", attribute " +
-                             Names::kRefreshRate + ": must be at least 1, not " + std::to_string(rate),
+                             Names::kRefreshRate + ": must be at least 1, not " + numbertext::FixedText(rate),
                          __FILE__, __LINE__);
     ComponentFlasherAttributes attributes(static_cast<std::uint32_t>(rate), ReadCount(Names::kFadeIn, inNode, inShared, 0.0),
                                           ReadCount(Names::kFadeOut, inNode, inShared, 1000.0));

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/controls/EightPositionsKeyboard.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/Resources.h"
 #include "basictools/StlUtils.h"
 #include "basictools/XmlTools.h"
@@ -250,7 +251,7 @@ EightPositionsKeyboard* EightPositionsKeyboard::Create(rapidxml::xml_node<char>*
                                                          Names::kEightPositionsKeyboardElement, kScaleKeysPosX);
     // The keys are scaled by it: zero or less would leave them without size or mirrored.
     if (scaleKeysPosX <= 0.0f)
-        throw DescriptionError(kScaleKeysPosX, "above 0 expected instead of " + std::to_string(scaleKeysPosX));
+        throw DescriptionError(kScaleKeysPosX, "above 0 expected instead of " + numbertext::FixedText(scaleKeysPosX));
     const bool transparency = widgetattributes::OwnWholeNumber(inNode, kTransparency, 0) >= 1;
     auto* keyboard = new EightPositionsKeyboard(
         inTitle, xml_tools::ReplaceConstants(imagePath, inShared.mStringConstants), params.mParamId,

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/controls/Joystick.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -294,10 +295,7 @@ std::string Joystick::GetParamValueAsString(std::uint32_t inIndex)
     const float plain = mapping.NormalizedToValue(normalised);
     const std::int32_t decimals =
         mapping.mPrecision == -1 ? AutomaticDecimals(plain) : std::clamp(mapping.mPrecision, 0, 15);
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(decimals),
-                  static_cast<double>(RoundTo(plain, decimals)));
-    return buffer;
+    return numbertext::FixedText(static_cast<double>(RoundTo(plain, decimals)), decimals);
 }
 
 void Joystick::Draw(juce::Graphics& inGraphics)

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/curves/BrowsableVelocityEditor.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/Resources.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -62,17 +63,10 @@ bool IsProfileFileName(const std::string& inName)
 // A point value of a profile file: its leading number, which must be one.
 float PointValue(const rapidxml::xml_attribute<char>& inAttribute)
 {
-    const float value = std::stof(xml_tools::GetAttributeText(&inAttribute));
+    const float value = numbertext::StringToFloat(xml_tools::GetAttributeText(&inAttribute));
     if (!std::isfinite(value))
         throw std::invalid_argument("not a finite number");
     return value;
-}
-
-std::string SixDecimals(float inValue)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.6f", static_cast<double>(inValue));
-    return text;
 }
 
 } // namespace
@@ -464,8 +458,10 @@ bool BrowsableVelocityEditor::SaveVelocityCurveFile(CorvaneDialog* inDialog)
         for (const auto& [x, y] : mEditor->GetPoints())
         {
             xml_tools::XmlNode* point = document->allocate_node(rapidxml::node_element, Names::kVelocityCurvePointElement);
-            point->append_attribute(document->allocate_attribute("x", document->allocate_string(SixDecimals(x).c_str())));
-            point->append_attribute(document->allocate_attribute("y", document->allocate_string(SixDecimals(y).c_str())));
+            point->append_attribute(
+                document->allocate_attribute("x", document->allocate_string(numbertext::FixedText(x).c_str())));
+            point->append_attribute(
+                document->allocate_attribute("y", document->allocate_string(numbertext::FixedText(y).c_str())));
             root->append_node(point);
         }
         if (!xml_tools::WriteXmlFile(path, document))

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/curves/CurveSmallView.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -62,7 +63,8 @@ float LeadingNumber(rapidxml::xml_node<char>* inNode, const DeclarativeUI::SShar
                     float inDefault)
 {
     const auto* attribute = Utils::GetAttribute(inName, inNode, Utils::GetNodeStyle(inNode, inShared));
-    return attribute ? static_cast<float>(std::atof(xml_tools::GetAttributeText(attribute).c_str())) : inDefault;
+    return attribute ? static_cast<float>(numbertext::ReadDouble(xml_tools::GetAttributeText(attribute).c_str()))
+                     : inDefault;
 }
 
 // The glow spreads 25 pixels a unit on both sides of the curve.
@@ -74,8 +76,8 @@ float BoundedNumber(rapidxml::xml_node<char>* inNode, const DeclarativeUI::SShar
 {
     const float value = LeadingNumber(inNode, inShared, inName, inDefault);
     if (!(value >= 0.0f && value <= inMax))
-        throw CException("curve-editor " + inEditor + ": attribute " + inName + " " + std::to_string(value) +
-                             " is outside 0 .. " + std::to_string(inMax),
+        throw CException("curve-editor " + inEditor + ": attribute " + inName + " " + numbertext::FixedText(value) +
+                             " is outside 0 .. " + numbertext::FixedText(inMax),
                          __FILE__, __LINE__);
     return value;
 }

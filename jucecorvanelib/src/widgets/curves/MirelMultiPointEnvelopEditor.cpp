@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/curves/MirelMultiPointEnvelopEditor.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -14,10 +15,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iomanip>
 #include <iostream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 namespace Corvane {
@@ -49,7 +48,7 @@ float NumberAttribute(const rapidxml::xml_node<char>* inNode, const std::string&
     const auto* attribute = inNode->first_attribute(inName);
     if (!attribute)
         return inDefault;
-    const double value = std::atof(attribute->value());
+    const double value = numbertext::ReadDouble(attribute->value());
     if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
         throw CException("Mirel editor " + inEditor + ": " + inName + " is no finite number: " + attribute->value(),
                          __FILE__, __LINE__);
@@ -341,16 +340,10 @@ float MirelMultiPointEnvelopEditor::TensionFromValue(float inValue) const
     return range.mFirst + (range.mSecond - range.mFirst) * (span != 0.0f ? (inValue - mMaxTension) / span : 0.0f);
 }
 
-std::string MirelMultiPointEnvelopEditor::FormatFixed(double inValue, int inDecimals)
-{
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(inDecimals) << inValue;
-    return text.str();
-}
-
 std::string MirelMultiPointEnvelopEditor::FormatTime(double inSeconds)
 {
-    return inSeconds < 10.0 ? FormatFixed(inSeconds * 1000.0, 0) + " ms" : FormatFixed(inSeconds, 3) + " s";
+    return inSeconds < 10.0 ? numbertext::FixedText(inSeconds * 1000.0, 0) + " ms"
+                            : numbertext::FixedText(inSeconds, 3) + " s";
 }
 
 std::uint64_t MirelMultiPointEnvelopEditor::MaxActiveIndex() const
@@ -654,7 +647,8 @@ void MirelMultiPointEnvelopEditor::UpdateLabels(int inX, int inY)
     if (mValueLabel != nullptr)
     {
         mValueLabel->SetText("Value: " +
-                             FormatFixed(-(mMinY + (mMaxY - mMinY) * Fraction(static_cast<float>(inY), getHeight())), 2));
+                             numbertext::FixedText(
+                                 -(mMinY + (mMaxY - mMinY) * Fraction(static_cast<float>(inY), getHeight())), 2));
         mValueLabel->repaint();
     }
 }

@@ -161,7 +161,6 @@ public:
     float ValueFromTension(float inTension) const;
     float TensionFromValue(float inValue) const;
     static std::string FormatTime(double inSeconds);
-    static std::string FormatFixed(double inValue, int inDecimals);
 
     std::size_t GetNbPoints() const { return mPoints.size(); }
     MirelDraggablePoint* GetPoint(std::size_t inIndex) const;

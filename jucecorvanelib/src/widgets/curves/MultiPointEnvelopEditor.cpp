@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/curves/MultiPointEnvelopEditor.h"
 
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -80,7 +81,7 @@ void MultiPointEnvelopEditor::ReadAttributes(const DeclarativeUI::ParametersAttr
     if (const auto* width = inNode->first_attribute(Names::kCursorWidth))
         mCursorWidth = std::atoi(width->value());
     if (const auto* rate = inNode->first_attribute(Names::kCursorRate))
-        mCursorRate = static_cast<float>(std::atof(rate->value()));
+        mCursorRate = static_cast<float>(numbertext::ReadDouble(rate->value()));
     if (const auto* colour = inNode->first_attribute(Names::kCursorColor))
         mCursorColour = AColour::ColourFromAttribute(colour, ioShared);
     if (inNode->first_attribute(Names::kCursorParam))
@@ -95,12 +96,9 @@ void MultiPointEnvelopEditor::ReadAttributes(const DeclarativeUI::ParametersAttr
 
 std::string MultiPointEnvelopEditor::TimeText(float inSeconds)
 {
-    char text[64];
     if (inSeconds < 10.0f)
-        std::snprintf(text, sizeof(text), "%.0f ms", static_cast<double>(inSeconds) * 1000.0);
-    else
-        std::snprintf(text, sizeof(text), "%.3f s", static_cast<double>(inSeconds));
-    return text;
+        return numbertext::FixedText(static_cast<double>(inSeconds) * 1000.0, 0) + " ms";
+    return numbertext::FixedText(inSeconds, 3) + " s";
 }
 
 bool MultiPointEnvelopEditor::ReadPoint(int inIndex, float& outX, float& outY)
@@ -289,10 +287,9 @@ void MultiPointEnvelopEditor::mouseMove(const juce::MouseEvent& inEvent)
         const juce::Point<int> at = inEvent.getPosition();
         SetLabelText(mXLabel,
                      "Time: " + TimeText(width != 0.0f ? static_cast<float>(at.x) / width * kSpanSeconds : 0.0f));
-        char value[64];
-        std::snprintf(value, sizeof(value), "Value: %.2f",
-                      height != 0.0f ? -(2.0f * static_cast<float>(at.y) / height - 1.0f) : 1.0f);
-        SetLabelText(mYLabel, value);
+        SetLabelText(mYLabel, "Value: " + numbertext::FixedText(
+                                            height != 0.0f ? -(2.0f * static_cast<float>(at.y) / height - 1.0f) : 1.0f,
+                                            2));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/curves/TimeRuler.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -73,7 +74,7 @@ TimeRuler* TimeRuler::Create(rapidxml::xml_node<char>* inNode, const std::string
     float maxTime = 0.0f;
     try
     {
-        maxTime = std::stof(maxTimeText);
+        maxTime = numbertext::StringToFloat(maxTimeText);
     }
     catch (const std::exception&)
     {
@@ -114,7 +115,7 @@ TimeRuler* TimeRuler::Create(rapidxml::xml_node<char>* inNode, const std::string
                                                         kDefaultMaxZoomFactor, kZoomLimit);
         if (factor < 1.0)
             throw CException("TimeRuler '" + inName + "': " + Names::kMaxZoomFactor + " must be at least 1, not " +
-                                 std::to_string(factor),
+                                 numbertext::FixedText(factor),
                              __FILE__, __LINE__);
         ruler->SetMaxZoomFactor(static_cast<int>(factor));
     }
@@ -325,19 +326,14 @@ std::pair<float, float> TimeRuler::ChooseSteps(float inPixelsPerUnit, float inLa
 
 std::string TimeRuler::LabelText(double inTime)
 {
-    char text[64];
     if (std::fmod(inTime, 1.0) == 0.0)
-        std::snprintf(text, sizeof(text), "%.f", inTime);
-    else if (std::fmod(inTime, 0.25) == 0.0)
-        std::snprintf(text, sizeof(text), "%.2f", inTime);
-    else
-        std::snprintf(text, sizeof(text), "%.3f", inTime);
-    return text;
+        return numbertext::FixedText(inTime, 0);
+    return numbertext::FixedText(inTime, std::fmod(inTime, 0.25) == 0.0 ? 2 : 3);
 }
 
 float TimeRuler::LabelWidth() const
 {
-    return static_cast<float>(GetFont().getStringWidthFloat(std::to_string(mMaxTime + 0.25f)));
+    return static_cast<float>(GetFont().getStringWidthFloat(numbertext::FixedText(mMaxTime + 0.25f)));
 }
 
 void TimeRuler::Draw(juce::Graphics& inGraphics)

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/displays/GraduationComponent.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "jucecorvanelib/src/DeclarativeUI/ExpressionEvaluator.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -139,9 +140,7 @@ std::string GraduationComponent::LabelText(float inValue, int inPrecision)
     double rounded = std::round(static_cast<double>(inValue) * scale) / scale;
     if (std::fabs(rounded) < std::numeric_limits<double>::epsilon())
         rounded = 0.0;
-    char text[256];
-    std::snprintf(text, sizeof(text), "%.*f", decimals, rounded);
-    return text;
+    return numbertext::FixedText(rounded, decimals);
 }
 
 float GraduationComponent::ScaleFactor() const

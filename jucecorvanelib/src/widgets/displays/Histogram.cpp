@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/displays/Histogram.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
@@ -89,7 +90,7 @@ Histogram* Histogram::Create(rapidxml::xml_node<char>* inNode, const std::string
     {
         try
         {
-            shift = std::stof(attribute->value());
+            shift = numbertext::StringToFloat(attribute->value());
         }
         catch (const std::exception&)
         {

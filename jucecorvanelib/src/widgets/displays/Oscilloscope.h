@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -154,7 +155,7 @@ T* Oscilloscope::CreateFrom(rapidxml::xml_node<char>* inNode, const std::string&
     // values times the zoom: a zoom without bound puts them past what a path can fill.
     if (const auto* zoom = inNode->first_attribute(WidgetNames::kZoom))
     {
-        const float value = std::strtof(zoom->value(), nullptr);
+        const float value = numbertext::ReadFloat(zoom->value());
         if (!(std::fabs(value) <= kMaxZoom))
             throw CException(inTitle + ": attribute " + WidgetNames::kZoom + " " + zoom->value() + " is outside -" +
                                  std::to_string(static_cast<int>(kMaxZoom)) + " .. " +

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/widgets/displays/WaveformSource.h"
 
+#include "basictools/NumberText.h"
+
 #include "jucecorvanelib/src/widgets/displays/WaveformThumbnail.h"
 
 #include <algorithm>
@@ -72,7 +74,7 @@ std::optional<std::string> CheckSampleFormat(int inChannels, int inBits, double 
     if (inBits != 8 && inBits != 16 && inBits != 24 && inBits != 32)
         return std::to_string(inBits) + " bits per sample";
     if (!(inSampleRate > 0.0))
-        return "sample rate " + std::to_string(inSampleRate);
+        return "sample rate " + numbertext::FixedText(inSampleRate);
     return std::nullopt;
 }
 
@@ -361,7 +363,7 @@ std::unique_ptr<WaveformSource> WaveformSource::Open(juce::AudioFormatManager& i
     if (channels < 1 || channels > SAudioFileHeader::kMaxChannels)
         return refuse(std::to_string(channels) + " channels");
     if (!(reader->sampleRate > 0.0) || !std::isfinite(reader->sampleRate))
-        return refuse("sample rate " + std::to_string(reader->sampleRate));
+        return refuse("sample rate " + numbertext::FixedText(reader->sampleRate));
     const auto claimed = static_cast<std::int64_t>(reader->lengthInSamples);
     if (!header->mPcm && claimed > header->mFrames)
         return refuse(std::to_string(claimed) + " frames claimed, more than its bytes can hold");

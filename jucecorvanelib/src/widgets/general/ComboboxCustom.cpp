@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/ComboboxCustom.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -166,15 +167,15 @@ void ComboboxCustom::UpdateAfterChildrenLoading()
     const int h = mCustomComponent->getHeight();
     const std::string name = getName().toStdString();
     if (mX < 0.0f)
-        throw CException("Custom Component not well positionned - x:" + std::to_string(mX), kUnit, __LINE__);
+        throw CException("Custom Component not well positionned - x:" + numbertext::FixedText(mX), kUnit, __LINE__);
     if (mX + static_cast<float>(w) > static_cast<float>(width))
-        throw CException("Custom Component too large - x:" + std::to_string(mX) + " w:" + std::to_string(w) +
+        throw CException("Custom Component too large - x:" + numbertext::FixedText(mX) + " w:" + std::to_string(w) +
                              " pw:" + std::to_string(width) + " for component " + name,
                          kUnit, __LINE__);
     if (mY < 0.0f)
-        throw CException("Custom Component not well positionned - y:" + std::to_string(mY), kUnit, __LINE__);
+        throw CException("Custom Component not well positionned - y:" + numbertext::FixedText(mY), kUnit, __LINE__);
     if (mY + static_cast<float>(h) > static_cast<float>(height))
-        throw CException("Custom Component too high - y:" + std::to_string(mY) + " h:" + std::to_string(h) +
+        throw CException("Custom Component too high - y:" + numbertext::FixedText(mY) + " h:" + std::to_string(h) +
                              " ph:" + std::to_string(height) + " for component " + name,
                          kUnit, __LINE__);
     mX /= static_cast<float>(width);

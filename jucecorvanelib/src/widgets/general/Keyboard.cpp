@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/Keyboard.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/Resources.h"
 #include "basictools/StlUtils.h"
 #include "basictools/XmlTools.h"
@@ -93,7 +94,7 @@ Keyboard* Keyboard::Create(rapidxml::xml_node<char>* inNode, const std::string& 
     };
     float scaleX = 1.0f;
     if (const auto* scale = inNode->first_attribute("scale-keys-pos-x"))
-        scaleX = static_cast<float>(std::atof(xml_tools::GetAttributeText(scale).c_str()));
+        scaleX = static_cast<float>(numbertext::ReadDouble(xml_tools::GetAttributeText(scale).c_str()));
     // "fit" is accepted and has no effect.
     return new Keyboard(inTitle, folder, params.mParamId, static_cast<unsigned>(std::max(0, firstNote)), keyCount,
                         inShared.mParamControllerGenerator, flag("transparency"), flag("adjust-spacing"), scaleX);

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/general/ParamTextDisplay.h"
 
+#include "basictools/NumberText.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -8,9 +9,7 @@
 #include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 
 #include <algorithm>
-#include <iomanip>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 namespace Corvane {
@@ -61,11 +60,9 @@ std::string ParamTextDisplay::ValueText(std::uint32_t inParamId)
     if (controller->IsDiscrete())
         return controller->GetItemNames().at(static_cast<std::size_t>(controller->GetDiscreteIndex()));
     const float normalised = std::clamp(controller->GetValue(), 0.0f, 1.0f);
-    std::ostringstream stream;
-    // Negative precisions would be taken as the default by the stream: none below 0.
-    stream << std::fixed << std::setprecision(std::max(0, mPrecision))
-           << controller->GetMapping().NormalizedToValue(normalised) << " " << controller->GetUnitText();
-    return stream.str();
+    // No precision below 0 (printf would take it for the default).
+    return numbertext::FixedText(controller->GetMapping().NormalizedToValue(normalised), std::max(0, mPrecision)) +
+           " " + controller->GetUnitText();
 }
 
 void ParamTextDisplay::ParameterChanged(std::uint32_t inParamId)

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/Slider.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -55,7 +56,7 @@ double ReadLoose(const char* inName, const rapidxml::xml_node<char>* inNode, con
                  double inDefault)
 {
     const auto* attribute = ub::GetAttribute(inName, inNode, inStyle);
-    return attribute ? std::atof(xml_tools::GetAttributeText(attribute).c_str()) : inDefault;
+    return attribute ? numbertext::ReadDouble(xml_tools::GetAttributeText(attribute).c_str()) : inDefault;
 }
 
 // Pixels of the drawing's offset or cropping, 0 when absent: a value no int holds (NaN, 2^31) is
@@ -65,7 +66,8 @@ std::int32_t ReadPixels(const char* inName, const rapidxml::xml_node<char>* inNo
 {
     const double pixels = ReadLoose(inName, inNode, inStyle, 0.0);
     if (!(std::fabs(pixels) <= ub::kMaxInt))
-        throw CException(inSliderName + ": " + inName + " out of range: " + std::to_string(pixels), __FILE__, __LINE__);
+        throw CException(inSliderName + ": " + inName + " out of range: " + numbertext::FixedText(pixels), __FILE__,
+                         __LINE__);
     return static_cast<std::int32_t>(pixels);
 }
 
@@ -140,11 +142,9 @@ float RoundTo(float inValue, std::int32_t inDecimals)
         rounded = 0.0;
     if (!std::isfinite(rounded))
         return static_cast<float>(rounded);
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(decimals), rounded);
     try
     {
-        return std::stof(buffer);
+        return numbertext::StringToFloat(numbertext::FixedText(rounded, decimals));
     }
     catch (const std::out_of_range&)
     {
@@ -543,10 +543,7 @@ std::string Slider::GetParamValueAsString(std::uint32_t inParamId)
     const std::int32_t decimals = std::clamp(
         RoundToMappingPrecision(plain, mMapping) == 0.0f ? mMapping.mPrecision : mMapping.mPrecisionFinetune, -1, 15);
     const float rounded = RoundTo(plain, decimals);
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(decimals == -1 ? AutomaticDecimals(rounded) : decimals),
-                  static_cast<double>(rounded));
-    return buffer;
+    return numbertext::FixedText(rounded, decimals == -1 ? AutomaticDecimals(rounded) : decimals);
 }
 
 // ---- mouse
@@ -753,7 +750,7 @@ void Slider::ApplyTypedText(const std::string& inText)
             value = n > 1 ? static_cast<float>(index) / static_cast<float>(n - 1) : 0.0f;
         }
         else
-            value = mMapping.ValueToNormalized(std::stof(inText));
+            value = mMapping.ValueToNormalized(numbertext::StringToFloat(inText));
         // The typed value is the parameter's; ChangeValue takes the shown one.
         BeginEdit();
         ChangeValue(mReverse ? 1.0f - value : value);

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -98,7 +99,7 @@ float LeadingDecimal(const std::string& inText, const std::string& inElement, co
     float value = 0.0f;
     try
     {
-        value = std::stof(inText);
+        value = numbertext::StringToFloat(inText);
     }
     catch (const std::logic_error&)
     {
@@ -147,7 +148,7 @@ float ReadRequiredDecimal(const char* inName, const rapidxml::xml_node<char>* in
                                              std::numeric_limits<float>::max());
     const std::string text = xml_tools::GetAttributeText(attribute);
     char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
+    const float value = numbertext::ReadFloat(text.c_str(), &end);
     if (end == text.c_str() || !std::isfinite(value))
         throw CException(std::string("Attribute (") + inName + ") of slider " + inSliderName +
                              " is not a number: " + text,

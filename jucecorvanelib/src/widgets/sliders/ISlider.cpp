@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
@@ -204,9 +205,7 @@ std::string ISlider::FormatRounded(float inValue, std::int32_t inDecimals)
     double rounded = std::round(static_cast<double>(inValue) * scale) / scale;
     if (std::fabs(rounded) < 2.220446e-16)
         rounded = 0.0;
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(decimals), rounded);
-    return buffer;
+    return numbertext::FixedText(rounded, decimals);
 }
 
 std::string ISlider::FormatValue(float inPlainValue, std::uint32_t inParamId)

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/sliders/SliderFeatures.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -43,7 +44,7 @@ std::string ReverseSignOfText(const std::string& inText)
     // An explicit plus turns into the minus, not "-+".
     if (inText.front() == '+')
         return "-" + inText.substr(1);
-    if (std::atof(inText.c_str()) > 0.0)
+    if (numbertext::ReadDouble(inText.c_str()) > 0.0)
         return "-" + inText;
     return inText;
 }

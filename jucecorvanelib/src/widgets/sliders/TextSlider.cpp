@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/sliders/TextSlider.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "jucecorvanelib/src/DeclarativeUI/ExpressionEvaluator.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -25,13 +26,6 @@ namespace {
 bool IsNumberText(const std::string& inText)
 {
     return juce::String(inText).containsOnly(TextSlider::kAcceptedCharacters);
-}
-
-std::string Fixed(double inValue, int inDecimals)
-{
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", inDecimals, inValue);
-    return buffer;
 }
 
 } // namespace
@@ -140,7 +134,7 @@ std::string TextSlider::TextFor(float inParamValue)
 {
     IParameterController* controller = ControllerOf(GetParamIdToPaint());
     if (!mDisplayMapping)
-        return Fixed(inParamValue, mPrecisionDisplayed);
+        return numbertext::FixedText(inParamValue, mPrecisionDisplayed);
     if (const auto found = mTextForValue.find(inParamValue); found != mTextForValue.end())
         return found->second;
     if (controller->IsDiscrete())
@@ -164,7 +158,7 @@ std::string TextSlider::TextFor(float inParamValue)
         decimals = magnitude < 10.0f ? decimals : magnitude < 100.0f ? decimals - 1 : magnitude < 1000.0f ? decimals - 2 : 0;
         decimals = std::max(0, decimals);
     }
-    std::string text = Fixed(plain, decimals);
+    std::string text = numbertext::FixedText(plain, decimals);
     if (mDisplayUnit)
         text += " " + controller->GetUnitText();
     return text;

@@ -4,7 +4,6 @@
 // holding the user presets Amber, Blue and Coral, the menu icons, the message pop-up built by the
 // builder, the browser with its result list, the save pop-up and the main toolbar (inline deletion
 // on, its mandatory buttons, menus answered by a recording presenter).
-#include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/LookAndFeel/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/browser/BrowserToolbarPreset.h"
@@ -135,14 +134,6 @@ private:
     }
 };
 
-// The resources made afresh while it lives: the singleton reads its program-data folder, where
-// the presets root lies, once, under the HOME of whichever test made it first.
-struct SFreshResources
-{
-    SFreshResources() { Corvane::Resources::deleteInstance(); }
-    ~SFreshResources() { Corvane::Resources::deleteInstance(); }
-};
-
 class BrowserToolbarRig
 {
 protected:
@@ -251,7 +242,6 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI mJuce;
     testsupport::TempDir mIcons;
-    SFreshResources mResources; // around the tree: remade under its HOME, dropped after it
     PresetTree mTree;
     ToolbarSavingManager mManager;
     ToolbarTestController* mController = nullptr;

@@ -321,7 +321,6 @@ TEST(MirelMultiPointEnvelopEditor, TimeTextsLabelsAndTheCursor)
 {
     EXPECT_EQ(MirelMultiPointEnvelopEditor::FormatTime(2.5), "2500 ms");
     EXPECT_EQ(MirelMultiPointEnvelopEditor::FormatTime(12.3456), "12.346 s");
-    EXPECT_EQ(MirelMultiPointEnvelopEditor::FormatFixed(-0.0, 2), "-0.00");
 
     testsupport::gui::ResetFrameworkState();
     RegisterCurveEditors();

@@ -25,11 +25,13 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 namespace WebPageOnDesktop_test {
@@ -191,6 +193,32 @@ std::vector<char> ReaderStates()
     return states;
 }
 
+// The processor time JUCE's reader threads of page processes have taken, in milliseconds.
+long ReaderCpuMs()
+{
+    static const long sTicksPerSecond = sysconf(_SC_CLK_TCK);
+    long ticks = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name != "Webview")
+            continue;
+        std::string stat;
+        std::getline(std::ifstream(task.path() / "stat"), stat);
+        // After the name: state, then fields 4 to 13, then user and system time.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string skipped;
+        for (int field = 3; field <= 13; ++field)
+            fields >> skipped;
+        long user = 0;
+        long system = 0;
+        fields >> user >> system;
+        ticks += user + system;
+    }
+    return ticks * 1000 / sTicksPerSecond;
+}
+
 // A death test reads its host's pipe until every copy of it is closed, and a process that
 // outlives the host holds one: that wait has no end of its own. Past the bound every process
 // below this program is ended (the host's orphans come here while this lives), which ends the
@@ -324,16 +352,17 @@ TEST(WebPageOnDesktop, TheReaderOfAnIdlePageSleeps)
     PageWindow page(pages.Url("first.html"));
     ASSERT_TRUE(page.built) << page.window.Error();
     ASSERT_TRUE(page.Shows(kFirstColour));
-    PumpMessages(300);
     ASSERT_EQ(ReaderStates().size(), 1u);
-    std::string samples;
-    for (int sample = 0; sample < 20; ++sample)
-    {
-        PumpMessages(10);
-        for (char state : ReaderStates())
-            samples += state;
-    }
-    EXPECT_EQ(samples.find('R'), std::string::npos) << "the reader's states: " << samples;
+    // Once the page has settled, a window in which the reader takes under a tenth of the time: a
+    // reader that polls takes most of every window.
+    constexpr long kWindowMs = 500;
+    long spent = 0;
+    EXPECT_TRUE(PumpMessages(kPageMs, [&] {
+        const long before = ReaderCpuMs();
+        PumpMessages(kWindowMs);
+        spent = ReaderCpuMs() - before;
+        return spent < kWindowMs / 10;
+    })) << "the reader took " << spent << " ms of the last " << kWindowMs << " ms";
 }
 
 // The element's end takes the page's process and WebKit's own with it, and none of the host's

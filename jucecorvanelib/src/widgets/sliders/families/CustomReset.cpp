@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/sliders/families/CustomReset.h"
 
 #include "basictools/CException.h"
+#include "basictools/NumberText.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposerImpl.h"
@@ -21,7 +22,7 @@ void WithCustomResetValue<Self>::SetAttributes(const rapidxml::xml_node<char>* i
     // A position outside the travel would reach the host as a value outside 0..1.
     if (!(value >= 0.0 && value <= 1.0))
         throw CException("(" + inName + names::kErrCustomResetValue + inNode->name() + names::kErrCustomResetValueMid +
-                             std::to_string(value) + names::kErrCustomResetValueEnd,
+                             numbertext::FixedText(value) + names::kErrCustomResetValueEnd,
                          __FILE__, __LINE__);
     mCustomResetValue = static_cast<float>(value);
     this->GetSlider().template RegisterSlot<void(int)>(names::kUseCustomResetSlot,
