@@ -4,6 +4,7 @@
 // without a host run loop.
 
 #include "preampprocessor/tests/PluginTestSupport.h"
+#include "tests/support/HiddenPasswordHome.h"
 #include "tools/vst3-testhost/StateStream.h"
 #include "preampprocessor/tests/TestHostProgram.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -203,14 +204,18 @@ TEST(PluginSessionCheck, TheTestHostProgramChecksTheBundle)
     EXPECT_NE(failOutput.find("check failed: title: "), std::string::npos) << failOutput;
 }
 
-// A host whose user has no data folder (HOME not absolute, no XDG_DATA_HOME): the plug-in starts
-// and passes the checks without a preset browser, and makes no folder where the host runs.
+// A host whose user has no data folder (HOME not absolute, no XDG_DATA_HOME, no home in the
+// password database): the plug-in starts and passes the checks without a preset browser, and
+// makes no folder where the host runs.
 TEST(PluginSessionCheck, WithoutADataFolderThePluginRunsWithoutBrowserAndMakesNothingWhereTheHostRuns)
 {
+    if (!testsupport::HiddenPasswordHome::Available())
+        GTEST_SKIP() << "a private password database needs a mount namespace (root)";
     BundleCopy copy;
     testsupport::TempDir where;
-    const auto [status, output] =
-        RunTestHost(copy.Path(), "--check", "cd '" + where.Path() + "' && HOME=relative env -u XDG_DATA_HOME ");
+    testsupport::TempDir fixture;
+    const testsupport::HiddenPasswordHome withoutHome(fixture.Path());
+    const auto [status, output] = RunTestHost(copy.Path(), "--check", "cd '" + where.Path() + "' && " + withoutHome.Prefix());
     EXPECT_EQ(status, 0) << output;
     EXPECT_TRUE(fs::is_empty(where.Path())) << "made where the host runs";
     EXPECT_NE(copy.ReadLog().find("No presets folder: the preset browser is not available"), std::string::npos)

@@ -5,7 +5,9 @@
 //
 // A child a test starts (a re-executed program, a page process) inherits its parent's folders,
 // which a test may have pointed at a fixture of its own.
+#include <dlfcn.h>
 #include <ftw.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <climits>
@@ -18,6 +20,8 @@
 namespace {
 
 constexpr const char* kMarker = "TOLVA_TEST_PRIVATE_HOME";
+// Set, the home the password database gives this user instead ("": a user without one).
+constexpr const char* kPasswordHome = "TOLVA_TEST_PASSWORD_HOME";
 
 // Plain data: constant-initialised, so it holds before any constructor runs.
 char gFolder[PATH_MAX] = {};
@@ -60,3 +64,44 @@ __attribute__((constructor(101))) void MakePrivateHome()
 }
 
 } // namespace
+
+// The password database's home of this user is the private home too: code that falls back on it
+// (HOME not absolute) finds the program's own folder, never the real one, in this program, in
+// the modules it loads and in the children it starts (exported: --export-dynamic-symbol).
+namespace {
+
+thread_local char tPasswordHome[PATH_MAX];
+
+void GivePrivateHome(uid_t inUid, passwd* ioEntry)
+{
+    if (!ioEntry || inUid != getuid())
+        return;
+    const char* given = std::getenv(kPasswordHome);
+    const char* home = given ? given : std::getenv(kMarker);
+    if (!home || std::strlen(home) >= sizeof tPasswordHome)
+        return;
+    std::strcpy(tPasswordHome, home);
+    ioEntry->pw_dir = tPasswordHome;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int getpwuid_r(uid_t inUid, passwd* outEntry, char* outBuffer,
+                                                               size_t inSize, passwd** outResult)
+{
+    using Lookup = int (*)(uid_t, passwd*, char*, size_t, passwd**);
+    static const Lookup real = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "getpwuid_r"));
+    const int status = real(inUid, outEntry, outBuffer, inSize, outResult);
+    if (status == 0 && *outResult)
+        GivePrivateHome(inUid, *outResult);
+    return status;
+}
+
+extern "C" __attribute__((visibility("default"))) passwd* getpwuid(uid_t inUid)
+{
+    using Lookup = passwd* (*)(uid_t);
+    static const Lookup real = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "getpwuid"));
+    passwd* entry = real(inUid);
+    GivePrivateHome(inUid, entry);
+    return entry;
+}

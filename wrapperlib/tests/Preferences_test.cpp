@@ -5,6 +5,7 @@
 
 #include "wrapperlib/tests/LogCapture.h"
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Timing.h"
 
@@ -460,16 +461,21 @@ TEST(PreferencesLocation, DefaultPaths)
     EXPECT_TRUE(reloaded.GetValue("Zoom", zoom));
     EXPECT_EQ(zoom, 2.0f);
 
-    // Without any user folder: in "tmp" beside the resources folder.
-    const char* home = std::getenv("HOME");
-    const std::string savedHome = home ? home : "";
-    ::unsetenv("XDG_CONFIG_HOME");
-    ::setenv("HOME", "relative/home", 1); // only absolute folders count
-    EXPECT_EQ(Preferences().GetFilePath(), root + "/Tolva-Pre/tmp/plugin.pref.xml");
-    if (home)
-        ::setenv("HOME", savedHome.c_str(), 1);
-    else
-        ::unsetenv("HOME");
+    // Without any user folder (only absolute folders count, and the password database gives no
+    // home): in "tmp" beside the resources folder.
+    {
+        ::unsetenv("XDG_CONFIG_HOME");
+        testsupport::ScopedEnv relativeHome("HOME", std::string("relative/home"));
+        testsupport::ScopedEnv noPasswordHome("TOLVA_TEST_PASSWORD_HOME", std::string());
+        EXPECT_EQ(Preferences().GetFilePath(), root + "/Tolva-Pre/tmp/plugin.pref.xml");
+    }
+    // HOME not absolute: the password database's home (here the program's private one).
+    {
+        ::unsetenv("XDG_CONFIG_HOME");
+        testsupport::ScopedEnv relativeHome("HOME", std::string("relative/home"));
+        EXPECT_EQ(Preferences().GetFilePath(), std::string(std::getenv("TOLVA_TEST_PRIVATE_HOME")) + "/.config/Corvane/" +
+                                                   product + "/plugin.pref.xml");
+    }
 
     resources->SetResourcesFolder("");
 }

@@ -71,6 +71,7 @@ TEST_F(PresetFilesTest, NoAbsoluteDataFolderCreatesNothing)
 {
     testsupport::ScopedEnv relativeData("XDG_DATA_HOME", std::string("relative/data"));
     testsupport::ScopedEnv relativeHome("HOME", std::string("relative/home"));
+    testsupport::ScopedEnv noPasswordHome("TOLVA_TEST_PASSWORD_HOME", std::string());
     CSingleton<Corvane::Resources>::deleteInstance();
     const auto before = Snapshot(mDir.Path());
     EXPECT_EQ(PresetUtils::GetPresetsFolder(), "");

@@ -28,13 +28,15 @@ TEST(PlaylistFile, ThePathIsInTheUserFolderOfTheDataFolderAndWithoutOneNothingIs
     EXPECT_TRUE(fs::is_directory(user));
     EXPECT_EQ(PlaylistFile::sPresetsFolder, PresetUtils::GetPresetsFolder());
 
-    // No data folder: HOME relative (ignored) and no XDG_DATA_HOME.
+    // No data folder: HOME relative (ignored), no XDG_DATA_HOME and no home in the password
+    // database.
     const fs::path host = home.Folder().Path() + "/host";
     fs::create_directories(host);
     const fs::path before = fs::current_path();
     fs::current_path(host);
     ::setenv("HOME", "relative", 1);
     ::unsetenv("XDG_DATA_HOME");
+    testsupport::ScopedEnv noPasswordHome("TOLVA_TEST_PASSWORD_HOME", std::string());
     test::DatabaseLog log;
     PlaylistFile::GetPlaylistFilePath();
     fs::current_path(before);
