@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 namespace PluginBrowser_test {
 
@@ -144,7 +146,12 @@ protected:
         mEditor.reset();
     }
 
-    // The marker the index holds while its update task runs ("1") and after it ("0").
+    // The marker the index holds while its update task runs ("1 " and the process that runs it)
+    // and after it ("0").
+    bool UpdateRunsInThisProcess() const
+    {
+        return UpdateMarker().rfind("1 " + std::to_string(getpid()) + "-", 0) == 0;
+    }
     std::string UpdateMarker() const
     {
         Corvane::JuceCorvaneLib::Database index(PresetsFolder() + "/db.db3", 1000, false);
@@ -266,14 +273,14 @@ TEST_F(PluginBrowserIndex, EditorClosedAndReopenedWhileTheIndexUpdates)
     std::ofstream(gate) << "held";
     const testsupport::ScopedEnv gateVariable(Corvane::JuceCorvaneLib::PresetBrowserController::kUpdateGateVariable, gate);
     ASSERT_TRUE(Open()) << mHost.GetLastError() << (mEditor ? mEditor->GetLastError() : std::string());
-    ASSERT_EQ(UpdateMarker(), "1") << "the update task held at its gate";
+    ASSERT_TRUE(UpdateRunsInThisProcess()) << UpdateMarker() << ": the update task held at its gate";
     const std::vector<unsigned long> strips = RowPicture(0);
     ASSERT_TRUE(OpenBrowser());
     // Nothing indexed yet: the browser's first row is empty.
     const std::vector<unsigned long> emptyRow = RowPicture(0);
     CloseEditor();
     ASSERT_TRUE(OpenEditor()) << mEditor->GetLastError();
-    ASSERT_EQ(UpdateMarker(), "1") << "the update task held at its gate";
+    ASSERT_TRUE(UpdateRunsInThisProcess()) << UpdateMarker() << ": the update task held at its gate";
     ASSERT_TRUE(fs::remove(gate));
     ASSERT_TRUE(WaitForIndex()) << "the index update never ended";
     ASSERT_TRUE(mHost.PumpMessagesUntil(
