@@ -246,7 +246,7 @@ void PlugInHandler::Unload()
     mInterfaceVersion = 0;
     mInfo = Processor::ProcessorInfo{};
     mParameters.clear();
-    mRebufferizer.Reset();
+    ResetBlocks();
     mSampleRate = 0.f;
     mRestartRequested.store(false, std::memory_order_relaxed);
     mLatencySamples.store(0, std::memory_order_relaxed);
@@ -267,7 +267,7 @@ bool PlugInHandler::SetUpProcessing(float inSampleRate)
         }
         ApplyPendingChanges(false);
         AllocateEventLists();
-        mRebufferizer.Reset();
+        ResetBlocks();
         setUp = mProcessor->SetUpProcessing(&inSampleRate);
     });
     mSampleRate = inSampleRate;
@@ -291,7 +291,7 @@ void PlugInHandler::ApplyPendingChanges(bool inAudioThread)
 void PlugInHandler::RestartLocked()
 {
     ApplyPendingChanges(true);
-    mRebufferizer.Reset();
+    ResetBlocks();
     if (mSampleRate > 0.f)
         Guarded("SetUpProcessing", true, [&] {
             float rate = mSampleRate;
@@ -439,11 +439,18 @@ bool PlugInHandler::ProcessLocked(Processor::ProcessData_V3& ioHostData)
     }
 
     const std::uint32_t blocks = mRebufferizer.Process(ioHostData, *this);
+    mBlockFill.store(mRebufferizer.GetFillPosition(), std::memory_order_relaxed);
     if (blocks > 0 && mProcessorV2)
         CollectOutputs(ioHostData);
     if (!mProcessorFailed)
         mBlockErrorLogged = false;
     return !mProcessorFailed;
+}
+
+void PlugInHandler::ResetBlocks()
+{
+    mRebufferizer.Reset();
+    mBlockFill.store(0, std::memory_order_relaxed);
 }
 
 void PlugInHandler::ProcessBlock(const Rebufferizer::Block& inBlock)

@@ -79,8 +79,9 @@ public:
     // 1, 2 or 3: which calls the processor gets.
     std::uint32_t GetInterfaceVersion() const { return mInterfaceVersion; }
     std::uint32_t GetBlockSize() const { return mRebufferizer.GetBlockSize(); }
-    // Audio thread.
-    std::uint32_t GetBlockFillPosition() const { return mRebufferizer.GetFillPosition(); }
+    // The frames of the block being filled that earlier calls brought (any thread: a host may
+    // process while another thread ends the handler).
+    std::uint32_t GetBlockFillPosition() const { return mBlockFill.load(std::memory_order_relaxed); }
     // Any thread.
     std::uint32_t GetLatencySamples() const { return mLatencySamples.load(std::memory_order_relaxed); }
     const std::vector<ParameterEntry>& GetParameters() const { return mParameters; }
@@ -173,6 +174,7 @@ private:
     void AllocateEventLists();
     bool CheckHostRecord(const Processor::ProcessData_V3& inHostData);
     void CollectOutputs(Processor::ProcessData_V3& ioHostData);
+    void ResetBlocks();
     void LogBlockError(const char* inText);
     // On the audio thread once per run of failing blocks, like the block errors.
     void LogProcessorException(const char* inOperation, const char* inWhat, bool inAudioThread);
@@ -185,6 +187,7 @@ private:
     std::atomic<bool> mAudioStarted{false};
     std::atomic<bool> mRestartRequested{false};
     std::atomic<std::uint32_t> mLatencySamples{0};
+    std::atomic<std::uint32_t> mBlockFill{0};
     float mSampleRate = 0.f; // of the last set-up
 
     std::unique_ptr<DynamicLibrary> mLibrary;
