@@ -70,15 +70,16 @@ dsp::HighShelf2Q::Parameters shelf2QParameters(double inFrequency, double inQ, d
 }
 
 // Designs channel 1 and either designs channel 2 from its own values or, when linked, makes it a
-// copy of channel 1.
+// copy of channel 1. False, with the block partly written, when a channel's design failed.
 template <typename Design>
-void designChannels(ModelCoefficients& outBlock, bool inLinked, Design inDesign)
+bool designChannels(ModelCoefficients& outBlock, bool inLinked, Design inDesign)
 {
-    inDesign(outBlock.mChannel[0], 0);
-    if (inLinked)
-        outBlock.mChannel[1] = outBlock.mChannel[0];
-    else
-        inDesign(outBlock.mChannel[1], 1);
+    if (!inDesign(outBlock.mChannel[0], 0))
+        return false;
+    if (!inLinked)
+        return inDesign(outBlock.mChannel[1], 1);
+    outBlock.mChannel[1] = outBlock.mChannel[0];
+    return true;
 }
 
 } // namespace
@@ -88,16 +89,17 @@ bool DrennikVPrivateEngine::isLinked() const
     return isSwitchOn(value(Ids::kStereoLink));
 }
 
-void DrennikVPrivateEngine::computeAllCoefficients(ModelCoefficients& outBlock) const
+bool DrennikVPrivateEngine::computeAllCoefficients(ModelCoefficients& outBlock) const
 {
     computeEnableFlags(outBlock);
-    computeParameterUpdate(Ids::kCh1InputGain, outBlock);
-    computeParameterUpdate(Ids::kCh1PresenceFreq, outBlock);
-    computeParameterUpdate(Ids::kCh1HighShelfGain, outBlock);
-    computeParameterUpdate(Ids::kCh1LowShelfFreq, outBlock);
-    computeParameterUpdate(Ids::kCh1HighPassFreq, outBlock);
-    computeTransformerCoefficients(outBlock);
+    for (const int id : {Ids::kCh1InputGain, Ids::kCh1PresenceFreq, Ids::kCh1HighShelfGain, Ids::kCh1LowShelfFreq,
+                         Ids::kCh1HighPassFreq})
+        if (!computeParameterUpdate(id, outBlock))
+            return false;
+    if (!computeTransformerCoefficients(outBlock))
+        return false;
     computeMatrixCoefficients(outBlock);
+    return true;
 }
 
 void DrennikVPrivateEngine::computeEnableFlags(ModelCoefficients& outBlock) const
@@ -116,7 +118,7 @@ void DrennikVPrivateEngine::computeEnableFlags(ModelCoefficients& outBlock) cons
 }
 
 // Recomputes what depends on one parameter; channel 2 follows channel 1 when linked.
-void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const
+bool DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const
 {
     const bool linked = isLinked();
     switch (inParameterId)
@@ -127,8 +129,7 @@ void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoeff
         computeEnableFlags(outBlock);
         break;
     case Ids::kStereoLink:
-        computeAllCoefficients(outBlock);
-        break;
+        return computeAllCoefficients(outBlock);
     case Ids::kStereoMode:
     case Ids::kCh1PhaseReverse:
     case Ids::kCh2PhaseReverse:
@@ -138,12 +139,12 @@ void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoeff
         break;
     case Ids::kCh1TransformerCircuit:
     case Ids::kCh2TransformerCircuit:
-        computeTransformerCoefficients(outBlock);
-        break;
+        return computeTransformerCoefficients(outBlock);
     case Ids::kCh1InputGain:
     case Ids::kCh2InputGain:
         designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
             computeInputGainCoefficients(channel, value(Ids::kCh1InputGain + c));
+            return true;
         });
         computeMatrixCoefficients(outBlock);
         break;
@@ -151,6 +152,7 @@ void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoeff
     case Ids::kCh2HighShelfGain:
         designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
             computeHighShelfCoefficients(channel, value(Ids::kCh1HighShelfGain + c));
+            return true;
         });
         break;
     case Ids::kCh1PresenceFreq:
@@ -159,6 +161,7 @@ void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoeff
     case Ids::kCh2PresenceGain:
         designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
             computePresenceCoefficients(channel, value(Ids::kCh1PresenceFreq + c), value(Ids::kCh1PresenceGain + c));
+            return true;
         });
         break;
     case Ids::kCh1LowShelfFreq:
@@ -167,20 +170,21 @@ void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoeff
     case Ids::kCh2LowShelfGain:
         designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
             computeLowShelfCoefficients(channel, value(Ids::kCh1LowShelfFreq + c), value(Ids::kCh1LowShelfGain + c));
+            return true;
         });
         break;
     case Ids::kCh1EnableHighPass:
     case Ids::kCh2EnableHighPass:
     case Ids::kCh1HighPassFreq:
     case Ids::kCh2HighPassFreq:
-        designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
-            computeHighPassCoefficients(isSwitchOn(value(Ids::kCh1EnableHighPass + c)), channel,
-                                        value(Ids::kCh1HighPassFreq + c));
+        return designChannels(outBlock, linked, [this](ChannelCoefficients& channel, int c) {
+            return computeHighPassCoefficients(isSwitchOn(value(Ids::kCh1EnableHighPass + c)), channel,
+                                               value(Ids::kCh1HighPassFreq + c));
         });
-        break;
     default:
         break;
     }
+    return true;
 }
 
 void DrennikVPrivateEngine::computeInputGainCoefficients(ChannelCoefficients& outChannel, float inInputGain) const
@@ -242,7 +246,7 @@ void DrennikVPrivateEngine::computeLowShelfCoefficients(ChannelCoefficients& out
                                           outChannel.mLowShelfBell, mSampleRate);
 }
 
-void DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoefficients& outChannel,
+bool DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoefficients& outChannel,
                                                         float inFrequency) const
 {
     if (!inOn)
@@ -251,7 +255,7 @@ void DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoeffi
         dsp::setPassThrough<dsp::SvfForm>(outChannel.mHighPassSvf);
         dsp::setPassThrough<dsp::FirstOrderForm>(outChannel.mHighPassOrder1);
         dsp::setPassThrough<dsp::BiquadForm>(outChannel.mHighPassShelf);
-        return;
+        return true;
     }
 
     const double f = inFrequency;
@@ -262,7 +266,8 @@ void DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoeffi
     order2.gainDb = 0.0;
     double biquad[dsp::Order2HighPass::kNumCoefficients];
     dsp::Order2HighPass::computeDigitalCoefficients(order2, biquad, mSampleRate);
-    dsp::computeSvfCoefficients(biquad, outChannel.mHighPassSvf);
+    if (!dsp::computeSvfCoefficients(biquad, outChannel.mHighPassSvf))
+        return false;
 
     dsp::Order1HighPass::Parameters order1{};
     order1.frequency = lookupTable(voicing::kHighPassOrder1Frequency, f);
@@ -274,9 +279,10 @@ void DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoeffi
         shelf2QParameters(lookupTable(voicing::kHighPassShelfFrequency, f), voicing::kHighPassShelfQ,
                           lookupTable(voicing::kHighPassShelfGainDb, f), dsp::HighShelf2Q::kUpperCorner),
         outChannel.mHighPassShelf, mSampleRate);
+    return true;
 }
 
-void DrennikVPrivateEngine::computeTransformerCoefficients(ModelCoefficients& outBlock) const
+bool DrennikVPrivateEngine::computeTransformerCoefficients(ModelCoefficients& outBlock) const
 {
     const bool linked = isLinked();
     for (int c = 0; c < kNumModelChannels; ++c)
@@ -297,7 +303,8 @@ void DrennikVPrivateEngine::computeTransformerCoefficients(ModelCoefficients& ou
                                                                  voicing::kTransformerBellQ,
                                                                  voicing::kTransformerBellGainDb),
                                                   bell, mSampleRate);
-            dsp::computeSvfCoefficients(bell, transformer.mFilter);
+            if (!dsp::computeSvfCoefficients(bell, transformer.mFilter))
+                return false;
         }
         else
         {
@@ -308,6 +315,7 @@ void DrennikVPrivateEngine::computeTransformerCoefficients(ModelCoefficients& ou
                                       curve.mInputGainDb, curve.mOutputGainDb);
         std::memcpy(&transformer.mShaper, shaper, sizeof(shaper));
     }
+    return true;
 }
 
 void DrennikVPrivateEngine::computeMatrixCoefficients(ModelCoefficients& outBlock) const
