@@ -1,18 +1,16 @@
 #include "basictools/AtomicFile.h"
 
+#include "basictools/FileFaults.h"
 #include "basictools/ProcessMark.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace Corvane {
@@ -22,21 +20,6 @@ namespace {
 constexpr const char* kTemporaryTag = ".tmp-";
 // An earlier version's temporaries of XML files: "<name>.tmp.<pid>.<n>".
 constexpr const char* kOlderXmlTemporaryTag = ".tmp.";
-
-// Counted only while the seam's variable is set, so a test counts from where it sets it.
-std::atomic<long> sSeamSteps{0};
-
-void PassStep(const std::function<void()>& inBeforeEnding = {})
-{
-    const char* value = std::getenv(kEndAtFileStepVariable);
-    if (value == nullptr || *value == '\0')
-        return;
-    if (std::strtol(value, nullptr, 10) != ++sSeamSteps)
-        return;
-    if (inBeforeEnding)
-        inBeforeEnding();
-    kill(getpid(), SIGKILL);
-}
 
 std::string FileNameOf(const std::string& inPath)
 {
@@ -90,13 +73,15 @@ bool WriteAll(int inDescriptor, const char* inBytes, std::size_t inCount, int& o
     return true;
 }
 
-// Writes, flushes and closes; the seam may end the process half-way.
-bool WriteTemporary(int inDescriptor, const std::string& inBytes, int& outErrno)
+// Writes, flushes and closes. A fault at the write point fails it, or ends the process half-way
+// through the bytes.
+bool WriteTemporary(const std::string& inTarget, int inDescriptor, const std::string& inBytes, int& outErrno)
 {
-    const std::size_t half = inBytes.size() / 2;
-    bool written = true;
-    PassStep([&] { written = WriteAll(inDescriptor, inBytes.data(), half, outErrno); });
-    written = written && WriteAll(inDescriptor, inBytes.data(), inBytes.size(), outErrno);
+    outErrno = FileFaults::AtWrite(inTarget, [&] {
+        int ignored = 0;
+        WriteAll(inDescriptor, inBytes.data(), inBytes.size() / 2, ignored);
+    });
+    bool written = outErrno == 0 && WriteAll(inDescriptor, inBytes.data(), inBytes.size(), outErrno);
     if (written && fsync(inDescriptor) != 0)
     {
         outErrno = errno;
@@ -162,7 +147,7 @@ SAtomicWriteResult WriteFileAtomically(const std::string& inPath, const std::str
     if (descriptor < 0)
         return {EStep::kCreate, errno};
     int error = 0;
-    if (!WriteTemporary(descriptor, inBytes, error))
+    if (!WriteTemporary(inPath, descriptor, inBytes, error))
     {
         unlink(temporary.c_str());
         return {EStep::kWrite, error};
@@ -180,10 +165,10 @@ SAtomicWriteResult WriteFileAtomically(const std::string& inPath, const std::str
         unlink(temporary.c_str());
         throw;
     }
-    PassStep();
-    if (rename(temporary.c_str(), inPath.c_str()) != 0)
+    error = FileFaults::AtRename(temporary, inPath);
+    if (error != 0 || rename(temporary.c_str(), inPath.c_str()) != 0)
     {
-        error = errno;
+        error = error != 0 ? error : errno;
         unlink(temporary.c_str());
         return {EStep::kRename, error};
     }
@@ -212,7 +197,7 @@ std::size_t RemoveAbandonedTemporariesOf(const std::string& inTarget)
     const std::string ours = "." + name + kTemporaryTag;
     const std::string older = name + kOlderXmlTemporaryTag;
     std::vector<std::string> abandoned;
-    if (DIR* entries = opendir(folder.c_str()))
+    if (DIR* entries = FileFaults::AtFolderRead(folder) == 0 ? opendir(folder.c_str()) : nullptr)
     {
         while (const dirent* entry = readdir(entries))
         {

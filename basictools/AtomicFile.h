@@ -8,7 +8,8 @@
 // the target and the writing process (".<name>.tmp-<pid>-<start>-<n>"), and the temporary is
 // renamed over the target. A writer that ends half-way (killed, a crash, the power) leaves the
 // target as it was and its temporary behind; the next start removes the temporaries of writers
-// that no longer run.
+// that no longer run. The temporary's bytes are one write point and its rename one rename point
+// of FileFaults; the listing of a folder for abandoned temporaries is a folder-read point.
 namespace Corvane {
 
 struct SAtomicWriteResult
@@ -42,10 +43,5 @@ bool RemoveIfAbandonedTemporary(const std::string& inPath);
 // Removes the abandoned temporaries of inTarget beside it (also an earlier version's
 // "<name>.tmp.<pid>.<n>" of XML files); answers how many went.
 std::size_t RemoveAbandonedTemporariesOf(const std::string& inTarget);
-
-// Test seam: with this variable set to n, the process kills itself (SIGKILL) at its n-th step of
-// an atomic write, counting from 1 while the variable is set: a step is the writing of a
-// temporary, ended half-way through its bytes, or a rename, ended before it happens.
-constexpr const char* kEndAtFileStepVariable = "TOLVA_TEST_END_AT_FILE_STEP";
 
 } // namespace Corvane

@@ -1,14 +1,16 @@
 #include "basictools/AtomicFile.h"
 
+#include "basictools/FileFaults.h"
 #include "basictools/ProcessMark.h"
 #include "basictools/tests/TestSupport.h"
+#include "tests/support/FileFaultSweep.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -101,34 +103,60 @@ TEST(AtomicFile, TheNextStartRemovesOnlyTheTemporariesOfEndedWriters)
     EXPECT_FALSE(Corvane::RemoveIfAbandonedTemporary(target));
 }
 
-// The seam ends the process at the step it names, as kill -9 would: the target keeps its former
-// bytes, and what is left is one temporary the next start removes.
-TEST(AtomicFile, AWriteKilledAtAnyStepKeepsTheFormerFile)
+// Through every point of one write, for each kind of fault: the target is the former file or the
+// new one, whole; a failed write answers the step and errno, and leaves nothing beside the target;
+// a killed one leaves one temporary, which the next start removes.
+TEST(AtomicFile, AWriteFaultedAtAnyPointKeepsTheFormerFileOrWritesTheNewOneWhole)
 {
+    using Corvane::FileFaults::EKind;
+    using Step = Corvane::SAtomicWriteResult::EStep;
     testsupport::TempDir folder;
     const std::string target = folder / "list.xml";
-    testsupport::WriteFile(target, "former");
-    for (const char* step : {"1", "2"})
+    const std::string latter(4096, 'x');
+    Corvane::SAtomicWriteResult result;
+    const struct
     {
-        SCOPED_TRACE(std::string("killed at step ") + step);
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            ::alarm(30);
-            setenv(Corvane::kEndAtFileStepVariable, step, 1);
-            Corvane::WriteFileAtomically(target, std::string(4096, 'x'));
-            std::_Exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-        EXPECT_EQ(testsupport::ReadFile(target), "former");
-        EXPECT_EQ(NamesIn(folder.Path()).size(), 2u);
-        EXPECT_EQ(Corvane::RemoveAbandonedTemporariesOf(target), 1u);
-        EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>{"list.xml"});
+        EKind mKind;
+        Step mStep;
+        int mErrno;
+    } kinds[] = {{EKind::kFailWrite, Step::kWrite, ENOSPC}, {EKind::kFailRename, Step::kRename, EACCES}, {EKind::kEnd, Step::kDone, 0}};
+    for (const auto& kind : kinds)
+    {
+        const std::vector<std::string> table = testsupport::SweepFaultPoints(
+            kind.mKind,
+            {[&] { testsupport::WriteFile(target, "former"); },
+             [&] {
+                 result = Corvane::WriteFileAtomically(target, latter);
+                 return result.Succeeded();
+             },
+             [&](const testsupport::SFaultRun& inRun) {
+                 const std::string found = testsupport::ReadFile(target);
+                 EXPECT_EQ(found, inRun.mFaulted ? "former" : latter);
+                 if (inRun.mKind != EKind::kEnd)
+                 {
+                     EXPECT_EQ(result.mFailedStep, inRun.mFaulted ? kind.mStep : Step::kDone);
+                     EXPECT_EQ(result.mErrno, inRun.mFaulted ? kind.mErrno : 0);
+                 }
+                 const std::size_t left = inRun.mKind == EKind::kEnd && inRun.mFaulted ? 1 : 0;
+                 EXPECT_EQ(NamesIn(folder.Path()).size(), 1 + left);
+                 EXPECT_EQ(Corvane::RemoveAbandonedTemporariesOf(target), left);
+                 EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>{"list.xml"});
+                 return found == latter ? "new file whole" : "former file intact";
+             }});
+        EXPECT_EQ(table.size(), kind.mKind == EKind::kEnd ? 3u : 2u) << Corvane::FileFaults::KindName(kind.mKind);
     }
-    ASSERT_TRUE(Corvane::WriteFileAtomically(target, "latter").Succeeded());
-    EXPECT_EQ(testsupport::ReadFile(target), "latter");
+}
+
+// A folder whose listing fails keeps its temporaries for a later start.
+TEST(AtomicFile, AFolderUnreadableForOneStartKeepsItsTemporariesForTheNext)
+{
+    testsupport::TempDir folder;
+    const std::string target = folder / "plugin.pref.xml";
+    testsupport::WriteFile(folder / (".plugin.pref.xml.tmp-" + std::to_string(EndedPid()) + "-0"), "half");
+    Corvane::FileFaults::Arm(Corvane::FileFaults::From(Corvane::FileFaults::EKind::kFailFolderRead, 1, folder.Path()));
+    EXPECT_EQ(Corvane::RemoveAbandonedTemporariesOf(target), 0u);
+    Corvane::FileFaults::Disarm();
+    EXPECT_EQ(Corvane::RemoveAbandonedTemporariesOf(target), 1u);
 }
 
 } // namespace AtomicFile_test

@@ -72,19 +72,22 @@ dsp::HighShelf2Q::Parameters shelf2QParameters(double inFrequency, double inQ, d
 constexpr int kEveryChannel = -1;
 
 // Linked, designs channel 1 and makes channel 2 a copy of it; apart, designs the channel given
-// (or both) from its own values: a change of one channel costs one design.
+// (or both) from its own values: a change of one channel costs one design. False, with the block
+// partly written, when a channel's design failed.
 template <typename Design>
-void designChannels(ModelCoefficients& outBlock, bool inLinked, int inChannel, Design inDesign)
+bool designChannels(ModelCoefficients& outBlock, bool inLinked, int inChannel, Design inDesign)
 {
     if (inLinked)
     {
-        inDesign(outBlock.mChannel[0], 0);
+        if (!inDesign(outBlock.mChannel[0], 0))
+            return false;
         outBlock.mChannel[1] = outBlock.mChannel[0];
-        return;
+        return true;
     }
     for (int c = 0; c < kNumModelChannels; ++c)
-        if (inChannel == kEveryChannel || inChannel == c)
-            inDesign(outBlock.mChannel[c], c);
+        if ((inChannel == kEveryChannel || inChannel == c) && !inDesign(outBlock.mChannel[c], c))
+            return false;
+    return true;
 }
 
 // The channel a per-channel parameter belongs to: channel 1's ids are odd from the transformer
@@ -101,14 +104,17 @@ bool DrennikVPrivateEngine::isLinked() const
     return isSwitchOn(value(Ids::kStereoLink));
 }
 
-void DrennikVPrivateEngine::computeAllCoefficients(ModelCoefficients& outBlock) const
+bool DrennikVPrivateEngine::computeAllCoefficients(ModelCoefficients& outBlock) const
 {
     computeEnableFlags(outBlock);
-    for (int id : {Ids::kCh1InputGain, Ids::kCh1PresenceFreq, Ids::kCh1HighShelfGain, Ids::kCh1LowShelfFreq,
-                   Ids::kCh1HighPassFreq})
-        computeChannelUpdate(id, kEveryChannel, outBlock);
-    computeTransformerCoefficients(outBlock);
+    for (const int id : {Ids::kCh1InputGain, Ids::kCh1PresenceFreq, Ids::kCh1HighShelfGain, Ids::kCh1LowShelfFreq,
+                         Ids::kCh1HighPassFreq})
+        if (!computeChannelUpdate(id, kEveryChannel, outBlock))
+            return false;
+    if (!computeTransformerCoefficients(outBlock))
+        return false;
     computeMatrixCoefficients(outBlock);
+    return true;
 }
 
 void DrennikVPrivateEngine::computeEnableFlags(ModelCoefficients& outBlock) const
@@ -126,16 +132,16 @@ void DrennikVPrivateEngine::computeEnableFlags(ModelCoefficients& outBlock) cons
     }
 }
 
-void DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const
+bool DrennikVPrivateEngine::computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const
 {
-    computeChannelUpdate(inParameterId, inParameterId >= Ids::kCh1TransformerCircuit ? channelOf(inParameterId)
-                                                                                      : kEveryChannel,
-                         outBlock);
+    return computeChannelUpdate(inParameterId,
+                                inParameterId >= Ids::kCh1TransformerCircuit ? channelOf(inParameterId) : kEveryChannel,
+                                outBlock);
 }
 
 // Recomputes what depends on one parameter, for inChannel or both; channel 2 follows channel 1
-// when linked.
-void DrennikVPrivateEngine::computeChannelUpdate(int inParameterId, int inChannel, ModelCoefficients& outBlock) const
+// when linked. False when a design failed.
+bool DrennikVPrivateEngine::computeChannelUpdate(int inParameterId, int inChannel, ModelCoefficients& outBlock) const
 {
     const bool linked = isLinked();
     switch (inParameterId)
@@ -146,8 +152,7 @@ void DrennikVPrivateEngine::computeChannelUpdate(int inParameterId, int inChanne
         computeEnableFlags(outBlock);
         break;
     case Ids::kStereoLink:
-        computeAllCoefficients(outBlock);
-        break;
+        return computeAllCoefficients(outBlock);
     case Ids::kStereoMode:
     case Ids::kCh1PhaseReverse:
     case Ids::kCh2PhaseReverse:
@@ -157,12 +162,12 @@ void DrennikVPrivateEngine::computeChannelUpdate(int inParameterId, int inChanne
         break;
     case Ids::kCh1TransformerCircuit:
     case Ids::kCh2TransformerCircuit:
-        computeTransformerCoefficients(outBlock);
-        break;
+        return computeTransformerCoefficients(outBlock);
     case Ids::kCh1InputGain:
     case Ids::kCh2InputGain:
         designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
             computeInputGainCoefficients(channel, value(Ids::kCh1InputGain + c));
+            return true;
         });
         computeMatrixCoefficients(outBlock);
         break;
@@ -170,6 +175,7 @@ void DrennikVPrivateEngine::computeChannelUpdate(int inParameterId, int inChanne
     case Ids::kCh2HighShelfGain:
         designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
             computeHighShelfCoefficients(channel, value(Ids::kCh1HighShelfGain + c));
+            return true;
         });
         break;
     case Ids::kCh1PresenceFreq:
@@ -178,6 +184,7 @@ void DrennikVPrivateEngine::computeChannelUpdate(int inParameterId, int inChanne
     case Ids::kCh2PresenceGain:
         designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
             computePresenceCoefficients(channel, value(Ids::kCh1PresenceFreq + c), value(Ids::kCh1PresenceGain + c));
+            return true;
         });
         break;
     case Ids::kCh1LowShelfFreq:
@@ -186,20 +193,21 @@ void DrennikVPrivateEngine::computeChannelUpdate(int inParameterId, int inChanne
     case Ids::kCh2LowShelfGain:
         designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
             computeLowShelfCoefficients(channel, value(Ids::kCh1LowShelfFreq + c), value(Ids::kCh1LowShelfGain + c));
+            return true;
         });
         break;
     case Ids::kCh1EnableHighPass:
     case Ids::kCh2EnableHighPass:
     case Ids::kCh1HighPassFreq:
     case Ids::kCh2HighPassFreq:
-        designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
-            computeHighPassCoefficients(isSwitchOn(value(Ids::kCh1EnableHighPass + c)), channel,
-                                        value(Ids::kCh1HighPassFreq + c));
+        return designChannels(outBlock, linked, inChannel, [this](ChannelCoefficients& channel, int c) {
+            return computeHighPassCoefficients(isSwitchOn(value(Ids::kCh1EnableHighPass + c)), channel,
+                                               value(Ids::kCh1HighPassFreq + c));
         });
-        break;
     default:
         break;
     }
+    return true;
 }
 
 void DrennikVPrivateEngine::computeInputGainCoefficients(ChannelCoefficients& outChannel, float inInputGain) const
@@ -261,7 +269,7 @@ void DrennikVPrivateEngine::computeLowShelfCoefficients(ChannelCoefficients& out
                                           outChannel.mLowShelfBell, mSampleRate);
 }
 
-void DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoefficients& outChannel,
+bool DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoefficients& outChannel,
                                                         float inFrequency) const
 {
     if (!inOn)
@@ -270,7 +278,7 @@ void DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoeffi
         dsp::setPassThrough<dsp::SvfForm>(outChannel.mHighPassSvf);
         dsp::setPassThrough<dsp::FirstOrderForm>(outChannel.mHighPassOrder1);
         dsp::setPassThrough<dsp::BiquadForm>(outChannel.mHighPassShelf);
-        return;
+        return true;
     }
 
     const double f = inFrequency;
@@ -281,7 +289,8 @@ void DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoeffi
     order2.gainDb = 0.0;
     double biquad[dsp::Order2HighPass::kNumCoefficients];
     dsp::Order2HighPass::computeDigitalCoefficients(order2, biquad, mSampleRate);
-    dsp::computeSvfCoefficients(biquad, outChannel.mHighPassSvf);
+    if (!dsp::computeSvfCoefficients(biquad, outChannel.mHighPassSvf))
+        return false;
 
     dsp::Order1HighPass::Parameters order1{};
     order1.frequency = lookupTable(voicing::kHighPassOrder1Frequency, f);
@@ -293,9 +302,10 @@ void DrennikVPrivateEngine::computeHighPassCoefficients(bool inOn, ChannelCoeffi
         shelf2QParameters(lookupTable(voicing::kHighPassShelfFrequency, f), voicing::kHighPassShelfQ,
                           lookupTable(voicing::kHighPassShelfGainDb, f), dsp::HighShelf2Q::kUpperCorner),
         outChannel.mHighPassShelf, mSampleRate);
+    return true;
 }
 
-void DrennikVPrivateEngine::computeTransformerCoefficients(ModelCoefficients& outBlock) const
+bool DrennikVPrivateEngine::computeTransformerCoefficients(ModelCoefficients& outBlock) const
 {
     const bool linked = isLinked();
     for (int c = 0; c < kNumModelChannels; ++c)
@@ -316,7 +326,8 @@ void DrennikVPrivateEngine::computeTransformerCoefficients(ModelCoefficients& ou
                                                                  voicing::kTransformerBellQ,
                                                                  voicing::kTransformerBellGainDb),
                                                   bell, mSampleRate);
-            dsp::computeSvfCoefficients(bell, transformer.mFilter);
+            if (!dsp::computeSvfCoefficients(bell, transformer.mFilter))
+                return false;
         }
         else
         {
@@ -327,6 +338,7 @@ void DrennikVPrivateEngine::computeTransformerCoefficients(ModelCoefficients& ou
                                       curve.mInputGainDb, curve.mOutputGainDb);
         std::memcpy(&transformer.mShaper, shaper, sizeof(shaper));
     }
+    return true;
 }
 
 void DrennikVPrivateEngine::computeMatrixCoefficients(ModelCoefficients& outBlock) const

@@ -4,7 +4,6 @@
 #include "engine/libraries/core/core_Assertion.h"
 #include "engine/libraries/dsp/containers/dsp_ChannelsBuffer.h"
 #include "engine/libraries/dsp/dsp_VectorOps.h"
-#include "engine/libraries/dsp/sections/dsp_SvfCoefficients.h"
 #include "engine/model/drennikv_ModelChain.h"
 #include "engine/model/drennikv_Parameters.h"
 
@@ -122,7 +121,7 @@ void DrennikVPrivateEngine::resetParameters()
 {
     storeDefaults();
     // The stored values and what is heard must agree.
-    updatePendingBlock([this](ModelCoefficients& block) { computeAllCoefficients(block); });
+    updatePendingBlock([this](ModelCoefficients& block) { return computeAllCoefficients(block); });
 }
 
 void DrennikVPrivateEngine::setSampleRate(int inSampleRate)
@@ -139,7 +138,7 @@ void DrennikVPrivateEngine::setSampleRate(int inSampleRate)
     mState->setSampleRate(sampleRate);
     updatePendingBlock([this, inSampleRate](ModelCoefficients& block) {
         mSampleRate = static_cast<float>(inSampleRate);
-        computeAllCoefficients(block);
+        return computeAllCoefficients(block);
     });
 }
 
@@ -160,7 +159,7 @@ void DrennikVPrivateEngine::setParameter(int inParameterId, float inNormalizedVa
     }
     mParameters[inParameterId].store(inNormalizedValue, std::memory_order_relaxed);
     updatePendingBlock(
-        [this, inParameterId](ModelCoefficients& block) { computeParameterUpdate(inParameterId, block); });
+        [this, inParameterId](ModelCoefficients& block) { return computeParameterUpdate(inParameterId, block); });
 }
 
 float DrennikVPrivateEngine::getParameter(int inParameterId)

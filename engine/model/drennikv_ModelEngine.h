@@ -2,7 +2,6 @@
 
 #include "engine/include/DrennikVEngine.h"
 #include "engine/libraries/core/core_SimdLevel.h"
-#include "engine/libraries/dsp/sections/dsp_SvfCoefficients.h"
 #include "engine/model/drennikv_ModelCoefficients.h"
 #include "engine/model/drennikv_ModelStages.h"
 #include "engine/model/drennikv_ModelState.h"
@@ -43,13 +42,16 @@ public:
 
     // Coefficient update: the stored values and the sample rate turned into a block's targets.
     // The band operations take normalised values; the block operations read the stored ones.
-    void computeAllCoefficients(ModelCoefficients& outBlock) const;
+    // Those that return false met a biquad without a state-variable form and left the block
+    // partly written.
+    [[nodiscard]] bool computeAllCoefficients(ModelCoefficients& outBlock) const;
     void computeInputGainCoefficients(ChannelCoefficients& outChannel, float inInputGain) const;
     void computeHighShelfCoefficients(ChannelCoefficients& outChannel, float inGain) const;
     void computePresenceCoefficients(ChannelCoefficients& outChannel, float inFrequency, float inGain) const;
     void computeLowShelfCoefficients(ChannelCoefficients& outChannel, float inFrequency, float inGain) const;
-    void computeHighPassCoefficients(bool inOn, ChannelCoefficients& outChannel, float inFrequency) const;
-    void computeTransformerCoefficients(ModelCoefficients& outBlock) const;
+    [[nodiscard]] bool computeHighPassCoefficients(bool inOn, ChannelCoefficients& outChannel,
+                                                   float inFrequency) const;
+    [[nodiscard]] bool computeTransformerCoefficients(ModelCoefficients& outBlock) const;
     void computeMatrixCoefficients(ModelCoefficients& outBlock) const;
 
     // The instruction-set level the chain runs at: core::initialSimdLevel() from construction.
@@ -60,24 +62,21 @@ public:
     // The block that process copies next (for inspection; not synchronised with updates).
     const ModelCoefficients& currentBlock() const { return *mCurrentBlock; }
 
-    // Runs an update of the pending block under the mutex and swaps it in. A biquad without a
-    // state-variable form ends the update: it may be thrown on the audio thread, so it is
-    // caught here, reported once, and the complete current block stays in use.
+    // Runs an update of the pending block under the mutex and swaps it in. An update that
+    // returns false (a biquad without a state-variable form) is not swapped in: it is reported
+    // once, and the complete current block stays in use.
     template <typename Update>
     void updatePendingBlock(Update inUpdate)
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        try
+        if (inUpdate(*mPendingBlock))
         {
-            inUpdate(*mPendingBlock);
             swapAndRefresh();
+            return;
         }
-        catch (const dsp::SvfCalculationException&)
-        {
-            // The next update starts from a complete block again.
-            *mPendingBlock = *mCurrentBlock;
-            reportFailedUpdate();
-        }
+        // The next update starts from a complete block again.
+        *mPendingBlock = *mCurrentBlock;
+        reportFailedUpdate();
     }
 
 private:
@@ -87,8 +86,8 @@ private:
     // Frees the state and the coefficient blocks that were allocated.
     void freeBlocks();
     void computeEnableFlags(ModelCoefficients& outBlock) const;
-    void computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const;
-    void computeChannelUpdate(int inParameterId, int inChannel, ModelCoefficients& outBlock) const;
+    [[nodiscard]] bool computeParameterUpdate(int inParameterId, ModelCoefficients& outBlock) const;
+    [[nodiscard]] bool computeChannelUpdate(int inParameterId, int inChannel, ModelCoefficients& outBlock) const;
 
     void swapAndRefresh();
     void reportFailedUpdate();

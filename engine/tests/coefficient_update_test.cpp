@@ -184,7 +184,7 @@ TEST_F(CoefficientUpdate, SecondTransformerCircuitPreFiltersWithTheBell)
     mEngine->setParameter(Ids::kCh2TransformerCircuit, 1.0f);
     double bell[6], svf[7];
     dsp::Bell::computeDigitalCoefficients({9.0, 1.6, 6.1, 0.0}, bell, kRate);
-    dsp::computeSvfCoefficients(bell, svf);
+    ASSERT_TRUE(dsp::computeSvfCoefficients(bell, svf));
     const ModelCoefficients& block = mEngine->currentBlock();
     expectSection(block.mTransformer[1].mFilter, svf, 7, "pre-filter");
     EXPECT_EQ(block.mTransformer[0].mFilter[4], 1.0);
@@ -229,7 +229,7 @@ TEST_F(CoefficientUpdate, FullUpdateMatchesTheSumOfTheSingleUpdates)
                 continue;
             mEngine->setParameter(id, static_cast<float>((id * 7 + static_cast<int>(link) * 3) % 10) / 9.0f);
             ModelCoefficients full{};
-            mEngine->computeAllCoefficients(full);
+            EXPECT_TRUE(mEngine->computeAllCoefficients(full));
             EXPECT_TRUE(sameBlock(full, mEngine->currentBlock())) << "after parameter " << id << ", link " << link;
         }
     }
@@ -299,10 +299,10 @@ TEST_F(EngineChecks, UpdateWithoutStateVariableFormKeepsTheCurrentBlockAndReport
 {
     const ModelCoefficients before = mEngine.currentBlock();
     for (int attempt = 0; attempt < 3; ++attempt)
-        EXPECT_NO_THROW(mEngine.updatePendingBlock([](ModelCoefficients& ioPending) {
+        mEngine.updatePendingBlock([](ModelCoefficients& ioPending) {
             ioPending.mEffectMixTarget = 0.25; // half written when the design fails
-            throw dsp::SvfCalculationException();
-        }));
+            return false;
+        });
     EXPECT_TRUE(sameBlock(before, mEngine.currentBlock()));
     EXPECT_EQ(mCapture.count(), 1u);
 

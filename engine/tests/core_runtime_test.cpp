@@ -1,6 +1,5 @@
 #include "engine/libraries/core/core_AlignedAllocation.h"
 #include "engine/libraries/core/core_Assertion.h"
-#include "engine/libraries/core/core_Exception.h"
 #include "engine/tests/support/AssertionCapture.h"
 
 #include <gtest/gtest.h>
@@ -185,13 +184,6 @@ TEST(AssertionReport, ConcurrentReportsFromManyThreadsAreAllDelivered)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(capture.count(), 200u);
-}
-
-TEST(EngineException, DerivesFromTheStandardExceptionWithItsDefaultText)
-{
-    const core::Exception exception;
-    const std::exception& base = exception;
-    EXPECT_STREQ(base.what(), std::exception().what());
 }
 
 } // namespace

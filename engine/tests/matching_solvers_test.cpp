@@ -14,7 +14,7 @@ namespace matching_solvers_test
 {
 
 // Each solver is fed the magnitudes of a section of its own form and must return that section;
-// it is also fed targets without a real solution, where it must throw and write nothing.
+// it is also fed targets without a real solution, where it must refuse and write nothing.
 
 namespace
 {
@@ -98,13 +98,13 @@ TEST(Order1Solvers, RecoverTheirSections)
     const double b1 = 0.3, b0 = 500.0, a0 = 2000.0;
     const auto m = [&](double x) { return (b1 * b1 * x + b0 * b0) / (x + a0 * a0); };
     double outB1 = 0.0, outB0 = 0.0, outA0 = 0.0;
-    dsp::matchOrder1DcAndTwoPoints((b0 / a0) * (b0 / a0), 1e6, m(1e6), 9e8, m(9e8), outB1, outB0, outA0);
+    EXPECT_TRUE(dsp::matchOrder1DcAndTwoPoints((b0 / a0) * (b0 / a0), 1e6, m(1e6), 9e8, m(9e8), outB1, outB0, outA0));
     expectRecovered(outB1, b1, "B1");
     expectRecovered(outB0, b0, "B0");
     expectRecovered(outA0, a0, "A0");
 
     const auto unity = [&](double x) { return (b1 * b1 * x + a0 * a0) / (x + a0 * a0); };
-    dsp::matchOrder1UnityDcAndTwoPoints(9e8, unity(9e8), 1e6, unity(1e6), outB1, outB0, outA0);
+    EXPECT_TRUE(dsp::matchOrder1UnityDcAndTwoPoints(9e8, unity(9e8), 1e6, unity(1e6), outB1, outB0, outA0));
     expectRecovered(outB1, b1, "B1");
     expectRecovered(outB0, a0, "B0");
     expectRecovered(outA0, a0, "A0");
@@ -125,7 +125,8 @@ TEST(Order2Solvers, TwoExtremaRecoversAResonantShelf)
     const Section& s = kResonantShelf;
     const std::vector<double> x = s.stationaryPoints();
     double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, c = 0.0;
-    dsp::matchOrder2TwoExtrema(x[0], s.magnitude(x[0]), x[1], s.magnitude(x[1]), d1Squared, d2Squared, w, c);
+    EXPECT_TRUE(
+        dsp::matchOrder2TwoExtrema(x[0], s.magnitude(x[0]), x[1], s.magnitude(x[1]), d1Squared, d2Squared, w, c));
     expectSection(s, d1Squared, d2Squared, w, c);
 }
 
@@ -135,8 +136,8 @@ TEST(Order2Solvers, FourPointsRecoversAnySection)
     {
         const double x[4] = {1e5, 4e6, 3e7, 6e8};
         double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, c = 0.0;
-        dsp::matchOrder2FourPoints(x[0], s.magnitude(x[0]), x[1], s.magnitude(x[1]), x[2], s.magnitude(x[2]), x[3],
-                                   s.magnitude(x[3]), d1Squared, d2Squared, w, c);
+        EXPECT_TRUE(dsp::matchOrder2FourPoints(x[0], s.magnitude(x[0]), x[1], s.magnitude(x[1]), x[2],
+                                               s.magnitude(x[2]), x[3], s.magnitude(x[3]), d1Squared, d2Squared, w, c));
         expectSection(s, d1Squared, d2Squared, w, c);
     }
 }
@@ -149,8 +150,8 @@ TEST(Order2Solvers, ExtremumPairFindsTheOtherExtremum)
     {
         const int other = 1 - first;
         double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, otherExtremum = 0.0;
-        dsp::matchOrder2ExtremumPair(x[first], s.magnitude(x[first]), s.magnitude(x[other]), s.c, d1Squared,
-                                     d2Squared, w, otherExtremum);
+        EXPECT_TRUE(dsp::matchOrder2ExtremumPair(x[first], s.magnitude(x[first]), s.magnitude(x[other]), s.c, d1Squared,
+                                                 d2Squared, w, otherExtremum));
         expectSection(s, d1Squared, d2Squared, w);
         expectRecovered(otherExtremum, x[other], "other extremum");
     }
@@ -161,12 +162,13 @@ TEST(Order2Solvers, ExtremumAndPointAndTwoPointsRecoverWithCOrWGiven)
     const Section& s = kResonantShelf;
     const double xa = s.stationaryPoints()[1];
     double d1Squared = 0.0, d2Squared = 0.0, w = 0.0;
-    dsp::matchOrder2ExtremumAndPoint(xa, s.magnitude(xa), 0.01 * xa, s.magnitude(0.01 * xa), s.c, d1Squared,
-                                     d2Squared, w);
+    EXPECT_TRUE(dsp::matchOrder2ExtremumAndPoint(xa, s.magnitude(xa), 0.01 * xa, s.magnitude(0.01 * xa), s.c, d1Squared,
+                                                 d2Squared, w));
     expectSection(s, d1Squared, d2Squared, w);
 
     w = s.w; // given to the solver
-    dsp::matchOrder2TwoPoints(2e6, s.magnitude(2e6), 5e7, s.magnitude(5e7), s.c, s.w, d1Squared, d2Squared);
+    EXPECT_TRUE(
+        dsp::matchOrder2TwoPoints(2e6, s.magnitude(2e6), 5e7, s.magnitude(5e7), s.c, s.w, d1Squared, d2Squared));
     expectSection(s, d1Squared, d2Squared, w);
 }
 
@@ -176,13 +178,15 @@ TEST(Order2Solvers, FloorSolversRecoverTheirSections)
         const Section& s = kFloorFree;
         const double x0 = s.stationaryPoints().back();
         double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, c = 0.0;
-        dsp::matchOrder2FloorExtremumAndTwoPoints(x0, s.magnitude(x0), 0.01 * x0, s.magnitude(0.01 * x0), 20.0 * x0,
-                                                  s.magnitude(20.0 * x0), s.k, d1Squared, d2Squared, w, c);
+        EXPECT_TRUE(dsp::matchOrder2FloorExtremumAndTwoPoints(x0, s.magnitude(x0), 0.01 * x0, s.magnitude(0.01 * x0),
+                                                              20.0 * x0, s.magnitude(20.0 * x0), s.k, d1Squared,
+                                                              d2Squared, w, c));
         expectSection(s, d1Squared, d2Squared, w, c);
 
         const double x[4] = {1e3, 5e4, 4e5, 9e6};
-        dsp::matchOrder2FloorFourPoints(s.k, x[0], s.magnitude(x[0]), x[1], s.magnitude(x[1]), x[2],
-                                        s.magnitude(x[2]), x[3], s.magnitude(x[3]), d1Squared, d2Squared, w, c);
+        EXPECT_TRUE(dsp::matchOrder2FloorFourPoints(s.k, x[0], s.magnitude(x[0]), x[1], s.magnitude(x[1]), x[2],
+                                                    s.magnitude(x[2]), x[3], s.magnitude(x[3]), d1Squared, d2Squared, w,
+                                                    c));
         expectSection(s, d1Squared, d2Squared, w, c);
     }
     {
@@ -195,11 +199,11 @@ TEST(Order2Solvers, FloorSolversRecoverTheirSections)
         ASSERT_GT(x1, 0.0);
         ASSERT_NEAR(s.magnitude(x1), 1.0, 1e-12);
         double d1Squared = 0.0, d2Squared = 0.0, w = 0.0;
-        dsp::matchOrder2FloorExtremumAndUnityPoint(s.k, x0, s.magnitude(x0), x1, d1Squared, d2Squared, w);
+        EXPECT_TRUE(dsp::matchOrder2FloorExtremumAndUnityPoint(s.k, x0, s.magnitude(x0), x1, d1Squared, d2Squared, w));
         expectSection(s, d1Squared, d2Squared, w);
 
-        dsp::matchOrder2FloorThreePoints(s.k, 4e4, s.magnitude(4e4), 3.6e5, s.magnitude(3.6e5), 5e6,
-                                         s.magnitude(5e6), d1Squared, d2Squared, w);
+        EXPECT_TRUE(dsp::matchOrder2FloorThreePoints(s.k, 4e4, s.magnitude(4e4), 3.6e5, s.magnitude(3.6e5), 5e6,
+                                                     s.magnitude(5e6), d1Squared, d2Squared, w));
         expectSection(s, d1Squared, d2Squared, w);
     }
 }
@@ -218,7 +222,7 @@ struct Polynomials
     }
 };
 
-// Outputs start at a sentinel that a throwing solver must leave alone.
+// Outputs start at a sentinel that a refusing solver must leave alone.
 constexpr double kUntouched = 12345.0;
 
 // A solver's outputs, in the order it writes them.
@@ -227,105 +231,106 @@ struct Outputs
     double a = kUntouched, b = kUntouched, c = kUntouched, d = kUntouched;
 };
 
-struct ThrowCase
+struct RefusedCase
 {
     std::string name;
-    std::function<void(Outputs&)> call;
+    std::function<bool(Outputs&)> call;
 };
 
-TEST(SolverFailures, ThrowWithoutWritingWhereTheEquationsHaveNoRealSolution)
+TEST(SolverFailures, RefuseWithoutWritingWhereTheEquationsHaveNoRealSolution)
 {
-    using dsp::EquationSolutionException;
     const Polynomials negativeC{1e6, -0.5, 3e3, 500.0, 0.5};
     const Polynomials negativeW{-1e6, 1.0, 4e3, 2e3, 0.0};
     const double c0 = negativeC.stationaryPoint();
     ASSERT_GT(c0, 0.0);
     ASSERT_GT(negativeC.magnitude(c0), 0.0);
 
-    const std::vector<ThrowCase> cases = {
+    const std::vector<RefusedCase> cases = {
         {"order 1 DC: x1 = x2",
-         [](Outputs& o) { dsp::matchOrder1DcAndTwoPoints(1.0, 5.0, 2.0, 5.0, 3.0, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder1DcAndTwoPoints(1.0, 5.0, 2.0, 5.0, 3.0, o.a, o.b, o.c); }},
         {"order 1 DC: denominator 0",
-         [](Outputs& o) { dsp::matchOrder1DcAndTwoPoints(1.0, 1.0, 1.0, 2.0, 1.0, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder1DcAndTwoPoints(1.0, 1.0, 1.0, 2.0, 1.0, o.a, o.b, o.c); }},
         {"order 1 DC: A0^2 < 0",
-         [](Outputs& o) { dsp::matchOrder1DcAndTwoPoints(1.0, 1.0, 3.0, 2.0, 2.0, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder1DcAndTwoPoints(1.0, 1.0, 3.0, 2.0, 2.0, o.a, o.b, o.c); }},
         {"order 1 DC: M0 A0^2 < 0",
-         [](Outputs& o) { dsp::matchOrder1DcAndTwoPoints(-1.0, 1.0, 0.5, 2.0, 0.6, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder1DcAndTwoPoints(-1.0, 1.0, 0.5, 2.0, 0.6, o.a, o.b, o.c); }},
         {"order 1 DC: B1^2 < 0",
-         [](Outputs& o) { dsp::matchOrder1DcAndTwoPoints(4.0, 1.0, 1.0, 2.0, 0.5, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder1DcAndTwoPoints(4.0, 1.0, 1.0, 2.0, 0.5, o.a, o.b, o.c); }},
         {"order 1 unity: xa = xb",
-         [](Outputs& o) { dsp::matchOrder1UnityDcAndTwoPoints(5.0, 2.0, 5.0, 3.0, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder1UnityDcAndTwoPoints(5.0, 2.0, 5.0, 3.0, o.a, o.b, o.c); }},
         {"order 1 unity: denominator 0",
-         [](Outputs& o) { dsp::matchOrder1UnityDcAndTwoPoints(1.0, 1.0, 2.0, 1.0, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder1UnityDcAndTwoPoints(1.0, 1.0, 2.0, 1.0, o.a, o.b, o.c); }},
         {"order 1 unity: A0^2 < 0",
-         [](Outputs& o) { dsp::matchOrder1UnityDcAndTwoPoints(1.0, 3.0, 2.0, 2.0, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder1UnityDcAndTwoPoints(1.0, 3.0, 2.0, 2.0, o.a, o.b, o.c); }},
         {"order 1 unity: B1^2 < 0",
-         [](Outputs& o) { dsp::matchOrder1UnityDcAndTwoPoints(1.0, 0.9, 2.0, 0.5, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder1UnityDcAndTwoPoints(1.0, 0.9, 2.0, 0.5, o.a, o.b, o.c); }},
         {"two extrema: Ma = Mb",
-         [](Outputs& o) { dsp::matchOrder2TwoExtrema(1.0, 2.0, 4.0, 2.0, o.a, o.b, o.c, o.d); }},
+         [](Outputs& o) { return dsp::matchOrder2TwoExtrema(1.0, 2.0, 4.0, 2.0, o.a, o.b, o.c, o.d); }},
         {"two extrema: Ma <= 0",
-         [](Outputs& o) { dsp::matchOrder2TwoExtrema(1.0, 0.0, 4.0, 2.0, o.a, o.b, o.c, o.d); }},
+         [](Outputs& o) { return dsp::matchOrder2TwoExtrema(1.0, 0.0, 4.0, 2.0, o.a, o.b, o.c, o.d); }},
         {"two extrema: Mb <= 0",
-         [](Outputs& o) { dsp::matchOrder2TwoExtrema(1.0, 2.0, 4.0, -1.0, o.a, o.b, o.c, o.d); }},
+         [](Outputs& o) { return dsp::matchOrder2TwoExtrema(1.0, 2.0, 4.0, -1.0, o.a, o.b, o.c, o.d); }},
         {"two extrema: negative square",
-         [](Outputs& o) { dsp::matchOrder2TwoExtrema(1.0, 2.0, 2.0, 3.0, o.a, o.b, o.c, o.d); }},
-        {"four points: c^2 not finite",
-         [](Outputs& o) { dsp::matchOrder2FourPoints(1.0, 2.0, 1.0, 2.0, 3.0, 1.5, 4.0, 1.2, o.a, o.b, o.c, o.d); }},
+         [](Outputs& o) { return dsp::matchOrder2TwoExtrema(1.0, 2.0, 2.0, 3.0, o.a, o.b, o.c, o.d); }},
+        {"four points: c^2 not finite", [](Outputs& o)
+         { return dsp::matchOrder2FourPoints(1.0, 2.0, 1.0, 2.0, 3.0, 1.5, 4.0, 1.2, o.a, o.b, o.c, o.d); }},
         {"extremum pair: first ratio < 0",
-         [](Outputs& o) { dsp::matchOrder2ExtremumPair(1e6, 2.0, 0.5, 2.0, o.a, o.b, o.c, o.d); }},
+         [](Outputs& o) { return dsp::matchOrder2ExtremumPair(1e6, 2.0, 0.5, 2.0, o.a, o.b, o.c, o.d); }},
         {"extremum pair: second ratio < 0",
-         [](Outputs& o) { dsp::matchOrder2ExtremumPair(1e6, 0.5, 2.0, 2.0, o.a, o.b, o.c, o.d); }},
+         [](Outputs& o) { return dsp::matchOrder2ExtremumPair(1e6, 0.5, 2.0, 2.0, o.a, o.b, o.c, o.d); }},
         {"extremum and point: ratio < 0",
-         [](Outputs& o) { dsp::matchOrder2ExtremumAndPoint(1e6, 2.0, 4e6, 3.0, 2.0, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder2ExtremumAndPoint(1e6, 2.0, 4e6, 3.0, 2.0, o.a, o.b, o.c); }},
         {"two points: xa = xb",
-         [](Outputs& o) { dsp::matchOrder2TwoPoints(1e6, 2.0, 1e6, 3.0, 2.0, 1e3, o.a, o.b); }},
+         [](Outputs& o) { return dsp::matchOrder2TwoPoints(1e6, 2.0, 1e6, 3.0, 2.0, 1e3, o.a, o.b); }},
         {"two points: Ma = Mb",
-         [](Outputs& o) { dsp::matchOrder2TwoPoints(1e6, 2.0, 4e6, 2.0, 2.0, 1e3, o.a, o.b); }},
+         [](Outputs& o) { return dsp::matchOrder2TwoPoints(1e6, 2.0, 4e6, 2.0, 2.0, 1e3, o.a, o.b); }},
         {"floor extremum and two points: c^2 < 0",
-         [&](Outputs& o) {
+         [&](Outputs& o)
+         {
              const Polynomials& p = negativeC;
-             dsp::matchOrder2FloorExtremumAndTwoPoints(c0, p.magnitude(c0), 0.1 * c0, p.magnitude(0.1 * c0), 0.5 * c0,
-                                                       p.magnitude(0.5 * c0), p.k, o.a, o.b, o.c, o.d);
+             return dsp::matchOrder2FloorExtremumAndTwoPoints(c0, p.magnitude(c0), 0.1 * c0, p.magnitude(0.1 * c0),
+                                                              0.5 * c0, p.magnitude(0.5 * c0), p.k, o.a, o.b, o.c, o.d);
          }},
         {"floor extremum and unity point: k^2 = M0",
-         [](Outputs& o) { dsp::matchOrder2FloorExtremumAndUnityPoint(0.5, 1e6, 0.25, 2e5, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder2FloorExtremumAndUnityPoint(0.5, 1e6, 0.25, 2e5, o.a, o.b, o.c); }},
         {"floor extremum and unity point: w^2 < 0",
-         [](Outputs& o) { dsp::matchOrder2FloorExtremumAndUnityPoint(0.0, 1e6, 0.5, 2e5, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder2FloorExtremumAndUnityPoint(0.0, 1e6, 0.5, 2e5, o.a, o.b, o.c); }},
         {"floor extremum and unity point: (M0 - 1) x1 = 0",
-         [](Outputs& o) { dsp::matchOrder2FloorExtremumAndUnityPoint(0.5, 1e6, 1.0, 2e5, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder2FloorExtremumAndUnityPoint(0.5, 1e6, 1.0, 2e5, o.a, o.b, o.c); }},
         {"floor three points: determinant 0",
-         [](Outputs& o) { dsp::matchOrder2FloorThreePoints(0.5, 1e6, 0.8, 1e6, 0.8, 4e6, 0.9, o.a, o.b, o.c); }},
+         [](Outputs& o) { return dsp::matchOrder2FloorThreePoints(0.5, 1e6, 0.8, 1e6, 0.8, 4e6, 0.9, o.a, o.b, o.c); }},
         {"floor four points: c^2 < 0",
-         [&](Outputs& o) {
+         [&](Outputs& o)
+         {
              const Polynomials& p = negativeC;
-             dsp::matchOrder2FloorFourPoints(p.k, 1e4, p.magnitude(1e4), 1e5, p.magnitude(1e5), 5e5, p.magnitude(5e5),
-                                             2e6, p.magnitude(2e6), o.a, o.b, o.c, o.d);
+             return dsp::matchOrder2FloorFourPoints(p.k, 1e4, p.magnitude(1e4), 1e5, p.magnitude(1e5), 5e5,
+                                                    p.magnitude(5e5), 2e6, p.magnitude(2e6), o.a, o.b, o.c, o.d);
          }},
     };
-    for (const ThrowCase& throwCase : cases)
+    for (const RefusedCase& refused : cases)
     {
         Outputs o;
-        EXPECT_THROW(throwCase.call(o), EquationSolutionException) << throwCase.name;
-        EXPECT_EQ(o.a, kUntouched) << throwCase.name;
-        EXPECT_EQ(o.b, kUntouched) << throwCase.name;
-        EXPECT_EQ(o.c, kUntouched) << throwCase.name;
-        EXPECT_EQ(o.d, kUntouched) << throwCase.name;
+        EXPECT_FALSE(refused.call(o)) << refused.name;
+        EXPECT_EQ(o.a, kUntouched) << refused.name;
+        EXPECT_EQ(o.b, kUntouched) << refused.name;
+        EXPECT_EQ(o.c, kUntouched) << refused.name;
+        EXPECT_EQ(o.d, kUntouched) << refused.name;
     }
     // Negative w^2 from otherwise consistent four-point floor targets.
     Outputs o;
-    EXPECT_THROW(dsp::matchOrder2FloorFourPoints(negativeW.k, 2e6, negativeW.magnitude(2e6), 5e6,
+    EXPECT_FALSE(dsp::matchOrder2FloorFourPoints(negativeW.k, 2e6, negativeW.magnitude(2e6), 5e6,
                                                  negativeW.magnitude(5e6), 2e7, negativeW.magnitude(2e7), 9e7,
-                                                 negativeW.magnitude(9e7), o.a, o.b, o.c, o.d),
-                 dsp::EquationSolutionException);
+                                                 negativeW.magnitude(9e7), o.a, o.b, o.c, o.d));
+    EXPECT_EQ(o.a, kUntouched);
 }
 
 // The bell's solver takes absolute values instead of failing; its callers check the squares.
-TEST(SolverFailures, ExtremumAndTwoPointsNeverThrows)
+TEST(SolverFailures, ExtremumAndTwoPointsNeverRefuses)
 {
     // Targets no section meets: negative squares, which the callers refuse (values worked out
     // by hand from the closed form).
     double d1Squared = 0.0, d2Squared = 0.0, w = 0.0, c = 0.0;
-    EXPECT_NO_THROW(dsp::matchOrder2ExtremumAndTwoPoints(1e6, 0.5, 4e6, 3.0, 9e6, 0.1, d1Squared, d2Squared, w, c));
+    dsp::matchOrder2ExtremumAndTwoPoints(1e6, 0.5, 4e6, 3.0, 9e6, 0.1, d1Squared, d2Squared, w, c);
     EXPECT_NEAR(w, 737209.7807744857, 1e-9 * 737209.78);
     EXPECT_NEAR(c, 0.8784868413555109, 1e-9);
     EXPECT_NEAR(d1Squared, -1193872.2513246757, 1e-9 * 1193872.25);
@@ -333,7 +338,7 @@ TEST(SolverFailures, ExtremumAndTwoPointsNeverThrows)
 
     // Three times the same point: the closed form is 0 / 0 throughout, and no square passes the
     // callers' check.
-    EXPECT_NO_THROW(dsp::matchOrder2ExtremumAndTwoPoints(1e6, 2.0, 1e6, 2.0, 1e6, 2.0, d1Squared, d2Squared, w, c));
+    dsp::matchOrder2ExtremumAndTwoPoints(1e6, 2.0, 1e6, 2.0, 1e6, 2.0, d1Squared, d2Squared, w, c);
     EXPECT_TRUE(std::isnan(w));
     EXPECT_TRUE(std::isnan(c));
     EXPECT_FALSE(d1Squared >= 0.0);

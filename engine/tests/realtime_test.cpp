@@ -60,6 +60,28 @@ TEST_F(EngineRealTime, ProcessSetParameterAndGetMeterNeitherAllocateNorFree)
     EXPECT_TRUE(std::isfinite(meters));
 }
 
+// Both low shelves through every frequency step and gains around 0 dB, where shelves of about a
+// thousandth of a decibel had no real design and the exception that said so was made and freed
+// here.
+TEST_F(EngineRealTime, LowShelfGainsAroundZeroDecibelsNeitherAllocateNorFree)
+{
+    auto engine = createEngine();
+    for (const int rate : {44100, 48000, 96000, 192000})
+    {
+        engine->setSampleRate(rate);
+        testsupport::ScopedAllocationCounter counter;
+        for (int step = 0; step < 4; ++step)
+            for (int k = -60; k <= 60; ++k)
+                for (const int channel : {0, 1})
+                {
+                    engine->setParameter(Ids::kCh1LowShelfFreq + channel, static_cast<float>(step) / 3.0f);
+                    engine->setParameter(Ids::kCh1LowShelfGain + channel, 0.5f + 2e-6f * static_cast<float>(k));
+                }
+        EXPECT_EQ(counter.allocations(), 0u) << rate << " Hz";
+        EXPECT_EQ(counter.deallocations(), 0u) << rate << " Hz";
+    }
+}
+
 } // namespace
 
 } // namespace realtime_test

@@ -140,7 +140,7 @@ TEST(SmoothedSections, StateVariableFormHasTheImpulseResponseOfItsBiquad)
         double biquad[6];
         dsp::Order2LowPassNaive::computeDigitalCoefficients({1000.0, 0.7071, 0.0}, biquad, sampleRate);
         double svf[7];
-        dsp::computeSvfCoefficients(biquad, svf);
+        ASSERT_TRUE(dsp::computeSvfCoefficients(biquad, svf));
 
         dsp::SmoothedSvf section;
         section.reset();
@@ -156,12 +156,17 @@ TEST(SmoothedSections, StateVariableFormHasTheImpulseResponseOfItsBiquad)
 
 TEST(SmoothedSections, StateVariableConversionRefusesSectionsWithoutThatForm)
 {
-    double svf[7];
+    constexpr double kUntouched = 12345.0;
     const double notNormalised[6] = {1, 0, 0, 2, 0.1, 0.2};
-    EXPECT_THROW(dsp::computeSvfCoefficients(notNormalised, svf), dsp::SvfCalculationException);
     // A pole at z = 1: 1 - 1.5 z^-1 + 0.5 z^-2 = (1 - z^-1)(1 - 0.5 z^-1).
     const double poleAtOne[6] = {1, 0, 0, 1, -1.5, 0.5};
-    EXPECT_THROW(dsp::computeSvfCoefficients(poleAtOne, svf), dsp::SvfCalculationException);
+    for (const double* biquad : {notNormalised, poleAtOne})
+    {
+        double svf[7];
+        std::fill(svf, svf + 7, kUntouched);
+        EXPECT_FALSE(dsp::computeSvfCoefficients(biquad, svf));
+        EXPECT_EQ(std::count(svf, svf + 7, kUntouched), 7);
+    }
 }
 
 // Two channels side by side must give what each gives alone.

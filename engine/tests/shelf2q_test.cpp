@@ -1,5 +1,7 @@
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_HighShelf2Q.h"
 #include "engine/libraries/dsp/filter_design/primitives/order2/dsp_LowShelf2Q.h"
+#include "engine/model/drennikv_TableLookup.h"
+#include "engine/model/drennikv_VoicingTables.h"
 #include "engine/tests/support/AssertionCapture.h"
 #include "engine/tests/support/DesignExpectations.h"
 
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -219,6 +222,113 @@ TEST(HighShelf2Q, ANonPositiveRateIsReportedAndGivesAFlatSection)
     EXPECT_NEAR(d.digital[0], linearFromDbReference(-1.0), 1e-12);
     for (int i : {1, 2, 4, 5})
         EXPECT_EQ(d.digital[i], 0.0);
+}
+
+// One low shelf of the engine: what its tables give for a setting of its controls.
+struct LowShelfSetting
+{
+    double frequency, q, gainDb;
+};
+
+// Every setting of the low-shelf band (its frequency steps and the values between them, which
+// a host may send, by a fine grid of gains, closest around 0 dB, where the values the hosts
+// found lie) and of the high-pass shelf.
+std::vector<LowShelfSetting> engineLowShelfSettings()
+{
+    namespace voicing = drennikv::voicing;
+    std::vector<float> gains{0.54f, 0.94f};
+    for (int i = 0; i <= 256; ++i)
+        gains.push_back(static_cast<float>(i) / 256.0f);
+    for (int k = 1; k <= 25; ++k)
+        for (const float sign : {-1.0f, 1.0f})
+            gains.push_back(0.5f + sign * 4e-6f * static_cast<float>(k));
+    for (const float offset : {-1e-2f, -3e-3f, -1e-3f, 1e-3f, 3e-3f, 1e-2f})
+        gains.push_back(0.5f + offset);
+
+    std::vector<LowShelfSetting> settings;
+    for (int step = 0; step <= 6; ++step)
+    {
+        const double f = static_cast<float>(step) / 6.0f;
+        for (const float gain : gains)
+        {
+            const double g = gain;
+            settings.push_back({drennikv::lookupTable(voicing::kLowShelfFrequency, f, g),
+                                drennikv::lookupTable(voicing::kLowShelfQ, f, g),
+                                drennikv::lookupTable(voicing::kLowShelfGainDb, f, g)});
+        }
+    }
+    for (int i = 0; i <= 64; ++i)
+    {
+        const double f = static_cast<float>(i) / 64.0f;
+        settings.push_back({drennikv::lookupTable(voicing::kHighPassShelfFrequency, f), voicing::kHighPassShelfQ,
+                            drennikv::lookupTable(voicing::kHighPassShelfGainDb, f)});
+    }
+    return settings;
+}
+
+// Each low shelf of the engine at every setting, at the usual rates and at the lowest and the
+// highest the engine takes: a design exact at DC, stable, minimum-phase and without a report.
+// Where the four-point rule applies (every Q here is below the extremum threshold) the digital
+// magnitude meets the prototype's at the rule's points; below its least gain the plain
+// transform is used; through the audio band the design follows the prototype. Shelves of about
+// a thousandth of a decibel came out of the rule as noise (3 dB wrong at 48 kHz) or without a
+// real solution.
+TEST(LowShelf2Q, EverySettingOfTheEngineShelvesHasADesignAtEveryRate)
+{
+    const std::vector<LowShelfSetting> settings = engineLowShelfSettings();
+    // The engine runs at its rate rounded to single precision.
+    const double lowestRate = 1.0;
+    const double highestRate = static_cast<float>(std::numeric_limits<int>::max());
+    for (const double fs : {44100.0, 48000.0, 96000.0, 192000.0, lowestRate, highestRate})
+        for (const LowShelfSetting& setting : settings)
+        {
+            SCOPED_TRACE(testing::Message() << setting.frequency << " Hz, q " << setting.q << ", "
+                                            << setting.gainDb << " dB at " << fs << " Hz");
+            ScopedAssertionCapture capture;
+            // The low shelf is the high shelf of the opposite gain, raised by the gain.
+            const HighShelf2Q::Parameters highShelf{setting.frequency, setting.q,       setting.q,
+                                                    -setting.gainDb,   LowShelf2Q::kUpperCorner, setting.gainDb};
+            const Design d = design(highShelf, fs);
+            double digital[6];
+            LowShelf2Q::computeDigitalCoefficients(
+                {setting.frequency, setting.q, setting.q, setting.gainDb, LowShelf2Q::kUpperCorner, 0.0}, digital,
+                fs);
+            for (int i = 0; i < 6; ++i)
+                ASSERT_EQ(digital[i], d.digital[i]) << i;
+
+            expectStableMinimumPhaseFinite(d.digital, 2, 0.5e-8, 0.5e-8);
+            ASSERT_LT(relativeError(analogMagnitude(d.analog, 2, 0.0), linearFromDbReference(setting.gainDb)), 1e-12);
+            expectMatchedAt(d, 0.0, fs);
+            EXPECT_EQ(capture.count(), 0u);
+
+            const double am = linearFromDbReference(std::min(std::fabs(setting.gainDb), 24.0));
+            const double omega = 2.0 * kPi * setting.frequency;
+            const bool plainByRule = am <= 1.0001 || omega / std::sqrt(am) <= 0.0011 * 2.0 * kPi * fs;
+            if (!plainByRule && am >= 1.02)
+            {
+                const double top = std::min(0.4761 * 2.0 * kPi * fs, omega * std::sqrt(am));
+                const double sA = top / am, sB = sA / am;
+                for (const double point : {top, sA, sB, std::sqrt(sA * sB)})
+                    expectMatchedAt(d, point, fs);
+            }
+            else
+            {
+                double plain[6];
+                referenceBilinear(d.analog, fs, plain);
+                for (int i = 0; i < 6; ++i)
+                    EXPECT_NEAR(d.digital[i], plain[i], 1e-12 * std::max(1.0, std::fabs(plain[i]))) << i;
+            }
+            // 0.01 dB, and what the rounding of the coefficients causes far below the rate.
+            for (double hz = 20.0; hz < 0.45 * fs && hz < 20000.0; hz *= 1.25)
+            {
+                const double w = 2.0 * kPi * hz;
+                EXPECT_LT(relativeError(digitalMagnitude(d.digital, 2, w, fs), analogMagnitude(d.analog, 2, w)),
+                          linearFromDbReference(0.01) - 1.0 + matchTolerance(d.digital, 2, w, fs))
+                    << hz << " Hz";
+            }
+            if (HasFailure())
+                return;
+        }
 }
 
 // The shelves of the voicing tables (presence shelf, low shelf, high-pass shelf) at every rate:

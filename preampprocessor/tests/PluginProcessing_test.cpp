@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -524,9 +525,43 @@ TEST(PluginProcessing, NonFiniteAndOutOfRangeParameterValuesLeaveAFiniteStateInR
     }
 }
 
-TEST(PluginProcessing, AudioThreadAllocatesNothingAfterWarmUp)
+// Allocations and frees on the audio thread in the calls after the first ones, which may set up
+// what the rate needs.
+struct AudioThreadAllocations
+{
+    std::size_t mAllocations = 0;
+    std::size_t mDeallocations = 0;
+};
+
+AudioThreadAllocations CountAfterWarmUp(PluginHost& ioHost, RenderRequest& ioRequest,
+                                        const std::function<void(int)>& inBeforeCall = {})
 {
     constexpr int kWarmUpCalls = 8;
+    // The counter lives in storage made before the audio thread starts.
+    std::optional<testsupport::ScopedAllocationCounter> counter;
+    AudioThreadAllocations counted;
+    ioRequest.mBeforeCall = [&](int inCall) {
+        if (inCall < kWarmUpCalls)
+            return;
+        counter.emplace();
+        if (inBeforeCall)
+            inBeforeCall(inCall);
+    };
+    ioRequest.mAfterCall = [&](int, tresult) {
+        if (!counter)
+            return;
+        counted.mAllocations += counter->allocations();
+        counted.mDeallocations += counter->deallocations();
+        counter.reset();
+    };
+    const RenderResult result = ioHost.Render(ioRequest);
+    EXPECT_TRUE(result.mCompleted) << result.mError;
+    EXPECT_EQ(result.mFailedCalls, 0);
+    return counted;
+}
+
+TEST(PluginProcessing, AudioThreadAllocatesNothingAfterWarmUp)
+{
     auto host = OpenHost();
     RenderRequest request;
     request.mInput = Noise(2, 64 * 300);
@@ -543,33 +578,48 @@ TEST(PluginProcessing, AudioThreadAllocatesNothingAfterWarmUp)
     for (std::int64_t frame = 5; frame < request.mInput.GetFrameCount(); frame += 1500)
         request.mEvents.push_back({frame, Vst3TestHost::MakeNoteOn(0, 60, 0.8f)});
 
-    // The counter lives in storage made before the audio thread starts.
-    std::optional<testsupport::ScopedAllocationCounter> counter;
-    std::size_t allocations = 0;
-    std::size_t deallocations = 0;
-    request.mBeforeCall = [&](int inCall) {
-        if (inCall < kWarmUpCalls)
-            return;
-        counter.emplace();
+    const AudioThreadAllocations counted = CountAfterWarmUp(*host, request, [&](int inCall) {
         // Some hosts switch processing from their audio thread; the next call starts afresh.
         if (inCall % 50 == 25)
         {
             host->GetProcessor()->setProcessing(false);
             host->GetProcessor()->setProcessing(true);
         }
-    };
-    request.mAfterCall = [&](int, tresult) {
-        if (!counter)
-            return;
-        allocations += counter->allocations();
-        deallocations += counter->deallocations();
-        counter.reset();
-    };
-    const RenderResult result = host->Render(request);
-    ASSERT_TRUE(result.mCompleted) << result.mError;
-    EXPECT_EQ(result.mFailedCalls, 0);
-    EXPECT_EQ(allocations, 0u);
-    EXPECT_EQ(deallocations, 0u);
+    });
+    EXPECT_EQ(counted.mAllocations, 0u);
+    EXPECT_EQ(counted.mDeallocations, 0u);
+}
+
+// Both channels' low shelves automated through every frequency step and a grid of gains, finest
+// around 0 dB: shelves of about a thousandth of a decibel had no real design at 48 kHz, and the
+// exception that said so was made and freed on the audio thread (at Ch.2: LowShelf Gain 0.49996
+// on 110 Hz, for one).
+TEST(PluginProcessing, LowShelfAutomationOverEveryGainAllocatesNothing)
+{
+    std::vector<double> gains{0.54, 0.94};
+    for (int i = 0; i <= 64; ++i)
+        gains.push_back(i / 64.0);
+    for (int k = 1; k <= 25; ++k)
+        for (const double sign : {-1.0, 1.0})
+            gains.push_back(0.5 + sign * 4e-6 * k);
+    auto host = OpenHost();
+    RenderRequest request;
+    request.mBlockSizes = {64};
+    std::int64_t frame = 600;
+    for (int step = 0; step < 4; ++step)
+        for (const double gain : gains)
+        {
+            for (const std::string channel : {"Ch1", "Ch2"})
+            {
+                request.mAutomation.push_back({frame, ContentIds::Of(channel + "LowShelfFreq"), step / 3.0});
+                request.mAutomation.push_back({frame, ContentIds::Of(channel + "LowShelfGain"), gain});
+            }
+            frame += kProcessorBlock;
+        }
+    request.mInput = Noise(2, frame + 64 * kProcessorBlock);
+    const AudioThreadAllocations counted = CountAfterWarmUp(*host, request);
+    EXPECT_EQ(counted.mAllocations, 0u);
+    EXPECT_EQ(counted.mDeallocations, 0u);
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <new>
 
+// The sanitizers own malloc and its friends: there their allocator calls the hooks installed
+// below for every block, operator new's and the exception runtime's included. Elsewhere this
+// program defines malloc and its friends itself.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__)
-#define TOLVA_COUNT_MALLOC 0
+#define TOLVA_SANITIZER_HOOKS 1
 #else
-#define TOLVA_COUNT_MALLOC 1
+#define TOLVA_SANITIZER_HOOKS 0
 #endif
 
 #define TOLVA_EXPORTED __attribute__((visibility("default")))
@@ -25,7 +28,7 @@ inline void countAllocation()
         ++tAllocations;
 }
 
-inline void countDeallocation(void* inPointer)
+inline void countDeallocation(const volatile void* inPointer)
 {
     if (tArmed && inPointer != nullptr)
         ++tDeallocations;
@@ -33,7 +36,23 @@ inline void countDeallocation(void* inPointer)
 
 } // namespace
 
-#if TOLVA_COUNT_MALLOC
+#if TOLVA_SANITIZER_HOOKS
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*inMallocHook)(const volatile void*, std::size_t),
+                                                         void (*inFreeHook)(const volatile void*));
+
+namespace
+{
+
+void countMallocHook(const volatile void*, std::size_t) { countAllocation(); }
+
+void countFreeHook(const volatile void* inPointer) { countDeallocation(inPointer); }
+
+// Installed before main, before any test can arm a counter.
+const bool kHooksInstalled = __sanitizer_install_malloc_and_free_hooks(countMallocHook, countFreeHook) != 0;
+
+} // namespace
+
+#else
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
@@ -65,46 +84,27 @@ TOLVA_EXPORTED void free(void* inPointer)
     __libc_free(inPointer);
 }
 }
-#endif
 
 namespace
 {
 
-// With malloc counted, operator new reaches it and must not count twice.
-void* allocate(std::size_t inSize)
-{
-#if !TOLVA_COUNT_MALLOC
-    countAllocation();
-#endif
-    void* pointer = std::malloc(inSize == 0 ? 1 : inSize);
-    return pointer;
-}
+// malloc counts what operator new asks of it.
+void* allocate(std::size_t inSize) { return std::malloc(inSize == 0 ? 1 : inSize); }
 
 void* allocateAligned(std::size_t inSize, std::align_val_t inAlignment)
 {
-#if !TOLVA_COUNT_MALLOC
-    countAllocation();
-#endif
     void* pointer = nullptr;
     std::size_t alignment = static_cast<std::size_t>(inAlignment);
     if (alignment < sizeof(void*))
         alignment = sizeof(void*);
     if (posix_memalign(&pointer, alignment, inSize == 0 ? 1 : inSize) != 0)
         return nullptr;
-#if TOLVA_COUNT_MALLOC
     // posix_memalign is not wrapped above.
     countAllocation();
-#endif
     return pointer;
 }
 
-void release(void* inPointer)
-{
-#if !TOLVA_COUNT_MALLOC
-    countDeallocation(inPointer);
-#endif
-    std::free(inPointer);
-}
+void release(void* inPointer) { std::free(inPointer); }
 
 void* allocateOrThrow(std::size_t inSize)
 {
@@ -164,6 +164,8 @@ TOLVA_EXPORTED void operator delete[](void* inPointer, std::align_val_t, const s
     release(inPointer);
 }
 
+#endif
+
 namespace testsupport
 {
 
@@ -188,7 +190,5 @@ ScopedAllocationCounter::~ScopedAllocationCounter()
 std::size_t ScopedAllocationCounter::allocations() const { return tAllocations; }
 
 std::size_t ScopedAllocationCounter::deallocations() const { return tDeallocations; }
-
-bool allocationCounterCoversMalloc() { return TOLVA_COUNT_MALLOC != 0; }
 
 } // namespace testsupport

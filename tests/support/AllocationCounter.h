@@ -6,10 +6,11 @@ namespace testsupport
 {
 
 // Counts heap allocations and frees made by the calling thread while armed, so a test can prove
-// that a real-time path neither allocates nor frees. The test program's operator new and delete
-// are replaced (the replacements have default visibility, so code in libraries loaded with
-// dlopen is counted too). malloc, calloc, realloc and free are counted as well, except in
-// sanitizer builds, whose runtimes own those functions.
+// that a real-time path neither allocates nor frees: malloc, calloc, realloc and free, operator
+// new and delete, and what the runtime allocates itself (a thrown exception's object), in the
+// test program and in the libraries it loads with dlopen. The program defines malloc and its
+// friends (with default visibility) and operator new and delete on top of them; in sanitizer
+// builds, whose runtimes own malloc, the runtime's allocator hooks count instead.
 class ScopedAllocationCounter
 {
 public:
@@ -27,8 +28,5 @@ private:
     std::size_t mPreviousAllocations;
     std::size_t mPreviousDeallocations;
 };
-
-// True when malloc and friends are counted in this build, not only operator new and delete.
-bool allocationCounterCoversMalloc();
 
 } // namespace testsupport

@@ -204,9 +204,6 @@ PlayResult PlayOnAudioThread(juce::AudioPluginInstance& ioPlugin, const BlockPla
 void Automation(const StepContext& inContext, Report& ioReport)
 {
     HostSession session(inContext.mBundle);
-    ioReport.Note(testsupport::allocationCounterCoversMalloc()
-                      ? "counting operator new and malloc"
-                      : "counting operator new only: the sanitizer's runtime owns malloc");
     for (const double rate : kRates)
     {
         auto plugin = session.Open(rate, kMaxBlock);

@@ -1,10 +1,11 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
-#include "basictools/AtomicFile.h"
+#include "basictools/FileFaults.h"
 #include "basictools/Resources.h"
 
 #include "wrapperlib/tests/LogCapture.h"
 
+#include "tests/support/FileFaultSweep.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Timing.h"
@@ -13,14 +14,12 @@
 
 #include <ostream>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -106,37 +105,41 @@ TEST_F(PreferencesFile, WritesTheExactDocument)
                                                       "</rootnode>\n");
 }
 
-// A save killed half-way through its bytes or before its rename (kill -9, a crash): the file keeps
-// the values saved before, and the next start's load removes the killed save's temporary.
-TEST_F(PreferencesFile, ASaveKilledKeepsTheFormerValues)
+// A save through every point, for each kind of fault: the next start's load finds the values
+// saved before or the new ones, never a mix, and no temporary; a failed save answers false.
+TEST_F(PreferencesFile, ASaveFaultedAtAnyPointKeepsTheFormerValuesOrSavesTheNewOnes)
 {
+    using Corvane::FileFaults::EKind;
     mPrefs.SetValue("Volume", 0.25f);
     ASSERT_TRUE(mPrefs.Save());
     const std::string before = ReadFile(mPath);
-    for (const char* step : {"1", "2"})
+    for (const EKind kind : {EKind::kFailWrite, EKind::kFailRename, EKind::kEnd})
     {
-        SCOPED_TRACE(std::string("killed at step ") + step);
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            ::alarm(30);
-            mPrefs.SetValue("Volume", 0.75f);
-            setenv(Corvane::kEndAtFileStepVariable, step, 1);
-            mPrefs.Save();
-            std::_Exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-        EXPECT_EQ(ReadFile(mPath), before);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder), {}), 2);
-
-        Preferences next;
-        next.SetFilePath(mPath);
-        ASSERT_TRUE(next.Load());
-        ASSERT_EQ(next.GetParamValues().size(), 1u);
-        EXPECT_EQ(next.GetParamValues()[0].mValue, 0.25f);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder), {}), 1) << "the temporary is gone";
+        testsupport::SweepFaultPoints(
+            kind, {[&] { WriteFile(mPath, before); },
+                   [&] {
+                       Preferences edited;
+                       edited.SetFilePath(mPath);
+                       edited.SetValue("Volume", 0.75f);
+                       edited.SetValueDirect("Zoom", 1.5f);
+                       return edited.Save();
+                   },
+                   [&](const testsupport::SFaultRun& inRun) {
+                       if (inRun.mSaved)
+                       {
+                           EXPECT_EQ(*inRun.mSaved, !inRun.mFaulted) << "a failed save is reported";
+                       }
+                       Preferences next;
+                       next.SetFilePath(mPath);
+                       EXPECT_TRUE(next.Load());
+                       float zoom = 0.0f;
+                       const bool saved = next.GetValue("Zoom", zoom);
+                       EXPECT_EQ(saved, !inRun.mFaulted);
+                       EXPECT_EQ(next.GetParamValues().at(0).mValue, saved ? 0.75f : 0.25f) << "never a mix";
+                       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder), {}), 1)
+                           << "no temporary is left";
+                       return saved ? "new values" : "former values";
+                   }});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/Midi/MidiConfigFileSet.h"
 
+#include "basictools/AtomicFile.h"
+#include "basictools/FileFaults.h"
 #include "basictools/ReadOnlyFile.h"
 #include "jucecorvanelib/src/Midi/MidiLog.h"
 
@@ -33,6 +35,9 @@ SLoadResult LoadUserFiles(MidiConfigManager& ioManager, const std::string& inFac
                           const std::string& inUserFile)
 {
     SLoadResult result;
+    // A save that a crash or a kill ended part-way left the file as it was, and its temporary.
+    if (!inUserFile.empty())
+        Corvane::RemoveAbandonedTemporariesOf(inUserFile);
     if (CanOpen(inFactoryFile))
         result.mFactoryRead = ioManager.LoadUserMIDIConfigs(inFactoryFile, MidiConfigManager::ECountBound::kReadUpToBound);
     if (CanOpen(inUserFile))
@@ -48,11 +53,12 @@ bool SaveUserFile(const MidiConfigManager& inManager, const std::string& inUserF
     if (inUserFileFailed && CanOpen(inUserFile))
     {
         const std::string aside = inUserFile + kBadSuffix;
-        if (std::rename(inUserFile.c_str(), aside.c_str()) != 0)
+        const int fault = Corvane::FileFaults::AtRename(inUserFile, aside);
+        if (fault != 0 || std::rename(inUserFile.c_str(), aside.c_str()) != 0)
         {
             // Writing now would destroy the only copy of what the user had.
             midilog::Log(kLogError, " Could not move the unreadable MIDI config file ", inUserFile, " to ", aside,
-                         " : ", std::strerror(errno), "; it is left as it is");
+                         " : ", std::strerror(fault != 0 ? fault : errno), "; it is left as it is");
             return false;
         }
         midilog::Log(kLogWarning, " Unreadable MIDI config file kept as ", aside);

@@ -124,7 +124,8 @@ void Database::openDatabase(const std::string& inPath, std::uint32_t inBusyTimeo
     // mMutex already serialises every call on this connection and its statements; SQLite's own
     // connection lock would be taken again for each cell a row callback reads.
     const int code = api.sqlite3_open_v2(inPath.c_str(), &connection,
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                         mLibrary->VfsName());
     if (code != SQLITE_OK)
     {
         const std::string message = connection ? api.sqlite3_errmsg(connection) : api.sqlite3_errstr(code);

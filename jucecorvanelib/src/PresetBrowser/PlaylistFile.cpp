@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PlaylistFile.h"
 
+#include "basictools/AtomicFile.h"
+#include "basictools/ReadOnlyFile.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
@@ -61,6 +63,24 @@ xml_tools::XmlNode* AppendElement(xml_tools::XmlDocument& ioDocument, xml_tools:
             0, attribute.second.size()));
     inParent->append_node(node);
     return node;
+}
+
+// The whole of a regular file; false for anything else or a read that ends early.
+bool ReadWholeFile(const std::string& inPath, std::string& outBytes)
+{
+    Corvane::ReadOnlyFile file(inPath);
+    if (!file.IsRegular())
+        return false;
+    outBytes.assign(file.Size(), '\0');
+    std::size_t filled = 0;
+    while (filled < outBytes.size())
+    {
+        const std::size_t count = file.Read(&outBytes[filled], outBytes.size() - filled);
+        if (count == 0)
+            return false;
+        filled += count;
+    }
+    return true;
 }
 
 // A path written before a product took a new version number names the product's current folder.
@@ -151,9 +171,10 @@ bool PlaylistFile::SaveToFile(PresetBrowserController* inController)
         // playlists keeps its backup of the earlier ones and costs no write.
         if (xml_tools::XmlFileHolds(path, document))
             return true;
-        boost::system::error_code error;
-        if (fs::exists(path, error))
-            fs::copy_file(path, path + ".bak", fs::copy_option::overwrite_if_exists, error);
+        // The backup is replaced whole too: a write ended half-way keeps the one before.
+        std::string former;
+        if (ReadWholeFile(path, former) && !Corvane::WriteFileAtomically(path + kBackupSuffix, former).Succeeded())
+            Log("gui", kLogWarning, " Playlist backup not written: ", path, kBackupSuffix);
         if (!xml_tools::WriteXmlFile(path, document))
         {
             Log("gui", kLogError, " Failed to save playlist on file ", path);

@@ -23,6 +23,8 @@ public:
 
     // Full path of the playlist file and the presets root folder; empty until GetPlaylistFilePath.
     static std::string sPlaylistConfFile;
+    // The playlists before the last write, beside the file.
+    static constexpr const char* kBackupSuffix = ".bak";
     static std::string sPresetsFolder;
 
     // Sets both: "<program data>/Corvane/<product>/User/plugin.playlist.xml" (creating "User")

@@ -7,6 +7,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -34,6 +35,9 @@ void Log(ELogLevel inLevel, const Parts&... inParts)
 std::mutex sUpdatingControllersMutex;
 std::set<PresetBrowserController*> sUpdatingControllers;
 bool sUpdatesStoppedAtExit = false;
+// The update tasks of this process that have not ended: a marker naming this process stands for
+// one of them, or for none when an update could not write its end (a full disk).
+std::atomic<int> sUpdateTasksRunning{0};
 
 std::uint64_t NowInSeconds()
 {
@@ -59,6 +63,9 @@ bool IsUpdateMarkerHonoured(const std::string& inMarker, std::uint64_t inStamp)
     if (inMarker.compare(0, 2, kNamedPrefix) == 0)
     {
         const std::optional<ProcessMark> owner = ProcessMark::FromText(inMarker.substr(2));
+        const ProcessMark self = ProcessMark::OfThisProcess();
+        if (owner && owner->mPid == self.mPid && owner->mStartTicks == self.mStartTicks)
+            return sUpdateTasksRunning.load() > 0;
         return owner && owner->IsRunning();
     }
     const std::uint64_t now = NowInSeconds();
@@ -176,12 +183,25 @@ void PresetBrowserController::StartUpdate()
     if (sUpdatesStoppedAtExit)
         return;
     mUpdatePending.store(true);
-    mUpdateTask = std::async(std::launch::async, [this] { RunUpdateTask(); });
+    ++sUpdateTasksRunning;
+    try
+    {
+        mUpdateTask = std::async(std::launch::async, [this] { RunUpdateTask(); });
+    }
+    catch (...)
+    {
+        --sUpdateTasksRunning;
+        throw;
+    }
     sUpdatingControllers.insert(this);
 }
 
 void PresetBrowserController::RunUpdateTask()
 {
+    struct SEnded
+    {
+        ~SEnded() { --sUpdateTasksRunning; }
+    } ended;
     try
     {
         // The task writes through a connection of its own, so message-thread statements never

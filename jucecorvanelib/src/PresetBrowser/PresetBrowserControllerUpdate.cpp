@@ -6,6 +6,7 @@
 #include "basictools/AtomicFile.h"
 #include "basictools/CException.h"
 #include "basictools/CTiming.h"
+#include "basictools/FileFaults.h"
 #include "basictools/NumberText.h"
 #include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
@@ -36,11 +37,13 @@ void Log(const char* inCategory, ELogLevel inLevel, const Parts&... inParts)
     CLog::getInstance()->buildLog(inCategory, inLevel, inParts...);
 }
 
-// The entries of a folder that pass inKeep, in name order.
+// The entries of a folder that pass inKeep, in name order; none of a folder that cannot be read.
 template <typename Keep>
 std::vector<fs::path> SortedEntries(const fs::path& inFolder, Keep inKeep)
 {
     std::vector<fs::path> entries;
+    if (FileFaults::AtFolderRead(inFolder.string()) != 0)
+        return entries;
     boost::system::error_code error;
     for (fs::directory_iterator it(inFolder, error), end; !error && it != end; it.increment(error))
         if (inKeep(*it))
@@ -96,6 +99,7 @@ void PresetBrowserController::populateDatabase()
             // of presets not indexed yet would be dropped and the file written back without them.
             // A playlist write ended part-way left the file as it was, and its temporary.
             RemoveAbandonedTemporariesOf(PlaylistFile::sPlaylistConfFile);
+            RemoveAbandonedTemporariesOf(PlaylistFile::sPlaylistConfFile + PlaylistFile::kBackupSuffix);
             SPlaylists playlists;
             bool absent = false;
             const bool parsed = !mStopUpdate.load() && PlaylistFile::ParseFromFile(playlists, &absent);

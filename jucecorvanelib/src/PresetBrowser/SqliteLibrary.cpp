@@ -82,7 +82,17 @@ std::shared_ptr<const SqliteLibrary> SqliteLibrary::LoadFrom(const std::string& 
         return library;
     }
     library->mUsable = library->Resolve();
+    if (library->mUsable && !library->mFaultVfs.Register(library->mFunctions.sqlite3_vfs_find,
+                                                         library->mFunctions.sqlite3_vfs_register))
+        CLog::getInstance()->buildLog(kCategory, kLogWarning, "No default VFS in ", inPath,
+                                      ": the index's files are opened without it");
     return library;
+}
+
+SqliteLibrary::~SqliteLibrary()
+{
+    // The library may stay loaded for another holder: it must not keep a VFS that goes now.
+    mFaultVfs.Unregister(mFunctions.sqlite3_vfs_unregister);
 }
 
 bool SqliteLibrary::Resolve()

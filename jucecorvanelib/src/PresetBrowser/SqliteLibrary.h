@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/PresetBrowser/SqliteFaultVfs.h"
 #include "platform/DynamicLibrary.h"
 
 #include <sqlite3.h>
@@ -47,7 +48,10 @@ namespace JuceCorvaneLib {
     X(sqlite3_db_config) \
     X(sqlite3_get_autocommit) \
     X(sqlite3_last_insert_rowid) \
-    X(sqlite3_changes)
+    X(sqlite3_changes) \
+    X(sqlite3_vfs_find) \
+    X(sqlite3_vfs_register) \
+    X(sqlite3_vfs_unregister)
 
 // One loaded SQLite library with its function table. Usable only when every function was found,
 // the library is at least kMinimumVersion and it was built thread-safe.
@@ -81,17 +85,21 @@ public:
 
     bool IsUsable() const { return mUsable; }
     const SFunctions& Api() const { return mFunctions; }
+    // The VFS connections open their files with (SqliteFaultVfs); null for the library's default.
+    const char* VfsName() const { return mFaultVfs.IsRegistered() ? SqliteFaultVfs::kName : nullptr; }
     const std::string& GetPath() const { return mPath; }
 
     SqliteLibrary(const SqliteLibrary&) = delete;
     SqliteLibrary& operator=(const SqliteLibrary&) = delete;
     SqliteLibrary() = default;
+    ~SqliteLibrary();
 
 private:
     bool Resolve();
 
     WrapperLib::DynamicLibrary mLibrary;
     SFunctions mFunctions;
+    SqliteFaultVfs mFaultVfs;
     std::string mPath;
     bool mUsable = false;
 };

@@ -5,11 +5,13 @@
 
 #include "tests/support/CommaLocale.h"
 #include "tests/support/CraftedXml.h"
+#include "tests/support/FileFaultSweep.h"
 #include "tests/support/TempDir.h"
 #include "wrapperlib/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -474,6 +476,53 @@ TEST_F(MidiConfigFiles, UserFileSetReadsBothAndKeepsABadFileAside)
         MidiConfigManager third;
         EXPECT_TRUE(third.LoadUserMIDIConfigs(user));
         EXPECT_TRUE(third.ConfigExists("Default"));
+    }
+}
+
+// The write-back through every point, for each kind of fault, over a user file that could not be
+// read (it goes aside first, then the file is written): the next start finds the unreadable file
+// in its place or aside, never lost, and the configurations saved before or the new ones, whole;
+// a failed write-back answers false and no temporary is left.
+TEST_F(MidiConfigFiles, AWriteBackFaultedAtAnyPointLosesNothing)
+{
+    using Corvane::FileFaults::EKind;
+    const std::string user = mTemp / "config/plugin.prefmidi.xml";
+    const std::string aside = user + MidiConfigFileSet::kBadSuffix;
+    const std::string unreadable = "<rootnode><midiconfig name=\"Mine\"></rootnode>";
+    ASSERT_TRUE(LoadUser(R"(<defaultmidiconfig name="Saved"/>
+        <midiconfig name="Saved"><assignment controller="20" channel="0" paramid="3"/></midiconfig>)"));
+    for (const EKind kind : {EKind::kFailWrite, EKind::kFailRename, EKind::kEnd})
+    {
+        testsupport::SweepFaultPoints(
+            kind, {[&] {
+                       ::mkdir((mTemp / "config").c_str(), 0755);
+                       WriteFile(user, unreadable);
+                       ::unlink(aside.c_str());
+                   },
+                   [&] { return MidiConfigFileSet::SaveUserFile(mManager, user, true); },
+                   [&](const testsupport::SFaultRun& inRun) {
+                       if (inRun.mSaved)
+                       {
+                           EXPECT_EQ(*inRun.mSaved, !inRun.mFaulted) << "a failed write-back is reported";
+                       }
+                       MidiConfigManager next;
+                       const MidiConfigFileSet::SLoadResult loaded =
+                           MidiConfigFileSet::LoadUserFiles(next, mTemp / "none", user);
+                       const bool keptInPlace = ReadFile(user) == unreadable;
+                       const bool keptAside = Exists(aside) && ReadFile(aside) == unreadable;
+                       EXPECT_TRUE(keptInPlace || keptAside) << "the unreadable file is lost";
+                       EXPECT_EQ(loaded.mUserRead, next.ConfigExists("Saved"));
+                       EXPECT_TRUE(loaded.mUserRead || keptInPlace || !Exists(user)) << ReadFile(user);
+                       std::size_t temporaries = 0;
+                       for (const auto& entry : std::filesystem::directory_iterator(mTemp / "config"))
+                           temporaries += entry.path().filename().string().find(".tmp-") != std::string::npos;
+                       EXPECT_EQ(temporaries, 0u);
+                       const std::string found = loaded.mUserRead ? "new file whole"
+                                                 : keptInPlace     ? "unreadable file in place"
+                                                                   : "no file";
+                       return found + (keptAside ? ", unreadable one aside" : "");
+                   },
+                   mTemp / "config"});
     }
 }
 

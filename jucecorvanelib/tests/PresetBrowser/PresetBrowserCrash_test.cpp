@@ -1,10 +1,11 @@
 // A plug-in killed in the middle of its work (kill -9, a crash): the next start finds what was
 // left half done and finishes or undoes it. Each case forks a child that does the work and dies
 // by SIGKILL at a chosen point; this process then starts as the next instance would.
-#include "basictools/AtomicFile.h"
+#include "basictools/FileFaults.h"
 #include "basictools/ProcessMark.h"
 #include "basictools/tests/TestSupport.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+#include "tests/support/FileFaultSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 namespace Corvane {
@@ -101,6 +103,48 @@ std::vector<std::string> TemporariesBelow(const std::string& inFolder)
     return found;
 }
 
+// Another process that runs while the test does, as another host's instance would.
+class OtherInstance
+{
+public:
+    OtherInstance()
+    {
+        int markOut[2];
+        EXPECT_EQ(pipe(markOut), 0);
+        EXPECT_EQ(pipe(mHold), 0);
+        mPid = fork();
+        if (mPid == 0)
+        {
+            const std::string mark = ProcessMark::OfThisProcess().ToText();
+            if (write(markOut[1], mark.data(), mark.size()) != static_cast<ssize_t>(mark.size()))
+                std::_Exit(2);
+            close(mHold[1]);
+            char ignored = 0;
+            while (read(mHold[0], &ignored, 1) > 0)
+            {
+            }
+            std::_Exit(0);
+        }
+        close(markOut[1]);
+        close(mHold[0]);
+        char text[64] = {};
+        const ssize_t count = read(markOut[0], text, sizeof text);
+        close(markOut[0]);
+        mMark.assign(text, count > 0 ? static_cast<std::size_t>(count) : 0);
+    }
+    ~OtherInstance()
+    {
+        close(mHold[1]);
+        waitpid(mPid, nullptr, 0);
+    }
+    const std::string& Mark() const { return mMark; }
+
+private:
+    int mHold[2] = {-1, -1};
+    pid_t mPid = -1;
+    std::string mMark;
+};
+
 class PresetBrowserCrash : public ::testing::Test
 {
 protected:
@@ -149,8 +193,8 @@ protected:
     PresetTree mTree;
 };
 
-// A first index build killed at two points, each leaving a marker less than two minutes old, and
-// a temporary an earlier version's killed save left in a pack folder.
+// A first index build killed once it took its marker (less than two minutes old), with a
+// temporary an earlier version's killed save left in a pack folder.
 TEST_F(PresetBrowserCrash, AnIndexBuildKilledPartWayIsRunAgainAtTheNextStart)
 {
     for (int n = 0; n < 12; ++n)
@@ -162,57 +206,54 @@ TEST_F(PresetBrowserCrash, AnIndexBuildKilledPartWayIsRunAgainAtTheNextStart)
     testsupport::TempDir gateFolder;
     const std::string gate = gateFolder / "gate";
 
-    const struct
-    {
-        const char* mPoint;
-        std::function<void()> mWork;
-    } points[] = {
-        {"marker taken, nothing indexed yet",
-         [&] {
-             std::ofstream(gate) << "held";
-             const testsupport::ScopedEnv held(PresetBrowserController::kUpdateGateVariable, gate);
-             auto controller = MakeController();
-             KillWhen([&] { return controller->IsUpdatePending(); });
-         }},
-        {"the first folder indexed",
-         [&] {
-             auto controller = MakeController();
-             KillWhen([&] { return RowsInIndex() > 0; });
-         }},
-    };
-    for (const auto& point : points)
-    {
-        SCOPED_TRACE(point.mPoint);
-        for (const char* suffix : {"", "-wal", "-shm"})
-            fs::remove(mTree.DatabasePath() + suffix);
-        std::ofstream(packFolder + "/.Preset 3.tmp-" + std::to_string(EndedPid()) + "-0") << "half a preset";
-        ASSERT_TRUE(EndsKilled(point.mWork));
-        EXPECT_EQ(Marker().rfind("1 ", 0), 0u) << Marker();
-        ExpectTheNextStartFinishes(presets);
-    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(mTree.DatabasePath() + suffix);
+    std::ofstream(packFolder + "/.Preset 3.tmp-" + std::to_string(EndedPid()) + "-0") << "half a preset";
+    ASSERT_TRUE(EndsKilled([&] {
+        std::ofstream(gate) << "held";
+        const testsupport::ScopedEnv held(PresetBrowserController::kUpdateGateVariable, gate);
+        auto controller = MakeController();
+        KillWhen([&] { return controller->IsUpdatePending(); });
+    }));
+    EXPECT_EQ(Marker().rfind("1 ", 0), 0u) << Marker();
+    ExpectTheNextStartFinishes(presets);
 }
 
 // The marker of an instance that runs is still honoured; one whose process has ended, or whose
-// pid another process has taken since, is not.
+// pid another process has taken since, is not, nor one of this process while none of its
+// instances updates (its update could not write its end: a full disk).
 TEST_F(PresetBrowserCrash, TheUpdateMarkerIsHonouredWhileItsProcessRuns)
 {
     const ProcessMark self = ProcessMark::OfThisProcess();
     const pid_t ended = EndedPid();
+    testsupport::TempDir gateFolder;
+    const std::string gate = gateFolder / "gate";
     const struct
     {
         const char* mName;
         std::string mMarker;
+        bool mOwnUpdateRuns;
         bool mRuns;
     } cases[] = {
-        {"this process (another instance of the host)", "1 " + self.ToText(), false},
-        {"a process that has ended", "1 " + ProcessMark{ended, self.mStartTicks}.ToText(), true},
+        {"this process, another instance of the host updating", "1 " + self.ToText(), true, false},
+        {"this process, none of its instances updating", "1 " + self.ToText(), false, true},
+        {"a process that has ended", "1 " + ProcessMark{ended, self.mStartTicks}.ToText(), false, true},
         {"this pid with another start time (a reused pid)",
-         "1 " + ProcessMark{self.mPid, self.mStartTicks + 1}.ToText(), true},
-        {"a marker naming no process", "1 junk", true},
+         "1 " + ProcessMark{self.mPid, self.mStartTicks + 1}.ToText(), false, true},
+        {"a marker naming no process", "1 junk", false, true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mName);
+        // The other instance's update waits at the gate while the case runs.
+        std::ofstream(gate) << "held";
+        const testsupport::ScopedEnv held(PresetBrowserController::kUpdateGateVariable, gate);
+        std::unique_ptr<PresetBrowserController> updating;
+        if (c.mOwnUpdateRuns)
+        {
+            updating = MakeController();
+            ASSERT_TRUE(updating->IsUpdatePending());
+        }
         SetMarker(c.mMarker);
         auto controller = MakeController();
         EXPECT_EQ(controller->IsUpdatePending(), c.mRuns);
@@ -220,7 +261,9 @@ TEST_F(PresetBrowserCrash, TheUpdateMarkerIsHonouredWhileItsProcessRuns)
         {
             EXPECT_EQ(Marker(), c.mMarker) << "a deferred start leaves the other instance's marker alone";
         }
-        PumpMessagesUntil([&] { return !controller->IsUpdatePending(); });
+        fs::remove(gate);
+        PumpMessagesUntil(
+            [&] { return !controller->IsUpdatePending() && (!updating || !updating->IsUpdatePending()); });
     }
 }
 
@@ -267,10 +310,62 @@ TEST_F(PresetBrowserCrash, AWaitingInstanceTakesOverTheUpdateOfAKilledOne)
     EXPECT_EQ(Marker(), "0");
 }
 
-// A playlist write killed half-way through its bytes, or before its rename: the file keeps the
-// playlists of the write before, whole, and the next start removes the temporary.
-TEST_F(PresetBrowserCrash, APlaylistWriteKilledLeavesTheFileWhole)
+// One start's index update (a preset added since the last) through every write of the index's
+// files (the database, its log): killed at any of them, or failing as on a full disk, the next
+// start finds an index it can open and check, runs the update again and indexes every preset.
+TEST_F(PresetBrowserCrash, AnIndexUpdateFaultedAtAnyWriteIsRunAgainAtTheNextStart)
 {
+    using FileFaults::EKind;
+    mTree.Write(mTree.Product(), false, "Pack", "One");
+    mTree.Write(mTree.Product(), false, "Pack", "Two");
+    UpdatedController();
+    // The index as the last start left it, its log included.
+    std::map<std::string, std::string> index;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (fs::exists(mTree.DatabasePath() + suffix))
+            index[suffix] = ReadFile(mTree.DatabasePath() + suffix);
+    mTree.Write(mTree.Product(), false, "Pack", "Three");
+    for (const EKind kind : {EKind::kFailWrite, EKind::kEnd})
+    {
+        testsupport::SweepFaultPoints(
+            kind, {[&] {
+                       for (const char* suffix : {"", "-wal", "-shm"})
+                       {
+                           fs::remove(mTree.DatabasePath() + suffix);
+                           if (index.count(suffix) != 0)
+                               testsupport::WriteFile(mTree.DatabasePath() + suffix, index[suffix]);
+                       }
+                   },
+                   [&] {
+                       auto controller = MakeController();
+                       return PumpMessagesUntil([&] { return !controller->IsUpdatePending(); });
+                   },
+                   [&](const testsupport::SFaultRun& inRun) {
+                       {
+                           Database opened(mTree.DatabasePath(), 1000);
+                           EXPECT_TRUE(opened.IsUsable());
+                           EXPECT_FALSE(opened.IsCorrupted());
+                       }
+                       // A write after the update's end (the log copied into the database) leaves
+                       // it whole.
+                       const bool whole = RowsInIndex() == 3 && Marker() == "0";
+                       EXPECT_TRUE(whole || inRun.mFaulted);
+                       if (!whole)
+                       {
+                           ExpectTheNextStartFinishes(3);
+                       }
+                       return whole ? "index whole" : "index usable, the update run again";
+                   },
+                   mTree.Root()});
+    }
+}
+
+// A playlist change through every point of its write (the backup, then the file): the file holds
+// the playlists before or after the change, whole, the backup the ones before it or earlier, and
+// the next start removes what a killed write left.
+TEST_F(PresetBrowserCrash, APlaylistWriteFaultedAtAnyPointLeavesTheFileWhole)
+{
+    using FileFaults::EKind;
     const std::string one = mTree.Write(mTree.Product(), false, "Pack", "One");
     const std::string two = mTree.Write(mTree.Product(), false, "Pack", "Two");
     {
@@ -279,46 +374,78 @@ TEST_F(PresetBrowserCrash, APlaylistWriteKilledLeavesTheFileWhole)
         controller->AddPresetToPlaylist(one, 0, 0);
     }
     const std::string before = ReadFile(mTree.PlaylistFile());
+    const std::string backup = mTree.PlaylistFile() + PlaylistFile::kBackupSuffix;
+    const std::string backedUp = ReadFile(backup);
     ASSERT_NE(before.find("Pack/One"), std::string::npos) << before;
-
-    for (const char* step : {"1", "2"})
+    const OtherInstance other;
+    std::string after;
+    for (const EKind kind : {EKind::kFailWrite, EKind::kFailRename, EKind::kEnd})
     {
-        SCOPED_TRACE(std::string("killed at step ") + step);
-        ASSERT_TRUE(EndsKilled([&] {
-            // An instance that finds another's update running (the child's message loop has no
-            // timers to collect one of its own) writes its playlist changes at once.
-            SetMarker("1 " + ProcessMark::OfThisProcess().ToText());
-            auto controller = MakeController();
-            SetMarker("0");
-            const testsupport::ScopedEnv seam(kEndAtFileStepVariable, std::string(step));
-            controller->AddPresetToPlaylist(two, 0, 1);
-        }));
-        EXPECT_EQ(ReadFile(mTree.PlaylistFile()), before);
-        EXPECT_EQ(TemporariesBelow(fs::path(mTree.PlaylistFile()).parent_path().string()).size(), 1u);
-        ExpectTheNextStartFinishes(2);
-        EXPECT_EQ(ReadFile(mTree.PlaylistFile()), before);
+        testsupport::SweepFaultPoints(
+            kind, {[&] {
+                       testsupport::WriteFile(mTree.PlaylistFile(), before);
+                       testsupport::WriteFile(backup, backedUp);
+                   },
+                   [&] {
+                       // An instance that finds another's update running writes its playlist
+                       // changes at once (a forked child's message loop has no timer to collect
+                       // an update of its own).
+                       SetMarker("1 " + other.Mark());
+                       auto controller = MakeController();
+                       SetMarker("0");
+                       controller->AddPresetToPlaylist(two, 0, 1);
+                       return true;
+                   },
+                   [&](const testsupport::SFaultRun& inRun) {
+                       const std::string file = ReadFile(mTree.PlaylistFile());
+                       const bool changed = file.find("Pack/Two") != std::string::npos;
+                       EXPECT_TRUE(file == before || changed) << file;
+                       if (!inRun.mFaulted)
+                           after = file;
+                       const std::string kept = ReadFile(backup);
+                       EXPECT_TRUE(kept == before || kept == backedUp) << kept;
+                       ExpectTheNextStartFinishes(2);
+                       EXPECT_EQ(ReadFile(mTree.PlaylistFile()), file) << "the next start keeps what it found";
+                       return std::string(changed ? "new playlists whole" : "former playlists intact") +
+                              (kept == before ? ", backup of the former" : ", earlier backup");
+                   },
+                   fs::path(mTree.PlaylistFile()).parent_path().string()});
     }
+    EXPECT_NE(after.find("Pack/Two"), std::string::npos) << after;
 }
 
-// A preset save killed half-way: the preset keeps its former content, and the next start's index
-// update removes the temporary beside it.
-TEST_F(PresetBrowserCrash, APresetSaveKilledKeepsTheFormerPreset)
+// A preset save through every point of its write: the preset keeps its former content or has the
+// new one, whole; a failed save answers false; the next start's index update removes what a
+// killed save left beside it.
+TEST_F(PresetBrowserCrash, APresetSaveFaultedAtAnyPointKeepsTheFormerPresetOrTheNewOneWhole)
 {
+    using FileFaults::EKind;
     const std::string path = mTree.Write(mTree.Product(), false, "Pack", "Kept");
     const std::string before = ReadFile(path);
-    for (const char* step : {"1", "2"})
+    for (const EKind kind : {EKind::kFailWrite, EKind::kFailRename, EKind::kEnd})
     {
-        SCOPED_TRACE(std::string("killed at step ") + step);
-        ASSERT_TRUE(EndsKilled([&] {
-            PresetData preset;
-            ASSERT_TRUE(ReadPresetFile(path, preset, false, false));
-            preset.mValues["Gain"] = 0.25f;
-            const testsupport::ScopedEnv seam(kEndAtFileStepVariable, std::string(step));
-            WritePresetFile(path, preset);
-        }));
-        EXPECT_EQ(ReadFile(path), before);
-        EXPECT_EQ(TemporariesBelow(mTree.Root()).size(), 1u);
-        ExpectTheNextStartFinishes(1);
+        testsupport::SweepFaultPoints(
+            kind, {[&] { testsupport::WriteFile(path, before); },
+                   [&] {
+                       PresetData preset;
+                       EXPECT_TRUE(ReadPresetFile(path, preset, false, false));
+                       preset.mValues["Gain"] = 0.25f;
+                       return WritePresetFile(path, preset);
+                   },
+                   [&](const testsupport::SFaultRun& inRun) {
+                       if (inRun.mSaved)
+                       {
+                           EXPECT_EQ(*inRun.mSaved, !inRun.mFaulted) << "a failed save is reported";
+                       }
+                       PresetData found;
+                       EXPECT_TRUE(ReadPresetFile(path, found, false, false));
+                       const bool saved = found.mValues.count("Gain") != 0;
+                       EXPECT_EQ(saved, !inRun.mFaulted);
+                       EXPECT_EQ(saved || ReadFile(path) == before, true);
+                       ExpectTheNextStartFinishes(1);
+                       return saved ? "new preset whole" : "former preset intact";
+                   },
+                   path});
     }
 }
 

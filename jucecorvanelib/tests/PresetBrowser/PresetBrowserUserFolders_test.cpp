@@ -1,6 +1,7 @@
 // What the user keeps in the presets folder survives a folder that cannot be read for one start,
 // and a folder the user linked there (a synced folder, a drive) is theirs: listed, loaded, asked
 // before being overwritten and kept in playlists.
+#include "basictools/FileFaults.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,8 +75,8 @@ PresetDataId UserPreset(const std::string& inPack, const std::string& inName)
     return id;
 }
 
-// A bank folder that cannot be read for one start (mode 000, a drive or share that is not mounted,
-// a loop of links in its place) keeps its presets' places in the playlist, in the index and in the
+// A bank folder that cannot be read for one start (mode 000 or a listing that fails, a drive or
+// share that is not mounted, a loop of links in its place) keeps its presets' places in the playlist, in the index and in the
 // playlist file, and they are there again when the folder is back. A bank deleted while its
 // folder can be read is gone, with its places.
 TEST_F(PresetBrowserUserFolders, ABankUnreadableForOneStartKeepsItsPlaylistPlaces)
@@ -92,6 +93,18 @@ TEST_F(PresetBrowserUserFolders, ABankUnreadableForOneStartKeepsItsPlaylistPlace
          [](const fs::path& inBank) {
              return std::make_pair(std::function<void()>([inBank] { chmod(inBank.c_str(), 0); }),
                                    std::function<void()>([inBank] { chmod(inBank.c_str(), 0755); }));
+         },
+         true},
+        {"its listing fails for the start (EACCES), as for root, who reads a folder of any mode",
+         [](const fs::path& inBank) {
+             return std::make_pair(std::function<void()>([inBank] {
+                                       FileFaults::Arm(FileFaults::From(FileFaults::EKind::kFailFolderRead, 1,
+                                                                        inBank.string()));
+                                   }),
+                                   std::function<void()>([] {
+                                       EXPECT_GT(FileFaults::FaultsInjected(), 0) << "the bank was listed";
+                                       FileFaults::Disarm();
+                                   }));
          },
          true},
         {"a drive not mounted",

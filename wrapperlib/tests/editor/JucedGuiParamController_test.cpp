@@ -116,6 +116,7 @@ void BuildTables()
     main.AddVstParam(FloatDescriptor("MIDI CC helper 1", 0.25f)); // a helper by its name
     main.AddVstParam(FloatDescriptor("MIDI CC helper", 0.75f));
     main.AddVstParam(WithUnit(FloatDescriptor("Level", 0.5f), kUnitNoUnit));
+    main.AddVstParam(WithUnit(DiscreteDescriptor("Band", {"1600", "3 dB", "1st", "Off", "-2.5"}), kUnitHz));
     main.AddInternalParam(FloatDescriptor("PluginEnabled", 1.0f));
     main.AddInternalParam(FloatDescriptor("MIDI Assign", 0.0f));
     main.AddInternalParam(FloatDescriptor("CurrentParamIdSelectedForMidiCCAssignment", -1.0f));
@@ -210,6 +211,24 @@ TEST_F(JucedEditorTest, DiscreteIndexAndValueText)
     EXPECT_EQ(gain.GetNbDiscreteValues(), 0);
     EXPECT_EQ(gain.GetValueText(), "0.5 dB"); // the element's text and the unit
     EXPECT_EQ(ControllerOf(Bind("Level")).GetValueText(), "0.5 "); // no unit: the space stays
+}
+
+// An item that is a number alone reads with the parameter's unit; one that names its own ("3 dB")
+// or is a word that begins with a digit ("1st") is shown as it stands.
+TEST_F(JucedEditorTest, OnlyItemsThatAreBareNumbersTakeTheUnit)
+{
+    JucedGuiParamController& band = ControllerOf(Bind("Band"));
+    struct SCase
+    {
+        float mValue;
+        const char* mText;
+    };
+    for (const SCase& c : {SCase{0.0f, "1600 Hz"}, SCase{0.25f, "3 dB"}, SCase{0.5f, "1st"}, SCase{0.75f, "Off"},
+                           SCase{1.0f, "-2.5 Hz"}})
+    {
+        Write("Band", c.mValue, ChangeReason::kController);
+        EXPECT_EQ(band.GetValueText(), c.mText) << c.mValue;
+    }
 }
 
 TEST_F(JucedEditorTest, SecondsAndMillisecondsText)

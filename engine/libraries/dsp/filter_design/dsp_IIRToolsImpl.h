@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/libraries/core/core_Exception.h"
-
 #include <complex>
 
 // Shared arithmetic of the filter designs: coefficient layouts, frequency warping, analog
@@ -30,11 +28,6 @@ void computeWithoutAnalog(const typename Design::Parameters& inParameters, doubl
     double analog[Design::kNumAnalogCoefficients];
     Design::computeDigitalCoefficients(inParameters, outCoefficients, analog, inSampleRate);
 }
-
-// Thrown by the matching solvers when their equations have no real solution.
-class EquationSolutionException : public core::Exception
-{
-};
 
 using Root = std::complex<double>;
 

@@ -198,25 +198,20 @@ double squaredPoleFromExtremum(double inX, double inM, double inR, double inKSqu
     return inX * inX * ((inM - inR) / (inM - inKSquared));
 }
 
-void requireRealSolution(bool inCondition)
-{
-    if (!inCondition)
-        throw EquationSolutionException();
-}
-
-// The matched section of a solution in (u, r, alpha, beta); u and r must not be negative.
+// The matched section of a solution in (u, r, alpha, beta); false when u or r is negative.
 struct MatchedSection
 {
     double d1Squared, d2Squared, w, c;
 };
 
-MatchedSection matchedSection(const FourPointSolution& inSolution, double inK)
+bool matchedSection(const FourPointSolution& inSolution, double inK, MatchedSection& outSection)
 {
-    requireRealSolution(inSolution.u >= 0.0);
-    requireRealSolution(inSolution.r >= 0.0);
+    if (!(inSolution.u >= 0.0 && inSolution.r >= 0.0))
+        return false;
     const double w = std::sqrt(inSolution.u);
     const double c = std::sqrt(inSolution.r);
-    return {inSolution.alpha + 2.0 * inK * c * w, inSolution.beta + 2.0 * w, w, c};
+    outSection = {inSolution.alpha + 2.0 * inK * c * w, inSolution.beta + 2.0 * w, w, c};
+    return true;
 }
 
 } // namespace
@@ -254,94 +249,108 @@ void matchOrder2ExtremumAndTwoPoints(double inX0, double inM0, double inXa, doub
     outC = c;
 }
 
-void matchOrder2TwoExtrema(double inXa, double inMa, double inXb, double inMb, double& outD1Squared,
+bool matchOrder2TwoExtrema(double inXa, double inMa, double inXb, double inMb, double& outD1Squared,
                            double& outD2Squared, double& outW, double& outC)
 {
-    requireRealSolution(inMa != inMb && inMa > 0.0 && inMb > 0.0);
+    if (!(inMa != inMb && inMa > 0.0 && inMb > 0.0))
+        return false;
     // Both extrema fix c^2 = M + (1 - M) u / x^2; equating the two gives u.
     const double ratio = inXa / inXb;
     const double u = (inMb - inMa) * ratio * ratio / ((1.0 - inMa) - (1.0 - inMb) * ratio * ratio) * inXb * inXb;
-    requireRealSolution(u >= 0.0 && std::isfinite(u));
+    if (!(u >= 0.0 && std::isfinite(u)))
+        return false;
     const double r = inMa + (1.0 - inMa) * (u / (inXa * inXa));
-    requireRealSolution(r >= 0.0 && std::isfinite(r));
+    if (!(r >= 0.0 && std::isfinite(r)))
+        return false;
     double alpha = 0.0, beta = 0.0;
-    requireRealSolution(
-        solveAlphaBeta(u, r, stationaryCondition(inXa, inMa), stationaryCondition(inXb, inMb), alpha, beta));
+    if (!solveAlphaBeta(u, r, stationaryCondition(inXa, inMa), stationaryCondition(inXb, inMb), alpha, beta))
+        return false;
     const double w = std::sqrt(u);
     const double c = std::sqrt(r);
     outD1Squared = alpha + 2.0 * c * w;
     outD2Squared = beta + 2.0 * w;
     outW = w;
     outC = c;
+    return true;
 }
 
-void matchOrder2FourPoints(double inX1, double inM1, double inX2, double inM2, double inX3, double inM3,
+bool matchOrder2FourPoints(double inX1, double inM1, double inX2, double inM2, double inX3, double inM3,
                            double inX4, double inM4, double& outD1Squared, double& outD2Squared, double& outW,
                            double& outC)
 {
     const double x[4] = {inX1, inX2, inX3, inX4};
     const double m[4] = {inM1, inM2, inM3, inM4};
     FourPointSolution solution;
-    requireRealSolution(solveOrder2FourPointSystem(1.0, x, m, solution) && std::isfinite(solution.r));
+    if (!solveOrder2FourPointSystem(1.0, x, m, solution) || !std::isfinite(solution.r))
+        return false;
     solution.r = std::max(0.0, solution.r);
-    const MatchedSection section = matchedSection(solution, 1.0);
+    MatchedSection section{};
+    if (!matchedSection(solution, 1.0, section))
+        return false;
     outD1Squared = section.d1Squared;
     outD2Squared = section.d2Squared;
     outW = section.w;
     outC = section.c;
+    return true;
 }
 
-void matchOrder2ExtremumPair(double inXa, double inMa, double inMb, double inC, double& outD1Squared,
+bool matchOrder2ExtremumPair(double inXa, double inMa, double inMb, double inC, double& outD1Squared,
                              double& outD2Squared, double& outW, double& outOtherExtremum)
 {
     const double r = inC * inC;
     const double ratioA = (inMa - r) / (inMa - 1.0);
-    requireRealSolution(ratioA >= 0.0 && std::isfinite(ratioA));
     const double ratioB = (inMb - 1.0) / (inMb - r);
-    requireRealSolution(ratioB >= 0.0 && std::isfinite(ratioB));
+    if (!(ratioA >= 0.0 && std::isfinite(ratioA) && ratioB >= 0.0 && std::isfinite(ratioB)))
+        return false;
     const double u = inXa * inXa * ratioA;
     // c^2 = Mb + (1 - Mb) u / xb^2 places the other stationary point.
     const double xb = std::sqrt(u * ratioB);
     double alpha = 0.0, beta = 0.0;
-    requireRealSolution(
-        solveAlphaBeta(u, r, stationaryCondition(inXa, inMa), stationaryCondition(xb, inMb), alpha, beta));
+    if (!solveAlphaBeta(u, r, stationaryCondition(inXa, inMa), stationaryCondition(xb, inMb), alpha, beta))
+        return false;
     const double w = std::sqrt(u);
     outD1Squared = alpha + 2.0 * inC * w;
     outD2Squared = beta + 2.0 * w;
     outW = w;
     outOtherExtremum = xb;
+    return true;
 }
 
-void matchOrder2ExtremumAndPoint(double inXa, double inMa, double inXb, double inMb, double inC,
+bool matchOrder2ExtremumAndPoint(double inXa, double inMa, double inXb, double inMb, double inC,
                                  double& outD1Squared, double& outD2Squared, double& outW)
 {
     const double r = inC * inC;
     const double ratio = (inMa - r) / (inMa - 1.0);
-    requireRealSolution(ratio >= 0.0 && std::isfinite(ratio));
+    if (!(ratio >= 0.0 && std::isfinite(ratio)))
+        return false;
     const double u = inXa * inXa * ratio;
     double alpha = 0.0, beta = 0.0;
-    requireRealSolution(
-        solveAlphaBeta(u, r, stationaryCondition(inXa, inMa), magnitudeCondition(inXb, inMb, 1.0), alpha, beta));
+    if (!solveAlphaBeta(u, r, stationaryCondition(inXa, inMa), magnitudeCondition(inXb, inMb, 1.0), alpha, beta))
+        return false;
     const double w = std::sqrt(u);
     outD1Squared = alpha + 2.0 * inC * w;
     outD2Squared = beta + 2.0 * w;
     outW = w;
+    return true;
 }
 
-void matchOrder2TwoPoints(double inXa, double inMa, double inXb, double inMb, double inC, double inW,
+bool matchOrder2TwoPoints(double inXa, double inMa, double inXb, double inMb, double inC, double inW,
                           double& outD1Squared, double& outD2Squared)
 {
-    requireRealSolution(inXa != inXb && inMa != inMb);
+    if (!(inXa != inXb && inMa != inMb))
+        return false;
     const double r = inC * inC;
     const double u = inW * inW;
     double alpha = 0.0, beta = 0.0;
-    requireRealSolution(solveAlphaBeta(u, r, magnitudeCondition(inXa, inMa, 1.0), magnitudeCondition(inXb, inMb, 1.0),
-                                       alpha, beta));
+    if (!solveAlphaBeta(u, r, magnitudeCondition(inXa, inMa, 1.0), magnitudeCondition(inXb, inMb, 1.0), alpha,
+                        beta))
+        return false;
     outD1Squared = alpha + 2.0 * inC * inW;
     outD2Squared = beta + 2.0 * inW;
+    return true;
 }
 
-void matchOrder2FloorExtremumAndTwoPoints(double inX0, double inM0, double inXa, double inMa, double inXb,
+bool matchOrder2FloorExtremumAndTwoPoints(double inX0, double inM0, double inXa, double inMa, double inXb,
                                           double inMb, double inK, double& outD1Squared, double& outD2Squared,
                                           double& outW, double& outC)
 {
@@ -352,22 +361,25 @@ void matchOrder2FloorExtremumAndTwoPoints(double inX0, double inM0, double inXa,
         magnitudeCondition(inX0 / scale, inM0, kSquared), stationaryCondition(inX0 / scale, inM0),
         magnitudeCondition(inXa / scale, inMa, kSquared), magnitudeCondition(inXb / scale, inMb, kSquared)};
     FourPointSolution solution;
-    requireRealSolution(solveFour(conditions, scale, solution));
-    const MatchedSection section = matchedSection(solution, inK);
+    MatchedSection section{};
+    if (!solveFour(conditions, scale, solution) || !matchedSection(solution, inK, section))
+        return false;
     outD1Squared = std::max(0.0, section.d1Squared);
     outD2Squared = section.d2Squared;
     outW = section.w;
     outC = section.c;
+    return true;
 }
 
-void matchOrder2FloorExtremumAndUnityPoint(double inK, double inX0, double inM0, double inX1, double& outD1Squared,
+bool matchOrder2FloorExtremumAndUnityPoint(double inK, double inX0, double inM0, double inX1, double& outD1Squared,
                                            double& outD2Squared, double& outW)
 {
     const double kSquared = inK * inK;
-    requireRealSolution(kSquared != inM0);
+    if (kSquared == inM0)
+        return false;
     const double u = squaredPoleFromExtremum(inX0, inM0, 1.0, kSquared);
-    requireRealSolution(u >= 0.0);
-    requireRealSolution((inM0 - 1.0) * inX1 != 0.0);
+    if (!(u >= 0.0) || (inM0 - 1.0) * inX1 == 0.0)
+        return false;
     // Unity at x1 gives alpha - beta = (1 - k^2) u / x1; the slope at x0 gives
     // alpha - M0 beta = 2 x0 (M0 - 1).
     const double beta = -2.0 * inX0 + (1.0 - kSquared) * u / ((inM0 - 1.0) * inX1);
@@ -376,9 +388,10 @@ void matchOrder2FloorExtremumAndUnityPoint(double inK, double inX0, double inM0,
     outD1Squared = std::max(0.0, alpha + 2.0 * inK * w);
     outD2Squared = std::max(0.0, beta + 2.0 * w);
     outW = w;
+    return true;
 }
 
-void matchOrder2FloorThreePoints(double inK, double inX1, double inM1, double inX2, double inM2, double inX3,
+bool matchOrder2FloorThreePoints(double inK, double inX1, double inM1, double inX2, double inM2, double inX3,
                                  double inM3, double& outD1Squared, double& outD2Squared, double& outW)
 {
     const double x[3] = {inX1, inX2, inX3};
@@ -397,30 +410,36 @@ void matchOrder2FloorThreePoints(double inK, double inX1, double inM1, double in
         rhs[i] = condition.rhs - condition.r;
     }
     double solution[3];
-    requireRealSolution(solveLinear<3>(matrix, rhs, solution));
+    if (!solveLinear<3>(matrix, rhs, solution))
+        return false;
     const double u = solution[0] * scale * scale;
-    requireRealSolution(u >= 0.0 && std::isfinite(u));
+    if (!(u >= 0.0 && std::isfinite(u)))
+        return false;
     const double alpha = solution[1] * scale;
     const double beta = solution[2] * scale;
     const double w = std::sqrt(u);
     outD1Squared = std::max(0.0, alpha + 2.0 * inK * w);
     outD2Squared = std::max(0.0, beta + 2.0 * w);
     outW = w;
+    return true;
 }
 
-void matchOrder2FloorFourPoints(double inK, double inX1, double inM1, double inX2, double inM2, double inX3,
+bool matchOrder2FloorFourPoints(double inK, double inX1, double inM1, double inX2, double inM2, double inX3,
                                 double inM3, double inX4, double inM4, double& outD1Squared, double& outD2Squared,
                                 double& outW, double& outC)
 {
     const double x[4] = {inX1, inX2, inX3, inX4};
     const double m[4] = {inM1, inM2, inM3, inM4};
     FourPointSolution solution;
-    requireRealSolution(solveOrder2FourPointSystem(inK, x, m, solution) && std::isfinite(solution.r));
-    const MatchedSection section = matchedSection(solution, inK);
+    MatchedSection section{};
+    if (!solveOrder2FourPointSystem(inK, x, m, solution) || !std::isfinite(solution.r) ||
+        !matchedSection(solution, inK, section))
+        return false;
     outD1Squared = std::max(0.0, section.d1Squared);
     outD2Squared = section.d2Squared;
     outW = section.w;
     outC = section.c;
+    return true;
 }
 
 } // namespace dsp

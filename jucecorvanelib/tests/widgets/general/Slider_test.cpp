@@ -313,6 +313,42 @@ TEST_F(SliderTest, AutomaticReturnInTenSteps)
     }
 }
 
+// The return counts its 10 ms steps in an int: an hour, the longest it takes, runs its steps; a
+// longer one, up to the int's end, is refused where it is read, before any step could overflow.
+TEST_F(SliderTest, AnAutomaticReturnTakesAnHourAtMost)
+{
+    struct SCase
+    {
+        long long mMs;
+        bool mBuilt;
+    };
+    for (const SCase& c : {SCase{3600000, true}, SCase{3600001, false}, SCase{2147483647, false}})
+    {
+        SCOPED_TRACE(c.mMs);
+        Param(0.2f).mDefaultValue = 0.5f;
+        try
+        {
+            Slider& slider = Make("automatic-reset-ms='" + std::to_string(c.mMs) + "'");
+            EXPECT_TRUE(c.mBuilt) << "accepted";
+            Drag({5, 50}, {5, 0});
+            TimerReset& timer = slider.GetTimerReset();
+            const long long steps = (c.mMs + 9) / 10;
+            EXPECT_EQ(timer.GetStepsLeft(), steps);
+            const float start = Value();
+            timer.timerCallback();
+            timer.timerCallback();
+            EXPECT_EQ(timer.GetStepsLeft(), steps - 2);
+            EXPECT_TRUE(timer.isTimerRunning());
+            EXPECT_GT(Value(), start);
+        }
+        catch (const std::exception& inError)
+        {
+            EXPECT_FALSE(c.mBuilt) << inError.what();
+            EXPECT_THAT(inError.what(), HasSubstr("automatic-reset-ms"));
+        }
+    }
+}
+
 // ---- clicks
 
 TEST_F(SliderTest, ClickJumps)

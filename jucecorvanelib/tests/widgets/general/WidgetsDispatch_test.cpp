@@ -198,6 +198,42 @@ TEST_F(WidgetsDispatchTest, BuildErrorsEndTheBuild)
     }
 }
 
+// Each number reader with a lower end of its own builds at that end and refuses what lies just
+// below it, naming the attribute and the element.
+TEST_F(WidgetsDispatchTest, NumberReadersRefuseWhatLiesBelowTheirLowerEnd)
+{
+    struct SCase
+    {
+        const char* mElement; // its name and the attributes it needs
+        const char* mAttribute;
+        const char* mLowest;
+        const char* mBelow;
+    };
+    const SCase cases[] = {
+        {"label", "border-thickness", "-1048576", "-1048576.5"},
+        {"label", "corner-size", "-1048576", "-1048577"},
+        {"label", "fontsize", "-1000", "-1000.25"},
+        {"window window-title='w'", "title-height", "-1048576", "-1048577"},
+        {"knob param='1'", "origin", "-1", "-1.001"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mAttribute);
+        // A title of its own each time: the components built stay.
+        const auto element = [&c](const std::string& inTitle, const char* inValue) {
+            return std::string("<") + c.mElement + " title='" + inTitle + "' x='0' y='0' w='200' h='100' " +
+                   c.mAttribute + "='" + inValue + "'/>";
+        };
+        EXPECT_TRUE(BuildComponents(element(std::string(c.mAttribute) + " at", c.mLowest))) << mBuilder->GetLastError();
+        const std::string below = std::string(c.mAttribute) + " below";
+        EXPECT_FALSE(BuildComponents(element(below, c.mBelow)));
+        const std::string error = mBuilder->GetLastError();
+        EXPECT_NE(error.find(std::string("attribute ") + c.mAttribute + " too small: " + c.mBelow), std::string::npos)
+            << error;
+        EXPECT_NE(error.find("'" + below + "'"), std::string::npos) << error;
+    }
+}
+
 TEST_F(WidgetsDispatchTest, InteractionsWriteInsideGesturesAndNotificationsWriteNothing)
 {
     ASSERT_TRUE(BuildComponents("<buttoncontrolled title='bc' param='1' x='0' y='0' w='20' h='20'/>"

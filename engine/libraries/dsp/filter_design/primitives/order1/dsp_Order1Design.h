@@ -106,7 +106,8 @@ struct PassLines
 
 // The high-pass and the low-pass: a unit-gain prototype (in ioAnalogCoefficients) and a
 // prewarped fallback [inFallbackHigh, inFallbackLow omega_p, 1, omega_p], matched by inSolve at
-// DC and two high frequencies, transformed, given the gain and checked.
+// DC and two high frequencies (false without a real solution: the fallback stays), transformed,
+// given the gain and checked.
 template <const core::ScrambleKey& kReportKey, const auto& kSourceFile, typename Solve>
 void designMatchedPass(const PassLines& inLines, double inFrequency, double inFallbackHigh, double inFallbackLow,
                        double inGain, double inSampleRate, Solve&& inSolve, double* outCoefficients,
@@ -123,15 +124,14 @@ void designMatchedPass(const PassLines& inLines, double inFrequency, double inFa
     double section[IIRBase<1>::kNumAnalogCoefficients] = {inFallbackHigh, inFallbackLow * omegaP, 1.0, omegaP};
     if (!isFlat(ioAnalogCoefficients))
     {
-        try
+        double b1 = 0.0, b0 = 0.0, a0 = 0.0;
+        if (inSolve(highBandMatchPoints(ioAnalogCoefficients, inFrequency, inSampleRate), b1, b0, a0))
         {
-            double b1 = 0.0, b0 = 0.0, a0 = 0.0;
-            inSolve(highBandMatchPoints(ioAnalogCoefficients, inFrequency, inSampleRate), b1, b0, a0);
             section[0] = b1;
             section[1] = b0;
             section[3] = a0;
         }
-        catch (const EquationSolutionException&)
+        else
         {
             CORE_REPORT_DESIGN_CHECK(inLines.solver, "magnitude matching has a solution");
         }

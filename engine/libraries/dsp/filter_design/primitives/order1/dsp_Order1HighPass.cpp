@@ -36,7 +36,7 @@ void Order1HighPass::computeDigitalCoefficients(const Parameters& inParameters, 
     order1::designMatchedPass<kReportKey, kSourceFile>(
         kLines, inParameters.frequency, 1.0, inParameters.dcGain, linearFromDb(inParameters.gainDb), inSampleRate,
         [dcRatio](const order1::MatchPoints& p, double& b1, double& b0, double& a0) {
-            matchOrder1DcAndTwoPoints(dcRatio * dcRatio, p.x1, p.m1, p.x2, p.m2, b1, b0, a0);
+            return matchOrder1DcAndTwoPoints(dcRatio * dcRatio, p.x1, p.m1, p.x2, p.m2, b1, b0, a0);
         },
         outCoefficients, outAnalogCoefficients);
 }

@@ -105,16 +105,15 @@ void Order1HighShelf::computeDigitalCoefficients(const Parameters& inParameters,
         }
         const double warped2 = warpFrequency(omega2, inSampleRate);
         const double warped1 = warpFrequency(omega1, inSampleRate);
-        try
+        double b1 = 0.0, b0 = 0.0, a0 = 0.0;
+        if (matchOrder1UnityDcAndTwoPoints(warped2 * warped2, gain2 * gain2, warped1 * warped1, gain1 * gain1, b1, b0,
+                                           a0))
         {
-            double b1 = 0.0, b0 = 0.0, a0 = 0.0;
-            matchOrder1UnityDcAndTwoPoints(warped2 * warped2, gain2 * gain2, warped1 * warped1, gain1 * gain1, b1, b0,
-                                           a0);
             section[0] = b1;
             section[1] = b0;
             section[3] = a0;
         }
-        catch (const EquationSolutionException&)
+        else
         {
             CORE_REPORT_DESIGN_CHECK(121, "high-shelf magnitude matching has a solution");
         }

@@ -35,7 +35,7 @@ void Order1LowPass::computeDigitalCoefficients(const Parameters& inParameters, d
     order1::designMatchedPass<kReportKey, kSourceFile>(
         kLines, inParameters.frequency, inParameters.hfGain, 1.0, linearFromDb(inParameters.gainDb), inSampleRate,
         [](const order1::MatchPoints& p, double& b1, double& b0, double& a0) {
-            matchOrder1UnityDcAndTwoPoints(p.x1, p.m1, p.x2, p.m2, b1, b0, a0);
+            return matchOrder1UnityDcAndTwoPoints(p.x1, p.m1, p.x2, p.m2, b1, b0, a0);
         },
         outCoefficients, outAnalogCoefficients);
 }

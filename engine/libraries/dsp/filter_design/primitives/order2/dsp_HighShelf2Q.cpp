@@ -20,6 +20,12 @@ constexpr double kMaxShapeGainDb = 24.0;
 constexpr double kZeroGainDb = 1e-05;
 constexpr double kAnalogFlatGain = 1.0000000001;
 constexpr double kDigitalFlatGain = 1.0001;
+// Below this gain (0.17 dB) the four-point rule's points crowd together (they are spaced by the
+// gain) on a response that differs from unity by less than its equations amplify the rounding
+// of: the solution is noise, or has no real root (a shelf of 0.001 dB came out 3 dB wrong). The
+// plain transform stays instead, within 0.2 % of the gain of the prototype for the engine's low
+// shelves at 44.1 kHz and above.
+constexpr double kFourPointLeastGain = 1.02;
 constexpr double kPlainCornerFraction = 0.0011;
 constexpr double kExtremumQ = 0.7571067811865476;  // 1/sqrt(2) + 0.05
 constexpr double kResonantQ = 0.7071067811865476;  // 1/sqrt(2)
@@ -63,8 +69,9 @@ void writeFlatSection(double inOmegaC, double inOutputGain, double* outCoefficie
     std::copy(flat, flat + HighShelf2Q::kNumAnalogCoefficients, outCoefficients);
 }
 
-// The analog fit proper; throws EquationSolutionException when its equations have no solution.
-void fitAnalogShelf(const HighShelf2Q::Parameters& inParameters, const ShelfShape& inShape, double inOmega0,
+// The analog fit proper; false, with the outputs partly written, when its equations have no
+// real solution.
+bool fitAnalogShelf(const HighShelf2Q::Parameters& inParameters, const ShelfShape& inShape, double inOmega0,
                     double inOmegaC, double inOutputGain, double* outCoefficients, double& outLowAnchor,
                     double& outHighAnchor)
 {
@@ -75,8 +82,7 @@ void fitAnalogShelf(const HighShelf2Q::Parameters& inParameters, const ShelfShap
     const double q2 = inParameters.highSideQ;
     const auto shelf = [&](double inQ, double inX) { return constantQShelfMagnitude(a, inOmegaC, inQ, inX); };
     const auto extrema = [&](double inQ, double& outLower, double& outUpper) {
-        if (!constantQShelfExtrema(inQ, a, scale, outLower, outUpper))
-            throw EquationSolutionException();
+        return constantQShelfExtrema(inQ, a, scale, outLower, outUpper);
     };
 
     double d1Squared = 0.0, d2Squared = 0.0, w = 0.0;
@@ -86,15 +92,15 @@ void fitAnalogShelf(const HighShelf2Q::Parameters& inParameters, const ShelfShap
     {
         // Dip of the low-side shelf and peak of the high-side shelf.
         double x1 = 0.0, y2 = 0.0, unused = 0.0;
-        extrema(q1, x1, unused);
-        extrema(q2, unused, y2);
+        if (!extrema(q1, x1, unused) || !extrema(q2, unused, y2))
+            return false;
         const double m1 = shelf(q1, x1);
         const double m2 = shelf(q2, y2);
         double otherExtremum = 0.0;
-        if (q2 <= q1)
-            matchOrder2ExtremumPair(x1, m1, m2, a, d1Squared, d2Squared, w, otherExtremum);
-        else
-            matchOrder2ExtremumPair(y2, m2, m1, a, d1Squared, d2Squared, w, otherExtremum);
+        const bool solved = q2 <= q1 ? matchOrder2ExtremumPair(x1, m1, m2, a, d1Squared, d2Squared, w, otherExtremum)
+                                     : matchOrder2ExtremumPair(y2, m2, m1, a, d1Squared, d2Squared, w, otherExtremum);
+        if (!solved)
+            return false;
         outLowAnchor = x1;
         outHighAnchor = y2;
     }
@@ -102,7 +108,8 @@ void fitAnalogShelf(const HighShelf2Q::Parameters& inParameters, const ShelfShap
     {
         // The low side's dip and a far point above it on the high side's shelf.
         double x1 = 0.0, unused = 0.0;
-        extrema(q1, x1, unused);
+        if (!extrema(q1, x1, unused))
+            return false;
         const double far = aMax * aMax * aMax * aMax / (aMax - 1.0);
         const double xb = x1 * std::min(far * far, 2000.0);
         const double m1 = shelf(q1, x1);
@@ -110,14 +117,16 @@ void fitAnalogShelf(const HighShelf2Q::Parameters& inParameters, const ShelfShap
         const double a2 = a * a;
         if ((a2 > 1.0 && mb > a2) || (a2 < 1.0 && mb < a2))
             mb = a2;
-        matchOrder2ExtremumAndPoint(x1, m1, xb, mb, a, d1Squared, d2Squared, w);
+        if (!matchOrder2ExtremumAndPoint(x1, m1, xb, mb, a, d1Squared, d2Squared, w))
+            return false;
         outLowAnchor = x1;
     }
     else if (q2 >= kExtremumQ)
     {
         // The high side's peak and a far point below it on the low side's shelf.
         double y2 = 0.0, unused = 0.0;
-        extrema(q2, unused, y2);
+        if (!extrema(q2, unused, y2))
+            return false;
         const double near = (aMax - 1.0) / (aMax * aMax * aMax * aMax);
         const double xb = y2 * std::max(near * near, 0.0005);
         const double m2 = shelf(q2, y2);
@@ -125,7 +134,8 @@ void fitAnalogShelf(const HighShelf2Q::Parameters& inParameters, const ShelfShap
         const double a2 = a * a;
         if ((a2 > 1.0 && mb < 1.0) || (a2 < 1.0 && mb > 1.0))
             mb = 1.0;
-        matchOrder2ExtremumAndPoint(y2, m2, xb, mb, a, d1Squared, d2Squared, w);
+        if (!matchOrder2ExtremumAndPoint(y2, m2, xb, mb, a, d1Squared, d2Squared, w))
+            return false;
         outLowAnchor = y2;
     }
     else
@@ -140,7 +150,8 @@ void fitAnalogShelf(const HighShelf2Q::Parameters& inParameters, const ShelfShap
         const double mu = shelf(boost ? q2 : q1, xu);
         const double md = shelf(boost ? q1 : q2, xd);
         w = inOmegaC * inOmegaC;
-        matchOrder2TwoPoints(xd, md, xu, mu, a, w, d1Squared, d2Squared);
+        if (!matchOrder2TwoPoints(xd, md, xu, mu, a, w, d1Squared, d2Squared))
+            return false;
     }
 
     outCoefficients[0] = a * inOutputGain;
@@ -149,6 +160,7 @@ void fitAnalogShelf(const HighShelf2Q::Parameters& inParameters, const ShelfShap
     outCoefficients[3] = 1.0;
     outCoefficients[4] = std::sqrt(std::fabs(d2Squared));
     outCoefficients[5] = w;
+    return true;
 }
 
 double effectiveFrequency(const HighShelf2Q::Parameters& inParameters)
@@ -170,7 +182,8 @@ double effectiveFrequency(const HighShelf2Q::Parameters& inParameters)
 }
 
 // The digital matching of the unit-gain prototype: chooses the match frequencies from the
-// prototype's anchors and solves for (c, d1, d2, w). Throws when the chosen solver has no solution.
+// prototype's anchors and solves for (c, d1, d2, w). Each rule returns false when the chosen
+// solver has no real solution.
 class DigitalMatch
 {
 public:
@@ -181,28 +194,23 @@ public:
     {
     }
 
-    void twoAnchors(double inX1, double inX2)
+    bool twoAnchors(double inX1, double inX2)
     {
         const double s1 = std::sqrt(inX1);
         const double s2 = std::sqrt(inX2);
         if (s2 < mOmegaB)
-        {
-            matchOrder2TwoExtrema(warped(s1), magnitude(inX1), warped(s2), magnitude(inX2), mD1Squared, mD2Squared, mW,
-                                  mC);
-        }
-        else if (s1 < mOmegaB)
+            return matchOrder2TwoExtrema(warped(s1), magnitude(inX1), warped(s2), magnitude(inX2), mD1Squared,
+                                         mD2Squared, mW, mC);
+        if (s1 < mOmegaB)
         {
             const double sB = s1 < 0.9 * mOmegaA ? mOmegaA : 0.8 * mOmegaA;
             const double sM = std::min(std::sqrt(s1 * sB), mRoot * s1);
-            extremumAndTwoPoints(s1, sM, sB);
+            return extremumAndTwoPoints(s1, sM, sB);
         }
-        else
-        {
-            fourPoints(std::min(mOmegaA, mOmegaPrime * mRoot), mRoot);
-        }
+        return fourPoints(std::min(mOmegaA, mOmegaPrime * mRoot), mRoot);
     }
 
-    void singleAnchor(double inX)
+    bool singleAnchor(double inX)
     {
         if (inX > 0.0 && inX < mOmegaA * mOmegaA)
         {
@@ -210,17 +218,11 @@ public:
             if (s < mOmegaB)
             {
                 const double sL = s / (mAMax + 1.0);
-                extremumAndTwoPoints(s, sL, std::sqrt(s * sL));
+                return extremumAndTwoPoints(s, sL, std::sqrt(s * sL));
             }
-            else
-            {
-                fourPoints(std::min(mOmegaA, mOmegaPrime * mRoot), mRoot);
-            }
+            return fourPoints(std::min(mOmegaA, mOmegaPrime * mRoot), mRoot);
         }
-        else
-        {
-            fourPoints(std::min(mOmegaB, mOmegaPrime * mRoot), mAMax);
-        }
+        return fourPoints(std::min(mOmegaB, mOmegaPrime * mRoot), mAMax);
     }
 
     double c() const { return mC; }
@@ -237,21 +239,26 @@ private:
         return value * value;
     }
 
-    void extremumAndTwoPoints(double inStationary, double inFirst, double inSecond)
+    // Never fails itself; the squares it gives are taken by their absolute values.
+    bool extremumAndTwoPoints(double inStationary, double inFirst, double inSecond)
     {
         matchOrder2ExtremumAndTwoPoints(warped(inStationary), magnitude(inStationary * inStationary), warped(inFirst),
                                         magnitude(inFirst * inFirst), warped(inSecond), magnitude(inSecond * inSecond),
                                         mD1Squared, mD2Squared, mW, mC);
+        return true;
     }
 
-    void fourPoints(double inTop, double inDivisor)
+    bool fourPoints(double inTop, double inDivisor)
     {
+        if (mAMax < kFourPointLeastGain)
+            return false;
         const double s0 = inTop;
         const double sA = s0 / inDivisor;
         const double sB = sA / inDivisor;
         const double sC = std::sqrt(sA * sB);
-        matchOrder2FourPoints(warped(s0), magnitude(s0 * s0), warped(sA), magnitude(sA * sA), warped(sB),
-                              magnitude(sB * sB), warped(sC), magnitude(sC * sC), mD1Squared, mD2Squared, mW, mC);
+        return matchOrder2FourPoints(warped(s0), magnitude(s0 * s0), warped(sA), magnitude(sA * sA), warped(sB),
+                                     magnitude(sB * sB), warped(sC), magnitude(sC * sC), mD1Squared, mD2Squared, mW,
+                                     mC);
     }
 
     const double* mPrototype;
@@ -317,12 +324,8 @@ void HighShelf2Q::computeAnalogCoefficients(const Parameters& inParameters, doub
     }
     else
     {
-        try
-        {
-            fitAnalogShelf(inParameters, shape, omega0, omegaC, outputGain, outCoefficients, outLowAnchor,
-                           outHighAnchor);
-        }
-        catch (const EquationSolutionException&)
+        if (!fitAnalogShelf(inParameters, shape, omega0, omegaC, outputGain, outCoefficients, outLowAnchor,
+                            outHighAnchor))
         {
             CORE_REPORT_DESIGN_CHECK(256, "shelf parameters have a design");
             writeFlatSection(omegaC, outputGain, outCoefficients);
@@ -378,28 +381,27 @@ void HighShelf2Q::computeDigitalCoefficients(const Parameters& inParameters, dou
             const bool highAtUnity = std::fabs(anchorError(x2)) < kUnityTolerance;
             const bool lowResonant = inParameters.lowSideQ > kResonantQ;
             const bool highResonant = inParameters.highSideQ > kResonantQ;
-            try
+            // An anchor at unity gain tells nothing about the shape and is dropped.
+            bool matched = false;
+            if (lowResonant && highResonant && lowAtUnity && highAtUnity)
+                matched = match.singleAnchor(0.0);
+            else if (lowResonant && highResonant && lowAtUnity)
+                matched = match.singleAnchor(x2);
+            else if (lowResonant && highResonant && highAtUnity)
+                matched = match.singleAnchor(x1);
+            else if (lowAtUnity && lowResonant != highResonant)
+                matched = match.singleAnchor(0.0);
+            else if (x1 > 0.0 && x2 > 0.0)
+                matched = match.twoAnchors(x1, x2);
+            else
+                matched = match.singleAnchor(x1);
+            // Without a real solution the plain transform stays.
+            if (matched)
             {
-                // An anchor at unity gain tells nothing about the shape and is dropped.
-                if (lowResonant && highResonant && lowAtUnity && highAtUnity)
-                    match.singleAnchor(0.0);
-                else if (lowResonant && highResonant && lowAtUnity)
-                    match.singleAnchor(x2);
-                else if (lowResonant && highResonant && highAtUnity)
-                    match.singleAnchor(x1);
-                else if (lowAtUnity && lowResonant != highResonant)
-                    match.singleAnchor(0.0);
-                else if (x1 > 0.0 && x2 > 0.0)
-                    match.twoAnchors(x1, x2);
-                else
-                    match.singleAnchor(x1);
                 c = match.c();
                 d1 = match.d1();
                 d2 = match.d2();
                 w = match.w();
-            }
-            catch (const EquationSolutionException&)
-            {
             }
         }
         const double section[kNumAnalogCoefficients] = {c, d1, w, 1.0, d2, w};

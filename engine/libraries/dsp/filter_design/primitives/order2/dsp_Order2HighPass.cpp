@@ -75,27 +75,28 @@ void Order2HighPass::computeAnalogCoefficients(const Parameters& inParameters, d
     double d1Squared = omega * omega, d2Squared = omega * omega, w = omega * omega;
     if (!isNearlyFlat(omega, distance))
     {
-        try
+        const double x1 = 4.0 * omega * omega;
+        const double x2 = omega * omega;
+        const double x3 = (0.001 + k) * omega * (0.001 + k) * omega;
+        bool solved = matchOrder2FloorThreePoints(k, x1, liftedTarget(x1, omega, q, k), x2,
+                                                  liftedTarget(x2, omega, q, k), x3, liftedTarget(x3, omega, q, k),
+                                                  d1Squared, d2Squared, w);
+        if (solved && q > kPeakFitQ)
         {
-            const double x1 = 4.0 * omega * omega;
-            const double x2 = omega * omega;
-            const double x3 = (0.001 + k) * omega * (0.001 + k) * omega;
-            matchOrder2FloorThreePoints(k, x1, liftedTarget(x1, omega, q, k), x2, liftedTarget(x2, omega, q, k), x3,
-                                        liftedTarget(x3, omega, q, k), d1Squared, d2Squared, w);
-            if (q > kPeakFitQ)
+            // Also fit the textbook peak, blended in as Q grows.
+            const double xp = 2.0 * omega * omega / (2.0 - 1.0 / (q * q));
+            const double mp = std::pow(q * q * q * q / (q * q - 0.25), distance);
+            double peakD1Squared = 0.0, peakD2Squared = 0.0, peakW = 0.0;
+            solved = matchOrder2FloorExtremumAndUnityPoint(k, xp, mp, xp / 2.0, peakD1Squared, peakD2Squared, peakW);
+            const double t = (std::min(q, 1.1) - 0.707) / 0.3930000000000001;
+            if (solved)
             {
-                // Also fit the textbook peak, blended in as Q grows.
-                const double xp = 2.0 * omega * omega / (2.0 - 1.0 / (q * q));
-                const double mp = std::pow(q * q * q * q / (q * q - 0.25), distance);
-                double peakD1Squared = 0.0, peakD2Squared = 0.0, peakW = 0.0;
-                matchOrder2FloorExtremumAndUnityPoint(k, xp, mp, xp / 2.0, peakD1Squared, peakD2Squared, peakW);
-                const double t = (std::min(q, 1.1) - 0.707) / 0.3930000000000001;
                 d1Squared = t * peakD1Squared + (1.0 - t) * d1Squared;
                 d2Squared = t * peakD2Squared + (1.0 - t) * d2Squared;
                 w = t * peakW + (1.0 - t) * w;
             }
         }
-        catch (const EquationSolutionException&)
+        if (!solved)
         {
             Order2HighPassNaive::computeAnalogCoefficients({inParameters.frequency, q, inParameters.gainDb},
                                                            outCoefficients);
@@ -163,12 +164,8 @@ void Order2HighPass::computeDigitalCoefficients(const Parameters& inParameters, 
             const double se = std::sqrt(xe);
             const double sl = 0.005 * se;
             const double s3 = se > 0.2 * wt ? 0.03 * se : wt;
-            try
-            {
-                matchOrder2FloorExtremumAndTwoPoints(warped(se), magnitude(se), warped(sl), magnitude(sl), warped(s3),
-                                                     magnitude(s3), k, d1Squared, d2Squared, w, c);
-            }
-            catch (const EquationSolutionException&)
+            if (!matchOrder2FloorExtremumAndTwoPoints(warped(se), magnitude(se), warped(sl), magnitude(sl),
+                                                      warped(s3), magnitude(s3), k, d1Squared, d2Squared, w, c))
             {
                 CORE_REPORT_DESIGN_CHECK(234, "peak matching of the high-pass has a solution");
                 Order2HighPassNaive::computeDigitalCoefficients(naive, outCoefficients, outAnalogCoefficients, fs);
@@ -194,12 +191,8 @@ void Order2HighPass::computeDigitalCoefficients(const Parameters& inParameters, 
                 sc = v * st;
             }
             const double sd = 0.005 * sc;
-            try
-            {
-                matchOrder2FloorFourPoints(k, warped(sa), magnitude(sa), warped(sb), magnitude(sb), warped(sc),
-                                           magnitude(sc), warped(sd), magnitude(sd), d1Squared, d2Squared, w, c);
-            }
-            catch (const EquationSolutionException&)
+            if (!matchOrder2FloorFourPoints(k, warped(sa), magnitude(sa), warped(sb), magnitude(sb), warped(sc),
+                                            magnitude(sc), warped(sd), magnitude(sd), d1Squared, d2Squared, w, c))
             {
                 Order2HighPassNaive::computeDigitalCoefficients(naive, outCoefficients, outAnalogCoefficients, fs);
                 return;
