@@ -444,6 +444,8 @@ private:
     void CheckStateSyncTimeout();
     // The pending record of the preset manager into the parameters (message thread).
     void ApplyPendingPreset(bool inMakeCurrent);
+    // setState's record: applied, with the component told through the hand-shake where it has one.
+    Steinberg::tresult ApplyControllerState(const JuceCorvaneLib::PresetData& inRecord);
     // A record into the parameters as one load; inMakeCurrent: it also becomes the edited preset.
     void ApplyRecord(const JuceCorvaneLib::PresetData& inRecord, bool inMakeCurrent);
     // MIDI-CC helper values of setParamNormalized.

@@ -29,13 +29,31 @@ constexpr const char* kAaxWrapperHost = "Corvane AAX Wrapper";
 // Numbers the debug copies of received states, over every controller of the process.
 std::atomic<unsigned> sReceivedStates{0};
 
+// Logs and answers kResultFalse for whatever a state call let escape: none reaches the host.
+template <typename Body>
+tresult GuardStateCall(const char* inCall, Body&& inBody)
+{
+    try
+    {
+        wlog::Log(kStateCategory, kLogInfo, "BaseController::", inCall);
+        return inBody();
+    }
+    catch (const std::exception& e)
+    {
+        wlog::Log(kStateCategory, kLogError, "assertion failed: false (", inCall, ": ", e.what(), ")");
+    }
+    catch (...)
+    {
+        wlog::Log(kStateCategory, kLogError, "assertion failed: false (", inCall, ")");
+    }
+    return kResultFalse;
+}
+
 } // namespace
 
 tresult PLUGIN_API BaseController::getState(IBStream* outState)
 {
-    try
-    {
-        wlog::Log(kStateCategory, kLogInfo, "BaseController::getState");
+    return GuardStateCall("getState", [&]() -> tresult {
         Lock lock(mLock);
         if (!mPresetManager)
             return kResultFalse;
@@ -48,67 +66,43 @@ tresult PLUGIN_API BaseController::getState(IBStream* outState)
             return kResultFalse;
         DumpGivenState(record, kDumpSide);
         return kResultOk;
-    }
-    catch (const std::exception& e)
-    {
-        wlog::Log(kStateCategory, kLogError, "assertion failed: false (getState: ", e.what(), ")");
-    }
-    catch (...)
-    {
-        wlog::Log(kStateCategory, kLogError, "assertion failed: false (getState)");
-    }
-    return kResultFalse;
+    });
 }
 
 tresult PLUGIN_API BaseController::setState(IBStream* inState)
 {
-    try
-    {
-        wlog::Log(kStateCategory, kLogInfo, "BaseController::setState");
+    return GuardStateCall("setState", [&]() -> tresult {
         Lock lock(mLock);
         if (!mPresetManager)
             return kResultFalse;
         // Read whole into a temporary: a refused state leaves every value as it was.
-        JuceCorvaneLib::PresetData record;
-        switch (ReadStateRecord(inState, record, "BC::setState"))
-        {
-        case StateRead::kEmpty:
-            return kResultOk;
-        case StateRead::kRefused:
-            return kResultFalse;
-        case StateRead::kRecord:
-            break;
-        }
-        DumpReceivedState(record, kDumpSide, sReceivedStates);
+        return ApplyStateRecord(inState, "BC::setState",
+                                [&](const JuceCorvaneLib::PresetData& inRecord) { return ApplyControllerState(inRecord); });
+    });
+}
 
-        std::uint32_t syncId = kInvalidParamId;
-        if (!GetInternalParamId(kStateSynchronisationIndex, syncId, 0))
-            return setStateFromPresetData(record, true, true);
+tresult BaseController::ApplyControllerState(const JuceCorvaneLib::PresetData& inRecord)
+{
+    DumpReceivedState(inRecord, kDumpSide, sReceivedStates);
 
-        wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] Controller state received host= ", mHostApplicationName);
-        mStateSyncStep = 1;
-        mStateSyncAnswered = false;
-        const float loading = GetStateSynchronisationValue(1);
-        const bool sent = SendInternalParamMessage(&loading, sizeof loading, syncId);
-        const tresult result = setStateFromPresetData(record, false, true);
-        mStateSyncStep = 2;
-        if (!sent)
-            EndStateSynchronisation("the component could not be told");
-        else if (mStateSyncAnswered)
-            EndStateSynchronisation(nullptr);
-        else
-            mStateSyncDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStateSyncTimeoutMs);
-        return result;
-    }
-    catch (const std::exception& e)
-    {
-        wlog::Log(kStateCategory, kLogError, "assertion failed: false (setState: ", e.what(), ")");
-    }
-    catch (...)
-    {
-        wlog::Log(kStateCategory, kLogError, "assertion failed: false (setState)");
-    }
-    return kResultFalse;
+    std::uint32_t syncId = kInvalidParamId;
+    if (!GetInternalParamId(kStateSynchronisationIndex, syncId, 0))
+        return setStateFromPresetData(inRecord, true, true);
+
+    wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] Controller state received host= ", mHostApplicationName);
+    mStateSyncStep = 1;
+    mStateSyncAnswered = false;
+    const float loading = GetStateSynchronisationValue(1);
+    const bool sent = SendInternalParamMessage(&loading, sizeof loading, syncId);
+    const tresult result = setStateFromPresetData(inRecord, false, true);
+    mStateSyncStep = 2;
+    if (!sent)
+        EndStateSynchronisation("the component could not be told");
+    else if (mStateSyncAnswered)
+        EndStateSynchronisation(nullptr);
+    else
+        mStateSyncDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStateSyncTimeoutMs);
+    return result;
 }
 
 tresult BaseController::setStateFromPresetData(const JuceCorvaneLib::PresetData& inRecord, bool inClearLoadingAtEnd,
@@ -176,49 +170,30 @@ void BaseController::ApplyRecord(const JuceCorvaneLib::PresetData& inRecord, boo
 
 tresult PLUGIN_API BaseController::setComponentState(IBStream* inState)
 {
-    try
-    {
-        wlog::Log(kStateCategory, kLogInfo, "BaseController::setComponentState");
+    return GuardStateCall("setComponentState", [&]() -> tresult {
         Lock lock(mLock);
         if (!mPresetManager)
             return kResultFalse;
         // The component's own reader, with its bounds and refusals: a state it refuses changes nothing.
-        JuceCorvaneLib::PresetData record;
-        switch (ReadStateRecord(inState, record, "BC::setComponentState"))
-        {
-        case StateRead::kEmpty:
-            return kResultOk;
-        case StateRead::kRefused:
-            return kResultFalse;
-        case StateRead::kRecord:
-            break;
-        }
-        // Hosts read every value as soon as this returns, before any message of the component is
-        // handled: the values come from the state now. Nothing goes back to the host, which
-        // restores them itself, nor to the component, which holds them already.
-        const bool wasLoading = mIsLoadingState;
-        mIsLoadingState = true;
-        try
-        {
-            ApplyRecord(record, false);
-        }
-        catch (...)
-        {
+        return ApplyStateRecord(inState, "BC::setComponentState", [&](const JuceCorvaneLib::PresetData& inRecord) {
+            // Hosts read every value as soon as this returns, before any message of the component
+            // is handled: the values come from the state now. Nothing goes back to the host, which
+            // restores them itself, nor to the component, which holds them already.
+            const bool wasLoading = mIsLoadingState;
+            mIsLoadingState = true;
+            try
+            {
+                ApplyRecord(inRecord, false);
+            }
+            catch (...)
+            {
+                mIsLoadingState = wasLoading;
+                throw;
+            }
             mIsLoadingState = wasLoading;
-            throw;
-        }
-        mIsLoadingState = wasLoading;
-        return kResultOk;
-    }
-    catch (const std::exception& e)
-    {
-        wlog::Log(kStateCategory, kLogError, "assertion failed: false (setComponentState: ", e.what(), ")");
-    }
-    catch (...)
-    {
-        wlog::Log(kStateCategory, kLogError, "assertion failed: false (setComponentState)");
-    }
-    return kResultFalse;
+            return kResultOk;
+        });
+    });
 }
 
 void BaseController::CheckStateSyncTimeout()

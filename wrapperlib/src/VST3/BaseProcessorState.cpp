@@ -42,20 +42,12 @@ BaseProcessor::StateHooks BaseProcessor::PresetStateHooks()
         return kResultOk;
     };
     hooks.mSetState = [](BaseProcessor& ioProcessor, IBStream* inState) -> tresult {
-        JuceCorvaneLib::PresetData record;
-        switch (ReadStateRecord(inState, record, "BP::setState"))
-        {
-        case StateRead::kEmpty:
+        return ApplyStateRecord(inState, "BP::setState", [&](const JuceCorvaneLib::PresetData& inRecord) {
+            DumpReceivedState(inRecord, kDumpSide, sReceivedStates);
+            ioProcessor.ApplyPresetRecord(inRecord);
+            wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] Processor state applied");
             return kResultOk;
-        case StateRead::kRefused:
-            return kResultFalse;
-        case StateRead::kRecord:
-            break;
-        }
-        DumpReceivedState(record, kDumpSide, sReceivedStates);
-        ioProcessor.ApplyPresetRecord(record);
-        wlog::Log(kStateCategory, kLogNotice, "[SYNCHRO] Processor state applied");
-        return kResultOk;
+        });
     };
     return hooks;
 }

@@ -26,6 +26,24 @@ enum class StateRead
 // Reads the rest of the stream and parses it; outRecord is written only on kRecord.
 StateRead ReadStateRecord(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord, const char* inWho);
 
+// A host's setState: the record read from the stream given to inApply, whose result the host
+// gets; an empty stream is kResultOk and a refused one kResultFalse, with nothing applied.
+template <typename Apply>
+Steinberg::tresult ApplyStateRecord(Steinberg::IBStream* inStream, const char* inWho, Apply&& inApply)
+{
+    JuceCorvaneLib::PresetData record;
+    switch (ReadStateRecord(inStream, record, inWho))
+    {
+    case StateRead::kEmpty:
+        return Steinberg::kResultOk;
+    case StateRead::kRefused:
+        return Steinberg::kResultFalse;
+    case StateRead::kRecord:
+        break;
+    }
+    return inApply(static_cast<const JuceCorvaneLib::PresetData&>(record));
+}
+
 // Writes the record's archive; false when the stream took less than all of it (logged).
 bool WriteStateRecord(Steinberg::IBStream* outStream, const JuceCorvaneLib::PresetData& inRecord, const char* inWho);
 
