@@ -54,7 +54,13 @@ struct SFaultSweep
     std::string mPath;
     // A bound on the points of one save, so that a save that never completes ends the sweep.
     long mMaxPoints = 400;
+    // When set, an "end" run is a program of its own, started with the plan's text for
+    // FileFaults::kPlanVariable; answers its wait status (exit 0: the save completed and
+    // succeeded, 1: it completed and failed).
+    std::function<int(const std::string& inPlanText)> mStartChild;
 };
+
+inline std::optional<int> ForkedSave(const Corvane::FileFaults::SPlan& inPlan, const SFaultSweep& inSweep);
 
 // Runs the save at point inPoint: answers the run's outcome, or none when the child ended in
 // another way than by the point or by completing (already reported as a failure).
@@ -70,12 +76,30 @@ inline std::optional<SFaultRun> RunAtPoint(Corvane::FileFaults::EKind inKind, lo
         Corvane::FileFaults::Disarm();
         return SFaultRun{inKind, inPoint, faulted, saved};
     }
+    int status = 0;
+    if (inSweep.mStartChild)
+        status = inSweep.mStartChild(Corvane::FileFaults::PlanText(plan));
+    else if (const std::optional<int> forked = ForkedSave(plan, inSweep))
+        status = *forked;
+    else
+        return std::nullopt;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return SFaultRun{inKind, inPoint, true, std::nullopt};
+    if (WIFEXITED(status) && WEXITSTATUS(status) <= 1)
+        return SFaultRun{inKind, inPoint, false, WEXITSTATUS(status) == 0};
+    ADD_FAILURE() << "the save's child at point " << inPoint << " ended with status " << status;
+    return std::nullopt;
+}
+
+// Runs the save in a forked child armed with inPlan; its wait status.
+inline std::optional<int> ForkedSave(const Corvane::FileFaults::SPlan& inPlan, const SFaultSweep& inSweep)
+{
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0)
     {
         ::alarm(120);
-        Corvane::FileFaults::Arm(plan);
+        Corvane::FileFaults::Arm(inPlan);
         bool saved = false;
         try
         {
@@ -90,15 +114,10 @@ inline std::optional<SFaultRun> RunAtPoint(Corvane::FileFaults::EKind inKind, lo
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)
     {
-        ADD_FAILURE() << "no child for point " << inPoint;
+        ADD_FAILURE() << "no child for point " << inPlan.mAt;
         return std::nullopt;
     }
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        return SFaultRun{inKind, inPoint, true, std::nullopt};
-    if (WIFEXITED(status) && WEXITSTATUS(status) <= 1)
-        return SFaultRun{inKind, inPoint, false, WEXITSTATUS(status) == 0};
-    ADD_FAILURE() << "the save's child at point " << inPoint << " ended with status " << status;
-    return std::nullopt;
+    return status;
 }
 
 // The sweep's table, one "<n>: <found>" per point, the last one the save that completed.

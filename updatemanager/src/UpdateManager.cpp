@@ -1,6 +1,7 @@
 #include "updatemanager/src/UpdateManager.h"
 
 #include "basictools/CTiming.h"
+#include "basictools/FileFaults.h"
 #include "basictools/StlUtils.h"
 #include "basictools/logger/CLog.h"
 #include "updatemanager/src/JsonTools.h"
@@ -722,14 +723,20 @@ bool UpdateManager::UpdateScannerFile()
         mScanner.Reload(mScannerFile);
         return false;
     }
+    const auto rename = [](const std::string& inFrom, const std::string& inTo) {
+        if (const int fault = FileFaults::AtRename(inFrom, inTo))
+            throw boost::filesystem::filesystem_error("rename", inFrom, inTo,
+                                                      boost::system::error_code(fault, boost::system::generic_category()));
+        boost::filesystem::rename(inFrom, inTo);
+    };
     try
     {
         std::string target = mScannerFile;
         if (boost::algorithm::iends_with(target, "_backup"))
             target = target.substr(0, target.size() - std::string("_backup").size());
         else
-            boost::filesystem::rename(target, target + "_backup");
-        boost::filesystem::rename(file, target);
+            rename(target, target + "_backup");
+        rename(file, target);
         mScannerFile = target;
         boost::filesystem::remove(file + Installer::kConfirmExtension);
     }

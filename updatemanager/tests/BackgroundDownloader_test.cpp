@@ -8,6 +8,8 @@
 
 #include <Poco/String.h>
 
+#include "tests/support/FileFaultSweep.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -123,6 +125,42 @@ TEST_F(DownloaderTest, ResumesAfterACut)
         const auto log = mServer.WaitForLog(reset ? 4 : 2);
         EXPECT_EQ(RangeOf(log.back()), "bytes=" + std::to_string(partial) + "-");
         EXPECT_EQ(log.back().get<int>("status"), 206);
+    }
+}
+
+// A download through every write of its file, for each kind of fault that reaches it (the disk
+// full at any chunk, the process killed there): a failed one is reported as failed and keeps the
+// bytes written before, whole, and the next start's download resumes from them to the whole file.
+TEST_F(DownloaderTest, ADownloadFaultedAtAnyWriteIsReportedAndResumedWhole)
+{
+    using Corvane::FileFaults::EKind;
+    for (const EKind kind : {EKind::kFailWrite, EKind::kEnd})
+    {
+        int status = Downloader::kIdle;
+        testsupport::SweepFaultPoints(
+            kind, {[&] { std::remove(mFile.c_str()); },
+                   [&] {
+                       status = Run(Request());
+                       return status == Downloader::kComplete;
+                   },
+                   [&](const testsupport::SFaultRun& inRun) {
+                       if (inRun.mKind == EKind::kFailWrite)
+                       {
+                           EXPECT_EQ(status, inRun.mFaulted ? Downloader::kFailed : Downloader::kComplete);
+                       }
+                       const std::int64_t partial = UM::Check::ComputeSize(mFile);
+                       EXPECT_EQ(updatertest::ReadFile(mFile), mContent.substr(0, static_cast<std::size_t>(partial)));
+                       if (partial == static_cast<std::int64_t>(kSize))
+                           return "whole file";
+                       Downloader next;
+                       next.StartDownload(Request(partial));
+                       EXPECT_TRUE(WaitUntilStopped(next));
+                       next.StopDownload(true);
+                       EXPECT_EQ(next.mStatus.load(), Downloader::kComplete);
+                       EXPECT_EQ(updatertest::ReadFile(mFile), mContent);
+                       return partial == 0 ? "no bytes; downloaded whole" : "part kept; resumed whole";
+                   },
+                   mFile});
     }
 }
 

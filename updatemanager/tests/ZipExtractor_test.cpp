@@ -1,16 +1,17 @@
 #include "updatemanager/src/resources/ZipExtractor.h"
 
+#include "basictools/FileFaults.h"
 #include "basictools/ProcessMark.h"
 #include "platform/UpdaterPlatform.h"
 #include "updatemanager/src/UpdateManager.h"
 #include "updatemanager/tests/ChildOfThisProgram.h"
 
+#include "tests/support/FileFaultSweep.h"
 #include "tests/support/TempDir.h"
 #include "ziptool/src/ZipFile.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -283,24 +284,16 @@ namespace {
 
 constexpr const char* kChildArchive = "TOLVA_CHILD_UNPACK_ARCHIVE";
 constexpr const char* kChildTarget = "TOLVA_CHILD_UNPACK_TARGET";
-constexpr const char* kChildEndAt = "TOLVA_CHILD_UNPACK_END_AT";
 
-// Unpacks in a child process and ends it with SIGKILL at one step of the unpack: started by the
-// kill test through the variables above, before the tests run.
+// Unpacks in a child process, started by the sweep through the variables above and the file-fault
+// plan, before the tests run: the plan ends it at one write or move of the unpack.
 const bool kChildUnpackRan = [] {
     const char* archive = std::getenv(kChildArchive);
     const char* target = std::getenv(kChildTarget);
-    const char* endAt = std::getenv(kChildEndAt);
-    if (!archive || !target || !endAt)
+    if (!archive || !target)
         return false;
-    const std::size_t step = std::strtoul(endAt, nullptr, 10);
     UM::ZipExtractor extractor;
-    extractor.SetProgressObserver([step](std::size_t inDone, std::size_t) {
-        if (inDone == step)
-            kill(getpid(), SIGKILL);
-    });
-    extractor.Extract(archive, target);
-    _exit(3); // only reached when the unpack ended before the step
+    _exit(extractor.Extract(archive, target) ? 0 : 1);
 }();
 
 std::vector<std::string> StagingFolders(const std::string& inFolder)
@@ -322,55 +315,77 @@ std::string ReadText(const std::string& inPath)
 
 } // namespace
 
-// An unpack killed at any step leaves its staging folder; the next start of the update engine
-// removes it, and the next unpack installs the whole archive.
-TEST(ZipExtractorKilled, TheNextStartRemovesTheStagingFolderAndTheArchiveInstallsWhole)
+// An unpack through every write and move, for each kind of fault, over an earlier install: a
+// failed one answers which entry and why and leaves the target as it was; a killed one leaves
+// its staging folders, which the next start of the update engine removes, and the next unpack
+// installs the whole archive.
+TEST(ZipExtractorFaulted, AnUnpackFaultedAtAnyPointLeavesTheTargetAsItWasOrTheNextInstallsItWhole)
 {
+    using Corvane::FileFaults::EKind;
     const std::string packages = Corvane::Platform::DownloadFolder() + UM::UpdateManager::kPackagesFolder;
     fs::create_directories(packages);
     const std::string archive = packages + "/tolva.zip";
-    WriteZip(archive, {{"Tolva/", "", S_IFDIR | 0755}, {"Tolva/a.txt", "first"}, {"Tolva/b.txt", "second"}});
-    // Three entries: step 0 makes the staging folder, 1 to 3 write the entries into it, 4 to 6
-    // move them into place.
-    const struct
+    WriteZip(archive, {{"Tolva/", "", S_IFDIR | 0755}, {"Tolva/a.txt", "first"}, {"Tolva/b.txt", "second"},
+                       {"Tolva/c.txt", "third"}});
+    const auto installed = [&] {
+        return ReadText(packages + "/Tolva/a.txt") + "," + ReadText(packages + "/Tolva/b.txt") + "," +
+               (fs::exists(packages + "/Tolva/c.txt") ? ReadText(packages + "/Tolva/c.txt") : "-");
+    };
+    const std::string earlier = "old a,old b,-";
+    const std::string whole = "first,second,third";
+    std::string error;
+    for (const EKind kind : {EKind::kFailWrite, EKind::kFailRename, EKind::kEnd})
     {
-        std::size_t mStep;
-        const char* mWhere;
-    } points[] = {{0, "the staging folder made"},
-                  {2, "half the entries written"},
-                  {3, "every entry written, none moved"},
-                  {5, "half the entries moved"}};
-    for (const auto& point : points)
-    {
-        SCOPED_TRACE(point.mWhere);
-        fs::remove_all(packages + "/Tolva");
-        const pid_t child = updatertest::StartThisProgram({std::string(kChildArchive) + "=" + archive,
-                                                           std::string(kChildTarget) + "=" + packages,
-                                                           std::string(kChildEndAt) + "=" + std::to_string(point.mStep)});
-        ASSERT_GT(child, 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        ASSERT_EQ(StagingFolders(packages).size(), 1u) << "the killed unpack left no staging folder";
-
-        {
-            UM::UpdateManager manager("", "http://127.0.0.1:9", UM::UpdateManager::kNativePlatform,
-                                      UM::UpdateManager::DownloadMode::kParallel);
-            EXPECT_EQ(StagingFolders(packages), std::vector<std::string>()) << "left after the next start";
-        }
-        UM::ZipExtractor extractor;
-        std::size_t lastDone = 0;
-        std::size_t lastTotal = 0;
-        extractor.SetProgressObserver([&](std::size_t inDone, std::size_t inTotal) {
-            lastDone = inDone;
-            lastTotal = inTotal;
-        });
-        ASSERT_TRUE(extractor.Extract(archive, packages)) << extractor.GetError();
-        EXPECT_EQ(ReadText(packages + "/Tolva/a.txt"), "first");
-        EXPECT_EQ(ReadText(packages + "/Tolva/b.txt"), "second");
-        EXPECT_EQ(StagingFolders(packages), std::vector<std::string>());
-        EXPECT_EQ(lastTotal, 6u);
-        EXPECT_EQ(lastDone, lastTotal) << "the last step told";
+        testsupport::SFaultSweep sweep(
+            [&] {
+                fs::remove_all(packages + "/Tolva");
+                fs::create_directories(packages + "/Tolva");
+                std::ofstream(packages + "/Tolva/a.txt") << "old a";
+                std::ofstream(packages + "/Tolva/b.txt") << "old b";
+            },
+            [&] {
+                UM::ZipExtractor extractor;
+                const bool done = extractor.Extract(archive, packages);
+                error = extractor.GetError();
+                return done;
+            },
+            [&](const testsupport::SFaultRun& inRun) -> std::string {
+                const std::string found = installed();
+                if (inRun.mKind != EKind::kEnd)
+                {
+                    EXPECT_EQ(*inRun.mSaved, !inRun.mFaulted);
+                    EXPECT_EQ(found, inRun.mFaulted ? earlier : whole) << error;
+                    EXPECT_EQ(StagingFolders(packages), std::vector<std::string>());
+                    if (inRun.mFaulted)
+                    {
+                        EXPECT_NE(error.find(inRun.mKind == EKind::kFailWrite ? "No space left" : "Permission denied"),
+                                  std::string::npos)
+                            << error;
+                    }
+                    return found == whole ? "new files whole" : "former files intact, the failure reported";
+                }
+                {
+                    UM::UpdateManager manager("", "http://127.0.0.1:9", UM::UpdateManager::kNativePlatform,
+                                              UM::UpdateManager::DownloadMode::kParallel);
+                    EXPECT_EQ(StagingFolders(packages), std::vector<std::string>()) << "left after the next start";
+                }
+                UM::ZipExtractor extractor;
+                EXPECT_TRUE(extractor.Extract(archive, packages)) << extractor.GetError();
+                EXPECT_EQ(installed(), whole);
+                return found == whole    ? std::string("new files whole")
+                       : found == earlier ? std::string("former files intact; the next unpack installs all")
+                                          : "part new (" + found + "); the next unpack installs all";
+            },
+            packages);
+        sweep.mStartChild = [&](const std::string& inPlan) {
+            const pid_t child = updatertest::StartThisProgram(
+                {std::string(kChildArchive) + "=" + archive, std::string(kChildTarget) + "=" + packages,
+                 std::string(Corvane::FileFaults::kPlanVariable) + "=" + inPlan});
+            int status = 0;
+            EXPECT_EQ(waitpid(child, &status, 0), child);
+            return status;
+        };
+        testsupport::SweepFaultPoints(kind, sweep);
     }
 }
 

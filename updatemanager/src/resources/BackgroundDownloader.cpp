@@ -1,6 +1,7 @@
 #include "updatemanager/src/resources/BackgroundDownloader.h"
 
 #include "basictools/CTiming.h"
+#include "basictools/FileFaults.h"
 #include "basictools/logger/CLog.h"
 #include "updatemanager/src/resources/Check.h"
 
@@ -8,7 +9,9 @@
 #include <Poco/URI.h>
 #include <boost/filesystem/path.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace Corvane {
@@ -143,7 +146,17 @@ void BackgroundDownloader::HttpDownload(Data inData)
                 mProgress.store(mClient.GetProgress());
                 while (mClient.HasBytesToRead())
                 {
-                    if (mClient.Read(file) == 0)
+                    const int fault = FileFaults::AtWrite(inData.mFile);
+                    const bool read = fault == 0 && mClient.Read(file) != 0;
+                    if (fault != 0 || !file)
+                    {
+                        // A full disk: what was written stays for a later resume.
+                        Log(kLogError, "Could not write ", Quoted(inData.mFile), " : ",
+                            std::strerror(fault != 0 ? fault : errno));
+                        mStatus.store(kFailed);
+                        break;
+                    }
+                    if (!read)
                     {
                         // An empty read at the end of the stream is classified by the client.
                         if (mClient.HasBytesToRead())

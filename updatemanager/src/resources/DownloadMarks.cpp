@@ -1,5 +1,7 @@
 #include "updatemanager/src/resources/DownloadMarks.h"
 
+#include "basictools/AtomicFile.h"
+#include "basictools/FileFaults.h"
 #include "basictools/ProcessMark.h"
 #include "updatemanager/src/resources/Installer.h"
 
@@ -42,7 +44,8 @@ std::optional<std::pair<std::string, ProcessMark>> ReadMarkName(const std::strin
 
 void Mark(const std::string& inFile, const ProductKey& inKey)
 {
-    std::ofstream(MarkOf(inFile, ProcessMark::OfThisProcess()), std::ios::trunc) << KeyText(inKey);
+    // Whole or not at all: a half-written key would keep its file from ever being removed.
+    WriteFileAtomically(MarkOf(inFile, ProcessMark::OfThisProcess()).string(), KeyText(inKey));
 }
 
 void Unmark(const std::string& inFile)
@@ -55,10 +58,15 @@ std::size_t RemoveAbandoned(const std::string& inFile, const ProductKey& inKey)
 {
     const fs::path current(inFile);
     std::size_t removed = 0;
+    if (FileFaults::AtFolderRead(current.parent_path().string()) != 0)
+        return removed;
     std::error_code error;
     for (fs::directory_iterator entry(current.parent_path(), error), end; !error && entry != end;
          entry.increment(error))
     {
+        // A mark's write that a kill ended part-way left its temporary.
+        if (RemoveIfAbandonedTemporary(entry->path().string()))
+            continue;
         const auto mark = ReadMarkName(entry->path().filename().string());
         if (!mark || mark->second.IsRunning() || !entry->is_regular_file(error))
             continue;

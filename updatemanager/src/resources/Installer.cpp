@@ -1,5 +1,6 @@
 #include "updatemanager/src/resources/Installer.h"
 
+#include "basictools/AtomicFile.h"
 #include "basictools/PlistReader.h"
 #include "basictools/logger/CLog.h"
 #include "interprocess/src/IPCClient.h"
@@ -16,7 +17,9 @@
 
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -210,9 +213,14 @@ bool Installer::ConfirmDownload(const std::string& inChecksum, const std::string
     tree.put("size", std::to_string(Check::ComputeSize(mFile)));
     tree.put("checksum", inChecksum);
     tree.put("extension", extension);
-    std::ofstream file(GetConfirmFile(), std::ios::out | std::ios::trunc);
-    boost::property_tree::write_json(file, tree, true);
-    return static_cast<bool>(file);
+    std::ostringstream text;
+    boost::property_tree::write_json(text, tree, true);
+    // Whole or not at all: a half-written confirm file would be taken for no confirmation.
+    const SAtomicWriteResult written = WriteFileAtomically(GetConfirmFile(), text.str());
+    if (!written.Succeeded())
+        Log("update_manager", kLogError, "Failed to write ", fs::path(GetConfirmFile()), " (",
+            std::strerror(written.mErrno), ")");
+    return written.Succeeded();
 }
 
 std::string Installer::GetInstallerExtension(const std::string& inFile) const

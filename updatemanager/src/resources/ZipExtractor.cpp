@@ -1,5 +1,6 @@
 #include "updatemanager/src/resources/ZipExtractor.h"
 
+#include "basictools/FileFaults.h"
 #include "basictools/ProcessMark.h"
 #include "ziptool/src/ZipFile.h"
 
@@ -153,6 +154,8 @@ std::size_t ZipExtractor::RemoveAbandonedStaging(const std::string& inTarget)
 {
     namespace fs = std::filesystem;
     std::size_t removed = 0;
+    if (FileFaults::AtFolderRead(inTarget) != 0)
+        return removed;
     std::error_code error;
     for (fs::directory_iterator entry(inTarget, error), end; !error && entry != end; entry.increment(error))
     {
@@ -316,13 +319,17 @@ bool ZipExtractor::Extract(const std::string& inArchive, const std::string& inTa
                 return fail("cannot create entry \"" + name + "\": " + std::strerror(errno));
             // Written piece by piece as it is inflated: an entry of gigabytes is never held whole.
             bool complete = true;
+            int writeError = 0;
             try
             {
                 ZipFile::ReadEntry(entry.mRecord, archive, [&](const char* inBytes, std::size_t inCount) {
+                    writeError = complete ? FileFaults::AtWrite(path) : writeError;
+                    complete = complete && writeError == 0;
                     for (std::size_t written = 0; complete && written < inCount;)
                     {
                         const ssize_t count = ::write(file, inBytes + written, inCount - written);
                         complete = count > 0;
+                        writeError = count < 0 ? errno : writeError;
                         written += complete ? static_cast<std::size_t>(count) : 0;
                     }
                 });
@@ -334,7 +341,8 @@ bool ZipExtractor::Extract(const std::string& inArchive, const std::string& inTa
             }
             complete = complete && ::fchmod(file, entry.mMode) == 0;
             if (::close(file) != 0 || !complete)
-                return fail("cannot write entry \"" + name + "\"");
+                return fail("cannot write entry \"" + name + "\"" +
+                            (writeError != 0 ? std::string(": ") + std::strerror(writeError) : std::string()));
             passStep();
         }
     }
@@ -343,29 +351,68 @@ bool ZipExtractor::Extract(const std::string& inArchive, const std::string& inTa
         return fail(exception.what());
     }
 
-    // Everything passed: move the files into place, folders first.
+    // Everything passed: move the files into place, folders first. The files they replace wait
+    // in a folder of their own until every move is done, and go back when one fails.
+    std::string formers = (target / (kStagingPrefix + ProcessMark::OfThisProcess().ToText() + "-XXXXXX")).string();
+    if (!::mkdtemp(formers.data()))
+        return fail("cannot create a staging folder in " + target.string());
+    std::vector<std::pair<std::string, std::string>> moved; // a file moved into place, and its former file
+    const auto failMoving = [&](const std::string& inProblem) {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+        {
+            const std::string placed = (target / it->first).string();
+            if (it->second.empty())
+                ::unlink(placed.c_str());
+            else
+                ::rename(it->second.c_str(), placed.c_str());
+        }
+        fs::remove_all(formers, error);
+        return fail(inProblem);
+    };
+    // Moves inFrom to inTo; errno on failure (0 when done).
+    const auto move = [](const std::string& inFrom, const std::string& inTo) {
+        const int fault = FileFaults::AtRename(inFrom, inTo);
+        if (fault != 0)
+            return fault;
+        return ::rename(inFrom.c_str(), inTo.c_str()) == 0 ? 0 : errno;
+    };
     for (const SEntry& entry : entries)
     {
         std::string name = entry.mRecord.mFileName;
         std::string problem;
         if (!WalksNoLink(target.string(), name, entry.mFolder, problem))
-            return fail("entry \"" + name + "\" " + problem);
+            return failMoving("entry \"" + name + "\" " + problem);
         if (entry.mFolder)
         {
             if (name.back() == '/')
                 name.pop_back();
             // The archive's mode bits, not the process's umask, decide.
             if (!MakeFolders(target.string(), name, entry.mMode) || ::chmod((target / name).c_str(), entry.mMode) != 0)
-                return fail("cannot create the folder \"" + name + "\"");
+                return failMoving("cannot create the folder \"" + name + "\"");
             passStep();
             continue;
         }
         if (!ParentOf(name).empty() && !MakeFolders(target.string(), ParentOf(name), 0755))
-            return fail("cannot create the folder of \"" + name + "\"");
-        if (::rename((staging + "/" + name).c_str(), (target / name).c_str()) != 0)
-            return fail("cannot move \"" + name + "\" into place: " + std::strerror(errno));
+            return failMoving("cannot create the folder of \"" + name + "\"");
+        const std::string placed = (target / name).string();
+        std::string former;
+        struct stat info{};
+        if (::lstat(placed.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        {
+            former = formers + "/" + std::to_string(moved.size());
+            if (const int failure = move(placed, former))
+                return failMoving("cannot move \"" + name + "\" aside: " + std::strerror(failure));
+        }
+        if (const int failure = move(staging + "/" + name, placed))
+        {
+            if (!former.empty())
+                ::rename(former.c_str(), placed.c_str());
+            return failMoving("cannot move \"" + name + "\" into place: " + std::strerror(failure));
+        }
+        moved.emplace_back(name, former);
         passStep();
     }
+    fs::remove_all(formers, error);
     fs::remove_all(staging, error);
     return true;
 }

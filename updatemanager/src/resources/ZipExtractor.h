@@ -13,10 +13,13 @@ namespace UpdateManager {
 // NUL or a control character), a symbolic link, device, FIFO or socket, a path that would pass
 // through an existing symbolic link, a failed CRC, or more than the size cap in total. Entries
 // are unpacked into a staging folder inside the target and moved into place only when all of
-// them passed; mode bits keep their permission bits minus setuid, setgid, sticky and
-// world-write. The staging folder is named after its process, ".unpack-<pid>-<start>-XXXXXX"
-// (ProcessMark), so that the staging folder of an unpack whose process ended half-way (killed,
-// a crash, the power) is told apart from a running one's and removed.
+// them passed, the files they replace kept in a second staging folder until the last is in
+// place and put back when a move fails; mode bits keep their permission bits minus setuid,
+// setgid, sticky and world-write. Staging folders are named after their process,
+// ".unpack-<pid>-<start>-XXXXXX" (ProcessMark), so that those of an unpack whose process ended
+// half-way (killed, a crash, the power) are told apart from a running one's and removed; such an
+// unpack leaves the target part new, and the next unpack of the archive installs it whole.
+// Entry writes, moves and the listing for abandoned staging are FileFaults points.
 class ZipExtractor
 {
 public:
