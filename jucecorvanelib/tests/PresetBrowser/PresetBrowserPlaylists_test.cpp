@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -341,6 +343,66 @@ TEST_F(PresetBrowserPlaylists, EntriesLeadingOutOfThePresetsFolderFillNoPlace)
             filled.push_back(std::to_string(place.mPosition) + " " + place.mFilePath);
     EXPECT_EQ(filled, (std::vector<std::string>{"1 " + linked, "3 " + inside}));
     EXPECT_EQ(log.Count("Playlist: lies outside the presets folder, refused"), 2u) << log.Text();
+}
+
+// Counts the opens and reads of the folders it watches and of anything in them.
+class FolderReads
+{
+public:
+    explicit FolderReads(const std::vector<std::filesystem::path>& inFolders)
+        : mWatch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const std::filesystem::path& folder : inFolders)
+            EXPECT_GE(inotify_add_watch(mWatch, folder.c_str(), IN_OPEN | IN_ACCESS), 0) << folder;
+    }
+    ~FolderReads() { close(mWatch); }
+    FolderReads(const FolderReads&) = delete;
+    FolderReads& operator=(const FolderReads&) = delete;
+
+    int Count()
+    {
+        alignas(inotify_event) char buffer[16 * 1024];
+        for (ssize_t length; (length = read(mWatch, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + length;)
+            {
+                ++mReads;
+                at += sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(at)->len;
+            }
+        return mReads;
+    }
+
+private:
+    int mWatch;
+    int mReads = 0;
+};
+
+// An entry leading out of the presets folder is refused as it is read: no folder or file there is
+// opened, not even to tell whether the preset it names is gone, and its place stays empty.
+TEST_F(PresetBrowserPlaylists, EntriesLeadingOutOfThePresetsFolderAreRefusedBeforeAnythingThereIsRead)
+{
+    const std::string inside = Preset("Pack", "Inside");
+    const std::filesystem::path elsewhere = std::filesystem::path(mTree.Root()).parent_path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "Bank");
+    test::WriteFile((elsewhere / "Bank" / "There").string(), "not a preset");
+    const std::string pack = mTree.Product() + "/User/Pack/";
+    test::WriteFile(mTree.PlaylistFile(), "<rootnode><playlist idx=\"0\" name=\"Live\">"
+                                          "<item idx=\"0\" path=\"" + pack + "Inside\"/>"
+                                          "<item idx=\"1\" path=\"../elsewhere/Bank/Gone\"/>"
+                                          "<item idx=\"2\" path=\"" + pack + "../../../../elsewhere/Bank/There\"/>"
+                                          "<item idx=\"3\" path=\"../elsewhere/Bank\"/>"
+                                          "</playlist></rootnode>");
+    SPlaylists read;
+    ASSERT_TRUE(PlaylistFile::ParseFromFile(read));
+    FolderReads reads({elsewhere, elsewhere / "Bank"});
+    DatabaseLog log;
+    PlaylistFile::LoadFromFileIntoDB(mController.get(), read, true);
+    std::vector<std::string> filled;
+    for (const SPlaylistPlace& place : mController->GetPlaylistPresets(0))
+        if (!place.mFilePath.empty())
+            filled.push_back(std::to_string(place.mPosition) + " " + place.mFilePath);
+    EXPECT_EQ(filled, std::vector<std::string>{"0 " + inside});
+    EXPECT_EQ(reads.Count(), 0);
+    EXPECT_EQ(log.Count("Playlist: lies outside the presets folder, refused"), 3u) << log.Text();
 }
 
 // There are 128 playlists of 128 places: a playlist or a place written again replaces the earlier

@@ -404,6 +404,41 @@ TEST_F(PresetBrowserUpdate, StopEndsAnUpdateWaitingForAnotherConnectionsLockWith
     EXPECT_EQ(other.execute("ROLLBACK"), 0);
 }
 
+// A stop while the task walks a large folder ends the walk at the next file, within the bound:
+// the rest of the folder is left for the next update. The files are no presets, so that the walk
+// logs each one it reads.
+TEST_F(PresetBrowserUpdate, StopDuringTheWalkOfALargeFolderEndsItWithinTheBound)
+{
+    constexpr std::size_t kFiles = 3000;
+    const std::string pack = mTree.Root() + "/" + mTree.Product() + "/User/Pack";
+    std::filesystem::create_directories(pack);
+    for (std::size_t n = 0; n < kFiles; ++n)
+        test::WriteFile(pack + "/File " + std::to_string(n), "not a preset");
+    testsupport::TempDir folder;
+    const std::string gate = folder / "update-gate";
+    std::ofstream(gate) << "held";
+    const testsupport::ScopedEnv gateVariable(PresetBrowserController::kUpdateGateVariable, gate);
+    auto controller = MakeController();
+    ASSERT_TRUE(controller->IsUpdatePending());
+
+    DatabaseLog log;
+    const std::string read = "Unreadable preset file not indexed : ";
+    ASSERT_TRUE(std::filesystem::remove(gate));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (log.Count(read) < 10 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::size_t readBeforeTheStop = log.Count(read);
+    ASSERT_GE(readBeforeTheStop, 10u) << "the walk reads the folder";
+
+    const auto start = std::chrono::steady_clock::now();
+    controller.reset();
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::seconds(PresetBrowserController::kStopWaitSeconds) / 2)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() << " ms";
+    EXPECT_EQ(log.Count("after it was asked to stop"), 0u) << log.Text();
+    EXPECT_LT(log.Count(read), kFiles / 2) << readBeforeTheStop << " files were read before the stop";
+}
+
 TEST_F(PresetBrowserUpdate, AnotherInstancesRecentMarkerSkipsTheUpdate)
 {
     struct SCase

@@ -290,6 +290,61 @@ TEST_F(PresetExchangeOverExisting, InSoundDesignAnArchiveMarkedUserLeavesTheFact
     ImportOver(true, false);
 }
 
+// With a playlist, a preset that clashes with one of the kind the mode writes is renamed in its own
+// pack, whatever kind the archive marks it (the clash is looked for where it will be written, not
+// where the archive says it was), and the playlist's place follows it there.
+TEST_F(PresetExchangeOverExisting, WithAPlaylistAClashIsRenamedInItsPackWhateverKindTheArchiveMarks)
+{
+    struct SCase
+    {
+        bool mSoundDesign;
+        bool mArchiveMark;
+        const char* mName;
+    };
+    const SCase cases[] = {{false, true, "Kick"}, {false, false, "Snare"}, {true, false, "Hat"}, {true, true, "Tom"}};
+    const std::string product = mTree.Product();
+    std::map<std::string, std::string> existing;
+    for (const SCase& c : cases)
+    {
+        const std::string path = mTree.Write(product, c.mSoundDesign, "Drums", c.mName);
+        existing[path] = ReadFile(path);
+    }
+    AttachController();
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mManager.mSoundDesign = c.mSoundDesign;
+        PresetData incoming = Preset("Drums", c.mName, 0.9f);
+        incoming.mId.mSoundDesigner = "Tester";
+        incoming.mId.mFactory = c.mArchiveMark;
+        const std::string archived = std::string(c.mArchiveMark ? "/Factory" : "/User") + "/Drums/" + c.mName;
+        const std::string playlist = std::string("Live ") + c.mName;
+        SPlaylists playlists;
+        playlists.mPlaylists.push_back({0, playlist, {{3, product + archived}}});
+        std::vector<PresetData> presets{incoming};
+        ASSERT_TRUE(Export(mArchive, presets, playlists, {}));
+
+        presets.clear();
+        SPlaylists read;
+        IPresetManager::SImportCounts added;
+        ASSERT_TRUE(mManager.Import(mArchive, presets, read, added));
+        ASSERT_EQ(presets.size(), 1u);
+        EXPECT_EQ(presets[0].mId.mPack, "Drums");
+        EXPECT_EQ(presets[0].mId.mName, c.mName + std::string("_1"));
+        const std::string written = mTree.Root() + "/" + product + (c.mSoundDesign ? "/Factory" : "/User") +
+                                    "/Drums/" + c.mName + "_1";
+        std::int32_t index = -1;
+        for (const SPlaylistEntry& entry : Controller().GetPlaylists())
+            if (entry.mName == playlist)
+                index = entry.mIndex;
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(Controller().GetPlaylistPresets(index).at(3).mFilePath,
+                  PresetBrowserController::GetCanonicalPath(written));
+    }
+    for (const auto& [path, bytes] : existing)
+        EXPECT_EQ(ReadFile(path), bytes) << path;
+}
+
 // Presets the browser's queries cannot list (no sound designer or no type) are entered and named
 // in the counts, so that the import can say so.
 TEST_F(PresetExchange, ImportNamesThePresetsTheBrowserCannotList)
