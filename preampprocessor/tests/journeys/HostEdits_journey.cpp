@@ -109,14 +109,12 @@ TEST_F(HostEditsJourney, EveryGestureTheHostSeesIsBeginPerformsEndOfAListedParam
     Click("Ch1 Output Trim");
     EXPECT_TRUE(Step("a knob clicked").empty()) << "a click that moves nothing tells the host nothing";
 
-    // The wheel after a pause: the first notch only takes hold of the knob and tells the host
-    // nothing; each later one moves it, and the host hears each move once.
+    // The wheel after a pause: each notch, the first one too, moves the knob, and the host hears
+    // each move once.
     Hover("Ch1 LowShelf Gain");
     Loop().RunFor(1000);
     const ParamID lowShelf = IdOf("Ch1LowShelfGain");
-    Wheel(1);
-    EXPECT_TRUE(Performed(Step("the first wheel notch"), lowShelf).empty());
-    for (int notch = 2; notch <= 3; ++notch)
+    for (int notch = 1; notch <= 3; ++notch)
     {
         Wheel(1);
         ASSERT_TRUE(WaitFor([&] { return mHandler->Has('e', lowShelf); })) << "notch " << notch;

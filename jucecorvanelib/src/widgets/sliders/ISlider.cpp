@@ -486,14 +486,25 @@ void ISlider::mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseW
             return;
         }
         mIncrementalDrag = true;
-        const float travel = mWheelOffset + delta * kWheelPixels;
-        mWheelStep = -delta * kWheelPixels;
-        // Replayed along the slider's own axis, so that a horizontal slider takes the wheel too.
-        const juce::Point<float> position = mOrientation == 0 ? juce::Point<float>(-travel, 0.0f)
-                                                              : juce::Point<float>(0.0f, travel);
-        const juce::MouseEvent drag(inEvent.source, position, inEvent.mods, inEvent.pressure, inEvent.orientation,
+        // Replayed as a drag along the slider's own axis, so that a horizontal slider takes the wheel too.
+        const auto dragTo = [&](float inTravel) {
+            const juce::Point<float> position = mOrientation == 0 ? juce::Point<float>(-inTravel, 0.0f)
+                                                                  : juce::Point<float>(0.0f, inTravel);
+            return juce::MouseEvent(inEvent.source, position, inEvent.mods, inEvent.pressure, inEvent.orientation,
                                     inEvent.rotation, inEvent.tiltX, inEvent.tiltY, this, this, inEvent.eventTime,
                                     juce::Point<float>(), inEvent.eventTime, 1, true);
+        };
+        if (static_cast<std::int64_t>(id) != mDragParamId)
+        {
+            // The first notch since the pointer came starts the wheel's drag where its travel
+            // stands: the drag would otherwise take this notch's end for its start, and move nothing.
+            mDragParamId = id;
+            mGuiOldValueNormalized = GetSliderValue(id);
+            mDragReferencePos = ScreenCoordinate(dragTo(mWheelOffset));
+        }
+        const float travel = mWheelOffset + delta * kWheelPixels;
+        mWheelStep = -delta * kWheelPixels;
+        const juce::MouseEvent drag = dragTo(travel);
         mDragEventKind = kWheelDrag;
         mOutOfRange = false;
         mouseDrag(drag);

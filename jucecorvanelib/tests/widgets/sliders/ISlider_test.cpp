@@ -372,13 +372,18 @@ TEST_F(SliderFixture, WheelTurnsAlongTheSlidersAxis)
         ISlider& slider = Make(attributes);
         const juce::MouseEvent at = Event(slider, {5, 5}, {5, 5}, juce::ModifierKeys());
         slider.mouseEnter(at);
-        slider.mouseWheelMove(at, Wheel(0.0f, 0.5f)); // sets the reference only
-        EXPECT_FLOAT_EQ(Value(), 0.5f);
-        slider.mouseWheelMove(at, Wheel(0.0f, 0.5f)); // 10 pixels
+        slider.mouseWheelMove(at, Wheel(0.0f, 0.5f)); // 10 pixels: the first notch moves too
         EXPECT_NEAR(Value(), 0.54f, 1e-5f);
+        slider.mouseWheelMove(at, Wheel(0.0f, 0.5f));
+        EXPECT_NEAR(Value(), 0.58f, 1e-5f);
         slider.mouseWheelMove(at, Wheel(0.0f, -1.0f)); // 20 pixels back
-        EXPECT_NEAR(Value(), 0.46f, 1e-5f);
+        EXPECT_NEAR(Value(), 0.5f, 1e-5f);
         EXPECT_EQ(EditLog(mShared.mTable), "b1 e1 b1 e1 b1 e1");
+        // The pointer gone and back: the next first notch moves from where the value is.
+        slider.mouseExit(at);
+        slider.mouseEnter(at);
+        slider.mouseWheelMove(at, Wheel(0.0f, -0.5f));
+        EXPECT_NEAR(Value(), 0.46f, 1e-5f);
     }
 
     // With shift alone the wheel's x delta counts.
@@ -389,7 +394,6 @@ TEST_F(SliderFixture, WheelTurnsAlongTheSlidersAxis)
         ISlider& slider = Make(attributes);
         const juce::MouseEvent shifted = Event(slider, {5, 5}, {5, 5}, juce::ModifierKeys::shiftModifier);
         slider.mouseEnter(shifted);
-        slider.mouseWheelMove(shifted, Wheel(0.5f, -3.0f));
         slider.mouseWheelMove(shifted, Wheel(0.5f, -3.0f));
         EXPECT_NEAR(Value(), 0.54f, 1e-5f);
     }

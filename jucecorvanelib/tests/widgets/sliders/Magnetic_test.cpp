@@ -176,7 +176,6 @@ TEST_F(MagneticTest, TheWheelPassesThroughTheZones)
         mShared.mTable.FindParameter(7)->mValue = 0.5f;
         const juce::MouseEvent at = Event(ioSlider, {5, 5}, {5, 5}, juce::ModifierKeys());
         ioSlider.mouseEnter(at);
-        ioSlider.mouseWheelMove(at, Wheel(0.0f, 0.5f)); // sets the reference only
         for (float each : inTurns)
             ioSlider.mouseWheelMove(at, Wheel(0.0f, each)); // 0.5: 10 pixels, 0.04
         return Value(7);

@@ -271,7 +271,6 @@ TEST_F(MappedSensitivityTest, TheWheelFollowsTheMappedSensitivity)
         mShared.mTable.FindParameter(inId)->mValue = inStart;
         const juce::MouseEvent at = Event(ioSlider, {5, 5}, {5, 5}, inMods);
         ioSlider.mouseEnter(at);
-        ioSlider.mouseWheelMove(at, Wheel(0.0f, 0.5f)); // sets the reference only
         for (int k = 0; k < inNotches; ++k)
             ioSlider.mouseWheelMove(at, Wheel(0.0f, 0.5f)); // 10 pixels each
         return Value(inId);
@@ -284,14 +283,14 @@ TEST_F(MappedSensitivityTest, TheWheelFollowsTheMappedSensitivity)
     EXPECT_NEAR(turn(*rising, 7, 0.5f, ctrl, 1), 0.5f + 10.0f * 0.0055f / 16.0f, 1e-6f);
     // Each wheel move outside a press is a gesture of its own.
     std::string gestures;
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < 4; ++k)
         gestures += k == 0 ? "b7 v7 e7" : " b7 v7 e7";
     EXPECT_EQ(mCalls.mCalls, gestures);
 
     // A discrete parameter with "discrete-wheel": one step per notch whatever the sensitivity.
     auto steps = Make<JCL::MappedSensitivityISlider>(
         R"(<slider param="11" use-wheel="1" discrete-wheel="1" min-sensitivity="0.0001" max-sensitivity="0.0001"/>)");
-    EXPECT_NEAR(turn(*steps, 11, 0.0f, none, 1), 0.5f, 1e-6f) << "two notches of a quarter";
+    EXPECT_NEAR(turn(*steps, 11, 0.0f, none, 2), 0.5f, 1e-6f) << "two notches of a quarter";
 }
 
 TEST_F(MappedSensitivityTest, TheTextViewStillOpensItsEditor)
