@@ -163,7 +163,8 @@ class InfoModifierChoice : public ParamActions, public testing::WithParamInterfa
 {
 };
 
-// Entry index = trunc(value * (3 - 1)); "defaultvalnorm" absent gives 0.5, not a number gives 0.
+// Entry index = trunc(value * (3 - 1)) of the value "Mode" holds, its nearest step (0.49 is 0.5);
+// "defaultvalnorm" absent gives 0.5, not a number gives 0.
 TEST_P(InfoModifierChoice, RenamesAndSetsTheDefault)
 {
     const InfoCase c = GetParam();
@@ -178,9 +179,9 @@ TEST_P(InfoModifierChoice, RenamesAndSetsTheDefault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InfoModifierChoice,
-                         testing::Values(InfoCase{0.0f, "Low", "0.1"}, InfoCase{0.49f, "Low", "0.1"},
-                                         InfoCase{0.5f, "Mid", "0.5"}, InfoCase{0.99f, "Mid", "0.5"},
-                                         InfoCase{1.0f, "High", "0"}));
+                         testing::Values(InfoCase{0.0f, "Low", "0.1"}, InfoCase{0.24f, "Low", "0.1"},
+                                         InfoCase{0.49f, "Mid", "0.5"}, InfoCase{0.5f, "Mid", "0.5"},
+                                         InfoCase{0.99f, "High", "0"}, InfoCase{1.0f, "High", "0"}));
 
 TEST_F(ParamActions, InfoModifierRenamesTheHostTitleAndKeepsTheValue)
 {
@@ -478,7 +479,8 @@ class ReseterChoice : public ParamActions, public testing::WithParamInterface<Re
 {
 };
 
-// Item = trunc(value * 2) of "A", "B", "C"; the child is found by its name, not its position.
+// Item = trunc(value * 2) of "A", "B", "C", of the value "Mode" holds, its nearest step (0.49 is
+// 0.5); the child is found by its name, not its position.
 TEST_P(ReseterChoice, WritesTheChildOfTheItem)
 {
     auto action = Reseter(kReseter);
@@ -488,9 +490,9 @@ TEST_P(ReseterChoice, WritesTheChildOfTheItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReseterChoice,
-                         testing::Values(ResetCase{0.0f, {"set Gain 0.1 r2"}}, ResetCase{0.49f, {"set Gain 0.1 r2"}},
+                         testing::Values(ResetCase{0.0f, {"set Gain 0.1 r2"}}, ResetCase{0.24f, {"set Gain 0.1 r2"}},
                                          // no "defaultvalnorm": the parameter's reset value
-                                         ResetCase{0.5f, {"set Cutoff 0.3 r2"}},
+                                         ResetCase{0.49f, {"set Cutoff 0.3 r2"}}, ResetCase{0.5f, {"set Cutoff 0.3 r2"}},
                                          ResetCase{1.0f, {"set MemberA 0.9 r2", "set Gain 0.25 r2"}}));
 
 TEST_F(ParamActions, ReseterActsOncePerNewValue)

@@ -41,6 +41,8 @@ public:
 
     // Stores the value, lets the parameter kind apply it, then tells the listeners.
     void SetValue(const ParamValue& inValue, uint32_t inReason);
+    // The value this parameter keeps when it is given inValue (a stepped one keeps a step).
+    virtual ParamValue Admitted(const ParamValue& inValue) const { return inValue; }
 
     const std::vector<std::string>& GetItems() const { return mItems; }
     const std::string& GetUnits() const { return mUnits; }

@@ -111,11 +111,27 @@ ParamValue& VstParam::GetValue()
 
 void VstParam::SetValueVirtual(const ParamValue& inValue, uint32_t inReason)
 {
-    const float value = inValue.GetFloat();
+    const float value = Stepped(inValue.GetFloat());
     if (inReason == 0 || inReason == 1)
         valueNormalized = value;
     else
         setNormalized(value);
+}
+
+ParamValue VstParam::Admitted(const ParamValue& inValue) const
+{
+    return inValue.IsFloat() ? ParamValue(Stepped(inValue.GetFloat())) : inValue;
+}
+
+bool VstParam::setNormalized(Steinberg::Vst::ParamValue inNormalised)
+{
+    return Steinberg::Vst::Parameter::setNormalized(
+        mDiscrete ? static_cast<Steinberg::Vst::ParamValue>(Stepped(static_cast<float>(inNormalised))) : inNormalised);
+}
+
+float VstParam::Stepped(float inNormalised) const
+{
+    return mDiscrete ? ParamSteps::ToNearestStep(inNormalised, mItems.size()) : inNormalised;
 }
 
 void VstParam::SetName(const std::string& inName)

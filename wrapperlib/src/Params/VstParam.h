@@ -56,8 +56,12 @@ public:
     // The value field read back from the SDK's normalised value.
     ParamValue& GetValue() override;
     // Reasons 0 and 1 store the normalised value as is; other reasons go through setNormalized
-    // (clamped to 0..1, dependents told of a change).
+    // (clamped to 0..1, dependents told of a change). Either way a stepped parameter keeps the
+    // nearest step.
     void SetValueVirtual(const ParamValue& inValue, uint32_t inReason) override;
+    ParamValue Admitted(const ParamValue& inValue) const override;
+    // Also where the SDK's setParamNormalized stores a host's value.
+    bool setNormalized(Steinberg::Vst::ParamValue inNormalised) override;
     void SetName(const std::string& inName) override;
 
     // As HostValueFormat converts.
@@ -72,6 +76,10 @@ public:
 
 private:
     HostValueFormat Format() const { return HostValueFormat(mDiscrete, mItems, mMapping); }
+    // A switched parameter takes only its steps, whoever sets it (controller, host, preset,
+    // state): the value the processor plays (ParamSteps.h), so that the knob's position, its
+    // read-out and the saved state say the same.
+    float Stepped(float inNormalised) const;
 
     MappingTools::Mapping mMapping;
 };

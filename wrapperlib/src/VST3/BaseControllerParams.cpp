@@ -222,6 +222,9 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
     BaseParameter* param = GetBaseParameter(inParamId);
     if (!param)
         return false;
+    // What the parameter keeps of the value (a stepped one its nearest step): also what is
+    // compared, mirrored, mapped and sent on.
+    const ParamValue value = param->Admitted(inValue);
     std::uint32_t slot = 0;
     const bool slotFound = GetParamDescProxy().GetSlotIdFromParamId(inParamId, slot);
     // The host-visible parameters of slot 0 are the SDK parameters the host sets.
@@ -229,36 +232,36 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
 
     // Compared before the value is stored.
     if (IsModifyingReason(inReason) && MarksPresetModified(d) && mPresetManager &&
-        !mPresetManager->IsPresetLoading() && inValue != ValueBeforeChange(inReason, inParamId, *param, hostParam))
+        !mPresetManager->IsPresetLoading() && value != ValueBeforeChange(inReason, inParamId, *param, hostParam))
         mPresetManager->NotifyPresetEdited(static_cast<int>(slotFound ? slot : 0), d.mSingleId);
 
     if (inReason == ChangeReason::kNotifyOnly)
     {
-        param->NotifyListenersWithValue(inValue, inReason);
+        param->NotifyListenersWithValue(value, inReason);
         return false;
     }
-    const bool changed = param->GetValue() != inValue;
-    param->SetValue(inValue, inReason);
-    if (hostParam && inValue.IsFloat())
+    const bool changed = param->GetValue() != value;
+    param->SetValue(value, inReason);
+    if (hostParam && value.IsFloat())
         mModelValues[inParamId] = ModelValue{mSession.load(), param->GetValue().GetFloat()};
 
     if (mParamMappingMgr.IsTabButton0Held() || mParamMappingMgr.IsTabButton1Held() ||
         mParamMappingMgr.IsTabButton2Held())
         UpdateSlotTransferParams(inParamId);
-    else if (inValue.IsFloat())
+    else if (value.IsFloat())
     {
         SlotTargetList linked;
         GetSlotTargetParamIds(inParamId, linked);
         for (std::uint32_t i = 0; i < linked.size(); ++i)
             if (linked[i] != kInvalidParamId && linked[i] != inParamId)
-                SetParamFromX(inReason, linked[i], inValue);
+                SetParamFromX(inReason, linked[i], value);
     }
-    if (d.mMappable && inValue.IsFloat())
-        mParamMappingMgr.ApplyMappedValueFromGui(inParamId, inValue.GetFloat(), inReason);
+    if (d.mMappable && value.IsFloat())
+        mParamMappingMgr.ApplyMappedValueFromGui(inParamId, value.GetFloat(), inReason);
     std::uint32_t programChangeId = kInvalidParamId;
-    if (GetVstParamId(0, programChangeId, 0) && inParamId == programChangeId && inValue.IsFloat())
+    if (GetVstParamId(0, programChangeId, 0) && inParamId == programChangeId && value.IsFloat())
     {
-        const std::int32_t program = ToMidiNumber(inValue.GetFloat());
+        const std::int32_t program = ToMidiNumber(value.GetFloat());
         wlog::Log(kMidiCategory, kLogNotice, " Program Change message catch to select a preset ", program);
         JuceCorvaneLib::PresetBrowserController* browser = GetPresetBrowser();
         if (!browser || !browser->SelectPresetViaCC(program))
@@ -269,7 +272,7 @@ bool BaseController::SetParamFromX(std::uint32_t inReason, std::uint32_t inParam
         SavePreferenceParameters(static_cast<std::int32_t>(inParamId));
     if (!IsForwardingReason(inReason) || !mIsInitialized)
         return true;
-    return ForwardChange(inReason, inParamId, d, inValue, changed, slotFound, slot);
+    return ForwardChange(inReason, inParamId, d, value, changed, slotFound, slot);
 }
 
 tresult BaseController::PerformHostEdit(std::uint32_t inParamId, float inValue)
