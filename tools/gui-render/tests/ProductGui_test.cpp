@@ -368,7 +368,7 @@ TEST_F(ProductGuiTest, TooltipsShowTheDescriptionsTextAndAKnobsValueWhileItIsWor
     EXPECT_EQ(tipOf("Ch2 Presence Freq"), "Presence frequency\nCh.2: Presence Freq: 3200 Hz");
     EXPECT_EQ(tipOf("Vumeter Calibration"),
               "Meter calibration: the level in dBFS that reads 0 VU\nVU Meter Calibration: -18 dBFS");
-    EXPECT_EQ(tipOf("Ch1 Clip"), "Clip: the output reached full scale");
+    EXPECT_EQ(tipOf("Ch1 Clip"), "Clip: the input overloads the preamp; turn the input gain down");
     EXPECT_EQ(tipOf("Browser Button"), "Preset browser: open or close it");
     EXPECT_EQ(tipOf("Channel 1"), "");
     // The learn colours' legend.
