@@ -246,8 +246,8 @@ TEST_F(ControllerToolbar, AnImportSaysWhichPresetsTheBrowserCannotList)
     ASSERT_TRUE(chooser->IsPending());
     chooser->Answer(juce::File(archive));
     EXPECT_EQ(Shown(),
-              "Import | Presets imported successfully into the bank \"Qtimport\". Without a sound designer or a type, "
-              "the browser does not list: Qtnodesigner.");
+              "Import | Presets imported successfully. They are in the bank \"Qtimport\". Without a sound designer or a "
+              "type, the browser does not list: Qtnodesigner.");
     EXPECT_TRUE(mController->GetPresetManager()->IsPresetInDatabase(listed.mId));
 }
 

@@ -546,6 +546,7 @@ IPresetManager::SImportCounts IPresetManager::AddPresetsToDataBase(std::vector<P
         preset.mId.mFactory = IsSoundDesignMode();
     // Every preset goes into the first preset's pack, whatever its own was.
     std::string pack = ioPresets.front().mId.mPack;
+    added.mArchivedPack = pack;
     if (mPresetBrowserController &&
         std::any_of(ioPresets.begin(), ioPresets.end(),
                     [this](const PresetData& inPreset) { return IsPresetInDatabase(inPreset.mId); }))

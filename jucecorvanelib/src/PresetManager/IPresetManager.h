@@ -138,8 +138,10 @@ public:
         std::string mBoundPassed;
         // Entered presets without a sound designer or a type: the browser's queries never list them.
         std::vector<std::string> mUnlisted;
-        // The bank the presets went to.
+        // The bank the presets went to, and the one the archive named (its first preset's): a new
+        // bank when that one held some of them already.
         std::string mPack;
+        std::string mArchivedPack;
         // Names taken already, as (archive's name, name given).
         std::vector<std::pair<std::string, std::string>> mRenamed;
         // Names that cannot name a preset file (as the save pop-up refuses them): not entered.

@@ -93,6 +93,7 @@ void MessagePopup::Reset()
             button.mButton->CloseComponent({});
         first = false;
     }
+    ArrangeButtons();
 }
 
 void MessagePopup::SetTitle(const std::string& inText)
@@ -125,6 +126,33 @@ void MessagePopup::SetButton(int inIndex, const std::string& inText, Callback in
     button.mButton->OpenComponent({});
     button.mButton->setVisible(inVisible);
     button.mCallback = std::move(inCallback);
+    ArrangeButtons();
+}
+
+void MessagePopup::ArrangeButtons()
+{
+    if (!mButtonPlaces)
+    {
+        if (getWidth() <= 0)
+            return;
+        std::array<float, kButtonCount> places{};
+        for (std::size_t i = 0; i < mButtons.size(); ++i)
+            if (mButtons[i].mButton)
+                places[i] = static_cast<float>(mButtons[i].mButton->getX()) / static_cast<float>(getWidth());
+        mButtonPlaces = places;
+    }
+    std::size_t place = mButtons.size();
+    for (const SButton& button : mButtons)
+        if (button.mButton && button.mButton->isVisible())
+            --place;
+    for (const SButton& button : mButtons)
+    {
+        if (!button.mButton || !button.mButton->isVisible())
+            continue;
+        button.mButton->setTopLeftPosition(juce::roundToInt((*mButtonPlaces)[place++] * static_cast<float>(getWidth())),
+                                           button.mButton->getY());
+        RecordBounds(*button.mButton);
+    }
 }
 
 void MessagePopup::ShowError(const std::string& inText)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Corvane {
@@ -70,12 +71,17 @@ private:
     // to the bottom edge, the message font its size.
     void FitToMessage(const std::string& inText);
     float MeasureMessageHeight(const std::string& inText) const;
+    // The shown buttons against the right edge, in their order, on the places the description
+    // gives the three: a lone button sits where the other dialogs have their OK.
+    void ArrangeButtons();
 
     Button* mTitle = nullptr;
     DeclarativeUI::SmartComponent* mMessage = nullptr;
     std::array<SButton, kButtonCount> mButtons;
     bool mIsFitting = false;
     int mNonMessageHeight = 0;
+    // The description's button places, as shares of the pop-up's width (once it has one).
+    std::optional<std::array<float, kButtonCount>> mButtonPlaces;
 };
 
 } // namespace JuceCorvaneLib

@@ -85,14 +85,18 @@ std::string RefusedText(const std::vector<std::string>& inNames)
 // What an import did, where it put the presets and what it changed on the way.
 std::string ImportedText(const IPresetManager::SImportCounts& inAdded)
 {
-    std::string text = inAdded.mPresets == 0 ? "Presets imported successfully."
-                                             : "Presets imported successfully into the bank \"" + inAdded.mPack + "\".";
+    std::string text = "Presets imported successfully.";
+    if (inAdded.mPresets > 0)
+        text += inAdded.mPack == inAdded.mArchivedPack
+                    ? " They are in the bank \"" + inAdded.mPack + "\"."
+                    : " The bank \"" + inAdded.mArchivedPack + "\" already holds some of them, so they are in a new bank, \"" +
+                          inAdded.mPack + "\".";
     if (!inAdded.mRenamed.empty())
     {
         std::vector<std::string> renamed;
         for (const auto& [from, to] : inAdded.mRenamed)
-            renamed.push_back(from + " as " + to);
-        text += " Names the browser lists already were changed: " + Listed(renamed) + ".";
+            renamed.push_back(from + " is now " + to);
+        text += " Presets of these names are listed already, so they were renamed: " + Listed(renamed) + ".";
     }
     if (!inAdded.mRefused.empty())
         text += RefusedText(inAdded.mRefused);
@@ -826,7 +830,7 @@ void BrowserToolbarPreset::OpenSettingsMenu()
     if (!mSettingsButton)
         return;
     SSettingsMenu state;
-    state.mTimeStamp = mClock().formatted("%Y-%m-%d_%H-%M-%S").toStdString();
+    state.mTimeStamp = ExportTimeStamp(mClock());
     state.mExportPattern = mExtension.empty() ? std::string("*") : "*." + mExtension;
     state.mInstrumentFilter = static_cast<int>(mPresetManager.GetCurrentPreset().mId.mInstrumentId);
     if (state.mInstrumentFilter == PresetUtils::kPresetHostRow)

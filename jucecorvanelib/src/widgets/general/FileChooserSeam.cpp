@@ -20,6 +20,11 @@ juce::File DefaultExchangeFolder()
     return documents.isDirectory() && documents.isAChildOf(home) ? documents : home;
 }
 
+std::string ExportTimeStamp(const juce::Time& inTime)
+{
+    return inTime.formatted("%Y-%m-%d_%H-%M-%S").toStdString();
+}
+
 juce::File WithRequestedExtension(const juce::File& inChosen, const std::string& inPatterns)
 {
     const std::string first = inPatterns.substr(0, inPatterns.find(';'));

@@ -30,6 +30,9 @@ juce::File UserHomeFolder();
 // Where a user's exports and imports start: the desktop's documents folder when it exists inside
 // the home folder, else the home folder.
 juce::File DefaultExchangeFolder();
+// The time an export proposes in its file's name: "%Y-%m-%d_%H-%M-%S", down to the second, so that
+// two exports within a minute propose two files.
+std::string ExportTimeStamp(const juce::Time& inTime);
 // The file a save dialog chose, with the extension of the first of the request's patterns
 // ("*.ext;..."): appended when the chosen name does not end with it. A pattern without an
 // extension leaves the file as chosen.

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentChangedInfo.h"
+#include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
 #include "jucecorvanelib/src/widgets/general/TextBox.h"
@@ -292,8 +293,14 @@ void CorvaneToolbarMidiConfig::Export()
 {
     if (!HasCurrentUserConfig())
         return;
-    SFileChooserRequest request{SFileChooserRequest::kSave, "Export MIDI Configuration", DefaultExchangeFolder(),
-                                GetFilePattern()};
+    // A name proposed as the preset export proposes one: product, kind, name and time.
+    const std::string name =
+        PresetUtils::GetProductName(static_cast<unsigned>(PresetUtils::GetCurrentInstrumentId())) + "_MIDI_" +
+        mManager.GetCurrentConfigName() + "_" + ExportTimeStamp(juce::Time::getCurrentTime());
+    SFileChooserRequest request{
+        SFileChooserRequest::kSave, "Export MIDI Configuration",
+        WithRequestedExtension(DefaultExchangeFolder().getChildFile(juce::String::fromUTF8(name.c_str())), GetFilePattern()),
+        GetFilePattern()};
     const juce::Component::SafePointer<CorvaneToolbarMidiConfig> safe(this);
     mChooser.Show(request, [safe](const juce::File& inFile) {
         if (!safe || inFile == juce::File())

@@ -369,8 +369,9 @@ TEST_F(ToolbarSettingsMenu, ImportOfAnArchiveSucceedsAndItsOkSignalsIt)
     mChooser->Answer(archive);
     EXPECT_EQ(PopupTitle(), "Import");
     // One's own export cannot overwrite its preset: where it went is said.
-    EXPECT_EQ(PopupMessage(), "Presets imported successfully into the bank \"Pads_1\". Names the browser lists "
-                              "already were changed: Blue as Blue_1.");
+    EXPECT_EQ(PopupMessage(), "Presets imported successfully. The bank \"Pads\" already holds some of them, so they "
+                              "are in a new bank, \"Pads_1\". Presets of these names are listed already, so they were "
+                              "renamed: Blue is now Blue_1.");
     EXPECT_EQ(mToolbar->GetLastFolder(), archive.getParentDirectory());
     EXPECT_EQ(Rows().size(), 4u);
     ClickPopupButton(0);
@@ -700,8 +701,8 @@ TEST_F(ToolbarSettingsMenu, APlaylistImportWithoutAFreePlaceSaysWhyAndAddsNothin
     mController->DeletePlaylist(7);
     Choose(BrowserToolbarPreset::kImportItem);
     mChooser->Answer(archive);
-    EXPECT_EQ(PopupMessage(), "Presets imported successfully into the bank \"Pads\". Names the browser lists "
-                              "already were changed: Blue as Blue_1.");
+    EXPECT_EQ(PopupMessage(), "Presets imported successfully. They are in the bank \"Pads\". Presets of these names "
+                              "are listed already, so they were renamed: Blue is now Blue_1.");
     EXPECT_EQ(Rows().size(), 4u);
     const std::vector<SPlaylistEntry> after = mController->GetPlaylists();
     EXPECT_TRUE(std::any_of(after.begin(), after.end(),
@@ -871,7 +872,7 @@ TEST_F(ToolbarSettingsMenu, AnImportLeavesOutNamesNoPresetFileCanHaveAndSaysSo)
     } cases[] = {
         {{preset("Odd", ".x"), preset("Odd", "Fine")},
          "Import",
-         "Presets imported successfully into the bank \"Odd\"." + why + ".x.",
+         "Presets imported successfully. They are in the bank \"Odd\"." + why + ".x.",
          {"Amber", "Blue", "Coral", "Fine"}},
         {{preset("Odd", ".hidden"), preset("Odd", ".."), preset("Odd", "a/b")},
          "Error",
