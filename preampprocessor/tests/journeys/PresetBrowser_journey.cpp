@@ -564,6 +564,62 @@ TEST_F(PlaylistJourney, AfterTheLastPlaylistIsDeletedTheNewEntryShowsNoCount)
     })) << "something is drawn right of the label";
 }
 
+// The panel's entries as the pointer meets them, in the panel's colours: a playlist named with
+// the pointer left where "+ New playlist" was shows its icons at once and is not drawn selected
+// (no gold), nor once renamed through its edit icon, whose field starts from the name; a click
+// selects the entry, which keeps its highlight while the pointer rests on it.
+TEST_F(PlaylistJourney, EntriesShowTheirStateUnderThePointer)
+{
+    constexpr unsigned long kActiveBackground = 0x6b4a12;
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    auto* panel = Get<JCL::PlaylistComponent>("Playlists Filter");
+    ASSERT_NE(panel, nullptr);
+    const auto box = [&] { return BoundsInWindow(*panel->GetItem(0)); };
+    // Gold text or the selection's brown, in the label's half (the icons light under the
+    // pointer): red well above blue.
+    const auto goldPixels = [&] {
+        const std::vector<unsigned long> pixels = Pixels(box().withWidth(box().getWidth() / 2));
+        return std::count_if(pixels.begin(), pixels.end(), [](unsigned long inPixel) {
+            return static_cast<int>((inPixel >> 16) & 0xff) - static_cast<int>(inPixel & 0xff) > 60;
+        });
+    };
+    JCL::FilterItem& add = *panel->GetItem(panel->GetItemCount() - 1);
+    Click(BoundsInWindow(add).getCentre());
+    ASSERT_TRUE(WaitFor([&] { return add.IsEditing(); }));
+    Keys().FocusView();
+    Keys().Type("qjnew");
+    Keys().Press(XK_Return);
+    ASSERT_TRUE(WaitFor([&] { return panel->GetItemCount() >= 2 && panel->GetItem(0)->GetShownText() == "1 - qjnew"; }));
+    JCL::FilterItem& made = *panel->GetItem(0);
+    EXPECT_TRUE(WaitFor([&] { return made.GetEditButton() && made.GetEditButton()->isShowing() &&
+                                     made.GetDeleteButton()->isShowing(); }))
+        << "the icons wait for the pointer to come again";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(goldPixels(), 0) << "the new entry is drawn as selected";
+
+    ASSERT_NE(made.GetEditButton(), nullptr);
+    Click(BoundsInWindow(*made.GetEditButton()).getCentre());
+    ASSERT_TRUE(WaitFor([&] { return made.IsEditing(); }));
+    EXPECT_EQ(made.GetEditor().GetEditorText(), "qjnew") << "the rename does not start from the name";
+    Keys().FocusView();
+    Keys().Press(XK_a, XK_Control_L);
+    Keys().Type("qjrenamed");
+    Keys().Press(XK_Return);
+    ASSERT_TRUE(WaitFor([&] { return made.GetShownText() == "1 - qjrenamed"; })) << made.GetShownText();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(goldPixels(), 0) << "the renamed entry is drawn as selected";
+
+    Click(box().getCentre());
+    ASSERT_TRUE(WaitFor([&] { return panel->GetSelectedPlaylist() == panel->GetPlaylistInfo(0).mIndex; }));
+    ASSERT_TRUE(Settle());
+    // Most of the entry in the selection's colour, text and icons apart.
+    const auto highlighted = [&] {
+        const std::vector<unsigned long> pixels = Pixels(box());
+        return 2 * std::count(pixels.begin(), pixels.end(), kActiveBackground) > static_cast<long>(pixels.size());
+    };
+    EXPECT_TRUE(WaitFor(highlighted)) << "the selected entry loses its highlight under the pointer";
+}
+
 // A bank of two presets of its own.
 class ExchangeJourney : public PresetJourney
 {
@@ -645,6 +701,49 @@ TEST_F(ExchangeJourney, AnExportedPresetAndBankImportAgainWithoutOverwriting)
         Click("MessagePopup Buttons 1");
         WaitFor([&] { return MessageShown().empty(); });
     }
+}
+
+// One's own export imported: its presets are all known, so they go to a new bank and are
+// renamed; the message says so in plain words, and its one button sits at the right end, where
+// the Save As and MIDI naming dialogs have their OK.
+TEST_F(ExchangeJourney, ImportingOnesOwnExportSaysWhereItWentAndWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadWithNext("Qjxone"));
+    auto* toolbar = Get<JCL::BrowserToolbarPreset>("Preset Toolbar");
+    ASSERT_NE(toolbar, nullptr);
+    auto chooser = std::make_shared<testsupport::gui::RecordingChooser>();
+    toolbar->SetChooserPresenter(chooser);
+    ASSERT_TRUE(ChooseInSettings({"Export", "Export Preset..."}));
+    ASSERT_TRUE(WaitFor([&] { return chooser->IsPending(); }));
+    const juce::File written = juce::File(Home().Path())
+                                   .getChildFile("qjxown")
+                                   .withFileExtension(chooser->mRequests.back().mStart.getFileExtension());
+    chooser->Answer(written);
+    ASSERT_TRUE(WaitFor([&] { return written.existsAsFile(); })) << written.getFullPathName();
+    ASSERT_TRUE(ChooseInSettings({"Import..."}));
+    ASSERT_TRUE(WaitFor([&] { return chooser->IsPending(); }));
+    chooser->Answer(written);
+    ASSERT_TRUE(WaitFor([&] { return MessageShown().rfind("Import | ", 0) == 0; })) << MessageShown();
+    EXPECT_EQ(ExchangedFiles(), (std::vector<std::string>{"Qjxbank/Qjxone", "Qjxbank/Qjxtwo", "Qjxbank_1/Qjxone_1"}));
+
+    auto* popup = Get<JCL::MessagePopup>(JCL::MessagePopup::kComponentName);
+    const std::string message = popup->GetMessage()->GetText();
+    EXPECT_EQ(message.rfind("Presets imported successfully.", 0), 0u) << message;
+    for (const char* named : {"\"Qjxbank\"", "\"Qjxbank_1\"", "Qjxone", "Qjxone_1"})
+        EXPECT_NE(message.find(named), std::string::npos) << named << " is not named: " << message;
+    EXPECT_EQ(message.find("were changed"), std::string::npos) << message;
+    EXPECT_EQ(message.find(" as Qjxone_1"), std::string::npos) << message;
+
+    const juce::Rectangle<int> shown = BoundsInWindow(*popup);
+    JCL::Button* ok = popup->GetButton(0);
+    ASSERT_TRUE(ok->isShowing());
+    EXPECT_FALSE(popup->GetButton(1)->isShowing());
+    EXPECT_FALSE(popup->GetButton(2)->isShowing());
+    const juce::Rectangle<int> button = BoundsInWindow(*ok);
+    EXPECT_LT(shown.getRight() - button.getRight(), button.getWidth() / 2)
+        << "the Ok button at " << button.toString() << " is not at the right end of " << shown.toString();
+    Click(button.getCentre());
+    EXPECT_TRUE(WaitFor([&] { return MessageShown().empty(); }));
 }
 
 } // namespace PresetBrowser_journey

@@ -317,10 +317,15 @@ std::unique_ptr<Button> EditableButton::MakeIconButton(const std::string& inSuff
     icon->SetHoverColour(kNone);
     icon->setRepaintsOnMouseActivity(false);
     icon->SetStateBackgrounds(kNone, kNone);
-    icon->SetStateTextColours(mTextColourOn, mTextColourHover);
+    // Drawn in the button's hover text colour (it shows while the pointer is on the button), or
+    // its text colour when it has none.
+    icon->SetStateTextColours(mTextColourOn, mTextColourHover.isTransparent() ? mTextColourOff : mTextColourHover);
     icon->SetTextColourHover(mTextColourOn);
     icon->SetIgnoreAlphaOnHitTest(true);
     addChildComponent(*icon);
+    // Made while the pointer is on the button already (a playlist just named there): shown now,
+    // as the pointer's coming would show it.
+    icon->setVisible(IsMouseInGroup());
     return icon;
 }
 

@@ -130,6 +130,10 @@ void PlaylistComponent::SetUpPlaylistItem(int inPosition, const SPlaylistEntry& 
     FilterItem& item = *GetItem(inPosition);
     item.SetEditable(false);
     item.SetText(FormatPlaylistLabel(inPlaylist));
+    // The entry may have been "+ New playlist", drawn in the active colour: a playlist's entry
+    // takes it only when selected.
+    item.SetStateTextColours(mData.mTextActiveColour, GetTextColour());
+    item.SetTextColourHover(mData.mTextHoverColour);
     item.SetTextJustification(GetTextJustification());
     item.SetTextX(GetTextX());
     item.SetDraggable(true, kDragDescription);
@@ -310,6 +314,8 @@ void PlaylistComponent::onSmartComponentClicked(SmartComponent* inComponent, con
             FilterItem& item = *GetItem(edited);
             item.SetEditable(true);
             item.BeginEdit();
+            // The rename starts from the name, not from an empty field.
+            item.GetEditor().SetText(mShown[static_cast<std::size_t>(edited)].mName);
             return;
         }
         const auto* item = dynamic_cast<const FilterItem*>(inComponent);

@@ -225,7 +225,8 @@ void SmartFilledComponent::SetItemCount(unsigned inCount)
         toggle.mTextColourOn = mData.mTextActiveColour;
         toggle.mTextColourHover = mData.mTextHoverColour;
         toggle.mBackgroundOn = mData.mItemActiveColour;
-        toggle.mHoverColourOn = mData.mItemHoverColour;
+        // A selected item keeps its highlight under the pointer.
+        toggle.mHoverColourOn = mData.mItemActiveColour;
         item->SetToggleAttributes(toggle);
         item->SetStateTextColours(mData.mTextActiveColour, GetTextColour());
         item->SetStateBackgrounds(mData.mItemActiveColour, mData.mItemBackgroundColour);
