@@ -6,6 +6,7 @@
 
 #include "tests/support/AllocationCounter.h"
 #include "tools/vst2-minihost/Vst2MiniHost.h"
+#include "wrapperlib/src/Params/ParamSteps.h"
 #include "wrapperlib/src/VST2/NKSHostNotifier.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 #include <thread>
@@ -242,7 +244,9 @@ TEST(Vst2Entry, ParametersByIndexSetGetAndShowTheirTexts)
 TEST(Vst2Entry, AChunkCarriesBothStatesIntoAFreshInstanceAndBadChunksAreRefused)
 {
     // The product's own parameters: the hardware controller's buttons and encoders keep no state.
+    // A switched one keeps its nearest step of what the host set.
     std::vector<std::int32_t> stored;
+    std::map<std::int32_t, Steinberg::int32> steps;
     {
         Vst3TestHost::PluginHost vst3;
         ASSERT_TRUE(vst3.Open(BundlePath(), PluginTest::Config())) << vst3.GetLastError();
@@ -253,7 +257,10 @@ TEST(Vst2Entry, AChunkCarriesBothStatesIntoAFreshInstanceAndBadChunksAreRefused)
                 continue;
             if ((parameter.mFlags & (Vst::ParameterInfo::kIsReadOnly | Vst::ParameterInfo::kIsProgramChange)) == 0 &&
                 (parameter.mFlags & Vst::ParameterInfo::kCanAutomate) != 0)
+            {
                 stored.push_back(index);
+                steps[index] = parameter.mStepCount;
+            }
             ++index;
         }
     }
@@ -294,7 +301,11 @@ TEST(Vst2Entry, AChunkCarriesBothStatesIntoAFreshInstanceAndBadChunksAreRefused)
 
     ASSERT_EQ(second.SetChunk(chunk), 1);
     for (std::int32_t i : stored)
-        EXPECT_NEAR(fresh.mGetParameter(&fresh, i), effect.mGetParameter(&effect, i), 1.0e-6f) << i;
+        EXPECT_NEAR(fresh.mGetParameter(&fresh, i),
+                    Corvane::WrapperLib::ParamSteps::ToNearestStep(effect.mGetParameter(&effect, i),
+                                                                   static_cast<std::size_t>(steps[i] + 1)),
+                    1.0e-6f)
+            << i;
     // The fresh instance's own chunk is the same state again.
     EXPECT_EQ(second.Chunk().size(), chunk.size());
 }
