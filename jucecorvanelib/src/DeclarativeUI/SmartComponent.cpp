@@ -363,6 +363,8 @@ void SmartComponent::AddSmartChild(SmartComponent* inChild)
     record.mName = inChild->getName().toStdString();
     record.mChild = inChild;
     record.mAbsolute = inChild->getBounds();
+    mFirstRecordOfName.emplace(record.mName, mChildRecords.size());
+    mRecordOfChild.emplace(inChild, mChildRecords.size());
     mChildRecords.push_back(record);
     addChildComponent(inChild);
     UpdateChildRelativeBounds(inChild, inChild->getBounds());
@@ -373,6 +375,8 @@ void SmartComponent::ClearChildRecords()
 {
     std::vector<SChildRecord> records;
     records.swap(mChildRecords);
+    mFirstRecordOfName.clear();
+    mRecordOfChild.clear();
     for (SChildRecord& record : records)
     {
         removeChildComponent(record.mChild);
@@ -383,20 +387,31 @@ void SmartComponent::ClearChildRecords()
 
 bool SmartComponent::ReleaseSmartChild(SmartComponent* inChild)
 {
-    const auto found = std::find_if(mChildRecords.begin(), mChildRecords.end(),
-                                    [inChild](const SChildRecord& inRecord) { return inRecord.mChild == inChild; });
-    if (found == mChildRecords.end())
+    const auto found = mRecordOfChild.find(inChild);
+    if (found == mRecordOfChild.end())
         return false;
-    mChildRecords.erase(found);
+    mChildRecords.erase(mChildRecords.begin() + static_cast<std::ptrdiff_t>(found->second));
+    // Later records moved down by one; a release is rare enough to index again.
+    IndexChildRecords();
     removeChildComponent(inChild);
     return true;
 }
 
+void SmartComponent::IndexChildRecords()
+{
+    mFirstRecordOfName.clear();
+    mRecordOfChild.clear();
+    for (std::size_t index = 0; index < mChildRecords.size(); ++index)
+    {
+        mFirstRecordOfName.emplace(mChildRecords[index].mName, index);
+        mRecordOfChild.emplace(mChildRecords[index].mChild, index);
+    }
+}
+
 SmartComponent* SmartComponent::FindChild(const std::string& inName, bool inRecursive, int inDepth)
 {
-    for (const SChildRecord& record : mChildRecords)
-        if (record.mName == inName)
-            return record.mChild;
+    if (SmartComponent* direct = GetDirectChild(inName))
+        return direct;
     if (inRecursive)
         for (const SChildRecord& record : mChildRecords)
             if (SmartComponent* found = record.mChild->FindChild(inName, true, inDepth + 1))
@@ -414,26 +429,23 @@ SmartComponent* SmartComponent::GetChild(std::size_t inIndex) const
 
 SmartComponent* SmartComponent::GetDirectChild(const std::string& inName) const
 {
-    for (const SChildRecord& record : mChildRecords)
-        if (record.mName == inName)
-            return record.mChild;
-    return nullptr;
+    const auto found = mFirstRecordOfName.find(inName);
+    return found == mFirstRecordOfName.end() ? nullptr : mChildRecords[found->second].mChild;
 }
 
 void SmartComponent::UpdateChildRelativeBounds(SmartComponent* inChild, int inX, int inY, int inWidth, int inHeight)
 {
     const double width = GetParentWidth();
     const double height = GetParentHeight();
-    for (SChildRecord& record : mChildRecords)
-    {
-        if (record.mChild != inChild)
-            continue;
-        record.mX = width > 0 ? inX / width : 0.0;
-        record.mY = height > 0 ? inY / height : 0.0;
-        record.mW = width > 0 ? inWidth / width : 0.0;
-        record.mH = height > 0 ? inHeight / height : 0.0;
-        record.mAbsolute = {inX, inY, inWidth, inHeight};
-    }
+    const auto found = mRecordOfChild.find(inChild);
+    if (found == mRecordOfChild.end())
+        return;
+    SChildRecord& record = mChildRecords[found->second];
+    record.mX = width > 0 ? inX / width : 0.0;
+    record.mY = height > 0 ? inY / height : 0.0;
+    record.mW = width > 0 ? inWidth / width : 0.0;
+    record.mH = height > 0 ? inHeight / height : 0.0;
+    record.mAbsolute = {inX, inY, inWidth, inHeight};
 }
 
 void SmartComponent::UpdateChildRelativeBounds(SmartComponent* inChild, const juce::Rectangle<int>& inBounds)

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane {
@@ -252,6 +253,10 @@ protected:
     bool mHovered = false;
     bool mForcedHover = false;
     std::vector<SChildRecord> mChildRecords;
+    // Indexes into mChildRecords, so adding and finding a child costs the same however many
+    // siblings it has: the first record of each name, and each child's record.
+    std::unordered_map<std::string, std::size_t> mFirstRecordOfName;
+    std::unordered_map<const SmartComponent*, std::size_t> mRecordOfChild;
     std::string mLastChildName;
     bool mIsResizing = true;
     bool mUsingScale = false;
@@ -261,6 +266,8 @@ protected:
     bool mContinuousRepaint = false;
 
 private:
+    void IndexChildRecords();
+
     struct SImageRecord
     {
         // As written, the image manager's cache key: "__SIZE__" and "__SKIN__" stay in it, so a

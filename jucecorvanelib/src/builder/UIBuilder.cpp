@@ -20,6 +20,7 @@
 #include "jucecorvanelib/src/widgets/general/Tooltip.h"
 #include "platform/PlatformPaths.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace Corvane {
@@ -162,9 +163,17 @@ bool UIBuilder::BuildUI(const std::string& inGuiFilePath, const std::string& inP
     mProductName = inProductName;
     bool result = false;
 
-    if (!Corvane::IsReadableRegularFile(inGuiFilePath))
+    // Told by its status alone: opening a FIFO could wake or wait for its writer.
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(inGuiFilePath, statusError);
+    const char* refusal = nullptr;
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        refusal = "[XML] Not a regular file ";
+    else if (!Corvane::IsReadableRegularFile(inGuiFilePath))
+        refusal = "[XML] File not existing ";
+    if (refusal)
     {
-        mLastError = "[XML] File not existing " + inGuiFilePath;
+        mLastError = refusal + inGuiFilePath;
         LogLocated("gui", kLogError, __LINE__, "BuildUI", mLastError);
         RecordUsedComponents();
         return false;

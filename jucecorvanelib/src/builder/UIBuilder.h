@@ -51,6 +51,10 @@ public:
     // Sub-files including sub-files deeper than this fail (a file including itself would
     // otherwise recurse without end).
     static constexpr int kMaxSubFileDepth = 16;
+    // What one description may expand to, past which the build fails naming the bound: the
+    // product's own description builds about 160 elements through 5 inclusions.
+    static constexpr std::size_t kMaxBuiltElements = 20000;
+    static constexpr std::size_t kMaxSubFileInclusions = 1000;
 
     // Throws CException when the MIDI-assignment manager was not built for 16 x 130.
     UIBuilder(IPresetManager& inPresetManager, IMidiAssignmentManager& inMidiAssignmentManager,
@@ -201,6 +205,15 @@ private:
     IPresetManager& mPresetManager;
     IMidiAssignmentManager& mMidiAssignmentManager;
     int mSubFileDepth = 0;
+    // Read once per builder, by resolved path: an inclusion again only walks the tree.
+    struct SSubFile
+    {
+        std::unique_ptr<rapidxml::xml_document<char>> mDocument;
+        std::string mText;
+    };
+    std::map<std::string, SSubFile> mSubFiles;
+    std::size_t mBuiltElements = 0;
+    std::size_t mSubFileInclusions = 0;
     // The bubble a "text_tooltip" shows through.
     std::unique_ptr<Tooltip> mTooltipBubble;
 };

@@ -71,6 +71,14 @@ private:
     int& mDepth;
 };
 
+// What the description expands to, refused once past its bound.
+void RefuseBeyond(std::size_t inCount, std::size_t inBound, const char* inWhat)
+{
+    if (inCount > inBound)
+        throw CException("[XML] Description expands to more than " + std::to_string(inBound) + " " + inWhat, kUnit,
+                         __LINE__);
+}
+
 } // namespace
 
 bool UIBuilder::BuildComponentsNode(XmlNode* inNode, SmartComponent* inParent, int inDepth)
@@ -88,6 +96,7 @@ bool UIBuilder::BuildComponentsNode(XmlNode* inNode, SmartComponent* inParent, i
         RecordUsed(name);
         if (IsPassedOver(name))
             continue;
+        RefuseBeyond(++mBuiltElements, kMaxBuiltElements, "elements");
         if (name == "array")
         {
             BuildArray(child, inParent, inDepth);
@@ -158,12 +167,17 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, int inDepth,
         throw CException("File not found " + fileName, "BuildXMLFileComponentNode", __LINE__);
     const std::string path = folder + fileName;
     DepthGuard depth(mSubFileDepth, title);
-    CLog::getInstance()->buildLog("gui", kLogInfo, "Read xmlfilecomponent ", path);
+    RefuseBeyond(++mSubFileInclusions, kMaxSubFileInclusions, "sub-file inclusions");
 
-    std::unique_ptr<rapidxml::xml_document<char>> document;
-    std::string text;
-    const bool read = Corvane::ReadXml(path, document, text, false);
-    XmlNode* root = read ? document->first_node("rootnode", 0, true) : nullptr;
+    auto [cached, firstInclusion] = mSubFiles.try_emplace(path);
+    SSubFile& subFile = cached->second;
+    if (firstInclusion)
+    {
+        CLog::getInstance()->buildLog("gui", kLogInfo, "Read xmlfilecomponent ", path);
+        if (!Corvane::ReadXml(path, subFile.mDocument, subFile.mText, false))
+            subFile.mDocument.reset();
+    }
+    XmlNode* root = subFile.mDocument ? subFile.mDocument->first_node("rootnode", 0, true) : nullptr;
     UIBuilderUtils::CheckNode(root, kUnit, __LINE__, "rootnode in file " + path);
 
     if (XmlNode* constants = root->first_node("constants", 0, true))
@@ -200,7 +214,10 @@ bool UIBuilder::BuildArray(XmlNode* inNode, SmartComponent* inParent, int inDept
     const std::string title =
         titleAttribute ? std::string(titleAttribute->value(), titleAttribute->value_size()) : std::string();
     CTiming timing("Build Array " + title + " - parent : " + inParent->getName().toStdString(), true);
-    for (const UIBuilderUtils::SArrayElement& element : UIBuilderUtils::ExpandArrayNode(inNode, mShared))
+    const std::vector<UIBuilderUtils::SArrayElement> elements = UIBuilderUtils::ExpandArrayNode(inNode, mShared);
+    // Refused before any is built: each builds one element at least.
+    RefuseBeyond(mBuiltElements + elements.size(), kMaxBuiltElements, "elements");
+    for (const UIBuilderUtils::SArrayElement& element : elements)
     {
         // Parameter lists are read by the parameter attributes, not built.
         if (element.mNode->first_node("params", 0, true) != nullptr)

@@ -17,6 +17,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -662,6 +666,77 @@ TEST_F(UIBuilderTest, SubFilesBringConstantsStylesAndAWrapper)
         EXPECT_FALSE(BuildComponents(c.mComponent, "<constants><string name='TAG' value='x'/></constants>"));
         EXPECT_THAT(Error(), HasSubstr(c.mError));
     }
+}
+
+// A description's expansion is bounded: an array or a fan-out of inclusions past the bound is
+// refused with the bound named, before the work it stands for.
+TEST_F(UIBuilderTest, ExpansionPastItsBoundIsRefusedEarly)
+{
+    const std::string constants = "<constants><string name='N' value=''/></constants>";
+    EXPECT_FALSE(BuildComponents("<array title='row'><replace src='N' from='0' to='99999'/>"
+                                 "<components><label title='l_N' x='0' y='0' w='1' h='1'/></components></array>",
+                                 constants));
+    EXPECT_THAT(Error(), HasSubstr("more than " + std::to_string(UIBuilder::kMaxBuiltElements) + " elements"));
+    EXPECT_EQ(mView->getNumChildComponents(), 0) << "refused before any element is built";
+
+    // Eight levels, each including the next ten times: 10^8 inclusions unbounded.
+    for (int level = 0; level < 8; ++level)
+    {
+        std::string includes;
+        for (int copy = 0; copy < 10; ++copy)
+            includes += "<xmlfile_component title='f" + std::to_string(level) + "' filename='gui_xml/level" +
+                        std::to_string(level + 1) + ".xml'/>";
+        WriteFile(mDir / ("gui_xml/level" + std::to_string(level) + ".xml"),
+                  "<rootnode><components>" + includes + "</components></rootnode>");
+    }
+    WriteFile(mDir / "gui_xml/level8.xml", "<rootnode><components/></rootnode>");
+    MakeBuilder(0);
+    ScopedGuiLog log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(BuildComponents("<xmlfile_component title='top' filename='gui_xml/level0.xml'/>"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_THAT(Error(), HasSubstr("more than " + std::to_string(UIBuilder::kMaxSubFileInclusions) +
+                                   " sub-file inclusions"));
+    EXPECT_EQ(log.LinesContaining("Read xmlfilecomponent ").size(), 9u) << "each file is read once";
+}
+
+TEST_F(UIBuilderTest, ANonRegularDescriptionIsNamedWithoutOpeningIt)
+{
+    std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
+    ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0);
+    // A blocking open of a FIFO without a writer would hang here.
+    EXPECT_FALSE(mBuilder->BuildUI(Path(), "", false));
+    EXPECT_EQ(Error(), "[XML] Not a regular file " + Path());
+
+    MakeBuilder(0);
+    EXPECT_FALSE(mBuilder->BuildUI(mDir / "gui", "", false));
+    EXPECT_THAT(Error(), HasSubstr("[XML] Not a regular file ")) << "a folder too";
+}
+
+// Each added element costs the same however many siblings it has: four times the elements
+// take about four times as long, where a search among the siblings took sixteen.
+TEST_F(UIBuilderTest, AnElementCostsTheSameWhateverItsSiblingCount)
+{
+    const auto buildSeconds = [this](int inCount) {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run)
+        {
+            MakeBuilder(0);
+            mView->ClearChildRecords();
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(BuildComponents("<array title='row'><replace src='N' from='1' to='" + std::to_string(inCount) +
+                                            "'/><components><label title='l_N' x='0' y='0' w='1' h='1'/></components>"
+                                            "</array>",
+                                        "<constants><string name='N' value=''/></constants>"))
+                << Error();
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        EXPECT_EQ(mView->getNumChildComponents(), inCount);
+        return best;
+    };
+    const double small = buildSeconds(3000);
+    const double large = buildSeconds(12000);
+    EXPECT_LT(large, 8.0 * small) << small << " s for 3000, " << large << " s for 12000";
 }
 
 TEST_F(UIBuilderTest, UsedComponentRecordIsByteExactAlsoAfterAFailure)
