@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,20 @@ std::vector<long> RunningDescendants()
     std::vector<long> running = testsupport::DescendantProcesses();
     running.erase(std::remove_if(running.begin(), running.end(), testsupport::ProcessEnded), running.end());
     return running;
+}
+
+// This process's open pipe ends: the page view talks to its process and to its reader thread
+// through pipes.
+std::size_t OpenPipes()
+{
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string().rfind("pipe:", 0) == 0)
+            ++count;
+    }
+    return count;
 }
 
 bool AllEnded(const std::vector<long>& inProcesses)
@@ -122,13 +137,15 @@ TEST_F(PluginWebPage, TheEditorCloseLoopRaisesNoXErrorAndLeavesNoProcess)
 }
 
 // The controller keeps the editor's elements between openings: the page ends with each window
-// and a new one shows when the editor opens again. Terminate then has nothing left to wait for.
+// and a new one shows when the editor opens again, leaving no pipe of the old one open.
+// Terminate then has nothing left to wait for.
 TEST_F(PluginWebPage, AReopenedEditorShowsThePageAgainAndTerminateFindsItsProcessEnded)
 {
     PluginHost host;
     ASSERT_TRUE(host.Open(mBundle.Path(), Config())) << host.GetLastError();
     EditorWindow editor(host);
-    for (int opening = 0; opening < 2; ++opening)
+    std::vector<std::size_t> pipesAfterClose;
+    for (int opening = 0; opening < 3; ++opening)
     {
         SCOPED_TRACE("opening " + std::to_string(opening));
         ASSERT_TRUE(editor.Open()) << editor.GetLastError();
@@ -140,7 +157,9 @@ TEST_F(PluginWebPage, AReopenedEditorShowsThePageAgainAndTerminateFindsItsProces
         editor.Close();
         EXPECT_TRUE(host.PumpMessagesUntil([&] { return AllEnded(processes); }, 5000))
             << "the page's processes outlived the editor's window";
+        pipesAfterClose.push_back(OpenPipes());
     }
+    EXPECT_EQ(pipesAfterClose.front(), pipesAfterClose.back()) << "pipes left open by each page view";
     const auto start = std::chrono::steady_clock::now();
     host.Terminate();
     const auto took = std::chrono::steady_clock::now() - start;
