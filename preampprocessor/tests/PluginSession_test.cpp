@@ -785,8 +785,9 @@ void SetEveryParameter(PluginHost& ioHost, std::uint32_t inSeed, const Settings&
 
 // A host restores a project and reads every value at once (JUCE's VST3 hosting does): component
 // setState, controller setComponentState, then getParamNormalized with no message handled in
-// between. The controller shows the component's values by then, linked channels as the
-// processor holds them, and the component's later reports change none of them.
+// between. The controller shows the component's values by then (a switched parameter at its
+// nearest step), linked channels as the processor holds them, and the component's later reports
+// change none of them.
 TEST_P(PluginSession, TheControllerShowsTheComponentsStateAsSoonAsItIsGivenIt)
 {
     const std::pair<const char*, Settings> cases[] = {
@@ -804,7 +805,10 @@ TEST_P(PluginSession, TheControllerShowsTheComponentsStateAsSoonAsItIsGivenIt)
         if (HasFatalFailure())
             return;
         const std::string component = StateOf(saved.GetComponent());
-        const auto expected = ValuesOfState(component);
+        auto expected = ValuesOfState(component);
+        for (const auto& parameter : saved.GetParameters())
+            if (const auto value = expected.find(parameter.mId); value != expected.end())
+                value->second = static_cast<float>(KeptByHost(value->second, parameter.mStepCount));
 
         PluginHost restored(WithRunLoop(GetParam()));
         ASSERT_TRUE(restored.Open(BundlePath(), Config())) << restored.GetLastError();
