@@ -491,13 +491,64 @@ void AttributeReadRecorder::NoNumber(const XmlAttribute* inAttribute)
                                      SAttributeRead::EKind::kNoNumber, 0.0, 0.0});
 }
 
+XmlAttribute* FindAttribute(const XmlNode* inNode, std::string_view inName)
+{
+    if (!inNode)
+        return nullptr;
+    AttributeReadRecorder::Looked(inNode, inName.data(), inName.size());
+    return inNode->first_attribute(inName.data(), inName.size(), true);
+}
+
+XmlAttribute* NextAttribute(const XmlAttribute* inAttribute)
+{
+    return inAttribute->next_attribute(inAttribute->name(), inAttribute->name_size(), true);
+}
+
+std::vector<XmlAttribute*> AllAttributes(const XmlNode* inNode)
+{
+    std::vector<XmlAttribute*> attributes;
+    for (XmlAttribute* attribute = inNode->first_attribute(); attribute; attribute = attribute->next_attribute())
+    {
+        AttributeReadRecorder::Looked(inNode, attribute->name(), attribute->name_size());
+        attributes.push_back(attribute);
+    }
+    return attributes;
+}
+
 std::string GetAttributeText(const XmlAttribute* inAttribute)
 {
     AttributeReadRecorder::Looked(inAttribute->parent(), inAttribute->name(), inAttribute->name_size());
     return std::string(inAttribute->value(), inAttribute->value_size());
 }
 
-std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& inAttributeName)
+double LeadingNumber(const XmlAttribute* inAttribute, double inMin, double inMax)
+{
+    const std::string element = inAttribute->parent()
+                                    ? std::string(inAttribute->parent()->name(), inAttribute->parent()->name_size())
+                                    : std::string();
+    const std::string name(inAttribute->name(), inAttribute->name_size());
+    AttributeReadRecorder::Number(element, name, inMin, inMax);
+    const std::string text = GetAttributeText(inAttribute);
+    const double value = Corvane::numbertext::ReadDouble(text.c_str());
+    if (!(value >= inMin && value <= inMax))
+        throw Corvane::CException("Element " + element + ", attribute " + name + " out of range: " + text + " (" +
+                                      Corvane::numbertext::Printed("%.17g..%.17g", inMin, inMax) + ")",
+                                  __FILE__, __LINE__);
+    return value;
+}
+
+float LeadingFloat(const XmlAttribute* inAttribute)
+{
+    return static_cast<float>(
+        LeadingNumber(inAttribute, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max()));
+}
+
+int LeadingInt(const XmlAttribute* inAttribute, int inMin, int inMax)
+{
+    return static_cast<int>(LeadingNumber(inAttribute, inMin, inMax));
+}
+
+const XmlAttribute* GetRequiredAttribute(const XmlNode* inNode, const std::string& inAttributeName)
 {
     AttributeReadRecorder::Looked(inNode, inAttributeName.c_str(), inAttributeName.size());
     const XmlAttribute* attribute =
@@ -512,7 +563,12 @@ std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& 
                                   __FILE__, __LINE__);
     }
     ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inAttributeName, std::string());
-    return GetAttributeText(attribute);
+    return attribute;
+}
+
+std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& inAttributeName)
+{
+    return GetAttributeText(GetRequiredAttribute(inNode, inAttributeName));
 }
 
 std::string ReplaceConstants(const std::string& inText, const std::map<std::string, std::string>& inConstants)

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Corvane {
@@ -104,8 +106,31 @@ private:
     AttributeReadRecorder* mOuter;
 };
 
+// How the description readers reach an element's attributes: never through RapidXml itself,
+// so that the record holds every attribute they read. The element's first own attribute of that
+// name (null for a null node), the lookup recorded.
+XmlAttribute* FindAttribute(const XmlNode* inNode, std::string_view inName);
+// The next attribute after inAttribute with its name, or null.
+XmlAttribute* NextAttribute(const XmlAttribute* inAttribute);
+// Every attribute of the node in order, each recorded as looked up (a copy of the element).
+std::vector<XmlAttribute*> AllAttributes(const XmlNode* inNode);
+
 // The attribute's whole value (RapidXml's values are not terminated in place).
 std::string GetAttributeText(const XmlAttribute* inAttribute);
+
+// The leading number of the attribute's text in C notation as std::strtod reads it (white space
+// before it skipped, what follows ignored, 0 for a text that begins with none), recorded as a
+// number reader accepting inMin..inMax. A value outside inMin..inMax (NaN, the infinities) throws
+// a CException naming the element and the attribute.
+double LeadingNumber(const XmlAttribute* inAttribute, double inMin = std::numeric_limits<double>::lowest(),
+                     double inMax = std::numeric_limits<double>::max());
+// The same within what a float holds.
+float LeadingFloat(const XmlAttribute* inAttribute);
+// The same, its fraction dropped.
+int LeadingInt(const XmlAttribute* inAttribute, int inMin = std::numeric_limits<int>::min(),
+               int inMax = std::numeric_limits<int>::max());
+// The node's own attribute; absent, a CException naming it and the element.
+const XmlAttribute* GetRequiredAttribute(const XmlNode* inNode, const std::string& inAttributeName);
 std::string GetRequiredAttributeValue(const XmlNode* inNode, const std::string& inAttributeName);
 
 // Returns when the node exists, else throws CException "[<context>: ]Node (<name>) required not

@@ -9,11 +9,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <iterator>
+#include <vector>
+#include <tuple>
+#include <limits>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -289,6 +294,72 @@ TEST(XmlAttributes, BooleanTexts)
                 StartsWith("Invalid argument for attribute bad in node n: required 0 or 1 instead of : yes("));
     EXPECT_THAT(ExpectThrowMessage([] { xml_tools::GetBoolAttribute(nullptr, "slider"); }),
                 StartsWith("Attribute empty for node slider("));
+}
+
+// What the readers read is recorded while a recorder lives, each number with the range its reader
+// accepts: the element sweep tries each attribute at those ends and past them, so a recorder that
+// lost a range would shrink the sweep's reach unseen. Values past a range are refused.
+TEST(XmlAttributeRecorder, RecordsEachReadAndEachNumbersRange)
+{
+    using Kind = xml_tools::SAttributeRead::EKind;
+    Parsed parsed("<knob size=\"12.5px\" count=\"7\" on=\"1\" name=\"a\" name=\"b\"/>");
+    const XmlNode* knob = parsed.mDocument->first_node();
+    const auto attribute = [&](const char* inName) { return xml_tools::FindAttribute(knob, inName); };
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void()> mRead;
+        std::vector<xml_tools::SAttributeRead> mExpected;
+    };
+    const double intMin = std::numeric_limits<int>::min();
+    const double intMax = std::numeric_limits<int>::max();
+    const double floatMax = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        {"a lookup", [&] { attribute("absent"); }, {{"knob", "absent", Kind::kLooked, 0.0, 0.0}}},
+        {"a number of a range", [&] { EXPECT_DOUBLE_EQ(xml_tools::LeadingNumber(attribute("size"), -3.0, 20.0), 12.5); },
+         {{"knob", "size", Kind::kLooked, 0.0, 0.0}, {"knob", "size", Kind::kNumber, -3.0, 20.0}}},
+        {"an int", [&] { EXPECT_EQ(xml_tools::LeadingInt(attribute("count")), 7); },
+         {{"knob", "count", Kind::kLooked, 0.0, 0.0}, {"knob", "count", Kind::kNumber, intMin, intMax}}},
+        {"a float", [&] { EXPECT_FLOAT_EQ(xml_tools::LeadingFloat(attribute("size")), 12.5f); },
+         {{"knob", "size", Kind::kLooked, 0.0, 0.0}, {"knob", "size", Kind::kNumber, -floatMax, floatMax}}},
+        {"a boolean", [&] { EXPECT_TRUE(xml_tools::GetBoolAttribute(attribute("on"), "knob")); },
+         {{"knob", "on", Kind::kLooked, 0.0, 0.0}, {"knob", "on", Kind::kNumber, 0.0, 1.0}}},
+        {"a required one, then its twin",
+         [&] { EXPECT_EQ(xml_tools::GetAttributeText(xml_tools::NextAttribute(xml_tools::GetRequiredAttribute(knob, "name"))), "b"); },
+         {{"knob", "name", Kind::kLooked, 0.0, 0.0}}},
+    };
+    const auto same = [](const xml_tools::SAttributeRead& inA, const xml_tools::SAttributeRead& inB) {
+        return inA.mElement == inB.mElement && inA.mAttribute == inB.mAttribute && inA.mKind == inB.mKind &&
+               inA.mMin == inB.mMin && inA.mMax == inB.mMax;
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mWhat);
+        xml_tools::AttributeReadRecorder recorder;
+        test.mRead();
+        // Each read once, in order (a reader may look an attribute up again).
+        std::vector<xml_tools::SAttributeRead> distinct;
+        for (const xml_tools::SAttributeRead& read : recorder.Reads())
+            if (std::none_of(distinct.begin(), distinct.end(), [&](const auto& inSeen) { return same(inSeen, read); }))
+                distinct.push_back(read);
+        ASSERT_EQ(distinct.size(), test.mExpected.size());
+        for (std::size_t k = 0; k < distinct.size(); ++k)
+            EXPECT_TRUE(same(distinct[k], test.mExpected[k]))
+                << k << ": " << distinct[k].mAttribute << " " << distinct[k].mMin << ".." << distinct[k].mMax;
+    }
+    // An inner recorder takes the reads while it lives; none is kept without one.
+    xml_tools::AttributeReadRecorder outer;
+    {
+        xml_tools::AttributeReadRecorder inner;
+        attribute("count");
+        EXPECT_EQ(inner.Reads().size(), 1u);
+    }
+    EXPECT_TRUE(outer.Reads().empty());
+    for (const auto& [name, low, high] : {std::tuple<const char*, double, double>{"size", 13.0, 20.0},
+                                          {"size", -3.0, 12.0}, {"name", 1.0, 2.0}})
+        EXPECT_THAT(ExpectThrowMessage([&] { xml_tools::LeadingNumber(attribute(name), low, high); }),
+                    StartsWith(std::string("Element knob, attribute ") + name + " out of range: "));
+    EXPECT_EQ(xml_tools::LeadingInt(attribute("name")), 0) << "a text without a number reads as 0, as atoi reads it";
 }
 
 TEST(XmlAttributes, BooleansThroughNumericConstants)

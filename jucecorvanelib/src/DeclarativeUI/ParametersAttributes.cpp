@@ -21,14 +21,14 @@ using XmlAttribute = rapidxml::xml_attribute<char>;
 
 const XmlAttribute* Own(const rapidxml::xml_node<char>* inNode, const char* inName)
 {
-    return inNode->first_attribute(inName, 0, true);
+    return xml_tools::FindAttribute(inNode, inName);
 }
 
 int RequiredIndex(const rapidxml::xml_node<char>* inNode, const char* inName)
 {
     const XmlAttribute* attribute = Own(inNode, inName);
     xml_tools::ThrowIfAttributeMissing(attribute, kUnit, __LINE__, inName, std::string());
-    return std::atoi(GetAttributeText(attribute).c_str());
+    return xml_tools::LeadingInt(attribute);
 }
 
 } // namespace
@@ -80,12 +80,12 @@ ParametersAttributes ParametersAttributes::GetParamIdFromNode(const XmlNode* inN
 {
     const XmlNode* style = UIBuilderUtils::GetNodeStyle(inNode, ioShared);
     ParametersAttributes result;
-    const XmlAttribute* attribute = inNode->first_attribute(inAttributeName.c_str(), inAttributeName.size(), true);
+    const XmlAttribute* attribute = xml_tools::FindAttribute(inNode, inAttributeName);
     if (!attribute)
         throw CException("No parameter attribute for node " + inTitle, kUnit, __LINE__);
     result.mParamName = xml_tools::ReplaceConstants(GetAttributeText(attribute), ioShared.mStringConstants);
     if (const XmlAttribute* internal = Own(inNode, "internal"))
-        result.mIsInternal = std::atoi(GetAttributeText(internal).c_str()) > 0;
+        result.mIsInternal = xml_tools::LeadingInt(internal) > 0;
     result.mParamId = ioShared.mGetParamIdFromName(inTitle, result.mParamName, result.mIsInternal);
     if (result.mParamId == kNoParamId)
     {
@@ -93,9 +93,9 @@ ParametersAttributes ParametersAttributes::GetParamIdFromNode(const XmlNode* inN
             throw CException("Param id not found " + result.mParamName, kUnit, __LINE__);
         result.mParamId = static_cast<std::uint32_t>(std::stoi(result.mParamName, nullptr, 10));
     }
-    if (const XmlAttribute* tooltip = UIBuilderUtils::GetAttribute("param-tooltip", inNode, style))
-        result.mShowParamTooltip =
-            std::atoi(xml_tools::ReplaceConstants(GetAttributeText(tooltip), ioShared.mStringConstants).c_str()) > 0;
+    if (UIBuilderUtils::GetAttribute("param-tooltip", inNode, style))
+        result.mShowParamTooltip = UIBuilderUtils::GetNumberAttribute("param-tooltip", inNode, style, ioShared.mConstants,
+                                                                      0.0, UIBuilderUtils::kMaxInt) > 0.0;
     return result;
 }
 

@@ -35,11 +35,11 @@ struct SReader
 
     XmlAttribute* Get(const char* inName) const { return UIBuilderUtils::GetAttribute(inName, mNode, mStyle); }
 
-    // An expression; "0/0" and values beyond the int range fail here, before any conversion.
-    double Number(const char* inName) const
+    // An expression; "0/0" and values beyond the int range (or inMax) fail here, before any
+    // conversion.
+    double Number(const char* inName, double inMax = UIBuilderUtils::kMaxInt) const
     {
-        return UIBuilderUtils::GetNumberAttribute(inName, mNode, mStyle, mShared.mConstants, 0.0,
-                                                  UIBuilderUtils::kMaxInt);
+        return UIBuilderUtils::GetNumberAttribute(inName, mNode, mStyle, mShared.mConstants, 0.0, inMax);
     }
 
     // 0/1 attributes: present gives its value, absent nothing.
@@ -175,7 +175,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
         if (GetAttributeText(wAttribute) == "scale")
             widthIsScale = true;
         else
-            w = reader.Number("w");
+            w = reader.Number("w", UIBuilderUtils::kMaxExtent);
     }
     constants["FILL"] = constants["PH"] - y;
     const XmlAttribute* hAttribute = reader.Get("h");
@@ -191,7 +191,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
             h = imageHeight * w / imageWidth;
         }
         else
-            h = reader.Number("h");
+            h = reader.Number("h", UIBuilderUtils::kMaxExtent);
     }
     if (!(h > 0.0))
         throw CException("Height is negative or null for component " + name + " (h=" + numbertext::FixedText(h) + ")",
@@ -240,7 +240,16 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
                                  " (h:" + std::to_string(parent->getHeight()) + ")\n",
                              kUnit, __LINE__);
     }
-    // Offsets may still have pushed a sum past the int range.
+    // A size scaled from a picture or offsets may still be past what a layout holds (JUCE's
+    // rectangles and edge tables): the far edges too must stay in the int range.
+    for (const auto& [extent, what] : {std::pair<double, const char*>{w, "w"}, {h, "h"}})
+        if (extent > UIBuilderUtils::kMaxExtent)
+            throw CException("Size " + std::string(what) + " of component " + name + " is past " +
+                                 numbertext::FixedText(UIBuilderUtils::kMaxExtent, 0) +
+                                 " pixels: " + numbertext::FixedText(extent, 0),
+                             kUnit, __LINE__);
+    UIBuilderUtils::ToInt(x + w, "x + w");
+    UIBuilderUtils::ToInt(y + h, "y + h");
     inComponent->setBounds(UIBuilderUtils::ToInt(x, "x"), UIBuilderUtils::ToInt(y, "y"),
                            UIBuilderUtils::ToInt(w, "w"), UIBuilderUtils::ToInt(h, "h"));
 
@@ -248,7 +257,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
         inComponent->mIgnoreAlphaOnHitTest = !flag;
     if (const XmlAttribute* threshold = reader.Get("alpha-hit-test-threshold"))
         inComponent->mAlphaHitTestThreshold =
-            static_cast<float>(numbertext::ReadDouble(GetAttributeText(threshold).c_str()));
+            xml_tools::LeadingFloat(threshold);
     if (reader.Bool("intercept-mouse", flag) && !flag)
     {
         bool children = false;
@@ -317,7 +326,7 @@ void SmartComponent::GetSmartComponentAttribute(rapidxml::xml_node<char>* inNode
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        const XmlAttribute* titleAttribute = child->first_attribute("title", 0, true);
+        const XmlAttribute* titleAttribute = xml_tools::FindAttribute(child, "title");
         xml_tools::ThrowIfAttributeMissing(titleAttribute, kUnit, __LINE__, "title", std::string());
         const std::string title =
             xml_tools::ReplaceConstants(GetAttributeText(titleAttribute), ioShared.mStringConstants);

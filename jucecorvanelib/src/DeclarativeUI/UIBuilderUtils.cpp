@@ -32,7 +32,7 @@ std::string NodeName(const XmlNode* inNode)
 
 XmlAttribute* OwnAttribute(const XmlNode* inNode, const std::string& inName)
 {
-    return inNode->first_attribute(inName.c_str(), inName.size(), true);
+    return xml_tools::FindAttribute(inNode, inName);
 }
 
 // "<element> '<title>'": which element of the description a refusal is about.
@@ -45,9 +45,9 @@ std::string ElementOf(const XmlNode* inNode)
 double Evaluate(const XmlAttribute* inAttribute, const XmlNode* inNode, const NumericConstants& inConstants,
                 const std::string& inName, double inMax, const std::string& inLimitPrefix, double inMin = -kMaxDouble)
 {
-    // Without a lower end of its own, what fits the receiving type either way: below it, each
-    // element checks its own lower end.
-    xml_tools::AttributeReadRecorder::Number(NodeName(inNode), inName, std::max(inMin, -inMax), inMax);
+    // Without a lower end of its own, what fits the receiving type either way.
+    const double low = std::max(inMin, -inMax);
+    xml_tools::AttributeReadRecorder::Number(NodeName(inNode), inName, low, inMax);
     double result = 0.0;
     try
     {
@@ -64,9 +64,9 @@ double Evaluate(const XmlAttribute* inAttribute, const XmlNode* inNode, const Nu
         throw CException(inLimitPrefix + "attribute " + inName + " too big: " + numbertext::FixedText(result) +
                              " (max " + numbertext::FixedText(inMax) + ") in " + ElementOf(inNode),
                          kUnit, __LINE__);
-    if (result < inMin)
+    if (result < low)
         throw CException(inLimitPrefix + "attribute " + inName + " too small: " + numbertext::FixedText(result) +
-                             " (min " + numbertext::FixedText(inMin) + ") in " + ElementOf(inNode),
+                             " (min " + numbertext::FixedText(low) + ") in " + ElementOf(inNode),
                          kUnit, __LINE__);
     return result;
 }

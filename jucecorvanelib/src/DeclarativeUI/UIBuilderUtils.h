@@ -49,7 +49,7 @@ bool GetBoolAttribute(const std::string& inName, const XmlNode* inNode, const Xm
 bool GetMandatoryBoolAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,
                                const NumericConstants& inConstants, const std::string& inContext);
 // Not-a-number and infinite results fail like a value above the limit; a value below inMin
-// (when given) fails too.
+// (when given, else below -inMax) fails too.
 double GetNumberAttribute(const std::string& inName, const XmlNode* inNode, const XmlNode* inStyle,
                           const NumericConstants& inConstants, double inDefault, double inMax,
                           double inMin = -kMaxDouble);

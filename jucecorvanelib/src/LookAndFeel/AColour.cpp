@@ -32,7 +32,7 @@ constexpr const char* kLocation = "src/AColour";
 
 const rapidxml::xml_attribute<char>* FindAttribute(const rapidxml::xml_node<char>* inNode, const std::string& inName)
 {
-    return inNode ? inNode->first_attribute(inName.c_str(), inName.size()) : nullptr;
+    return inNode ? xml_tools::FindAttribute(inNode, inName) : nullptr;
 }
 
 } // namespace

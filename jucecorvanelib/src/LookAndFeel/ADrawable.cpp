@@ -118,7 +118,7 @@ void ADrawable::GetDrawableAttribute(XmlNode* inNode, ADrawable* ioDrawable, Dec
         ioDrawable->SetTextColour(colour);
     if (const XmlAttribute* justify = read.Get("text-justify"))
         ioDrawable->SetTextJustification(
-            juce::Justification(std::atoi(xml_tools::GetAttributeText(justify).c_str())));
+            juce::Justification(xml_tools::LeadingInt(justify)));
     if (read.Bool("text-multiline", flag))
         ioDrawable->SetMultiline(flag);
     float x = ioDrawable->mTextBox.getX();

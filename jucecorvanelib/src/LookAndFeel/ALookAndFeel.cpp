@@ -21,7 +21,7 @@ constexpr float kItemHeightPerFontHeight = 1.3f;
 std::string AttributeText(const rapidxml::xml_node<char>* inNode, const char* inName, const std::string& inContext,
                           const DeclarativeUI::SShared& inShared)
 {
-    const auto* attribute = inNode->first_attribute(inName);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     xml_tools::ThrowIfAttributeMissing(attribute, kLocation, __LINE__, inName, inContext);
     return xml_tools::ReplaceConstants(std::string(attribute->value(), attribute->value_size()),
                                        inShared.mStringConstants);
@@ -51,10 +51,10 @@ bool ALookAndFeel::InitFromXML(const rapidxml::xml_node<char>* inNode, const Dec
 {
     if (!inNode)
         return true;
-    if (inNode->first_attribute("popupmenu-item-height"))
+    if (xml_tools::FindAttribute(inNode, "popupmenu-item-height"))
         mPopupMenuItemHeight = ReadCount(AttributeText(inNode, "popupmenu-item-height", "lookandfeel", inShared),
                                          "popupmenu-item-height");
-    if (inNode->first_attribute("popupmenu-font"))
+    if (xml_tools::FindAttribute(inNode, "popupmenu-font"))
         mPopupMenuFontFile = AttributeText(inNode, "popupmenu-font", "lookandfeel", inShared);
 
     for (const auto* child = inNode->first_node(); child; child = child->next_sibling())
@@ -63,7 +63,7 @@ bool ALookAndFeel::InitFromXML(const rapidxml::xml_node<char>* inNode, const Dec
         if (name == "colour")
         {
             const std::string colourName = AttributeText(child, "name", "colour", inShared);
-            const auto* value = child->first_attribute("value");
+            const auto* value = xml_tools::FindAttribute(child, "value");
             xml_tools::ThrowIfAttributeMissing(value, kLocation, __LINE__, "value", "colour");
             AColour::SetColour(colourName, AColour::ColourFromAttribute(value, inShared));
         }

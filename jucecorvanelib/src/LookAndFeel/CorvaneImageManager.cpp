@@ -35,10 +35,11 @@ juce::String FromUtf8(const char* inText, std::size_t inSize)
 std::unique_ptr<juce::XmlElement> ToJuceXml(const rapidxml::xml_node<char>& inNode)
 {
     auto element = std::make_unique<juce::XmlElement>(FromUtf8(inNode.name(), inNode.name_size()));
-    for (const rapidxml::xml_attribute<char>* attribute = inNode.first_attribute(); attribute;
-         attribute = attribute->next_attribute())
-        element->setAttribute(FromUtf8(attribute->name(), attribute->name_size()),
-                              FromUtf8(attribute->value(), attribute->value_size()));
+    for (const rapidxml::xml_attribute<char>* attribute : xml_tools::AllAttributes(&inNode))
+    {
+        const std::string value = xml_tools::GetAttributeText(attribute);
+        element->setAttribute(FromUtf8(attribute->name(), attribute->name_size()), FromUtf8(value.data(), value.size()));
+    }
     for (const rapidxml::xml_node<char>* child = inNode.first_node(); child; child = child->next_sibling())
     {
         if (child->type() == rapidxml::node_element)

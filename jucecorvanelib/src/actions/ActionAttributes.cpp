@@ -20,8 +20,20 @@ std::string GetRequiredText(const XmlNode* inNode, const std::string& inName, co
 
 std::string GetOptionalText(const XmlNode* inNode, const std::string& inName, const std::string& inDefault)
 {
-    const auto* attribute = inNode->first_attribute(inName.c_str(), inName.size(), true);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     return attribute ? xml_tools::GetAttributeText(attribute) : inDefault;
+}
+
+int GetOptionalInt(const XmlNode* inNode, const std::string& inName, int inDefault)
+{
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
+    return attribute ? xml_tools::LeadingInt(attribute) : inDefault;
+}
+
+float GetOptionalFloat(const XmlNode* inNode, const std::string& inName, float inDefault)
+{
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
+    return attribute ? xml_tools::LeadingFloat(attribute) : inDefault;
 }
 
 std::string NodeName(const XmlNode* inNode)

@@ -29,6 +29,10 @@ std::string GetRequiredText(const XmlNode* inNode, const std::string& inName, co
 // The optional attribute's text as written, or the default when absent.
 std::string GetOptionalText(const XmlNode* inNode, const std::string& inName, const std::string& inDefault = {});
 
+// The optional attribute's leading number (xml_tools::LeadingInt, LeadingFloat), or the default.
+int GetOptionalInt(const XmlNode* inNode, const std::string& inName, int inDefault = 0);
+float GetOptionalFloat(const XmlNode* inNode, const std::string& inName, float inDefault);
+
 std::string NodeName(const XmlNode* inNode);
 
 // Calls back for every child element, in document order.

@@ -48,8 +48,8 @@ std::unique_ptr<ISmartComponentListener> CreateConnectedConverter(const SActionR
                     : DiscreteSignalConverter::Create(node, title, inRequest.mShared));
     if (!converter)
         return nullptr;
-    const XmlAttribute* source = node->first_attribute("src", 0, true);
-    const XmlAttribute* signal = node->first_attribute("signal", 0, true);
+    const XmlAttribute* source = xml_tools::FindAttribute(node, "src");
+    const XmlAttribute* signal = xml_tools::FindAttribute(node, "signal");
     if ((source == nullptr) != (signal == nullptr))
         throw CException("[discrete converter] can't have attribute src without attribute signal.", kUnit, __LINE__);
     if (source)
@@ -65,8 +65,8 @@ std::unique_ptr<ISmartComponentListener> CreateConnectedConverter(const SActionR
                                  ") to discrete converter (" + title + ")",
                              kUnit, __LINE__);
     }
-    const XmlAttribute* destination = node->first_attribute("dest", 0, true);
-    const XmlAttribute* slot = node->first_attribute("slot", 0, true);
+    const XmlAttribute* destination = xml_tools::FindAttribute(node, "dest");
+    const XmlAttribute* slot = xml_tools::FindAttribute(node, "slot");
     if ((destination == nullptr) != (slot == nullptr))
         throw CException("[discrete converter] can't have attribute dest without attribute slot.", kUnit, __LINE__);
     if (destination)

@@ -51,8 +51,8 @@ DataDispatcher* DataDispatcher::Create(const XmlNode* inNode, const std::string&
     for (const SDataBlock& block : blocks)
         if (block.mParamId != SDataBlock::kSkip)
             ids.push_back(block.mParamId);
-    const float ifDestEquals = numbertext::ReadFloat(actions::GetOptionalText(inNode, "if_dest_equals", "-1").c_str());
-    const float destOffset = numbertext::ReadFloat(actions::GetOptionalText(inNode, "dest_offset", "0").c_str());
+    const float ifDestEquals = actions::GetOptionalFloat(inNode, "if_dest_equals", -1.0f);
+    const float destOffset = actions::GetOptionalFloat(inNode, "dest_offset", 0.0f);
     bool hasBlocks = false;
     actions::ForEachChildElement(inNode, [&hasBlocks](const XmlNode&) { hasBlocks = true; });
     auto dispatcher = std::make_unique<DataDispatcher>(inTitle, inShared.mParamControllerGenerator, ids, blocks,
@@ -71,7 +71,7 @@ void DataDispatcher::GetDispatchDataBlocks(const XmlNode* inNode, DeclarativeUI:
         const std::string name = actions::NodeName(&inChild);
         if (name != "data_block")
             throw CException("[DATA DISPATCHER] Unknown node " + name, __FILE__, __LINE__);
-        if (inChild.first_attribute("skip", 0, true))
+        if (xml_tools::FindAttribute(&inChild, "skip"))
         {
             outBlocks.push_back({SDataBlock::kSkip, ReadBlockSize("skip", actions::GetOptionalText(&inChild, "skip"))});
             return;

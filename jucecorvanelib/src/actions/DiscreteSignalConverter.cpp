@@ -26,7 +26,7 @@ using XmlAttribute = rapidxml::xml_attribute<char>;
 
 std::string Required(const XmlNode* inNode, const char* inName)
 {
-    const XmlAttribute* attribute = inNode->first_attribute(inName, 0, true);
+    const XmlAttribute* attribute = xml_tools::FindAttribute(inNode, inName);
     xml_tools::ThrowIfAttributeMissing(attribute, kUnit, __LINE__, inName, std::string());
     return std::string(attribute->value(), attribute->value_size());
 }

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/actions/GroupVoiceManager.h"
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -46,7 +47,7 @@ GroupVoiceManager* GroupVoiceManager::Create(const XmlNode* inNode, const std::s
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, inShared);
     auto manager = std::make_unique<GroupVoiceManager>(inTitle, static_cast<int>(std::trunc(voices)), *inPresetManager,
                                                        inShared.mParamControllerGenerator, params.mParamId);
-    if (inNode->first_attribute("group-prefix", 0, true))
+    if (xml_tools::FindAttribute(inNode, "group-prefix"))
         manager->SetGroupPrefix(actions::GetOptionalText(inNode, "group-prefix"));
     for (const ub::SArrayElement& element : ub::ExpandArrayNode(inNode, inShared))
     {

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/actions/ActionAttributes.h"
@@ -16,11 +17,12 @@ namespace {
 
 constexpr const char* kTag = "[LINKED COMPONENT PARAM DISPATCHER] ";
 
-std::string RequiredVerbatim(const rapidxml::xml_node<char>* inNode, const char* inName)
+const rapidxml::xml_attribute<char>* Required(const rapidxml::xml_node<char>* inNode, const char* inName)
 {
-    if (!inNode->first_attribute(inName, 0, true))
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
+    if (!attribute)
         throw CException(std::string(kTag) + "Missing attribute " + inName, "Create", __LINE__);
-    return actions::GetOptionalText(inNode, inName);
+    return attribute;
 }
 
 } // namespace
@@ -31,10 +33,10 @@ LinkedComponentParamDispatcher* LinkedComponentParamDispatcher::Create(const rap
 {
     const UpdateMode mode = actions::GetOptionalText(inNode, "update-mode") == "signal" ? UpdateMode::kEmitSignal
                                                                                          : UpdateMode::kSetParameters;
-    const std::string prefix = RequiredVerbatim(inNode, "param_prefix");
+    const std::string prefix = xml_tools::GetAttributeText(Required(inNode, "param_prefix"));
     const std::string suffix = actions::GetOptionalText(inNode, "param_suffix");
-    const int count = std::atoi(RequiredVerbatim(inNode, "params_count").c_str());
-    const bool absoluteLink = std::atoi(actions::GetOptionalText(inNode, "absolute_link").c_str()) == 1;
+    const int count = xml_tools::LeadingInt(Required(inNode, "params_count"));
+    const bool absoluteLink = actions::GetOptionalInt(inNode, "absolute_link") == 1;
     std::vector<std::uint32_t> ids;
     for (int number = 1; number <= count; ++number)
     {

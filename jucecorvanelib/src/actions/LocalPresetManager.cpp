@@ -55,7 +55,7 @@ struct SOpenedPreset
 
 std::string AttributeText(const XmlNode* inNode, const char* inName)
 {
-    const auto* attribute = inNode ? inNode->first_attribute(inName) : nullptr;
+    const auto* attribute = inNode ? xml_tools::FindAttribute(inNode, inName) : nullptr;
     return attribute ? xml_tools::GetAttributeText(attribute) : std::string();
 }
 
@@ -121,8 +121,8 @@ LocalPresetManager* LocalPresetManager::Create(const XmlNode* inNode, const std:
         actions::ForEachChildElement(&inBlock, [&](const XmlNode& inChild) {
             if (actions::NodeName(&inChild) != "controlled")
                 return;
-            const bool hasName = inChild.first_attribute("name") != nullptr;
-            const bool hasParam = inChild.first_attribute("param") != nullptr;
+            const bool hasName = xml_tools::FindAttribute(&inChild, "name") != nullptr;
+            const bool hasParam = xml_tools::FindAttribute(&inChild, "param") != nullptr;
             if (hasName && hasParam)
                 throw CException(inTitle + ": controlled can't have both 'name' and 'param' attribute.", __FILE__,
                                  __LINE__);
@@ -176,8 +176,8 @@ LocalPresetManager* LocalPresetManager::Create(const XmlNode* inNode, const std:
     if (handler == nullptr)
         throw CException("Local Preset Manager : handler " + handlerName + " not found.", __FILE__, __LINE__);
     manager->SetHandler(handler);
-    if (inNode->first_attribute("prioritary-param"))
-        manager->SetPrioritaryParamIndex(std::atoi(actions::GetOptionalText(inNode, "prioritary-param").c_str()));
+    if (xml_tools::FindAttribute(inNode, "prioritary-param"))
+        manager->SetPrioritaryParamIndex(actions::GetOptionalInt(inNode, "prioritary-param"));
     return manager.release();
 }
 
@@ -371,12 +371,21 @@ bool LocalPresetManager::LoadPreset(std::uint64_t inIndex, std::uint64_t inBlock
         Fail(kCorrupted, "IsPresetValid", " Invalid preset : no size node found.");
         return false;
     }
-    if (size->first_attribute("nb-params") == nullptr)
+    const auto* declaredCount = xml_tools::FindAttribute(size, "nb-params");
+    if (declaredCount == nullptr)
     {
         Fail(kCorrupted, "IsPresetValid", " Invalid preset : invalid size node format.");
         return false;
     }
-    const int declared = std::atoi(AttributeText(size, "nb-params").c_str());
+    int declared = -1;
+    try
+    {
+        declared = xml_tools::LeadingInt(declaredCount, 0);
+    }
+    catch (const std::exception&)
+    {
+        // Told below with the other inconsistent counts.
+    }
     if (declared < 0 || static_cast<std::size_t>(declared) != CountChildren(preset.mRoot, "param"))
     {
         Fail(kCorrupted, "IsPresetValid", " Invalid preset : inconsistent nb of param between size node and param nodes.");
@@ -386,7 +395,7 @@ bool LocalPresetManager::LoadPreset(std::uint64_t inIndex, std::uint64_t inBlock
     std::vector<std::string> values;
     for (const XmlNode* param = preset.mRoot->first_node("param"); param; param = param->next_sibling("param"))
     {
-        if (param->first_attribute("value") == nullptr)
+        if (xml_tools::FindAttribute(param, "value") == nullptr)
         {
             Fail(kCorrupted, "LoadPreset", " Error while reading preset (param without value)");
             return false;

@@ -69,8 +69,8 @@ private:
     template <typename Body>
     void ForEachTitle(const XmlNode& inNode, Body&& inBody)
     {
-        for (const auto* attribute = inNode.first_attribute("title", 0, true); attribute;
-             attribute = attribute->next_attribute("title", 0, true))
+        for (const auto* attribute = xml_tools::FindAttribute(&inNode, "title"); attribute;
+             attribute = xml_tools::NextAttribute(attribute))
         {
             const std::string name =
                 xml_tools::ReplaceConstants(xml_tools::GetAttributeText(attribute), mShared.mStringConstants);

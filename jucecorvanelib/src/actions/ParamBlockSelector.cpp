@@ -26,8 +26,8 @@ constexpr const char* kStartAttribute = "block-start-param";
 std::vector<std::string> AttributeValues(const XmlNode* inNode, const char* inName)
 {
     std::vector<std::string> values;
-    for (const auto* attribute = inNode->first_attribute(inName, 0, true); attribute;
-         attribute = attribute->next_attribute(inName, 0, true))
+    for (const auto* attribute = xml_tools::FindAttribute(inNode, inName); attribute;
+         attribute = xml_tools::NextAttribute(attribute))
         values.push_back(xml_tools::GetAttributeText(attribute));
     return values;
 }
@@ -118,7 +118,7 @@ ParamBlockSelector* ParamBlockSelector::Create(const XmlNode* inNode, const std:
         auto* view = dynamic_cast<DeclarativeUI::IViewControlled*>(found->second);
         if (!view)
             throw CException(inTitle + ": action \"" + name + "\" is not a IViewControlled.", __FILE__, __LINE__);
-        if (inChild.first_attribute("include-children", 0, true))
+        if (xml_tools::FindAttribute(&inChild, "include-children"))
             throw CException(inTitle + ": include-children is not accepted on actions.", __FILE__, __LINE__);
         selector->AddTarget(name, view);
     });

@@ -19,7 +19,7 @@ constexpr std::size_t kDataSlotBytes = 5120;
 
 bool ReadFlag(const rapidxml::xml_node<char>* inNode, const char* inName)
 {
-    return std::atoi(actions::GetOptionalText(inNode, inName).c_str()) == 1;
+    return actions::GetOptionalInt(inNode, inName) == 1;
 }
 
 } // namespace
@@ -29,7 +29,7 @@ ParamCopier* ParamCopier::Create(const rapidxml::xml_node<char>* inNode, const s
 {
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, inShared);
     const std::vector<std::uint32_t>& ids = params.mParamIds;
-    const int selectors = std::atoi(actions::GetOptionalText(inNode, "selectors_count").c_str());
+    const int selectors = actions::GetOptionalInt(inNode, "selectors_count");
     if (selectors < 0 || ids.size() != static_cast<std::size_t>(selectors) + 3)
         throw CException("[ParamCopier] invalid number of parameters :" + std::to_string(ids.size()), __FILE__,
                          __LINE__);

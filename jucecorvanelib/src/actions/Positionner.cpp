@@ -59,10 +59,10 @@ Positionner* Positionner::Create(const rapidxml::xml_node<char>* inNode, const s
         throw CException("Direction replacelast enabled only for smartfilledcomponent, but " +
                              reference->getName().toStdString() + " is not a smartfilledcomponent",
                          kUnit, __LINE__);
-    info.mOffset = static_cast<float>(numbertext::ReadDouble(actions::GetOptionalText(inNode, "offset", "0").c_str()));
-    if (const auto* adaptSize = inNode->first_attribute("adapt_size", 0, true))
+    info.mOffset = actions::GetOptionalFloat(inNode, "offset", 0.0f);
+    if (const auto* adaptSize = xml_tools::FindAttribute(inNode, "adapt_size"))
         info.mAdaptSize = xml_tools::StringToBool(xml_tools::GetAttributeText(adaptSize), inTitle, "adapt_size");
-    if (const auto* adaptVisibility = inNode->first_attribute("adapt_visibility", 0, true))
+    if (const auto* adaptVisibility = xml_tools::FindAttribute(inNode, "adapt_visibility"))
         info.mAdaptVisibility =
             xml_tools::StringToBool(xml_tools::GetAttributeText(adaptVisibility), inTitle, "adapt_visibility");
     return new Positionner(inTitle, moved, reference, info);

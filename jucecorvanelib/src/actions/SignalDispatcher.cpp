@@ -127,7 +127,7 @@ SignalDispatcher* SignalDispatcher::Create(const rapidxml::xml_node<char>* inNod
     const std::string mode = xml_tools::GetRequiredAttributeValue(inNode, "slot_transfered");
     const std::uint32_t nbGeneratedSlots = ReadCount(actions::GetOptionalText(inNode, "nb-generated-slots", "0"));
     std::vector<std::string> arguments;
-    if (const auto* argumentsAttribute = inNode->first_attribute("arguments", 0, true))
+    if (const auto* argumentsAttribute = xml_tools::FindAttribute(inNode, "arguments"))
         stlutils::tokenize(xml_tools::GetAttributeText(argumentsAttribute), arguments, ",", true);
     auto dispatcher = std::make_unique<SignalDispatcher>(inTitle, mode, nbGeneratedSlots, std::move(arguments));
 
@@ -135,10 +135,10 @@ SignalDispatcher* SignalDispatcher::Create(const rapidxml::xml_node<char>* inNod
         const std::string name = actions::NodeName(&inChild);
         if (name != "target")
             throw CException("[SIGNAL DISPATCHER] Unknown node " + name, "Create", __LINE__);
-        const auto* titleAttribute = inChild.first_attribute("title", 0, true);
+        const auto* titleAttribute = xml_tools::FindAttribute(&inChild, "title");
         if (!titleAttribute)
         {
-            if (inChild.first_attribute())
+            if (!xml_tools::AllAttributes(&inChild).empty())
                 throw CException("SignalDispatcher : a child with no title can't have any attributes", kUnit,
                                  __LINE__);
             dispatcher->AddChild(nullptr, {}, {});

@@ -37,7 +37,7 @@ T* ViewLinked::CreateVL(const XmlNode* inNode, const std::string& inTitle, IPres
         xml_tools::StringToBool(actions::GetOptionalText(inNode, "start-as-unlinked", "0"), inTitle, "start-as-unlinked");
     auto link = std::make_unique<T>(inTitle, inPresetManager, inShared.mParamControllerGenerator, inParamIds, mode);
     link->ToggleLinkedViewActive(startUnlinked ? 0 : 1);
-    if (inNode->first_attribute("link-affinity", 0, true))
+    if (xml_tools::FindAttribute(inNode, "link-affinity"))
     {
         const std::string affinity = actions::GetOptionalText(inNode, "link-affinity");
         if (affinity != "min")

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/builder/AnimatedLayout.h"
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -25,12 +26,12 @@ using XmlAttribute = rapidxml::xml_attribute<char>;
 
 const XmlAttribute* Own(const XmlNode* inNode, const char* inName)
 {
-    return inNode->first_attribute(inName, 0, true);
+    return xml_tools::FindAttribute(inNode, inName);
 }
 
 int AtoI(const XmlAttribute* inAttribute)
 {
-    return std::atoi(std::string(inAttribute->value(), inAttribute->value_size()).c_str());
+    return xml_tools::LeadingInt(inAttribute);
 }
 
 // Steps toward the end without passing it.

@@ -26,7 +26,7 @@ using XmlAttribute = rapidxml::xml_attribute<char>;
 
 bool Flag(const XmlNode* inNode, const char* inName, bool inDefault)
 {
-    const XmlAttribute* attribute = inNode->first_attribute(inName, 0, true);
+    const XmlAttribute* attribute = xml_tools::FindAttribute(inNode, inName);
     return attribute ? xml_tools::StringToBool(GetAttributeText(attribute),
                                                std::string(inNode->name(), inNode->name_size()), inName)
                      : inDefault;
@@ -37,12 +37,12 @@ bool Flag(const XmlNode* inNode, const char* inName, bool inDefault)
 Animation::AnimationAttributes Animation::GetAnimationAttributes(const XmlNode* inNode, SShared& inShared)
 {
     AnimationAttributes attributes;
-    attributes.timeMs = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "time-ms").c_str());
-    attributes.nbStep = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "nb-step").c_str());
+    attributes.timeMs = xml_tools::LeadingInt(xml_tools::GetRequiredAttribute(inNode, "time-ms"));
+    attributes.nbStep = xml_tools::LeadingInt(xml_tools::GetRequiredAttribute(inNode, "nb-step"));
     attributes.type = xml_tools::GetRequiredAttributeValue(inNode, "type");
-    if (const XmlAttribute* path = inNode->first_attribute("img-path", 0, true))
+    if (const XmlAttribute* path = xml_tools::FindAttribute(inNode, "img-path"))
     {
-        if (const XmlAttribute* extension = inNode->first_attribute("img-ext", 0, true))
+        if (const XmlAttribute* extension = xml_tools::FindAttribute(inNode, "img-ext"))
             attributes.imgExt = "." + GetAttributeText(extension);
         attributes.imgPath = xml_tools::ReplaceConstants(GetAttributeText(path), inShared.mStringConstants);
         for (int k = 1; k <= attributes.nbStep; ++k)
@@ -56,7 +56,7 @@ Animation::AnimationAttributes Animation::GetAnimationAttributes(const XmlNode* 
     }
     attributes.reverse = Flag(inNode, "reverse", false);
     // As the product has always read it: the attribute's presence switches fading on, even "0".
-    attributes.alphaFading = inNode->first_attribute("alpha-fading", 0, true) != nullptr;
+    attributes.alphaFading = xml_tools::FindAttribute(inNode, "alpha-fading") != nullptr;
     attributes.drawAsImage = Flag(inNode, "draw-as-image", false);
     if (attributes.alphaFading)
     {
@@ -64,11 +64,11 @@ Animation::AnimationAttributes Animation::GetAnimationAttributes(const XmlNode* 
         attributes.alphaBegin = show ? 0.0f : 1.0f;
         attributes.alphaEnd = show ? 1.0f : 0.0f;
     }
-    if (const XmlAttribute* begin = inNode->first_attribute("alpha-begin", 0, true))
-        attributes.alphaBegin = static_cast<float>(numbertext::ReadDouble(GetAttributeText(begin).c_str()));
-    if (const XmlAttribute* end = inNode->first_attribute("alpha-end", 0, true))
-        attributes.alphaEnd = static_cast<float>(numbertext::ReadDouble(GetAttributeText(end).c_str()));
-    if (const XmlAttribute* easing = inNode->first_attribute("easing", 0, true))
+    if (const XmlAttribute* begin = xml_tools::FindAttribute(inNode, "alpha-begin"))
+        attributes.alphaBegin = xml_tools::LeadingFloat(begin);
+    if (const XmlAttribute* end = xml_tools::FindAttribute(inNode, "alpha-end"))
+        attributes.alphaEnd = xml_tools::LeadingFloat(end);
+    if (const XmlAttribute* easing = xml_tools::FindAttribute(inNode, "easing"))
         attributes.easing = Easing::GetEasingType(GetAttributeText(easing));
     attributes.trigOnSignal = Flag(inNode, "trig-on-signal", false);
     attributes.trigEvenOnFirstTime = Flag(inNode, "trig-even-on-first-time", false);

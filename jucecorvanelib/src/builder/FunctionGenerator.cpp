@@ -47,8 +47,8 @@ FunctionGenerator::FunctionType FunctionGenerator::GetFunctionType(const std::st
 FunctionGenerator::FunctionGeneratorAttributes FunctionGenerator::GetFunctionGeneratorAttributes(const XmlNode* inNode)
 {
     FunctionGeneratorAttributes attributes;
-    attributes.incrementTime = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "increment-time").c_str());
-    attributes.functionTime = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "function-time").c_str());
+    attributes.incrementTime = xml_tools::LeadingInt(xml_tools::GetRequiredAttribute(inNode, "increment-time"));
+    attributes.functionTime = xml_tools::LeadingInt(xml_tools::GetRequiredAttribute(inNode, "function-time"));
     // A period holds at least two increments; no increment at all would divide by zero.
     const std::string element(inNode->name(), inNode->name_size());
     if (attributes.incrementTime <= 0 || attributes.incrementTime >= attributes.functionTime / 2)
@@ -57,22 +57,22 @@ FunctionGenerator::FunctionGeneratorAttributes FunctionGenerator::GetFunctionGen
                              std::to_string(attributes.functionTime),
                          kUnit, __LINE__);
     attributes.type = GetFunctionType(xml_tools::GetRequiredAttributeValue(inNode, "function-type"));
-    if (const XmlAttribute* reverse = inNode->first_attribute("reverse", 0, true))
+    if (const XmlAttribute* reverse = xml_tools::FindAttribute(inNode, "reverse"))
         attributes.reverse = xml_tools::StringToBool(GetAttributeText(reverse), element, "reverse");
-    if (const XmlAttribute* maxTime = inNode->first_attribute("max-time", 0, true))
+    if (const XmlAttribute* maxTime = xml_tools::FindAttribute(inNode, "max-time"))
     {
-        attributes.maxTime = std::atoi(GetAttributeText(maxTime).c_str());
+        attributes.maxTime = xml_tools::LeadingInt(maxTime);
         // The second parameter sets the period between one increment and the maximum.
         if (attributes.maxTime < attributes.incrementTime)
             throw CException(element + ": attribute max-time " + GetAttributeText(maxTime) + " is below increment-time " +
                                  std::to_string(attributes.incrementTime),
                              kUnit, __LINE__);
     }
-    if (const XmlAttribute* minVal = inNode->first_attribute("min-val", 0, true))
+    if (const XmlAttribute* minVal = xml_tools::FindAttribute(inNode, "min-val"))
     {
-        const float low = static_cast<float>(numbertext::ReadDouble(GetAttributeText(minVal).c_str()));
+        const float low = xml_tools::LeadingFloat(minVal);
         const float high =
-            static_cast<float>(numbertext::ReadDouble(xml_tools::GetRequiredAttributeValue(inNode, "max-val").c_str()));
+            xml_tools::LeadingFloat(xml_tools::GetRequiredAttribute(inNode, "max-val"));
         if (!(high >= low))
             throw CException("Invalid range : min is higher than max (" + element + " attributes min-val and max-val)", kUnit,
                              __LINE__);

@@ -26,13 +26,13 @@ using XmlNode = rapidxml::xml_node<char>;
 KnobMover::KnobMoverAttribute KnobMover::GetKnobMoverAttribute(const XmlNode* inNode)
 {
     KnobMoverAttribute attribute;
-    attribute.timeMs = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "time-ms").c_str());
-    attribute.nbStep = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "nb-step").c_str());
+    attribute.timeMs = xml_tools::LeadingInt(xml_tools::GetRequiredAttribute(inNode, "time-ms"));
+    attribute.nbStep = xml_tools::LeadingInt(xml_tools::GetRequiredAttribute(inNode, "nb-step"));
     attribute.type = xml_tools::GetRequiredAttributeValue(inNode, "type");
     if (attribute.type != "show" && attribute.type != "hide")
         throw CException("Invalid type for knob mover: valid types are 'show' and 'hide'.", kUnit, __LINE__);
     // Every step divides by the step count.
-    const auto* title = inNode->first_attribute("title");
+    const auto* title = xml_tools::FindAttribute(inNode, "title");
     if (attribute.nbStep <= 0)
         throw CException("Invalid nb-step for knob mover: it must be above 0 (" +
                              std::string(inNode->name(), inNode->name_size()) + " " +

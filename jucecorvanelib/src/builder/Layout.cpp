@@ -30,7 +30,7 @@ using XmlAttribute = rapidxml::xml_attribute<char>;
 
 const XmlAttribute* Own(const XmlNode* inNode, const char* inName)
 {
-    return inNode->first_attribute(inName, 0, true);
+    return xml_tools::FindAttribute(inNode, inName);
 }
 
 bool BoolWithConstants(const XmlNode* inNode, const char* inName, const DeclarativeUI::SShared& inShared,

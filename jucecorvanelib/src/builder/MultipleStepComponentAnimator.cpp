@@ -86,7 +86,7 @@ MultipleStepComponentAnimator* MultipleStepComponentAnimator::Create(const XmlNo
                                                                      DeclarativeUI::SShared& inShared)
 {
     SmartComponent* root = inShared.mRootView;
-    if (const XmlAttribute* component = inNode->first_attribute("component", 0, true))
+    if (const XmlAttribute* component = xml_tools::FindAttribute(inNode, "component"))
     {
         root = inShared.mRootView ? inShared.mRootView->FindChild(GetAttributeText(component), true) : nullptr;
         if (!root)
@@ -118,10 +118,10 @@ MultipleStepComponentAnimator* MultipleStepComponentAnimator::Create(const XmlNo
              stepNode = stepNode->next_sibling("step", 0, true))
         {
             Step step;
-            const XmlAttribute* time = stepNode->first_attribute("time-ms", 0, true);
+            const XmlAttribute* time = xml_tools::FindAttribute(stepNode, "time-ms");
             if (time)
-                step.time = static_cast<float>(numbertext::ReadDouble(GetAttributeText(time).c_str()));
-            if (const XmlAttribute* easing = stepNode->first_attribute("easing", 0, true))
+                step.time = xml_tools::LeadingFloat(time);
+            if (const XmlAttribute* easing = xml_tools::FindAttribute(stepNode, "easing"))
                 step.easing = DeclarativeUI::Easing::GetEasingType(GetAttributeText(easing));
             step.initial[0] = number(stepNode, "initial-pos-x");
             step.initial[2] = number(stepNode, "initial-width");
@@ -131,10 +131,10 @@ MultipleStepComponentAnimator* MultipleStepComponentAnimator::Create(const XmlNo
             step.final[0] = number(stepNode, "final-pos-x");
             step.initial[1] = number(stepNode, "initial-pos-y");
             step.final[1] = number(stepNode, "final-pos-y");
-            if (const XmlAttribute* toFront = stepNode->first_attribute("to-front", 0, true))
+            if (const XmlAttribute* toFront = xml_tools::FindAttribute(stepNode, "to-front"))
                 step.toFront = xml_tools::StringToBool(GetAttributeText(toFront), "step", "to-front");
             // Only the first step's value is used (the whole run is buffered or not).
-            if (const XmlAttribute* image = stepNode->first_attribute("draw-as-image", 0, true))
+            if (const XmlAttribute* image = xml_tools::FindAttribute(stepNode, "draw-as-image"))
                 step.drawAsImage = xml_tools::StringToBool(GetAttributeText(image), inTitle, "draw-as-image");
             if (time)
                 animator->AddStep(component, step);

@@ -361,7 +361,7 @@ void UIBuilder::RecordUsed(const std::string& inName)
 
 std::string UIBuilder::ReadTitle(const XmlNode* inNode) const
 {
-    const XmlAttribute* title = inNode->first_attribute("title", 0, true);
+    const XmlAttribute* title = xml_tools::FindAttribute(inNode, "title");
     xml_tools::ThrowIfAttributeMissing(title, kUnit, __LINE__, "title", std::string());
     return xml_tools::ReplaceConstants(std::string(title->value(), title->value_size()), mShared.mStringConstants);
 }

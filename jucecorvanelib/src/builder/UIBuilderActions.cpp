@@ -39,7 +39,7 @@ std::string Value(const XmlAttribute* inAttribute)
 // A required attribute of the element itself (no style), constants substituted.
 std::string RequiredText(const XmlNode* inNode, const char* inName, const SShared& inShared)
 {
-    const XmlAttribute* attribute = inNode->first_attribute(inName, 0, true);
+    const XmlAttribute* attribute = xml_tools::FindAttribute(inNode, inName);
     xml_tools::ThrowIfAttributeMissing(attribute, kUnit, __LINE__, inName, std::string());
     return xml_tools::ReplaceConstants(Value(attribute), inShared.mStringConstants);
 }
@@ -99,7 +99,7 @@ bool UIBuilder::BuildActionsNode(XmlNode* inNode)
             SActionRequest request{child, name, title, mShared, *this};
             if (row->mNeedsComponent)
                 request.mComponent =
-                    GetComponentFromAttribute(child->first_attribute("component", 0, true), "component", name, true);
+                    GetComponentFromAttribute(xml_tools::FindAttribute(child, "component"), "component", name, true);
             action = row->mCreate(request);
         }
         else
@@ -143,10 +143,10 @@ void UIBuilder::BuildTabbedGroupConnections(ISmartComponentListener* inAction, X
              controller = controller->next_sibling("controller", 0, true))
         {
             SmartComponent* control =
-                GetComponentFromAttribute(controller->first_attribute("control", 0, true), "control", inTitle, false);
+                GetComponentFromAttribute(xml_tools::FindAttribute(controller, "control"), "control", inTitle, false);
             SmartComponent* page =
-                GetComponentFromAttribute(controller->first_attribute("component", 0, true), "component", inTitle, false);
-            SmartComponent* pageOff = GetComponentFromAttribute(controller->first_attribute("component_off", 0, true),
+                GetComponentFromAttribute(xml_tools::FindAttribute(controller, "component"), "component", inTitle, false);
+            SmartComponent* pageOff = GetComponentFromAttribute(xml_tools::FindAttribute(controller, "component_off"),
                                                                 "component_off", inTitle, false);
             auto* button = dynamic_cast<Button*>(control);
             if (control && !button)
@@ -158,11 +158,11 @@ void UIBuilder::BuildTabbedGroupConnections(ISmartComponentListener* inAction, X
     }
     if (defaultNode)
     {
-        if (const XmlAttribute* component = defaultNode->first_attribute("component", 0, true))
+        if (const XmlAttribute* component = xml_tools::FindAttribute(defaultNode, "component"))
             group->SelectPageOfComponent(GetComponentFromAttribute(component, "component", inTitle, true));
         else
         {
-            const XmlAttribute* index = defaultNode->first_attribute("idx", 0, true);
+            const XmlAttribute* index = xml_tools::FindAttribute(defaultNode, "idx");
             if (group->IsSetActiveOnShow())
                 group->SetActivePage(index ? std::atoi(Value(index).c_str()) : -1, false);
         }
@@ -182,7 +182,7 @@ bool UIBuilder::BuildConnection(XmlNode* inNode)
     const std::string signal = RequiredText(inNode, "signal", mShared);
     const std::string slot = RequiredText(inNode, "slot", mShared);
     const std::string destination = RequiredText(inNode, "dest", mShared);
-    const XmlAttribute* subname = inNode->first_attribute("subname", 0, true);
+    const XmlAttribute* subname = xml_tools::FindAttribute(inNode, "subname");
     const bool bySubstring = subname && std::atoi(Value(subname).c_str()) > 0;
 
     if (!bySubstring && destination != "*")
@@ -230,7 +230,7 @@ bool UIBuilder::BuildMultiConnection(XmlNode* inNode)
         if (child->type() != rapidxml::node_element)
             continue;
         const std::string childName = Name(child);
-        const XmlAttribute* name = child->first_attribute("name", 0, true);
+        const XmlAttribute* name = xml_tools::FindAttribute(child, "name");
         if (name && childName == "src")
             sources.push_back(xml_tools::ReplaceConstants(Value(name), mShared.mStringConstants));
         else if (name && childName == "dest")

@@ -159,7 +159,7 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, int inDepth,
     if (inNode->first_node() != nullptr)
         throw CException("XML File component " + title + " Should not have children", "BuildXMLFileComponentNode",
                          __LINE__);
-    const XmlAttribute* fileAttribute = inNode->first_attribute("filename", 0, true);
+    const XmlAttribute* fileAttribute = xml_tools::FindAttribute(inNode, "filename");
     xml_tools::ThrowIfAttributeMissing(fileAttribute, kUnit, __LINE__, "filename", std::string());
     const std::string fileName(fileAttribute->value(), fileAttribute->value_size());
     std::string folder;
@@ -187,7 +187,7 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, int inDepth,
         BuildPredefinedStylesNode(styles);
     XmlNode* components = root->first_node("components", 0, true);
     UIBuilderUtils::CheckNode(components, kUnit, __LINE__, "components");
-    if (components->first_attribute() == nullptr)
+    if (xml_tools::AllAttributes(components).empty())
         BuildComponentsNode(components, inParent, inDepth);
     else
     {
@@ -210,7 +210,7 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, int inDepth,
 
 bool UIBuilder::BuildArray(XmlNode* inNode, SmartComponent* inParent, int inDepth)
 {
-    const XmlAttribute* titleAttribute = inNode->first_attribute("title", 0, true);
+    const XmlAttribute* titleAttribute = xml_tools::FindAttribute(inNode, "title");
     const std::string title =
         titleAttribute ? std::string(titleAttribute->value(), titleAttribute->value_size()) : std::string();
     CTiming timing("Build Array " + title + " - parent : " + inParent->getName().toStdString(), true);

@@ -29,7 +29,7 @@ void LogError(int inLine, const Parts&... inParts)
 
 void SetPosition(UIBuilder::XmlNode* inNode, const char* inName, int inValue, rapidxml::xml_document<char>& ioDocument)
 {
-    UIBuilder::XmlAttribute* attribute = inNode->first_attribute(inName, 0, true);
+    UIBuilder::XmlAttribute* attribute = xml_tools::FindAttribute(inNode, inName);
     if (!attribute)
         return;
     const std::string text = std::to_string(inValue);
@@ -120,7 +120,7 @@ UIBuilder::XmlNode* UIBuilder::FindNodeByTitle(const juce::Component* inComponen
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        const XmlAttribute* title = child->first_attribute("title", 0, true);
+        const XmlAttribute* title = xml_tools::FindAttribute(child, "title");
         if (title && std::string(title->value(), title->value_size()) == name)
             return child;
         if (XmlNode* found = FindNodeByTitle(inComponent, child))
@@ -140,7 +140,7 @@ void UIBuilder::CollectXMLFileComponentPaths(const XmlNode* inNode, std::vector<
             CollectXMLFileComponentPaths(child, ioPaths);
             continue;
         }
-        const XmlAttribute* file = child->first_attribute("filename", 0, true);
+        const XmlAttribute* file = xml_tools::FindAttribute(child, "filename");
         xml_tools::ThrowIfAttributeMissing(file, kUnit, __LINE__, "filename", std::string());
         const std::string fileName(file->value(), file->value_size());
         std::string folder;

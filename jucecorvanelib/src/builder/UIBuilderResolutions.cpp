@@ -69,10 +69,10 @@ bool UIBuilder::BuildResolutionsNode(XmlNode* inNode)
         if (child->type() != rapidxml::node_element)
             continue;
         SResolution resolution;
-        const XmlAttribute* name = child->first_attribute("name", 0, true);
+        const XmlAttribute* name = xml_tools::FindAttribute(child, "name");
         xml_tools::ThrowIfAttributeMissing(name, kUnit, __LINE__, "name", std::string());
         resolution.name = GetAttributeText(name);
-        const XmlAttribute* path = child->first_attribute("path", 0, true);
+        const XmlAttribute* path = xml_tools::FindAttribute(child, "path");
         resolution.path = path ? GetAttributeText(path) : resolution.name;
         // Switching reads both as numbers later, inside GUI callbacks: refuse other forms here.
         int percent = 0;

@@ -39,7 +39,7 @@ std::string Name(const XmlNode* inNode)
 
 const XmlAttribute* Own(const XmlNode* inNode, const char* inName)
 {
-    return inNode->first_attribute(inName, 0, true);
+    return xml_tools::FindAttribute(inNode, inName);
 }
 
 bool IgnoreIfExists(const XmlNode* inNode)
@@ -151,13 +151,13 @@ void UIBuilder::AddNumericConstant(XmlNode* inNode, const std::string& inName, c
         ParametersAttributes params;
         std::unique_ptr<IParameterController> controller = ControllerFor(inNode, inName, mShared, params);
         XmlNode* item = CurrentItemChild(inNode, inName, *controller);
-        ExpressionEvaluator evaluator(GetAttributeText(Own(item, "val")));
-        value = evaluator.evaluate(mShared.mConstants);
+        value = UIBuilderUtils::GetMandatoryNumberAttribute("val", item, nullptr, mShared.mConstants, std::string(),
+                                                            UIBuilderUtils::kMaxDouble);
     }
     else
     {
         xml_tools::ThrowIfAttributeMissing(inValue, kUnit, __LINE__, "value", std::string());
-        value = numbertext::ReadDouble(GetAttributeText(inValue).c_str());
+        value = xml_tools::LeadingNumber(inValue);
     }
     CheckNameConflicts(inName, NamesOf(mShared.mConstants));
     mShared.mConstants[inName] = value;
@@ -247,7 +247,7 @@ UIBuilder::XmlNode* UIBuilder::CopyGeneratedSection(const XmlNode* inSection)
         XmlNode* node = pool.allocate_node(inSource->type());
         node->name(pool.allocate_string(inSource->name(), inSource->name_size()), inSource->name_size());
         node->value(pool.allocate_string(inSource->value(), inSource->value_size()), inSource->value_size());
-        for (const XmlAttribute* a = inSource->first_attribute(); a; a = a->next_attribute())
+        for (const XmlAttribute* a : xml_tools::AllAttributes(inSource))
         {
             const std::string value = xml_tools::ReplaceConstants(GetAttributeText(a), mShared.mStringConstants);
             node->append_attribute(pool.allocate_attribute(pool.allocate_string(a->name(), a->name_size()),

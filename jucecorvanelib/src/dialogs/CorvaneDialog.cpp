@@ -20,8 +20,8 @@ constexpr int kContentButtonRowHeight = 30;
 
 int IntAttribute(const rapidxml::xml_node<char>* inNode, const char* inName, int inDefault)
 {
-    const auto* attribute = inNode->first_attribute(inName);
-    return attribute ? std::atoi(xml_tools::GetAttributeText(attribute).c_str()) : inDefault;
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
+    return attribute ? xml_tools::LeadingInt(attribute) : inDefault;
 }
 
 } // namespace
@@ -78,17 +78,17 @@ CorvaneDialog::~CorvaneDialog()
 CorvaneDialog* CorvaneDialog::Create(rapidxml::xml_node<char>* inNode, const std::string& inName,
                                      const DeclarativeUI::SShared& inShared)
 {
-    const auto* title = inNode->first_attribute("window-title");
+    const auto* title = xml_tools::FindAttribute(inNode, "window-title");
     xml_tools::ThrowIfAttributeMissing(title, __FILE__, __LINE__, "window-title", std::string());
     auto dialog = std::make_unique<CorvaneDialog>(inName, 0, 0, inShared.mRootView);
     dialog->mWindowTitle = xml_tools::GetAttributeText(title);
     dialog->mPaddingW = IntAttribute(inNode, "padding-w", dialog->mPaddingW);
     dialog->mComponentHeight = static_cast<float>(IntAttribute(inNode, "comp-h", -1));
     dialog->mEditLength = IntAttribute(inNode, "edit-length", dialog->mEditLength);
-    if (const auto* darkening = inNode->first_attribute("darkening-parent"))
+    if (const auto* darkening = xml_tools::FindAttribute(inNode, "darkening-parent"))
         dialog->SetDarkeningParent(xml_tools::GetBoolAttributeWithConstants(darkening, inNode->name(),
                                                                             inShared.mConstants));
-    if (const auto* modal = inNode->first_attribute("modal"))
+    if (const auto* modal = xml_tools::FindAttribute(inNode, "modal"))
         dialog->mIsModal = xml_tools::GetBoolAttributeWithConstants(modal, inNode->name(), inShared.mConstants);
     return dialog.release();
 }

@@ -29,9 +29,9 @@ OkCancelDialog::OkCancelDialog(const std::string& inName, const juce::String& in
 OkCancelDialog* OkCancelDialog::Create(rapidxml::xml_node<char>* inNode, const std::string& inName,
                                        const DeclarativeUI::SShared&)
 {
-    const auto* title = inNode->first_attribute("window-title");
+    const auto* title = xml_tools::FindAttribute(inNode, "window-title");
     xml_tools::ThrowIfAttributeMissing(title, __FILE__, __LINE__, "window-title", std::string());
-    const auto* label = inNode->first_attribute("label");
+    const auto* label = xml_tools::FindAttribute(inNode, "label");
     const std::string description = label ? xml_tools::GetAttributeText(label) : std::string();
     auto dialog = std::make_unique<OkCancelDialog>(inName, juce::String::fromUTF8(description.c_str()),
                                                    [](CorvaneDialog*) { return true; }, std::string(), std::string());

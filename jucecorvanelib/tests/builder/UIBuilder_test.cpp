@@ -220,7 +220,7 @@ TEST_F(UIBuilderTest, BoundsChecksAndTheirTexts)
         {"<label title='a' x='0' y='0' w='1' h='scale'/>", "a: 'scale' is available only when using an image"},
         {"<label title='a' x='0/0' y='0' w='1' h='1'/>", "attribute x too big"},
         {"<label title='a' x='0' y='0' w='1/0' h='1'/>", "attribute w too big"},
-        {"<label title='a' x='-9999999999' y='0' w='1' h='1' check-bounds='0'/>", "Value of x out of range"},
+        {"<label title='a' x='-9999999999' y='0' w='1' h='1' check-bounds='0'/>", "attribute x too small"},
         {"<label title='a' x='-10' y='0' w='1' h='1' check-bounds='0'/>", nullptr},
         {"<label title='a' x='0' y='0' w='1' h='1' check-bounds='yes'/>",
          "Invalid argument for attribute check-bounds in node label"},

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/builder/BuilderRegistration.h"
 #include "jucecorvanelib/src/PresetManager/IPresetManager.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <time.h>
 
@@ -44,8 +46,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -303,7 +307,7 @@ const std::map<std::string, Attributes>& UsualAttributes()
         {"effect-pedals", {{"nb-slots", "4"}}},
         {"stomps", {{"nb-effects", "4"}}},
         {"partialselector", {{"nb-partial", "2"}, {kEntries, "1-5"}}},
-        {"matrixhighlight", {{"columns", "4"}, {"rows", "4"}}},
+        {"matrixhighlight", {{"columns", "4"}}},
         {"zoomablecomponent", {{"attached_comp", "swept"}, {"zooming", "0"}}},
         {"dialog", {{"window-title", "Swept"}}},
         {"okcanceldialog", {{"window-title", "Swept"}}},
@@ -785,8 +789,7 @@ constexpr double kSlowdown = 1.0;
 constexpr double kSlowdown = 5.0;
 #endif
 constexpr double kMaxCaseMs = kMaxCaseMsOptimised * kSlowdown;
-// Memory a case may hold at once beyond what the program held before it was built (counted
-// where the allocator tells: the sanitizer trees).
+// Memory a case may hold at once beyond what the program held before it was built.
 constexpr std::size_t kMaxCaseBytes = 8u * 1024u * 1024u;
 
 // Values inside every reader's range that elements meet at their limits: the int range's ends,
@@ -805,8 +808,36 @@ bool SweptAttribute(const std::string& inName)
 
 // The element built under a recorder with its usual description, then once more with each
 // attribute met so far (absent from the usual description) given a plain value, so that the
-// readers behind it are met too, until no new attribute shows.
+// readers behind it are met too, until no new attribute shows. Every attribute of the usual
+// description must be in the record, and for a component its bounds with their ranges: a reader
+// that reads past the recorder, or a recorder that loses what it is told, is where the sweep's
+// reach ends unseen.
 using Folder = std::shared_ptr<testsupport::TempDir>;
+
+void ExpectReachOf(const std::string& inElement, CaseOf inCaseOf, const RangesRead& inReads)
+{
+    std::set<std::string> expected;
+    for (const auto& [name, value] : UsualAttributesOf(inElement, {}))
+        if (name != kEntries && value != kAbsent)
+            expected.insert(name);
+    for (const std::string& name : expected)
+        EXPECT_EQ(inReads.count(name), 1u) << inElement << " reads its attribute " << name
+                                           << " past the recorder";
+    if (inCaseOf != ComponentCase)
+        return;
+    // A position within the int range, a size within what a layout holds.
+    namespace Utils = DeclarativeUI::UIBuilderUtils;
+    const std::map<std::string, std::pair<double, double>> bounds = {{"x", {-Utils::kMaxInt, Utils::kMaxInt}},
+                                                                     {"y", {-Utils::kMaxInt, Utils::kMaxInt}},
+                                                                     {"w", {-Utils::kMaxExtent, Utils::kMaxExtent}},
+                                                                     {"h", {-Utils::kMaxExtent, Utils::kMaxExtent}}};
+    for (const auto& [bound, range] : bounds)
+    {
+        const auto found = inReads.find(bound);
+        EXPECT_TRUE(found != inReads.end() && found->second.count(range) == 1)
+            << inElement << ": the record lacks the range of its attribute " << bound;
+    }
+}
 
 RangesRead ReadsOf(const std::string& inElement, CaseOf inCaseOf, const Folder& inFolder)
 {
@@ -839,6 +870,8 @@ RangesRead ReadsOf(const std::string& inElement, CaseOf inCaseOf, const Folder& 
                 probes.push_back({{read.mAttribute, "1"}});
         }
     }
+    if (BuiltOnlyWithMore().count(inElement) == 0)
+        ExpectReachOf(inElement, inCaseOf, reads);
     for (const std::string& name : noNumbers)
         reads.erase(name);
     return reads;
@@ -859,21 +892,46 @@ std::string DescriptionNumber(double inValue)
     return text;
 }
 
-// Each end of every range the attribute's readers accept, and the values inside all of them; an
-// attribute read as text meets the values inside alone (its reader converts it as it likes).
-std::vector<std::string> LimitValues(const std::set<std::pair<double, double>>& inRanges)
+// The nearest value a description writes past an end, outward: a whole step, or for ends too
+// large for one a whole step that a float's rounding does not take back. None past the double
+// range.
+std::optional<double> PastEnd(double inEnd, double inOutward)
+{
+    const double past = inEnd + inOutward * std::max(1.0, std::ceil(std::fabs(inEnd) * 0x1p-20));
+    return std::isfinite(past) ? std::optional<double>(past) : std::nullopt;
+}
+
+struct SLimitValue
+{
+    std::string mText;
+    // Outside a range a reader of the attribute accepts.
+    bool mOutside = false;
+};
+
+// Each end of every range the attribute's readers accept, the nearest values past each end, and
+// the values inside all of them; an attribute read as text meets the values inside alone (its
+// reader converts it as it likes).
+std::vector<SLimitValue> LimitValues(const std::set<std::pair<double, double>>& inRanges)
 {
     std::set<double> values;
     for (const auto& [low, high] : inRanges)
+    {
         values.insert({low, high});
+        for (const std::optional<double> past : {PastEnd(low, -1.0), PastEnd(high, 1.0)})
+            if (past)
+                values.insert(*past);
+    }
     for (const double inside : kInsideValues)
         if (std::all_of(inRanges.begin(), inRanges.end(),
                         [inside](const auto& inRange) { return inRange.first <= inside && inside <= inRange.second; }))
             values.insert(inside);
-    std::vector<std::string> texts;
+    std::vector<SLimitValue> limits;
     for (const double value : values)
-        texts.push_back(DescriptionNumber(value));
-    return texts;
+        limits.push_back({DescriptionNumber(value),
+                          std::any_of(inRanges.begin(), inRanges.end(), [value](const auto& inRange) {
+                              return value < inRange.first || value > inRange.second;
+                          })});
+    return limits;
 }
 
 struct SLimitCase
@@ -882,14 +940,16 @@ struct SLimitCase
     // Read by a number reader, whose refusal must say which element and attribute; a text that
     // names nothing the description holds (a picture, a component, a type) may be refused as such.
     bool mNumber = false;
+    // Past what a reader of it accepts: the description is refused.
+    bool mOutside = false;
 };
 
 std::vector<SLimitCase> LimitCases(const RangesRead& inReads)
 {
     std::vector<SLimitCase> cases;
     for (const auto& [attribute, ranges] : inReads)
-        for (const std::string& value : LimitValues(ranges))
-            cases.push_back({{attribute + "=" + value, {{attribute, value}}}, !ranges.empty()});
+        for (const SLimitValue& value : LimitValues(ranges))
+            cases.push_back({{attribute + "=" + value.mText, {{attribute, value.mText}}}, !ranges.empty(), value.mOutside});
     return cases;
 }
 
@@ -900,13 +960,15 @@ double ThreadMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-// The bytes the program holds, where the allocator tells (the sanitizer trees); 0 elsewhere.
+// The bytes the program holds: the sanitizer's allocator counts them, glibc's tells its chunks in
+// use, mapped ones included.
 std::size_t HeldBytes()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return 0;
+    const struct mallinfo2 held = mallinfo2();
+    return held.uordblks + held.hblkhd;
 #endif
 }
 
@@ -922,6 +984,21 @@ private:
     std::size_t mBefore;
     std::size_t mPeak;
 };
+
+// A case's memory shows in its peak in every tree, freed before the peak is read or not.
+TEST(SweepCost, HeldPeakSeesWhatACaseHeld)
+{
+    constexpr std::size_t kBytes = 2 * kMaxCaseBytes;
+    HeldPeak held;
+    auto block = std::make_unique<char[]>(kBytes);
+    std::memset(block.get(), 1, kBytes);
+    const volatile char* touched = block.get();
+    EXPECT_EQ(touched[kBytes - 1], 1);
+    held.Sample();
+    block.reset();
+    held.Sample();
+    EXPECT_GE(held.Growth(), kBytes);
+}
 
 // What one case cost: processor time and the most memory held at once.
 struct SCost
@@ -990,7 +1067,10 @@ void SweepLimits(const std::string& inElement, CaseOf inCaseOf)
         std::cout << "[limits] case " << label << std::endl;
         SCost cost = Exercise(inCaseOf(inElement, limit.mValue), folder, label);
         if (cost.mBuilt)
+        {
             ++built;
+            EXPECT_FALSE(usual.mBuilt && limit.mOutside) << label << ": built with a value its reader does not accept";
+        }
         else
         {
             std::cout << "[limits] refused: " << cost.mError << std::endl;

@@ -12,7 +12,7 @@ namespace Preamp {
 JuceCorvaneLib::DeclarativeUI::SmartComponent* CreatePreampVuMeter(rapidxml::xml_node<char>* inNode,
                                                                     JuceCorvaneLib::DeclarativeUI::SShared& ioShared)
 {
-    const auto* titleAttribute = inNode->first_attribute("title", 0, true);
+    const auto* titleAttribute = xml_tools::FindAttribute(inNode, "title");
     xml_tools::ThrowIfAttributeMissing(titleAttribute, "PreampUIBuilder", 52, "title", std::string());
     const std::string title = xml_tools::ReplaceConstants(
         std::string(titleAttribute->value(), titleAttribute->value_size()), ioShared.mStringConstants);

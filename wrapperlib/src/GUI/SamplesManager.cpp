@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/Resources.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -90,7 +91,7 @@ std::vector<std::string> Split(const std::string& inText, char inSeparator)
 
 const char* AttributeText(const xml_tools::XmlNode* inNode, const char* inName)
 {
-    const xml_tools::XmlAttribute* attribute = inNode->first_attribute(inName);
+    const xml_tools::XmlAttribute* attribute = xml_tools::FindAttribute(inNode, inName);
     return attribute ? attribute->value() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 
+#include "basictools/XmlTools.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -27,7 +28,7 @@ std::unique_ptr<ParamInfoModifier> ParamInfoModifier::Create(rapidxml::xml_node<
             throw CException("[DISCRETE PARAM CONVERTER] Unknown node " + element, __FILE__, __LINE__);
         SEntry entry;
         entry.mName = ParamActionTools::ReadRequired(child, "name");
-        if (auto* value = child->first_attribute("defaultvalnorm"))
+        if (auto* value = xml_tools::FindAttribute(child, "defaultvalnorm"))
             entry.mDefaultValue = ParamActionTools::ReadNormalised(value->value());
         entries.push_back(entry);
     }

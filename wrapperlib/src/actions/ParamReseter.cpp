@@ -1,5 +1,6 @@
 #include "wrapperlib/src/actions/ParamReseter.h"
 
+#include "basictools/XmlTools.h"
 #include "wrapperlib/src/Params/ChangeReason.h"
 #include "wrapperlib/src/Params/IParametersModifier.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -43,7 +44,7 @@ std::unique_ptr<ParamReseter> ParamReseter::Create(rapidxml::xml_node<char>* inN
                 continue;
             SSetting setting;
             setting.mParamId = inNameToId(ParamActionTools::ReadRequired(paramNode, "name", inArrayConstants));
-            if (auto* value = paramNode->first_attribute("defaultvalnorm"))
+            if (auto* value = xml_tools::FindAttribute(paramNode, "defaultvalnorm"))
                 setting.mValue = ParamActionTools::ReadNormalised(value->value());
             else
                 setting.mValue = modifier.GetDescriptor(setting.mParamId).mResetValue;

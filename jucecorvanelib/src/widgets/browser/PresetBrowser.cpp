@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/browser/PresetBrowser.h"
 
 #include "basictools/NumberText.h"
+#include "basictools/XmlTools.h"
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
@@ -181,10 +182,10 @@ PresetBrowser* PresetBrowser::Create(rapidxml::xml_node<char>* inNode, const std
     IPresetManager& manager = *inShared.mPresetManager;
     auto browser = std::make_unique<PresetBrowser>(inTitle, manager, manager.GetPresetBrowserController(),
                                                    static_cast<std::uint32_t>(inShared.mSlot));
-    if (const auto* colour = inNode ? inNode->first_attribute("highlight-color") : nullptr)
+    if (const auto* colour = inNode ? xml_tools::FindAttribute(inNode, "highlight-color") : nullptr)
         browser->SetHighlightColour(AColour::ColourFromAttribute(colour, inShared));
-    if (const auto* coefficient = inNode ? inNode->first_attribute("darker-color-coef") : nullptr)
-        browser->SetDarkerColourCoefficient(numbertext::ReadFloat(coefficient->value()));
+    if (const auto* coefficient = inNode ? xml_tools::FindAttribute(inNode, "darker-color-coef") : nullptr)
+        browser->SetDarkerColourCoefficient(xml_tools::LeadingFloat(coefficient));
     return browser.release();
 }
 

@@ -16,7 +16,7 @@ constexpr const char* kComponentChangedSignal = "ComponentChanged";
 
 bool ReadFlag(rapidxml::xml_node<char>* inNode, const char* inName)
 {
-    const auto* attribute = inNode->first_attribute(inName);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     return !attribute || xml_tools::StringToBool(attribute->value(), inNode->name(), inName);
 }
 
@@ -37,7 +37,7 @@ PresetLoaderComponent* PresetLoaderComponent::Create(rapidxml::xml_node<char>* i
                                                      IPresetManager& inManager)
 {
     int mode = PresetPopupMenu::kDisplayAll;
-    if (const auto* attribute = inNode->first_attribute(PresetUtils::kPresetLoaderModeAttribute))
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, PresetUtils::kPresetLoaderModeAttribute))
     {
         const auto found = PresetUtils::kPresetLoaderModes.find(attribute->value());
         if (found != PresetUtils::kPresetLoaderModes.end())

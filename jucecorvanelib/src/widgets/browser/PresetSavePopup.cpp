@@ -80,7 +80,7 @@ PresetSavePopup* PresetSavePopup::Create(rapidxml::xml_node<char>* inNode, const
     if (!inPresetManager)
         throw CException(std::string(kXmlType) + " " + inName + " needs a preset manager", __FILE__, __LINE__);
     bool darkening = true;
-    if (const auto* attribute = inNode->first_attribute("darkening-parent"))
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, "darkening-parent"))
         darkening = xml_tools::StringToBool(attribute->value(), inNode->name(), "darkening-parent");
     return new PresetSavePopup(inName, inPresetManager, darkening);
 }

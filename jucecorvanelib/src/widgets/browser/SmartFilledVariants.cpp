@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/browser/SmartFilledVariants.h"
 
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/widgets/browser/EditableButton.h"
 #include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
@@ -68,10 +69,10 @@ EditableSmartFilledComponent* EditableSmartFilledComponent::Create(rapidxml::xml
 
 int EditableSmartFilledComponent::ReadEditWidth(rapidxml::xml_node<char>* inNode)
 {
-    const auto* attribute = inNode->first_attribute("edit-width");
+    const auto* attribute = xml_tools::FindAttribute(inNode, "edit-width");
     if (!attribute)
         return kDefaultEditWidth;
-    return widgetattributes::GetWholeNumber(attribute->value(), std::string(kXmlType) + " edit-width");
+    return widgetattributes::GetWholeNumber(attribute, std::string(kXmlType) + " edit-width");
 }
 
 void EditableSmartFilledComponent::AppendAddItem()

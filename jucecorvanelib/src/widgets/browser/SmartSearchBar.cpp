@@ -1,9 +1,11 @@
 #include "jucecorvanelib/src/widgets/browser/SmartSearchBar.h"
 
 #include "basictools/HeaderConstants.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace Corvane {
 namespace JuceCorvaneLib {
@@ -27,9 +29,13 @@ SmartSearchBar* SmartSearchBar::Create(rapidxml::xml_node<char>* inNode, const s
 {
     STextBoxAttribute attributes = GetTextBoxAttribute(inNode, inShared);
     attributes.mEditable = true;
+    // Read before the bar is made: a refused delay leaves nothing behind.
+    const auto* delay = xml_tools::FindAttribute(inNode, "refresh-delay");
+    const std::optional<int> refreshDelay =
+        delay ? std::optional<int>(xml_tools::LeadingInt(delay)) : std::nullopt;
     auto* searchBar = new SmartSearchBar(inTitle, attributes);
-    if (const auto* delay = inNode->first_attribute("refresh-delay"))
-        searchBar->SetRefreshDelay(static_cast<int>(std::strtol(delay->value(), nullptr, 10)));
+    if (refreshDelay)
+        searchBar->SetRefreshDelay(*refreshDelay);
     return searchBar;
 }
 

@@ -40,9 +40,9 @@ CableInput::CableInput(const std::string& inTitle, std::uint32_t inParamId) : Sm
 void CableInput::ReadIndexes(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle)
 {
     if (const auto* none = UIBuilderUtils::GetAttribute(Names::kNoneIndex, inNode, inStyle))
-        mNoneIndex = std::atoi(xml_tools::GetAttributeText(none).c_str());
+        mNoneIndex = xml_tools::LeadingInt(none);
     if (const auto* bypass = UIBuilderUtils::GetAttribute(Names::kBypassIndex, inNode, inStyle))
-        mBypassIndex = std::atoi(xml_tools::GetAttributeText(bypass).c_str());
+        mBypassIndex = xml_tools::LeadingInt(bypass);
 }
 
 CableInput* CableInput::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
@@ -63,7 +63,7 @@ CableOutput::CableOutput(const std::string& inTitle, const std::string& inTarget
 std::string CableOutput::ReadTarget(const rapidxml::xml_node<char>* inNode, const std::string& inTitle,
                                     const DeclarativeUI::SShared& inShared)
 {
-    const auto* target = inNode->first_attribute(Names::kOutTarget);
+    const auto* target = xml_tools::FindAttribute(inNode, Names::kOutTarget);
     xml_tools::ThrowIfAttributeMissing(target, __FILE__, __LINE__, Names::kOutTarget, inTitle);
     return xml_tools::ReplaceConstants(xml_tools::GetAttributeText(target), inShared.mStringConstants);
 }

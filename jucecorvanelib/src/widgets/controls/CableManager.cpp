@@ -39,9 +39,9 @@ std::int64_t NowMs()
 // A required whole-number attribute of the element (a text that is no number reads as 0).
 std::int32_t ReadRequiredInt(const rapidxml::xml_node<char>* inNode, const char* inName, const std::string& inTitle)
 {
-    const auto* attribute = inNode->first_attribute(inName);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     xml_tools::ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inName, inTitle);
-    return std::atoi(xml_tools::GetAttributeText(attribute).c_str());
+    return xml_tools::LeadingInt(attribute);
 }
 
 Physics ReadPhysics(const rapidxml::xml_node<char>* inNode)
@@ -60,10 +60,10 @@ Physics ReadPhysics(const rapidxml::xml_node<char>* inNode)
     };
     Physics physics;
     for (const SField& field : kFields)
-        if (const auto* attribute = inNode->first_attribute(field.mName))
+        if (const auto* attribute = xml_tools::FindAttribute(inNode, field.mName))
             physics.*field.mField = widgetattributes::LeadingDecimal(xml_tools::GetAttributeText(attribute),
                                                                      Names::kCableManagerElement, field.mName);
-    if (const auto* finger = inNode->first_attribute(Names::kFingerActive))
+    if (const auto* finger = xml_tools::FindAttribute(inNode, Names::kFingerActive))
         physics.mFingerActive =
             xml_tools::StringToBool(xml_tools::GetAttributeText(finger), Names::kCableManagerElement, Names::kFingerActive);
     return physics;

@@ -94,7 +94,7 @@ ComponentFlasher* ComponentFlasher::Create(rapidxml::xml_node<char>* inNode, con
                          __FILE__, __LINE__);
     ComponentFlasherAttributes attributes(static_cast<std::uint32_t>(rate), ReadCount(Names::kFadeIn, inNode, inShared, 0.0),
                                           ReadCount(Names::kFadeOut, inNode, inShared, 1000.0));
-    if (const auto* colour = inNode->first_attribute(Names::kFlashColor))
+    if (const auto* colour = xml_tools::FindAttribute(inNode, Names::kFlashColor))
     {
         const juce::Colour flash = AColour::ColourFromAttribute(colour, inShared);
         attributes.mFlashOpacity = flash.getFloatAlpha();
@@ -104,17 +104,17 @@ ComponentFlasher* ComponentFlasher::Create(rapidxml::xml_node<char>* inNode, con
     for (auto* child = inNode->first_node(Names::kFlashTargetElement); child;
          child = child->next_sibling(Names::kFlashTargetElement))
     {
-        const auto* titleAttribute = child->first_attribute(Names::kTitle);
+        const auto* titleAttribute = xml_tools::FindAttribute(child, Names::kTitle);
         xml_tools::ThrowIfAttributeMissing(titleAttribute, __FILE__, __LINE__, Names::kTitle, "");
         const std::string title =
             xml_tools::ReplaceConstants(xml_tools::GetAttributeText(titleAttribute), inShared.mStringConstants);
         SmartComponent* target = inShared.mRootView ? inShared.mRootView->FindChild(title, true) : nullptr;
         if (!target)
             throw CException("[ComponentFlasher] Unknown component " + title, __FILE__, __LINE__);
-        const auto* typeAttribute = child->first_attribute(Names::kFlashType);
+        const auto* typeAttribute = xml_tools::FindAttribute(child, Names::kFlashType);
         xml_tools::ThrowIfAttributeMissing(typeAttribute, __FILE__, __LINE__, Names::kFlashType, "");
         const FlashType type = ParseFlashType(xml_tools::GetAttributeText(typeAttribute), inTitle);
-        const auto* colour = child->first_attribute(Names::kFlashColor);
+        const auto* colour = xml_tools::FindAttribute(child, Names::kFlashColor);
         flasher->AddComponent(target, type,
                               colour ? AColour::ColourFromAttribute(colour, inShared) : juce::Colours::transparentWhite);
     }

@@ -246,7 +246,7 @@ EightPositionsKeyboard* EightPositionsKeyboard::Create(rapidxml::xml_node<char>*
     if (nbKeys < 1)
         throw DescriptionError(Names::kNbKeys, "at least 1 expected instead of " + std::to_string(nbKeys));
     float scaleKeysPosX = 1.0f;
-    if (const auto* scale = inNode->first_attribute(kScaleKeysPosX))
+    if (const auto* scale = xml_tools::FindAttribute(inNode, kScaleKeysPosX))
         scaleKeysPosX = widgetattributes::LeadingDecimal(xml_tools::GetAttributeText(scale),
                                                          Names::kEightPositionsKeyboardElement, kScaleKeysPosX);
     // The keys are scaled by it: zero or less would leave them without size or mirrored.
@@ -256,7 +256,7 @@ EightPositionsKeyboard* EightPositionsKeyboard::Create(rapidxml::xml_node<char>*
     auto* keyboard = new EightPositionsKeyboard(
         inTitle, xml_tools::ReplaceConstants(imagePath, inShared.mStringConstants), params.mParamId,
         static_cast<std::uint32_t>(midiFirst), nbKeys, inShared.mParamControllerGenerator, transparency, scaleKeysPosX);
-    if (inNode->first_attribute(kBlackKeyHeight))
+    if (xml_tools::FindAttribute(inNode, kBlackKeyHeight))
         keyboard->SetBlackKeyHeight(widgetattributes::OwnWholeNumber(inNode, kBlackKeyHeight, 0));
     return keyboard;
 }

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/controls/MatrixHighlight.h"
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/general/WidgetNames.h"
@@ -44,9 +45,9 @@ MatrixHighlight* MatrixHighlight::Create(rapidxml::xml_node<char>* inNode, const
     MatrixHighlightAttribute attributes;
     const std::int32_t columns = widgetattributes::OwnWholeNumber(inNode, Names::kColumns, 0);
     attributes.mColumnCount = columns < 0 ? 0u : static_cast<std::uint32_t>(columns);
-    if (const auto* grid = inNode->first_attribute(Names::kColor))
+    if (const auto* grid = xml_tools::FindAttribute(inNode, Names::kColor))
         attributes.mGridColour = AColour::ColourFromAttribute(grid, inShared);
-    if (const auto* highlight = inNode->first_attribute(Names::kHlColor))
+    if (const auto* highlight = xml_tools::FindAttribute(inNode, Names::kHlColor))
         attributes.mHighlightColour = AColour::ColourFromAttribute(highlight, inShared);
     return new MatrixHighlight(inTitle, attributes);
 }

@@ -94,13 +94,9 @@ SOpenGLSliderAttribute OpenGLSlider::ReadAttribute(const rapidxml::xml_node<char
     const auto* style = ub::GetNodeStyle(inNode, inShared);
     if (const auto* colour = ub::GetAttribute(Names::kDiscColor, inNode, style))
         attributes.mDiscColour = AColour::ColourFromAttribute(colour, inShared);
-    if (const auto* bipolar = ub::GetAttribute(Names::kBipolar, inNode, style))
-    {
-        // Not a number counts as bipolar too.
+    if (ub::GetAttribute(Names::kBipolar, inNode, style))
         attributes.mBipolar =
-            DeclarativeUI::ExpressionEvaluator(xml_tools::GetAttributeText(bipolar)).evaluate(inShared.mConstants) !=
-            0.0;
-    }
+            ub::GetNumberAttribute(Names::kBipolar, inNode, style, inShared.mConstants, 0.0, ub::kMaxDouble) != 0.0;
     return attributes;
 }
 

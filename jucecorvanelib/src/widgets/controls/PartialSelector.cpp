@@ -119,7 +119,7 @@ PartialSelector* PartialSelector::Create(rapidxml::xml_node<char>* inNode, const
     if (const auto on = flag("allow-empty-selection", text("allow-empty-selection")))
         selector->SetAllowEmptySelection(*on);
     // Read on the element only: a predefined style does not choose multiple selection.
-    if (const auto* own = inNode->first_attribute("allow-multiple-selection"))
+    if (const auto* own = xml_tools::FindAttribute(inNode, "allow-multiple-selection"))
         selector->SetAllowMultipleSelection(
             xml_tools::StringToBool(xml_tools::GetAttributeText(own), Names::kPartialSelectorElement, "allow-multiple-selection"));
     if (const auto order = flag("multi-select-order", text("multi-select-order")))

@@ -60,27 +60,27 @@ RangeSelector* RangeSelector::Create(rapidxml::xml_node<char>* inNode, const std
     std::vector<std::uint32_t> ids;
     for (const char* name : {Names::kParamIdStart, Names::kParamIdStop})
     {
-        const auto* attribute = inNode->first_attribute(name);
+        const auto* attribute = xml_tools::FindAttribute(inNode, name);
         xml_tools::ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, name, inTitle);
         ids.push_back(resolve(attribute));
     }
     std::vector<juce::Image> images;
     for (const char* name : {Names::kSelectorImgPath1, Names::kSelectorImgPath2})
-        if (const auto* attribute = inNode->first_attribute(name))
+        if (const auto* attribute = xml_tools::FindAttribute(inNode, name))
             if (const juce::Image* image = CorvaneImageManager::getInstance()->FindCachedImage(TextOf(attribute, inShared)))
                 images.push_back(*image);
     std::optional<std::uint32_t> splitStop;
     std::optional<std::uint32_t> splitStart;
-    if (const auto* attribute = inNode->first_attribute(Names::kSplitParamStop))
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, Names::kSplitParamStop))
         ids.push_back(*(splitStop = resolve(attribute)));
-    if (const auto* attribute = inNode->first_attribute(Names::kSplitParamStart))
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, Names::kSplitParamStart))
         ids.push_back(*(splitStart = resolve(attribute)));
     auto selector = std::make_unique<RangeSelector>(inTitle, inShared.mParamControllerGenerator, ids, images);
     if (splitStop)
         selector->SetSplitStopParam(*splitStop);
     if (splitStart)
         selector->SetSplitStartParam(*splitStart);
-    if (const auto* colour = inNode->first_attribute(Names::kSelectorColor))
+    if (const auto* colour = xml_tools::FindAttribute(inNode, Names::kSelectorColor))
         selector->SetSelectorColour(AColour::ColourFromAttribute(colour, inShared));
     return selector.release();
 }

@@ -86,7 +86,7 @@ StepSequencer::SStepSequencerAttribute StepSequencer::ReadAttributes(const rapid
         const auto* attribute = UIBuilderUtils::GetAttribute(inName, inNode, style);
         if (!attribute)
             throw DescriptionError(inName, "required");
-        return std::atoi(xml_tools::GetAttributeText(attribute).c_str());
+        return xml_tools::LeadingInt(attribute);
     };
     const auto flag = [&](const char* inName, bool& ioFlag) {
         if (const auto* attribute = UIBuilderUtils::GetAttribute(inName, inNode, style))

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/controls/VoiceModulator.h"
 
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
@@ -42,7 +43,7 @@ VoiceModulator* VoiceModulator::Create(rapidxml::xml_node<char>* inNode, const s
                          : std::make_unique<VoiceModulator>(inTitle, inShared.mParamControllerGenerator,
                                                             params.mParamIds.empty() ? params.mParamId
                                                                                      : params.mParamIds.front());
-    if (const auto* colour = inNode->first_attribute(Names::kActiveColor))
+    if (const auto* colour = xml_tools::FindAttribute(inNode, Names::kActiveColor))
         modulator->SetActiveColour(AColour::ColourFromAttribute(colour, inShared));
     return modulator.release();
 }

@@ -36,11 +36,8 @@ bool IsTimeRole(int inRole)
 int ExpressionAttribute(const char* inName, rapidxml::xml_node<char>* inNode, rapidxml::xml_node<char>* inStyle,
                         DeclarativeUI::SShared& ioShared, int inDefault)
 {
-    const auto* attribute = Utils::GetAttribute(inName, inNode, inStyle);
-    if (!attribute)
-        return inDefault;
-    return static_cast<int>(
-        DeclarativeUI::ExpressionEvaluator(xml_tools::GetAttributeText(attribute)).evaluate(ioShared.mConstants));
+    return Utils::ToInt(Utils::GetNumberAttribute(inName, inNode, inStyle, ioShared.mConstants, inDefault, Utils::kMaxInt),
+                        inName);
 }
 
 } // namespace

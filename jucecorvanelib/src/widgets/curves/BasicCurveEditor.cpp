@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
 #include "jucecorvanelib/src/widgets/general/WidgetNames.h"
@@ -24,8 +25,8 @@ constexpr float kGlowWidth = 30.0f;
 // The leading integer of an attribute's text, 0 without the attribute.
 int LeadingInteger(const rapidxml::xml_node<char>* inNode, const char* inName)
 {
-    const auto* attribute = inNode->first_attribute(inName);
-    return attribute ? std::atoi(attribute->value()) : 0;
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
+    return attribute ? xml_tools::LeadingInt(attribute) : 0;
 }
 
 // False for fewer than two centres or when they are all the same.
@@ -200,7 +201,7 @@ BasicCurveEditor::SAttributes BasicCurveEditor::ReadAttributes(const rapidxml::x
 {
     const int gap = LeadingInteger(inNode, Names::kGapSize);
     // Pixels kept between points: a gap no editor holds overflows the points' bounds.
-    const auto* title = inNode->first_attribute("title");
+    const auto* title = xml_tools::FindAttribute(inNode, "title");
     if (gap < 0 || gap > kMaxGapSize)
         throw CException(std::string(inNode->name(), inNode->name_size()) + " " +
                              (title ? std::string(title->value(), title->value_size()) : std::string()) +

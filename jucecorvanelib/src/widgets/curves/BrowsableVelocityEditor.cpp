@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/Preset/PresetUtils.h"
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 #include "jucecorvanelib/src/widgets/general/AcceptingCallbacks.h"
+#include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/curves/older_products/DeprecatedVelocityCurveEditor.h"
 #include "jucecorvanelib/src/widgets/general/Button.h"
@@ -63,10 +64,8 @@ bool IsProfileFileName(const std::string& inName)
 // A point value of a profile file: its leading number, which must be one.
 float PointValue(const rapidxml::xml_attribute<char>& inAttribute)
 {
-    const float value = numbertext::StringToFloat(xml_tools::GetAttributeText(&inAttribute));
-    if (!std::isfinite(value))
-        throw std::invalid_argument("not a finite number");
-    return value;
+    return widgetattributes::LeadingDecimal(xml_tools::GetAttributeText(&inAttribute), "point",
+                                            std::string(inAttribute.name(), inAttribute.name_size()));
 }
 
 } // namespace
@@ -204,7 +203,7 @@ BrowsableVelocityEditor::BrowsableVelocityEditor(const std::string& inName, juce
 BrowsableVelocityEditor* BrowsableVelocityEditor::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
                                                          DeclarativeUI::SShared& ioShared)
 {
-    const auto* styleAttribute = inNode->first_attribute("predefined-style");
+    const auto* styleAttribute = xml_tools::FindAttribute(inNode, "predefined-style");
     const rapidxml::xml_node<char>* style = nullptr;
     if (styleAttribute != nullptr)
     {
@@ -403,8 +402,8 @@ void BrowsableVelocityEditor::LoadProfile(const std::string& inName, bool inIsUs
         DeprecatedVelocityCurveEditor::Points points;
         for (xml_tools::ChildNodeIterator point(root, Names::kVelocityCurvePointElement); point; ++point)
         {
-            const auto* x = point->first_attribute("x");
-            const auto* y = point->first_attribute("y");
+            const auto* x = xml_tools::FindAttribute(*point, "x");
+            const auto* y = xml_tools::FindAttribute(*point, "y");
             if (x == nullptr || y == nullptr)
                 return;
             points.emplace_back(PointValue(*x), PointValue(*y));

@@ -63,7 +63,7 @@ float LeadingNumber(rapidxml::xml_node<char>* inNode, const DeclarativeUI::SShar
                     float inDefault)
 {
     const auto* attribute = Utils::GetAttribute(inName, inNode, Utils::GetNodeStyle(inNode, inShared));
-    return attribute ? static_cast<float>(numbertext::ReadDouble(xml_tools::GetAttributeText(attribute).c_str()))
+    return attribute ? xml_tools::LeadingFloat(attribute)
                      : inDefault;
 }
 

@@ -15,7 +15,7 @@ std::int32_t ReadMousePrecision(const rapidxml::xml_node<char>* inNode, const ra
     const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
     if (!attribute)
         return inDefault;
-    const std::int32_t precision = std::atoi(xml_tools::GetAttributeText(attribute).c_str());
+    const std::int32_t precision = xml_tools::LeadingInt(attribute);
     if (precision == 0)
         throw CException(std::string("Invalid ") + inName + " for " + inNode->name() +
                              ": a precision of 0 would divide every drag by zero",

@@ -268,7 +268,7 @@ void IMultiPointEnvelopeEditor::ReadAttributes(const rapidxml::xml_node<char>* i
         mMinPoints = minimum;
     }
     if (const auto* maxTension = Utils::GetAttribute(Names::kMaxTension, inNode, style))
-        mMaxTension = static_cast<float>(numbertext::ReadDouble(xml_tools::GetAttributeText(maxTension).c_str()));
+        mMaxTension = xml_tools::LeadingFloat(maxTension);
     const auto readBool = [&](const char* inName, bool& outField) {
         if (const auto* attribute = Utils::GetAttribute(inName, inNode, style))
             outField = xml_tools::StringToBool(xml_tools::GetAttributeText(attribute), context, inName);

@@ -2,9 +2,11 @@
 
 #include "basictools/CException.h"
 #include "basictools/NumberText.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
 #include "jucecorvanelib/src/LookAndFeel/AColour.h"
 #include "jucecorvanelib/src/LookAndFeel/ALookAndFeel.h"
@@ -39,20 +41,32 @@ float Fraction(float inPart, int inSpan)
 // The least room between two vertical grid lines, in pixels: closer units share a line.
 constexpr float kMinGridSpacing = 4.0f;
 
-// The leading number of an attribute's text (0 for one that is no number), or the default
-// without the attribute. A number no float holds (NaN, inf, 1e39) is refused: every paint and
-// drag divides by these values.
-float NumberAttribute(const rapidxml::xml_node<char>* inNode, const std::string& inEditor, const char* inName,
-                      float inDefault)
+// The length of each of the grid's dashes and of the gaps between them.
+constexpr float kDash = 6.0f;
+
+// A grid line along one axis, at inAcross on the other, from inFrom to inTo: only the part the
+// clip shows (inClipFrom .. inClipTo), started at the dash that part begins in, so that a paint's
+// work follows what is visible however long the line.
+void DrawVisibleDashes(juce::Graphics& inGraphics, const std::vector<float>& inDashes, bool inVertical, float inAcross,
+                       float inFrom, float inTo, float inClipFrom, float inClipTo)
 {
-    const auto* attribute = inNode->first_attribute(inName);
-    if (!attribute)
-        return inDefault;
-    const double value = numbertext::ReadDouble(attribute->value());
-    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
-        throw CException("Mirel editor " + inEditor + ": " + inName + " is no finite number: " + attribute->value(),
-                         __FILE__, __LINE__);
-    return static_cast<float>(value);
+    const double skipped = std::max(0.0, std::floor((static_cast<double>(inClipFrom) - inFrom) / kDash));
+    const float start = inFrom + static_cast<float>(skipped * kDash);
+    const float end = std::min(inTo, inClipTo);
+    if (inDashes.empty() || !(start < end))
+        return;
+    const int index = static_cast<int>(std::fmod(skipped, static_cast<double>(inDashes.size())));
+    const juce::Line<float> line = inVertical ? juce::Line<float>(inAcross, start, inAcross, end)
+                                              : juce::Line<float>(start, inAcross, end, inAcross);
+    inGraphics.drawDashedLine(line, inDashes.data(), static_cast<int>(inDashes.size()), 1.0f, index);
+}
+
+// The leading number of an attribute's text, or the default without the attribute. A number no
+// float holds (NaN, inf, 1e39) is refused: every paint and drag divides by these values.
+float NumberAttribute(const rapidxml::xml_node<char>* inNode, const char* inName, float inDefault)
+{
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
+    return attribute ? xml_tools::LeadingFloat(attribute) : inDefault;
 }
 
 } // namespace
@@ -270,11 +284,11 @@ MirelMultiPointEnvelopEditor* MirelMultiPointEnvelopEditor::Create(rapidxml::xml
                                                                    const std::string& inName,
                                                                    DeclarativeUI::SShared& ioShared)
 {
-    const auto* segmentColour = inNode->first_attribute(Names::kSegmentColor);
+    const auto* segmentColour = xml_tools::FindAttribute(inNode, Names::kSegmentColor);
     const juce::Colour segment =
         segmentColour ? AColour::ColourFromAttribute(segmentColour, ioShared) : juce::Colour(0x00000000);
-    const auto* maxPoints = inNode->first_attribute(Names::kMaxPoints);
-    const int points = maxPoints ? std::atoi(maxPoints->value()) : 0;
+    const auto* maxPoints = xml_tools::FindAttribute(inNode, Names::kMaxPoints);
+    const int points = maxPoints ? xml_tools::LeadingInt(maxPoints) : 0;
     const DeclarativeUI::ParametersAttributes params(inNode, inName, ioShared);
     std::vector<std::uint32_t> ids = params.mParamIds;
     ids.push_back(params.mParamId);
@@ -304,17 +318,19 @@ MirelMultiPointEnvelopEditor* MirelMultiPointEnvelopEditor::Create(rapidxml::xml
                                                                  static_cast<std::uint64_t>(std::max(points, 0)),
                                                                  params.mParamId, lastActive);
     editor->SetSegmentColour(segment);
-    const auto* cursorWidth = inNode->first_attribute(Names::kCursorWidth);
+    const auto* cursorWidth = xml_tools::FindAttribute(inNode, Names::kCursorWidth);
+    // The cursor is a rectangle of that width: one no layout holds overflows its far edge.
     if (cursorWidth)
-        editor->SetCursorWidth(std::atoi(cursorWidth->value()));
-    editor->SetCursorRate(NumberAttribute(inNode, inName, Names::kCursorRate, 50.0f));
-    if (const auto* cursorColour = inNode->first_attribute(Names::kCursorColor))
+        editor->SetCursorWidth(
+            xml_tools::LeadingInt(cursorWidth, 0, static_cast<int>(DeclarativeUI::UIBuilderUtils::kMaxExtent)));
+    editor->SetCursorRate(NumberAttribute(inNode, Names::kCursorRate, 50.0f));
+    if (const auto* cursorColour = xml_tools::FindAttribute(inNode, Names::kCursorColor))
         editor->SetCursorColour(AColour::ColourFromAttribute(cursorColour, ioShared));
-    editor->SetMinX(NumberAttribute(inNode, inName, Names::kMinX, 0.0f));
-    editor->SetMinY(NumberAttribute(inNode, inName, Names::kMinY, -1.0f));
-    editor->SetMaxX(NumberAttribute(inNode, inName, Names::kMaxX, 40.0f));
-    editor->SetMaxY(NumberAttribute(inNode, inName, Names::kMaxY, 1.0f));
-    editor->SetMaxTension(NumberAttribute(inNode, inName, Names::kMaxTension, 10.0f));
+    editor->SetMinX(NumberAttribute(inNode, Names::kMinX, 0.0f));
+    editor->SetMinY(NumberAttribute(inNode, Names::kMinY, -1.0f));
+    editor->SetMaxX(NumberAttribute(inNode, Names::kMaxX, 40.0f));
+    editor->SetMaxY(NumberAttribute(inNode, Names::kMaxY, 1.0f));
+    editor->SetMaxTension(NumberAttribute(inNode, Names::kMaxTension, 10.0f));
     return editor.release();
 }
 
@@ -370,10 +386,10 @@ void MirelMultiPointEnvelopEditor::InitAfterBuild()
     if (parent != nullptr && mTimeLabel == nullptr)
         FindLabels(dynamic_cast<DeclarativeUI::SmartComponent*>(parent->getParentComponent()));
     const auto dashes = [](int inLength) {
-        int n = inLength / 6;
+        int n = inLength / static_cast<int>(kDash);
         if (n % 2 == 0)
             ++n;
-        return std::vector<float>(static_cast<std::size_t>(std::max(n, 0)), 6.0f);
+        return std::vector<float>(static_cast<std::size_t>(std::max(n, 0)), kDash);
     };
     mVerticalDashes = dashes(getHeight());
     mHorizontalDashes = dashes(getWidth());
@@ -742,22 +758,28 @@ void MirelMultiPointEnvelopEditor::Draw(juce::Graphics& inGraphics)
     inGraphics.setColour(mSegmentColour);
     inGraphics.drawHorizontalLine(height / 2, 0.0f, w);
     inGraphics.setColour(juce::Colour(115, 115, 115));
+    // Only what the clip shows, in both directions: the lines it crosses, the dashes inside it
+    // (and a pixel around, which a line's edge may still touch).
+    const juce::Rectangle<float> clip = inGraphics.getClipBounds().toFloat().expanded(1.0f);
     for (const int k : {1, 2, 3, 5, 6, 7, 8})
     {
         const float y = static_cast<float>((height / 8) * k);
-        if (!mHorizontalDashes.empty())
-            inGraphics.drawDashedLine({0.0f, y, w, y}, mHorizontalDashes.data(), static_cast<int>(mHorizontalDashes.size()));
+        if (y >= clip.getY() && y <= clip.getBottom())
+            DrawVisibleDashes(inGraphics, mHorizontalDashes, false, y, 0.0f, w, clip.getX(), clip.getRight());
     }
-    if (mMaxX > 1.0f && !mVerticalDashes.empty() && width > 0)
+    if (mMaxX > 1.0f && width > 0)
     {
         // A line per unit, or per so many units that the lines keep their room: the paint draws
         // at most a line every few pixels, whatever "max-x" is.
         const double units = static_cast<double>(mMaxX);
         const double stride = std::max(1.0, std::ceil(units * kMinGridSpacing / w));
-        for (double unit = stride; unit < units; unit += stride)
+        const double firstShown = std::ceil(static_cast<double>(clip.getX()) * units / w / stride) * stride;
+        for (double unit = std::max(stride, firstShown); unit < units; unit += stride)
         {
             const float x = static_cast<float>(static_cast<double>(w) * unit / units);
-            inGraphics.drawDashedLine({x, 0.0f, x, h}, mVerticalDashes.data(), static_cast<int>(mVerticalDashes.size()));
+            if (x > clip.getRight())
+                break;
+            DrawVisibleDashes(inGraphics, mVerticalDashes, true, x, 0.0f, h, clip.getY(), clip.getBottom());
         }
     }
     DrawCursor(inGraphics);

@@ -78,13 +78,13 @@ void MultiPointEnvelopEditor::ReadAttributes(const DeclarativeUI::ParametersAttr
         throw std::logic_error("MultiPointEnvelopEditor needs at least 2 points (" + getName().toStdString() + ": max-points and the parameter list)");
     if (mTensionParamIds.empty())
         throw std::logic_error("MultiPointEnvelopEditor needs at least 1 segment (" + getName().toStdString() + ": max-points and the parameter list)");
-    if (const auto* width = inNode->first_attribute(Names::kCursorWidth))
-        mCursorWidth = std::atoi(width->value());
-    if (const auto* rate = inNode->first_attribute(Names::kCursorRate))
-        mCursorRate = static_cast<float>(numbertext::ReadDouble(rate->value()));
-    if (const auto* colour = inNode->first_attribute(Names::kCursorColor))
+    if (const auto* width = xml_tools::FindAttribute(inNode, Names::kCursorWidth))
+        mCursorWidth = xml_tools::LeadingInt(width);
+    if (const auto* rate = xml_tools::FindAttribute(inNode, Names::kCursorRate))
+        mCursorRate = xml_tools::LeadingFloat(rate);
+    if (const auto* colour = xml_tools::FindAttribute(inNode, Names::kCursorColor))
         mCursorColour = AColour::ColourFromAttribute(colour, ioShared);
-    if (inNode->first_attribute(Names::kCursorParam))
+    if (xml_tools::FindAttribute(inNode, Names::kCursorParam))
     {
         mCursorParamId = DeclarativeUI::ParametersAttributes::GetParamIdFromNode(inNode, getName().toStdString(),
                                                                                  Names::kCursorParam, ioShared)

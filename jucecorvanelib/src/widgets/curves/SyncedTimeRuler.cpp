@@ -84,7 +84,7 @@ SyncedTimeRuler* SyncedTimeRuler::Create(rapidxml::xml_node<char>* inNode, const
         throw CException("Time Ruler - undefined ruler height", __FILE__, __LINE__);
     if (!Utils::GetAttribute(Names::kLength, inNode, style))
         throw CException("Synced Time Ruler - undefined length", __FILE__, __LINE__);
-    const bool controlled = inNode->first_attribute(Names::kParam) != nullptr;
+    const bool controlled = xml_tools::FindAttribute(inNode, Names::kParam) != nullptr;
     if (!controlled && !Utils::GetAttribute(Names::kResolution, inNode, style))
         throw CException("Synced Time Ruler - undefined resolution", __FILE__, __LINE__);
     const auto intAttribute = [&](const char* inAttribute, double inMax) {

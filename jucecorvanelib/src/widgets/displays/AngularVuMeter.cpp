@@ -16,11 +16,13 @@ namespace Names = WidgetNames;
 
 namespace {
 
-std::int32_t EvaluateTruncated(const rapidxml::xml_attribute<char>* inAttribute, const DeclarativeUI::SShared& inShared)
+std::int32_t EvaluateTruncated(const char* inName, const rapidxml::xml_node<char>* inNode,
+                               const rapidxml::xml_node<char>* inStyle, const DeclarativeUI::SShared& inShared)
 {
-    DeclarativeUI::ExpressionEvaluator evaluator(inAttribute->value());
-    return DeclarativeUI::UIBuilderUtils::ToInt(std::trunc(evaluator.evaluate(inShared.mConstants)),
-                                                inAttribute->name());
+    namespace Utils = DeclarativeUI::UIBuilderUtils;
+    return Utils::ToInt(
+        std::trunc(Utils::GetNumberAttribute(inName, inNode, inStyle, inShared.mConstants, 0.0, Utils::kMaxInt)),
+        inName);
 }
 
 } // namespace
@@ -45,11 +47,11 @@ void AngularVuMeter::ReadAttributes(rapidxml::xml_node<char>* inNode, const std:
     const auto* anchorY = Utils::GetAttribute(Names::kNeedleAnchorY, inNode, style);
     if (anchorX && anchorY)
     {
-        outAttributes.mNeedleAnchorX = EvaluateTruncated(anchorX, ioShared);
-        outAttributes.mNeedleAnchorY = EvaluateTruncated(anchorY, ioShared);
+        outAttributes.mNeedleAnchorX = EvaluateTruncated(Names::kNeedleAnchorX, inNode, style, ioShared);
+        outAttributes.mNeedleAnchorY = EvaluateTruncated(Names::kNeedleAnchorY, inNode, style, ioShared);
     }
-    if (const auto* size = Utils::GetAttribute(Names::kNeedleSize, inNode, style))
-        outAttributes.mNeedleSize = EvaluateTruncated(size, ioShared);
+    if (Utils::GetAttribute(Names::kNeedleSize, inNode, style))
+        outAttributes.mNeedleSize = EvaluateTruncated(Names::kNeedleSize, inNode, style, ioShared);
 }
 
 bool AngularVuMeter::TakeDesignWidth(int inWidth)

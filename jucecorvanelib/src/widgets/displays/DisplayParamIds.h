@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -20,7 +21,7 @@ inline std::vector<std::uint32_t> DisplayParamIds(const DeclarativeUI::Parameter
 {
     std::vector<std::uint32_t> ids;
     ids.reserve(inParams.mParamIds.size() + 1);
-    if (inNode->first_attribute("param"))
+    if (xml_tools::FindAttribute(inNode, "param"))
         ids.push_back(inParams.mParamId);
     for (const std::uint32_t id : inParams.mParamIds)
         ids.push_back(id);

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/displays/EqualiserTables.h"
 
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ int AttributeNumber(const char* inName, const rapidxml::xml_node<char>* inNode, 
                     int inDefault)
 {
     const auto* attribute = DeclarativeUI::UIBuilderUtils::GetAttribute(inName, inNode, inStyle);
-    return attribute ? std::atoi(attribute->value()) : inDefault;
+    return attribute ? xml_tools::LeadingInt(attribute) : inDefault;
 }
 
 float Lookup(const float* inTable, std::size_t inCount, float inValue)

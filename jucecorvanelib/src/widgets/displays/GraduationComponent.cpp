@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/NumberText.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ExpressionEvaluator.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -30,10 +31,11 @@ void CheckStep(const std::string& inName, float inStep)
                          __LINE__);
 }
 
-double Evaluate(const rapidxml::xml_attribute<char>* inAttribute, const DeclarativeUI::SShared& inShared)
+// The element's own attribute as an expression over the constants, at most inMax either way.
+double Evaluate(const rapidxml::xml_node<char>* inNode, const char* inName, double inMax,
+                const DeclarativeUI::SShared& inShared)
 {
-    DeclarativeUI::ExpressionEvaluator evaluator(inAttribute->value());
-    return evaluator.evaluate(inShared.mConstants);
+    return DeclarativeUI::UIBuilderUtils::GetNumberAttribute(inName, inNode, nullptr, inShared.mConstants, 0.0, inMax);
 }
 
 } // namespace
@@ -72,7 +74,7 @@ GraduationComponent* GraduationComponent::Create(rapidxml::xml_node<char>* inNod
     };
     auto toInt = [&](const char* inName, int inDefault) {
         const auto* attribute = find(inName);
-        return attribute ? named(inName, [&] { return Utils::ToInt(std::trunc(Evaluate(attribute, ioShared)), inName); })
+        return attribute ? named(inName, [&] { return Utils::ToInt(std::trunc(Evaluate(inNode, inName, Utils::kMaxInt, ioShared)), inName); })
                          : inDefault;
     };
     // Twice the padding, scaled, comes off the length.
@@ -86,12 +88,12 @@ GraduationComponent* GraduationComponent::Create(rapidxml::xml_node<char>* inNod
     };
     auto toFloat = [&](const char* inName, float inDefault) {
         const auto* attribute = find(inName);
-        return attribute ? named(inName, [&] { return static_cast<float>(Evaluate(attribute, ioShared)); }) : inDefault;
+        return attribute ? named(inName, [&] { return static_cast<float>(Evaluate(inNode, inName, Utils::kMaxFloat, ioShared)); }) : inDefault;
     };
 
     const int padding = toExtent(Names::kPadding, 0);
     MappingTools::Mapping mapping("linear", -1, 0.0f, 1.0f);
-    const auto* param = inNode->first_attribute(Names::kParam);
+    const auto* param = xml_tools::FindAttribute(inNode, Names::kParam);
     if (param)
     {
         // The builder's resolver, with its decimal-id fallback and the "internal" flag.

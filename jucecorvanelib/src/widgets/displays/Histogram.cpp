@@ -2,9 +2,11 @@
 
 #include "basictools/CException.h"
 #include "basictools/NumberText.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/WidgetLog.h"
+#include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 #include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/displays/DisplayParamIds.h"
 
@@ -80,28 +82,16 @@ Histogram::~Histogram()
 Histogram* Histogram::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle, DeclarativeUI::SShared& ioShared)
 {
     int bars = 16;
-    if (const auto* attribute = inNode->first_attribute(Names::kBarsCount))
-        bars = std::atoi(attribute->value());
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, Names::kBarsCount))
+        bars = xml_tools::LeadingInt(attribute);
     bool isSigned = false;
-    if (const auto* attribute = inNode->first_attribute(Names::kSigned))
-        isSigned = std::atoi(attribute->value()) == 1;
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, Names::kSigned))
+        isSigned = xml_tools::LeadingInt(attribute) == 1;
     float shift = 0.0f;
-    if (const auto* attribute = inNode->first_attribute(Names::kShift))
-    {
-        try
-        {
-            shift = numbertext::StringToFloat(attribute->value());
-        }
-        catch (const std::exception&)
-        {
-            shift = std::numeric_limits<float>::quiet_NaN();
-        }
-        // Every bar's value is shifted: NaN or infinity would be written for all of them.
-        if (!std::isfinite(shift))
-            throw CException(std::string(Names::kHistogramElement) + " " + inTitle + ": attribute " + Names::kShift +
-                                 " is not a finite number: " + attribute->value(),
-                             __FILE__, __LINE__);
-    }
+    // Every bar's value is shifted: NaN or infinity would be written for all of them.
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, Names::kShift))
+        shift = widgetattributes::LeadingDecimal(xml_tools::GetAttributeText(attribute), Names::kHistogramElement,
+                                                 Names::kShift);
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, ioShared);
     return std::make_unique<Histogram>(inTitle, ioShared.mParamControllerGenerator, DisplayParamIds(params, inNode),
                                        bars, isSigned, shift)

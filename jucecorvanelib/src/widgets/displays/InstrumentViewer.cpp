@@ -23,10 +23,10 @@ InstrumentViewer::InstrumentViewer(const std::string& inName, const std::string&
 InstrumentViewer* InstrumentViewer::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle)
 {
     std::string attached;
-    if (const auto* attribute = inNode->first_attribute(Names::kAttachedComp))
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, Names::kAttachedComp))
         attached = attribute->value();
     bool fit = true;
-    if (const auto* attribute = inNode->first_attribute(Names::kFitInstrument))
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, Names::kFitInstrument))
         fit = xml_tools::StringToBool(attribute->value(), inTitle, Names::kFitInstrument);
     return new InstrumentViewer(inTitle, attached, fit);
 }

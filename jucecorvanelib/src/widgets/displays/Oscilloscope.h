@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/NumberText.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -153,15 +154,9 @@ T* Oscilloscope::CreateFrom(rapidxml::xml_node<char>* inNode, const std::string&
     auto scope = std::make_unique<T>(inTitle, ioShared.mParamControllerGenerator, DisplayParamIds(params, inNode));
     // Only the element's own attribute, read as strtof reads it. The trace's points are the
     // values times the zoom: a zoom without bound puts them past what a path can fill.
-    if (const auto* zoom = inNode->first_attribute(WidgetNames::kZoom))
+    if (const auto* zoom = xml_tools::FindAttribute(inNode, WidgetNames::kZoom))
     {
-        const float value = numbertext::ReadFloat(zoom->value());
-        if (!(std::fabs(value) <= kMaxZoom))
-            throw CException(inTitle + ": attribute " + WidgetNames::kZoom + " " + zoom->value() + " is outside -" +
-                                 std::to_string(static_cast<int>(kMaxZoom)) + " .. " +
-                                 std::to_string(static_cast<int>(kMaxZoom)),
-                             __FILE__, __LINE__);
-        scope->SetZoom(value);
+        scope->SetZoom(static_cast<float>(xml_tools::LeadingNumber(zoom, -kMaxZoom, kMaxZoom)));
     }
     return scope.release();
 }

@@ -50,11 +50,11 @@ WaveformDisplay* WaveformDisplay::Create(rapidxml::xml_node<char>* inNode, const
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, ioShared);
     auto display = std::make_unique<WaveformDisplay>(inTitle, ioShared.mParamControllerGenerator, params.mParamIds,
                                                       params.mParamNames);
-    if (const auto* wave = inNode->first_attribute(Names::kWaveColor))
+    if (const auto* wave = xml_tools::FindAttribute(inNode, Names::kWaveColor))
         display->mWaveColour = AColour::ColourFromAttribute(wave, ioShared);
-    if (const auto* centered = inNode->first_attribute(Names::kCentered))
+    if (const auto* centered = xml_tools::FindAttribute(inNode, Names::kCentered))
         display->mCentered = xml_tools::StringToBool(centered->value(), inTitle, Names::kCentered);
-    if (const auto* axis = inNode->first_attribute(Names::kAxisColor))
+    if (const auto* axis = xml_tools::FindAttribute(inNode, Names::kAxisColor))
         display->mAxisColour = AColour::ColourFromAttribute(axis, ioShared);
     return display.release();
 }

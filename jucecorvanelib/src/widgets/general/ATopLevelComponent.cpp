@@ -17,7 +17,7 @@ juce::Colour BackdropColour(bool inDarkening)
 
 bool ReadFlag(rapidxml::xml_node<char>* inNode, const char* inName)
 {
-    const auto* attribute = inNode->first_attribute(inName);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     if (!attribute)
         return false;
     return xml_tools::StringToBool(attribute->value(), inNode->name(), inName);

@@ -94,7 +94,7 @@ AWindowAttributes AWindow::GetWindowAttributes(rapidxml::xml_node<char>* inNode,
     attributes.mTitleHeight = ub::ToInt(
         widgetattributes::GetNumber("title-height", inNode, nullptr, inShared, 26.0, ub::kMaxExtent, -ub::kMaxExtent),
         "title-height");
-    if (const auto* show = inNode->first_attribute("show-close-button"))
+    if (const auto* show = xml_tools::FindAttribute(inNode, "show-close-button"))
         attributes.mShowCloseButton = xml_tools::GetBoolAttributeWithConstants(show, inNode->name(), inShared.mConstants);
     attributes.mTopLevel = GetTopLevelAttributes(inNode);
     return attributes;

@@ -133,7 +133,7 @@ void ButtonControlled::SetButtonControlledAttributes(rapidxml::xml_node<char>* i
     }
     if (const auto* reset = ub::GetAttribute("automatic-reset-ms", inNode, style))
     {
-        mResetTimer.SetResetTime(widgetattributes::GetWholeNumber(reset->value(), prefix + "automatic-reset-ms"));
+        mResetTimer.SetResetTime(widgetattributes::GetWholeNumber(reset, prefix + "automatic-reset-ms"));
         if (inShared.mRecordUsedComponents)
             inShared.mUsedComponents.insert(std::string(inNode->name()) + "_automatic-reset-ms");
     }

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/CircularButton.h"
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -31,9 +32,9 @@ CircularButton* CircularButton::Create(rapidxml::xml_node<char>* inNode, const s
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, inShared);
     const ButtonToggleAttributes toggle = GetToggleAttribute(inNode, inShared);
     int step = 1;
-    if (const auto* attribute = inNode->first_attribute("step"))
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, "step"))
     {
-        step = widgetattributes::GetWholeNumber(attribute->value(), "circularbutton " + inTitle + ": step");
+        step = widgetattributes::GetWholeNumber(attribute, "circularbutton " + inTitle + ": step");
     }
     auto button = std::make_unique<CircularButton>(inTitle, inShared.mParamControllerGenerator, params.mParamId, step);
     const std::pair<const char*, const std::string*> images[] = {{kImgOn, &toggle.mImgOn},

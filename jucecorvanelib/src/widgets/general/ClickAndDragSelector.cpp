@@ -28,7 +28,7 @@ SmartComponent* FindInside(SmartComponent* inRoot, const std::string& inName)
 
 std::string Required(const rapidxml::xml_node<char>* inNode, const char* inName, const DeclarativeUI::SShared& inShared)
 {
-    const auto* attribute = inNode->first_attribute(inName);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     xml_tools::ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inName, std::string());
     return xml_tools::ReplaceConstants(xml_tools::GetAttributeText(attribute), inShared.mStringConstants);
 }

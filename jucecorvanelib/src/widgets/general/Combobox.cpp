@@ -153,7 +153,7 @@ void Combobox::ReadAttributes(rapidxml::xml_node<char>* inNode, DeclarativeUI::S
 {
     const rapidxml::xml_node<char>* style = ub::GetNodeStyle(inNode, inShared);
     if (const auto* nbChar = ub::GetAttribute("nb-char-max", inNode, style))
-        mNbCharMax = std::atoi(nbChar->value());
+        mNbCharMax = xml_tools::LeadingInt(nbChar);
     mItemHeight = static_cast<std::int32_t>(
         widgetattributes::GetNumber("item-height", inNode, style, inShared, -1.0, ub::kMaxInt));
     mHeader = ReadBool(inNode, style, "header", true);
@@ -169,8 +169,8 @@ void Combobox::ReadAttributes(rapidxml::xml_node<char>* inNode, DeclarativeUI::S
         SetDisplayOrder(xml_tools::ReplaceConstants(order->value(), inShared.mStringConstants));
     for (auto* submenu = inNode->first_node("submenu"); submenu; submenu = submenu->next_sibling("submenu"))
     {
-        const auto* title = submenu->first_attribute("title");
-        const auto* order = submenu->first_attribute("display-order");
+        const auto* title = xml_tools::FindAttribute(submenu, "title");
+        const auto* order = xml_tools::FindAttribute(submenu, "display-order");
         if (title && order)
             AddSubMenu(title->value(), order->value());
     }

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/DoubleSlider.h"
 
 #include "basictools/CException.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -40,7 +41,7 @@ DoubleSlider* DoubleSlider::Create(rapidxml::xml_node<char>* inNode, const std::
     const DeclarativeUI::ParametersAttributes params(inNode, inName, ioShared);
     const SSliderAttribute attributes = ReadSliderAttribute(inNode, ioShared, inName);
     std::vector<std::uint32_t> ids = params.mParamIds;
-    if (inNode->first_attribute("param"))
+    if (xml_tools::FindAttribute(inNode, "param"))
         ids.insert(ids.begin(), params.mParamId);
     auto slider = std::make_unique<DoubleSlider>(inName, attributes, ioShared.mParamControllerGenerator, ids);
     slider->LoadSliderImage(attributes, "double slider");

@@ -77,23 +77,23 @@ FileNavigator* FileNavigator::Create(rapidxml::xml_node<char>* inNode, const std
                                      DeclarativeUI::SShared& inShared)
 {
     std::uint32_t paramId = 0;
-    if (inNode->first_attribute("param"))
+    if (xml_tools::FindAttribute(inNode, "param"))
         paramId = DeclarativeUI::ParametersAttributes(inNode, inTitle, inShared).mParamId;
     auto text = [&](const char* inName, const std::string& inDefault) {
-        const auto* attribute = inNode->first_attribute(inName);
+        const auto* attribute = xml_tools::FindAttribute(inNode, inName);
         return attribute ? xml_tools::GetAttributeText(attribute) : inDefault;
     };
     const std::string wildcard = text("wildcard", "*");
     int mode = kFilesMode;
-    if (const auto* modeAttribute = inNode->first_attribute("mode"))
-        mode = widgetattributes::GetWholeNumber(xml_tools::GetAttributeText(modeAttribute),
+    if (const auto* modeAttribute = xml_tools::FindAttribute(inNode, "mode"))
+        mode = widgetattributes::GetWholeNumber(modeAttribute,
                                                 "file_navigator " + inTitle + " mode");
     auto navigator =
         std::make_unique<FileNavigator>(inTitle, mode, wildcard, inShared.mParamControllerGenerator, paramId);
-    if (inNode->first_attribute("selector-name"))
+    if (xml_tools::FindAttribute(inNode, "selector-name"))
         navigator->SetSelectorName(xml_tools::ReplaceConstants(text("selector-name", ""), inShared.mStringConstants));
     // "__PROGRAM_DATA__" comes from the builder; the navigator only reads it.
-    for (const auto* path = inNode->first_attribute("default-path"); path; path = path->next_attribute("default-path"))
+    for (const auto* path = xml_tools::FindAttribute(inNode, "default-path"); path; path = xml_tools::NextAttribute(path))
     {
         const std::string candidate =
             xml_tools::ReplaceConstants(xml_tools::GetAttributeText(path), inShared.mStringConstants);
@@ -103,7 +103,7 @@ FileNavigator* FileNavigator::Create(rapidxml::xml_node<char>* inNode, const std
             break;
         }
     }
-    if (inNode->first_attribute("navigator-title"))
+    if (xml_tools::FindAttribute(inNode, "navigator-title"))
         navigator->SetDialogTitle(xml_tools::ReplaceConstants(text("navigator-title", ""), inShared.mStringConstants));
     return navigator.release();
 }

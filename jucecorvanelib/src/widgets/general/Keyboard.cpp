@@ -82,19 +82,19 @@ Keyboard* Keyboard::Create(rapidxml::xml_node<char>* inNode, const std::string& 
                                                  inShared.mStringConstants))
             .replace(CorvaneImageManager::kSizeMacro, ToJuceString(CorvaneImageManager::getInstance()->GetSize()))
             .toStdString();
-    const int firstNote = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "midi-first").c_str());
+    const int firstNote = xml_tools::LeadingInt(xml_tools::GetRequiredAttribute(inNode, "midi-first"));
     const std::string keyCountText = xml_tools::GetRequiredAttributeValue(inNode, "nb-keys");
     const int keyCount = std::atoi(keyCountText.c_str());
     // Without keys the build hook would have no lowest key to lay the others out from.
     if (keyCount < 1)
         throw CException("keyboard " + inTitle + ": nb-keys must be at least 1: " + keyCountText, __FILE__, __LINE__);
     auto flag = [&](const char* inName) {
-        const auto* attribute = inNode->first_attribute(inName);
-        return attribute && std::atoi(xml_tools::GetAttributeText(attribute).c_str()) > 0;
+        const auto* attribute = xml_tools::FindAttribute(inNode, inName);
+        return attribute && xml_tools::LeadingInt(attribute) > 0;
     };
     float scaleX = 1.0f;
-    if (const auto* scale = inNode->first_attribute("scale-keys-pos-x"))
-        scaleX = static_cast<float>(numbertext::ReadDouble(xml_tools::GetAttributeText(scale).c_str()));
+    if (const auto* scale = xml_tools::FindAttribute(inNode, "scale-keys-pos-x"))
+        scaleX = xml_tools::LeadingFloat(scale);
     // "fit" is accepted and has no effect.
     return new Keyboard(inTitle, folder, params.mParamId, static_cast<unsigned>(std::max(0, firstNote)), keyCount,
                         inShared.mParamControllerGenerator, flag("transparency"), flag("adjust-spacing"), scaleX);

@@ -21,7 +21,7 @@ Led* Led::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle, D
 {
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, inShared);
     std::string path;
-    if (const auto* image = inNode->first_attribute("image"))
+    if (const auto* image = xml_tools::FindAttribute(inNode, "image"))
         path = xml_tools::ReplaceConstants(image->value(), inShared.mStringConstants);
     auto led = std::make_unique<Led>(inTitle, inShared.mParamControllerGenerator, params.mParamId);
     led->SetShowParamTooltip(params.mShowParamTooltip);

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/general/ParamTextDisplay.h"
 
 #include "basictools/NumberText.h"
+#include "basictools/XmlTools.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -49,7 +50,7 @@ ParamTextDisplay* ParamTextDisplay::Create(rapidxml::xml_node<char>* inNode, con
         widgetattributes::GetNumber("precision", inNode, nullptr, inShared, 4.0, kMaxPrecision), "precision");
     // The element's own parameter goes in front of the listed ones.
     std::vector<std::uint32_t> ids(params.mParamIds.begin(), params.mParamIds.end());
-    if (inNode->first_attribute("param"))
+    if (xml_tools::FindAttribute(inNode, "param"))
         ids.insert(ids.begin(), params.mParamId);
     return new ParamTextDisplay(inTitle, inShared.mParamControllerGenerator, ids, indexMode > 0, precision);
 }

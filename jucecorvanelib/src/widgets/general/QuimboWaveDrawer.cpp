@@ -54,7 +54,7 @@ QuimboWaveDrawer* QuimboWaveDrawer::Create(rapidxml::xml_node<char>* inNode, con
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, inShared);
     const std::string image = xml_tools::GetRequiredAttributeValue(inNode, "image");
     // Read from the text's start: "abc" gives no sliders.
-    const int sliderCount = std::atoi(xml_tools::GetRequiredAttributeValue(inNode, "nb-sliders").c_str());
+    const int sliderCount = xml_tools::LeadingInt(xml_tools::GetRequiredAttribute(inNode, "nb-sliders"));
     const std::vector<std::uint32_t> ids =
         params.mParamIds.empty() ? std::vector<std::uint32_t>{params.mParamId} : params.mParamIds;
     return new QuimboWaveDrawer(inTitle, inShared.mParamControllerGenerator, ids, image, sliderCount);

@@ -13,12 +13,24 @@
 namespace Corvane {
 namespace JuceCorvaneLib {
 
+namespace {
+
+// A limit of the description at the parent's scale, within what a layout holds: a minimum near
+// INT_MAX times a scale overflowed the int and collapsed the parent at the first drag.
+std::int32_t ScaledLimit(std::int32_t inLimit, float inScale)
+{
+    const double scaled = static_cast<double>(inLimit) * static_cast<double>(inScale);
+    return scaled > 0.0 ? static_cast<std::int32_t>(std::min(scaled, DeclarativeUI::UIBuilderUtils::kMaxExtent)) : 0;
+}
+
+} // namespace
+
 ResizableCornerComponent::ResizableCornerComponent(const std::string& inName, bool inUniform, bool inVertical,
                                                    int inMinWidth, int inMinHeight, int inMaxHeight)
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mUniform(inUniform), mVertical(inVertical), mMinWidth(inMinWidth), mMinHeight(inMinHeight), mMaxHeight(inMaxHeight)
 {
-    mLimits.mMinWidth = inMinWidth;
-    mLimits.mMinHeight = inMinHeight;
+    mLimits.mMinWidth = ScaledLimit(inMinWidth, 1.0f);
+    mLimits.mMinHeight = ScaledLimit(inMinHeight, 1.0f);
     setMouseCursor(juce::MouseCursor::BottomRightCornerResizeCursor);
 }
 
@@ -26,7 +38,7 @@ ResizableCornerComponent* ResizableCornerComponent::Create(rapidxml::xml_node<ch
                                                            DeclarativeUI::SShared& inShared)
 {
     auto text = [&](const char* inName) {
-        const auto* attribute = inNode->first_attribute(inName);
+        const auto* attribute = xml_tools::FindAttribute(inNode, inName);
         return attribute ? xml_tools::GetAttributeText(attribute) : std::string();
     };
     namespace Utils = DeclarativeUI::UIBuilderUtils;
@@ -102,9 +114,9 @@ void ResizableCornerComponent::mouseDown(const juce::MouseEvent&)
         // Without a display the provider's area is unlimited, and so is the height.
         const int screenBottom = DisplayInfo::GetDisplayAt(parent->getScreenPosition()).mUserArea.getBottom();
         const int availableHeight = screenBottom - parent->getScreenY();
-        mLimits.mMinWidth = static_cast<std::int32_t>(static_cast<float>(mMinWidth) * scale);
-        mLimits.mMinHeight = std::min(availableHeight, static_cast<int>(static_cast<float>(mMinHeight) * scale));
-        mLimits.mMaxHeight = std::min(availableHeight, static_cast<int>(static_cast<float>(mMaxHeight) * scale));
+        mLimits.mMinWidth = ScaledLimit(mMinWidth, scale);
+        mLimits.mMinHeight = std::min(availableHeight, ScaledLimit(mMinHeight, scale));
+        mLimits.mMaxHeight = std::min(availableHeight, ScaledLimit(mMaxHeight, scale));
     });
 }
 

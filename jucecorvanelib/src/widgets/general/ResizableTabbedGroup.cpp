@@ -51,7 +51,7 @@ void ResizableTabbedGroupBase::ReadAttributes(rapidxml::xml_node<char>* inNode, 
     mBaseW = static_cast<std::int32_t>(widgetattributes::GetNumber("base-w", inNode, nullptr, shared, 0.0, kMax));
     mBaseH = static_cast<std::int32_t>(widgetattributes::GetNumber("base-h", inNode, nullptr, shared, 0.0, kMax));
     mResizeFlags = static_cast<std::int32_t>(widgetattributes::GetNumber("resize-flags", inNode, nullptr, shared, 2.0, kMax));
-    if (const auto* base = inNode->first_attribute("base-component"))
+    if (const auto* base = xml_tools::FindAttribute(inNode, "base-component"))
     {
         const std::string name = xml_tools::ReplaceConstants(base->value(), shared.mStringConstants);
         // An unknown name leaves the group without a base component: nothing is resized.

@@ -17,7 +17,7 @@ namespace {
 
 bool ReadBool(rapidxml::xml_node<char>* inNode, const char* inName, bool inDefault)
 {
-    const auto* attribute = inNode->first_attribute(inName);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     return attribute ? xml_tools::StringToBool(attribute->value(), inNode->name(), inName) : inDefault;
 }
 
@@ -47,9 +47,9 @@ SCList* SCList::Create(rapidxml::xml_node<char>* inNode, const std::string& inTi
     list->mFitOnChildResize = ReadBool(inNode, "fit-on-child-resize", false);
     list->mAllowEmptySelection = ReadBool(inNode, "allow-empty-selection", true);
     list->mAllowMultipleSelection = ReadBool(inNode, "allow-multiple-selection", true);
-    if (const auto* order = inNode->first_attribute("multi-select-order"))
+    if (const auto* order = xml_tools::FindAttribute(inNode, "multi-select-order"))
         list->mMultiSelectOrder = xml_tools::GetBoolAttribute(order, inNode->name()) ? 0 : 1;
-    if (const auto* colour = inNode->first_attribute("active-color"))
+    if (const auto* colour = xml_tools::FindAttribute(inNode, "active-color"))
         list->SetActiveColour(AColour::ColourFromAttribute(colour, inShared));
     return list.release();
 }

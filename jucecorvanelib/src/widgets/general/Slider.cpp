@@ -56,7 +56,7 @@ double ReadLoose(const char* inName, const rapidxml::xml_node<char>* inNode, con
                  double inDefault)
 {
     const auto* attribute = ub::GetAttribute(inName, inNode, inStyle);
-    return attribute ? numbertext::ReadDouble(xml_tools::GetAttributeText(attribute).c_str()) : inDefault;
+    return attribute ? xml_tools::LeadingNumber(attribute) : inDefault;
 }
 
 // Pixels of the drawing's offset or cropping, 0 when absent: a value no int holds (NaN, 2^31) is
@@ -90,7 +90,7 @@ std::int32_t ReadFrameCount(const std::string& inImage, SliderStyle inStyle, con
         const std::string text = xml_tools::GetAttributeText(attribute);
         if (IsInteger(text))
             return widgetattributes::GetWholeNumber(
-                text, std::string("Element ") + inNode->name() + ", attribute image-nb");
+                attribute, std::string("Element ") + inNode->name() + ", attribute image-nb");
         // Not a bare integer: an expression over the constants, whose failure names the element.
         return ReadInt("image-nb", inNode, inNodeStyle, inShared, 0);
     }

@@ -68,8 +68,9 @@ SoftKeyboard* SoftKeyboard::Create(rapidxml::xml_node<char>* inNode, const std::
 {
     const DeclarativeUI::ParametersAttributes params(inNode, inTitle, inShared);
     auto wholeNumber = [&](const char* inName) {
-        return widgetattributes::GetWholeNumber(xml_tools::GetRequiredAttributeValue(inNode, inName),
-                                                "soft-keyboard " + inTitle + " " + inName);
+        const auto* attribute = xml_tools::FindAttribute(inNode, inName);
+        xml_tools::ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inName, "soft-keyboard " + inTitle);
+        return widgetattributes::GetWholeNumber(attribute, "soft-keyboard " + inTitle + " " + inName);
     };
     const int keyCount = wholeNumber("nb-keys");
     // Drawing and the layout start from key 0.
@@ -78,7 +79,7 @@ SoftKeyboard* SoftKeyboard::Create(rapidxml::xml_node<char>* inNode, const std::
                          __FILE__, __LINE__);
     const int firstNote = wholeNumber("first-midi-note");
     int firstActiveNote = firstNote;
-    if (inNode->first_attribute("first-active-midi-note"))
+    if (xml_tools::FindAttribute(inNode, "first-active-midi-note"))
         firstActiveNote = std::max(firstNote, wholeNumber("first-active-midi-note"));
     auto picture = [&](const char* inName) {
         const std::string path = xml_tools::ReplaceConstants(xml_tools::GetRequiredAttributeValue(inNode, inName),

@@ -24,7 +24,7 @@ constexpr const char* kUnit = "TabbedGroup.cpp";
 
 bool ReadBool(rapidxml::xml_node<char>* inNode, const char* inName, bool inDefault)
 {
-    const auto* attribute = inNode->first_attribute(inName);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     if (!attribute)
         return inDefault;
     return xml_tools::StringToBool(attribute->value(), inNode->name(), inName);
@@ -62,8 +62,8 @@ void TabbedGroup::ReadAttributes(XmlNode* inNode, const std::string&)
 {
     mSelectOnMouseEntry = ReadBool(inNode, "select-on-mouse-entry", false);
     mSetActiveOnShow = ReadBool(inNode, "set-active-on-show", true);
-    if (const auto* allOff = inNode->first_attribute("all-off-idx"))
-        mAllOffIdx = std::atoi(allOff->value());
+    if (const auto* allOff = xml_tools::FindAttribute(inNode, "all-off-idx"))
+        mAllOffIdx = xml_tools::LeadingInt(allOff);
 }
 
 void TabbedGroup::Guard(const char* inWhat, const std::function<void()>& inBody)

@@ -232,7 +232,7 @@ TextBox::STextBoxAttribute TextBox::GetTextBoxAttribute(rapidxml::xml_node<char>
 TextBox* TextBox::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle, DeclarativeUI::SShared& inShared)
 {
     const STextBoxAttribute attributes = GetTextBoxAttribute(inNode, inShared);
-    if (inNode->first_attribute("param"))
+    if (xml_tools::FindAttribute(inNode, "param"))
     {
         const DeclarativeUI::ParametersAttributes params(inNode, inTitle, inShared);
         return new TextBoxControlled(inTitle, attributes, params.mParamId, inShared.mParamControllerGenerator);

@@ -98,7 +98,7 @@ void Tooltip::mouseDown(const juce::MouseEvent&)
 ParamTooltip* ParamTooltip::Create(rapidxml::xml_node<char>* inNode)
 {
     auto tooltip = std::make_unique<ParamTooltip>();
-    if (const auto* attribute = inNode ? inNode->first_attribute("display-all-notified") : nullptr)
+    if (const auto* attribute = inNode ? xml_tools::FindAttribute(inNode, "display-all-notified") : nullptr)
         tooltip->mDisplayAllNotified = xml_tools::StringToBool(attribute->value(), inNode->name(),
                                                                "display-all-notified");
     return tooltip.release();

@@ -45,6 +45,16 @@ std::int32_t GetWholeNumber(const std::string& inText, const std::string& inWhat
     return static_cast<std::int32_t>(text.getIntValue());
 }
 
+std::int32_t GetWholeNumber(const rapidxml::xml_attribute<char>* inAttribute, const std::string& inWhat)
+{
+    constexpr double kMostDigits = 999999999.0;
+    const rapidxml::xml_node<char>* element = inAttribute->parent();
+    xml_tools::AttributeReadRecorder::Number(element ? std::string(element->name(), element->name_size()) : std::string(),
+                                             std::string(inAttribute->name(), inAttribute->name_size()), -kMostDigits,
+                                             kMostDigits);
+    return GetWholeNumber(xml_tools::GetAttributeText(inAttribute), inWhat);
+}
+
 namespace {
 
 [[noreturn]] void ThrowNotANumber(const std::string& inText, const std::string& inElement,
@@ -80,7 +90,7 @@ std::int32_t RequiredOwnWholeNumber(const rapidxml::xml_node<char>* inNode, cons
                                     const std::string& inTitle)
 {
     xml_tools::AttributeReadRecorder::Looked(inNode, inName, std::strlen(inName));
-    const auto* attribute = inNode->first_attribute(inName);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     xml_tools::ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inName, inTitle);
     return LeadingWholeNumber(xml_tools::GetAttributeText(attribute), ElementName(inNode), inName);
 }
@@ -88,7 +98,7 @@ std::int32_t RequiredOwnWholeNumber(const rapidxml::xml_node<char>* inNode, cons
 std::int32_t OwnWholeNumber(const rapidxml::xml_node<char>* inNode, const char* inName, std::int32_t inDefault)
 {
     xml_tools::AttributeReadRecorder::Looked(inNode, inName, std::strlen(inName));
-    const auto* attribute = inNode->first_attribute(inName);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     return attribute ? LeadingWholeNumber(xml_tools::GetAttributeText(attribute), ElementName(inNode), inName) : inDefault;
 }
 

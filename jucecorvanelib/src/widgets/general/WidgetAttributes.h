@@ -24,6 +24,8 @@ double GetNumber(const char* inName, const rapidxml::xml_node<char>* inNode, con
 // A decimal integer (sign allowed, nothing else); other texts throw "<what> is not a whole
 // number: <text>".
 std::int32_t GetWholeNumber(const std::string& inText, const std::string& inWhat);
+// The same for an attribute's text, recorded as a number reader of its nine digits either way.
+std::int32_t GetWholeNumber(const rapidxml::xml_attribute<char>* inAttribute, const std::string& inWhat);
 
 // A number at the start of a text, read as std::stoi / std::stof read it (leading white space
 // skipped, the rest ignored); a text that does not begin with one, a value out of range or (for

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/general/WidgetRegistration.h"
 
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ActionFactory.h"
 #include "jucecorvanelib/src/DeclarativeUI/ComponentFactory.h"
 #include "jucecorvanelib/src/widgets/general/ATopLevelComponent.h"
@@ -54,7 +55,7 @@ using DeclarativeUI::SActionRequest;
 bool NamesParameter(rapidxml::xml_node<char>* inNode)
 {
     const auto* defaultNode = inNode->first_node("default");
-    return defaultNode && defaultNode->first_attribute("param");
+    return defaultNode && xml_tools::FindAttribute(defaultNode, "param");
 }
 
 // The group's tabs and pages, wired by the builder; a failure destroys the group.

@@ -23,7 +23,7 @@ constexpr const char* kUnit = "ZoomableComponent.cpp";
 
 bool ReadBool(rapidxml::xml_node<char>* inNode, const char* inName, bool inDefault)
 {
-    const auto* attribute = inNode->first_attribute(inName);
+    const auto* attribute = xml_tools::FindAttribute(inNode, inName);
     return attribute ? xml_tools::StringToBool(attribute->value(), inNode->name(), inName) : inDefault;
 }
 
@@ -65,16 +65,16 @@ ZoomableComponent::~ZoomableComponent()
 ZoomableComponent* ZoomableComponent::Create(rapidxml::xml_node<char>* inNode, const std::string& inTitle,
                                              DeclarativeUI::SShared& inShared)
 {
-    const auto* attached = inNode->first_attribute("attached_comp");
+    const auto* attached = xml_tools::FindAttribute(inNode, "attached_comp");
     xml_tools::ThrowIfAttributeMissing(attached, kUnit, __LINE__, "attached_comp", inTitle);
     std::string controller;
-    if (const auto* attribute = inNode->first_attribute("controller_comp"))
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, "controller_comp"))
         controller = attribute->value();
     const bool zooming = ReadBool(inNode, "zooming", true);
     const bool stretchWidth = ReadBool(inNode, "stretch-width", false);
     bool vertical = true;
     bool horizontal = true;
-    if (const auto* bars = inNode->first_attribute("show-scrollbar"))
+    if (const auto* bars = xml_tools::FindAttribute(inNode, "show-scrollbar"))
     {
         const std::string value = bars->value();
         if (value == "vertical")

@@ -207,7 +207,7 @@ SSliderInputs ReadSliderInputs(const rapidxml::xml_node<char>* inNode, const std
 bool ReadShowStandardTooltip(const rapidxml::xml_node<char>* inNode, const DeclarativeUI::SShared& inShared,
                              bool inDefault)
 {
-    const auto* attribute = inNode->first_attribute(names::kShowStandardTooltip);
+    const auto* attribute = xml_tools::FindAttribute(inNode, names::kShowStandardTooltip);
     return attribute ? ::xml_tools::GetBoolAttributeWithConstants(attribute, inNode->name(), inShared.mConstants)
                      : inDefault;
 }

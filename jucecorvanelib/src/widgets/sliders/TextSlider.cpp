@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/NumberText.h"
+#include "basictools/XmlTools.h"
 #include "jucecorvanelib/src/DeclarativeUI/ExpressionEvaluator.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -56,8 +57,8 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, c
                          __FILE__, __LINE__);
     mPrecisionDisplayed = static_cast<std::int32_t>(precision);
 
-    for (auto* entry = inNode->first_attribute(names::kTextForValue); entry;
-         entry = entry->next_attribute(names::kTextForValue))
+    for (auto* entry = xml_tools::FindAttribute(inNode, names::kTextForValue); entry;
+         entry = xml_tools::NextAttribute(entry))
     {
         const std::string text = entry->value();
         const std::size_t separator = text.find(';');

@@ -123,7 +123,8 @@ TEST(MirelMultiPointEnvelopEditor, TheGridFollowsTheWidthNotMaxX)
         }
         catch (const Corvane::CException& inError)
         {
-            EXPECT_NE(std::string(inError.what()).find("mirel: max-x"), std::string::npos) << inError.what();
+            EXPECT_NE(std::string(inError.what()).find("mirel_multipointenvelopeditor, attribute max-x"), std::string::npos)
+                << inError.what();
         }
     }
 }
@@ -365,6 +366,45 @@ TEST(MirelMultiPointEnvelopEditor, TimeTextsLabelsAndTheCursor)
     table.SetValueFromOutside(10, 0.0f);
     EXPECT_FALSE(editor->isTimerRunning());
     EXPECT_FLOAT_EQ(editor->GetCursorPosition(), -1.0f);
+}
+
+// More than the renderer's rounding (a step or two of each channel) apart.
+bool Apart(juce::Colour inA, juce::Colour inB)
+{
+    const auto far = [](juce::uint8 inX, juce::uint8 inY) { return std::abs(int(inX) - int(inY)) > 2; };
+    return far(inA.getAlpha(), inB.getAlpha()) || far(inA.getRed(), inB.getRed()) ||
+           far(inA.getGreen(), inB.getGreen()) || far(inA.getBlue(), inB.getBlue());
+}
+
+// A paint draws what its clip shows: an editor far taller or wider than any screen paints within
+// the bound, and a clipped paint draws its part as the whole paint does (the dashes keep their
+// places).
+TEST(MirelMultiPointEnvelopEditor, TheGridDrawsWhatIsVisibleInBothDirections)
+{
+    for (const juce::Rectangle<int> bounds : {juce::Rectangle<int>(0, 0, 400, 200000),
+                                              juce::Rectangle<int>(0, 0, 200000, 300)})
+    {
+        MirelRig rig;
+        rig.editor->setBounds(bounds);
+        rig.editor->InitAfterBuild();
+        EXPECT_GE(testsupport::gui::DrawingsOfPaint(*rig.editor, 5000), 0) << bounds.toString();
+    }
+    MirelRig rig;
+    const juce::Image whole = testsupport::gui::RenderComponent(*rig.editor);
+    const juce::Rectangle<int> part(137, 41, 150, 97);
+    juce::Image clipped(juce::Image::ARGB, whole.getWidth(), whole.getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics graphics(clipped);
+        graphics.reduceClipRegion(part);
+        rig.editor->paintEntireComponent(graphics, true);
+    }
+    // The renderer blends a path's edge on the clip's own edge a little differently: inside it.
+    const juce::Rectangle<int> inside = part.reduced(1);
+    int differing = 0;
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+            differing += Apart(whole.getPixelAt(x, y), clipped.getPixelAt(x, y)) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(MirelMultiPointEnvelopEditor, ResizesPutPointsBackAndKeepTheDashes)

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/general/ResizableCornerComponent.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/LookAndFeel/DisplayInfo.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
@@ -121,6 +122,31 @@ TEST(ResizableCorner, DragsWithinScaledLimitsAndTheScreen)
         corner->mouseDrag(MakeDragEvent(*corner, {0.0f, 0.0f}, {0.0f, 4000.0f}));
         EXPECT_EQ(parent.getHeight(), 4300) << "without a display there is no screen limit";
         DisplayInfo::SetProvider({});
+    }
+}
+
+// Limits no layout holds, at the parent's scale or not, are taken at what one holds: the parent
+// keeps a height and grows no wider than that.
+TEST(ResizableCorner, LimitsPastALayoutAreTakenAtItsBound)
+{
+    const int most = static_cast<int>(DeclarativeUI::UIBuilderUtils::kMaxExtent);
+    struct Case
+    {
+        const char* mAttributes;
+        int mReferenceWidth;
+        juce::Rectangle<int> mExpected;
+    };
+    const Case cases[] = {
+        {"min-width=\"2147483000\" max-height=\"1000\"", 400, {0, 0, most, 380}},
+        {"min-height=\"2147483000\" max-height=\"2147483000\"", 400, {0, 0, 450, 2000}},
+        {"min-width=\"2147483000\" min-height=\"2147483000\"", 200, {0, 0, most, 2000}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mAttributes);
+        CornerFixture fixture(test.mAttributes, test.mReferenceWidth, 300);
+        fixture.parent.setSize(400, 300); // twice the reference width in the last case
+        EXPECT_EQ(fixture.Drag(50, 80), test.mExpected);
     }
 }
 

@@ -142,7 +142,7 @@ TEST_F(CustomResetTest, AttributeErrors)
          "(s) WithCustomResetValue: element slider, attribute custom-reset-value 1.500000 outside 0..1"},
         {R"(custom-reset-value="-1")",
          "(s) WithCustomResetValue: element slider, attribute custom-reset-value -1.000000 outside 0..1"},
-        {R"(custom-reset-value="VERYNEGATIVE")", "outside 0..1"},
+        {R"(custom-reset-value="VERYNEGATIVE")", "attribute custom-reset-value too small"},
         {R"(custom-reset-value="HUGE")", "attribute custom-reset-value too big"},
         {R"(custom-reset-value="1/0")", "attribute custom-reset-value too big"},
         {R"(custom-reset-value="0.5 +")", "Unexpected end of expression"},

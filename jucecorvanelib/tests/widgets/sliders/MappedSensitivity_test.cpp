@@ -168,7 +168,7 @@ TEST_F(MappedSensitivityTest, AttributeErrorsInTheirOrder)
         {R"(min-sensitivity="0")", "(s) WithMappedSensitivity: Invalid min sensitivity"},
         {R"(min-sensitivity="-1")", "(s) WithMappedSensitivity: Invalid min sensitivity"},
         {R"(min-sensitivity="TINY")", "(s) WithMappedSensitivity: Invalid min sensitivity"},
-        {R"(min-sensitivity="VERYNEGATIVE")", "(s) WithMappedSensitivity: Invalid min sensitivity"},
+        {R"(min-sensitivity="VERYNEGATIVE")", "attribute min-sensitivity too small"},
         {R"(min-sensitivity="0" max-sensitivity="0")", "(s) WithMappedSensitivity: Invalid min sensitivity"},
         {R"(max-sensitivity="-0.5")", "(s) WithMappedSensitivity: Invalid max sensitivity"},
         {R"(max-sensitivity="-0.5" sensitivity-mapping="Wobbly")", "Invalid max sensitivity"},
