@@ -43,7 +43,7 @@ MessagePopup::~MessagePopup() = default;
 MessagePopup* MessagePopup::Create(rapidxml::xml_node<char>* inNode, const std::string& inName)
 {
     bool darkening = true;
-    if (const auto* attribute = inNode->first_attribute("darkening-parent"))
+    if (const auto* attribute = xml_tools::FindAttribute(inNode, "darkening-parent"))
         darkening = xml_tools::StringToBool(attribute->value(), inNode->name(), "darkening-parent");
     return new MessagePopup(inName, darkening);
 }

@@ -136,9 +136,9 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
 BrowserToolbarPreset::SAttributes BrowserToolbarPreset::ReadAttributes(rapidxml::xml_node<char>* inNode,
                                                                        const DeclarativeUI::SShared& inShared)
 {
-    const auto* extension = inNode->first_attribute("extension");
-    const auto* inlineDelete = inNode->first_attribute("inline-delete");
-    const auto* playlistIO = inNode->first_attribute("show-playlist-io");
+    const auto* extension = xml_tools::FindAttribute(inNode, "extension");
+    const auto* inlineDelete = xml_tools::FindAttribute(inNode, "inline-delete");
+    const auto* playlistIO = xml_tools::FindAttribute(inNode, "show-playlist-io");
     SAttributes attributes;
     if (extension)
         attributes.mExtension = xml_tools::ReplaceConstants(extension->value(), inShared.mStringConstants);
