@@ -6,6 +6,7 @@
 
 #include "basictools/Resources.h"
 #include "basictools/tests/TestSupport.h"
+#include "bench/support/GuiBenchmarkMain.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "preampprocessor/tests/ProductController.h"
@@ -95,11 +96,7 @@ BENCHMARK(BM_ArrayOf10000Elements)->UseManualTime()->Unit(benchmark::kMillisecon
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int inArgc, char** inArgv)
 {
-    const juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithJuceGui(inArgc, inArgv);
 }
