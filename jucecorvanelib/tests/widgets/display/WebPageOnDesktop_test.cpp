@@ -173,11 +173,11 @@ std::vector<long> RunningDescendants()
     return running;
 }
 
-// The kernel's state letters (R running, S sleeping, ...) of JUCE's reader threads of page
+// The stat fields after the name ("S 1 2 ...") of each of JUCE's reader threads of page
 // processes, named "Webview".
-std::vector<char> ReaderStates()
+std::vector<std::string> ReaderStats()
 {
-    std::vector<char> states;
+    std::vector<std::string> stats;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
     {
         std::string name;
@@ -188,26 +188,29 @@ std::vector<char> ReaderStates()
         std::getline(std::ifstream(task.path() / "stat"), stat);
         const std::size_t nameEnd = stat.rfind(')');
         if (nameEnd != std::string::npos && nameEnd + 2 < stat.size())
-            states.push_back(stat[nameEnd + 2]);
+            stats.push_back(stat.substr(nameEnd + 2));
     }
+    return stats;
+}
+
+// The kernel's state letters (R running, S sleeping, ...) of the reader threads.
+std::vector<char> ReaderStates()
+{
+    std::vector<char> states;
+    for (const std::string& stat : ReaderStats())
+        states.push_back(stat.front());
     return states;
 }
 
-// The processor time JUCE's reader threads of page processes have taken, in milliseconds.
+// The processor time the reader threads have taken, in milliseconds.
 long ReaderCpuMs()
 {
     static const long sTicksPerSecond = sysconf(_SC_CLK_TCK);
     long ticks = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    for (const std::string& stat : ReaderStats())
     {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        if (name != "Webview")
-            continue;
-        std::string stat;
-        std::getline(std::ifstream(task.path() / "stat"), stat);
-        // After the name: state, then fields 4 to 13, then user and system time.
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        // From the state: fields 3 to 13, then user and system time.
+        std::istringstream fields(stat);
         std::string skipped;
         for (int field = 3; field <= 13; ++field)
             fields >> skipped;
