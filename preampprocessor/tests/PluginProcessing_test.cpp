@@ -170,6 +170,34 @@ TEST(PluginProcessing, ABlockBeforeTheSetUpWritesNothingOutOfPlace)
     host.GetProcessor()->process(data);
 }
 
+// Points at offsets no call holds (a broken host's) are taken without an overflow (the sanitizer
+// trees trap on one) and the output stays finite.
+TEST(PluginProcessing, PointsAtOffsetsNearTheLargestIntArePlayedSafely)
+{
+    PluginHost host;
+    ASSERT_TRUE(host.Open(BundlePath(), Config())) << host.GetLastError();
+    Vst3TestHost::ParameterChanges changes(1, 3);
+    const std::uint32_t gain = ContentIds::Of("Ch1InputGain");
+    for (const int32 offset : {0, std::numeric_limits<int32>::max() - 1, std::numeric_limits<int32>::max()})
+        ASSERT_TRUE(changes.Add(gain, offset, 0.9));
+    std::vector<float> left(64), right(64);
+    float* channels[2] = {left.data(), right.data()};
+    Vst::AudioBusBuffers bus{};
+    bus.numChannels = 2;
+    bus.channelBuffers32 = channels;
+    Vst::ProcessData data{};
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = 64;
+    data.numInputs = 1;
+    data.inputs = &bus;
+    data.numOutputs = 1;
+    data.outputs = &bus;
+    data.inputParameterChanges = &changes;
+    EXPECT_EQ(host.GetProcessor()->process(data), kResultOk);
+    for (float sample : left)
+        EXPECT_TRUE(std::isfinite(sample));
+}
+
 TEST(PluginProcessing, HostAutomationLandsInTheProcessorBlockHoldingItsOffset)
 {
     // Bypass copies the input exactly, so the first processed block shows where a change landed.

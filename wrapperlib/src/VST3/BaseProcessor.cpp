@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -630,7 +631,9 @@ std::uint32_t BaseProcessor::CollectParameterChanges(IParameterChanges* inChange
                 ++next;
                 continue;
             }
-            const int32 segmentEnd = ((std::max(offset, 0) + phase) / block + 1) * block - phase;
+            // In 64 bits: a host may claim an offset near the largest int.
+            const std::int64_t blockEnd = (std::int64_t{std::max(offset, 0)} + phase) / block * block + block - phase;
+            const int32 segmentEnd = static_cast<int32>(std::min<std::int64_t>(blockEnd, INT32_MAX));
             const int32 lastInBlock = everyPoint ? next : LastPointBefore(*queue, next, points, segmentEnd);
             if (lastInBlock != next && queue->getPoint(lastInBlock, offset, value) != kResultOk)
                 break;
