@@ -944,12 +944,24 @@ struct SLimitCase
     bool mOutside = false;
 };
 
+// A size is swept past what the view holds: the layout's own check, which refuses a child larger
+// than its parent, is off for it, so the element meets each size its readers accept.
+bool SizeAttribute(const std::string& inName)
+{
+    return inName == "w" || inName == "h";
+}
+
 std::vector<SLimitCase> LimitCases(const RangesRead& inReads)
 {
     std::vector<SLimitCase> cases;
     for (const auto& [attribute, ranges] : inReads)
         for (const SLimitValue& value : LimitValues(ranges))
-            cases.push_back({{attribute + "=" + value.mText, {{attribute, value.mText}}}, !ranges.empty(), value.mOutside});
+        {
+            Attributes attributes = {{attribute, value.mText}};
+            if (SizeAttribute(attribute))
+                attributes["check-bounds"] = "0";
+            cases.push_back({{attribute + "=" + value.mText, attributes}, !ranges.empty(), value.mOutside});
+        }
     return cases;
 }
 
