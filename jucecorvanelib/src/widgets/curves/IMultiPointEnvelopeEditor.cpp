@@ -680,9 +680,10 @@ std::optional<juce::Rectangle<int>> IMultiPointEnvelopeEditor::ChangedArea(const
     return area ? area : juce::Rectangle<int>();
 }
 
-void IMultiPointEnvelopeEditor::BuildEnvelopePath() const
+void IMultiPointEnvelopeEditor::BuildEnvelopePath(juce::Range<int> inColumns) const
 {
     mPathStale = false;
+    mPathColumns = inColumns;
     juce::Path& path = mEnvelopePath;
     path.clear();
     const SPathInputs& inputs = mPathInputs;
@@ -706,7 +707,11 @@ void IMultiPointEnvelopeEditor::BuildEnvelopePath() const
             path.lineTo(to.toFloat());
         else
         {
-            for (int x = from.x; x < to.x; ++x)
+            // The columns asked for and two more either side: a cut at their edges then falls
+            // between two vertices on the curve, as it would with every column.
+            const int first = std::max(from.x, inColumns.getStart() - 2);
+            const int end = std::min(to.x, inColumns.getEnd() + 2);
+            for (int x = first; x < end; ++x)
                 path.lineTo(static_cast<float>(x + 1),
                             EnvelopeCurve::SegmentY(tension, static_cast<float>(from.x), static_cast<float>(from.y),
                                                     static_cast<float>(to.x), static_cast<float>(to.y),
@@ -720,10 +725,10 @@ void IMultiPointEnvelopeEditor::BuildEnvelopePath() const
     path.lineTo(right, base);
 }
 
-const juce::Path& IMultiPointEnvelopeEditor::GetEnvelopePath() const
+const juce::Path& IMultiPointEnvelopeEditor::GetEnvelopePath(juce::Range<int> inColumns) const
 {
-    if (mPathStale)
-        BuildEnvelopePath();
+    if (mPathStale || !mPathColumns.contains(inColumns))
+        BuildEnvelopePath(inColumns);
     return mEnvelopePath;
 }
 
@@ -796,7 +801,7 @@ void IMultiPointEnvelopeEditor::DrawEnvelope(juce::Graphics& inGraphics)
         return;
     const float scale = DrawingScale();
     const juce::Rectangle<int> clip = inGraphics.getClipBounds().expanded(GlowWidth());
-    const juce::Path& path = GetEnvelopePath();
+    const juce::Path& path = GetEnvelopePath(clip.getHorizontalRange());
     const juce::Rectangle<int> pathBounds = path.getBounds().getSmallestIntegerContainer();
     const bool inside = clip.contains(pathBounds);
     const juce::Path clipped =

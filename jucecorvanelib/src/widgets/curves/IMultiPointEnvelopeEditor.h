@@ -130,7 +130,10 @@ public:
     DraggablePoint* GetPoint(int inIndex) const;
     BendableSegment* GetSegmentHandle(int inSegment) const;
     RandomnessMarker* GetMarker(int inIndex) const;
-    const juce::Path& GetEnvelopePath() const;
+    // The envelope path, exact over the columns asked for: a bent segment has a vertex per column
+    // there and a straight line across the rest, so its size follows what a paint shows rather
+    // than the width. Built again after a change or for columns it was not built for.
+    const juce::Path& GetEnvelopePath(juce::Range<int> inColumns) const;
     float GetXValue(int inIndex) const { return mXValues[static_cast<std::size_t>(inIndex)]; }
     float GetYValue(int inIndex) const { return mYValues[static_cast<std::size_t>(inIndex)]; }
     float GetTensionValue(int inSegment) const { return mTensionValues[static_cast<std::size_t>(inSegment)]; }
@@ -199,11 +202,12 @@ private:
     // The area, before the glow, where a path of the recorded inputs differs from one of the new
     // ones (empty when they are the same), or nothing when the whole editor changes.
     std::optional<juce::Rectangle<int>> ChangedArea(const SPathInputs& inNew) const;
-    void BuildEnvelopePath() const;
+    void BuildEnvelopePath(juce::Range<int> inColumns) const;
 
     SPathInputs mPathInputs;
     SPathInputs mNewPathInputs;
     mutable bool mPathStale = false;
+    mutable juce::Range<int> mPathColumns;
     mutable juce::Path mEnvelopePath;
 };
 

@@ -305,6 +305,17 @@ void NoteCurveEditor::timerCallback()
     });
 }
 
+void NoteCurveEditor::DrawDottedColumn(juce::Graphics& inGraphics, int inX, int inHeight)
+{
+    // Only the rows the clip shows: a tall editor is mostly out of view.
+    const juce::Rectangle<int> clip = inGraphics.getClipBounds();
+    if (inX < clip.getX() || inX >= clip.getRight())
+        return;
+    const int end = std::min(inHeight, clip.getBottom());
+    for (int y = std::max(0, clip.getY() - (clip.getY() & 1)); y < end; y += 2)
+        inGraphics.fillRect(inX, y, 1, 1);
+}
+
 void NoteCurveEditor::DrawGrid(juce::Graphics& inGraphics)
 {
     const int width = getWidth();
@@ -320,8 +331,7 @@ void NoteCurveEditor::DrawGrid(juce::Graphics& inGraphics)
         if (k > 0)
         {
             inGraphics.setColour(dots);
-            for (int y = 0; y < height; y += 2)
-                inGraphics.fillRect(x, y, 1, 1);
+            DrawDottedColumn(inGraphics, x, height);
         }
         inGraphics.setColour(GetTextColour());
         inGraphics.drawText("C" + juce::String(octave), static_cast<int>(0.01f * static_cast<float>(width)) + x,

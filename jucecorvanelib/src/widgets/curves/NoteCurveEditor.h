@@ -47,6 +47,8 @@ public:
     void SendCurveToProcessor();
     // The x of a note's column.
     int NoteX(int inNote) const;
+    // A grid column's dots, on the even rows from the top down to the height.
+    static void DrawDottedColumn(juce::Graphics& inGraphics, int inX, int inHeight);
 
     const SNoteCurveData& GetRecord() const { return mRecord; }
     bool IsSendingToProcessor() const { return mSendToProcessor; }

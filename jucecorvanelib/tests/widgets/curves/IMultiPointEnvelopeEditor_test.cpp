@@ -286,7 +286,7 @@ TEST(IMultiPointEnvelopeEditor, EnvelopePathOverhangsColumnsAndBaseLines)
     const juce::Point<int> a = editor.GetPoint(0)->GetCentre();
     const juce::Point<int> b = editor.GetPoint(1)->GetCentre();
     const juce::Point<int> c = editor.GetPoint(2)->GetCentre();
-    const auto points = PathPoints(editor.GetEnvelopePath());
+    const auto points = PathPoints(editor.GetEnvelopePath(editor.getLocalBounds().getHorizontalRange()));
     // start, left edge, point 0, straight to point 1, one line per column to point 2, end, right edge, base.
     ASSERT_EQ(points.size(), static_cast<std::size_t>(3 + 1 + (c.x - b.x) + 1 + 2));
     EXPECT_EQ(points[0], juce::Point<float>(-5.0f, 164.0f)) << "fill bottom closes at the bottom edge";
@@ -303,7 +303,27 @@ TEST(IMultiPointEnvelopeEditor, EnvelopePathOverhangsColumnsAndBaseLines)
     EXPECT_EQ(points[points.size() - 2], juce::Point<float>(269.0f, static_cast<float>(c.y)));
     EXPECT_EQ(points.back(), juce::Point<float>(269.0f, 164.0f));
     editor.SetBipolar(true);
-    EXPECT_EQ(PathPoints(editor.GetEnvelopePath()).back(), juce::Point<float>(269.0f, 82.0f)) << "bipolar: the middle";
+    EXPECT_EQ(PathPoints(editor.GetEnvelopePath(editor.getLocalBounds().getHorizontalRange())).back(),
+              juce::Point<float>(269.0f, 82.0f))
+        << "bipolar: the middle";
+}
+
+// A wide editor's path holds vertices for the columns a paint shows, and cut to those columns it
+// is the path of every column cut the same way.
+TEST(IMultiPointEnvelopeEditor, EnvelopePathFollowsTheColumnsAskedFor)
+{
+    ArrayEnvelopeEditor editor(3, 2, {0.0f, 0.4f, 1.0f}, {1.0f, 0.0f, 0.5f}, {0.9f, 0.1f});
+    editor.setSize(200000, 164);
+    const juce::Path whole = editor.GetEnvelopePath(editor.getLocalBounds().getHorizontalRange());
+    for (const int left : {-30, 1000, 79990, 80000, 150000, 199800})
+    {
+        const juce::Rectangle<int> clip(left, 0, 448, 164);
+        const juce::Path& part = editor.GetEnvelopePath(clip.getHorizontalRange());
+        EXPECT_LT(PathPoints(part).size(), 500u) << left;
+        EXPECT_EQ(PathPoints(IMultiPointEnvelopeEditor::ClipEnvelopePath(clip, part, false, 164, true, 32)),
+                  PathPoints(IMultiPointEnvelopeEditor::ClipEnvelopePath(clip, whole, false, 164, true, 32)))
+            << left;
+    }
 }
 
 TEST(IMultiPointEnvelopeEditor, ClipEnvelopePathKeepsTheVisibleSpan)

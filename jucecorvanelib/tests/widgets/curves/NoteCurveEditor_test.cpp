@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/curves/EnvelopeCurve.h"
+#include "tests/support/gui/ClippedPaint.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -213,6 +214,18 @@ TEST(NoteCurveEditor, GridAndOctaveLabels)
     EXPECT_NEAR(testsupport::gui::PixelAt(image, x, 0).getAlpha(), 128, 2) << "dots at half the colour's alpha";
     EXPECT_EQ(testsupport::gui::PixelAt(image, x, 1).getAlpha(), 0);
     EXPECT_EQ(testsupport::gui::PixelAt(image, 0, 0).getAlpha(), 0) << "no dots at C-2";
+}
+
+// The grid's dots and the bent envelope are drawn only where a paint shows them, with the same
+// pixels there as a paint of the whole editor.
+TEST(NoteCurveEditor, AClippedPaintShowsWhatTheWholeOneShowsThere)
+{
+    NoteRig rig(Curve({0.0f, 0.3f, 0.55f, 1.0f}, {0.9f, 0.1f, 0.7f, 0.2f}, {0.9f, 0.15f, 0.7f}));
+    rig.editor->setOpaque(false);
+    rig.editor->SetTextColour(juce::Colours::white);
+    for (const juce::Rectangle<int>& clip : {juce::Rectangle<int>(0, 0, 60, 264), juce::Rectangle<int>(140, 31, 90, 120),
+                                             juce::Rectangle<int>(270, 0, 40, 264), juce::Rectangle<int>(430, 120, 78, 144)})
+        EXPECT_EQ(testsupport::gui::ClippedPaintDifferences(*rig.editor, clip), 0) << clip.toString();
 }
 
 TEST(NoteCurveEditor, ParameterListAndSendingToTheProcessor)

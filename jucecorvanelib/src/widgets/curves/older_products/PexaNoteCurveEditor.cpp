@@ -550,9 +550,8 @@ void PexaNoteCurveEditor::Draw(juce::Graphics& inGraphics)
     {
         const int x = NoteX(k);
         inGraphics.setColour(mGridColour);
-        if (k > 0 && height > 0)
-            for (int y = 0; y < height; y += 2)
-                inGraphics.fillRect(x, y, 1, 1);
+        if (k > 0)
+            NoteCurveEditor::DrawDottedColumn(inGraphics, x, height);
         inGraphics.setColour(GetTextColour());
         inGraphics.setFont(GetFont().withHeight(0.05f * h));
         inGraphics.drawText("C" + juce::String(octave),
@@ -587,6 +586,14 @@ void PexaNoteCurveEditor::Draw(juce::Graphics& inGraphics)
 void PexaNoteCurveEditor::DrawCurve(juce::Graphics& inGraphics)
 {
     const float h = static_cast<float>(getHeight());
+    const float glowWidth = 0.07f * h;
+    // Only the columns the clip shows are smoothed and only its pixels filled; the glow's path
+    // runs a glow's width further either side, so that its strokes meet the clip as they would
+    // along the whole curve.
+    const juce::Rectangle<int> clip = inGraphics.getClipBounds();
+    const float reach = std::ceil(glowWidth) + 2.0f;
+    const float firstColumn = static_cast<float>(clip.getX()) - reach;
+    const float lastColumn = static_cast<float>(clip.getRight()) + reach;
     inGraphics.setColour(mCurveColour);
     mCurvePath.clear();
     mCurvePath.startNewSubPath(mPoints.front()->getPosition().toFloat());
@@ -601,8 +608,9 @@ void PexaNoteCurveEditor::DrawCurve(juce::Graphics& inGraphics)
             continue;
         }
         const float tension = std::clamp(k < mSegments.size() ? mSegments[k]->GetTension() : 0.0f, -40.0f, 40.0f);
-        float previous = a.y;
-        for (float x = a.x; x <= b.x; x += 1.0f)
+        const float start = a.x + std::max(0.0f, std::ceil(firstColumn - a.x));
+        float previous = start == a.x ? a.y : EnvelopeCurve::HandleSegmentY(tension, a.x, a.y, b.x, b.y, start - 1.0f);
+        for (float x = start; x <= std::min(b.x, lastColumn); x += 1.0f)
         {
             const float y = EnvelopeCurve::HandleSegmentY(tension, a.x, a.y, b.x, b.y, x);
             // The step from (x, previous) to (x + 1, y), smoothed pixel by pixel.
@@ -611,9 +619,11 @@ void PexaNoteCurveEditor::DrawCurve(juce::Graphics& inGraphics)
             const float ex = 0.7f * std::abs(std::cos(angle));
             const float ey = 0.7f * std::sin(angle);
             const float norm = std::sqrt(d * d + 1.0f);
-            for (int px = static_cast<int>(std::floor(x - ex)); px <= static_cast<int>(std::ceil(x + 1.0f + ex)); ++px)
-                for (int py = static_cast<int>(std::floor(std::min(previous, y) - ey));
-                     py <= static_cast<int>(std::ceil(std::max(previous, y) + ey)); ++py)
+            const int pxEnd = std::min(static_cast<int>(std::ceil(x + 1.0f + ex)), clip.getRight() - 1);
+            const int pyFirst = std::max(static_cast<int>(std::floor(std::min(previous, y) - ey)), clip.getY());
+            const int pyEnd = std::min(static_cast<int>(std::ceil(std::max(previous, y) + ey)), clip.getBottom() - 1);
+            for (int px = std::max(static_cast<int>(std::floor(x - ex)), clip.getX()); px <= pxEnd; ++px)
+                for (int py = pyFirst; py <= pyEnd; ++py)
                 {
                     const float distance = std::min(
                         2.4f, std::abs(d * static_cast<float>(px) + (previous - d * x) - static_cast<float>(py)) / norm / 0.7f);
@@ -625,7 +635,7 @@ void PexaNoteCurveEditor::DrawCurve(juce::Graphics& inGraphics)
             previous = y;
         }
     }
-    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, mCurvePath, mCurveColour, 0.01f * h, 0.07f * h);
+    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, mCurvePath, mCurveColour, 0.01f * h, glowWidth);
 }
 
 } // namespace JuceCorvaneLib

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/curves/EnvelopeCurve.h"
 #include "jucecorvanelib/src/widgets/curves/NoteCurveEditor.h"
+#include "tests/support/gui/ClippedPaint.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -299,6 +300,19 @@ TEST(PexaNoteCurveEditor, StoredRecordsAreReadOrRefused)
     const SNoteCurveData stored = rig.StoredRecord();
     EXPECT_EQ(std::memcmp(&stored, Bytes(Record(3, {0.0f, 0.5f, 1.0f}, {0.5f, 0.25f, 1.0f}, {1.0f, -2.0f})).data(), 384), 0)
         << "the record read is the record written";
+}
+
+// The curve is smoothed and its glow stroked only where a paint shows them, with the same pixels
+// there as a paint of the whole editor.
+TEST(PexaNoteCurveEditor, AClippedPaintShowsWhatTheWholeOneShowsThere)
+{
+    PexaRig rig;
+    const auto bytes = Bytes(Record(4, {0.0f, 0.3f, 0.55f, 1.0f}, {0.9f, 0.1f, 0.7f, 0.2f}, {4.0f, -6.0f, 2.5f}));
+    ASSERT_TRUE(rig.editor->ConsumeGuiData(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    rig.editor->setOpaque(false);
+    for (const juce::Rectangle<int>& clip : {juce::Rectangle<int>(0, 0, 60, 200), juce::Rectangle<int>(140, 30, 90, 120),
+                                             juce::Rectangle<int>(270, 0, 40, 200), juce::Rectangle<int>(430, 120, 78, 80)})
+        EXPECT_EQ(testsupport::gui::ClippedPaintDifferences(*rig.editor, clip), 0) << clip.toString();
 }
 
 TEST(PexaNoteCurveEditor, NotesLeftOfTheFirstPointTakeItsHeight)
