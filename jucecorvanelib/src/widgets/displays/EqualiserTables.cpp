@@ -78,33 +78,69 @@ double Magnitude(const SSection& inSection, double inHz)
 void BuildCurvePaths(juce::Path& outCurve, juce::Path& outFill, const std::vector<float>& inColumns, bool inSmooth,
                      int inLeft, float inFirstY, float inWidth, float inBaseline)
 {
+    const int count = static_cast<int>(inColumns.size());
+    BuildCurvePaths(
+        outCurve, outFill, [&inColumns](int inColumn) { return inColumns[static_cast<std::size_t>(inColumn)]; }, count,
+        {0, count}, inSmooth, inLeft, inFirstY, inWidth, inBaseline);
+}
+
+void BuildCurvePaths(juce::Path& outCurve, juce::Path& outFill, const std::function<float(int)>& inColumnY, int inCount,
+                     juce::Range<int> inDrawn, bool inSmooth, int inLeft, float inFirstY, float inWidth,
+                     float inBaseline)
+{
     outCurve.clear();
     outFill.clear();
-    outCurve.startNewSubPath(static_cast<float>(inLeft), inFirstY);
-    outFill.startNewSubPath(0.0f, inBaseline);
-    const int count = static_cast<int>(inColumns.size());
+    const int first = std::clamp(inDrawn.getStart(), 0, std::max(0, inCount - 1));
+    const int end = std::clamp(inDrawn.getEnd(), std::min(first + 1, inCount), inCount);
+    // Each ordinate read once, with the two neighbours each side the average reads.
+    const int low = inSmooth ? std::max(0, first - 2) : first;
+    const int high = inSmooth ? std::min(inCount, end + 2) : end;
+    std::vector<float> columns;
+    columns.reserve(static_cast<std::size_t>(high - low));
+    for (int i = low; i < high; ++i)
+        columns.push_back(inColumnY(i));
+    auto column = [&](int i) { return columns[static_cast<std::size_t>(i - low)]; };
     auto smoothed = [&](int i) {
         if (!inSmooth)
-            return inColumns[static_cast<std::size_t>(i)];
-        const int half = std::min({i, count - 1 - i, 2});
+            return column(i);
+        const int half = std::min({i, inCount - 1 - i, 2});
         float sum = 0.0f;
         for (int j = i - half; j <= i + half; ++j)
-            sum += inColumns[static_cast<std::size_t>(j)];
+            sum += column(j);
         return sum / static_cast<float>(2 * half + 1);
     };
+    auto xOf = [inLeft](int i) { return static_cast<float>(inLeft + 1 + i); };
+    if (first == 0)
+    {
+        outCurve.startNewSubPath(static_cast<float>(inLeft), inFirstY);
+        outFill.startNewSubPath(0.0f, inBaseline);
+    }
+    else
+    {
+        outFill.startNewSubPath(xOf(first), inBaseline);
+    }
     float last = 0.0f;
-    for (int i = 0; i < count; ++i)
+    for (int i = first; i < end; ++i)
     {
         last = smoothed(i);
         if (i == 0)
             outFill.lineTo(0.0f, last);
-        const float x = static_cast<float>(inLeft + 1 + i);
-        outCurve.lineTo(x, last);
-        outFill.lineTo(x, last);
+        if (i == first && first > 0)
+            outCurve.startNewSubPath(xOf(i), last);
+        else
+            outCurve.lineTo(xOf(i), last);
+        outFill.lineTo(xOf(i), last);
     }
-    if (count > 0)
-        outFill.lineTo(inWidth, last);
-    outFill.lineTo(inWidth, inBaseline);
+    if (end < inCount)
+    {
+        outFill.lineTo(xOf(end - 1), inBaseline);
+    }
+    else
+    {
+        if (inCount > 0)
+            outFill.lineTo(inWidth, last);
+        outFill.lineTo(inWidth, inBaseline);
+    }
     outFill.closeSubPath();
 }
 

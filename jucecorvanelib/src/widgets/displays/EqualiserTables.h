@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace Corvane {
@@ -103,6 +104,13 @@ double ProductMagnitude(const std::array<SSection, N>& inSections, const std::ar
 // unless inSmooth is false; the area spans the whole width and closes on y = inBaseline.
 void BuildCurvePaths(juce::Path& outCurve, juce::Path& outFill, const std::vector<float>& inColumns, bool inSmooth,
                      int inLeft, float inFirstY, float inWidth, float inBaseline);
+// The same over inCount columns, column i's ordinate read from inColumnY(i), of which only those in
+// inDrawn (at least one when there are any) are built and read with the neighbours their average
+// needs: a paint builds what its clip shows, whatever the plot's width. Where the drawn columns
+// stop short of the plot's ends, the line and the area start and end at those columns.
+void BuildCurvePaths(juce::Path& outCurve, juce::Path& outFill, const std::function<float(int)>& inColumnY, int inCount,
+                     juce::Range<int> inDrawn, bool inSmooth, int inLeft, float inFirstY, float inWidth,
+                     float inBaseline);
 
 } // namespace EqualiserTables
 } // namespace JuceCorvaneLib

@@ -40,18 +40,50 @@ bool IsBell(int inBand)
 // The Q table is nominal over three decades; the axis spans 20000 / 12 (integers).
 const double kQCorrection = std::pow(2.0, 1.0 - std::log10(1666.0) / std::log10(1000.0));
 
+// The part of a line inside an area, as fractions of its length; empty when none is.
+juce::Range<double> PartInside(const juce::Line<float>& inLine, const juce::Rectangle<float>& inArea)
+{
+    double low = 0.0;
+    double high = 1.0;
+    const std::pair<double, double> axes[] = {{inLine.getStartX(), inLine.getEndX()},
+                                              {inLine.getStartY(), inLine.getEndY()}};
+    const std::pair<double, double> bounds[] = {{inArea.getX(), inArea.getRight()}, {inArea.getY(), inArea.getBottom()}};
+    for (std::size_t axis = 0; axis < 2; ++axis)
+    {
+        const auto [start, end] = axes[axis];
+        const auto [min, max] = bounds[axis];
+        if (start == end)
+        {
+            if (start < min || start > max)
+                return {};
+            continue;
+        }
+        const double a = (min - start) / (end - start);
+        const double b = (max - start) / (end - start);
+        low = std::max(low, std::min(a, b));
+        high = std::min(high, std::max(a, b));
+    }
+    return low < high ? juce::Range<double>(low, high) : juce::Range<double>();
+}
+
 // The dashes that juce::Graphics::drawDashedLine draws one by one, as one path: the same
-// segments (none shares a pixel with the next), filled at once.
-juce::Path DashedLinePath(const juce::Line<float>& inLine, const float* inDashes, int inCount, float inThickness)
+// segments (none shares a pixel with the next), filled at once. Only the dashes over inPart (of
+// the line's length) are built, from the start of the pattern's period before it.
+juce::Path DashedLinePath(const juce::Line<float>& inLine, const float* inDashes, int inCount, float inThickness,
+                          juce::Range<double> inPart)
 {
     juce::Path path;
     const juce::Point<double> delta((inLine.getEnd() - inLine.getStart()).toDouble());
     const double length = delta.getDistanceFromOrigin();
-    if (length < 0.1)
-        return path;
     const double onePixel = 1.0 / length;
+    double period = 0.0;
+    for (int k = 0; k < inCount; ++k)
+        period += inDashes[k] * onePixel;
+    // Dashes of no length (a display of no height) would never reach the end.
+    if (length < 0.1 || inPart.isEmpty() || !(period > 0.0))
+        return path;
     int n = 0;
-    for (double along = 0.0; along < 1.0;)
+    for (double along = std::floor(inPart.getStart() / period) * period; along < inPart.getEnd();)
     {
         const double start = along;
         along += inDashes[n] * onePixel;
@@ -320,7 +352,7 @@ double ParamEQ::GetResponseMagnitude(double inHz) const
     return Tables::ProductMagnitude(mSections, mOn, inHz);
 }
 
-void ParamEQ::BuildCurve()
+void ParamEQ::BuildCurve(juce::Range<int> inDrawn)
 {
     const int plotWidth = PlotWidth();
     const float plotHeight = static_cast<float>(PlotHeight());
@@ -334,18 +366,19 @@ void ParamEQ::BuildCurve()
         flat = flat && (mOn[b] == 0 || mGain[b] == 0.5f);
 
     const float firstY = yOf(level(mMinFreq));
-    mCurveY.clear();
-    for (int x = mLeftMargin + 1; x <= end20k - 1; ++x)
-        mCurveY.push_back(flat ? firstY : yOf(level(XToFrequency(x))));
-    Tables::BuildCurvePaths(mCurvePath, mFillPath, mCurveY, !flat, mLeftMargin, firstY, static_cast<float>(getWidth()),
-                            plotHeight / 2.0f);
+    Tables::BuildCurvePaths(
+        mCurvePath, mFillPath,
+        [&](int inColumn) { return flat ? firstY : yOf(level(XToFrequency(mLeftMargin + 1 + inColumn))); },
+        std::max(0, end20k - 1 - mLeftMargin), inDrawn, !flat, mLeftMargin, firstY, static_cast<float>(getWidth()),
+        plotHeight / 2.0f);
+    mCurveColumns = inDrawn;
 }
 
 void ParamEQ::Refresh()
 {
     for (int band = 0; band < kBandCount; ++band)
         UpdateBand(band);
-    BuildCurve();
+    mCurveColumns.reset();
     repaint();
 }
 
@@ -479,6 +512,13 @@ void ParamEQ::Draw(juce::Graphics& inGraphics)
         DrawGainGrid(inGraphics);
     }
     const float scale = LineScale();
+    // The columns whose line or glow reach into the clip: the glow is the widest, wider than the
+    // three line widths a mitered join juts out at most.
+    const juce::Rectangle<int> clip = inGraphics.getClipBounds();
+    const int reach = static_cast<int>(std::ceil(std::min(30.0f * scale, static_cast<float>(getWidth())))) + 2;
+    const juce::Range<int> drawn(clip.getX() - reach - mLeftMargin - 1, clip.getRight() + reach - mLeftMargin - 1);
+    if (mCurveColumns != drawn)
+        BuildCurve(drawn);
     inGraphics.setColour(mColour);
     if (mDrawGlow)
         ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, mCurvePath, mColour, 3.0f * scale, 30.0f * scale);
@@ -488,17 +528,24 @@ void ParamEQ::Draw(juce::Graphics& inGraphics)
     inGraphics.fillPath(mFillPath);
 }
 
-const juce::Path& ParamEQ::DashedLine(std::size_t inIndex, const juce::Line<float>& inLine, float inScale)
+const juce::Path& ParamEQ::DashedLine(std::size_t inIndex, const juce::Line<float>& inLine, float inScale,
+                                      const juce::Rectangle<int>& inClip)
 {
     if (mDashedLines.size() <= inIndex)
         mDashedLines.resize(inIndex + 1);
     SDashedLine& cached = mDashedLines[inIndex];
-    if (cached.mLine != inLine || cached.mScale != inScale)
+    // A dash shows where its width (and a pixel of smoothing) reaches into the clip.
+    const juce::Range<double> part = PartInside(inLine, inClip.toFloat().expanded(inScale + 1.0f));
+    if (cached.mLine != inLine || cached.mScale != inScale || cached.mPart != part)
     {
-        const float dashes[] = {5.0f * inScale, 2.0f * inScale};
-        cached.mPath = DashedLinePath(inLine, dashes, 2, inScale);
+        // Below a pixel a pattern shows as a faint line whatever its period: it repeats once a pixel
+        // at least, which bounds the dashes of a display drawn far below its built height.
+        const float patternScale = std::max(inScale, 1.0f / 7.0f);
+        const float dashes[] = {5.0f * patternScale, 2.0f * patternScale};
+        cached.mPath = DashedLinePath(inLine, dashes, 2, inScale, part);
         cached.mLine = inLine;
         cached.mScale = inScale;
+        cached.mPart = part;
     }
     return cached.mPath;
 }
@@ -533,7 +580,7 @@ void ParamEQ::DrawFrequencyGrid(juce::Graphics& inGraphics)
             inGraphics.fillPath(DashedLine(static_cast<std::size_t>(i),
                                            {static_cast<float>(x), static_cast<float>(mTopMargin), static_cast<float>(x),
                                             static_cast<float>(height - mBottomMargin)},
-                                           scale));
+                                           scale, inGraphics.getClipBounds()));
             inGraphics.drawText(Tables::FormatValue(frequency), x - 3 - kLabelWidth / 2, height - fontHeight, kLabelWidth,
                                 fontHeight, juce::Justification::centred, false);
         }
@@ -557,7 +604,8 @@ void ParamEQ::DrawGainGrid(juce::Graphics& inGraphics)
             if (i == 0)
                 inGraphics.drawLine(line, 1.0f);
             else
-                inGraphics.fillPath(DashedLine(static_cast<std::size_t>(mNumGridLines + 1 + lines + i), line, scale));
+                inGraphics.fillPath(DashedLine(static_cast<std::size_t>(mNumGridLines + 1 + lines + i), line, scale,
+                                               inGraphics.getClipBounds()));
         }
         inGraphics.setColour(mColour);
         const float labelDb = static_cast<float>(mDBRange) / static_cast<float>(lines) * static_cast<float>(i);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,7 @@ public:
     int GetScaledPointSize() const;
     std::uint64_t GetSelectedBand() const { return mSelectedBand; }
     DraggablePoint* GetPoint(int inBand) const { return mPoints[static_cast<std::size_t>(inBand)].get(); }
+    // The response line as the last paint built it.
     const juce::Path& GetCurvePath() const { return mCurvePath; }
     const std::set<std::uint32_t>& GetOpenEdits() const { return mEdits.Open(); }
     // Normal Q of a normalised value (inverted when the attribute asks).
@@ -101,7 +103,8 @@ private:
 
     void UpdateBand(int inBand);
     void ComputeCoefficients();
-    void BuildCurve();
+    // The line and its fill over the plot's columns in inDrawn (indices from the plot's first column).
+    void BuildCurve(juce::Range<int> inDrawn);
     void Refresh();
     void DrawFrequencyGrid(juce::Graphics& inGraphics);
     void DrawGainGrid(juce::Graphics& inGraphics);
@@ -114,8 +117,10 @@ private:
     int PlotWidth() const { return getWidth() - mLeftMargin - mRightMargin; }
     int PlotHeight() const { return getHeight() - mBottomMargin - mTopMargin; }
     float LineScale() const;
-    // The grid's dashed line at a drawing position, as one path kept until its line or scale changes.
-    const juce::Path& DashedLine(std::size_t inIndex, const juce::Line<float>& inLine, float inScale);
+    // The grid's dashed line at a drawing position, the dashes a paint's clip shows as one path kept
+    // until its line, scale or shown part changes.
+    const juce::Path& DashedLine(std::size_t inIndex, const juce::Line<float>& inLine, float inScale,
+                                 const juce::Rectangle<int>& inClip);
 
     std::vector<std::uint32_t> mParamIds;
     std::array<float, kBandCount> mFrequency{};
@@ -131,11 +136,13 @@ private:
     juce::Colour mGridColour;
     juce::Path mCurvePath;
     juce::Path mFillPath;
-    std::vector<float> mCurveY; // the curve's columns, kept between refreshes
+    // The columns the paths were built over; none until a paint after a change builds them.
+    std::optional<juce::Range<int>> mCurveColumns;
     struct SDashedLine
     {
         juce::Line<float> mLine;
         float mScale = 0.0f;
+        juce::Range<double> mPart;
         juce::Path mPath;
     };
     std::vector<SDashedLine> mDashedLines;

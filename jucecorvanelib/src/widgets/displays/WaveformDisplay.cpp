@@ -65,51 +65,51 @@ float WaveformDisplay::Position(int inIndex, int inCount, float inOffset) const
     return std::fmod(u + inOffset, 1.0f);
 }
 
-void WaveformDisplay::Sine(std::vector<float>& ioSamples, int inCount) const
+void WaveformDisplay::Sine(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const
 {
-    for (int i = 0; i < inCount; ++i)
+    for (int i = inFirst; i < inEnd; ++i)
     {
         const float u = static_cast<float>(i) / static_cast<float>(inCount) + mPhase;
         ioSamples.push_back(std::sin(mCentered ? kTwoPi * u : -kTwoPi * u));
     }
 }
 
-void WaveformDisplay::Triangle(std::vector<float>& ioSamples, int inCount) const
+void WaveformDisplay::Triangle(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const
 {
-    for (int i = 0; i < inCount; ++i)
+    for (int i = inFirst; i < inEnd; ++i)
     {
         const float x = Position(i, inCount, mCentered ? 0.0f : 0.5f);
         ioSamples.push_back(x < 0.5f ? 4.0f * x - 1.0f : 3.0f - 4.0f * x);
     }
 }
 
-void WaveformDisplay::RisingSaw(std::vector<float>& ioSamples, int inCount) const
+void WaveformDisplay::RisingSaw(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const
 {
-    for (int i = 0; i < inCount; ++i)
+    for (int i = inFirst; i < inEnd; ++i)
         ioSamples.push_back(2.0f * Position(i, inCount, mCentered ? 0.5f : 0.0f) - 1.0f);
 }
 
-void WaveformDisplay::FallingSaw(std::vector<float>& ioSamples, int inCount) const
+void WaveformDisplay::FallingSaw(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const
 {
-    for (int i = 0; i < inCount; ++i)
+    for (int i = inFirst; i < inEnd; ++i)
         ioSamples.push_back(1.0f - 2.0f * Position(i, inCount, mCentered ? 0.5f : 0.0f));
 }
 
-void WaveformDisplay::Square(std::vector<float>& ioSamples, int inCount) const
+void WaveformDisplay::Square(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const
 {
-    for (int i = 0; i < inCount; ++i)
+    for (int i = inFirst; i < inEnd; ++i)
         ioSamples.push_back(Position(i, inCount, mCentered ? 0.0f : 0.5f) < 0.5f ? 1.0f : -1.0f);
 }
 
-void WaveformDisplay::Samples(std::vector<float>& ioSamples, int inCount) const
+void WaveformDisplay::Samples(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const
 {
     switch (mWaveformIndex)
     {
-        case 0: Sine(ioSamples, inCount); break;
-        case 1: Triangle(ioSamples, inCount); break;
-        case 2: RisingSaw(ioSamples, inCount); break;
-        case 3: FallingSaw(ioSamples, inCount); break;
-        case 4: Square(ioSamples, inCount); break;
+        case 0: Sine(ioSamples, inCount, inFirst, inEnd); break;
+        case 1: Triangle(ioSamples, inCount, inFirst, inEnd); break;
+        case 2: RisingSaw(ioSamples, inCount, inFirst, inEnd); break;
+        case 3: FallingSaw(ioSamples, inCount, inFirst, inEnd); break;
+        case 4: Square(ioSamples, inCount, inFirst, inEnd); break;
         default: break;
     }
 }
@@ -155,26 +155,30 @@ void WaveformDisplay::Draw(juce::Graphics& inGraphics)
     inGraphics.setColour(mWaveColour);
     if (mWaveformIndex < 0 || mWaveformIndex >= kShapeCount || width < 1)
         return;
-    std::vector<float> samples;
-    samples.reserve(static_cast<std::size_t>(width));
-    Samples(samples, width);
     // Built at height 0 (or never built): line and glow at their design widths.
     const float ratio =
         mReferenceHeight > 0 ? static_cast<float>(height) / static_cast<float>(mReferenceHeight) : 1.0f;
-    float peak = samples.front();
-    for (float sample : samples)
-        if (std::fabs(sample) > std::fabs(peak))
-            peak = sample;
-    const float scale = std::max(1.0f, std::fabs(peak));
+    const float glowWidth = 32.0f * ratio;
+    // Only the columns the clip shows, and those whose glow or line joins reach into it (a mitered
+    // join juts out three line widths at most, less than the glow's width).
+    const juce::Rectangle<int> clip = inGraphics.getClipBounds();
+    const int reach = static_cast<int>(std::min(std::ceil(glowWidth), static_cast<float>(width))) + 1;
+    const int first = std::clamp(clip.getX() - reach, 0, width - 1);
+    const int end = std::clamp(clip.getRight() + reach, first + 1, width);
+    std::vector<float> samples;
+    samples.reserve(static_cast<std::size_t>(end - first));
+    Samples(samples, width, first, end);
+    // Every shape lies within [-1, 1]: rows 5 to height - 5.
     const float half = static_cast<float>(height - 10) * 0.5f;
-    auto row = [&](float inSample) { return std::trunc(inSample / scale * half + half) + 5.0f; };
+    auto row = [&](float inSample) { return std::trunc(inSample * half + half) + 5.0f; };
     juce::Path path;
-    path.startNewSubPath(-100.0f, static_cast<float>(height));
-    path.lineTo(-50.0f, row(samples.front()));
-    for (int i = 0; i < width; ++i)
-        path.lineTo(static_cast<float>(i), row(samples[static_cast<std::size_t>(i)]));
-    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, path, mWaveColour, 6.0f * ratio, 32.0f * ratio);
-    path.lineTo(static_cast<float>(width), static_cast<float>(height));
+    // The line comes in from below, left of its first column.
+    path.startNewSubPath(static_cast<float>(first) - 100.0f, static_cast<float>(height));
+    path.lineTo(static_cast<float>(first) - 50.0f, row(samples.front()));
+    for (int i = first; i < end; ++i)
+        path.lineTo(static_cast<float>(i), row(samples[static_cast<std::size_t>(i - first)]));
+    ALookAndFeel::getInstance()->DrawGlowingPath(inGraphics, path, mWaveColour, 6.0f * ratio, glowWidth);
+    path.lineTo(static_cast<float>(end), static_cast<float>(height));
     inGraphics.setColour(mWaveColour.withAlpha(0.15f));
     inGraphics.fillPath(path);
 }

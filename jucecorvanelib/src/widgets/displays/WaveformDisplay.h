@@ -37,14 +37,15 @@ public:
     void SetWaveColour(const juce::Colour& inColour) { mWaveColour = inColour; }
     void SetAxisColour(const juce::Colour& inColour) { mAxisColour = inColour; }
 
-    // Appends inCount samples of the shape for the current phase and centring.
-    void Sine(std::vector<float>& ioSamples, int inCount) const;
-    void Triangle(std::vector<float>& ioSamples, int inCount) const;
-    void RisingSaw(std::vector<float>& ioSamples, int inCount) const;
-    void FallingSaw(std::vector<float>& ioSamples, int inCount) const;
-    void Square(std::vector<float>& ioSamples, int inCount) const;
+    // Appends the samples inFirst to inEnd - 1 of a period of inCount samples of the shape, for
+    // the current phase and centring.
+    void Sine(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const;
+    void Triangle(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const;
+    void RisingSaw(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const;
+    void FallingSaw(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const;
+    void Square(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const;
     // The samples of the current shape; nothing for an index outside 0-4.
-    void Samples(std::vector<float>& ioSamples, int inCount) const;
+    void Samples(std::vector<float>& ioSamples, int inCount, int inFirst, int inEnd) const;
 
     int GetWaveformIndex() const { return mWaveformIndex; }
     float GetPhase() const { return mPhase; }

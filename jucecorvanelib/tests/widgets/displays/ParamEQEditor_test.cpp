@@ -149,6 +149,7 @@ TEST(ParamEQ, CurveFlatAndPeaked)
 {
     {
         EqRig rig;
+        testsupport::gui::RenderComponent(*rig.eq);
         const juce::Rectangle<float> bounds = rig.eq->GetCurvePath().getBounds();
         EXPECT_FLOAT_EQ(bounds.getHeight(), 0.0f);
         EXPECT_FLOAT_EQ(bounds.getY(), 1.0f + 299.0f / 2.0f) << "0 dB in the middle of the plot";
@@ -156,12 +157,35 @@ TEST(ParamEQ, CurveFlatAndPeaked)
     {
         // Bell 1 at +20 dB, the rest neutral: the peak about GainToY(20), its pin on the top margin.
         EqRig rig(false, {}, {{4, 1.0f}});
+        testsupport::gui::RenderComponent(*rig.eq);
         const float peakY = rig.eq->GetCurvePath().getBounds().getY();
         EXPECT_NEAR(peakY, rig.eq->GainToY(20.0), 2.0);
         DraggablePoint& pin = *rig.eq->GetPoint(1);
         EXPECT_EQ(pin.GetCentre().y, 1);
         EXPECT_NEAR(-20.0 * std::log10(rig.eq->GetResponseMagnitude(2018.0)), 20.0, 0.05);
     }
+}
+
+// A paint builds the curve and the grid's dashes only where its clip shows them; a part drawn
+// alone looks as it does in the whole, with and without the glow, also once the display has grown
+// past its built height (wider lines and dashes).
+TEST(ParamEQ, ClippedPaintMatchesTheWhole)
+{
+    for (bool glow : {false, true})
+        for (int height : {300, 700})
+        {
+            SCOPED_TRACE(testing::Message() << "glow " << glow << " height " << height);
+            ParamEQ::ParamEQAttribute attribute;
+            attribute.mDrawGlow = glow;
+            attribute.mDBLines = 3;
+            attribute.mFreqLines = 4;
+            EqRig rig(false, attribute, {{4, 1.0f}, {8, 0.2f}, {15, 0.9f}});
+            rig.eq->setSize(500, height);
+            for (const juce::Rectangle<int>& clip :
+                 {juce::Rectangle<int>(180, 20, 50, 90), juce::Rectangle<int>(0, 0, 30, 40),
+                  juce::Rectangle<int>(440, height - 60, 60, 60), juce::Rectangle<int>(300, height / 2 - 5, 80, 10)})
+                EXPECT_EQ(displaytest::PixelsDifferingInClip(*rig.eq, clip), 0) << clip.toString();
+        }
 }
 
 TEST(ParamEQ, GridLabels)

@@ -50,7 +50,7 @@ struct Display
     std::vector<float> Samples(int inCount = 8) const
     {
         std::vector<float> samples;
-        display->Samples(samples, inCount);
+        display->Samples(samples, inCount, 0, inCount);
         return samples;
     }
 
@@ -102,7 +102,7 @@ TEST(WaveformDisplay, Shapes)
         }
     Display none("", 0.0f);
     std::vector<float> samples;
-    none.display->Sine(samples, 0);
+    none.display->Sine(samples, 0, 0, 0);
     EXPECT_TRUE(samples.empty());
 }
 
@@ -178,6 +178,29 @@ TEST(WaveformDisplay, LineFillAndAxes)
     Display plain(R"(centered="0")", 0.75f);
     image = RenderComponent(*plain.display);
     EXPECT_EQ(PixelAt(image, 50, 2).getAlpha(), 0) << "no vertical axis otherwise";
+}
+
+// Only the columns a paint's clip shows are sampled; a part drawn alone looks as it does in the
+// whole, glow and fill included, for each shape and with the glow widened by a grown height.
+TEST(WaveformDisplay, ClippedPaintMatchesTheWhole)
+{
+    for (float shape : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+        for (int height : {50, 150})
+        {
+            SCOPED_TRACE(testing::Message() << "shape " << shape << " height " << height);
+            Display display(R"(centered="0")", shape, 0.1f, 200, 50);
+            display.display->setSize(200, height);
+            for (const juce::Rectangle<int>& clip : {juce::Rectangle<int>(60, 0, 30, height),
+                                                     juce::Rectangle<int>(0, 10, 12, 20),
+                                                     juce::Rectangle<int>(185, 0, 15, height)})
+                EXPECT_EQ(displaytest::PixelsDifferingInClip(*display.display, clip), 0) << clip.toString();
+        }
+    // A part of a period wider than any view.
+    Display wide(R"(centered="1")", 0.0f, 0.0f, 1000000, 50);
+    std::vector<float> part;
+    wide.display->Samples(part, 1000000, 250000, 250003);
+    ASSERT_EQ(part.size(), 3u);
+    EXPECT_NEAR(part[0], 1.0f, 1e-4f) << "a quarter period into the centred sine";
 }
 
 // A display built at zero height draws with the line widths of its design when it grows.
