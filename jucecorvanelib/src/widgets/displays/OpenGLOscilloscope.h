@@ -7,6 +7,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Corvane {
@@ -59,6 +60,11 @@ public:
     // storage between frames.
     static void BuildGeometry(const float* inValues, int inWidth, int inHeight, float inZoom, float inBandHalfWidth,
                               STraceGeometry& outGeometry);
+    // The same polylines cut to the stretch that reaches the columns first to last: each
+    // polyline holds the run of the whole one whose segments reach them, so that a frame of a
+    // display far wider than what is seen costs what is seen.
+    static void BuildGeometry(const float* inValues, int inWidth, int inHeight, float inZoom, float inBandHalfWidth,
+                              int inFirstColumn, int inLastColumn, STraceGeometry& outGeometry);
     // The six strips in drawing order: haze, glow, then the band over the trace.
     static std::array<SStrip, 6> Strips(const STraceGeometry& inGeometry);
     // A strip is drawn only between polylines of the same length other than 1.
@@ -75,22 +81,25 @@ public:
     };
 
 private:
-    // The strips painted without a context: blended column by column into a buffer whose columns
-    // lie in memory one after the other, copied into the image only where they reached.
+    // The strips painted without a context over one area of the component (the part a paint
+    // shows): blended column by column into a buffer of the area whose columns lie in memory one
+    // after the other, copied into the area's image only where they reached.
     struct SSoftwareFrame
     {
         static constexpr int kTileWidth = 32;
 
-        void PaintStrips(const STraceGeometry& inGeometry, int inWidth, int inHeight);
+        // The geometry is in the component's pixels, y up over its height.
+        void PaintStrips(const STraceGeometry& inGeometry, int inWidth, int inHeight, const juce::Rectangle<int>& inArea);
 
-        int mWidth = 0;
-        int mHeight = 0;
-        std::vector<juce::PixelARGB> mColumns; // column-major, transparent outside the spans
-        std::vector<SColumnSpan> mSpans;
-        juce::Image mImage;
-        juce::RectangleList<int> mDirty; // the tiles this frame reached, in the image
+        juce::Rectangle<int> mArea;                // in the component
+        std::vector<juce::PixelARGB> mColumns;     // column-major, transparent outside the spans
+        std::vector<SColumnSpan> mSpans;           // rows of the area
+        juce::Image mImage;                        // the area's pixels
+        juce::RectangleList<int> mDirty;           // the tiles this frame reached, in the component
     };
 
+    // The columns the render pass's scissor leaves visible, or all of them.
+    std::pair<int, int> VisibleColumns(int inWidth) const;
     void DrawStripsInSoftware(juce::Graphics& inGraphics);
 
     STraceGeometry mRenderGeometry;   // render pass only

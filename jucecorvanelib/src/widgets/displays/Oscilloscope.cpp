@@ -108,6 +108,8 @@ void Oscilloscope::InitAfterBuild()
 void Oscilloscope::OnResized()
 {
     SmartComponent::OnResized();
+    // One value per column: at most the largest extent a layout holds, 4 MB; what a paint does
+    // with them follows its clip.
     const std::lock_guard<std::mutex> lock(mDisplayMutex);
     mDisplayValues.resize(static_cast<std::size_t>(std::max(0, getWidth())), 0.0f);
 }
@@ -414,13 +416,27 @@ void Oscilloscope::Draw(juce::Graphics& inGraphics)
     if (width < 1)
         return;
     const float middle = static_cast<float>(getHeight() / 2);
+    // A stroke of 2 px reaches at most three half widths (a mitred joint) past a point: the
+    // trace is built only over the columns the clip shows and those a few beyond, so that an
+    // element far wider than its view strokes no more than the view shows.
+    constexpr int kStrokeReach = 4;
+    const juce::Rectangle<int> clip = inGraphics.getClipBounds();
     mTracePath.clear();
-    mTracePath.startNewSubPath(0.0f, middle);
     {
         const std::lock_guard<std::mutex> lock(mDisplayMutex);
         const int columns = std::min(width, static_cast<int>(mDisplayValues.size()));
-        for (int i = 0; i + 1 < columns; ++i)
-            mTracePath.lineTo(static_cast<float>(i), middle - std::trunc(mDisplayValues[static_cast<std::size_t>(i)] * middle * mZoom));
+        auto yOf = [&](int inColumn) {
+            return middle - std::trunc(mDisplayValues[static_cast<std::size_t>(inColumn)] * middle * mZoom);
+        };
+        const int first = std::max(0, clip.getX() - kStrokeReach);
+        const int last = std::min(columns - 2, clip.getRight() + kStrokeReach);
+        // The whole trace starts on the middle line at the left edge.
+        if (first == 0)
+            mTracePath.startNewSubPath(0.0f, middle);
+        else if (first <= last)
+            mTracePath.startNewSubPath(static_cast<float>(first), yOf(first));
+        for (int i = first == 0 ? 0 : first + 1; i <= last; ++i)
+            mTracePath.lineTo(static_cast<float>(i), yOf(i));
     }
     inGraphics.setColour(kTraceColour);
     inGraphics.strokePath(mTracePath, juce::PathStrokeType(2.0f));

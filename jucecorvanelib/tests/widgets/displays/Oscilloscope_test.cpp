@@ -466,15 +466,17 @@ TEST(OpenGLOscilloscope, PaintsTheStripsWithoutAContext)
 }
 
 // A display whose values the test sets.
-struct ShownScope : OpenGLOscilloscope
+template <class Scope>
+struct ShownScope : Scope
 {
-    using OpenGLOscilloscope::OpenGLOscilloscope;
+    using Scope::Scope;
     void Show(float inAmplitude, float inPeriods)
     {
-        const std::lock_guard<std::mutex> lock(mDisplayMutex);
-        for (std::size_t column = 0; column < mDisplayValues.size(); ++column)
-            mDisplayValues[column] = inAmplitude * static_cast<float>(std::sin(
-                                         kTwoPi * inPeriods * static_cast<double>(column) / mDisplayValues.size()));
+        const std::lock_guard<std::mutex> lock(this->mDisplayMutex);
+        std::vector<float>& values = this->mDisplayValues;
+        for (std::size_t column = 0; column < values.size(); ++column)
+            values[column] = inAmplitude * static_cast<float>(std::sin(kTwoPi * inPeriods * static_cast<double>(column) /
+                                                                       static_cast<double>(values.size())));
     }
 };
 
@@ -482,8 +484,8 @@ struct ShownScope : OpenGLOscilloscope
 // what a display that never showed the louder one shows.
 TEST(OpenGLOscilloscope, SoftwareFramesLeaveNothingBehind)
 {
-    ScopeRig<ShownScope> shown;
-    ScopeRig<ShownScope> fresh;
+    ScopeRig<ShownScope<OpenGLOscilloscope>> shown;
+    ScopeRig<ShownScope<OpenGLOscilloscope>> fresh;
     shown.scope->Show(1.0f, 3.0f);
     const juce::Image loud = RenderComponent(*shown.scope);
     shown.scope->Show(0.1f, 1.0f);
@@ -500,6 +502,50 @@ TEST(OpenGLOscilloscope, SoftwareFramesLeaveNothingBehind)
     }
     EXPECT_GT(PixelAt(loud, 33, 5).getAlpha(), 0) << "the loud frame reached the top";
     EXPECT_EQ(PixelAt(expected, 33, 5).getAlpha(), 0);
+}
+
+// A paint clipped to a part of a display far wider than the part shows there exactly what a paint
+// of the whole shows: only the part is worked out, with what reaches it from either side. The
+// renderer fills the last column of a clipped stroke a step or two apart from an unclipped one,
+// whatever path it strokes: those columns are left out for a stroked trace.
+template <class Scope>
+void ExpectPartsPaintAsTheWhole(const char* inElement, int inUncomparedRightColumns)
+{
+    constexpr int kWidth = 3000;
+    constexpr int kHeight = 200;
+    ScopeRig<ShownScope<Scope>> rig({50.0f}, kWidth, kHeight);
+    // Steep enough that the band leans over its neighbours, loud enough to leave the rows.
+    rig.scope->Show(1.3f, 37.0f);
+    const juce::Image whole = RenderComponent(*rig.scope);
+    // Inside, over an end of the haze's segments (every 200 columns from 99), at each edge,
+    // one column, a few rows.
+    const juce::Rectangle<int> parts[] = {{1234, 0, 400, kHeight}, {2090, 0, 20, kHeight}, {0, 0, 7, kHeight},
+                                          {kWidth - 9, 0, 9, kHeight}, {777, 0, 2, kHeight}, {1500, 90, 60, 21}};
+    for (const juce::Rectangle<int>& area : parts)
+    {
+        juce::Image part(juce::Image::ARGB, kWidth, kHeight, true, juce::SoftwareImageType());
+        {
+            juce::Graphics graphics(part);
+            graphics.reduceClipRegion(area);
+            rig.scope->paintEntireComponent(graphics, true);
+        }
+        int differences = 0;
+        int painted = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight() - inUncomparedRightColumns; ++x)
+            {
+                differences += part.getPixelAt(x, y) != whole.getPixelAt(x, y) ? 1 : 0;
+                painted += whole.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
+            }
+        EXPECT_EQ(differences, 0) << inElement << " in " << area.toString();
+        EXPECT_GT(painted, 0) << inElement << " in " << area.toString() << ": the trace passes there";
+    }
+}
+
+TEST(Oscilloscope, APartPaintsAsTheWholeShowsIt)
+{
+    ExpectPartsPaintAsTheWhole<Oscilloscope>("oscilloscope", 1);
+    ExpectPartsPaintAsTheWhole<OpenGLOscilloscope>("opengl_oscilloscope", 0);
 }
 
 } // namespace
