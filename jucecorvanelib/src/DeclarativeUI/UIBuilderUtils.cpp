@@ -334,6 +334,11 @@ int ToInt(double inValue, const std::string& inWhat)
     return static_cast<int>(inValue);
 }
 
+int ToPixels(double inValue)
+{
+    return std::isnan(inValue) ? 0 : static_cast<int>(std::clamp(inValue, -kMaxExtent, kMaxExtent));
+}
+
 std::vector<SArrayElement> ExpandArrayNode(const XmlNode* inArrayNode, const SShared& inShared)
 {
     std::vector<const XmlNode*> units{inArrayNode};

@@ -70,6 +70,11 @@ void CheckNode(const XmlNode* inNode, const char* inLocation, int inLine, const 
 // overflowing the conversion.
 int ToInt(double inValue, const std::string& inWhat);
 
+// A computed extent (a size scaled by the GUI, a ratio of a height) in whole pixels, held to what
+// a layout holds: a description's largest values would overflow the int conversion. Not a number
+// gives nothing.
+int ToPixels(double inValue);
+
 // One repetition of an array: its text constants and the node whose content is built with them.
 struct SArrayElement
 {

@@ -6,6 +6,7 @@
 #include "basictools/logger/CLog.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,9 +116,13 @@ FunctionGenerator::FunctionGenerator(const std::string& inTitle, const FunctionG
     if (mIncrementTime <= 0)
         throw CException("Invalid increment time for this action", kUnit, __LINE__);
     if (mParamIds.size() == 2)
-        mFunctionTime = static_cast<int>(static_cast<float>(mIncrementTime) +
-                                         (1.0f - GetParameterController(mParamIds[1])->GetValue()) *
-                                             static_cast<float>(mMaxTime - mIncrementTime));
+    {
+        // The times at the int range's ends: their difference and the float's rounding step past it.
+        const float span = static_cast<float>(static_cast<double>(mMaxTime) - mIncrementTime);
+        const float time = static_cast<float>(mIncrementTime) +
+                           (1.0f - GetParameterController(mParamIds[1])->GetValue()) * span;
+        mFunctionTime = static_cast<int>(std::clamp<double>(time, -UIBuilderUtils::kMaxInt, UIBuilderUtils::kMaxInt));
+    }
     mNbSteps = StepsIn(mFunctionTime, mIncrementTime);
     startTimer(mIncrementTime);
 }

@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/widgets/general/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/general/Tooltip.h"
 
+#include <algorithm>
+
 namespace Corvane {
 namespace JuceCorvaneLib {
 
@@ -65,7 +67,10 @@ void ParamLabel::ParameterChanged(std::uint32_t)
     // The range as a whole-number difference first, so that it never overflows a float's view.
     const float range = static_cast<float>(static_cast<std::int64_t>(mMaxValue) - mMinValue);
     const float value = GetParameterController(mParamId)->GetValue();
-    SetText(std::to_string(static_cast<int>(value * range + static_cast<float>(mMinValue))) + " " + mUnit);
+    // The float's rounding may step past the range's ends, where the int no longer holds it.
+    const double shown = std::clamp(static_cast<double>(value * range + static_cast<float>(mMinValue)),
+                                    static_cast<double>(mMinValue), static_cast<double>(mMaxValue));
+    SetText(std::to_string(static_cast<int>(shown)) + " " + mUnit);
     repaint();
 }
 

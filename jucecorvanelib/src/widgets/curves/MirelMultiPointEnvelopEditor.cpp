@@ -601,7 +601,8 @@ void MirelMultiPointEnvelopEditor::ParameterChanged(std::uint32_t inParamId)
             if (GetParameterController(inParamId)->GetValue() > 0.0f)
             {
                 mCursorPosition = 0.0f;
-                startTimer(std::max(1, static_cast<int>(mCursorRate)));
+                startTimer(static_cast<int>(
+                    std::clamp<double>(mCursorRate, 1.0, DeclarativeUI::UIBuilderUtils::kMaxInt)));
             }
             else
             {

@@ -70,8 +70,9 @@ void NoteCurveEditor::ReadAttributes(const rapidxml::xml_node<char>* inNode, Dec
     namespace Utils = DeclarativeUI::UIBuilderUtils;
     const Utils::XmlNode* style = Utils::GetNodeStyle(inNode, ioShared);
     if (Utils::GetAttribute(Names::kSendToProcessor, inNode, style))
-        mSendToProcessor = static_cast<long long>(Utils::GetNumberAttribute(
-                               Names::kSendToProcessor, inNode, style, ioShared.mConstants, 1.0, Utils::kMaxFloat)) > 0;
+        // On from 1 up: the whole part of the number, above any integer's range too.
+        mSendToProcessor = Utils::GetNumberAttribute(Names::kSendToProcessor, inNode, style, ioShared.mConstants, 1.0,
+                                                     Utils::kMaxFloat) >= 1.0;
     const std::size_t needed = kNotes + (mSendToProcessor ? 2 : 1);
     if (mParamIds.size() < needed)
         throw CException("Note curve editor - Wrong number of parameters (" + getName().toStdString() + ")", __FILE__,

@@ -127,7 +127,7 @@ TimeRuler* TimeRuler::Create(rapidxml::xml_node<char>* inNode, const std::string
 
 int TimeRuler::StripHeight() const
 {
-    return static_cast<int>(static_cast<float>(getHeight()) * mStripRatio);
+    return DeclarativeUI::UIBuilderUtils::ToPixels(static_cast<float>(getHeight()) * mStripRatio);
 }
 
 int TimeRuler::ClampedX(int inX) const

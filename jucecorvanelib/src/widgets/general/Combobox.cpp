@@ -497,7 +497,7 @@ void Combobox::mouseDown(const juce::MouseEvent& inEvent)
     auto options = juce::PopupMenu::Options().withTargetComponent(this).withMinimumWidth(0);
     if (mItemHeight >= 1)
         options = options.withMaximumNumColumns(1).withStandardItemHeight(
-            static_cast<int>(static_cast<float>(mItemHeight) * GetRenderingScale()));
+            ub::ToPixels(static_cast<float>(mItemHeight) * GetRenderingScale()));
     juce::Component::SafePointer<Combobox> safe(this);
     // The answer holds the icon items: they live as long as the menu that shows them.
     auto onResult = [safe, iconItems](int inResult) {

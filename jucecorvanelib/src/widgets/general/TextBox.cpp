@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/widgets/general/WidgetAttributes.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -223,8 +224,9 @@ TextBox::STextBoxAttribute TextBox::GetTextBoxAttribute(rapidxml::xml_node<char>
     attributes.mFocusedBorderColour = ReadSetColour(inNode, style, "focused-border-color", inShared);
     if (const auto* empty = ub::GetAttribute("empty-text", inNode, style))
         attributes.mEmptyText = xml_tools::ReplaceConstants(empty->value(), inShared.mStringConstants);
-    attributes.mDiscreteOffset = static_cast<std::uint32_t>(
-        ub::GetNumberAttribute("discrete-offset", inNode, style, inShared.mConstants, 0.0, ub::kMaxInt));
+    // A negative offset wraps, as unsigned sums do.
+    attributes.mDiscreteOffset = static_cast<std::uint32_t>(static_cast<std::int64_t>(ub::GetNumberAttribute(
+        "discrete-offset", inNode, style, inShared.mConstants, 0.0, ub::kMaxInt, -ub::kMaxInt)));
     attributes.mEllipsize = ReadBool(inNode, style, "ellipsize", false);
     return attributes;
 }

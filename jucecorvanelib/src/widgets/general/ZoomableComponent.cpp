@@ -290,7 +290,7 @@ void ZoomableComponent::OnResized()
     if (w != 0 && mViewport->getWidth() == 0)
         mScrollBarRatio = static_cast<double>(mViewport->getScrollBarThickness()) / w;
     mViewport->setBounds(0, 0, w, h);
-    mViewport->setScrollBarThickness(static_cast<int>(w * mScrollBarRatio + 0.5));
+    mViewport->setScrollBarThickness(DeclarativeUI::UIBuilderUtils::ToPixels(w * mScrollBarRatio + 0.5));
     if (!mStretchWidth || !mAttached || mAttached->getHeight() <= 0)
         return;
     const double aspect = static_cast<double>(mAttached->getWidth()) / mAttached->getHeight();
