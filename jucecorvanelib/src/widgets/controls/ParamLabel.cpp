@@ -67,9 +67,11 @@ void ParamLabel::ParameterChanged(std::uint32_t)
     // The range as a whole-number difference first, so that it never overflows a float's view.
     const float range = static_cast<float>(static_cast<std::int64_t>(mMaxValue) - mMinValue);
     const float value = GetParameterController(mParamId)->GetValue();
-    // The float's rounding may step past the range's ends, where the int no longer holds it.
+    // The float's rounding may step past the range's ends (either may be the lower), where the int
+    // no longer holds it.
+    const auto [low, high] = std::minmax(mMinValue, mMaxValue);
     const double shown = std::clamp(static_cast<double>(value * range + static_cast<float>(mMinValue)),
-                                    static_cast<double>(mMinValue), static_cast<double>(mMaxValue));
+                                    static_cast<double>(low), static_cast<double>(high));
     SetText(std::to_string(static_cast<int>(shown)) + " " + mUnit);
     repaint();
 }
