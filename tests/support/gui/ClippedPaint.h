@@ -21,14 +21,19 @@ inline juce::Image PaintThroughClip(juce::Component& inComponent, const juce::Re
 }
 
 // The pixels inside the clip where a paint through it differs from a paint of the whole by more
-// than a few steps of a channel: the renderer smooths an edge the clip cuts a little otherwise.
-inline int ClippedPaintDifferences(juce::Component& inComponent, const juce::Rectangle<int>& inClip)
+// than a few steps of a channel: where a clip cuts an anti-aliased edge or a stroke's last column,
+// JUCE's renderer blends it a little otherwise, whatever the element drew. A glow or a wide
+// stroke the clip cuts blends further apart: inUncomparedEdge pixels along the clip's edge are
+// left out for it.
+inline int ClippedPaintDifferences(juce::Component& inComponent, const juce::Rectangle<int>& inClip,
+                                   int inUncomparedEdge = 0)
 {
     constexpr int kSmoothingSteps = 4;
     const auto near = [](juce::uint8 inA, juce::uint8 inB) { return std::abs(inA - inB) <= kSmoothingSteps; };
     const juce::Image whole = PaintThroughClip(inComponent, inComponent.getLocalBounds());
     const juce::Image part = PaintThroughClip(inComponent, inClip);
-    const juce::Rectangle<int> shown = inClip.getIntersection(inComponent.getLocalBounds());
+    const juce::Rectangle<int> shown =
+        inClip.reduced(inUncomparedEdge).getIntersection(inComponent.getLocalBounds());
     int differences = 0;
     for (int y = shown.getY(); y < shown.getBottom(); ++y)
         for (int x = shown.getX(); x < shown.getRight(); ++x)

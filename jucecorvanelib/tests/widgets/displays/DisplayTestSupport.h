@@ -120,26 +120,4 @@ inline void ExpectInChild(const std::function<bool()>& inCheck,
     EXPECT_EQ(code, kCheckPassed) << "the child never reached the check";
 }
 
-// The pixels inside inClip that a paint clipped to it draws otherwise than a paint of the whole
-// component: a display that builds only what its clip shows must draw the same there. The clip's
-// edge pixels are left out: where the clip cuts an anti-aliased edge, JUCE's renderer blends it a
-// step or more apart whatever the display drew.
-inline int PixelsDifferingInClip(juce::Component& inComponent, const juce::Rectangle<int>& inClip)
-{
-    const juce::Image whole = testsupport::gui::RenderComponent(inComponent);
-    juce::Image clipped(juce::Image::ARGB, whole.getWidth(), whole.getHeight(), true, juce::SoftwareImageType());
-    {
-        juce::Graphics graphics(clipped);
-        graphics.reduceClipRegion(inClip);
-        inComponent.paintEntireComponent(graphics, true);
-    }
-    const juce::Rectangle<int> inside = inClip.reduced(1);
-    int differing = 0;
-    for (int y = inside.getY(); y < inside.getBottom(); ++y)
-        for (int x = inside.getX(); x < inside.getRight(); ++x)
-            if (whole.getPixelAt(x, y) != clipped.getPixelAt(x, y))
-                ++differing;
-    return differing;
-}
-
 } // namespace displaytest

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLViewContext.h"
 #include "jucecorvanelib/src/widgets/displays/EqualiserTables.h"
 #include "jucecorvanelib/tests/widgets/displays/DisplayTestSupport.h"
+#include "tests/support/gui/ClippedPaint.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -184,7 +185,7 @@ TEST(ParamEQ, ClippedPaintMatchesTheWhole)
             for (const juce::Rectangle<int>& clip :
                  {juce::Rectangle<int>(180, 20, 50, 90), juce::Rectangle<int>(0, 0, 30, 40),
                   juce::Rectangle<int>(440, height - 60, 60, 60), juce::Rectangle<int>(300, height / 2 - 5, 80, 10)})
-                EXPECT_EQ(displaytest::PixelsDifferingInClip(*rig.eq, clip), 0) << clip.toString();
+                EXPECT_EQ(testsupport::gui::ClippedPaintDifferences(*rig.eq, clip, 1), 0) << clip.toString();
         }
 }
 

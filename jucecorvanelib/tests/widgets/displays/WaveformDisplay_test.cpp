@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/tests/widgets/displays/DisplayTestSupport.h"
+#include "tests/support/gui/ClippedPaint.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/GuiTestSupport.h"
 
@@ -193,7 +194,7 @@ TEST(WaveformDisplay, ClippedPaintMatchesTheWhole)
             for (const juce::Rectangle<int>& clip : {juce::Rectangle<int>(60, 0, 30, height),
                                                      juce::Rectangle<int>(0, 10, 12, 20),
                                                      juce::Rectangle<int>(185, 0, 15, height)})
-                EXPECT_EQ(displaytest::PixelsDifferingInClip(*display.display, clip), 0) << clip.toString();
+                EXPECT_EQ(testsupport::gui::ClippedPaintDifferences(*display.display, clip, 1), 0) << clip.toString();
         }
     // A part of a period wider than any view.
     Display wide(R"(centered="1")", 0.0f, 0.0f, 1000000, 50);
