@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 namespace PluginProcessing_test {
@@ -36,6 +37,37 @@ using Vst3TestHost::RenderResult;
 namespace {
 
 constexpr std::int64_t kFrames = 400 * kProcessorBlock;
+
+// A 64-frame stereo call a test builds by hand, without the test host's renderer: its output
+// buffers, and no input until the test gives one.
+struct SHandMadeCall
+{
+    static constexpr int32 kSamples = 64;
+    std::vector<float> mLeft = std::vector<float>(kSamples);
+    std::vector<float> mRight = std::vector<float>(kSamples);
+    float* mChannels[2] = {mLeft.data(), mRight.data()};
+    Vst::AudioBusBuffers mOutput{};
+    Vst::ProcessData mData{};
+
+    SHandMadeCall()
+    {
+        mOutput.numChannels = 2;
+        mOutput.channelBuffers32 = mChannels;
+        mData.symbolicSampleSize = Vst::kSample32;
+        mData.numSamples = kSamples;
+        mData.numOutputs = 1;
+        mData.outputs = &mOutput;
+    }
+    // The buses point into the call itself.
+    SHandMadeCall(const SHandMadeCall&) = delete;
+    SHandMadeCall& operator=(const SHandMadeCall&) = delete;
+
+    void TakeInput(Vst::AudioBusBuffers& inInput)
+    {
+        mData.numInputs = 1;
+        mData.inputs = &inInput;
+    }
+};
 
 // What the processor library makes of the input in whole blocks, without the plug-in. It starts
 // from its own defaults, which the contents file repeats.
@@ -155,19 +187,10 @@ TEST(PluginProcessing, ABlockBeforeTheSetUpWritesNothingOutOfPlace)
     Vst3TestHost::EventList events(4);
     Vst::Event note = Vst3TestHost::MakeNoteOn(0, 60, 1.0f);
     ASSERT_EQ(events.addEvent(note), kResultOk);
-    std::vector<float> left(64), right(64);
-    float* channels[2] = {left.data(), right.data()};
-    Vst::AudioBusBuffers output{};
-    output.numChannels = 2;
-    output.channelBuffers32 = channels;
-    Vst::ProcessData data{};
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = 64;
-    data.numOutputs = 1;
-    data.outputs = &output;
-    data.inputParameterChanges = &changes;
-    data.inputEvents = &events;
-    host.GetProcessor()->process(data);
+    SHandMadeCall call;
+    call.mData.inputParameterChanges = &changes;
+    call.mData.inputEvents = &events;
+    host.GetProcessor()->process(call.mData);
 }
 
 // Points at offsets no call holds (a broken host's) are taken without an overflow (the sanitizer
@@ -180,21 +203,11 @@ TEST(PluginProcessing, PointsAtOffsetsNearTheLargestIntArePlayedSafely)
     const std::uint32_t gain = ContentIds::Of("Ch1InputGain");
     for (const int32 offset : {0, std::numeric_limits<int32>::max() - 1, std::numeric_limits<int32>::max()})
         ASSERT_TRUE(changes.Add(gain, offset, 0.9));
-    std::vector<float> left(64), right(64);
-    float* channels[2] = {left.data(), right.data()};
-    Vst::AudioBusBuffers bus{};
-    bus.numChannels = 2;
-    bus.channelBuffers32 = channels;
-    Vst::ProcessData data{};
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = 64;
-    data.numInputs = 1;
-    data.inputs = &bus;
-    data.numOutputs = 1;
-    data.outputs = &bus;
-    data.inputParameterChanges = &changes;
-    EXPECT_EQ(host.GetProcessor()->process(data), kResultOk);
-    for (float sample : left)
+    SHandMadeCall call;
+    call.TakeInput(call.mOutput);
+    call.mData.inputParameterChanges = &changes;
+    EXPECT_EQ(host.GetProcessor()->process(call.mData), kResultOk);
+    for (float sample : call.mLeft)
         EXPECT_TRUE(std::isfinite(sample));
 }
 
@@ -291,29 +304,19 @@ TEST(PluginProcessing, EmptyCallsChangeNothingAndLargeCallsMatchSmallOnes)
 TEST(PluginProcessing, InputChannelsFlaggedSilentReadAsSilence)
 {
     auto host = OpenHost();
-    std::vector<float> garbage(64, 1.0e30f);
-    std::vector<float> left(64), right(64);
+    std::vector<float> garbage(SHandMadeCall::kSamples, 1.0e30f);
     float* inputs[2] = {garbage.data(), garbage.data()};
-    float* outputs[2] = {left.data(), right.data()};
     Vst::AudioBusBuffers in{};
     in.numChannels = 2;
     in.silenceFlags = 3;
     in.channelBuffers32 = inputs;
-    Vst::AudioBusBuffers out{};
-    out.numChannels = 2;
-    out.channelBuffers32 = outputs;
-    Vst::ProcessData data;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = 64;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &in;
-    data.outputs = &out;
+    SHandMadeCall call;
+    call.TakeInput(in);
     // Called from this thread rather than the host's audio thread, as some hosts do.
-    for (int call = 0; call < 4; ++call)
+    for (int repeat = 0; repeat < 4; ++repeat)
     {
-        ASSERT_EQ(host->GetProcessor()->process(data), kResultOk);
-        for (float sample : left)
+        ASSERT_EQ(host->GetProcessor()->process(call.mData), kResultOk);
+        for (float sample : call.mLeft)
             ASSERT_LT(std::abs(sample), 1.0e-3f);
     }
 }

@@ -6,10 +6,12 @@
 #include "basictools/logger/CLog.h"
 #include "basictools/tests/TestSupport.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "ziptool/src/ZipFile.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -20,6 +22,21 @@
 #include <unistd.h>
 
 namespace presettest {
+
+// An archive of that many empty stored entries, laid out directly: adding them one by one costs
+// the square of their count.
+inline Corvane::ZipFile EmptyEntriesArchive(std::size_t inCount)
+{
+    Corvane::ZipFile archive;
+    for (std::size_t i = 0; i < inCount; ++i)
+    {
+        Corvane::ZipFile::DirectoryEntry entry;
+        entry.mFileName = "E" + std::to_string(i);
+        archive.mDataMap[entry.mFileName];
+        archive.mDirectoryEntries.push_back(entry);
+    }
+    return archive;
+}
 
 class PresetFixture : public ::testing::Test
 {

@@ -226,8 +226,6 @@ TEST_F(PresetBrowserCrash, TheUpdateMarkerIsHonouredWhileItsProcessRuns)
 {
     const ProcessMark self = ProcessMark::OfThisProcess();
     const pid_t ended = EndedPid();
-    testsupport::TempDir gateFolder;
-    const std::string gate = gateFolder / "gate";
     const struct
     {
         const char* mName;
@@ -246,8 +244,7 @@ TEST_F(PresetBrowserCrash, TheUpdateMarkerIsHonouredWhileItsProcessRuns)
     {
         SCOPED_TRACE(c.mName);
         // The other instance's update waits at the gate while the case runs.
-        std::ofstream(gate) << "held";
-        const testsupport::ScopedEnv held(PresetBrowserController::kUpdateGateVariable, gate);
+        const test::ClosedUpdateGate gate;
         std::unique_ptr<PresetBrowserController> updating;
         if (c.mOwnUpdateRuns)
         {
@@ -261,7 +258,7 @@ TEST_F(PresetBrowserCrash, TheUpdateMarkerIsHonouredWhileItsProcessRuns)
         {
             EXPECT_EQ(Marker(), c.mMarker) << "a deferred start leaves the other instance's marker alone";
         }
-        fs::remove(gate);
+        gate.Open();
         PumpMessagesUntil(
             [&] { return !controller->IsUpdatePending() && (!updating || !updating->IsUpdatePending()); });
     }
@@ -272,10 +269,7 @@ TEST_F(PresetBrowserCrash, AWaitingInstanceTakesOverTheUpdateOfAKilledOne)
 {
     mTree.Write(mTree.Product(), false, "Pack", "One");
     mTree.Write(PresetUtils::GetProductName(2), false, "Other", "Two");
-    testsupport::TempDir gateFolder;
-    const std::string gate = gateFolder / "gate";
-    std::ofstream(gate) << "held";
-    const testsupport::ScopedEnv held(PresetBrowserController::kUpdateGateVariable, gate);
+    const test::ClosedUpdateGate gate;
     // The killed one takes the marker and waits at the gate; a live child holds it meanwhile.
     int toChild[2];
     ASSERT_EQ(pipe(toChild), 0);
@@ -303,7 +297,7 @@ TEST_F(PresetBrowserCrash, AWaitingInstanceTakesOverTheUpdateOfAKilledOne)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    fs::remove(gate);
+    gate.Open();
     EXPECT_TRUE(PumpMessagesUntil([&] { return waiting->IsUpdatePending(); }, 7000)) << "taken over";
     EXPECT_TRUE(PumpMessagesUntil([&] { return !waiting->IsUpdatePending(); }));
     EXPECT_EQ(waiting->GetPresetCount(), 2u);

@@ -19,6 +19,8 @@
 
 #include <chrono>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -495,6 +497,20 @@ public:
     std::vector<bool> mShownWithCompanion;
     std::int32_t mSelectedPlaylist = -1;
     std::int32_t mSelectedRow = -1;
+};
+
+// The update gate closed: the update of an instance made meanwhile waits at its start until the
+// gate opens.
+class ClosedUpdateGate
+{
+public:
+    ClosedUpdateGate() { std::ofstream(mPath) << "held"; }
+    bool Open() const { return std::filesystem::remove(mPath); }
+
+private:
+    testsupport::TempDir mFolder;
+    const std::string mPath = mFolder / "update-gate";
+    const testsupport::ScopedEnv mVariable{PresetBrowserController::kUpdateGateVariable, mPath};
 };
 
 } // namespace test

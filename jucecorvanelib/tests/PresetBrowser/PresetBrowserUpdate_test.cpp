@@ -18,6 +18,7 @@ namespace PresetBrowserUpdate_test {
 using test::DatabaseLog;
 using test::FakeBrowser;
 using test::FakeFilterPanel;
+using test::ClosedUpdateGate;
 using test::FakePlaylistPanel;
 using test::PresetTree;
 using test::PumpMessagesUntil;
@@ -65,6 +66,18 @@ private:
 };
 
 using Names = std::vector<std::string>;
+
+// Ends an instance whose task is at work: within half the stop's bound, and without the line
+// about a stop that took longer.
+void ExpectStoppedWithinTheBound(std::unique_ptr<PresetBrowserController>& ioController, const DatabaseLog& inLog)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ioController.reset();
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::seconds(PresetBrowserController::kStopWaitSeconds) / 2)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() << " ms";
+    EXPECT_EQ(inLog.Count("after it was asked to stop"), 0u) << inLog.Text();
+}
 
 class PresetBrowserUpdate : public ::testing::Test
 {
@@ -378,28 +391,20 @@ TEST_F(PresetBrowserUpdate, StopEndsAnUpdateWaitingForAnotherConnectionsLockWith
 {
     for (int n = 0; n < 20; ++n)
         mTree.Write(mTree.Product(), false, "Pack", "Preset " + std::to_string(n));
-    testsupport::TempDir folder;
-    const std::string gate = folder / "update-gate";
-    std::ofstream(gate) << "held";
-    const testsupport::ScopedEnv gateVariable(PresetBrowserController::kUpdateGateVariable, gate);
+    const ClosedUpdateGate gate;
     auto controller = MakeController();
     ASSERT_TRUE(controller->IsUpdatePending());
 
     Database other(mTree.DatabasePath(), 1000);
     ASSERT_EQ(other.execute("BEGIN IMMEDIATE"), 0);
     DatabaseLog log(true);
-    ASSERT_TRUE(std::filesystem::remove(gate));
+    ASSERT_TRUE(gate.Open());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (log.Count("database busy, try 1 of") == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(log.Count("database busy, try 1 of"), 1u) << "the task waits for the lock";
 
-    const auto start = std::chrono::steady_clock::now();
-    controller.reset();
-    const auto spent = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(spent, std::chrono::seconds(PresetBrowserController::kStopWaitSeconds) / 2)
-        << std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() << " ms";
-    EXPECT_EQ(log.Count("after it was asked to stop"), 0u) << log.Text();
+    ExpectStoppedWithinTheBound(controller, log);
     EXPECT_TRUE(other.IsInTransaction());
     EXPECT_EQ(other.execute("ROLLBACK"), 0);
 }
@@ -414,28 +419,20 @@ TEST_F(PresetBrowserUpdate, StopDuringTheWalkOfALargeFolderEndsItWithinTheBound)
     std::filesystem::create_directories(pack);
     for (std::size_t n = 0; n < kFiles; ++n)
         test::WriteFile(pack + "/File " + std::to_string(n), "not a preset");
-    testsupport::TempDir folder;
-    const std::string gate = folder / "update-gate";
-    std::ofstream(gate) << "held";
-    const testsupport::ScopedEnv gateVariable(PresetBrowserController::kUpdateGateVariable, gate);
+    const ClosedUpdateGate gate;
     auto controller = MakeController();
     ASSERT_TRUE(controller->IsUpdatePending());
 
     DatabaseLog log;
     const std::string read = "Unreadable preset file not indexed : ";
-    ASSERT_TRUE(std::filesystem::remove(gate));
+    ASSERT_TRUE(gate.Open());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (log.Count(read) < 10 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::size_t readBeforeTheStop = log.Count(read);
     ASSERT_GE(readBeforeTheStop, 10u) << "the walk reads the folder";
 
-    const auto start = std::chrono::steady_clock::now();
-    controller.reset();
-    const auto spent = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(spent, std::chrono::seconds(PresetBrowserController::kStopWaitSeconds) / 2)
-        << std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() << " ms";
-    EXPECT_EQ(log.Count("after it was asked to stop"), 0u) << log.Text();
+    ExpectStoppedWithinTheBound(controller, log);
     EXPECT_LT(log.Count(read), kFiles / 2) << readBeforeTheStop << " files were read before the stop";
 }
 

@@ -497,15 +497,7 @@ TEST_F(PresetExchange, ArchivesOverTheEntryOrCountBoundsWriteNothing)
     std::vector<PresetData> many;
     for (int i = 0; i < 17; ++i)
         many.push_back(Preset("Pads", "P" + std::to_string(i)));
-    // Empty stored entries laid out directly (adding them one by one costs the square of their count).
-    ZipFile flood;
-    for (std::size_t i = 0; i <= kMaxImportEntries; ++i)
-    {
-        ZipFile::DirectoryEntry entry;
-        entry.mFileName = "E" + std::to_string(i);
-        flood.mDataMap[entry.mFileName];
-        flood.mDirectoryEntries.push_back(entry);
-    }
+    const ZipFile flood = presettest::EmptyEntriesArchive(kMaxImportEntries + 1);
     std::ostringstream floodBytes;
     ZipFile::Write(floodBytes, flood);
 

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/builder/BasicUIBuilder.h"
 #include "jucecorvanelib/src/Preset/PresetExchange.h"
 #include "jucecorvanelib/src/widgets/general/ButtonControlled.h"
+#include "jucecorvanelib/tests/Preset/PresetTestSupport.h"
 #include "jucecorvanelib/tests/Preset/RunningProduct.h"
 #include "jucecorvanelib/tests/widgets/browser/BrowserToolbarRig.h"
 #include "ziptool/src/ZipFile.h"
@@ -403,14 +404,7 @@ TEST_F(ToolbarSettingsMenu, ImportThatAddsNothingIsAnError)
 // An archive past a bound of the import says which bound, not that it holds no preset.
 TEST_F(ToolbarSettingsMenu, AnImportPastABoundNamesTheBound)
 {
-    ZipFile flood;
-    for (std::size_t i = 0; i <= kMaxImportEntries; ++i)
-    {
-        ZipFile::DirectoryEntry entry;
-        entry.mFileName = "E" + std::to_string(i);
-        flood.mDataMap[entry.mFileName];
-        flood.mDirectoryEntries.push_back(entry);
-    }
+    const ZipFile flood = presettest::EmptyEntriesArchive(kMaxImportEntries + 1);
     const juce::File archive = juce::File(mFolder.Path()).getChildFile("flood.tlv");
     {
         std::ofstream file(archive.getFullPathName().toStdString(), std::ios::binary);
