@@ -1,10 +1,10 @@
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
+#include "tests/support/FolderEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -57,6 +57,15 @@ protected:
         for (const SPlaylistEntry& entry : mController->GetPlaylists())
             indexes.push_back(entry.mIndex);
         return indexes;
+    }
+    // The filled places of a playlist, as "<place> <path>".
+    std::vector<std::string> FilledPlaces(std::int32_t inPlaylist)
+    {
+        std::vector<std::string> filled;
+        for (const SPlaylistPlace& place : mController->GetPlaylistPresets(inPlaylist))
+            if (!place.mFilePath.empty())
+                filled.push_back(std::to_string(place.mPosition) + " " + place.mFilePath);
+        return filled;
     }
 
     juce::ScopedJuceInitialiser_GUI mJuce;
@@ -337,44 +346,10 @@ TEST_F(PresetBrowserPlaylists, EntriesLeadingOutOfThePresetsFolderFillNoPlace)
     ASSERT_TRUE(PlaylistFile::ParseFromFile(read));
     DatabaseLog log;
     PlaylistFile::LoadFromFileIntoDB(mController.get(), read, true);
-    std::vector<std::string> filled;
-    for (const SPlaylistPlace& place : mController->GetPlaylistPresets(0))
-        if (!place.mFilePath.empty())
-            filled.push_back(std::to_string(place.mPosition) + " " + place.mFilePath);
-    EXPECT_EQ(filled, (std::vector<std::string>{"1 " + linked, "3 " + inside}));
+    EXPECT_EQ(FilledPlaces(0), (std::vector<std::string>{"1 " + linked, "3 " + inside}));
     EXPECT_EQ(log.Count("Playlist: lies outside the presets folder, refused"), 2u) << log.Text();
 }
 
-// Counts the opens and reads of the folders it watches and of anything in them.
-class FolderReads
-{
-public:
-    explicit FolderReads(const std::vector<std::filesystem::path>& inFolders)
-        : mWatch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        for (const std::filesystem::path& folder : inFolders)
-            EXPECT_GE(inotify_add_watch(mWatch, folder.c_str(), IN_OPEN | IN_ACCESS), 0) << folder;
-    }
-    ~FolderReads() { close(mWatch); }
-    FolderReads(const FolderReads&) = delete;
-    FolderReads& operator=(const FolderReads&) = delete;
-
-    int Count()
-    {
-        alignas(inotify_event) char buffer[16 * 1024];
-        for (ssize_t length; (length = read(mWatch, buffer, sizeof buffer)) > 0;)
-            for (char* at = buffer; at < buffer + length;)
-            {
-                ++mReads;
-                at += sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(at)->len;
-            }
-        return mReads;
-    }
-
-private:
-    int mWatch;
-    int mReads = 0;
-};
 
 // An entry leading out of the presets folder is refused as it is read: no folder or file there is
 // opened, not even to tell whether the preset it names is gone, and its place stays empty.
@@ -393,14 +368,11 @@ TEST_F(PresetBrowserPlaylists, EntriesLeadingOutOfThePresetsFolderAreRefusedBefo
                                           "</playlist></rootnode>");
     SPlaylists read;
     ASSERT_TRUE(PlaylistFile::ParseFromFile(read));
-    FolderReads reads({elsewhere, elsewhere / "Bank"});
+    // The opens and reads of the folders outside and of anything in them.
+    testsupport::FolderEvents reads({elsewhere, elsewhere / "Bank"}, IN_OPEN | IN_ACCESS);
     DatabaseLog log;
     PlaylistFile::LoadFromFileIntoDB(mController.get(), read, true);
-    std::vector<std::string> filled;
-    for (const SPlaylistPlace& place : mController->GetPlaylistPresets(0))
-        if (!place.mFilePath.empty())
-            filled.push_back(std::to_string(place.mPosition) + " " + place.mFilePath);
-    EXPECT_EQ(filled, std::vector<std::string>{"0 " + inside});
+    EXPECT_EQ(FilledPlaces(0), std::vector<std::string>{"0 " + inside});
     EXPECT_EQ(reads.Count(), 0);
     EXPECT_EQ(log.Count("Playlist: lies outside the presets folder, refused"), 3u) << log.Text();
 }

@@ -6,13 +6,13 @@
 #include "jucecorvanelib/tests/Preset/PresetTestSupport.h"
 #include "jucecorvanelib/tests/PresetBrowser/PresetBrowserTestSupport.h"
 #include "jucecorvanelib/tests/PresetManager/FakePresetParams.h"
+#include "tests/support/FolderEvents.h"
 #include "tests/support/Timing.h"
 #include "ziptool/src/ZipFile.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -627,39 +627,11 @@ TEST_F(PresetExchange, AnImportOfManyPresetsOfOneNameCostsWhatDistinctNamesCost)
     EXPECT_LE(oneName, testsupport::CraftedBoundMs(distinct)) << "distinct names took " << distinct << " ms of CPU";
 }
 
-// Counts the atomic writes of one file while it lives: each ends in a rename into its folder.
-class FileWriteCounter
+// The atomic writes of one file while the counter lives: each ends in a rename into its folder.
+testsupport::FolderEvents FileWrites(const std::string& inPath)
 {
-public:
-    explicit FileWriteCounter(const std::string& inPath)
-        : mName(fs::path(inPath).filename().string())
-        , mWatch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        EXPECT_GE(inotify_add_watch(mWatch, fs::path(inPath).parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
-    }
-    ~FileWriteCounter() { close(mWatch); }
-    FileWriteCounter(const FileWriteCounter&) = delete;
-    FileWriteCounter& operator=(const FileWriteCounter&) = delete;
-
-    int Count()
-    {
-        alignas(inotify_event) char buffer[64 * 1024];
-        for (ssize_t length; (length = read(mWatch, buffer, sizeof buffer)) > 0;)
-            for (char* at = buffer; at < buffer + length;)
-            {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len > 0 && mName == event->name)
-                    ++mWrites;
-                at += sizeof(inotify_event) + event->len;
-            }
-        return mWrites;
-    }
-
-private:
-    std::string mName;
-    int mWatch;
-    int mWrites = 0;
-};
+    return {{fs::path(inPath).parent_path()}, IN_MOVED_TO | IN_CLOSE_WRITE, fs::path(inPath).filename().string()};
+}
 
 // Playlists at indexes 1000 to 1000 + n - 1, each holding the archive's one preset at place 0;
 // the first one also at places 300 and -1, past the playlist's 128 places.
@@ -681,7 +653,7 @@ TEST_F(PresetExchange, ImportedPlaylistsTakeFreeIndexesAndThePlaylistFileIsWritt
     const std::string path = mTree.Product() + "/User/Drums/Kick";
     std::vector<PresetData> exported{Preset("Drums", "Kick")};
     ASSERT_TRUE(Export(mArchive, exported, FarPlaylists(100, path), {}));
-    FileWriteCounter writes(PlaylistFile::sPlaylistConfFile);
+    testsupport::FolderEvents writes = FileWrites(PlaylistFile::sPlaylistConfFile);
 
     std::vector<PresetData> presets;
     SPlaylists read;
@@ -708,7 +680,7 @@ TEST_F(PresetExchange, AnImportOfMorePlaylistsThanIndexesIsRefused)
     const std::string path = mTree.Product() + "/User/Drums/Kick";
     std::vector<PresetData> exported{Preset("Drums", "Kick")};
     ASSERT_TRUE(Export(mArchive, exported, FarPlaylists(2000, path), {}));
-    FileWriteCounter writes(PlaylistFile::sPlaylistConfFile);
+    testsupport::FolderEvents writes = FileWrites(PlaylistFile::sPlaylistConfFile);
     const std::set<std::string> presetsBefore = presettest::Snapshot(mTree.Root());
 
     std::vector<PresetData> presets;

@@ -530,7 +530,9 @@ def resumes_to_the_limit(s):
     check(not os.path.exists(s.downloads("Tolva")), "something was installed")
 
 
-def killed_then_again(s):
+def kill_during_download(s):
+    """Serves a release slowly and kills the updater once part of it is on disk; returns the
+    release's bytes."""
     content = zip_bytes([("Tolva/data.bin", os.urandom(200000))])
     s.serve("tolva.zip", content, faults=[{"path": "/dl/tolva.zip", "request": 1, "slow": 0.05}])
     s.start()
@@ -538,6 +540,11 @@ def killed_then_again(s):
                    os.path.getsize(s.downloads("tolva.zip")) > 4096, 30), "no partial file")
     os.kill(s.process.pid, 9)
     s.process.wait()
+    return content
+
+
+def killed_then_again(s):
+    content = kill_during_download(s)
     check(not os.path.exists(s.downloads("Tolva")), "installed while killed")
     s.start()
     s.relaunched(s.finish(60))
@@ -550,13 +557,7 @@ def killed_then_again(s):
 def killed_then_another_release(s):
     """A download killed half-way, then a release of another name: the next run removes the
     killed run's partial file and its mark, and installs the new release."""
-    content = zip_bytes([("Tolva/data.bin", os.urandom(200000))])
-    s.serve("tolva.zip", content, faults=[{"path": "/dl/tolva.zip", "request": 1, "slow": 0.05}])
-    s.start()
-    check(wait_for(lambda: os.path.exists(s.downloads("tolva.zip")) and
-                   os.path.getsize(s.downloads("tolva.zip")) > 4096, 30), "no partial file")
-    os.kill(s.process.pid, 9)
-    s.process.wait()
+    kill_during_download(s)
     marks = [name for name in os.listdir(s.downloads()) if name.startswith(".tolva.zip.download-")]
     check(len(marks) == 1, "marks of the killed download: %r" % marks)
     s.serve("tolva-2.1.zip", readme_zip(), extra={"version": "2.1"})
