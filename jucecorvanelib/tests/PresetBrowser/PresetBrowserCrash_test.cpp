@@ -30,10 +30,19 @@ using test::PresetTree;
 using test::PumpMessagesUntil;
 namespace fs = std::filesystem;
 
+// The children forked here start JUCE timers. The parent's timer thread may hold its event's lock
+// at the moment of a fork, and the child's first timer then waits for that lock for ever: the
+// thread ends before each fork (JUCE makes a new one at the next timer, in either process).
+void EndTimerThreadBeforeFork()
+{
+    juce::DeletedAtShutdown::deleteAll();
+}
+
 // Runs inWork in a forked child that must end by SIGKILL (the file-step seam, or its own kill);
 // answers whether it did. An alarm ends a child that hangs, which then counts as a failure.
 ::testing::AssertionResult EndsKilled(const std::function<void()>& inWork)
 {
+    EndTimerThreadBeforeFork();
     const pid_t child = fork();
     if (child == 0)
     {
@@ -273,6 +282,7 @@ TEST_F(PresetBrowserCrash, AWaitingInstanceTakesOverTheUpdateOfAKilledOne)
     // The killed one takes the marker and waits at the gate; a live child holds it meanwhile.
     int toChild[2];
     ASSERT_EQ(pipe(toChild), 0);
+    EndTimerThreadBeforeFork();
     const pid_t child = fork();
     if (child == 0)
     {
@@ -323,6 +333,7 @@ TEST_F(PresetBrowserCrash, AnIndexUpdateFaultedAtAnyWriteIsRunAgainAtTheNextStar
     {
         testsupport::SweepFaultPoints(
             kind, {[&] {
+                       EndTimerThreadBeforeFork();
                        for (const char* suffix : {"", "-wal", "-shm"})
                        {
                            fs::remove(mTree.DatabasePath() + suffix);
@@ -377,6 +388,7 @@ TEST_F(PresetBrowserCrash, APlaylistWriteFaultedAtAnyPointLeavesTheFileWhole)
     {
         testsupport::SweepFaultPoints(
             kind, {[&] {
+                       EndTimerThreadBeforeFork();
                        testsupport::WriteFile(mTree.PlaylistFile(), before);
                        testsupport::WriteFile(backup, backedUp);
                    },
